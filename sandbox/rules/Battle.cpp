@@ -331,8 +331,14 @@ void SetBattleSpoils(Player& player, const Goods& goods) {
   if (!battles.current || !battles.current->End) return;
   auto& items = battles.current->End->Items;
   items.clear();
+  // One line an item, however many sources paid it.
   for (const auto [item, count] : goods) {
-    items.push_back(New<ItemSturct>(ItemSturct{.Itemid = item, .ItemNum = static_cast<int32_t>(count)}));
+    const auto listed = items.Find([&](const Ptr<ItemSturct>& line) { return line->Itemid == item; });
+    if (listed) {
+      listed->ItemNum = static_cast<int32_t>(std::clamp<int64_t>(listed->ItemNum + count, 0, INT32_MAX));
+    } else {
+      items.push_back(New<ItemSturct>(ItemSturct{.Itemid = item, .ItemNum = static_cast<int32_t>(count)}));
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 // support a guild, join the battle with an army and call the guild to it. A siege task for each kind of lesser city
 // pays once a city of that kind is held.
 
+#include "sandbox/rules/Contest.h"
 #include "common/text/Parse.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
@@ -151,17 +152,30 @@ SC_SeeCity SeeCity(Player& player, const CS_SeeCity& request) {
 
 // ---- The contest
 
-int32_t Phase(int32_t cityId) { return cityId == kCapital ? kFighting : kPledging; }
+// The capital's contest is being fought; a seat's is pledged for until its pledging ends, and fought after.
+int32_t Phase(Player& player, int32_t cityId) {
+  return cityId == kCapital || Now() >= State(player).pledgingEnds ? kFighting : kPledging;
+}
+
+// The contest's best scorers besides the player.
+constexpr std::array<std::pair<const char*, int32_t>, 5> kBest{
+    {{"Aldric", 9'400}, {"Brenna", 8'150}, {"Cedric", 6'900}, {"Dagny", 4'200}, {"Edmund", 2'750}}};
+
+// The player's place among the scorers: behind each who scored more, and none without a score.
+int32_t Place(int32_t score) {
+  if (score <= 0) return 0;
+  return 1 + static_cast<int32_t>(std::ranges::count_if(kBest, [&](const auto& best) { return best.second > score; }));
+}
 
 SC_CityVieInfo ContestOf(Player& player, int32_t cityId) {
   Contest& contest = State(player);
   const Ptr<MapCityDefine> row = City(cityId);
-  SC_CityVieInfo info{.Type = Phase(cityId),
+  SC_CityVieInfo info{.Type = Phase(player, cityId),
                       .CityId = cityId,
                       .EndTime = contest.pledgingEnds,
-                      .GangId = Phase(cityId) == kFighting ? contest.supported : 0,
+                      .GangId = Phase(player, cityId) == kFighting ? contest.supported : 0,
                       .MyScore = contest.score,
-                      .MyRank = contest.score > 0 ? 4 : 0,
+                      .MyRank = Place(contest.score),
                       .CallBattle = contest.supported != 0 ? 1 : 0,
                       .OpenState = row ? 1 : 0};
   if (row) {
@@ -211,14 +225,20 @@ SC_CityVieJL Pledges(Player& player, const CS_CityVieJL& request) {
   return records;
 }
 
+// The five best scores, the player's among them where it belongs.
 SC_CityScoreJL Scores(Player& player, const CS_CityScoreJL&) {
-  SC_CityScoreJL scores{.MyScore = State(player).score, .MySort = State(player).score > 0 ? 4 : 0};
-  constexpr std::array<std::pair<const char*, int32_t>, 5> kBest{
-      {{"Aldric", 9'400}, {"Brenna", 8'150}, {"Cedric", 6'900}, {"Dagny", 4'200}, {"Edmund", 2'750}}};
+  const int32_t score = State(player).score;
+  const int32_t place = Place(score);
+  SC_CityScoreJL scores{.MyScore = score, .MySort = place};
   for (size_t i = 0; i < kBest.size(); ++i) {
+    if (std::cmp_equal(scores.Jilu.size() + 1, place)) {
+      scores.Jilu.push_back(New<CityScoreJL>(
+          CityScoreJL{.Name = player.Data().Name, .GangName = player.Data().GangName, .Score = score}));
+    }
     scores.Jilu.push_back(New<CityScoreJL>(
         CityScoreJL{.Name = kBest[i].first, .GangName = kRivals[i % kRivals.size()].name, .Score = kBest[i].second}));
   }
+  while (scores.Jilu.size() > kBest.size()) scores.Jilu.pop_back();
   return scores;
 }
 
@@ -228,15 +248,15 @@ SC_CityVieReady PledgeTerms(Player& player, const CS_CityVieReady& request) {
   const auto gold = static_cast<int32_t>(std::min<int64_t>(player.Count(kGold) + last, INT32_MAX));
   return {.CityId = request.CityId,
           .LastVie = last,
-          .HaveVie = Phase(request.CityId) == kPledging ? gold : 0,
-          .MinVie = Phase(request.CityId) == kPledging ? kFirstPledge : 0};
+          .HaveVie = Phase(player, request.CityId) == kPledging ? gold : 0,
+          .MinVie = Phase(player, request.CityId) == kPledging ? kFirstPledge : 0};
 }
 
 // A pledge names the new total; the gold above the old one is charged, and the contest is pushed again.
 bool Pledge(Player& player, const CS_CityVie& request) {
   Contest& contest = State(player);
   const int32_t last = contest.pledged.contains(request.CityId) ? contest.pledged[request.CityId] : 0;
-  if (Phase(request.CityId) != kPledging || !City(request.CityId)) return false;
+  if (Phase(player, request.CityId) != kPledging || !City(request.CityId)) return false;
   if (request.Gold <= last || (last == 0 && request.Gold < kFirstPledge)) return false;
   if (!player.Charge(kGold, request.Gold - last)) return false;
   contest.pledged[request.CityId] = request.Gold;
@@ -246,14 +266,14 @@ bool Pledge(Player& player, const CS_CityVie& request) {
 
 bool Support(Player& player, const CS_CitySupportGang& request) {
   const bool known = std::ranges::any_of(kRivals, [&](const Rival& rival) { return rival.id == request.GangId; });
-  if (Phase(request.CityID) != kFighting || !known) return false;
+  if (Phase(player, request.CityID) != kFighting || !known) return false;
   State(player).supported = request.GangId;
   return true;
 }
 
 bool JoinBattle(Player& player, const CS_GotoBattleCity& request) {
   Contest& contest = State(player);
-  if (Phase(request.Id) != kFighting || contest.supported == 0 || request.ArmyId == 0) return false;
+  if (Phase(player, request.Id) != kFighting || contest.supported == 0 || request.ArmyId == 0) return false;
   contest.score += 350;
   return true;
 }
@@ -406,7 +426,7 @@ Ptr<SC_ViewMoveOne> MapCityAt(Player& player, int x, int y) {
   if (!row) return nullptr;
   const bool mine = std::ranges::any_of(State(player).held, [&](const HeldCity& held) { return held.id == row->Id; });
   const Rival& rival = kRivals[row->Id % kRivals.size()];
-  auto city = New<ViewCity>(ViewCity{.IsAtt = Phase(row->Id) == kFighting && row->Type != kSmallCity ? 1 : 0});
+  auto city = New<ViewCity>(ViewCity{.IsAtt = Phase(player, row->Id) == kFighting && row->Type != kSmallCity ? 1 : 0});
   if (mine) {
     city->HoldId = player.Data().Id;
     city->HoldGangId = player.Data().GangId;
@@ -428,6 +448,31 @@ Ptr<SC_ViewMoveOne> MapCityAt(Player& player, int x, int y) {
                                             .Level = row->Level,
                                             .Name = CityName(row->Id),
                                             .City = city});
+}
+
+List<Ptr<GangHouseCity>> GuildCities(Player& player) {
+  List<Ptr<GangHouseCity>> cities;
+  for (const HeldCity& held : State(player).held) {
+    if (!OnTab(held.id, kGuildTab)) continue;
+    const Ptr<ViewCityInfo> shown = Shown(held);
+    cities.push_back(New<GangHouseCity>(GangHouseCity{.Cityid = shown->CityId,
+                                                      .X = shown->X,
+                                                      .Y = shown->Y,
+                                                      .Effects = shown->Effects,
+                                                      .RefTime = shown->RefTime,
+                                                      .CanGet = shown->CanGet,
+                                                      .AwardId = shown->AwardId}));
+  }
+  return cities;
+}
+
+int32_t GuildCityScore(Player& player) {
+  int32_t score = 0;
+  for (const HeldCity& held : State(player).held) {
+    const Ptr<MapCityDefine> row = City(held.id);
+    if (row && OnTab(held.id, kGuildTab)) score += row->Score;
+  }
+  return score;
 }
 
 SANDBOX_RULES(Contest) {

@@ -1,18 +1,21 @@
 // Guilds: a few guilds of other lords to browse and apply to (one admits at once, another after a while), founding
 // one's own guild (for its price) with stand-in members and applicants, its main data, members, duties, applications
-// and join settings, its log, sciences with donations and research, help requests, and leaving it or being removed.
-// Donations are the lord's, ten a day, back at midnight: leaving a guild and joining another gives none.
+// and join settings, its log, sciences with donations and research (which a stand-in leader begins once a level's
+// points are full), help requests that pay honour, and leaving it or being removed. Donations are the lord's, ten a
+// day, back at midnight: leaving a guild and joining another gives none.
 
 #include "config/guild/Guild.h"
 #include "common/text/Parse.h"
 #include "config/app/Global.h"
 #include "config/city/Buildings.h"
+#include "protocol/app/Session.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/rules/Contest.h"
 #include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/Player.h"
 
@@ -29,6 +32,8 @@ constexpr int64_t kStandInIdBase = 7000;
 constexpr int32_t kLeastFounderPower = 1000;
 constexpr int32_t kDonationsPerDay = 10;
 constexpr int32_t kNormalPoints = 100, kGoldPoints = 300;
+constexpr int kHonour = 23, kFund = 21;
+constexpr int32_t kFundTooSmallTip = 8340000;
 // The lines of the guild's log.
 constexpr int32_t kJoinedLine = 20301, kLeftLine = 20304, kAppointedLine = 20306, kRoseLine = 22007,
                   kResearchLine = 22008;
@@ -199,8 +204,15 @@ void Note(Player& player, int32_t line, List<std::string> arguments) {
                              New<GangHistory>(GangHistory{.Id = line, .Time = Now(), .Parm = std::move(arguments)}));
 }
 
+// The guild's main data as it goes out, its count of cities those that it holds.
+SC_GangMain& Shown(Player& player) {
+  SC_GangMain& main = Own(player);
+  main.CityNum = static_cast<int32_t>(GuildCities(player).size());
+  return main;
+}
+
 void PushOwn(Player& player) {
-  player.Send(Own(player));
+  player.Send(Shown(player));
   player.Send(SC_GangActiveInfo{.GangId = player.Data().GangId, .Duty = Own(player).Duty});
 }
 
@@ -288,8 +300,7 @@ SC_GangMain JoinedGuild(Player& player, int index) {
                                                             .HeadName = side->HeadName}),
                      // Partway to its next level.
                      .CurrExp = LevelRow(side->Level) ? LevelRow(side->Level)->UpExp / 3 : 0,
-                     .Duty = kMember,
-                     .CityNum = 1};
+                     .Duty = kMember};
 }
 
 // Those who come with a founding are a new guild's: each weaker than the founder, down the list.
@@ -415,14 +426,19 @@ void Kick(Player& player, const List<std::string>&) {
 
 // ---- The own guild
 
-SC_GangMain Main(Player& player, const CS_GangMain&) { return HasGuild(player) ? Own(player) : SC_GangMain{}; }
+SC_GangMain Main(Player& player, const CS_GangMain&) { return HasGuild(player) ? Shown(player) : SC_GangMain{}; }
 
 SC_GangMain LevelUp(Player& player, const CS_GangLvUp&) {
   if (!HasGuild(player) || Own(player).Duty != kLeader) return Own(player);
-  SC_GangMain& main = Own(player);
+  SC_GangMain& main = Shown(player);
   const Ptr<GangLvDefine> level = LevelRow(main.Gang->Level);
   const Ptr<GangLvDefine> next = LevelRow(main.Gang->Level + 1);
   if (!level || !next || main.CurrExp < level->UpExp) return main;
+  // The fund that the level-up's question names, that of the level left; a fund too small is told.
+  if (!player.Charge(kFund, level->UpFund)) {
+    player.Send(SC_TipMsg{.MsgId = kFundTooSmallTip});
+    return main;
+  }
   main.CurrExp -= level->UpExp;
   ++main.Gang->Level;
   main.Gang->UnitMax = next->UnitMax;
@@ -580,6 +596,26 @@ SC_GangScienceOne ScienceReply(Player& player, const Ptr<GangScience>& science) 
   return {.JxNum = Donations(player), .JxMax = kDonationsPerDay, .Science = science};
 }
 
+Ptr<GangScienceLvDefine> NextLevel(const GangScience& science) {
+  return FindRow<GangScienceLvDefine>(
+      [&](const GangScienceLvDefine& level) { return level.Id == science.Id && level.Lv == science.Lv + 1; });
+}
+
+// The research of the next level begins, if its points are full and none runs.
+bool BeginResearch(Player& player, GangScience& science) {
+  const Ptr<GangScienceLvDefine> next = NextLevel(science);
+  if (!next || science.EndTime != 0 || science.CurrJifen < next->NeedJifen) return false;
+  science.CurrJifen -= next->NeedJifen;
+  science.EndTime = Now() + next->NeedTime * kSecond;
+  player.StartTimer("guildScience", science.Id, science.EndTime);
+  return true;
+}
+
+// A guild that a stand-in leads has its research begun by that leader as soon as a level's points are full.
+void StandInLeaderResearches(Player& player, GangScience& science) {
+  if (HasGuild(player) && Own(player).Gang->HeadId != player.Data().Id) BeginResearch(player, science);
+}
+
 SC_GangScienceOne Donate(Player& player, const CS_GangScienceJx& request) {
   const Ptr<GangScienceDefine> row = FindRow(&GangScienceDefine::Id, request.Id);
   const Ptr<GangScience> science = HasGuild(player) ? Science(player, request.Id) : nullptr;
@@ -591,21 +627,15 @@ SC_GangScienceOne Donate(Player& player, const CS_GangScienceJx& request) {
   player.Grant(Goods(gold ? row->Award2 : row->Award));
   science->CurrJifen += gold ? kGoldPoints : kNormalPoints;
   ++Donations(player);
+  StandInLeaderResearches(player, *science);
   return ScienceReply(player, science);
 }
 
 SC_GangScienceOne Learn(Player& player, const CS_GangScienceLearn& request) {
   const Ptr<GangScience> science = HasGuild(player) ? Science(player, request.Id) : nullptr;
   if (!science) return {};
-  const Ptr<GangScienceLvDefine> next = FindRow<GangScienceLvDefine>(
-      [&](const GangScienceLvDefine& level) { return level.Id == science->Id && level.Lv == science->Lv + 1; });
   const Ptr<GangDutyDefine> duty = FindRow(&GangDutyDefine::Id, Own(player).Duty);
-  if (!next || !duty || duty->UpLevel != 1 || science->EndTime != 0 || science->CurrJifen < next->NeedJifen) {
-    return ScienceReply(player, science);
-  }
-  science->CurrJifen -= next->NeedJifen;
-  science->EndTime = Now() + next->NeedTime * kSecond;
-  player.StartTimer("guildScience", science->Id, science->EndTime);
+  if (duty && duty->UpLevel == 1) BeginResearch(player, *science);
   return ScienceReply(player, science);
 }
 
@@ -615,6 +645,7 @@ void ResearchEnds(Player& player, int64_t id) {
   ++science->Lv;
   science->EndTime = 0;
   Note(player, kResearchLine, {player.Data().Name});
+  StandInLeaderResearches(player, *science);
   player.Send(ScienceReply(player, science));
 }
 
@@ -706,7 +737,7 @@ SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
 }
 
 // Oper 1 (the city's button) and 2 (the help window's) answer every request, 3 the one named; each help brings
-// honour, up to its cap.
+// the lord honour, which the help window counts up to its cap, and nothing once the cap is reached.
 bool Help(Player& player, const CS_GangHelp& request) {
   GuildState& guild = Guild(player);
   const List<int32_t> open = OpenAsks(guild);
@@ -716,7 +747,12 @@ bool Help(Player& player, const CS_GangHelp& request) {
                                                             : List<int32_t>{};
   if (helping.empty()) return false;
   guild.helped.insert(guild.helped.end(), helping.begin(), helping.end());
-  guild.helpHonor = std::min(kMaxHelpHonor, guild.helpHonor + kHonorPerHelp * static_cast<int32_t>(helping.size()));
+  const int32_t earned =
+      std::min(kMaxHelpHonor - guild.helpHonor, kHonorPerHelp * static_cast<int32_t>(helping.size()));
+  if (earned > 0) {
+    guild.helpHonor += earned;
+    player.Grant(kHonour, earned);
+  }
   PushHelpCount(player);
   return true;
 }
@@ -738,7 +774,7 @@ SC_GangHouse House(Player& player, const CS_GangHouse&) { return Treasury(player
 void LogIn(Player& player) {
   if (!HasGuild(player)) return;
   player.Send(SC_GangActiveInfo{.GangId = player.Data().GangId, .Duty = Own(player).Duty});
-  player.Send(Own(player));
+  player.Send(Shown(player));
   player.Send(House(player, {}));
   PushHelpCount(player);
 }

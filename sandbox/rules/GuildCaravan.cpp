@@ -1,6 +1,7 @@
 // The guild's caravans. A member joins one with an army, gets ready, and its leader sets it out once every other
 // member is ready; it brings its rewards home when its road time ends. The guild keeps one caravan led by a stand-in
 // member, which another stand-in has joined ready, and a member whose duty allows it forms new ones for guild funds.
+// Several may be on the road at once, each with its own record and rewards.
 // Another stand-in joins a caravan the player forms, and is ready at once. A stand-in leader sets out 20 seconds after
 // the player, the last member not ready, has marked himself ready, as a stand-in captain starts a team.
 #include "config/app/Global.h"
@@ -29,7 +30,8 @@ constexpr int kWood = 14, kFood = 13, kWrit = 2005001;
 struct GuildCaravanYard {
   int64_t nextId = kFirstCarId;
   bool seeded = false;
-  SAVED(nextId, seeded);
+  List<Ptr<GangCar>> onTheRoad;  // each caravan that set out with the player, until it comes home with its rewards
+  SAVED(nextId, seeded, onTheRoad);
 };
 
 // The caravans waiting, the one the player is in and the army he brings; the same record the list push carries.
@@ -179,7 +181,7 @@ void SetOut(Player& player, const Ptr<GangCar>& car) {
   cars.Info.RemoveWhere([&car](const Ptr<GangCar>& each) { return each == car; });
   cars.JoinCar = 0;
   cars.ArmyId = 0;
-  player.State<SC_GangCar>().Car = car;
+  player.State<GuildCaravanYard>().onTheRoad.push_back(car);
   player.StartTimer(kCaravanJob, car->Id, Now() + int64_t{car->NeedTime} * kSecond);
   player.Send(SC_StartGangCar{.Car = car, .State = kSetOff});
 }
@@ -212,13 +214,15 @@ void StandInLeaderSetsOut(Player& player, int64_t carId) {
   SetOut(player, car);
 }
 
-void Arrive(Player& player, int64_t /*carId*/) {
-  const Ptr<GangCar> car = player.State<SC_GangCar>().Car;
+// Each caravan home pays its own listed rewards, once: its record leaves the road before anything is granted.
+void Arrive(Player& player, int64_t carId) {
+  auto& road = player.State<GuildCaravanYard>().onTheRoad;
+  const Ptr<GangCar> car = road.Find([carId](const Ptr<GangCar>& each) { return each && each->Id == carId; });
   if (!car) return;
+  road.Remove(car);
   for (const Ptr<EscortReward>& reward : car->Reward) {
     if (reward) player.Grant(reward->ItemModelId, reward->ItemNum);
   }
-  player.State<SC_GangCar>().Car = nullptr;
 }
 
 void Kick(Player& player, const CS_KickCarMember& request) {

@@ -1,9 +1,10 @@
 // The guild at war: rallies that the player opens or joins, which guild mates join too and which, when the gathering
 // ends, march on their target, fight it in a battle played back like any other and send their report; the armies then
 // come home. A guild mate keeps one rally of their own open for the player. "rally end" ends every gathering at once.
-// The guild's fortress: built, moved, given experience and shielded, with a guild mate's army in its garrison; other
-// guilds' fortresses stand at level 3. The fund shop sells for guild fund and keeps the guild's log of purchases. The
-// treasury pays a salary a day.
+// The guild's fortress: built, moved and given experience for its fund, and shielded, with a guild mate's army in its
+// garrison; other guilds' fortresses stand at level 3. The fund shop sells for guild fund and keeps the guild's log of
+// purchases. The treasury pays a salary a day and lists the great cities held with the guild, whose awards the great
+// cities' rules pay.
 
 #include "sandbox/rules/GuildWar.h"
 #include "config/army/Armies.h"
@@ -18,6 +19,7 @@
 #include "protocol/worldmap/Rallies.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Contest.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -418,6 +420,8 @@ void EndGatherings(Player& player, const List<std::string>& arguments) {
 // ---- The fortress
 
 constexpr int32_t kForeignLevel = 3;
+constexpr int kFund = 21;  // the guild fund
+constexpr int32_t kFundTooSmallTip = 8340000;
 
 SC_GangCastlePanel& Fortress(Player& player) {
   SC_GangCastlePanel& panel = player.State<SC_GangCastlePanel>();
@@ -447,7 +451,7 @@ SC_GangCastlePanel Panel(Player& player, const CS_GangCastlePanel& request) {
                                                                        .PosY = player.Data().Y + 7})};
 }
 
-// Founding at level 1 (with a full wall), or moving the fortress that stands.
+// Founding at level 1 (with a full wall), or moving the fortress that stands for its fund.
 bool Build(Player& player, const CS_GangCastleBuild& request) {
   if (!InGuild(player)) return false;
   SC_GangCastlePanel& panel = Fortress(player);
@@ -457,6 +461,13 @@ bool Build(Player& player, const CS_GangCastleBuild& request) {
     base.Level = 1;
     const auto row = LevelRow(1);
     base.Defence = row ? row->Defence : 0;
+  } else {
+    // A move costs the fund that its question names, that of the fortress's level.
+    const auto row = LevelRow(base.Level);
+    if (!row || !player.Charge(kFund, row->MovePosFund)) {
+      player.Send(SC_TipMsg{.MsgId = kFundTooSmallTip});
+      return false;
+    }
   }
   base.PosX = request.Posx;
   base.PosY = request.Posy;
@@ -470,6 +481,11 @@ bool AddExp(Player& player, const CS_GangCastleAddExp&) {
   GangCantleBase& base = *panel.Base;
   const auto row = LevelRow(base.Level);
   if (base.Level < 1 || !row || panel.ExpAddTime > Now()) return false;
+  // The fund that the question names, that of the fortress's level.
+  if (!player.Charge(kFund, row->UpLvFund)) {
+    player.Send(SC_TipMsg{.MsgId = kFundTooSmallTip});
+    return false;
+  }
   base.Exp += row->ExpOnce;
   const auto next = LevelRow(base.Level + 1);
   if (next && row->Exp > 0 && base.Exp >= row->Exp) {
@@ -520,8 +536,6 @@ SC_GangBuyFundRecord Purchases(Player& player, const CS_GangBuyFundRecord&) {
   for (const auto& entry : player.State<FundShop>().log) record.Info.push_back(entry);
   return record;
 }
-
-constexpr int32_t kFundTooSmallTip = 8340000;
 
 // A purchase that the fund cannot pay for is refused with a word, as a client shows nothing of its own.
 bool BuyFund(Player& player, const CS_GangBuyFund& request) {
@@ -582,7 +596,8 @@ SC_GangHouse Treasury(Player& player) {
   if (!InGuild(player)) return {};
   const Pay& pay = player.State<Pay>();
   SC_GangHouse house{.Salary = pay.nextAt > Now() ? kSalaryTaken : kSalaryReady,
-                     .CiityScore = 120,
+                     .Citys = GuildCities(player),
+                     .CiityScore = GuildCityScore(player),
                      .DutyOld = player.State<SC_GangMain>().Duty,
                      .CanTime = pay.nextAt};
   for (auto& res : List<Ptr<GangRes>>{Res(21, static_cast<int32_t>(player.Count(21))), Res(15, 42'000),
@@ -590,11 +605,6 @@ SC_GangHouse Treasury(Player& player) {
     house.Stone.push_back(res);
   }
   for (const auto& res : SalaryOf(player)) house.DutyRes.push_back(res);
-  auto city = New<GangHouseCity>(
-      GangHouseCity{.Cityid = 2, .X = 384, .Y = 128, .RefTime = Now() + 6 * kHour, .CanGet = 1, .AwardId = 190003});
-  city->Effects.push_back(64201);
-  city->Effects.push_back(64203);
-  house.Citys.push_back(city);
   return house;
 }
 

@@ -30,6 +30,8 @@ constexpr int32_t kHonour = 27;
 constexpr int64_t kDay = 24 * 3600 * kSecond;
 // How long a hero stays on the wall.
 constexpr int64_t kWallWatch = 2 * kDay;
+// The job that brings a hero home from the wall at the end of its watch, keyed by the hero.
+constexpr const char* kWatchJob = "wallwatch";
 
 constexpr std::string_view kEndJob = "counterattack";
 // The figures of the event on the world map: one map object kind, told apart by their row.
@@ -152,6 +154,7 @@ bool Donate(Player& player, const CS_WKjx& request) {
         const auto hero = heroes.Find([&](const Ptr<HeroInfoOne>& h) { return h->HeroId == entry->Id; });
         hero->State = HeroState::Waididef;
         hero->StateTimeEnd = Now() + kWallWatch;
+        player.StartTimer(kWatchJob, hero->HeroId, hero->StateTimeEnd);
         player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
         if (!panel.StageHP) panel.StageHP = New<StageDataHP>();
         ++panel.StageHP->HeroNum;
@@ -262,8 +265,10 @@ int32_t FirstEnergy(int32_t instance) {
   return wokou ? wokou->EnergyInit : 20;
 }
 
-// The army leads in with the stage's action points; without enough for one move it cannot set out.
+// The army leads in with the stage's action points; without enough for one move it cannot set out. While it is inside,
+// a second start is refused: it would give back the energy spent and the lands' spoils already taken.
 bool Start(Player& player, const CS_WKFG& request) {
+  if (player.State<CounterAttack>().instance != 0) return false;
   SC_WKMainPanel& panel = Panel(player);
   if (panel.Stage != 4 || panel.CanFG == 0 || request.WaidiId != panel.WaidiId || request.ArmyId < 1) return false;
   const auto fg = FindRow<WokouFGDefine>([&](const WokouFGDefine& r) { return r.Id == request.WaidiId; });
@@ -389,6 +394,16 @@ List<std::pair<int, int>> FigureTiles(Player& player) {
   return tiles;
 }
 
+// A hero's watch on the wall is over: it is idle again.
+void WatchEnds(Player& player, int64_t heroId) {
+  const auto hero =
+      player.State<SC_HerosInfo>().Props.Find([&](const Ptr<HeroInfoOne>& h) { return h->HeroId == heroId; });
+  if (!hero || hero->State != HeroState::Waididef) return;
+  hero->State = HeroState::Idle;
+  hero->StateTimeEnd = 0;
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+}
+
 }  // namespace
 
 Ptr<SC_ViewMoveOne> InvasionFigureAt(Player& player, int x, int y) {
@@ -428,6 +443,7 @@ SANDBOX_RULES(Invasion) {
   rules.OnTimer(std::string(kEndJob), [](Player& player, int64_t) {
     if (player.State<CounterAttack>().instance != 0) End(player);
   });
+  rules.OnTimer(kWatchJob, WatchEnds);
   rules.OnCommand("invasion", Invasion);
 }
 

@@ -1,6 +1,6 @@
-// The mailbox: a welcome mail with a gift for a new role, reading, collecting, saving, deleting, sending and the block
-// list. A mail reaches the player and the realm's lords: those of the map and two who deal with every new lord, whom
-// the receiver chooser lists from the start.
+// The mailbox: a welcome mail with a gift for a new role, reading, collecting, saving, deleting (which grants what was
+// not yet collected), sending and the block list. A mail reaches the player and the realm's lords: those of the map and
+// two who deal with every new lord, whom the receiver chooser lists from the start.
 
 #include "protocol/social/Mail.h"
 #include "common/text/ParseExcelStringTool.h"
@@ -99,10 +99,17 @@ SC_MailChange Save(Player& player, const CS_MailSave& request) {
   return changed;
 }
 
+// Attachments not yet collected are granted before their mail goes, as the delete-all question promises.
 SC_MailDelete Delete(Player& player, const CS_MailDelete& request) {
   SC_MailDelete deleted;
   for (const int64_t id : request.MailIds) {
-    if (Find(player, id)) deleted.MailIds.push_back(id);
+    const auto mail = Find(player, id);
+    if (!mail || deleted.MailIds.Contains(id)) continue;
+    if (Receivable(*mail)) {
+      player.Grant(Attachments(*mail));
+      mail->Receive = 1;
+    }
+    deleted.MailIds.push_back(id);
   }
   std::erase_if(Box(player), [&](const Ptr<MailInfo>& mail) { return deleted.MailIds.Contains(mail->Eid); });
   return deleted;

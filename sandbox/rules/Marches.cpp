@@ -43,8 +43,8 @@ constexpr int kScoutFood = 500, kScoutCopper = 200;
 // Shown as yellow on the map: the player's own.
 constexpr int kOwnColour = 5;
 constexpr int kRecallItem = 2002001;
-// The troops that a gathering shows: a company of the first foot soldiers.
-constexpr int kGatherSoldier = 1001, kGatherTroops = 500;
+// The first foot soldiers, as whom a rally's member whose army shows nothing fights.
+constexpr int kGatherSoldier = 1001;
 // The battle type of a fight against raiders on the map.
 constexpr int kRaiderBattle = 2;
 // The soldiers that a band of raiders fields, one formation more with each level, up to four.
@@ -88,19 +88,22 @@ SC_MapFirstAward FirstAwards(Player& player) {
   return awards;
 }
 
-// A band or camp beaten: its spoils, its first reward the first time, and the levels beaten.
-void Defeated(Player& player, const MonsterModelDefine& row) {
-  player.GrantDrop(row.Awards);
+// A band or camp beaten: its spoils, its first reward the first time, and the levels beaten. Gives what it paid, which
+// the battle's end lists when there was a battle.
+Goods Defeated(Player& player, const MonsterModelDefine& row, bool fought) {
+  Goods paid = player.GrantDrop(row.Awards);
   Marching& marching = player.State<Marching>();
   if (row.FirstAward != 0 && !marching.firstAwards.Contains(row.Id)) {
     marching.firstAwards.push_back(row.Id);
-    player.GrantDrop(row.FirstAward);
+    paid = paid + player.GrantDrop(row.FirstAward);
     player.Send(FirstAwards(player));
   }
+  if (fought) SetBattleSpoils(player, paid);
   int& beaten = marching.beaten[row.Type];
   beaten = std::max(beaten, row.Level);
   player.Did(Deed::Kind::MonsterDefeated, row.Level);
   player.Raise(MonsterBeaten{.type = row.Type, .level = row.Level});
+  return paid;
 }
 
 SC_KillMonsterLv Beaten(Player& player) {
@@ -180,12 +183,39 @@ void Depart(Player& player, MarchOut march) {
   Push(player, march);
 }
 
-// What a gathering army has loaded by now: the point's rate for the time it has gathered, no more than the point holds.
+// The army's load: what each of its soldiers carries, as the formation screen adds it up.
+int64_t Capacity(Player& player, const MarchOut& march) {
+  const auto army =
+      player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
+  int64_t load = 0;
+  if (!army) return load;
+  for (const auto& group : army->ArmyInfo) {
+    if (const auto soldier = group->SoldId != 0 ? FindRow(&SoldierDefine::Id, group->SoldId) : nullptr)
+      load += int64_t{soldier->Weight} * group->SoldNum;
+  }
+  return load;
+}
+
+// The most that a gathering can bring home: the army's load, and no more than the point still holds.
+int64_t GatherTarget(Player& player, const MarchOut& march) {
+  return std::min(Capacity(player, march), PointLeft(player, march.endX, march.endY));
+}
+
+// What a gathering army has loaded by now: the point's rate for the time it has gathered, up to its target.
 int64_t LoadSoFar(Player& player, const MarchOut& march) {
   const auto row = FindRow(&ResourcesModelDefine::Id, march.modelId);
   if (!row || march.state != static_cast<int>(ArmyState::GatherOccupy)) return march.load;
-  const int64_t spent = std::clamp<int64_t>(Now() - march.gatherFrom, 0, kGatherTime);
-  return std::min<int64_t>(PerMinute(player, *row) * spent / kMinute, row->Store);
+  const int64_t spent = std::clamp<int64_t>(Now() - march.gatherFrom, 0, march.allTime);
+  return std::min<int64_t>(PerMinute(player, *row) * spent / kMinute, GatherTarget(player, march));
+}
+
+// How long the army gathers: until its load is full or the point is empty, and no longer than a gathering lasts.
+int64_t GatherTime(Player& player, const MarchOut& march) {
+  const auto row = FindRow(&ResourcesModelDefine::Id, march.modelId);
+  const int64_t perMinute = row ? PerMinute(player, *row) : 0;
+  if (perMinute <= 0) return 0;
+  const int64_t fills = (GatherTarget(player, march) * kMinute + perMinute - 1) / perMinute;
+  return std::min(kGatherTime, fills);
 }
 
 // Turns a march home from the tile it stands on, or from where it has got to on the way out. A gathering army takes
@@ -196,6 +226,7 @@ void TurnHome(Player& player, MarchOut& march) {
   const bool underway = march.state == static_cast<int>(ArmyState::GoOut);
   const bool gathering = march.state == static_cast<int>(ArmyState::GatherOccupy);
   march.load = LoadSoFar(player, march);
+  if (gathering) TakeFromPoint(player, march.endX, march.endY, march.load);
   std::swap(march.startX, march.endX);
   std::swap(march.startY, march.endY);
   std::swap(march.startType, march.endType);
@@ -404,7 +435,7 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
   // A camp taken counts as beaten by the player, as one army's win does.
   if (won && row) {
     ClearCamp(player, march.endX, march.endY);
-    Defeated(player, *row);
+    Defeated(player, *row, fought);
     player.Send(Beaten(player));
   }
   return won;
@@ -458,7 +489,7 @@ void Arrive(Player& player, MarchOut& march) {
       march.state = static_cast<int>(ArmyState::GatherOccupy);
       march.startedAt = Now();
       march.gatherFrom = Now();
-      march.allTime = kGatherTime;
+      march.allTime = GatherTime(player, march);
       Push(player, march);
       if (auto point = ObjectAt(player, march.endX, march.endY)) player.Send(SC_ViewMoveOne(*point));
       return;
@@ -471,7 +502,7 @@ void Arrive(Player& player, MarchOut& march) {
         // The beaten band is gone from the views that follow the battle, and its spoils go to the player.
         ClearCamp(player, march.endX, march.endY);
         if (row) {
-          Defeated(player, *row);
+          Defeated(player, *row, fought);
           player.Send(Beaten(player));
         }
       }
@@ -766,23 +797,31 @@ int GathererAt(Player& player, int x, int y) {
   return 0;
 }
 
+int64_t GatheringLoad(Player& player, int x, int y) {
+  const MarchOut* march = Find(player, GathererAt(player, x, y));
+  return march ? LoadSoFar(player, *march) : 0;
+}
+
 bool SendGatherInfo(Player& player, const SC_ViewMoveOne& point) {
   const MarchOut* march = Find(player, GathererAt(player, point.X, point.Y));
   const auto row = FindRow(&ResourcesModelDefine::Id, point.ModelId);
   if (!march || !row) return false;
   const int64_t left = std::max<int64_t>(0, march->startedAt + march->allTime - Now());
   const auto perMinute = static_cast<int32_t>(PerMinute(player, *row));
-  const auto gathered = static_cast<int32_t>((Now() - march->startedAt) * perMinute / kMinute);
-  SC_CheckGatherInfo info{.ModelId = row->Id,
-                          .Store = row->Store - gathered,
-                          .SyTime = left,
-                          .Speed = perMinute,
-                          .TarGather = static_cast<int32_t>(march->allTime * perMinute / kMinute),
-                          .CurrGather = gathered,
-                          .X = point.X,
-                          .Y = point.Y,
-                          .MyArmyId = march->armyId};
-  info.Sold = {New<GroupInfo>(GroupInfo{.HeroId = 0, .SoldId = kGatherSoldier, .SoldNum = kGatherTroops})};
+  const int64_t gathered = LoadSoFar(player, *march);
+  SC_CheckGatherInfo info{
+      .ModelId = row->Id,
+      .Store = static_cast<int32_t>(PointLeft(player, point.X, point.Y) - gathered),
+      .SyTime = left,
+      .Speed = perMinute,
+      .TarGather = static_cast<int32_t>(std::min(GatherTarget(player, *march), perMinute * march->allTime / kMinute)),
+      .CurrGather = static_cast<int32_t>(gathered),
+      .X = point.X,
+      .Y = point.Y,
+      .MyArmyId = march->armyId};
+  const auto army =
+      player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march->armyId; });
+  if (army) info.Sold = army->ArmyInfo;
   player.Send(info);
   return true;
 }

@@ -247,9 +247,11 @@ bool ResetTalent(Player& player, const CS_ResetTalent& request) {
   return true;
 }
 
-// A page of the TalentGroup table that the role's level and VIP level allow is made on first use.
+// A page of the TalentGroup table that the role's level and VIP level allow is made on first use. The page in use is
+// not switched to again, so nothing is charged for it.
 bool ChangeTalentGroup(Player& player, const CS_ChangeTalentGroup& request) {
   SC_TalentsInfo& info = Talents(player);
+  if (const Ptr<TalentGroupData> page = FindPage(player, request.GroupId); page && page->Use == 1) return false;
   if (info.Free <= 0 && player.Count(kGold) < kTalentPagePrice) return false;
   if (!FindPage(player, request.GroupId)) {
     const Ptr<TalentGroupDefine> row = FindRow(&TalentGroupDefine::Id, request.GroupId);

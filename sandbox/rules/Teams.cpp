@@ -15,6 +15,7 @@
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
+#include "protocol/player/Privileges.h"
 #include "protocol/worldmap/Teams.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
@@ -27,7 +28,10 @@ namespace {
 
 constexpr int64_t kBossIds = 6'000'000'000, kStandInIds = 5'000'000'000;
 constexpr int kMembers = 3;
+// Each day's boss fights and the fights that may be bought on top of them.
 constexpr int kFirstFights = 3, kFirstBuys = 2;
+// The bonus whose flat value is the number of boss fights that may be bought a day, as the buy window reads it.
+constexpr int kBossBuysBonus = 124;
 constexpr int64_t kJoinDelay = 5 * kSecond, kTeamMarch = 30 * kSecond;
 constexpr const char* kJoinJob = "teamjoin";
 constexpr const char* kFightJob = "teamfight";
@@ -181,10 +185,29 @@ int64_t TargetOf(const TeamInfoMsg& team) { return BossId(team.BaseInfo->Def->Po
 
 // ---- The boss
 
-SC_BossNum& Fights(Player& player) { return player.State<SC_BossNum>(); }
+// The day's boss fights left and fights that may still be bought; both start again at midnight.
+struct BossDay {
+  int32_t fights = kFirstFights;
+  int32_t buys = kFirstBuys;
+  SAVED(fights, buys);
+};
+
+BossDay& Today(Player& player) { return player.Daily<BossDay>(); }
+
+SC_BossNum Fights(Player& player) {
+  const BossDay& today = Today(player);
+  return {.Num = today.fights, .Buynum = today.buys};
+}
+
+// The lord's bonus that tells the buy window how many fights a day may be bought; a role made before it had none.
+void GiveBuysBonus(Player& player) {
+  auto& bonuses = player.State<SC_Additives>().All;
+  if (!bonuses.Find([](const Ptr<Additive>& bonus) { return bonus && bonus->Type == kBossBuysBonus; }))
+    bonuses.push_back(New<Additive>(Additive{.Type = kBossBuysBonus, .Value = kFirstBuys}));
+}
 
 void StartRole(Player& player) {
-  Fights(player) = SC_BossNum{.Num = kFirstFights, .Buynum = kFirstBuys};
+  GiveBuysBonus(player);
   // A stand-in lord's team against the boss nearest to the city, with a place left for the player.
   const PlayerData& data = player.Data();
   for (int ring = 1; ring < 48; ++ring) {
@@ -237,14 +260,14 @@ void AskBoss(Player& player, const CS_BossInfo& request) {
 // One more fight for the first pair of the price list, while buys are left and the count is below its top.
 void BuyFight(Player& player, const CS_BossNumBuy&) {
   const GlobalConfigDefine& global = OnlyRow<GlobalConfigDefine>();
-  SC_BossNum& fights = Fights(player);
+  BossDay& today = Today(player);
   const Goods price(global.BossNumBuy);
-  if (fights.Buynum <= 0 || fights.Num >= global.BossNumMax || price.empty()) return;
+  if (today.buys <= 0 || today.fights >= global.BossNumMax || price.empty()) return;
   const auto& first = *price.begin();
   if (!player.Charge(first.item, first.count)) return;
-  ++fights.Num;
-  --fights.Buynum;
-  player.Send(fights);
+  ++today.fights;
+  --today.buys;
+  player.Send(Fights(player));
 }
 
 // ---- The teams
@@ -352,8 +375,8 @@ void SetOut(Player& player, const Ptr<TeamInfoMsg>& team) {
 bool Go(Player& player, const CS_TeamGo& request) {
   const auto team = FindTeam(player, request.TeamId);
   if (!team || !IsCaptain(player, *team) || Marching(*team) || team->BaseInfo->TarDie == 1) return false;
-  if (Fights(player).Num <= 0) return false;
-  --Fights(player).Num;
+  if (Today(player).fights <= 0) return false;
+  --Today(player).fights;
   player.Send(Fights(player));
   SetOut(player, team);
   return true;
@@ -431,15 +454,18 @@ void TeamFights(Player& player, int64_t teamId) {
   if (own) SendTeamReport(player, *team, boss, won, row ? row->Type : kWorldBossType);
   if (row) {
     Book(player).bossDamage[bossId] += (row->Hp + 2) / 3;
-    if (own) player.GrantDrop(row->AwardsExtra);
+    // What the fight pays the player is what its end lists.
+    Goods paid;
+    if (own) paid = player.GrantDrop(row->AwardsExtra);
     if (HpLeft(player, bossId) <= 0) {
-      if (own) player.GrantDrop(row->Awards);
+      if (own) paid = paid + player.GrantDrop(row->Awards);
       for (const auto& other : Book(player).teams) {
         if (TargetOf(*other) == bossId) other->BaseInfo->TarDie = 1;
       }
       player.Send(SC_ViewMoveDel{
           .SceneType = kBossScene, .Id = bossId, .X = team->BaseInfo->Def->Posx, .Y = team->BaseInfo->Def->Posy});
     }
+    if (own) SetBattleSpoils(player, paid);
   }
   team->BaseInfo->State = 0;
   team->BaseInfo->NeedTime = kTeamMarch;
@@ -488,7 +514,9 @@ Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y) {
 SANDBOX_RULES(Teams) {
   // After the map, which places the city that the first team is found from.
   rules.OnCreate(StartRole, Order::Late);
+  rules.OnLogin(GiveBuysBonus, Order::First);
   rules.OnLogin(LetIn);
+  rules.OnEvent([](Player& player, const NewDay&) { player.Send(Fights(player)); });
   rules.On(AskBoss);
   rules.On(BuyFight);
   rules.On(Create);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -38,6 +39,11 @@ struct ClearedCamps {
 bool CampCleared(Player& player, int x, int y) {
   return player.State<ClearedCamps>().tiles.contains(x * kWorldSide + y);
 }
+// What the player's armies have carried home from each resource point, by tile as above.
+struct GatheredPoints {
+  std::map<int, int64_t> taken;
+  SAVED(taken);
+};
 }  // namespace
 
 namespace {
@@ -290,7 +296,9 @@ Ptr<SC_ViewMoveOne> ResourceRecord(Player& player, int x, int y) {
                                                   .Y = y,
                                                   .Level = row.Level});
   point->Name = kResourceNames[static_cast<size_t>(row.Type - 13001) % kResourceNames.size()];
-  point->Gather = New<ViewGather>(ViewGather{.ResSurplus = row.Store});
+  // What is left: the store less what armies took home and what the one at work has loaded so far.
+  const int64_t left = PointLeft(player, x, y) - GatheringLoad(player, x, y);
+  point->Gather = New<ViewGather>(ViewGather{.ResSurplus = static_cast<int32_t>(std::max<int64_t>(0, left))});
   if (const int army = GathererAt(player, x, y)) {
     const PlayerData& data = player.Data();
     point->Gather->PlayerId = data.Id;
@@ -570,6 +578,18 @@ SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
 }  // namespace
 
 void ClearCamp(Player& player, int x, int y) { player.State<ClearedCamps>().tiles.insert(x * kWorldSide + y); }
+
+int64_t PointLeft(Player& player, int x, int y) {
+  if (!ResourceAt(x, y)) return 0;
+  const auto& row = RowById<ResourcesModelDefine>(kFirstResource + static_cast<int>(Hash(y, x) % kResourceKinds));
+  const auto& taken = player.State<GatheredPoints>().taken;
+  const auto found = taken.find(x * kWorldSide + y);
+  return std::max<int64_t>(0, row.Store - (found == taken.end() ? 0 : found->second));
+}
+
+void TakeFromPoint(Player& player, int x, int y, int64_t amount) {
+  if (amount > 0) player.State<GatheredPoints>().taken[x * kWorldSide + y] += amount;
+}
 
 Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   const PlayerData& data = player.Data();

@@ -23,6 +23,11 @@ inline constexpr int kWorldBossType = 19001;
 Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y);
 // A band of raiders beaten on this tile is gone from the player's map: no view, search or march finds it again.
 void ClearCamp(Player& player, int x, int y);
+// What a resource point at this tile still holds for the player: its store less what the player's armies carried
+// home from it; 0 where no point stands.
+int64_t PointLeft(Player& player, int x, int y);
+// An army turned home from the point at this tile with that much of it.
+void TakeFromPoint(Player& player, int x, int y, int64_t amount);
 // Whether nothing of the land itself covers the tile.
 bool FreeLand(int x, int y);
 // The ruins site near the player's city when it stands on this tile (rules/Escort.cpp); none elsewhere.
@@ -91,6 +96,8 @@ void RallyOff(Player& player, int64_t massId);
 std::optional<RallyTie> RallyOf(Player& player, int armyId);
 // Who gathers at a tile now: the army's id, or 0.
 int GathererAt(Player& player, int x, int y);
+// What the player's army at work on the point at this tile has loaded so far; 0 when none gathers there.
+int64_t GatheringLoad(Player& player, int x, int y);
 // Pushes how the player's army at a resource point is doing; false when none of the player's gathers there.
 bool SendGatherInfo(Player& player, const SC_ViewMoveOne& point);
 

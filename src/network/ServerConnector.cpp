@@ -1,8 +1,10 @@
 #include "network/ServerConnector.h"
 
+#include "common/text/Format.h"
 #include "common/text/TextId.h"
 #include "network/connection/PingProcessor.h"
 #include "network/transport/TCPSocketSolution.h"
+#include "protocol/MessageHub.h"
 
 namespace game {
 namespace {
@@ -83,10 +85,12 @@ void ServerConnector::OnServerStateChanged(ServerState state) {
   setup_.SetWaiting(WaitingBit::Network, text.has_value(), text ? setup_.ToLanguage(*text) : "");
 }
 
-// The player reads a sentence; which request went unanswered is in the log.
-void ServerConnector::MessageTimeout(const MessagePromise& /*promise*/) {
+// The text may name the request that went unanswered ({0}) and the reply it awaited ({1}).
+void ServerConnector::MessageTimeout(const MessagePromise& promise) {
   if (!setup_.ShowMsgTimeoutTips) return;
-  setup_.ShowTip(setup_.ToLanguage(kRequestTimedOut), kTipSeconds, kTipFadeSeconds);
+  const std::string text = Format(setup_.ToLanguage(kRequestTimedOut), MessageHub::MsgIdToString(promise.SendMsgId),
+                                  MessageHub::MsgIdToString(promise.ExpectedMsgId));
+  setup_.ShowTip(text, kTipSeconds, kTipFadeSeconds);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/scenes/SceneDirector.h"
 #include "army/DrillGroundManager.h"
 #include "army/window/DrillGroundWindow.h"
@@ -8,6 +10,8 @@
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
+#include "config/items/Items.h"
+#include "config/player/Player.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
@@ -17,16 +21,22 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
+#include "protocol/MsgIdEnum.h"
 #include "protocol/battle/LiveBattle.h"
+#include "protocol/battle/Results.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/core/Goods.h"
+#include "sandbox/core/Tables.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/QuickOpen.h"
+#include "ui/items/ItemShowView.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -116,6 +126,14 @@ TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAnd
   EXPECT_FALSE(IsShown("MonsterDetail"));
   Picture("MarchOnRaiders");
 
+  // What the lord holds before the fight, of every item and currency, and the fight's end as it arrives.
+  std::map<int, int64_t> before;
+  for (const auto& row : sandbox::Rows<ItemDefine>()) before[row->Id] = server->CurrentPlayer().Count(row->Id);
+  const int levelBefore = server->CurrentPlayer().Data().PlayerLevel;
+  Ptr<SC_FightEnd> end;
+  ServerConnector::MsgDispatcher().On(MsgIdEnum{SC_FightEnd::kMsgId},
+                                      {kNoOwner, [&](IMessage message) { end = message.As<SC_FightEnd>(); }});
+
   // The army reaches the raiders: the battle is fought on the one field, with its scenery round it, and the client is
   // ready once it stands.
   Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
@@ -137,6 +155,28 @@ TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAnd
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
   EXPECT_TRUE(IsShown("GameEndWindow/winBanner"));
   Picture("RaiderBattleResult");
+  // The screen lists everything the fight paid, the band's spoils and its first defeat's reward, and nothing else
+  // arrived: each item's change is the count listed (the lord's experience is the bar's).
+  ASSERT_TRUE(end && end->End);
+  const List<Ptr<ItemSturct>>& listed = end->End->Items;
+  EXPECT_FALSE(listed.empty()) << "a first defeat pays";
+  int icons = 0;
+  for (const Ref<ItemShowView>& icon : Find("GameEndWindow")->GetAllInChildren<ItemShowView>()) {
+    if (icon->node->ActiveInHierarchy()) ++icons;
+  }
+  EXPECT_EQ(icons, listed.Count()) << "one icon a line";
+  // A level that the battle's experience reached pays its own reward, which its own window shows.
+  std::map<int, int64_t> levelled;
+  for (int level = levelBefore + 1; level <= server->CurrentPlayer().Data().PlayerLevel; ++level) {
+    for (const auto& amount : sandbox::Goods(sandbox::FindRow(&PlayerLevelDefine::Level, level)->Item)) {
+      levelled[amount.item] += amount.count;
+    }
+  }
+  for (const auto& [item, held] : before) {
+    if (item == sandbox::kPlayerExp) continue;
+    const auto line = listed.Find([&](const auto& one) { return one->Itemid == item; });
+    EXPECT_EQ(server->CurrentPlayer().Count(item) - held - levelled[item], line ? line->ItemNum : 0) << "item " << item;
+  }
   Tap("GameEndWindow/mask");
   ASSERT_TRUE(RunUntil(
       [] { return OnTheMap() && WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 60s))

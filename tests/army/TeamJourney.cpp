@@ -42,6 +42,7 @@
 #include "sandbox/GameServer.h"
 #include "social/mail/MailManager.h"
 #include "support/journey/MapJourney.h"
+#include "ui/framework/BuyTimesWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
 #include "ui/lists/UIGridCount.h"
@@ -243,6 +244,10 @@ TEST_F(TeamJourney, AStandInCaptainsTeamSetsOutOnceTheLordFillsItAndPaysForTakin
   // The captain gives the order by himself, and the team is watched fighting when it reaches the boss; each lord who
   // took part earns the boss's 50 gold and 20,000 food.
   const int64_t gold = server->CurrentPlayer().Count(10), food = server->CurrentPlayer().Count(13);
+  const auto& joined = *Details()->teamData;
+  const auto captain = joined.Units.Find([&](const auto& unit) { return unit->PlayerId == joined.BaseInfo->PlayerId; });
+  ASSERT_TRUE(captain);
+  const std::string captainHead = captain->Head;
   ASSERT_TRUE(RunUntil([&] { return Details() && Details()->teamData->BaseInfo->State == 1; }, 30s));
   EXPECT_TRUE(Details()->IsArmyWorking());
   Advance(31s);
@@ -250,7 +255,7 @@ TEST_F(TeamJourney, AStandInCaptainsTeamSetsOutOnceTheLordFillsItAndPaysForTakin
   // The team fights under its captain's name and portrait, not the lord's.
   const auto hud = UIManager::Instance().FindWindow<GameplayHud>();
   ASSERT_TRUE(hud);
-  EXPECT_EQ(hud->MyHudPlayerInfo->PlayerHeadImg->GetSprite(), UIUtils::GetIconByString("RandomHead"));
+  EXPECT_EQ(hud->MyHudPlayerInfo->PlayerHeadImg->GetSprite(), UIUtils::GetIconByString(captainHead));
   EXPECT_NE(hud->MyHudPlayerInfo->PlayerHeadImg->GetSprite(), UIUtils::GetMyselfHeadIcon());
   EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 50);
   EXPECT_EQ(server->CurrentPlayer().Count(13), food + 20'000);
@@ -343,6 +348,13 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   const int64_t gold = server->CurrentPlayer().Count(10);
   Tap(boss->node->FindDeep("fights")->Find("add"));
   ASSERT_TRUE(RunUntil([&] { return IsShown("BuyTimesWindow"); }, 3s));
+  // The window says how many fights a day may be bought, the two that the counter starts each day with.
+  Frame(3);
+  const auto buy = UIManager::Instance().FindWindow<BuyTimesWindow>();
+  ASSERT_TRUE(buy);
+  EXPECT_EQ(buy->data.content->PlainText(), "At VIP 0 you may buy 2 attempts a day.");
+  EXPECT_EQ(buy->data.buyTime->PlainText(), "2");
+  Picture("BuyBossFights");
   Tap("BuyTimesWindow/mainRoot/footer/buy");
   ASSERT_TRUE(RunUntil([&] { return Shows("Boss fights left: 4"); }, 5s));
   EXPECT_EQ(server->Received<CS_BossNumBuy>().size(), 1u);

@@ -253,7 +253,7 @@ TEST_F(TutorialBattleJourney, TheWayOutOfALiveBattleAsksFirstThenGivesTheBattleU
   ASSERT_TRUE(RunUntil([] { return InBattle() && GameplayController::IsUpdating(); }, 30s)) << AllTexts();
   ASSERT_TRUE(RunUntil([this] { return CanTap("GameplayHud/exit"); }, 10s));
   Tap("GameplayHud/exit");
-  ASSERT_TRUE(RunUntil([this] { return Shows("Leave this battle? The fight goes on without you."); }, 10s));
+  ASSERT_TRUE(RunUntil([this] { return Shows("Leave this battle? You will see no more of it."); }, 10s));
   Tap("MsgWindow/CancelBtn");
   Frame(10);
   EXPECT_TRUE(server->Received<CS_LeaveFight>().empty());

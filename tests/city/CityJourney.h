@@ -65,8 +65,12 @@ class CityJourney : public test::ClientTest {
   }
 
   /// Taps the building where its picture is drawn and no other building's name label, nor a button of a ring open over
-  /// another building, lies over it: a tap on a label is the label's building's.
-  void TapBuilding(const Ref<CityBuildBase>& building) {
+  /// another building, nor the HUD lies over it: a tap on a label is the label's building's.
+  void TapBuilding(const Ref<CityBuildBase>& building) { Tap(SpotOnBuilding(building)); }
+
+  /// A point of the screen where the building's picture shows and a tap or a drag would reach it; its node when there
+  /// is none, at which a gesture then says what covers it.
+  test::Spot SpotOnBuilding(const Ref<CityBuildBase>& building) {
     const Vec2 centre = CenterOf(building->node);
     const auto underALabel = [&](Vec2 point) {
       for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
@@ -92,10 +96,10 @@ class CityJourney : public test::ClientTest {
     for (int step = 0; step < 12; ++step) {
       for (const Vec2& way : {Vec2(0, 1), Vec2(0, -1), Vec2(1, 0), Vec2(-1, 0)}) {
         const Vec2 at = centre + way * float(8 * step);
-        if (onThePicture(at) && !underALabel(at)) return Tap(at);
+        if (onThePicture(at) && !underALabel(at)) return at;
       }
     }
-    Tap(building->node);
+    return building->node;
   }
 
   static BuildingManager& Buildings() { return *GameDocument::Instance()->BuildingManager; }

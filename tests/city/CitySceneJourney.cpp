@@ -220,7 +220,7 @@ TEST_F(CitySceneJourney, ATapOnOpenGroundAfterABuildingsRingAndADragSelectsNothi
   EnterCity();
   const auto ring = MyCityUIInterface::Instance()->tipMenu;
   const auto camera = Find("MainCamera");
-  const auto hall = City().GetCityBuildBase(kMainHall), camp = City().GetCityBuildBase(102);
+  const auto hall = City().GetCityBuildBase(kMainHall), camp = City().GetCityBuildBase(104);
   const auto groundTapSelectsNothing = [&](std::string_view after) {
     SCOPED_TRACE(after);
     Advance(1s);
@@ -232,7 +232,7 @@ TEST_F(CitySceneJourney, ATapOnOpenGroundAfterABuildingsRingAndADragSelectsNothi
     EXPECT_LT(glm::distance(camera->Position(), before), 0.01f);
   };
 
-  Tap(camp->node);
+  TapBuilding(camp);
   Advance(1s);
   ASSERT_TRUE(ring->node->ActiveSelf());
   Tap(OpenGroundNear(hall->node, camera->Get<Camera>()));
@@ -247,15 +247,16 @@ TEST_F(CitySceneJourney, ATapOnOpenGroundAfterABuildingsRingAndADragSelectsNothi
   groundTapSelectsNothing("the ring open");
 
   // Pressed on the camp, and let go after a drag elsewhere.
-  Press(CenterOf(camp->node));
-  MoveTo(CenterOf(camp->node) + Vec2(80, 0));
-  MoveTo(CenterOf(camp->node) + Vec2(160, 30));
+  const Vec2 onCamp = CenterOf(SpotOnBuilding(camp));
+  Press(onCamp);
+  MoveTo(onCamp + Vec2(80, 0));
+  MoveTo(onCamp + Vec2(160, 30));
   Release();
   EXPECT_FALSE(ring->node->ActiveSelf());
   groundTapSelectsNothing("a drag from a building");
 
   // Pressed on the camp and let go on the ground without moving on the way there.
-  Press(CenterOf(camp->node));
+  Press(CenterOf(SpotOnBuilding(camp)));
   MoveTo(OpenGroundNear(hall->node, camera->Get<Camera>()));
   Release();
   Advance(1s);
@@ -358,12 +359,13 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   ASSERT_TRUE(ring);
   EXPECT_FALSE(ring->node->ActiveSelf());
 
-  // A drag that starts on a building pans and opens nothing.
-  const auto camp = City().GetCityBuildBase(102);
-  Drag(camp->node, Vec2(-200, 0));
+  // A drag that starts on a building pans and opens nothing. The pike yard stands clear of the HUD, whose captions take
+  // the taps that fall on them as its buttons do.
+  const auto camp = City().GetCityBuildBase(104);
+  Drag(SpotOnBuilding(camp), Vec2(-200, 0));
   EXPECT_FALSE(ring->node->ActiveSelf());
 
-  Tap(camp->node);
+  TapBuilding(camp);
   Advance(1s);
   ASSERT_TRUE(ring->node->ActiveSelf());
   EXPECT_EQ(ring->targetBuild, camp);

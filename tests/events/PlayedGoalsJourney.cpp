@@ -372,11 +372,11 @@ TEST_F(PlayedGoalsJourney, AGuildQuestComesWithTheGuildAndIsDoneByHandingIn) {
   ASSERT_TRUE(Await(SendOperation(CS_GangCreate{.Name = "Oakshield", .NameSimple = "OAK"})));
   Frame(2);
   ASSERT_TRUE(Quests().GetQuestsById(9501));
-  server->RunCommand("grant 13:1000,14:200000");
+  server->RunCommand("grant 13:5000,14:5000");
   const int64_t food = Me().Count(kFood), wood = Me().Count(kWood);
   EXPECT_TRUE(Await(Quests().GangDonateRecource(9501)));
-  EXPECT_EQ(Me().Count(kFood), food - 1000);
-  EXPECT_EQ(Me().Count(kWood), wood - 200'000);
+  EXPECT_EQ(Me().Count(kFood), food - 5000);
+  EXPECT_EQ(Me().Count(kWood), wood - 5000);
   EXPECT_EQ(Quests().GetQuestsById(9501)->state, static_cast<int32_t>(QuestsState::Finished));
   // Handed in once.
   EXPECT_FALSE(Await(Quests().GangDonateRecource(9501)));

@@ -85,6 +85,26 @@ TEST_F(PrayJourney, TheFreePrayerFliesItsCoinsToTheCounterAndThenWaits) {
   Picture("PrayViewWaiting");
 }
 
+// A paid prayer takes its price, and the purse shows the gold left as soon as it is taken, as the copper counter shows
+// the copper once the coins land.
+TEST_F(PrayJourney, APaidPrayerTakesItsPriceAndThePurseShowsTheGoldLeft) {
+  server->RunCommand(Format("guide mask {0}", 1 << PrayView::kFirstVisitEvent));
+  server->RunCommand("grant 10:500");
+  Frame(2);
+  const Ref<PrayView> page = Open();
+  ASSERT_TRUE(page);
+  const PrayItem& paid = *page->data.items[2];
+  ASSERT_GT(paid.prayData->Gold, 0);
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  EXPECT_EQ(page->data.resView_gold->Num(), gold);
+  Tap(paid.data.select->node->Child(0));
+  Advance(4s);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold - paid.prayData->Gold);
+  EXPECT_EQ(page->data.resView_gold->Num(), gold - paid.prayData->Gold);
+  EXPECT_EQ(page->data.resView->Num(), server->CurrentPlayer().Count(12));
+  Picture("PrayViewPaid");
+}
+
 TEST_F(PrayJourney, PrayersGoByTypeAndOneWithoutUsesOnlySaysSo) {
   // The welcome was seen on an earlier visit.
   server->RunCommand(Format("guide mask {0}", 1 << PrayView::kFirstVisitEvent));

@@ -1,6 +1,7 @@
 #include "city/hud/BtnUnlockController.h"
 #include "common/text/Format.h"
 #include "config/player/Quests.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
@@ -10,6 +11,7 @@
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/RewardView.h"
+#include "ui/lists/ListView.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/UISelectGroup.h"
@@ -158,6 +160,33 @@ TEST_F(QuestsWindowJourney, ASecondTapWhereAClaimedRowWasClaimsNothingUntilTheNe
   Frame(4);
   ASSERT_EQ(server->Received<CS_QuestsAward>().Count(), 2);
   EXPECT_EQ(server->Received<CS_QuestsAward>().back()->Ids, (List<int32_t>{kTrainTroops}));
+}
+
+// A swipe up either tab's list leaves its rows in view: the list measures its scroll end again once it has its height,
+// so one that fits springs back to its top and a longer one stops at its last row.
+TEST_F(QuestsWindowJourney, ASwipeUpEitherTabLeavesItsRowsInView) {
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  const Ref<ListView> story = window->views[0]->Get<QuestsMainView>()->listView->list;
+  const Ref<ListView> daily = window->views[1]->Get<QuestsDailyView>()->grid->list;
+  for (const auto& [tab, list] : {std::pair{"mainTab", story}, std::pair{"dailyTab", daily}}) {
+    SCOPED_TRACE(tab);
+    Tap(Format("QuestsWindow/tabs/{0}", tab));
+    Frame(3);
+    ASSERT_GT(list->DataCount(), 0);
+    Flick(list->node, Vec2(0, 700));
+    Frame(120);  // the glide and the spring back go by frames
+    const float band = list->GetClipRect().height;
+    EXPECT_NEAR(list->RootPosY(), std::max(0.f, list->ContentHeight() - band), 1) << band;
+    const Rect view = CanvasSpace::ScreenRect(list->node);
+    int inView = 0;
+    for (int i = 0; i < list->DataCount(); ++i) {
+      const Ref<Node> row = list->ContentAt(i);
+      if (row && row->ActiveInHierarchy() && CanvasSpace::ScreenRect(row).Intersection(view).height > 1) ++inView;
+    }
+    EXPECT_GT(inView, 0);
+    Picture(Format("QuestsWindowSwipedUp_{0}", tab));
+  }
 }
 
 TEST_F(QuestsWindowJourney, TheDailyTabClaimsQuestsAndTheScoreRewards) {

@@ -1,3 +1,6 @@
+#include <map>
+
+#include "config/items/ItemIds.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityManager.h"
 #include "events/wheel/DialPage.h"
@@ -31,6 +34,9 @@ class WheelJourney : public test::SignedInOverCityTest {
   }
 };
 
+// A prize's item: none names gold.
+int ItemOf(const DialAward& award) { return award.ItemId == 0 ? kGold : award.ItemId; }
+
 TEST_F(WheelJourney, OneDrawStopsOnTheServersPrizeAndTheWheelCannotBeLeftWhileItTurns) {
   const Ref<DialPage> page = Open();
   ASSERT_TRUE(page);
@@ -40,6 +46,9 @@ TEST_F(WheelJourney, OneDrawStopsOnTheServersPrizeAndTheWheelCannotBeLeftWhileIt
   EXPECT_TRUE(page->redpointTen->ActiveSelf());
   EXPECT_EQ(Find("wheel/prizes/prize0/name")->Get<Text>()->Value(), "100 Gold");
   Picture("DialPage");
+  // Every prize's item as the stand-in holds it, so that the one drawn is seen paid once and nothing else.
+  std::map<int, int64_t> before;
+  for (const auto& award : page->Awards) before[ItemOf(*award)] = server->CurrentPlayer().Count(ItemOf(*award));
 
   Tap("side/buttons/one");
   Frame(3);
@@ -58,6 +67,10 @@ TEST_F(WheelJourney, OneDrawStopsOnTheServersPrizeAndTheWheelCannotBeLeftWhileIt
   const int slot = page->IndexOf(*page->_historyAwards[0]);
   ASSERT_GE(slot, 0);
   EXPECT_TRUE(page->SelectedSymbol[slot]->ActiveSelf());
+  const DialAward& won = *page->_historyAwards[0];
+  for (const auto& [item, count] : before) {
+    EXPECT_EQ(server->CurrentPlayer().Count(item), count + (item == ItemOf(won) ? won.ItemNum : 0)) << item;
+  }
   const float off = std::remainder(page->_currentAngle - page->Angle() * static_cast<float>(slot), 360.0f);
   EXPECT_LE(std::abs(off), page->Angle() * page->AngleRandomRatio + 0.01f);  // under the pointer
   Frame(2);

@@ -189,6 +189,70 @@ TEST_F(GuildCaravanJourney, AStandInLeaderSetsOutOnceThePlayerIsReadyAndTheRewar
   EXPECT_FALSE(Shows("Aldric Vane"));
 }
 
+// Two caravans on the road at once each come home with their own rewards; and the list that empties while the window
+// is open takes the last caravan's panel with it, leaving nothing to join.
+TEST_F(GuildCaravanJourney, TwoCaravansOnTheRoadPayTheirOwnRewardsAndAnEmptiedListClearsThePanel) {
+  IntoTheCityWithAGuild();
+  sandbox::Player& me = server->CurrentPlayer();
+  const int64_t writs = me.Count(2005001), wood = me.Count(14), food = me.Count(13);
+
+  // His own caravan, ready with its stand-in, sets out at his order.
+  Ref<GangEscortWindow> window = FollowTheCaravanLink();
+  ASSERT_TRUE(window);
+  Tap("GangEscortWindow/create");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  ASSERT_TRUE(Shows("Caravan 2"));
+  PickTheFirstArmy();
+  Tap("GangEscortWindow/start");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangEscortWindow"); }, 5s));
+
+  // The guild's caravan, which the stand-in leads, sets out once he is ready.
+  window = FollowTheCaravanLink();
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(Shows("Aldric Vane"));
+  PickTheFirstArmy();
+  Tap("GangEscortWindow/join");
+  Frame(5);
+  Tap("GangEscortWindow/start");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangEscortWindow"); }, 25s));
+
+  Advance(30min);
+  Frame(3);
+  EXPECT_EQ(me.Count(2005001), writs + 2);
+  EXPECT_EQ(me.Count(14), wood + 45'000 + 50'000);
+  EXPECT_EQ(me.Count(13), food + 2 * 30'000);
+  Advance(30min);
+  EXPECT_EQ(me.Count(2005001), writs + 2) << "each pays once";
+
+  // A third, formed alone: with its stand-in removed and him gone, the list is empty while the window shows it.
+  window = FollowTheCaravanLink();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(IsShown("GangEscortWindow/main/choice/none"));
+  Tap("GangEscortWindow/create");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  ASSERT_TRUE(Shows("Caravan 3"));
+  Tap("GangEscortWindow/main/car/members/member2/kick");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  PickTheFirstArmy();
+  Tap("GangEscortWindow/join");
+  Frame(5);
+  EXPECT_TRUE(IsShown("GangEscortWindow/main/choice/none"));
+  EXPECT_FALSE(Shows("Caravan 3"));
+  EXPECT_FALSE(Shows("Ann")) << "no member is listed";
+  EXPECT_EQ(window->targetName->Value(), "");
+  EXPECT_EQ(window->state, GangEscortWindow::PlayerState::Idle);
+  EXPECT_EQ(window->curArmyId, 0);
+  EXPECT_FALSE(window->startBtn->node->ActiveSelf());
+  EXPECT_FALSE(WhyNotTappable("GangEscortWindow/join").empty()) << "Join is greyed";
+  Picture("GangEscortWindowEmptied");
+}
+
 TEST_F(GuildCaravanJourney, AnEmptyListShowsItsMarkAndAsksForNoCaravan) {
   IntoTheCityWithAGuild();
   // By name, as a quest's button opens it.

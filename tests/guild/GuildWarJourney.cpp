@@ -41,6 +41,7 @@
 #include "protocol/player/Quests.h"
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
+#include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Rallies.h"
 #include "pve/invasion/EnemyHeroItem.h"
@@ -58,6 +59,7 @@
 #include "ui/widgets/ItemWidgets.h"
 #include "ui/widgets/ToggleGroups.h"
 #include "ui/widgets/UISelectGroup.h"
+#include "worldmap/contest/CityBetManager.h"
 
 namespace game {
 namespace {
@@ -694,13 +696,16 @@ TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesI
   Tap(window->leftArrow);
   Frame(2);
 
-  // Experience: asked, sent, and the push shows it with the cool-down.
+  // Experience: asked, sent for the fund that the question names, and the push shows it with the cool-down.
+  server->RunCommand("grant 21:200");
   Tap(window->addExpBtn);
   Frame(3);
   EXPECT_TRUE(Shows("Add 100 experience to the fortress for 200 guild fund?")) << AllTexts();
+  const int64_t fund = server->CurrentPlayer().Count(21);
   Tap("MsgWindow/ConfirmBtn");
   Frame(5);
   EXPECT_EQ(server->Received<CS_GangCastleAddExp>().size(), 1u);
+  EXPECT_EQ(server->CurrentPlayer().Count(21), fund - 200);
   EXPECT_EQ(window->expBar.text->Value(), "100/1000");
   EXPECT_FALSE(window->addExpBtn->ActiveSelf());
   EXPECT_TRUE(window->expCdObj->ActiveSelf());
@@ -780,6 +785,7 @@ TEST_F(GuildWarJourney, TheFundShopSellsForGuildFundAndLogsThePurchase) {
 TEST_F(GuildWarJourney, TheSalaryIsCollectedOnceADayAndTheCitiesPageListsTheGuildsCities) {
   IntoTheCity();
   FoundAGuild();
+  server->RunCommand("hold 4");  // a county seat, held with the guild
   const Task<bool> house = GameDocument::Instance()->GangManager->GetGangHouse();
   RunUntil([&] { return !house.IsPending(); });
   ASSERT_TRUE(house.Result());
@@ -812,11 +818,39 @@ TEST_F(GuildWarJourney, TheSalaryIsCollectedOnceADayAndTheCitiesPageListsTheGuil
   Frame(5);
   EXPECT_TRUE(window->cityView->node->ActiveSelf());
   EXPECT_FALSE(view->node->ActiveSelf());
-  EXPECT_TRUE(Shows("City score: 120"));
-  EXPECT_TRUE(Shows("Northern Seat")) << AllTexts();
+  EXPECT_TRUE(Shows("City score: 40"));
+  EXPECT_TRUE(Shows("Westmarch")) << AllTexts();
   EXPECT_FALSE(window->cityView->noneObj->ActiveSelf());
   Advance(3s);  // the salary's tip fades
   Picture("GangPackageWindowCities");
+
+  // The city's award pays what its reward window lists, once; then the row waits for the next.
+  sandbox::Player& me = server->CurrentPlayer();
+  const int64_t food = me.Count(13), stone = me.Count(15), gold = me.Count(10);
+  const Ref<Node> ready = ActiveNamed(window->cityView->node, "ready");
+  ASSERT_TRUE(ready);
+  Tap(ready);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("RewardView"); }, 5s));
+  Frame(3);
+  EXPECT_TRUE(Shows("x20000")) << AllTexts();
+  Tap(UIManager::Instance().FindWindow<RewardView>()->recieveBtn->node);
+  Frame(5);
+  ASSERT_EQ(server->Received<CS_CityAward>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_CityAward>()[0]->CityId, 4);
+  EXPECT_EQ(me.Count(13), food + 20'000);
+  EXPECT_EQ(me.Count(15), stone + 6'000);
+  EXPECT_EQ(me.Count(10), gold + 30);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return window->cityView->listView->datas.Count() == 1 && window->cityView->listView->datas[0]->CanGet == 0;
+      },
+      5s));
+  EXPECT_TRUE(ActiveNamed(window->cityView->node, "waiting"));
+  EXPECT_FALSE(ActiveNamed(window->cityView->node, "ready"));
+  // Claimed again at once, as a second tap would: nothing more comes.
+  const auto again = GameDocument::Instance()->CityBetManager->GetCityAward(4, 2);
+  RunUntil([&] { return !again.IsPending(); });
+  EXPECT_EQ(me.Count(13), food + 20'000);
 }
 
 TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreListed) {
@@ -853,6 +887,8 @@ TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreLis
   EXPECT_FALSE(window->honorQuests->ActiveSelf());
 
   // Handing in: what is asked, what is held, and a refusal that keeps the window.
+  server->RunCommand("set 14 0");
+  Frame(2);
   UIManager::Instance().OpenWindowByStrAndParam("GangResourceWindow", {"9501"}, UIUtils::kMaskKeepTop);
   ASSERT_TRUE(RunUntil([&] { return IsShown("GangResourceWindow"); }, 5s));
   Frame(3);
@@ -860,9 +896,10 @@ TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreLis
   ASSERT_EQ(hand->count->ItemUsed.size(), 2u);
   const auto food = hand->count->ItemUsed[0]->Get<GangResourceItem>();
   const auto wood = hand->count->ItemUsed[1]->Get<GangResourceItem>();
-  EXPECT_EQ(food->resource, (std::pair{13, 1000}));
+  EXPECT_EQ(food->resource, (std::pair{13, 5000}));
   EXPECT_TRUE(food->enoughSelect->node->Find("yes")->ActiveSelf());
-  EXPECT_TRUE(wood->enoughSelect->node->Find("no")->ActiveSelf()) << "200000 wood is more than the city holds";
+  EXPECT_EQ(wood->resource, (std::pair{14, 5000}));
+  EXPECT_TRUE(wood->enoughSelect->node->Find("no")->ActiveSelf()) << "the city holds no wood";
   Picture("GangResourceWindow");
   Tap(hand->submitBtn->node);
   Frame(5);
@@ -893,7 +930,7 @@ TEST_F(GuildWarJourney, AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreLis
 TEST_F(GuildWarJourney, AGuildCityQuestIsHandedInFromItsRowAndClaimed) {
   IntoTheCity();
   FoundAGuild();
-  server->RunCommand("grant 13:1000,14:200000");
+  server->RunCommand("grant 13:5000,14:5000");
   const auto window = UIManager::Instance().OpenWindowReturnWin<GangQuestsWindow>(kFullScreen);
   ASSERT_TRUE(window);
   window->ShowData();
@@ -915,8 +952,8 @@ TEST_F(GuildWarJourney, AGuildCityQuestIsHandedInFromItsRowAndClaimed) {
   EXPECT_EQ(hand->count->ItemUsed.size(), 2u);
   Tap(hand->submitBtn->node);
   ASSERT_TRUE(RunUntil([&] { return !IsShown("GangResourceWindow"); }, 5s));
-  EXPECT_EQ(server->CurrentPlayer().Count(13), food - 1000);
-  EXPECT_EQ(server->CurrentPlayer().Count(14), wood - 200000);
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food - 5000);
+  EXPECT_EQ(server->CurrentPlayer().Count(14), wood - 5000);
 
   Frame(3);
   const auto done = list->list->ContentAt(0)->Get<QuestsMainListItem>();

@@ -259,12 +259,15 @@ TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
   // Once it has earned its level, the leader raises the guild after asking; the notice of another's making shows no
   // markup.
   server->RunCommand("guildexp 1200");
+  server->RunCommand("grant 21:2500");
   Frame(3);
   EXPECT_EQ(TextOf("GangWindow/card/exp/expText"), "1200/1000");
   Tap("GangWindow/card/levelUp");
+  EXPECT_TRUE(Shows("Raise the guild for 2K guild fund? The next level holds 35 members.")) << AllTexts();
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   EXPECT_EQ(TextOf("GangWindow/card/level"), "2");
+  EXPECT_EQ(server->CurrentPlayer().Count(21), 500) << "the fund that the question named";
   server->Push(SC_GangMain{.Gang = New<GangBaseInfo>(GangBaseInfo{.GangId = Gang().activeInfo->GangId,
                                                                   .Level = 5,
                                                                   .Name = "Oak Shield",
@@ -544,7 +547,14 @@ TEST_F(GuildWindowsJourney, DonatingFillsAScienceAndItsResearchRaisesIt) {
   EXPECT_TRUE(IsShown("GangScienceWindow/tabs/stage2/lock"));
   Picture("GangScienceWindow");
   Tap("GangScienceWindow/sciences/science0/normal/use");
+  // The question names both of the donation's rewards, which it pays.
+  EXPECT_TRUE(Shows("Donate 1000 Food for 5 Gold and 10 Guild Honour?")) << AllTexts();
+  Picture("GangScienceDonateAsk");
+  const int64_t gold = server->CurrentPlayer().Count(10), honour = server->CurrentPlayer().Count(23);
   Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 5);
+  EXPECT_EQ(server->CurrentPlayer().Count(23), honour + 10);
   Frame(3);
   EXPECT_EQ(server->Received<CS_GangScienceJx>().back()->Type, 1);
   EXPECT_EQ(TextOf("GangScienceWindow/donations"), "9/10");

@@ -17,6 +17,7 @@
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Player.h"
 #include "sandbox/core/Player.h"
+#include "support/journey/GameClientTest.h"
 #include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
@@ -264,6 +265,32 @@ TEST_F(TiggerHeroJourney, AfterTheMusterTheRecruitTargetsGoOpensTheTavernsCards)
   EXPECT_TRUE(IsShown("RoleCardWindow"));
   EXPECT_FALSE(IsShown("RollTigerWindow"));
   Picture("RoleCardWindowFromGo");
+}
+
+// The recruit target's Go, tapped over the world map, takes the lord into the city, and the muster it leads to stays
+// on top once the city has set itself up.
+class TiggerHeroFromTheMapJourney : public test::GameClientTest {};
+
+TEST_F(TiggerHeroFromTheMapJourney, TheRecruitTargetsGoLandsInTheCityWithTheMusterOpen) {
+  ASSERT_TRUE(OntoTheMap());
+  ASSERT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/Paid/tigger/button/icon"); }, 5s));
+  Tap("MainCityWindow/Paid/tigger/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("TiggerHeroWindow"); }, 5s));
+  Frame(3);
+  const auto stages = UIManager::Instance().FindWindow<TiggerHeroWindow>();
+  Tap(stages->data.questGrid->ItemUsed[kRecruitRow]->Get<TiggerHeroItem>()->data.goBtn);
+  ASSERT_TRUE(RunUntil([&] { return InTheCity(); }, 10s));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("RollTigerWindow"); }, 5s)) << AllTexts();
+  Frame(10);
+  Advance(2s);
+  EXPECT_TRUE(IsShown("RollTigerWindow"));
+  // The features the city announces on arrival pop up over it, and leave it as it was.
+  DismissUnlockNotices();
+  const Ref<WindowBase> top = UIManager::Instance().ReturnPeekWin();
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->WinName(), "RollTigerWindow");
+  EXPECT_TRUE(CanTap("RollTigerWindow/mainRoot/body/table/state0/buttons/roll"));
+  Picture("RollTigerWindowFromTheMap");
 }
 
 }  // namespace

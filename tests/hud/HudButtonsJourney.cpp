@@ -211,5 +211,31 @@ TEST_F(HudButtonsJourney, EveryButtonOfTheMapOpensItsWindow) {
   EXPECT_TRUE(RunUntil([&] { return InTheCity(); }, 10s));
 }
 
+// A caption is its button's: a tap on it opens the button's window, in the city as over the map, where it never
+// reaches the tile behind.
+TEST_F(HudButtonsJourney, ATapOnACaptionIsItsButtons) {
+  ASSERT_TRUE(OntoTheMap());
+  static constexpr Case kCaptions[] = {
+      {"MainCityWindow/LeftObg/quests/button/label", "QuestsWindow"},
+      {"MainCityWindow/Paid/sevenDay/button/label", "WeeklyGoalWindow"},
+      {"MainCityWindow/Bottom/heroes/button/label", "Hero2Window"},
+      {"WorldMapUIWindow/tools/search/label", "WorldMapSearchWindow"},
+  };
+  for (const auto& [caption, opens] : kCaptions) {
+    SCOPED_TRACE(caption);
+    std::string icon(caption);
+    icon.replace(icon.rfind("label"), 5, "icon");
+    // Until the last window's requests are answered, the waiting view covers the HUD.
+    ASSERT_TRUE(RunUntil([&] { return IsShown(caption) && CanTap(icon); }, 5s)) << WhyNotTappable(icon);
+    Tap(CenterOf(caption));
+    EXPECT_TRUE(RunUntil([&] { return IsShown(opens); }, 5s)) << opens << " did not open. Shown:\n" << AllTexts();
+    EXPECT_FALSE(IsShown("SelectMenu(Clone)"));  // the map's menu of the tile behind
+    Frame(3);
+    UIManager::Instance().FindWindow(opens)->FinishWindow();
+    Advance(2s);
+    EXPECT_FALSE(IsShown("SelectMenu(Clone)"));
+  }
+}
+
 }  // namespace
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
@@ -264,6 +265,35 @@ TEST_F(ForeignWindowJourney, HeroesFillTheWallUpToItsLimitAndSoldiersFollowTheir
   EXPECT_TRUE(page->soldierPanel->node->ActiveInHierarchy());
   Advance(2s);  // the heroes' refusal tip fades
   Picture("ForeignWindowSoldiers");
+}
+
+// A hero sent to the wall keeps its watch for the time its record gives, and is idle again at its end, on both sides.
+TEST_F(ForeignWindowJourney, AHeroSentToTheWallIsIdleAgainWhenItsWatchEnds) {
+  const Ref<ForeignWindow> window = Open();
+  ASSERT_TRUE(window);
+  const Ref<ForeignFirstStage> page = PageOf<ForeignFirstStage>(*window, 1);
+  Tap(page->donateSelect->node->Child(2));
+  Frame(3);
+  ASSERT_EQ(page->heroPanel->currentHero.size(), 1u);
+  const int hero = page->heroPanel->currentHero[0]->Id();
+  Tap(page->heroPanel->submitBtn->node);
+  Frame(4);
+  const auto onServer = [&] {
+    return server->CurrentPlayer().State<SC_HerosInfo>().Props.Find([&](const auto& h) { return h->HeroId == hero; });
+  };
+  const auto shown = [&] { return GameDocument::Instance()->HeroTrainManager->GetHeroById(hero); };
+  ASSERT_TRUE(onServer() && shown());
+  ASSERT_EQ(onServer()->State, HeroState::Waididef);
+  EXPECT_EQ(shown()->dynamicData()->State, HeroState::Waididef);
+  const int64_t ends = onServer()->StateTimeEnd;
+  ASSERT_GT(ends, sandbox::Now());
+
+  engine::Clock::Advance(std::chrono::milliseconds(ends - sandbox::Now() - 1000));
+  Frame(3);
+  EXPECT_EQ(onServer()->State, HeroState::Waididef) << "still on watch a second before its end";
+  Advance(2s);
+  EXPECT_EQ(onServer()->State, HeroState::Idle);
+  EXPECT_EQ(shown()->dynamicData()->State, HeroState::Idle) << "the roster shows it free";
 }
 
 TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {

@@ -62,8 +62,8 @@ TEST_F(ConnectionTest, AFailedConnectSaysWhyAndEndsIdle) {
     EXPECT_THAT(LogIn().Info, HasSubstr(info));
     EXPECT_EQ(Connection().ServerState(), ServerState::Idle);
   }
-  // The player is told in words, without the messages' names.
-  EXPECT_THAT(screen, testing::EndsWith("No answer. "));
+  // The tip's text may name the unanswered request and the reply it awaited.
+  EXPECT_THAT(screen, testing::EndsWith("No answer to CS_Login, awaiting SC_Login. "));
 }
 
 // A port whose only place in the accept queue is taken, so that a connect to it is neither refused nor answered.

@@ -18,6 +18,8 @@
 #include "protocol/pve/Challenge.h"
 #include "protocol/shop/Market.h"
 #include "protocol/worldmap/Escort.h"
+#include "protocol/worldmap/Teams.h"
+#include "protocol/worldmap/View.h"
 #include "sandbox/core/Tables.h"
 #include "tests/sandbox/SandboxTest.h"
 
@@ -36,8 +38,9 @@ class DailyLimitsTest : public test::SandboxTest {
     server->RunCommand(
         "grant 10:100000,11:1000000,12:1000000,13:1000000,14:1000000,15:1000000,16:1000000,25:500,5001003:50");
     server->RunCommand("addsold 1000");
-    for (const int16_t id : {SC_OpenPvpPanel::kMsgId, SC_RefreshChallengeInfo::kMsgId, SC_GodsWarJindu::kMsgId,
-                             SC_EscortCar::kMsgId, SC_PartyInfo::kMsgId, SC_GangScienceOne::kMsgId}) {
+    for (const int16_t id :
+         {SC_OpenPvpPanel::kMsgId, SC_RefreshChallengeInfo::kMsgId, SC_GodsWarJindu::kMsgId, SC_EscortCar::kMsgId,
+          SC_PartyInfo::kMsgId, SC_GangScienceOne::kMsgId, SC_BossNum::kMsgId}) {
       ServerConnector::MsgDispatcher().On(MsgIdEnum{id}, {kNoOwner, [this](IMessage message) {
                                                             pushed.push_back(message.Type().id);
                                                             last[message.Type().id] = message;
@@ -112,7 +115,40 @@ class DailyLimitsTest : public test::SandboxTest {
     const auto sciences = Ask<SC_GangScience>(CS_GangScience{});
     return sciences ? sciences->JxNum : -1;
   }
-  void Donate() { Ask<SC_GangScienceOne>(CS_GangScienceJx{.Id = Rows<GangScienceDefine>()[0]->Id, .Type = 1}); }
+  // To a science whose research is not running: a stand-in leader begins it as soon as a donation fills its level.
+  void Donate() {
+    const auto sciences = Ask<SC_GangScience>(CS_GangScience{});
+    ASSERT_TRUE(sciences);
+    const auto open = sciences->Sciences.Find([](const auto& science) { return science && science->EndTime == 0; });
+    ASSERT_TRUE(open);
+    Ask<SC_GangScienceOne>(CS_GangScienceJx{.Id = open->Id, .Type = 1});
+  }
+  // The boss's counter as the client last heard it.
+  Ptr<SC_BossNum> BossCounter() {
+    Frame();
+    return last.contains(SC_BossNum::kMsgId) ? last.at(SC_BossNum::kMsgId).As<SC_BossNum>() : New<SC_BossNum>();
+  }
+  // The lord's own team against the world boss nearest the city sets out; the team is made first if there is none.
+  void FightTheBoss() {
+    const int64_t own = server->CurrentPlayer().Data().Id;
+    const auto ownTeam = [&]() -> Ptr<TeamListInfo> {
+      const auto teams = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
+      return teams ? teams->Info.Find([&](const auto& team) { return team->PlayerId == own; }) : nullptr;
+    };
+    if (!ownTeam()) {
+      const auto teams = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
+      ASSERT_TRUE(teams && !teams->Info.empty());
+      const auto view = Ask<SC_ViewMove>(CS_ViewMove{
+          .Oper = ViewMoveOper::OperMove, .Posx = teams->Info[0]->Def->Posx, .Posy = teams->Info[0]->Def->Posy});
+      ASSERT_TRUE(view);
+      const auto boss = view->Infos.Find([](const auto& object) { return object->SceneType == 19; });
+      ASSERT_TRUE(boss);
+      ASSERT_TRUE(Await(SendOperation(CS_TeamCrate{.SceneType = 19, .ArmyId = 1, .Id = boss->Id})));
+    }
+    const auto team = ownTeam();
+    ASSERT_TRUE(team);
+    EXPECT_TRUE(Await(SendOperation(CS_TeamGo{.TeamId = team->TeamId})));
+  }
 
   List<int16_t> pushed;
   std::map<int16_t, IMessage> last;
@@ -175,6 +211,13 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
       {"market refreshes", [this] { Ask<SC_RefreshMarket>(CS_RefreshMarket{.Type = MarketType()}); },
        [this] { return MarketRefreshesLeft(); }, 0},
       {"guild donations", [this] { Donate(); }, [this] { return -Donated(); }, SC_GangScienceOne::kMsgId},
+      {"boss fights", [this] { FightTheBoss(); }, [this] { return BossCounter()->Num; }, SC_BossNum::kMsgId},
+      {"boss purchases",
+       [this] {
+         ServerConnector::SendToGameSvr(CS_BossNumBuy{});
+         Frame(3);
+       },
+       [this] { return BossCounter()->Buynum; }, SC_BossNum::kMsgId},
   };
   for (const Limit& limit : limits) {
     SCOPED_TRACE(limit.name);

@@ -13,7 +13,7 @@ class SandboxTest : public NetworkTest {
     game::ServerConnector::Init({
         .ShowMsgTimeoutTips = true,
         .MessageLogBlocked = {"CsPing", "ScPing"},
-        .ToLanguage = [](int id) { return id == 10425 ? "No answer." : std::to_string(id); },
+        .ToLanguage = [](int id) { return id == 10425 ? "No answer to {0}, awaiting {1}." : std::to_string(id); },
         .SetWaiting = {engine::kNoOwner,
                        [this](auto bit, bool on, const std::string& text) {
                          if (bit == game::ServerConnector::WaitingBit::Message) {

@@ -9,6 +9,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollRect.h"
+#include "engine/canvas/widgets/Toggle.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/io/Clock.h"
 #include "engine/text/Text.h"
@@ -46,6 +47,7 @@
 #include "ui/reddot/RedPointTypeUtils.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
+#include "ui/widgets/ToggleGroups.h"
 
 namespace game {
 namespace {
@@ -81,6 +83,15 @@ class PurchaseJourney : public test::GameClientTest {
     const Json report = Json::parse(web->Received("pay/reportPayOrder").back());
     const Json payload = {{"json", report["purchaseData"]}, {"signature", report["signture"]}};
     return Json{{"Store", "GooglePlay"}, {"Payload", payload.dump()}}.dump();
+  }
+  /// The names of the shown tabs whose label is not in the group's colour for its state.
+  static List<std::string> TabsColouredWrong(const Ref<UIToggleGroup>& group) {
+    List<std::string> wrong;
+    for (const Ref<UIToggleItem>& item : group->lists) {
+      const Color expected = item->toggle->IsOn() ? group->SelectColor : group->NormalColor;
+      if (item->node->ActiveInHierarchy() && item->txt->GetColor() != expected) wrong.push_back(item->node->Name());
+    }
+    return wrong;
   }
 };
 
@@ -154,6 +165,8 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
   EXPECT_TRUE(Shows("Double gold on the first purchase: 60"));
   // Cards that fit stand in the middle of their well, under the centred tabs.
   EXPECT_NEAR(CenterOf(shop->GoldItemParent).x, CenterOf(shop->ScrollRect->node).x, 1);
+  // The tabs' labels agree from the start: the chosen one's colour, and every other tab's the same plain one.
+  EXPECT_EQ(TabsColouredWrong(shop->MyToggleGroup), List<std::string>{});
   Picture("RmbShopWindow");
 
   const int64_t gold = Gold();
@@ -201,6 +214,8 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
   Frame(2);
   EXPECT_EQ(shop->ItemParent->ChildCount(), 3);
   EXPECT_TRUE(Shows("Weekend Offers"));
+  EXPECT_EQ(TabsColouredWrong(shop->MyToggleGroup), List<std::string>{});
+  EXPECT_EQ(TabsColouredWrong(shop->Type1PageToggle), List<std::string>{});
   Picture("RmbShopWindowFlash");
   Tap("RmbShopWindow/tabs/cards");
   Frame(2);

@@ -34,6 +34,7 @@
 #include "tests/city/CityJourney.h"
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/lists/ListView.h"
 #include "ui/lists/UIGridCount.h"
@@ -286,6 +287,38 @@ TEST_F(MailWindowJourney, OneKeyActionsAndTheirRefusals) {
   EXPECT_TRUE(Shows("Every mail under System was deleted."));
   EXPECT_TRUE(Mail().GetMailByType(kSystemTab).empty());
   EXPECT_TRUE(Shows("No mail here."));
+}
+
+// Deleting a tab's mails at once grants the attachments not yet collected first, as its question says: once, on the
+// server and in the purse, and what was collected before is not granted again.
+TEST_F(MailWindowJourney, DeletingAllGrantsTheAttachmentsNotYetCollectedOnce) {
+  server->RunCommand("mail 14#300;16#40");
+  server->RunCommand("mail 14#700");
+  const auto window = OpenOnTab(kSystemTab);
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->loopList->mailDatas.size(), 3u);  // the welcome mail's gift too
+  const auto welcome =
+      Mail().GetMailByType(kSystemTab).Find([](const auto& mail) { return mail->Items == "10#200;13#1000"; });
+  ASSERT_TRUE(welcome);
+  const Task<bool> collected = Mail().RecieveMail(welcome->Eid);
+  ASSERT_TRUE(RunUntil([&] { return !collected.IsPending(); }) && collected.Result());
+  Frame(3);
+  sandbox::Player& me = server->CurrentPlayer();
+  const int64_t gold = me.Count(10), food = me.Count(13), wood = me.Count(14), iron = me.Count(16);
+  const int shownWood = UIUtils::GetItemNumByConfigId(14);
+
+  Tap("MailWindow/page/box/mails/actions/deleteAll");
+  Frame(3);
+  EXPECT_TRUE(Shows("Delete every mail under System? Attachments not yet collected are granted first.")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_TRUE(Shows("Every mail under System was deleted."));
+  EXPECT_TRUE(Mail().GetMailByType(kSystemTab).empty());
+  EXPECT_EQ(me.Count(14), wood + 1000);
+  EXPECT_EQ(me.Count(16), iron + 40);
+  EXPECT_EQ(me.Count(10), gold) << "the welcome gift was collected before";
+  EXPECT_EQ(me.Count(13), food);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(14), shownWood + 1000);
 }
 
 // A change of mails that leaves a tab's count as it was redraws the rows and keeps the list; the next tab with as many

@@ -215,7 +215,11 @@ TEST_F(OtherPlayersTextJourney, TheGuildsMembersAndNotice) {
   Tap("MainCityWindow/Bottom/guild/button/icon");
   Frame(3);
   ASSERT_TRUE(IsShown("GangWindow"));
-  EXPECT_GE(ExpectDrawnAsWritten("Notice: "), 1);
+  // The whole notice, every tag and the last "<" as typed, in a label that reads no tag.
+  const std::string notice = Concat("Notice: ", kWords);
+  EXPECT_EQ(ExpectDrawnAsWritten(notice), 1);
+  EXPECT_EQ(TextOf("GangWindow/main/side/notice/text"), notice);
+  EXPECT_FALSE(Find("GangWindow/main/side/notice/text")->Get<Text>()->RichText());
   Picture("GangWindowMarkup");
   Tap("GangWindow/rooms/members");
   Frame(3);

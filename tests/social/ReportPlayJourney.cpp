@@ -19,6 +19,7 @@
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
+#include "protocol/battle/LiveBattle.h"
 #include "protocol/city/Hospital.h"
 #include "protocol/player/Player.h"
 #include "protocol/social/Mail.h"
@@ -140,6 +141,14 @@ class ReportPlayJourney : public test::GameClientTest {
 TEST_F(ReportPlayJourney, AnEngagementReplaysItsBattle) {
   IntoTheMailbox();
   ReplayFirstEngagement("Victory over the Red Hand", 2);
+  // Its exit asks in words that hold for a replay as for a live battle, and leaves without a word to the server.
+  ASSERT_TRUE(RunUntil([this] { return CanTap("GameplayHud/exit"); }, 10s)) << WhyNotTappable("GameplayHud/exit");
+  Tap("GameplayHud/exit");
+  ASSERT_TRUE(RunUntil([this] { return Shows("Leave this battle? You will see no more of it."); }, 10s));
+  Picture("LeaveReplayQuestion");
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([] { return !GameplayController::IsInBattle(); }, 60s)) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_LeaveFight>().empty());
 }
 
 TEST_F(ReportPlayJourney, AScoutsPlaceOpensTheMapThere) {
@@ -154,7 +163,8 @@ TEST_F(ReportPlayJourney, AScoutsPlaceOpensTheMapThere) {
 // A band of raiders beaten on the map ends in a battle report with the camp's place and an engagement to replay.
 TEST_F(ReportPlayJourney, RaidersBeatenOnTheMapEndInTheirReport) {
   ASSERT_TRUE(OntoTheMap());
-  const PlayerData& own = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  // A copy: the record is replaced whenever the server sends it whole.
+  const PlayerData own = *GameDocument::Instance()->PlayerManager->mPlayerData;
   const std::optional<WorldMapIndex> camp = NearestCamp();
   ASSERT_TRUE(camp);
   MailManager& mails = *GameDocument::Instance()->MailManager;

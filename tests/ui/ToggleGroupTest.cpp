@@ -48,9 +48,10 @@ class ToggleGroupTest : public test::ClientTest {
 };
 
 TEST_F(ToggleGroupTest, TellsEachNewChoiceOnceAndColoursTheLabels) {
-  // Coloured from the start, so that a tab left looks like one never chosen.
-  EXPECT_EQ(LabelColor("all"), group->SelectColor);
-  EXPECT_EQ(LabelColor("horse"), group->NormalColor);
+  // The group colours no label as it is made: the template's own colours stand until a choice changes them.
+  const Color own = LabelColor("horse");
+  EXPECT_NE(own, group->NormalColor);
+  EXPECT_EQ(LabelColor("all"), own);
   Tap("Filters/tabs/foot");
   EXPECT_EQ(chosen, List<std::string>{"foot"});
   EXPECT_TRUE(IsOn("foot") && !IsOn("all"));

@@ -16,8 +16,11 @@ WALK_LEFT_OUT(App) {
   return {
       LeftOut{"CS_Login",
               "the walk's own sign-in sends it for every row; what a day's first log-in gives (the day "
-              "counted, the VIP's sign-in points, no goods) is played by tests/player/VipJourney.cpp"},
-      LeftOut{"CS_CreateRole", "the walk starts on a role already made; tests/login plays the new role's screen"},
+              "counted, the VIP's sign-in points, no goods) is played by "
+              "VipJourney.EachDaysFirstLogInCountsTheDayAndGivesItsPointsOnce"},
+      LeftOut{"CS_CreateRole",
+              "the walk starts on a role already made, with what its creation gave; "
+              "RulesTest.ANewAccountCreatesItsRoleAndIsLetIn makes one and checks what is pushed to let it in"},
       LeftOut{"CS_GmCommand", "the developer console's line, which runs a command: the commands' own tests play each"},
   };
 }

@@ -27,7 +27,7 @@ constexpr int kPlayerExp = 17;
 // The folders of src/protocol whose requests are all walked, listed quiet or left out. A feature's folder goes in
 // with its rows, one a line; then the completeness test holds it to every request the client sends from it.
 const std::set<std::string, std::less<>> kWalkedFolders = {
-    "app", "campaign", "events", "guide", "player", "pve", "shop",
+    "app", "battle", "campaign", "court", "events", "guide", "guild", "player", "pve", "shop", "social", "worldmap",
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
+#include "config/app/Global.h"
 #include "config/shop/PaidShop.h"
 #include "config/store/TableLoader.h"
 #include "items/drops/DropManager.h"
@@ -14,7 +15,8 @@
 namespace test::walk {
 namespace {
 
-constexpr int32_t kFirstDayTier = 1, kFreePack = 1, kZeroPack = 1, kAtOnce = 1;
+constexpr int32_t kFundVipPoints = 1500, kFirstMilestone = 1, kFirstDayTier = 1, kFreePack = 1, kZeroPack = 1,
+                  kAtOnce = 1;
 constexpr int kGold = 10;
 
 Goods DropOf(int32_t group) {
@@ -147,6 +149,31 @@ WALK_ROWS(Shop) {
                 w.Post(game::CS_GetMonthCardDaily{.Day = day ? day->Day : w.Round()});
               },
           .daily = true},
+      Row{.request = "CS_BuyFund",
+          .what = "buys the growth fund at VIP 3 at the price its page shows; it is bought once",
+          .prepare = [](Walk& w) { w.Command("vip " + std::to_string(kFundVipPoints)); },
+          .shown = [](Walk&) { return Goods{{kGold, -int64_t{game::TableLoader::GlobalConfig().FundPrice}}}; },
+          .send = [](Walk& w) { w.Ask<game::SC_BuyFund>(game::CS_BuyFund{}); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_GetFundReward",
+          .what = "claims the fund's first milestone, the fund bought and the lord at its level, from its row",
+          .prepare =
+              [](Walk& w) {
+                w.Command("vip " + std::to_string(kFundVipPoints));
+                w.Ask<game::SC_BuyFund>(game::CS_BuyFund{});
+                for (const auto row : game::TableLoader::Config().Fund()) {
+                  if (row->Id == kFirstMilestone) w.Me().Data().PlayerLevel = row->Level;
+                }
+              },
+          .shown =
+              [](Walk&) {
+                for (const auto row : game::TableLoader::Config().Fund()) {
+                  if (row->Id == kFirstMilestone) return Goods{{kGold, row->Gold}};
+                }
+                return Goods{};
+              },
+          .send = [](Walk& w) { w.Ask<game::SC_GetFundReward>(game::CS_GetFundReward{.Id = kFirstMilestone}); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
   };
 }
 
@@ -169,9 +196,12 @@ WALK_QUIET(Shop) {
 
 WALK_LEFT_OUT(Shop) {
   return {
-      LeftOut{"CS_BuyFund", "needs VIP 3; RechargePagesJourney buys the fund at its price"},
-      LeftOut{"CS_BuyGoods", "a market's goods are rolled at each refresh; ItemMarketJourney buys one at its price"},
-      LeftOut{"CS_GetFundReward", "needs the fund bought at VIP 3; RechargePagesJourney pays each milestone once"},
-      LeftOut{"CS_RefreshMarket", "ItemMarketJourney and DailyLimitsTest play its price and its daily count"},
+      LeftOut{"CS_BuyGoods",
+              "a market's goods are rolled at each refresh; "
+              "ItemMarketJourney.TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesForGold buys three at the copper "
+              "shown, the bag and the copper before and after"},
+      LeftOut{"CS_RefreshMarket",
+              "ItemMarketJourney.TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesForGold pays the 10 gold its "
+              "question names, and DailyLimitsTest brings its count back at midnight"},
   };
 }

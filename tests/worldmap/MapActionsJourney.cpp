@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -237,8 +239,9 @@ TEST_F(MapActionsJourney, ABookmarkTakenAfterAZoomKeepsTheTappedCity) {
         WorldMapStage::Instance()->ViewAt(lord.x + WorldMapTool::mapConfine, lord.y + WorldMapTool::mapConfine);
     return view ? Vec2(Lens()->WorldToScreenPoint(view->node->Position())) : Vec2(-1);
   };
-  // Tapped off the middle, by the right edge of the view, as a player taps what catches the eye.
-  WorldMapControl::Instance().GotoTarget(lord.x - 6, lord.y - 2);
+  // Tapped off the middle, right of it and clear of the map's tools and the HUD's rail, whose captions take a tap as
+  // their buttons do, as a player taps what catches the eye.
+  WorldMapControl::Instance().GotoTarget(lord.x - 1, lord.y - 2);
   Frame(10);
   Tap(cityOnScreen() + Vec2(0, -20));
   Frame(3);
@@ -283,33 +286,44 @@ TEST_F(MapActionsJourney, TheWorldOverviewMarksTheOwnCityAndItsGreatCitiesSwitch
   EXPECT_FALSE(IsShown("MiniMapWindow/frame/map/cities/west/label"));
 }
 
-// The overview's switches stay as the player left them at the next opening; the guild's members with no other lord's
-// city to show say so.
-TEST_F(MapActionsJourney, TheWorldOverviewsSwitchesAreKeptAndTheMembersSwitchSaysWhenItHasNoneToShow) {
+// The overview's switches start as its template sets them at every opening, however they were left; the guild's
+// members with no other lord's city on the map leave their layer empty, and nothing is said.
+TEST_F(MapActionsJourney, TheWorldOverviewsSwitchesStartAsItsTemplateSetsThemAndNoMembersLeaveAnEmptyLayer) {
   ASSERT_TRUE(OntoTheMap());
-  Tap("WorldMapUIWindow/tools/miniMap/icon");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("MiniMapWindow"); }, 3s));
-  Frame(3);
+  const auto open = [&] {
+    Tap("WorldMapUIWindow/tools/miniMap/icon");
+    ASSERT_TRUE(RunUntil([&] { return IsShown("MiniMapWindow"); }, 3s));
+    Frame(3);
+  };
+  const auto isOn = [&](std::string_view name) {
+    return Find(fmt::format("MiniMapWindow/switches/{}", name))->Get<Toggle>()->IsOn();
+  };
+  const Ref<TipsMsg> tips = UICanvasRoot::Instance()->TipsMsg;
+  const auto tipShown = [&] {
+    return tips->IsRunning() ||
+           std::ranges::any_of(tips->node->Children(), [](const Ref<Node>& tip) { return tip->ActiveSelf(); });
+  };
+  open();
   Tap("MiniMapWindow/switches/resource");
+  const auto asked = server->Received<CS_WorldGangInfo>().size();
   Tap("MiniMapWindow/switches/members");
-  ASSERT_TRUE(RunUntil([&] { return Shows("No other lord of your guild has a city on the map to show."); }, 3s))
-      << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return server->Received<CS_WorldGangInfo>().size() > asked; }, 3s));
+  Frame(5);
   EXPECT_TRUE(IsShown("MiniMapWindow/frame/map/resource"));
+  EXPECT_TRUE(IsShown("MiniMapWindow/frame/map/member"));
+  EXPECT_FALSE(std::ranges::any_of(Find("MiniMapWindow/frame/map/member/members")->Children(),
+                                   [](const Ref<Node>& mark) { return mark->ActiveSelf(); }));
+  EXPECT_FALSE(tipShown());
   Picture("MiniMapWindowSwitches");
   UIManager::Instance().FindWindow<MiniMapWindow>()->OnClick_Back();
   Advance(3s);
   ASSERT_FALSE(IsShown("MiniMapWindow"));
 
-  const auto asked = server->Received<CS_WorldGangInfo>().size();
-  Tap("WorldMapUIWindow/tools/miniMap/icon");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("MiniMapWindow"); }, 3s));
-  Frame(3);
-  const auto window = UIManager::Instance().FindWindow<MiniMapWindow>();
-  EXPECT_TRUE(window->resourceSwitch->IsOn());
-  EXPECT_TRUE(window->memberSwitch->IsOn());
-  EXPECT_FALSE(window->citySwitch->IsOn());
-  EXPECT_TRUE(IsShown("MiniMapWindow/frame/map/resource"));
-  EXPECT_EQ(server->Received<CS_WorldGangInfo>().size(), asked + 1);  // the members are asked for again
+  open();
+  EXPECT_FALSE(isOn("resource") || isOn("cities") || isOn("members"));
+  EXPECT_FALSE(IsShown("MiniMapWindow/frame/map/resource"));
+  EXPECT_FALSE(IsShown("MiniMapWindow/frame/map/member"));
+  EXPECT_FALSE(tipShown());
 }
 
 // The navigation map on the map's HUD: its mark of the view follows the view wherever the map goes, and a tap on

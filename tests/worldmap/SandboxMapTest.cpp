@@ -1,24 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include <fmt/format.h>
 
+#include "army/ArmyFormation.h"
+#include "army/DrillGroundManager.h"
 #include "config/app/Global.h"
+#include "config/army/Armies.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
+#include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
+#include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/rules/WorldMap.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
@@ -281,6 +291,197 @@ TEST_F(SandboxMapTest, OnTheMapTheViewAroundTheCityArrivesAndFollowsTheCamera) {
   EXPECT_FALSE(map->_grid->Slot(player.X + 20, player.Y + 20)->IsRealized || player.X > 240);
   control.UnloadWorldMap();
   EXPECT_FALSE(control.MapManager());
+}
+
+// A gathering army carries home its load at most, the one that the formation screen adds up, and the point keeps what
+// is left: the next army finds it smaller by what the last one took, and one with room to spare brings what its time
+// gathers.
+TEST_F(SandboxMapTest, AGatheringBringsHomeNoMoreThanItsLoadAndThePointKeepsWhatIsLeft) {
+  LogIn();
+  const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  const auto look = [&]() -> Ptr<SC_ViewMoveOne> {
+    const auto view = Await(
+        ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = player.X, .Posy = player.Y})
+            .WithAwaiter<SC_ViewMove>());
+    if (!view.IsSuccess()) return nullptr;
+    Ptr<SC_ViewMoveOne> nearest;
+    for (const auto& object : view.Result->Infos) {
+      if (object->SceneType != 13 || !object->Gather) continue;
+      if (!nearest || std::hypot(object->X - player.X, object->Y - player.Y) <
+                          std::hypot(nearest->X - player.X, nearest->Y - player.Y))
+        nearest = object;
+    }
+    return nearest;
+  };
+  const Ptr<SC_ViewMoveOne> point = look();
+  ASSERT_TRUE(point);
+  const int64_t store = point->Gather->ResSurplus;
+  const int resource = 13 + (point->SceneTypeSub - 13001);
+  const auto& row = TableLoaderExtension::ToResourceDefine(point->ModelId);
+  ASSERT_TRUE(row);
+  // What two minutes at the point's rate gather, the longest a gathering lasts.
+  const int64_t twoMinutes = static_cast<int64_t>(row->CaijiSpeed * 60) * 2;
+
+  struct Case {
+    int swordsmen;
+    int64_t shownLoad, carried;
+  };
+  int64_t taken = 0;
+  for (const Case& one : {Case{50, 500, 500}, Case{500, 5000, twoMinutes}}) {
+    SCOPED_TRACE(one.swordsmen);
+    const auto saved = Await(
+        SendOperation(CS_ArmyConf{.TeamId = 1,
+                                  .ArmyConf = {New<GroupInfo>(GroupInfo{
+                                      .Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = one.swordsmen})}}));
+    ASSERT_TRUE(saved);
+    Frame(2);
+    const auto teams = GameDocument::Instance()->DrillGroundManager->GetTeams(TeamType::Regular);
+    const auto team = teams.Find([](const auto& each) { return each->GetTeamId() == 1; });
+    ASSERT_TRUE(team);
+    EXPECT_EQ(team->SpaceSize(), one.shownLoad) << "the load on the formation screen";
+
+    const int64_t before = server->CurrentPlayer().Count(resource);
+    ServerConnector::SendToGameSvr(CS_GotoBattle{
+        .Posx = point->X, .Posy = point->Y, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
+    // At work, the gathering's window shows the army that gathers, the load it will bring and what the point has left.
+    ASSERT_TRUE(RunUntil([&] { return sandbox::GathererAt(server->CurrentPlayer(), point->X, point->Y) == 1; }, 5min));
+    Ptr<SC_CheckGatherInfo> info;
+    const auto watch = ServerConnector::MsgDispatcher().On<SC_CheckGatherInfo>(
+        kNoOwner, [&](const Ptr<SC_CheckGatherInfo>& message) { info = message; });
+    Await(SendOperation(CS_CheckPlayerInfo{.Id = point->Id}));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->TarGather, one.carried);
+    EXPECT_EQ(info->Store, store - taken - info->CurrGather);
+    ASSERT_EQ(info->Sold.size(), 1u);
+    EXPECT_EQ(info->Sold[0]->SoldNum, one.swordsmen);
+    ServerConnector::MsgDispatcher().Off(watch);
+    ASSERT_TRUE(RunUntil([&] { return server->CurrentPlayer().Count(resource) != before; }, 20min));
+    EXPECT_EQ(server->CurrentPlayer().Count(resource) - before, one.carried);
+    taken += one.carried;
+    const Ptr<SC_ViewMoveOne> after = look();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->Gather->ResSurplus, store - taken) << "the point keeps what is left";
+  }
+}
+
+// A seat's pledging ends when its count-down says: after that the page shows the battle, and a pledge is refused with
+// nothing charged.
+TEST_F(SandboxMapTest, APledgeAfterThePledgingHasEndedIsRefusedAndThePageShowsTheBattle) {
+  LogIn();
+  server->RunCommand("grant 10:5000");
+  const auto contest = [&] {
+    const auto reply = Await(ServerConnector::SendToGameSvr(CS_CityVieInfo{.CityId = 2}).WithAwaiter<SC_CityVieInfo>());
+    return reply.IsSuccess() ? reply.Result : nullptr;
+  };
+  const auto pledging = contest();
+  ASSERT_TRUE(pledging);
+  EXPECT_EQ(pledging->Type, 0);
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  EXPECT_TRUE(Await(SendOperation(CS_CityVie{.CityId = 2, .Gold = 500})));
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold - 500);
+
+  engine::Clock::Advance(std::chrono::milliseconds(pledging->EndTime - sandbox::Now() + 1000));
+  const auto fought = contest();
+  ASSERT_TRUE(fought);
+  EXPECT_EQ(fought->Type, 1) << "the pledging is over";
+  EXPECT_FALSE(Await(SendOperation(CS_CityVie{.CityId = 2, .Gold = 1000})));
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold - 500) << "nothing charged";
+}
+
+// The player's place in a contest's ranking follows from the score, among the best scores that the ranking lists,
+// where the player stands among them.
+TEST_F(SandboxMapTest, AContestsRankingPlacesThePlayerByTheScore) {
+  LogIn();
+  ASSERT_TRUE(Await(SendOperation(CS_CitySupportGang{.CityID = 1, .GangId = 7101})));
+  struct Case {
+    int joins, score, place;
+  };
+  int joined = 0;
+  for (const Case& one : {Case{1, 350, 6}, Case{13, 4550, 4}, Case{30, 10500, 1}}) {
+    SCOPED_TRACE(one.score);
+    for (; joined < one.joins; ++joined) {
+      ASSERT_TRUE(Await(SendOperation(CS_GotoBattleCity{.SceneType = 11001, .Id = 1, .ArmyId = 1})));
+    }
+    const auto page = Await(ServerConnector::SendToGameSvr(CS_CityVieInfo{.CityId = 1}).WithAwaiter<SC_CityVieInfo>());
+    ASSERT_TRUE(page.IsSuccess());
+    EXPECT_EQ(page.Result->MyScore, one.score);
+    EXPECT_EQ(page.Result->MyRank, one.place);
+    const auto ranking =
+        Await(ServerConnector::SendToGameSvr(CS_CityScoreJL{.CityId = 1}).WithAwaiter<SC_CityScoreJL>());
+    ASSERT_TRUE(ranking.IsSuccess());
+    EXPECT_EQ(ranking.Result->MySort, one.place);
+    ASSERT_EQ(ranking.Result->Jilu.size(), 5u);
+    for (size_t i = 0; i < ranking.Result->Jilu.size(); ++i) {
+      const bool mine = std::cmp_equal(i + 1, one.place);
+      EXPECT_EQ(ranking.Result->Jilu[i]->Name == "Ann", mine) << i;
+      if (i > 0) EXPECT_GE(ranking.Result->Jilu[i - 1]->Score, ranking.Result->Jilu[i]->Score);
+    }
+  }
+}
+
+// A fight's report names for each side the formation that its soldiers earn at the drill ground's level, the one that
+// the formation screen and the battle's banner show, or none: blades alone earn the blade line and blades with spears
+// the shield wall, as a band of two levels fields them; a band of four kinds earns nothing.
+TEST_F(SandboxMapTest, AFightsReportNamesTheFormationEachSidesSoldiersEarn) {
+  LogIn();
+  const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  const auto view = Await(
+      ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = player.X, .Posy = player.Y})
+          .WithAwaiter<SC_ViewMove>());
+  ASSERT_TRUE(view.IsSuccess());
+  const auto band = [&](bool lowest) -> Ptr<SC_ViewMoveOne> {
+    for (const auto& object : view.Result->Infos) {
+      if (object->SceneType == 12 && (lowest ? object->Level == 2 : object->Level >= 4)) return object;
+    }
+    return nullptr;
+  };
+  const auto named = [](int32_t formation) {
+    const auto row = ToFormationDefine(formation);
+    return row ? ToLanguage(row->NameId) : std::string("none");
+  };
+  server->RunCommand("hero 10072");
+  server->RunCommand("hero 10086");
+  struct Case {
+    int team;
+    List<Ptr<GroupInfo>> groups;
+    bool secondLevelBand;
+    const char *own, *foe;
+  };
+  const Case cases[] = {
+      {1,
+       {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 300})},
+       true,
+       "Blade line",
+       "Shield wall"},
+      {2,
+       {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10072, .SoldId = 1001, .SoldNum = 300}),
+        New<GroupInfo>(GroupInfo{.Pos = 2006, .HeroId = 10086, .SoldId = 2001, .SoldNum = 300})},
+       false,
+       "Shield wall",
+       "none"},
+  };
+  auto& box = server->CurrentPlayer().State<SC_MailList>().Mails;
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.own);
+    const Ptr<SC_ViewMoveOne> target = band(one.secondLevelBand);
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(Await(SendOperation(CS_ArmyConf{.TeamId = one.team, .ArmyConf = one.groups})));
+    Frame(2);
+    const auto teams = GameDocument::Instance()->DrillGroundManager->GetTeams(TeamType::Regular);
+    const auto team = teams.Find([&](const auto& each) { return each->GetTeamId() == one.team; });
+    ASSERT_TRUE(team && team->FormationEffect());
+    EXPECT_EQ(ToLanguage(team->FormationEffect()->NameId), one.own) << "the formation screen";
+
+    const size_t before = box.size();
+    ServerConnector::SendToGameSvr(CS_GotoBattle{
+        .Posx = target->X, .Posy = target->Y, .ArmyId = one.team, .GotoType = static_cast<int>(GotoType::GotoAtt)});
+    ASSERT_TRUE(RunUntil([&] { return box.size() > before; }, 10min));
+    const Ptr<SpecialMail> special = SpecialMail::Parser.ParseFrom(box.back()->Special.ToByteArray());
+    ASSERT_TRUE(special->FightMailInfo && !special->FightMailInfo->ArmyFightInfo.empty());
+    const ArmyFightInfo& fight = *special->FightMailInfo->ArmyFightInfo[0];
+    EXPECT_EQ(named(fight.OneFormationId), one.own);
+    EXPECT_EQ(named(fight.TwoFormationId), one.foe);
+  }
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ void CitySceneManager::OnCreate() {
 
 void CitySceneManager::OnFirstFrame() {
   Subscribe(true);
+  setUp_ = true;
   Init();
 }
 

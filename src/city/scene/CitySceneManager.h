@@ -29,6 +29,9 @@ class CitySceneManager : public Component, public IGetMaterialPool {
 
   /// None while no city scene is loaded.
   static Ref<CitySceneManager> Instance();
+  /// Whether its first frame has built the city and opened its HUD. A window opened before that is hidden by the HUD,
+  /// so a jump into the city opens its window only once it is.
+  bool IsSetUp() const { return setUp_; }
 
   Ref<Camera> mCityCamera;
   Ref<Node> go_CitySpaceParent;
@@ -93,6 +96,7 @@ class CitySceneManager : public Component, public IGetMaterialPool {
   void Subscribe(bool on);
   Ref<BuildingManager> buildingManager;
   std::unique_ptr<MaterialPool> materialPool;
+  bool setUp_ = false;
 };
 
 }  // namespace game

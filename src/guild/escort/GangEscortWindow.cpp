@@ -204,7 +204,14 @@ void GangEscortWindow::RefreshCars(List<Ptr<GangCar>> cars, int index, int64_t c
   carsData = std::move(cars);
   hintTag->SetActive(carsData.empty());
   carList->UpdateList(carsData);
-  if (carsData.empty()) return;
+  if (carsData.empty()) {
+    // The caravan last shown has gone: its panel goes with it, and there is nothing to join.
+    ClaerUI();
+    ApplyArmy(0);
+    curCarId = 0;
+    joinBtn->SetStatus(true, true);
+    return;
+  }
   SelectEntry(index);
   if (initIndex != 0) SelectEntry(initIndex);
   if (armyId != curArmyId) ChangeArmy(armyId);
@@ -213,7 +220,8 @@ void GangEscortWindow::RefreshCars(List<Ptr<GangCar>> cars, int index, int64_t c
 }
 
 void GangEscortWindow::RefreshUI(const Ptr<GangCar>& car) {
-  if (!car) return;
+  // A caravan that the list no longer holds (one given up, or gone on the road) is not drawn again.
+  if (!car || !carsData.Find([&car](const Ptr<GangCar>& listed) { return listed && listed->Id == car->Id; })) return;
   targetName->SetText(car->Name);
   wallTime->SetText(UIUtils::ToTimespanFormatStrInShort(car->NeedTime, false));
   awardList->UpdateList(car->Reward);

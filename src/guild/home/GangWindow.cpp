@@ -127,7 +127,7 @@ void GangMainView::InitData() {
   contributeTxt->SetText(Format("{0}", resources ? resources->GangHonor : 0));
   battleTxt->SetText(Format("{0}", resources ? resources->GangFeats : 0));
   if (gang.Notice.empty()) {
-    contentTxt->SetText(ColorUtils::withColor(ToLanguage(kNoNotice), ColorUtils::ORANGE));
+    SetNoticeText(ToLanguage(kNoNotice), ColorUtils::ORANGE);
   } else {
     SetNoticeText(gang.Notice, ColorUtils::SCIENCE_GRAY_LIGHTER);
   }
@@ -135,8 +135,10 @@ void GangMainView::InitData() {
   flag->ShowFlag(flagData);
 }
 
+// The notice is another player's text: drawn as written, its colour the label's, so that no tag in it is read.
 void GangMainView::SetNoticeText(std::string_view text, Color colour) {
-  contentTxt->SetText(ColorUtils::withColor(UIUtils::PlayerTextInRich(text, UIUtils::PlayerTextLines::Many), colour));
+  UIUtils::SetPlayerText(contentTxt, text, UIUtils::PlayerTextLines::Many);
+  contentTxt->SetColor(colour);
 }
 
 void GangMainView::SetBtnState(bool isMax) {

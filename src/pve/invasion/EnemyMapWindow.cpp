@@ -76,13 +76,13 @@ namespace {
 // Texts of the counter-attack map. The event's own title and energy lines; the question before leaving; the three
 // reasons of an end and the line that names one; the two refusals of a move; the news' label.
 constexpr TextId kMapTitle{11110};
-constexpr TextId kEnergy{67841};
-constexpr TextId kAskQuit{67842};
-constexpr TextId kEndEnergy{67843};
-constexpr TextId kEndTime{67844};
-constexpr TextId kEndOther{67845};
-constexpr TextId kEndMessage{67846};
-constexpr TextId kMarching{67847};
+constexpr TextId kEnergy{11111};
+constexpr TextId kAskQuit{11112};
+constexpr TextId kEndEnergy{11113};
+constexpr TextId kEndTime{11114};
+constexpr TextId kEndOther{11115};
+constexpr TextId kEndMessage{11116};
+constexpr TextId kMarching{11117};
 constexpr TextId kCannotMoveYet{11118};
 constexpr TextId kRegrouping{11121};
 constexpr TextId kRecordType{11119};

@@ -4,6 +4,7 @@
 #include "protocol/worldmap/Marches.h"
 #include "worldmap/WorldMapControl.h"
 
+#include "city/scene/CitySceneManager.h"
 #include "city/windows/CityWindowOpeners.h"
 #include "guide/controller/GuideController.h"
 #include "items/ItemManager.h"
@@ -99,6 +100,12 @@ Task<> QuestsQuickOpen(List<std::string> list) {
       if (const Ref<SceneDirector> director = SceneDirector::Current();
           director && director->CurrentScene != AC_Scenes::Items::MyCity) {
         co_await director->EnterScene(AC_Scenes::Items::MyCity, true, nullptr);
+        // The city builds itself and opens its HUD at its first frame, hiding whatever is on top by then: the window
+        // opens after that, so that it stays on top.
+        for (Ref<CitySceneManager> city = CitySceneManager::Instance(); city && !city->IsSetUp();
+             city = CitySceneManager::Instance()) {
+          co_await NextFrame(city);
+        }
       }
     }
     UIManager::Instance().OpenWindowByStrAndParam(name, params, kMaskKeepTop);

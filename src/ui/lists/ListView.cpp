@@ -254,12 +254,13 @@ void ListView::InitScrolling() {
   RefreshAllItems();
 }
 
+// The scroll end depends on the band's height: measured while the list had none, it lets the rows scroll out of view.
 void ListView::RefreshWhenResized() {
   if (!_inited) return;
   const float height = GetClipRect().height;
   if (height == _drawnClipHeight) return;
   _drawnClipHeight = height;
-  RefreshAllItems();
+  InitScrolling();
 }
 
 void ListView::ScrollToRow(int index) {

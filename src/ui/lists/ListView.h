@@ -148,9 +148,10 @@ class ListView : public Component {
   virtual void Init();
   void InitScrolling();
   void RefreshAllItems();
-  /// Redraws every row when the clip rectangle's height differs from the last call's. Called each frame by the list's
-  /// owner: a list filled before its window was laid out gets its rows once it has its height, and again whenever the
-  /// screen changes it.
+  /// Measures the scroll ends again and redraws every row when the clip rectangle's height differs from the last
+  /// call's; a list that now fits goes back to its top, a longer one stops at its last row. Called each frame by the
+  /// list's owner: a list filled before its window was laid out gets its rows and ends once it has its height, and
+  /// again whenever the screen changes it.
   void RefreshWhenResized();
   /// Scrolls so that row `index` stands at the top, as far as the ends allow, for rows of one height.
   void ScrollToRow(int index);

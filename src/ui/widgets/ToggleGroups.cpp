@@ -70,9 +70,6 @@ void UIToggleGroup::OnCreate() {
   for (int i = 0; i < lists.Count(); ++i) {
     Listen(i);
     if (lists[i]->toggle->IsOn()) defaultIndex = i;
-    // The labels wear the group's colours from the start, or a tab never chosen keeps its template's colour beside
-    // one that was chosen and left.
-    if (lists[i]->txt) lists[i]->txt->SetColor(lists[i]->toggle->IsOn() ? SelectColor : NormalColor);
   }
 }
 

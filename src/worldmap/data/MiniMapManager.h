@@ -31,8 +31,6 @@ class MiniMapManager : public BaseManager {
   /// The same records without the county towns.
   std::optional<List<Ptr<MiniMapCity>>> mainCityInfos;
   List<Ptr<WorldGangInfo>> gangInfos;
-  /// The minimap's three switches as the player last left them, for its next opening.
-  bool showResources = false, showCities = false, showMembers = false;
 
   void InitData();
   /// Asks once per log-in; a failed request asks again next time.

@@ -2,7 +2,6 @@
 
 #include "city/hud/MainCityWindow.h"
 #include "engine/canvas/Canvas.h"
-#include "engine/canvas/widgets/Toggle.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
@@ -11,7 +10,6 @@
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Scouting.h"
 #include "ui/framework/UIManager.h"
-#include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/data/WorldMapManager.h"
@@ -24,13 +22,11 @@ COMPONENT(MiniMapCityListItem, EasyGridItem, FIELDS(ui), ACTIONS(OnClick_GotoPos
 COMPONENT(MiniMapGangListItem, EasyGridItem);
 COMPONENT(MiniMapCloud, Component, FIELDS(target, self));
 RECORD(MiniMapWindow::UI, FIELDS(map, resource, member, myPosition, cityPos, gangPos));
-COMPONENT(MiniMapWindow, WindowBase, FIELDS(ui, width, height), OPTIONAL(resourceSwitch, citySwitch, memberSwitch),
+COMPONENT(MiniMapWindow, WindowBase, FIELDS(ui, width, height),
           ACTIONS(OnClick_ResourceSwitch, OnClick_CitySwitch, OnClick_MemberSwitch, OnClick_GotoPosition,
                   OnClick_Back));
 
 namespace {
-
-constexpr TextId kNoMateToShow{19335};
 
 constexpr float kPerTile = 1.f / MiniMapWindow::kMapSide;
 constexpr float kCloudEnd = 500;
@@ -109,15 +105,8 @@ void MiniMapWindow::OnStart() {
   manager->InitData();
   manager->Send_RequestCityData({this, [this] {
                                    if (const Ref<MiniMapManager> current = Manager())
-                                     RefreshCityPos(current->ShowCity(current->showCities ? 0 : 1));
+                                     RefreshCityPos(current->ShowCity(1));
                                  }});
-  // The switches come back as they were left; each one on shows its layer as a tap on it would.
-  const auto restore = [](const Ref<Toggle>& toggle, bool on) {
-    if (toggle && on) toggle->SetOn(true);
-  };
-  restore(resourceSwitch, manager->showResources);
-  restore(citySwitch, manager->showCities);
-  restore(memberSwitch, manager->showMembers);
 }
 
 void MiniMapWindow::DoEnable() {
@@ -166,24 +155,17 @@ void MiniMapWindow::RefreshGangPos(List<Ptr<WorldGangInfo>>& list) {
     if (own >= 0) list.RemoveAt(own);
   }
   if (ui.gangPos) ui.gangPos->UpdateList(list);
-  // Nothing new to draw: the player is told so rather than left to look for markers.
-  if (list.empty()) UIUtils::SimpleTips(ToLanguage(kNoMateToShow));
 }
 
 void MiniMapWindow::OnClick_ResourceSwitch(bool isOn) {
   if (ui.resource) ui.resource->SetActive(isOn);
-  if (const Ref<MiniMapManager> manager = Manager()) manager->showResources = isOn;
 }
 
 void MiniMapWindow::OnClick_CitySwitch(bool isOn) {
-  if (const Ref<MiniMapManager> manager = Manager()) {
-    manager->showCities = isOn;
-    RefreshCityPos(manager->ShowCity(isOn ? 0 : 1));
-  }
+  if (const Ref<MiniMapManager> manager = Manager()) RefreshCityPos(manager->ShowCity(isOn ? 0 : 1));
 }
 
 void MiniMapWindow::OnClick_MemberSwitch(bool isOn) {
-  if (const Ref<MiniMapManager> manager = Manager()) manager->showMembers = isOn;
   if (isOn) {
     if (const Ref<MiniMapManager> manager = Manager()) {
       manager->Send_RequestGangData({this, [this](List<Ptr<WorldGangInfo>>& list) { RefreshGangPos(list); }});

@@ -7,7 +7,6 @@
 
 namespace engine {
 class Text;
-class Toggle;
 }  // namespace engine
 
 namespace game {
@@ -80,8 +79,6 @@ class MiniMapWindow : public WindowBase {
   };
 
   UI ui;
-  /// The three switches, set as the player last left them when the window opens. Optional.
-  Ref<Toggle> resourceSwitch, citySwitch, memberSwitch;
   int32_t width = 0, height = 0;
   float w = 0, h = 0;
   Vec2 pos{0};

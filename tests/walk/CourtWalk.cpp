@@ -1,0 +1,141 @@
+// The offices and the royal court, as their windows send them.
+
+#include <algorithm>
+
+#include "common/text/ParseExcelStringTool.h"
+#include "config/court/Offices.h"
+#include "config/store/TableLoader.h"
+#include "court/office/OfficialManager.h"
+#include "items/drops/DropManager.h"
+#include "network/GameDocument.h"
+#include "protocol/court/Offices.h"
+#include "walk/RequestWalk.h"
+
+namespace test::walk {
+namespace {
+
+game::OfficialManager& Offices() { return *game::GameDocument::Instance()->OfficialManager; }
+
+// The salary of the rank that the offices' panel shows, as the window lists it: its drop group's fixed items.
+Goods Salary(Walk& w) {
+  const auto panel = w.Await(Offices().GetOfficalPanel());
+  const auto rank = panel && panel->Info ? game::ToGuanZhiDefine(panel->Info->Id) : nullptr;
+  const auto drops = rank ? game::GameDocument::Instance()->DropManager->GetGroupDataById(rank->Salary) : nullptr;
+  Goods goods;
+  if (drops) {
+    for (const auto& item : drops->fixItems) goods[item.x] += item.y;
+  }
+  return goods;
+}
+
+// A price cell such as "10:1000" as the court's questions read it: its pairs, charged.
+Goods Price(const std::string& cell) {
+  Goods goods;
+  if (const auto pairs = game::ParseExcelStringTool::GetIntVec2(cell, ',', ':')) {
+    for (const auto& pair : *pairs) goods[pair.x] -= pair.y;
+  }
+  return goods;
+}
+
+constexpr int32_t kThrone = 32, kOutcast = 50, kWarPolicy = 3;
+constexpr int64_t kDagny = 9004;  // a lord of the court's ranking
+
+// The price of a strategy's next use as its window asks it: the offer after the uses bought, by the strategies' panel.
+Goods NextUsePrice(Walk& w, int32_t strategy) {
+  const auto panel = w.Ask<game::SC_CeLuePanel>(game::CS_CeLuePanel{});
+  int32_t bought = 0;
+  for (const auto& data : panel.CelueData) {
+    if (data && data->Id == strategy) bought = data->BuyTime;
+  }
+  const auto offer = game::TableLoader::Config().GuanZhiBuy().Find(
+      [&](const auto& row) { return row->CelueId == strategy && row->Time == bought + 1; });
+  return offer ? Price(offer->Consume) : Goods{};
+}
+
+void Crowned(Walk& w) {
+  w.Command("king");
+  w.Command("grant 10:5000");
+}
+
+}  // namespace
+}  // namespace test::walk
+
+using namespace test::walk;
+
+WALK_ROWS(Court) {
+  return {
+      Row{.request = "CS_GuanZhiSalary",
+          .what = "collects the day's salary of the lord's rank from the offices' window",
+          .shown = Salary,
+          .send = [](Walk& w) { w.Await(Offices().GetOfficialSalary()); },
+          .again = Again::Refused,
+          .daily = true},
+      Row{.request = "CS_UpGuanZhi",
+          .what = "a clerk whose lord level and Town Hall meet the rank's targets is promoted at the rank's price",
+          .prepare =
+              [](Walk& w) {
+                w.Command("grant 17:500,13:10000,14:10000");
+                w.Command("buildlv 1001 2");
+                const auto panel = w.Await(Offices().GetOfficalPanel());
+                ASSERT_TRUE(panel && panel->Info);
+                for (const auto& target : panel->Info->TargetInfo) EXPECT_EQ(target->State, 1) << target->Id;
+              },
+          .shown =
+              [](Walk& w) {
+                const auto panel = w.Await(Offices().GetOfficalPanel());
+                const auto rank = panel && panel->Info ? game::ToGuanZhiDefine(panel->Info->Id) : nullptr;
+                std::string cost = rank ? rank->Cost : std::string();
+                std::ranges::replace(cost, '|', ',');
+                return Price(cost);
+              },
+          .send = [](Walk& w) { w.Await(Offices().UpOfficial()); },
+          .again = Again::Refused,
+          .check = [](Walk& w) { EXPECT_EQ(w.Me().Data().TrueGuanzhi, 2); }},
+      Row{.request = "CS_BuyCelueTime",
+          .what = "buys a further use of the first strategy, at the price that its question names, then the next",
+          .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+          .shown = [](Walk& w) { return NextUsePrice(w, 1); },
+          .send = [](Walk& w) { w.Operate(game::CS_BuyCelueTime{.Id = 1}); },
+          .again = Again::Differs},
+      Row{.request = "CS_NoticeHuangGong",
+          .what = "the king calls a grand assembly at the throne's price, which its question names",
+          .prepare = Crowned,
+          .shown = [](Walk&) { return Price(game::ToGuanZhiDefine(kThrone)->RmConsume); },
+          .send = [](Walk& w) { w.Operate(game::CS_NoticeHuangGong{}); },
+          .again = Again::Repeats},
+      Row{.request = "CS_GuoCe",
+          .what = "the king puts a national policy in force at the price that its question names",
+          .prepare = Crowned,
+          .shown = [](Walk&) { return Price(game::ToKingBuff(kWarPolicy)->Consume); },
+          .send = [](Walk& w) { w.Operate(game::CS_GuoCe{.Id = kWarPolicy}); },
+          .again = Again::Repeats},
+      Row{.request = "CS_UpGuan",
+          .what = "the king seats a lord of the ranking on a punishment post by name, at the post's price",
+          .prepare = Crowned,
+          .shown = [](Walk&) { return Price(game::ToGuanZhiDefine(kOutcast)->RmConsume); },
+          .send = [](Walk& w) { w.Operate(game::CS_UpGuan{.PlayerId = kDagny, .GuanId = kOutcast, .Type = 1}); },
+          .again = Again::Repeats},
+  };
+}
+
+WALK_QUIET(Court) {
+  return {
+      Quiet{"CS_GuanZhiPanel", "asks for the lord's rank and its targets"},
+      Quiet{"CS_HuangGong", "enters the court, which shows its seats"},
+      Quiet{"CS_HuangGongVisitPanel", "asks for the court's visitors"},
+      Quiet{"CS_GetPlayerLevelRank", "asks for the lords' ranking that the king appoints from"},
+      Quiet{"CS_CeLuePanel", "asks for the strategies and their uses left"},
+      Quiet{"CS_DownGuan", "the king dismisses a lord from a post"},
+      Quiet{"CS_ByeGuan", "the lord resigns a post"},
+      Quiet{"CS_GuanZhiQiYi", "a lord on a punishment post throws it off"},
+  };
+}
+
+WALK_LEFT_OUT(Court) {
+  return {
+      LeftOut{"CS_SayGuan",
+              "the window names a greeting's gift only in its reply, so nothing shows it before; "
+              "CourtJourney plays the gifts and the day's count"},
+      LeftOut{"CS_Celue", "needs a court post and a target lord; StrategyJourney uses a strategy and its count"},
+  };
+}

@@ -1,0 +1,270 @@
+// The world map, its contests, bosses, ruins and marches, as their windows send them.
+
+#include <cmath>
+
+#include "army/ArmyFormation.h"
+#include "army/DrillGroundManager.h"
+#include "common/text/ParseExcelStringTool.h"
+#include "config/app/Global.h"
+#include "config/store/TableLoader.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/army/Armies.h"
+#include "protocol/player/Player.h"
+#include "protocol/worldmap/CityContest.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Relics.h"
+#include "protocol/worldmap/Scouting.h"
+#include "protocol/worldmap/SystemArmies.h"
+#include "protocol/worldmap/Teams.h"
+#include "protocol/worldmap/View.h"
+#include "ui/helpers/ItemCounts.h"
+#include "walk/RequestWalk.h"
+
+namespace test::walk {
+namespace {
+
+using namespace game;
+
+constexpr int kGold = 10;
+constexpr int kNorthSeat = 2, kRavenhold = 6, kWestmarch = 4;
+constexpr int kCountyType = 11003;
+
+// A cell of the global table such as "10:50", whose first pair the window that names it reads.
+Goods FirstPair(const std::string& cell, int sign) {
+  const auto pairs = ParseExcelStringTool::GetIntVec2(cell, ',', ':');
+  if (!pairs || pairs->empty()) return {};
+  return {{(*pairs)[0].x, sign * int64_t{(*pairs)[0].y}}};
+}
+
+Goods Listed(const List<Ptr<Xiaohao>>& items, int sign) {
+  Goods goods;
+  for (const auto& item : items) goods[item->ItemId] += sign * int64_t{item->ItemNum};
+  return goods;
+}
+
+const PlayerData& Lord() { return *GameDocument::Instance()->PlayerManager->mPlayerData; }
+
+// The nearest thing of that kind to the lord's city, as the map's view shows it.
+Ptr<SC_ViewMoveOne> Nearest(Walk& w, int sceneType) {
+  const auto view = w.Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = Lord().X, .Posy = Lord().Y});
+  Ptr<SC_ViewMoveOne> nearest;
+  const auto distance = [](const SC_ViewMoveOne& one) { return std::hypot(one.X - Lord().X, one.Y - Lord().Y); };
+  for (const auto& object : view.Infos) {
+    if (object->SceneType == sceneType && (!nearest || distance(*object) < distance(*nearest))) nearest = object;
+  }
+  return nearest;
+}
+
+// The first army as the formation screen shows it.
+Ptr<ArmyFormation> FirstArmy() {
+  const auto teams = GameDocument::Instance()->DrillGroundManager->GetTeams(TeamType::Regular);
+  return teams.Find([](const auto& team) { return team->GetTeamId() == 1; });
+}
+
+// The resource that a point of this kind gives: food, wood, stone and iron are 13 to 16.
+int ResourceOf(const SC_ViewMoveOne& point) { return 13 + (point.SceneTypeSub - 13001); }
+
+// The point that the gathering row sends the first army to, found once it is prepared.
+Ptr<SC_ViewMoveOne> gatherPoint;
+
+}  // namespace
+}  // namespace test::walk
+
+using namespace test::walk;
+
+WALK_ROWS(WorldMap) {
+  return {
+      Row{.request = "CS_GotoBattle",
+          .what = "sends fifty swordsmen from a resource point's menu to gather, and waits for them to come home",
+          .prepare =
+              [](Walk& w) {
+                w.Operate(game::CS_ArmyConf{.TeamId = 1,
+                                            .ArmyConf = {engine::New<game::GroupInfo>(game::GroupInfo{
+                                                .Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 50})}});
+                gatherPoint = Nearest(w, 13);
+              },
+          // The load that the formation screen shows is what comes home.
+          .shown =
+              [](Walk&) {
+                const auto army = FirstArmy();
+                return army && gatherPoint ? Goods{{ResourceOf(*gatherPoint), army->SpaceSize()}} : Goods{};
+              },
+          .send =
+              [](Walk& w) {
+                ASSERT_TRUE(gatherPoint);
+                const int resource = ResourceOf(*gatherPoint);
+                const int64_t before = w.Me().Count(resource);
+                w.Post(game::CS_GotoBattle{.Posx = gatherPoint->X,
+                                           .Posy = gatherPoint->Y,
+                                           .SceneType = gatherPoint->SceneTypeSub,
+                                           .ArmyId = 1,
+                                           .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
+                w.RunUntil([&] { return w.Me().Count(resource) != before; }, 10min);
+              },
+          .again = Again::Repeats,
+          .check =
+              [](Walk& w) {
+                const auto point = Nearest(w, 13);
+                ASSERT_TRUE(point && point->Gather);
+                EXPECT_EQ(point->Gather->ResSurplus, 20'000 - FirstArmy()->SpaceSize()) << "the point keeps the rest";
+              }},
+      Row{.request = "CS_SpyOnEnter",
+          .what = "sends scouts to the nearest lord's city, for the food and copper that the scouting window names",
+          .shown =
+              [](Walk& w) {
+                const auto lord = Nearest(w, 10);
+                if (!lord) return Goods{};
+                return Listed(
+                    w.Ask<game::SC_SpyOn>(game::CS_SpyOn{.SceneType = lord->SceneTypeSub, .Id = lord->Id}).Xiaohao, -1);
+              },
+          .send =
+              [](Walk& w) {
+                const auto lord = Nearest(w, 10);
+                ASSERT_TRUE(lord);
+                w.Operate(game::CS_SpyOnEnter{.SceneType = lord->SceneTypeSub, .Id = lord->Id});
+              },
+          .again = Again::Repeats},
+      Row{.request = "CS_BossNumBuy",
+          .what = "buys one more world boss fight from the fight counter's add button, at the price its window shows",
+          .shown = [](Walk&) { return FirstPair(game::TableLoader::GlobalConfig().BossNumBuy, -1); },
+          .send = [](Walk& w) { w.Post(game::CS_BossNumBuy{}); },
+          .again = Again::Repeats,
+          .daily = true,
+          .check =
+              [](Walk&) {
+                EXPECT_EQ(game::GameDocument::Instance()->PlayerManager->GetBossFightNum(), 4);
+                EXPECT_EQ(game::GameDocument::Instance()->PlayerManager->GetBossFightBuyNum(), 1);
+              }},
+      Row{.request = "CS_CityVie",
+          .what = "pledges the least first pledge for the Northern Seat, as the pledge window starts it",
+          .shown =
+              [](Walk& w) {
+                const auto terms = w.Ask<game::SC_CityVieReady>(game::CS_CityVieReady{.CityId = kNorthSeat});
+                return Goods{{kGold, -int64_t{terms.MinVie}}};
+              },
+          .send =
+              [](Walk& w) {
+                const auto terms = w.Ask<game::SC_CityVieReady>(game::CS_CityVieReady{.CityId = kNorthSeat});
+                // The same total again is no new pledge.
+                w.Operate(game::CS_CityVie{.CityId = kNorthSeat, .Gold = std::max(terms.MinVie, terms.LastVie)});
+              },
+          .check =
+              [](Walk& w) {
+                EXPECT_EQ(w.Ask<game::SC_CityVieReady>(game::CS_CityVieReady{.CityId = kNorthSeat}).LastVie, 500);
+              }},
+      Row{.request = "CS_CityAward",
+          .what = "claims a held city's award from the owned-cities window, which lists its fixed drop",
+          .prepare = [](Walk& w) { w.Command(fmt::format("hold {}", kRavenhold)); },
+          .shown =
+              [](Walk& w) {
+                Goods goods;
+                for (const auto& city : w.Ask<game::SC_ViewCity>(game::CS_ViewCity{}).Citys) {
+                  if (city->CityId != kRavenhold) continue;
+                  for (const auto& item : game::UIUtils::ToFixedDropItemsList(city->AwardId)) goods[item.x] += item.y;
+                }
+                return goods;
+              },
+          .send = [](Walk& w) { w.Ask<game::SC_ViewCity>(game::CS_CityAward{.Oper = 2, .CityId = kRavenhold}); }},
+      Row{.request = "CS_CityAwardActGet",
+          .what = "claims the county siege task's reward once a county is held, as the task lists it",
+          .prepare = [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
+          .shown =
+              [](Walk& w) {
+                return Listed(w.Ask<game::SC_CityAwardAct>(game::CS_CityAwardAct{.CityType = kCountyType}).Items, 1);
+              },
+          .send = [](Walk& w) { w.Ask<game::SC_CityAwardAct>(game::CS_CityAwardActGet{.CityType = kCountyType}); }},
+      Row{.request = "CS_SysArmyMake",
+          .what = "recruits a county's system army for the resources that its garrison window lists",
+          .prepare = [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
+          .shown =
+              [](Walk& w) {
+                const auto garrison = w.Ask<game::SC_SysArmyDef>(game::CS_SysArmyDef{.CityId = kWestmarch});
+                return garrison.ArmyRobot.empty() ? Goods{} : Listed(garrison.ArmyRobot[0]->Xiaohao, -1);
+              },
+          .send = [](Walk& w) { w.Ask<game::SC_SysArmyDef>(game::CS_SysArmyMake{.Oper = 0, .Cityid = kWestmarch}); },
+          // Recruiting takes its time: a second order waits for it.
+          .again = Again::Refused},
+      Row{.request = "CS_RefreshYiJi",
+          .what = "rolls the ruins' targets again with the plain refresh, at the price on its button",
+          .shown = [](Walk&) { return FirstPair(game::TableLoader::GlobalConfig().WorldYiJiNormalRefresh, -1); },
+          .send = [](Walk& w) { w.Ask<game::SC_RefreshYiJi>(game::CS_RefreshYiJi{.Type = 1, .TargetId = 1}); },
+          .again = Again::Repeats},
+  };
+}
+
+WALK_QUIET(WorldMap) {
+  return {
+      Quiet{"CS_ViewMove", "asks for what stands around a tile"},
+      Quiet{"CS_Search", "asks for the nearest object of a kind"},
+      Quiet{"CS_Seach_City", "asks where the great cities of a kind stand"},
+      Quiet{"CS_CheckPlayerInfo", "asks for a lord's card"},
+      Quiet{"CS_SpyOn", "asks what scouting a place costs and takes"},
+      Quiet{"CS_GotoWorldArmy", "asks where an army is, to move the map there"},
+      Quiet{"CS_ArmyJoinMoive", "asks to watch a march; nobody offers one"},
+      Quiet{"CS_WorldInfo", "asks for the great cities of the navigation map"},
+      Quiet{"CS_WorldGangInfo", "asks for the great cities of the lord's guild"},
+      Quiet{"CS_ViewCity", "asks for the held cities and their awards' times"},
+      Quiet{"CS_SeeCity", "asks for a great city's holder and power"},
+      Quiet{"CS_SeeCityDef", "asks for a lord's city's defenders"},
+      Quiet{"CS_CityVieInfo", "asks for a contest's page"},
+      Quiet{"CS_CityVieJL", "asks for a contest's pledges so far"},
+      Quiet{"CS_CityVieReady", "asks for the pledge window's terms"},
+      Quiet{"CS_CityScoreJL", "asks for a contest's ranking"},
+      Quiet{"CS_CityCallBattle", "calls the guild to a city's battle, which only tells it where"},
+      Quiet{"CS_CityAwardAct", "asks for a siege task"},
+      Quiet{"CS_SysArmyDef", "asks for a great city's garrison"},
+      Quiet{"CS_CitySimulate", "asks for a held stronghold's second city"},
+      Quiet{"CS_BossInfo", "asks for a world boss's card"},
+      Quiet{"CS_TeamListInfo", "asks for the open boss teams"},
+      Quiet{"CS_TeamInfo", "asks for a boss team's details"},
+      Quiet{"CS_MassList", "asks for the guild's rallies"},
+      Quiet{"CS_MassInfo", "asks for a rally's details"},
+      Quiet{"CS_EscortCar", "asks for the caravan yard's offer"},
+      Quiet{"CS_GetRobHall", "asks for the carts on the road that may be robbed"},
+      Quiet{"CS_GetRobCarPos", "asks where a cart is on the road"},
+      Quiet{"CS_SeeCar", "asks for a cart's details"},
+      Quiet{"CS_CitySupportGang", "marks which guild the lord supports in a city's battle"},
+      Quiet{"CS_DispatchArmyMake", "names an army for a county's garrison, which leaves the army in the city"},
+      Quiet{"CS_TeamKick", "a captain takes a member out of a boss team"},
+      Quiet{"CS_TeamCancel", "a captain breaks a boss team up"},
+      Quiet{"CS_TeamLimtPower", "a captain sets the least power a boss team takes"},
+      Quiet{"CS_TeamRef", "a member's entry in a boss team takes the army as it is saved now"},
+      Quiet{"CS_SelectOneCar", "chooses the cart that the caravan will take"},
+      Quiet{"CS_YiJiInfo", "asks for the ruins' targets and the exploration under way"},
+  };
+}
+
+WALK_LEFT_OUT(WorldMap) {
+  return {
+      LeftOut{"CS_Migrate",
+              "needs a free place found on the map's land; SandboxMapTest.ARelocationKeepsTheCitysRing"
+              "ClearOfWhatStandsOnTheMap plays it, refused places first and nothing paid for them"},
+      LeftOut{"CS_ArmyRecall",
+              "changes a march under way, no goods; Ways/GatherHomeJourney plays it with the load home"},
+      LeftOut{"CS_ArmySpeedUp",
+              "its price follows the seconds left of a march; Ways/GatherHomeJourney.ThePointShowsNoArmyOnceItIsHome/"
+              "RecalledAndFinishedWithGold takes the gold that the speed-up window shows"},
+      LeftOut{"CS_GotoBattleCity",
+              "counts the contest's score; SandboxMapTest.AContestsRankingPlacesThePlayerByTheScore"},
+      LeftOut{"CS_CitySimulateCampMake",
+              "trains in a held stronghold's second city, whose rule is the city's own; ContestJourney.AStrongholds"
+              "GarrisonRecruitsForGoldAndItsSecondCityPaysItsResources"},
+      LeftOut{"CS_CitySimulateRes",
+              "collects a second city's resources; ContestJourney.AStrongholdsGarrisonRecruitsForGoldAndItsSecond"
+              "CityPaysItsResources"},
+      LeftOut{"CS_TeamCrate", "opens a boss team, a timer for its members; TeamJourney plays it"},
+      LeftOut{"CS_TeamGo", "spends a boss fight; DailyLimitsTest's \"boss fights\" and TeamJourney play it"},
+      LeftOut{"CS_TeamJion", "joins a boss team; TeamJourney.TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt"},
+      LeftOut{"CS_TeamQuit", "leaves a boss team, no goods; TeamManagerTest and TeamJourney play it"},
+      LeftOut{"CS_MassSend", "opens a rally, a timer for its gathering; OwnRallyJourney and GuildWarJourney play it"},
+      LeftOut{"CS_MassApply", "sends an army into a rally; GuildWarJourney plays it"},
+      LeftOut{"CS_MassCancel", "calls a rally off and its armies home; GuildWarJourney plays it"},
+      LeftOut{"CS_StartPersonEscort",
+              "sends a caravan, paid when it arrives; DailyLimitsTest's \"escorts\" and EscortJourney play it"},
+      LeftOut{"CS_RefreshEscortCar", "renews the yard's carts for a writ or gold; EscortJourney plays it"},
+      LeftOut{"CS_Rob", "robs a cart for a share of its cargo; DailyLimitsTest's \"robberies\" and EscortJourney"},
+      LeftOut{"CS_StartYiJi", "sends an army into the ruins, paid as it comes home; EscortJourney plays it"},
+      LeftOut{"CS_HalfEndYiJi", "calls the ruins' army home early, no goods; EscortJourney plays it"},
+  };
+}
