@@ -252,6 +252,8 @@ TEST_F(ContentCheck, ListRowsKeepOneTextSize) {
       "content/pve/windows/ForeignWindow.xml"};
   // Labels in a box of fixed height, which a second line would leave: each keeps its fit until its row makes room.
   const std::set<std::string> fixedBoxes = {
+      "content/army/window/DrillGroundWindow.xml name",
+      "content/army/window/DrillGroundWindow.xml classText",
       "content/army/window/DrillGroundWindow.xml state",
       "content/campaign/windows/WarChapterCampItem.xml name",
       "content/campaign/windows/WarMapWindow.xml content",
