@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string_view>
 
 #include "config/app/Global.h"
 #include "config/items/Items.h"
@@ -25,6 +27,10 @@ constexpr int kHealTime = 227;
 constexpr int kTrainCostOfFirstType = 237;    // one per soldier type, 1 to 4
 constexpr int kGatherSpeedOfFirstType = 205;  // one per resource, food to iron
 constexpr int kMarchSpeed = 225;
+constexpr int kProductionOfFood = 201;  // food to iron, 201 to 204
+constexpr int kProductionOfCopper = 233;
+constexpr int kProduction = 234;   // every resource
+constexpr int kGatherSpeed = 241;  // every resource
 }  // namespace bonus
 
 // A bonus of the player's set: a flat part and a rate (a fraction), as the client reads them.
@@ -44,6 +50,23 @@ inline Bonus BonusOf(Player& player, int type) {
 inline Bonus TypeBonusOf(Player& player, int first, int soldierType) {
   return soldierType >= 1 && soldierType <= 4 ? BonusOf(player, first + soldierType - 1) : Bonus{};
 }
+
+// What one source (a learned technology, the talents, the running boosts) adds to the player's bonuses, by bonus
+// type: a flat part and a rate in ten-thousandths, as the bonuses keep them.
+using BonusSet = std::map<int, std::pair<int32_t, int32_t>>;
+
+// The bonus that a row of the Additive table gives: a row shown with a scale (`Format`) is a rate in ten-thousandths,
+// one shown as it stands a flat amount. An id with no row adds nothing.
+void AddAdditiveRow(BonusSet& set, int additiveId);
+
+// Puts `wanted` in the player's bonuses in place of what `source` gave before, on top of other sources, and pushes
+// the bonuses when they change.
+void SetBonusesOf(Player& player, std::string_view source, const BonusSet& wanted);
+
+// Settles what the city's stores made under the production bonuses in force since the last settling, up to `until`,
+// and takes the bonuses in force now from then on (rules/City.cpp). Every request, timer and command settles after
+// it; a change that belongs to an earlier moment (a boost that ran out while the lord was away) settles at it.
+void SettleYields(Player& player, int64_t until);
 
 // The share that the hero posted in the building on `land` adds, a fraction.
 inline float LandBonus(Player& player, int land) {

@@ -1,7 +1,9 @@
 // The city's plots and buildings: what a new role owns, building, upgrading with resources or gold, removing,
 // unlocking and dispatching heroes. An upgrade is a job timer keyed by the plot, and takes a free building queue.
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "config/app/Global.h"
 #include "config/city/Buildings.h"
@@ -42,6 +44,12 @@ Ptr<BuildingTimeDefine> LevelRow(const BuildingData& building) {
   return FindRow<BuildingTimeDefine>(
       [&](const BuildingTimeDefine& row) { return row.Type == building.BuildingType && row.Level == building.Level; });
 }
+
+// What each running upgrade was charged, by land, as a table cell: a cancel gives that back.
+struct UpgradesCharged {
+  std::map<int, std::string> charged;
+  SAVED(charged);
+};
 
 // The resources of a level less the player's building-cost bonus, as the upgrade window asks for them.
 Goods ResourcesOf(Player& player, const BuildingTimeDefine& row) {
@@ -143,6 +151,44 @@ int HarvestedResource(int type) {
 constexpr int64_t kStoreFillsIn = 8 * 60 * kMinute;
 constexpr int64_t kPerHourAndLevel = 600;
 
+// The production bonuses of a resource: its own type, and the one of every resource.
+int OwnProductionBonus(int resource) {
+  return resource == kCopper ? bonus::kProductionOfCopper : bonus::kProductionOfFood + resource - kFood;
+}
+
+// A store fills with its plain yield (the building's level times 600 an hour) times the factor that the bonuses
+// give its resource: the production that the overview shows over the plain production of all the resource's
+// buildings. Between two changes of the bonuses or buildings the factors stand still, so each change settles what
+// the stores made under the last factors before new ones are taken.
+struct Yields {
+  int64_t since = 0;             // when the factors below were taken
+  std::map<int, double> factor;  // by resource
+  std::map<int, double>
+      extraTime;  // by land: the bonuses' share of the store's filling, in milliseconds of plain yield
+  SAVED(since, factor, extraTime);
+};
+
+std::map<int, double> YieldFactors(Player& player) {
+  std::map<int, int64_t> plain;
+  for (const auto& building : City(player).BuildingData) {
+    if (const int resource = HarvestedResource(building->BuildingType)) {
+      plain[resource] += kPerHourAndLevel * building->Level;
+    }
+  }
+  std::map<int, double> factors;
+  for (const auto& [resource, base] : plain) {
+    if (base <= 0) continue;
+    // As the overview reckons the production: in single precision, the rate no lower than -100 %, cut to whole.
+    const Bonus own = BonusOf(player, OwnProductionBonus(resource));
+    const Bonus all = BonusOf(player, bonus::kProduction);
+    const float rate = std::max(own.rate + all.rate, -1.0f);
+    const float shown = (rate + 1.0f) * static_cast<float>(base) + static_cast<float>(own.flat + all.flat);
+    const auto produced = static_cast<int64_t>(std::clamp(shown, 0.0f, 2.0e9f));
+    factors[resource] = static_cast<double>(produced) / static_cast<double>(base);
+  }
+  return factors;
+}
+
 void StartHarvest(SC_TerritoryInfo& city, int land, int64_t from) {
   const auto point = city.Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == land; });
   if (point) {
@@ -153,9 +199,35 @@ void StartHarvest(SC_TerritoryInfo& city, int land, int64_t from) {
   }
 }
 
-// Collects every ready store of that resource, in proportion to the time it filled.
+}  // namespace
+
+void SettleYields(Player& player, int64_t until) {
+  Yields& yields = player.State<Yields>();
+  if (yields.since > 0 && until > yields.since) {
+    for (const auto& building : City(player).BuildingData) {
+      const int resource = HarvestedResource(building->BuildingType);
+      const auto point = City(player).Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == building->Id; });
+      const auto factor = yields.factor.find(resource);
+      if (!point || factor == yields.factor.end()) continue;
+      const int64_t filled =
+          std::max<int64_t>(0, std::min(until, point->Endtime) - std::max(yields.since, point->Pretime));
+      if (filled > 0) yields.extraTime[building->Id] += (factor->second - 1.0) * static_cast<double>(filled);
+    }
+  }
+  yields.since = std::max(yields.since, until);
+  yields.factor = YieldFactors(player);
+}
+
+namespace {
+
+void SettleYieldsNow(Player& player) { SettleYields(player, Now()); }
+
+// Collects every ready store of that resource, in proportion to the time it filled and with the production bonuses
+// that held meanwhile.
 bool HandRes(Player& player, const CS_HandRes& request) {
   auto& city = City(player);
+  SettleYields(player, Now());
+  Yields& yields = player.State<Yields>();
   const int64_t wait = OnlyRow<GlobalConfigDefine>().HandResWaitTime * kSecond;
   SC_HandRes result;
   SC_FreshHandResInfo fresh{.ResType = request.ResType};
@@ -164,10 +236,13 @@ bool HandRes(Player& player, const CS_HandRes& request) {
     const auto point = city.Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == building->Id; });
     if (!point || Now() - point->Pretime <= wait) continue;
     const int64_t filled = std::min(Now(), point->Endtime) - point->Pretime;
-    const auto amount = static_cast<int32_t>(filled * kPerHourAndLevel * building->Level / (60 * kMinute));
+    const auto extra = static_cast<int64_t>(std::llround(yields.extraTime[building->Id]));
+    const int64_t made = std::max<int64_t>(0, (filled + extra) * kPerHourAndLevel * building->Level / kHour);
+    const auto amount = static_cast<int32_t>(std::min<int64_t>(made, INT32_MAX));
     player.Grant(request.ResType, amount);
     result.Info.push_back(New<HandResGetInfo>(HandResGetInfo{.Pos = building->Id, .Num = amount}));
     StartHarvest(city, building->Id, Now());
+    yields.extraTime.erase(building->Id);
     fresh.Info.push_back(point);
   }
   if (result.Info.empty()) return false;
@@ -238,7 +313,9 @@ SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
     return {.RetCode = BuildingUpgradeRetCode::UpSuceess, .BuildingData = building};
   }
   if (!FreeBuildingQueue(player)) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
-  if (!player.Charge(ResourcesOf(player, *row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
+  const Goods price = ResourcesOf(player, *row);
+  if (!player.Charge(price)) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
+  player.State<UpgradesCharged>().charged[building->Id] = price.ToString();
   building->State.push_back(BuildingState::BdstUpgrade);
   const int64_t seconds = UpgradeSeconds(player, *row);
   building->TotalTime = static_cast<int32_t>(seconds);
@@ -249,6 +326,7 @@ SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
 }
 
 void FinishUpgrade(Player& player, int64_t land) {
+  player.State<UpgradesCharged>().charged.erase(static_cast<int>(land));
   const auto building = FindBuilding(player, static_cast<int>(land));
   if (!building) return;
   const int at = building->State.IndexOf(BuildingState::BdstUpgrade);
@@ -330,9 +408,14 @@ SC_CancelBuildingUpgrade Cancel(Player& player, const CS_CancelBuildingUpgrade& 
     building->State.RemoveAt(at);
     building->NeedTime = 0;
     player.CancelTimer(kUpgradeJob, building->Id);
-    // Half of the price comes back.
-    if (const auto row = LevelRow(*building)) {
-      for (const Amount& amount : ResourcesOf(player, *row)) player.Grant(amount.item, amount.count / 2);
+    // What the upgrade was charged comes back, as the cancel's question says; an upgrade ordered before its charge
+    // was kept gives back its price as it stands.
+    auto& charged = player.State<UpgradesCharged>().charged;
+    if (const auto kept = charged.find(building->Id); kept != charged.end()) {
+      player.Grant(kept->second.empty() ? Goods() : Goods(kept->second));
+      charged.erase(kept);
+    } else if (const auto row = LevelRow(*building)) {
+      player.Grant(ResourcesOf(player, *row));
     }
     player.Send(Queues(player));
     Refresh(player, building);
@@ -517,6 +600,7 @@ SANDBOX_RULES(City) {
   rules.On(HandRes);
   rules.On(UnlockSpace);
   rules.OnTimer(std::string(kUpgradeJob), FinishUpgrade);
+  rules.BeforePush(SettleYieldsNow);
 }
 
 }  // namespace sandbox

@@ -420,6 +420,10 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
 
 }  // namespace
 
+bool HoldsCity(Player& player, int cityId) {
+  return std::ranges::any_of(State(player).held, [&](const HeldCity& held) { return held.id == cityId; });
+}
+
 Ptr<SC_ViewMoveOne> MapCityAt(Player& player, int x, int y) {
   const Ptr<MapCityDefine> row =
       FindRow<MapCityDefine>([&](const MapCityDefine& city) { return city.Axisx == x && city.Axisy == y; });

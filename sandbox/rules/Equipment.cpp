@@ -120,6 +120,20 @@ int EquipTypeOf(const ItemDefine& row) {
   return pieces.empty() ? 0 : game::TryParseInt(pieces[0]).value_or(0);
 }
 
+// The piece that levelling into a higher grade makes of this one: the second number of its data cell, 0 for none.
+int HigherPieceOf(const ItemDefine& row) {
+  const auto pieces = game::Split(row.Data, ',');
+  return pieces.Count() < 2 ? 0 : game::TryParseInt(pieces[1]).value_or(0);
+}
+
+// The gems set in a piece go back to the bag before the piece goes.
+void GiveBackGems(Player& player, const SC_ItemAddUpdate& piece) {
+  if (!piece.Equip) return;
+  for (const auto& socket : piece.Equip->Gems) {
+    if (socket && socket->ValId > 0) player.Grant(socket->ValId, 1);
+  }
+}
+
 // The hero's power follows the attributes that a piece adds, at the worth that the attribute table gives each.
 void AddAttributes(HeroInfoOne& hero, const EquipInfo& equip, float sign) {
   const auto add = [&](int key, float value) {
@@ -267,6 +281,7 @@ bool TakeApartPiece(Player& player, int64_t id) {
     }
   }
   if (!player.TakeFromStack(id, piece->Count)) return false;
+  GiveBackGems(player, *piece);
   if (const auto amount = static_cast<int64_t>(worth); amount > 0) {
     player.Grant(OnlyRow<GlobalConfigDefine>().EquipCutGet, amount);
   }
@@ -278,6 +293,7 @@ bool RecyclePiece(Player& player, int64_t id) {
   if (!piece) return false;
   const Goods yield = RecycleYield(*piece);
   if (yield.empty() || !player.TakeFromStack(id, piece->Count)) return false;
+  GiveBackGems(player, *piece);
   player.Grant(yield);
   return true;
 }
@@ -300,17 +316,22 @@ Ptr<EquipUpDefine> LevelRow(const ItemDefine& item, int level) {
 }
 
 // One level up for the cost of the present level's row: the piece takes the next row's attributes, and its wearer
-// the difference.
+// the difference. A level of a higher grade than the present one makes the piece the item that its data cell names,
+// as the level-up page shows it; the stack keeps its id, level, sockets and wearer.
 bool LevelUp(Player& player, const CS_EquipUpLv& request) {
   const auto piece = player.FindStack(request.ItemId);
   if (!piece || !piece->Equip) return false;
   const ItemDefine& item = RowById<ItemDefine>(piece->ModelId);
   const auto now = LevelRow(item, piece->Equip->Level);
   const auto next = LevelRow(item, piece->Equip->Level + 1);
-  if (!now || !next || !player.Charge(Goods(now->Consume))) return false;
+  if (!now || !next) return false;
+  const int becomes = next->Quality > now->Quality ? HigherPieceOf(item) : 0;
+  if (becomes != 0 && !FindRow(&ItemDefine::Id, becomes)) return false;
+  if (!player.Charge(Goods(now->Consume))) return false;
   const auto wearer = piece->HeroId != 0 ? OwnedHero(player, piece->HeroId) : nullptr;
   if (wearer) AddAttributes(*wearer, *piece->Equip, -1);
   piece->Equip->Level = next->Lv;
+  if (becomes != 0) piece->ModelId = becomes;
   piece->Equip->Props.clear();
   for (const auto& amount : game::Split(next->Prop, ',', game::EmptyPieces::Drop)) {
     const auto parts = game::Split(amount, ':');

@@ -1,5 +1,7 @@
 // The player's bonuses, which the city's screens apply to what they show, and the steward's tools.
 
+#include <map>
+
 #include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
@@ -28,7 +30,7 @@ void SetBuff(Player& player, const List<std::string>& arguments) {
 }
 
 // The production that the overview shows: each level of a collecting building makes what collecting it by hand
-// yields in an hour. Collection itself stays with the city's rules.
+// yields in an hour, which the city's rules pay with the production bonuses. It follows the buildings as they change.
 constexpr int32_t kPerHourAndLevel = 600, kProtected = 200'000;
 
 int32_t CollectedBy(int32_t buildingType) {
@@ -44,19 +46,15 @@ int32_t CollectedBy(int32_t buildingType) {
   }
 }
 
-// The town hall's own yield of every resource an hour, so that no resource stands still before its field is built.
-constexpr int32_t kHallYield = 100;
-
 void ShowProduction(Player& player) {
+  std::map<int32_t, int32_t> produced;
+  for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+    if (const int32_t type = CollectedBy(building->BuildingType)) produced[type] += kPerHourAndLevel * building->Level;
+  }
   for (int32_t type = 12; type <= 16; ++type) {
     ResourceData& data = player.Resource(type);
     data.Capacity = kProtected;
-    data.BaseProduce = kHallYield;
-  }
-  for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
-    if (const int32_t type = CollectedBy(building->BuildingType)) {
-      player.Resource(type).BaseProduce += kPerHourAndLevel * building->Level;
-    }
+    data.BaseProduce = produced[type];
   }
 }
 
@@ -216,6 +214,7 @@ SANDBOX_RULES(Hud) {
   rules.OnLogin([](Player& player) { player.Send(player.State<SC_Additives>()); });
   rules.OnCreate(ShowProduction, Order::Late);
   rules.OnLogin(ShowProduction);
+  rules.BeforePush(ShowProduction);
   rules.OnCommand("buff", SetBuff);
   // A share to a social network only tells the server; no reward is tied to it.
   rules.Ignore<CS_ShareGame>();

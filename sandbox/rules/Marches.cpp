@@ -158,9 +158,10 @@ int64_t MarchTime(Player& player, int fromX, int fromY, int toX, int toY) {
   return std::max(kLeastMarch, static_cast<int64_t>(tiles * static_cast<double>(kPerTile) / speed));
 }
 
-// A resource point's rate for the player, raised by the player's gathering speed of its resource.
+// A resource point's rate for the player, raised by the player's gathering speed of its resource and of every one.
 int64_t PerMinute(Player& player, const ResourcesModelDefine& row) {
-  const float speed = 1 + std::abs(BonusOf(player, bonus::kGatherSpeedOfFirstType + row.Type - 13001).rate);
+  const float speed = 1 + std::abs(BonusOf(player, bonus::kGatherSpeedOfFirstType + row.Type - 13001).rate) +
+                      std::abs(BonusOf(player, bonus::kGatherSpeed).rate);
   return static_cast<int64_t>(row.CaijiSpeed * 60 * speed);
 }
 

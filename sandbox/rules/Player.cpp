@@ -8,6 +8,7 @@
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/items/Items.h"
+#include "config/player/Bonuses.h"
 #include "config/player/Talents.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
@@ -53,6 +54,7 @@ struct VipProgress {
 };
 
 SC_TalentsInfo& Talents(Player& player);
+void SendTalents(Player& player);
 
 constexpr int kSignInPointsBuff = 6;
 
@@ -159,10 +161,29 @@ void CountLoginDay(Player& player) {
   progress.points += vip.VipInfo->NextDayPoint;
 }
 
+constexpr std::string_view kBoostEndJob = "boostend";
+
+// The running boosts give the bonuses of their rows' Additive ids, once each however long they run.
+void ApplyBoosts(Player& player) {
+  BonusSet wanted;
+  for (const auto& [id, end] : player.State<CommonBuffs>().ends) {
+    if (const auto row = FindRow(&CommonBuffDefine::Id, id)) {
+      for (const int32_t additive : row->Addid) AddAdditiveRow(wanted, additive);
+    }
+  }
+  SetBonusesOf(player, "boosts", wanted);
+}
+
+// The boosts that have run out by `at` end, and their bonuses with them.
+void EndBoostsBy(Player& player, int64_t at) {
+  std::erase_if(player.State<CommonBuffs>().ends, [&](const auto& buff) { return buff.second <= at; });
+  ApplyBoosts(player);
+}
+
 void PushBuffs(Player& player) {
   SC_CommonBuffList list;
-  auto& ends = player.State<CommonBuffs>().ends;
-  std::erase_if(ends, [](const auto& buff) { return buff.second <= Now(); });
+  EndBoostsBy(player, Now());
+  const auto& ends = player.State<CommonBuffs>().ends;
   for (const auto& [id, end] : ends) {
     list.BuffData.push_back(
         New<CommonBuffData>(CommonBuffData{.BuffId = id, .Time = static_cast<int32_t>((end - Now()) / kSecond)}));
@@ -170,17 +191,30 @@ void PushBuffs(Player& player) {
   player.Send(list);
 }
 
+// A boost's end is timed by its moment, so that one that ran out while the lord was away ends then: the city's
+// stores made their bonus up to it and not after.
+void StartBoost(Player& player, int buffId, int64_t end) {
+  player.State<CommonBuffs>().ends[buffId] = end;
+  player.StartTimer(kBoostEndJob, end, end);
+  PushBuffs(player);
+}
+
+// The client counts a boost's time down itself; the end changes the bonuses, which go out.
+void EndBoosts(Player& player, int64_t moment) {
+  EndBoostsBy(player, moment);
+  SettleYields(player, moment);
+}
+
 void LetIn(Player& player) {
   CountLoginDay(player);
   player.Send(VipRecord(player));
-  player.Send(Talents(player));
+  SendTalents(player);
   PushBuffs(player);
 }
 
 // "commonbuff 7 3600" gives common buff 7 for an hour.
 void GiveBuff(Player& player, const List<std::string>& arguments) {
-  player.State<CommonBuffs>().ends[game::ParseInt(arguments[0])] = Now() + game::ParseInt(arguments[1]) * kSecond;
-  PushBuffs(player);
+  StartBoost(player, game::ParseInt(arguments[0]), Now() + game::ParseInt(arguments[1]) * kSecond);
 }
 
 // Page 1 is open to every role; a role earns a talent point per level.
@@ -205,6 +239,28 @@ SC_TalentsInfo& Talents(Player& player) {
   return info;
 }
 
+// The page in use gives each learned talent's bonus: the Additive id of its level's row, which holds the whole bonus of
+// that level.
+void ApplyTalents(Player& player) {
+  BonusSet wanted;
+  for (const auto& page : player.State<SC_TalentsInfo>().Group) {
+    if (!page || page->Use != 1) continue;
+    for (const auto& talent : page->TalentData) {
+      const auto row = FindRow<TalentLevelDefine>([&](const TalentLevelDefine& level) {
+        return level.TalentId == talent->TalentId && level.Level == talent->Level;
+      });
+      if (row) AddAdditiveRow(wanted, row->Additiveid);
+    }
+  }
+  SetBonusesOf(player, "talents", wanted);
+}
+
+// The talents as the window shows them, with their bonuses in the lord's.
+void SendTalents(Player& player) {
+  ApplyTalents(player);
+  player.Send(Talents(player));
+}
+
 Ptr<TalentGroupData> FindPage(Player& player, int groupId) {
   return Talents(player).Group.Find([&](const auto& page) { return page->GroupId == groupId; });
 }
@@ -226,7 +282,7 @@ bool LearnTalents(Player& player, int groupId, const List<int32_t>& talentIds) {
     --learned.TalentPoint;
   }
   *page = learned;
-  player.Send(Talents(player));
+  SendTalents(player);
   return true;
 }
 
@@ -243,7 +299,7 @@ bool ResetTalent(Player& player, const CS_ResetTalent& request) {
   if (!page || !player.Charge(kGold, kTalentPagePrice)) return false;
   for (const auto& talent : page->TalentData) page->TalentPoint += talent->Level;
   page->TalentData.clear();
-  player.Send(Talents(player));
+  SendTalents(player);
   return true;
 }
 
@@ -266,7 +322,7 @@ bool ChangeTalentGroup(Player& player, const CS_ChangeTalentGroup& request) {
     return false;
   }
   for (const auto& page : info.Group) page->Use = page->GroupId == request.GroupId ? 1 : 0;
-  player.Send(info);
+  SendTalents(player);
   return true;
 }
 
@@ -512,9 +568,9 @@ void AddVipPoints(Player& player, int64_t points) {
 }
 
 void GiveCommonBuff(Player& player, int buffId, int64_t seconds) {
-  int64_t& end = player.State<CommonBuffs>().ends[buffId];
-  end = std::max(end, Now()) + seconds * kSecond;
-  PushBuffs(player);
+  const auto running = player.State<CommonBuffs>().ends.find(buffId);
+  const int64_t from = running == player.State<CommonBuffs>().ends.end() ? Now() : std::max(running->second, Now());
+  StartBoost(player, buffId, from + seconds * kSecond);
 }
 
 SANDBOX_RULES(Player) {
@@ -538,6 +594,7 @@ SANDBOX_RULES(Player) {
   rules.OnLogin(LetIn);
   rules.OnEvent(LevelReached);
   rules.OnCommand("commonbuff", GiveBuff);
+  rules.OnTimer(std::string(kBoostEndJob), EndBoosts);
 }
 
 std::string AvatarOf(Player& player) {

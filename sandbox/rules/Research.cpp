@@ -32,7 +32,8 @@ struct College {
   int learning = 0;  // the technology under way, 0 for none
   int64_t endsAt = 0;
   bool helped = false;
-  SAVED(levels, learning, endsAt, helped);
+  std::string charged;  // what the research under way was charged, as a table cell
+  SAVED(levels, learning, endsAt, helped, charged);
 };
 
 College& Of(Player& player) { return player.State<College>(); }
@@ -132,8 +133,18 @@ int64_t GoldFor(Player& player, const Goods& needs, int64_t seconds) {
   return gold > 0 ? static_cast<int64_t>(std::floor(worth / gold)) : 0;
 }
 
-// A level is done: the profile counts it, the lord gains its experience and its power.
+// Each technology's level gives the bonus of its level row (the rows hold the whole bonus of their level).
+void ApplyResearchBonuses(Player& player) {
+  BonusSet wanted;
+  for (const auto& [science, level] : Of(player).levels) {
+    if (const auto row = level > 0 ? LevelRow(science, level) : nullptr) AddAdditiveRow(wanted, row->Additiveid);
+  }
+  SetBonusesOf(player, "research", wanted);
+}
+
+// A level is done: the profile counts it, the lord gains its experience, its power and its bonus.
 void Completed(Player& player, int science, int level) {
+  ApplyResearchBonuses(player);
   int researched = 0;
   for (const auto& [id, held] : Of(player).levels) researched += held;
   player.Data().ScienceNum = researched;
@@ -150,7 +161,13 @@ SC_LearnScience Learn(Player& player, const CS_LearnScience& request) {
   const int level = college.levels[request.ScienceId];
   if (request.Mode == kCancel) {
     if (college.learning != request.ScienceId) return {};
-    if (const auto row = LevelRow(request.ScienceId, level + 1)) player.Grant(NeedsOf(player, *row));
+    // What the research was charged comes back; one begun before its charge was kept gives back its price now.
+    if (!college.charged.empty()) {
+      player.Grant(Goods(college.charged));
+    } else if (const auto row = LevelRow(request.ScienceId, level + 1)) {
+      player.Grant(NeedsOf(player, *row));
+    }
+    college.charged.clear();
     college.learning = 0;
     college.endsAt = 0;
     college.helped = false;
@@ -163,6 +180,7 @@ SC_LearnScience Learn(Player& player, const CS_LearnScience& request) {
   const Goods needs = NeedsOf(player, *row);
   if (request.Mode == kLearn) {
     if (!player.Charge(needs)) return {};
+    college.charged = needs.ToString();
     college.learning = request.ScienceId;
     college.endsAt = Now() + ResearchSeconds(player, *row) * kSecond;
     college.helped = false;
@@ -188,6 +206,7 @@ void Finish(Player& player, int64_t) {
   if (science == 0) return;
   college.levels[science] += 1;
   college.learning = 0;
+  college.charged.clear();
   college.endsAt = 0;
   college.helped = false;
   MarkLearning(player, false);
@@ -240,6 +259,7 @@ bool Help(Player& player, const CS_ScienceGangHelp& request) {
 // "science <id> <level>"
 void SetLevel(Player& player, const List<std::string>& arguments) {
   Of(player).levels[game::ParseInt(arguments.at(0))] = game::ParseInt(arguments.at(1));
+  ApplyResearchBonuses(player);
   player.Send(Info(player));
 }
 
@@ -280,7 +300,10 @@ SANDBOX_RULES(Research) {
   rules.On(SpeedUp);
   rules.On(Help);
   rules.OnTimer(kResearchJob, Finish);
-  rules.OnLogin([](Player& player) { player.Send(Info(player)); });
+  rules.OnLogin([](Player& player) {
+    ApplyResearchBonuses(player);
+    player.Send(Info(player));
+  });
   rules.OnCommand("science", SetLevel);
 }
 

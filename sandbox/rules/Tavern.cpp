@@ -1,4 +1,5 @@
-// The tavern's card draws: each card kind has a few free single draws, one every FreeCd seconds; a draw is paid with
+// The tavern's card draws: each card kind has its FreeTime free single draws a day, one every FreeCd seconds (the
+// gold card's one waits out its day-long cool-down across the midnight); a draw is paid with
 // the recruit item, else with the card's currency, and the gold card also takes gold. What comes out is picked from the
 // card's visit reward lists; a hero the role has already comes as its shards.
 // Before the card draws open, the slot roll deals five heroes from the event's pool, as often as the role likes; taking
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -56,8 +58,18 @@ struct SlotRoll {
   SAVED(state, heroes);
 };
 
+// The day on which the cards' free draws were last given back.
+struct TavernDay {
+  bool begun = false;
+  SAVED(begun);
+};
+
 Card& CardOf(Player& player, const RollCardDefine& row) {
-  Card& card = player.State<Tavern>().cards[row.Type];
+  auto& cards = player.State<Tavern>().cards;
+  if (!std::exchange(player.Daily<TavernDay>().begun, true)) {
+    for (auto& [type, card] : cards) card.freeLeft = -1;
+  }
+  Card& card = cards[row.Type];
   if (card.freeLeft < 0) card.freeLeft = row.FreeTime;
   return card;
 }

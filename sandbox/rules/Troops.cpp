@@ -1,6 +1,7 @@
-// The player's troops, the four training camps and those of second cities: a batch is charged when ordered and, in
-// the main city, credited as idle soldiers when its timer ends; a cancel gives the cost back, and gold or speed-up
-// items shorten it. "wound 1001 50" turns idle soldiers into wounded ones.
+// The player's troops, the four training camps and those of second cities: a batch is charged when ordered and
+// credited as the lord's idle soldiers when its timer ends; a cancel gives the cost back, and gold or speed-up items
+// shorten it. A second city trains only while the player holds it. "wound 1001 50" turns idle soldiers into wounded
+// ones.
 
 #include "sandbox/rules/Troops.h"
 
@@ -21,11 +22,13 @@
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Bonuses.h"
 #include "sandbox/rules/Queues.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
 
 constexpr std::string_view kTrainingJob = "training";
+constexpr std::string_view kSecondCityJob = "secondcity";
 constexpr int kFirstCampType = 10021, kLastCampType = 10024;
 
 SC_SoldInfo& Troops(Player& player) { return player.State<SC_SoldInfo>(); }
@@ -225,15 +228,34 @@ SC_CitySimulate& SecondCity(Player& player, int cityId) {
       city->second.Camps.push_back(New<CitySimulateCamp>(CitySimulateCamp{.Pos = land}));
     }
   }
-  // A batch whose time is up has joined the city's garrison, which is kept nowhere here.
-  for (const auto& camp : city->second.Camps) {
-    if (camp->SoldId != 0 && camp->EndTime <= Now()) *camp = CitySimulateCamp{.Pos = camp->Pos};
-  }
   return city->second;
 }
 
-// From the player's resources, as the camp window's check of them expects; an idle camp of that city only.
+// A second city's batch is timed by its city and camp.
+int64_t SecondCityKey(int cityId, int land) { return int64_t{cityId} * 1000 + land; }
+
+// The batch's soldiers join the lord's idle troops, which the city's camp window counts, as a main camp's do.
+void FinishSecondCityBatch(Player& player, int64_t key) {
+  const auto found = player.State<SecondCities>().cities.find(static_cast<int>(key / 1000));
+  if (found == player.State<SecondCities>().cities.end()) return;
+  SC_CitySimulate& city = found->second;
+  const auto camp =
+      city.Camps.Find([&](const Ptr<CitySimulateCamp>& c) { return c->Pos == static_cast<int>(key % 1000); });
+  if (!camp || camp->SoldId == 0) return;
+  const auto kind = FindRow(&SoldierDefine::Id, camp->SoldId);
+  if (kind) {
+    ChangeTroops(Troops(player).SoldInfo, kind->Id, camp->SoldNum);
+    GrantTrainingExperience(player, *kind, camp->SoldNum);
+    player.Did(Deed::Kind::TroopsTrained, kind->Id, camp->SoldNum);
+    player.Send(Troops(player));
+  }
+  *camp = CitySimulateCamp{.Pos = camp->Pos};
+  player.Send(city);
+}
+
+// From the player's resources, as the camp window's check of them expects; an idle camp of a city the player holds.
 void TrainInSecondCity(Player& player, const CS_CitySimulateCampMake& request) {
+  if (!HoldsCity(player, request.CityId)) return player.Send(SC_OperState{.MsgId = CS_CitySimulateCampMake::kMsgId});
   SC_CitySimulate& city = SecondCity(player, request.CityId);
   const auto camp = city.Camps.Find([&](const Ptr<CitySimulateCamp>& c) { return c->Pos == request.Pos; });
   const auto kind = FindRow(&SoldierDefine::Id, request.SoldId);
@@ -247,7 +269,18 @@ void TrainInSecondCity(Player& player, const CS_CitySimulateCampMake& request) {
                            .EndTime = Now() + seconds * kSecond,
                            .SoldId = kind->Id,
                            .SoldNum = request.SoldNum};
+  player.StartTimer(kSecondCityJob, SecondCityKey(request.CityId, camp->Pos), camp->EndTime);
   player.Send(city);
+}
+
+// A batch kept from before its timer was started ends when the city is next asked for.
+SC_CitySimulate SeeSecondCity(Player& player, const CS_CitySimulate& request) {
+  for (const auto& camp : SecondCity(player, request.CityId).Camps) {
+    if (camp->SoldId != 0 && camp->EndTime <= Now()) {
+      FinishSecondCityBatch(player, SecondCityKey(request.CityId, camp->Pos));
+    }
+  }
+  return SecondCity(player, request.CityId);
 }
 
 // The resources the city gathered since its period began, once the wait is over; a new period begins.
@@ -265,12 +298,13 @@ void CollectSecondCity(Player& player, const CS_CitySimulateRes& request) {
 }  // namespace
 
 SANDBOX_RULES(Troops) {
-  rules.On([](Player& player, const CS_CitySimulate& request) { return SecondCity(player, request.CityId); });
+  rules.On(SeeSecondCity);
   rules.On(TrainInSecondCity);
   rules.On(CollectSecondCity);
   rules.On(Train);
   rules.On(SpeedUp);
   rules.OnTimer(std::string(kTrainingJob), FinishTraining);
+  rules.OnTimer(std::string(kSecondCityJob), FinishSecondCityBatch);
   rules.OnLogin(SendCamps);
   rules.OnCommand("wound", Wound);
 }

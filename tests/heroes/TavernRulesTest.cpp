@@ -50,6 +50,39 @@ TEST_F(TavernRulesTest, FreeDrawsComeOneAtATimeAndThenTheCardIsPaid) {
   EXPECT_EQ(Draw(kCommon, 0)->Info->FreeTime, 1);
 }
 
+TEST_F(TavernRulesTest, EachCardsFreeDrawsComeBackTheNextDayAsItsRowSays) {
+  server->RunCommand("set 11 0");
+  server->RunCommand("set 10 0");
+  const auto spendFree = [&](int type, int free) {
+    for (int i = 0; i < free; ++i) {
+      const auto draw = Draw(type, 0);
+      ASSERT_EQ(draw->Result, 2) << type << " draw " << i;
+      EXPECT_EQ(draw->Info->FreeTime, free - 1 - i);
+      engine::Clock::Advance(600s);
+    }
+    EXPECT_EQ(Draw(type, 0)->Result, 0) << "a free draw beyond the row's " << free;
+  };
+  spendFree(kCommon, 3);
+  spendFree(kGolden, 1);
+  const auto spent = Info();
+  EXPECT_EQ(spent->Info[0]->FreeTime, 0);
+  EXPECT_EQ(spent->Info[1]->FreeTime, 0);
+
+  // Past midnight the common card has its three again, due at once; the golden card its one, due when its day-long
+  // cool-down from the last free draw ends.
+  const int64_t goldenDrawnAt = sandbox::Now() - 600'000;
+  engine::Clock::Advance(std::chrono::milliseconds(sandbox::kDay - sandbox::Now() % sandbox::kDay + 1000));
+  Frame();
+  const auto next = Info();
+  EXPECT_EQ(next->Info[0]->FreeTime, 3);
+  EXPECT_EQ(next->Info[0]->NextFreeTime, 0);
+  EXPECT_EQ(next->Info[1]->FreeTime, 1);
+  EXPECT_EQ(next->Info[1]->NextFreeTime, (goldenDrawnAt + sandbox::kDay - sandbox::Now() + 999) / 1000);
+  spendFree(kCommon, 3);
+  engine::Clock::Advance(std::chrono::seconds(next->Info[1]->NextFreeTime));
+  EXPECT_EQ(Draw(kGolden, 0)->Result, 2);
+}
+
 TEST_F(TavernRulesTest, TenDrawsBringTenAndTheGoldenCardFallsBackOnGold) {
   server->RunCommand(fmt::format("grant {}:10", kWrit));
   const auto ten = Draw(kCommon, 1);

@@ -93,7 +93,8 @@ TEST_F(SoldierCampJourney, ACancelSendsTheKindInTheWindowRatherThanTheBatchs) {
   ASSERT_EQ(window->currSoldier->soldierId, 1003);
   Tap("SoldierCampWindow/order/training/actions/cancel");
   Frame(2);
-  ASSERT_TRUE(Shows("Cancel this training? Half of the resources are lost.")) << AllTexts();
+  ASSERT_TRUE(Shows("Cancel this training? It stops at once, and everything it was charged comes back.")) << AllTexts();
+  Picture("TrainingCancelQuestion");
   Tap("MsgWindow/ConfirmBtn");
   Frame(2);
   const auto cancel = server->Received<CS_Training>().back();

@@ -6,6 +6,7 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "config/items/Items.h"
 #include "config/player/Player.h"
+#include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
@@ -27,7 +28,8 @@ constexpr int kPlayerExp = 17;
 // The folders of src/protocol whose requests are all walked, listed quiet or left out. A feature's folder goes in
 // with its rows, one a line; then the completeness test holds it to every request the client sends from it.
 const std::set<std::string, std::less<>> kWalkedFolders = {
-    "app", "battle", "campaign", "court", "events", "guide", "guild", "player", "pve", "shop", "social", "worldmap",
+    "app",   "army",   "battle", "campaign", "city", "court", "events", "guide",
+    "guild", "heroes", "items",  "player",   "pve",  "shop",  "social", "worldmap",
 };
 
 template <class T>
@@ -127,6 +129,12 @@ Goods Cost(std::string_view cell) {
 Goods operator+(Goods one, const Goods& other) {
   for (const auto& [id, count] : other) one[id] += count;
   return one;
+}
+
+Goods DropOf(int32_t group) {
+  Goods goods;
+  for (const auto& pair : game::GameDocument::Instance()->DropManager->GetFixedtems(group)) goods[pair.x] += pair.y;
+  return goods;
 }
 
 bool Register(std::string_view feature, RowsOf rows) {

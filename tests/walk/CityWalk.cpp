@@ -1,0 +1,256 @@
+// The city's requests, as its windows send them: buildings, stores, camps, research and the steward.
+
+#include "city/overview/OverviewRes.h"
+#include "config/army/Armies.h"
+#include "config/city/Buildings.h"
+#include "config/city/Facilities.h"
+#include "config/city/Science.h"
+#include "config/store/TableLoader.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/city/Automation.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/city/Resources.h"
+#include "protocol/city/Science.h"
+#include "protocol/city/Training.h"
+#include "sandbox/core/Goods.h"
+#include "ui/helpers/Descriptions.h"
+#include "walk/RequestWalk.h"
+
+namespace test::walk {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kMainHall = 101, kMainHallType = 1001, kFirstCamp = 105, kSwordsman = 1001, kFood = 13, kWood = 14;
+constexpr int kFirstScience = 2001;
+
+// What raising the main hall from level 1 costs, as the upgrade window reads its level row.
+Goods UpgradePrice(int sign) {
+  for (const auto& row : game::TableLoader::Config().BuildingTime()) {
+    if (row->Type != kMainHallType || row->Level != 1) continue;
+    return {{kFood, sign * int64_t{row->Food}},
+            {kWood, sign * int64_t{row->Wood}},
+            {15, sign * int64_t{row->Stone}},
+            {16, sign * int64_t{row->Iron}}};
+  }
+  return {};
+}
+
+// A batch's cost as the training panel reads the soldier's row: its cost cell times the count.
+Goods BatchPrice(int count, int sign) {
+  Goods price;
+  for (const auto& row : game::TableLoader::Config().Soldier()) {
+    if (row->Id != kSwordsman) continue;
+    for (const auto& amount : sandbox::Goods(row->MakeConsume)) price[amount.item] += sign * amount.count * count;
+  }
+  return price;
+}
+
+// A technology level's cost as the research window reads its row.
+Goods ResearchPrice(int science, int level) {
+  Goods price;
+  for (const auto& row : game::TableLoader::Config().ScienceLevel()) {
+    if (row->ScienceId != science || row->Level != level) continue;
+    for (const auto& amount : sandbox::Goods(row->Consume)) price[amount.item] -= amount.count;
+  }
+  return price;
+}
+
+// The production an hour that the resource overview shows.
+int64_t ShownPerHour(int resource) {
+  const auto entry =
+      game::GameDocument::Instance()->PlayerManager->ResourceDataDic.Get(static_cast<game::ItemResType>(resource));
+  const int32_t base = entry ? entry->data->BaseProduce : 0;
+  return static_cast<int64_t>(game::OverviewResItem::GetResProduce(static_cast<game::ItemResType>(resource), base));
+}
+
+// The gold that the speed-up window names for finishing a job that ends at `end`: its whole seconds left, priced.
+int64_t GoldToFinish(int64_t end) {
+  const auto seconds = static_cast<float>(std::max<int64_t>(0, end - sandbox::Now()) / 1000);
+  return -game::UIUtils::GetValueByTimeToResOrMoney(seconds, 10);
+}
+
+int64_t HallEndsAt(Walk& w) {
+  const auto hall = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+      [](const auto& building) { return building->Id == kMainHall; });
+  return hall ? hall->NeedTime : 0;
+}
+
+int64_t CampEndsAt(Walk& w) {
+  const auto camp = w.Me().State<game::SC_AllTrainCampInfo>().TrainDatas.Find(
+      [](const auto& each) { return each->Position == kFirstCamp; });
+  return camp ? camp->NeedTime : 0;
+}
+
+void Rich(Walk& w) { w.Command("grant 10:100000,12:100000,13:100000,14:100000,15:100000,16:100000"); }
+
+}  // namespace
+}  // namespace test::walk
+
+using namespace test::walk;
+
+WALK_ROWS(City) {
+  return {
+      Row{.request = "CS_BuildingUpgrade",
+          .what = "upgrades the main hall for its resources from the upgrade window",
+          .prepare = Rich,
+          .shown = [](Walk&) { return UpgradePrice(-1); },
+          .send =
+              [](Walk& w) { w.Ask<game::SC_BuildingUpgrade>(game::CS_BuildingUpgrade{.Id = kMainHall, .Mode = 1}); },
+          .check =
+              [](Walk& w) {
+                const auto hall = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+                    [](const auto& building) { return building->Id == kMainHall; });
+                ASSERT_TRUE(hall);
+                EXPECT_GT(hall->NeedTime, sandbox::Now()) << "the upgrade runs";
+              }},
+      Row{.request = "CS_CancelBuildingUpgrade",
+          .what = "cancels the main hall's upgrade from its speed-up window, whose question says all comes back",
+          .prepare =
+              [](Walk& w) {
+                Rich(w);
+                w.Ask<game::SC_BuildingUpgrade>(game::CS_BuildingUpgrade{.Id = kMainHall, .Mode = 1});
+              },
+          .shown = [](Walk&) { return UpgradePrice(1); },
+          .send =
+              [](Walk& w) { w.Ask<game::SC_CancelBuildingUpgrade>(game::CS_CancelBuildingUpgrade{.Id = kMainHall}); }},
+      Row{.request = "CS_HandRes",
+          .what = "collects the food field's store after an hour, which the overview showed as its production",
+          .prepare =
+              [](Walk& w) {
+                w.Operate(game::CS_HandRes{.ResType = kFood});
+                engine::Clock::Advance(1h);
+              },
+          .shown = [](Walk&) { return Goods{{kFood, ShownPerHour(kFood)}}; },
+          .send = [](Walk& w) { w.Operate(game::CS_HandRes{.ResType = kFood}); }},
+      Row{.request = "CS_Training",
+          .what = "trains ten swordsmen at the first camp for the cost the panel shows",
+          .prepare = Rich,
+          .shown = [](Walk&) { return BatchPrice(10, -1); },
+          .send =
+              [](Walk& w) {
+                w.Ask<game::SC_Training>(
+                    game::CS_Training{.Position = kFirstCamp, .Id = kSwordsman, .Produce = 10, .TrainMode = 0});
+              },
+          .check =
+              [](Walk& w) {
+                const auto camp = w.Me().State<game::SC_AllTrainCampInfo>().TrainDatas.Find(
+                    [](const auto& each) { return each->Position == kFirstCamp; });
+                ASSERT_TRUE(camp);
+                EXPECT_EQ(camp->Produce, 10);
+                EXPECT_GT(camp->NeedTime, sandbox::Now()) << "the batch runs";
+              }},
+      Row{.request = "CS_Training",
+          .what = "cancels the camp's batch from the panel, whose question says all comes back",
+          .prepare =
+              [](Walk& w) {
+                Rich(w);
+                w.Ask<game::SC_Training>(
+                    game::CS_Training{.Position = kFirstCamp, .Id = kSwordsman, .Produce = 10, .TrainMode = 0});
+              },
+          .shown = [](Walk&) { return BatchPrice(10, 1); },
+          .send =
+              [](Walk& w) {
+                w.Ask<game::SC_Training>(game::CS_Training{.Position = kFirstCamp, .Id = kSwordsman, .Produce = 0});
+              }},
+      Row{.request = "CS_BuildingSpeedUp",
+          .what = "finishes the main hall's upgrade for the gold that its speed-up window names; the lord gains the "
+                  "level's experience",
+          .prepare =
+              [](Walk& w) {
+                Rich(w);
+                w.Ask<game::SC_BuildingUpgrade>(game::CS_BuildingUpgrade{.Id = kMainHall, .Mode = 1});
+              },
+          .shown =
+              [](Walk& w) {
+                int64_t experience = 0;
+                for (const auto& row : game::TableLoader::Config().BuildingTime()) {
+                  if (row->Type == kMainHallType && row->Level == 1) experience = row->Exp;
+                }
+                Goods goods = Walk::LordGains(experience);
+                goods[10] += GoldToFinish(HallEndsAt(w));
+                return goods;
+              },
+          .send =
+              [](Walk& w) {
+                w.Ask<game::SC_BuildingSpeedUp>(game::CS_BuildingSpeedUp{.Id = kMainHall, .ItemId = 10, .ItemNum = 1});
+              }},
+      Row{.request = "CS_TrainingSpeedUp",
+          .what = "finishes the camp's batch for the gold that its speed-up window names; the soldiers arrive",
+          .prepare =
+              [](Walk& w) {
+                Rich(w);
+                w.Ask<game::SC_Training>(
+                    game::CS_Training{.Position = kFirstCamp, .Id = kSwordsman, .Produce = 10, .TrainMode = 0});
+              },
+          .shown =
+              [](Walk& w) {
+                int64_t experience = 0;
+                for (const auto& row : game::TableLoader::Config().Soldier()) {
+                  if (row->Id == kSwordsman) experience = static_cast<int64_t>(row->Expratio * 10.0f + 0.5f);
+                }
+                Goods goods = Walk::LordGains(experience);
+                goods[10] += GoldToFinish(CampEndsAt(w));
+                goods[Soldiers(kSwordsman)] += 10;
+                return goods;
+              },
+          .send =
+              [](Walk& w) {
+                w.Ask<game::SC_TrainingSpeedUp>(game::CS_TrainingSpeedUp{.Position = kFirstCamp, .ItemId = 10});
+              }},
+      Row{.request = "CS_LearnScience",
+          .what = "researches the first technology for the resources that its research window lists",
+          .prepare = Rich,
+          .shown = [](Walk&) { return ResearchPrice(kFirstScience, 1); },
+          .send =
+              [](Walk& w) {
+                w.Ask<game::SC_LearnScience>(game::CS_LearnScience{.ScienceId = kFirstScience, .Mode = 1});
+              },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the research begins"; }},
+  };
+}
+
+WALK_QUIET(City) {
+  return {
+      Quiet{"CS_GetAutoToolInfo", "asks for one of the steward's tools"},
+      Quiet{"CS_GetAllAutoToolInfo", "asks for the steward's tools"},
+      Quiet{"CS_BuildAutoConf", "saves the steward's building orders, which do no work here"},
+      Quiet{"CS_ScienceAutoConf", "saves the steward's research orders, which do no work here"},
+      Quiet{"CS_GatherAutoConf", "saves the steward's gathering orders, which do no work here"},
+      Quiet{"CS_CtrlAutoTool", "switches one of the steward's tools, which only remembers it"},
+      Quiet{"CS_Party", "asks for the party's heroes"},
+      Quiet{"CS_WallDefenseInfo", "asks for the wall's state"},
+      Quiet{"CS_WarnHelpInfo", "asks for the armies that came to help"},
+      Quiet{"CS_WarnHelpInfoMore", "asks for one helping army's details"},
+  };
+}
+
+WALK_LEFT_OUT(City) {
+  return {
+      LeftOut{"CS_BuildBuyAuto", "the steward's builder for gold; played in StewardJourney"},
+      LeftOut{"CS_BuildGangHelp", "needs a guild and an upgrade under way; not played yet"},
+      LeftOut{"CS_Build", "needs a free plot chosen on the city; played in CitySceneJourney"},
+      LeftOut{"CS_UnlockLand", "needs a locked plot's condition met; played in CitySceneJourney"},
+      LeftOut{"CS_RemoveResBuild", "removes a field the player built; played in BuildingKindsJourney"},
+      LeftOut{"CS_Captive", "needs a captured lord; played in CaptiveJourney"},
+      LeftOut{"CS_Revenge", "needs a hero taken captive in a battle; played in HeroBondsJourney"},
+      LeftOut{"CS_PayRansom", "needs a hero held captive; played in Hero2WindowJourney"},
+      LeftOut{"CS_HeroBack", "needs a hero held captive; played in HeroReBirthJourney"},
+      LeftOut{"CS_GiveUpTreatMent", "needs wounded from a battle; played in HospitalJourney"},
+      LeftOut{"CS_TreatSpeedUp", "needs a healing under way; played in SpeedUpMenusJourney"},
+      LeftOut{"CS_Treatment", "needs wounded from a battle; played in HospitalJourney"},
+      LeftOut{"CS_PartyHeroGift", "a favour rolled per hero; played in HeroPartyJourney"},
+      LeftOut{"CS_GetPartyHero", "whether the hero joins is rolled; played in DailyLimitsTest"},
+      LeftOut{"CS_RefreshPartyList", "the party's heroes are rolled; played in HeroPartyJourney"},
+      LeftOut{"CS_BuyTimeQueue", "the timed builder queue; played in QueuePanelJourney"},
+      LeftOut{"CS_UnlockSpace", "needs a plot's unlock level; played in CitySceneJourney"},
+      LeftOut{"CS_RollResLuck", "a rolled harvest; played in HarvestFlipJourney"},
+      LeftOut{"CS_HeroDispatch", "posts a hero; played in HeroDispatchJourney"},
+      LeftOut{"CS_ScienceGangHelp", "needs a guild; played in PlayedGoalsJourney"},
+      LeftOut{"CS_ScienceSpeedup", "played in ResearchJourney"},
+      LeftOut{"CS_WallDefenseFix", "needs a damaged wall; played in WallJourney"},
+      LeftOut{"CS_WarnHelp", "needs a march on the city; played in WarningTowerWindowJourney"},
+      LeftOut{"CS_WarnHelpApply", "needs a guild mate under attack; not played yet"},
+  };
+}

@@ -1,0 +1,242 @@
+// The bag's and the smith's requests, as their windows send them.
+
+#include "city/overview/OverviewRes.h"
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
+#include "config/items/Equipment.h"
+#include "config/items/Items.h"
+#include "config/store/TableLoader.h"
+#include "items/ItemManager.h"
+#include "items/model/ItemBase.h"
+#include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "protocol/items/Crafting.h"
+#include "protocol/items/Equipment.h"
+#include "protocol/items/Items.h"
+#include "sandbox/core/Goods.h"
+#include "walk/RequestWalk.h"
+
+namespace test::walk {
+namespace {
+
+constexpr int kTimber = 104, kIronIngots = 106, kFood = 13;
+constexpr int kIronSword = 3101001, kRuby = 1401001, kHarvestBanner = 630;
+
+game::ItemManager& Bag() { return *game::GameDocument::Instance()->ItemManager; }
+
+// The client's first stack of that item, as the bag lists it.
+int64_t StackOf(int model) {
+  for (const auto& [id, item] : Bag().backPack.items) {
+    if (item->ModelID() == model) return id;
+  }
+  return 0;
+}
+
+// A cell of "item:count" pairs as the window that names it reads it.
+Goods Cell(const std::string& cell, int sign) {
+  Goods goods;
+  for (const auto& amount : sandbox::Goods(cell)) goods[amount.item] += sign * amount.count;
+  return goods;
+}
+
+Goods Plus(Goods goods, const Goods& more) {
+  for (const auto& [id, count] : more) goods[id] += count;
+  return goods;
+}
+
+// What the level-up page shows for the sword at its level: its level row's cost and, where the next level is of a
+// higher grade, the piece that the sword's data cell names in its place.
+Goods LevelUpPrice() {
+  const auto sword = Bag().GetItemBaseByID(StackOf(kIronSword));
+  if (!sword || !sword->itemData->Equip) return {};
+  const int level = sword->itemData->Equip->Level;
+  engine::Maybe<const game::EquipUpDefine> now, next;
+  for (const auto& row : game::TableLoader::Config().EquipUp()) {
+    if (row->Pos != 1 || row->Type != 1) continue;
+    if (row->Lv == level && !now) now = row;
+    if (row->Lv == level + 1 && !next) next = row;
+  }
+  if (!now || !next) return {};
+  Goods price = Cell(now->Consume, -1);
+  if (next->Quality > now->Quality) {
+    for (const auto& item : game::TableLoader::Config().Item()) {
+      if (item->Id != kIronSword) continue;
+      const auto parts = game::Split(item->Data, ',');
+      if (parts.Count() < 2) continue;
+      price[kIronSword] -= 1;
+      price[game::ParseInt(parts[1])] += 1;
+    }
+  }
+  return price;
+}
+
+// A socket's opening cost, as the socket page reads its row.
+Goods SocketPrice(int pos) {
+  for (const auto& row : game::TableLoader::Config().EquipGemXH()) {
+    if (row->Pos == pos) return Cell(row->Consume, -1);
+  }
+  return {};
+}
+
+// The sword with a ruby set in its first socket.
+void SocketedSword(Walk& w) {
+  w.Command(fmt::format("grant {}:1,{}:1,{}:5", kIronSword, kRuby, kIronIngots));
+  const int64_t sword = StackOf(kIronSword);
+  w.Operate(game::CS_EquipGemHole{.ItemId = sword, .Pos = 1});
+  w.Operate(game::CS_EquipGem{.ItemId = sword, .Pos = 1, .ItemIdGem = StackOf(kRuby)});
+}
+
+}  // namespace
+}  // namespace test::walk
+
+using namespace test::walk;
+
+WALK_ROWS(Items) {
+  return {
+      Row{.request = "CS_UseItem",
+          .what = "opens a timber bundle from the bag for the wood its description names",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:2", kTimber)); },
+          .shown =
+              [](Walk&) {
+                const auto row = game::TableLoader::Config().Item();
+                for (const auto& item : row) {
+                  if (item->Id == kTimber) return Plus(Cell(item->Data, 1), {{kTimber, -1}});
+                }
+                return Goods{};
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_UseItem{.Id = StackOf(kTimber), .Num = 1}); },
+          .again = Again::Repeats},
+      Row{.request = "CS_UseItem",
+          .what = "raises a Harvest Banner, which the overview then shows as a quarter more food an hour",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:1", kHarvestBanner)); },
+          .shown = [](Walk&) { return Goods{{kHarvestBanner, -1}}; },
+          .send = [](Walk& w) { w.Operate(game::CS_UseItem{.Id = StackOf(kHarvestBanner), .Num = 1}); },
+          .check =
+              [](Walk&) {
+                const auto entry = game::GameDocument::Instance()->PlayerManager->ResourceDataDic.Get(
+                    static_cast<game::ItemResType>(kFood));
+                ASSERT_TRUE(entry);
+                EXPECT_EQ(static_cast<int>(
+                              game::OverviewResItem::GetResProduce(game::ItemResType::Food, entry->data->BaseProduce)),
+                          entry->data->BaseProduce * 5 / 4);
+              }},
+      Row{.request = "CS_EquipUpLv",
+          .what = "levels the iron sword up on the equipment window for its level's cost; the second level up makes it "
+                  "the Dragon Blade that the page shows",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:1,{}:10,12:5000", kIronSword, kTimber)); },
+          .shown = [](Walk&) { return LevelUpPrice(); },
+          .send = [](Walk& w) { w.Operate(game::CS_EquipUpLv{.ItemId = StackOf(kIronSword)}); },
+          .again = Again::Differs},
+      Row{.request = "CS_EquipGemHole",
+          .what = "opens the sword's first gem socket for its cost",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:1,{}:5", kIronSword, kIronIngots)); },
+          .shown = [](Walk&) { return SocketPrice(1); },
+          .send = [](Walk& w) { w.Operate(game::CS_EquipGemHole{.ItemId = StackOf(kIronSword), .Pos = 1}); }},
+      Row{.request = "CS_EquipGem",
+          .what = "sets a ruby in the sword's open socket (the socket then offers a swap, not a setting)",
+          .prepare =
+              [](Walk& w) {
+                w.Command(fmt::format("grant {}:1,{}:2,{}:5", kIronSword, kRuby, kIronIngots));
+                w.Operate(game::CS_EquipGemHole{.ItemId = StackOf(kIronSword), .Pos = 1});
+              },
+          .shown = [](Walk&) { return Goods{{kRuby, -1}}; },
+          .send =
+              [](Walk& w) {
+                w.Operate(game::CS_EquipGem{.ItemId = StackOf(kIronSword), .Pos = 1, .ItemIdGem = StackOf(kRuby)});
+              },
+          .again = Again::None},
+      Row{.request = "CS_GemMake",
+          .what = "fuses rubies into a cut ruby on the gem window, at the fusion's count",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:6", kRuby)); },
+          .shown =
+              [](Walk&) {
+                for (const auto& row : game::TableLoader::Config().GemMake()) {
+                  if (row->LowId == kRuby) return Goods{{kRuby, -int64_t{row->Num}}, {row->HighId, 1}};
+                }
+                return Goods{};
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_GemMake{.LowId = StackOf(kRuby), .Num = 1}); },
+          .again = Again::Repeats},
+      Row{.request = "CS_EquipGemUp",
+          .what = "fuses the ruby set in the sword into a cut ruby with the others of its kind that the fusion needs",
+          .prepare =
+              [](Walk& w) {
+                SocketedSword(w);
+                w.Command(fmt::format("grant {}:2", kRuby));
+              },
+          .shown =
+              [](Walk&) {
+                for (const auto& row : game::TableLoader::Config().GemMake()) {
+                  if (row->LowId == kRuby) return Goods{{kRuby, 1 - int64_t{row->Num}}};
+                }
+                return Goods{};
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_EquipGemUp{.ItemId = StackOf(kIronSword), .Pos = 1}); },
+          .check =
+              [](Walk&) {
+                const auto sword = Bag().GetItemBaseByID(StackOf(kIronSword));
+                ASSERT_TRUE(sword && sword->itemData->Equip);
+                const auto socket = sword->itemData->Equip->Gems.Find([](const auto& gem) { return gem->Pos == 1; });
+                ASSERT_TRUE(socket);
+                EXPECT_EQ(socket->ValId, 1401002) << "the socket holds the cut ruby";
+              }},
+      Row{.request = "CS_ItemFragMake",
+          .what = "calls Hero 10003 from the bag with the fragments its item names",
+          .prepare = [](Walk& w) { w.Command("grant 4010003:40"); },
+          .shown =
+              [](Walk&) {
+                for (const auto& item : game::TableLoader::Config().Item()) {
+                  if (item->Id != 4010003) continue;
+                  const auto recipe = sandbox::Goods(item->Data);
+                  if (!recipe.empty()) return Goods{{4010003, -recipe[0].count}, {kHeroes, 1}};
+                }
+                return Goods{};
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_ItemFragMake{.Index = 4010003, .Num = 1}); }},
+      Row{.request = "CS_EquipRecovery",
+          .what = "recycles a socketed sword for the copper its preview names; its ruby comes back to the bag",
+          .prepare = SocketedSword,
+          .shown =
+              [](Walk& w) {
+                const int64_t sword = StackOf(kIronSword);
+                const auto preview = w.Ask<game::SC_GetCutResult>(game::CS_GetCutResult{.ItemId = sword, .Type = 2});
+                Goods goods{{kIronSword, -1}};
+                for (const auto& yield : preview.Data) goods[yield->ItemModelId] += yield->ItemNum;
+                for (const auto& gem : Bag().GetItemBaseByID(sword)->itemData->Equip->Gems) {
+                  if (gem->ValId > 0) goods[gem->ValId] += 1;
+                }
+                return goods;
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_EquipRecovery{.ItemId = StackOf(kIronSword)}); }},
+  };
+}
+
+WALK_QUIET(Items) {
+  return {
+      Quiet{"CS_GetCutResult", "asks what recycling a piece would yield"},
+  };
+}
+
+WALK_LEFT_OUT(Items) {
+  return {
+      LeftOut{"CS_ItemCut",
+              "taking apart, its yield reckoned from the piece's attributes; played in EquipmentRulesTest"},
+      LeftOut{"CS_ItemMake", "the smithy's making; played in BlackSmithWindowJourney"},
+      LeftOut{"CS_GetMakeItem", "needs a making finished; played in BlackSmithJourney"},
+      LeftOut{"CS_ItemMakeSpeed", "needs a making under way; played in BlackSmithJourney"},
+      LeftOut{"CS_EquipQHLv", "strengthening; played in EquipWindowJourney"},
+      LeftOut{"CS_EquipFumo", "an enchantment rolled in table order; played in HeroEquipWindowJourney"},
+      LeftOut{"CS_EquipOnlyUp", "a treasure's level; played in TreasureJourney"},
+      LeftOut{"CS_EquipOnlyStarUp", "a treasure's star; played in TreasureJourney"},
+      LeftOut{"CS_ItemDressAll", "puts pieces on a hero; played in EquipJourney"},
+      LeftOut{"CS_ItemDress", "puts a treasure on a hero; played in HeroEquipWindowJourney"},
+      LeftOut{"CS_BuyAndUseItem", "buys and uses an item from the top-up window; played in TopUpJourney"},
+      LeftOut{"CS_BuyRes", "buys a resource pack from the top-up window; played in TopUpJourney"},
+      LeftOut{"CS_BuyManyRes", "buys what an upgrade lacks; played in UpgradeJourney"},
+      LeftOut{"CS_FastBuyItem", "buys a speed-up item from a speed-up window; played in UpgradeJourney"},
+      LeftOut{"CS_UseLoyalItem", "raises a hero's loyalty; played in Hero2WindowJourney"},
+      LeftOut{"CS_UseFreeBox", "opens a box with a choice; played in BackPackJourney"},
+      LeftOut{"CS_FastBuyItemById", "buys an item where it is missing; played in TopUpJourney"},
+      LeftOut{"CS_UseLoyalBuyQuick", "buys and uses loyalty items at once; played in Hero2WindowJourney"},
+  };
+}
