@@ -1,5 +1,8 @@
 // The city's requests, as its windows send them: buildings, stores, camps, research and the steward.
 
+#include "city/hospital/HealSpeedMenu.h"
+#include "city/hospital/HospitalManager.h"
+#include "city/hospital/window/HospitalWindow.h"
 #include "city/overview/OverviewRes.h"
 #include "config/army/Armies.h"
 #include "config/city/Buildings.h"
@@ -84,6 +87,38 @@ int64_t CampEndsAt(Walk& w) {
 }
 
 void Rich(Walk& w) { w.Command("grant 10:100000,12:100000,13:100000,14:100000,15:100000,16:100000"); }
+
+constexpr int kWounded = 40;
+
+// Forty wounded swordsmen, and the hospital window open on them, all chosen.
+game::HospitalWindow& Hospital(Walk& w) {
+  if (!w.TryFind("HospitalWindow")) {
+    game::HospitalManager::openHospitalWindow();
+    w.Frame(3);
+  }
+  return *w.Find("HospitalWindow")->Get<game::HospitalWindow>();
+}
+
+void WoundedInTheHospital(Walk& w) {
+  Rich(w);
+  w.Command(fmt::format("wound {} {}", kSwordsman, kWounded));
+  w.Frame(2);
+  Hospital(w);
+}
+
+// What the hospital window lists as the chosen soldiers' healing cost.
+Goods HealingPrice(Walk& w) {
+  Goods price;
+  for (const auto& [item, need] : Hospital(w).resNeedDic) {
+    if (need > 0) price[item] -= need;
+  }
+  return price;
+}
+
+// The gold that the speed-up window names for finishing the running healing.
+int64_t GoldToFinishHealing() {
+  return -game::UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(game::HealSpeedMenu{}.RemainingTime()), 10);
+}
 
 }  // namespace
 }  // namespace test::walk
@@ -208,6 +243,59 @@ WALK_ROWS(City) {
                 w.Ask<game::SC_LearnScience>(game::CS_LearnScience{.ScienceId = kFirstScience, .Mode = 1});
               },
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the research begins"; }},
+      Row{.request = "CS_Treatment",
+          .what = "heals the forty wounded swordsmen from the hospital window for the resources it lists (its buttons "
+                  "give way to the healing's count-down)",
+          .prepare = WoundedInTheHospital,
+          .shown = [](Walk& w) { return HealingPrice(w) + Goods{{Wounded(kSwordsman), -kWounded}}; },
+          .send = [](Walk& w) { w.Tap("HospitalWindow/choosing/heal"); },
+          .again = Again::None,
+          .check = [](Walk&) { EXPECT_GT(game::HealSpeedMenu{}.RemainingTime(), 0) << "the healing runs"; }},
+      Row{.request = "CS_Treatment",
+          .what =
+              "heals the forty wounded at once for the resources and the gold that the hospital's question names (with "
+              "nobody wounded its buttons are greyed)",
+          .prepare = WoundedInTheHospital,
+          .shown =
+              [](Walk& w) {
+                return HealingPrice(w) + Goods{{10, -int64_t{Hospital(w).goldNeed}},
+                                               {Wounded(kSwordsman), -kWounded},
+                                               {Soldiers(kSwordsman), kWounded}};
+              },
+          .send =
+              [](Walk& w) {
+                w.Tap("HospitalWindow/choosing/healNow");
+                if (w.TryFind("MsgWindow/ConfirmBtn")) w.Tap("MsgWindow/ConfirmBtn");
+                w.Frame(3);
+              },
+          .again = Again::None},
+      Row{.request = "CS_GiveUpTreatMent",
+          .what =
+              "gives up the forty wounded from the hospital window, after its question (then its buttons are greyed)",
+          .prepare = WoundedInTheHospital,
+          .shown = [](Walk&) { return Goods{{Wounded(kSwordsman), -kWounded}}; },
+          .send =
+              [](Walk& w) {
+                w.Tap("HospitalWindow/choosing/giveUp");
+                if (w.TryFind("MsgWindow/ConfirmBtn")) w.Tap("MsgWindow/ConfirmBtn");
+                w.Frame(3);
+              },
+          .again = Again::None},
+      Row{.request = "CS_TreatSpeedUp",
+          .what = "finishes the running healing for the gold that its speed-up window names; the soldiers come back",
+          .prepare =
+              [](Walk& w) {
+                WoundedInTheHospital(w);
+                w.Tap("HospitalWindow/choosing/heal");
+                w.Frame(3);
+              },
+          .shown = [](Walk&) { return Goods{{10, GoldToFinishHealing()}, {Soldiers(kSwordsman), kWounded}}; },
+          .send =
+              [](Walk& w) {
+                w.Await(game::HealSpeedMenu{}.SpeedUp(10, 1));
+                w.Frame(3);
+              },
+          .check = [](Walk&) { EXPECT_LE(game::HealSpeedMenu{}.RemainingTime(), 0) << "nothing is left to heal"; }},
   };
 }
 
@@ -237,9 +325,6 @@ WALK_LEFT_OUT(City) {
       LeftOut{"CS_Revenge", "needs a hero taken captive in a battle; played in HeroBondsJourney"},
       LeftOut{"CS_PayRansom", "needs a hero held captive; played in Hero2WindowJourney"},
       LeftOut{"CS_HeroBack", "needs a hero held captive; played in HeroReBirthJourney"},
-      LeftOut{"CS_GiveUpTreatMent", "needs wounded from a battle; played in HospitalJourney"},
-      LeftOut{"CS_TreatSpeedUp", "needs a healing under way; played in SpeedUpMenusJourney"},
-      LeftOut{"CS_Treatment", "needs wounded from a battle; played in HospitalJourney"},
       LeftOut{"CS_PartyHeroGift", "a favour rolled per hero; played in HeroPartyJourney"},
       LeftOut{"CS_GetPartyHero", "whether the hero joins is rolled; played in DailyLimitsTest"},
       LeftOut{"CS_RefreshPartyList", "the party's heroes are rolled; played in HeroPartyJourney"},
