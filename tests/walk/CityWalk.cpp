@@ -4,6 +4,8 @@
 #include "city/hospital/HospitalManager.h"
 #include "city/hospital/window/HospitalWindow.h"
 #include "city/overview/OverviewRes.h"
+#include "city/research/ScienceManager.h"
+#include "city/research/ScienceSpeedUpMenu.h"
 #include "config/army/Armies.h"
 #include "config/city/Buildings.h"
 #include "config/city/Facilities.h"
@@ -87,6 +89,11 @@ int64_t CampEndsAt(Walk& w) {
 }
 
 void Rich(Walk& w) { w.Command("grant 10:100000,12:100000,13:100000,14:100000,15:100000,16:100000"); }
+
+// The research under way as its speed-up window reads it.
+game::ScienceSpeedUpMenu Research() {
+  return game::ScienceSpeedUpMenu(game::GameDocument::Instance()->ScienceManager->GetDataById(kFirstScience), {});
+}
 
 constexpr int kWounded = 40;
 
@@ -296,6 +303,33 @@ WALK_ROWS(City) {
                 w.Frame(3);
               },
           .check = [](Walk&) { EXPECT_LE(game::HealSpeedMenu{}.RemainingTime(), 0) << "nothing is left to heal"; }},
+      Row{.request = "CS_ScienceSpeedup",
+          .what = "finishes the first technology's research for the gold that its speed-up window names; the lord "
+                  "gains the "
+                  "level's experience",
+          .prepare =
+              [](Walk& w) {
+                Rich(w);
+                w.Await(game::GameDocument::Instance()->ScienceManager->LearnScienceAsync(kFirstScience, 1));
+                w.Frame(2);
+              },
+          .shown =
+              [](Walk&) {
+                int64_t experience = 0;
+                for (const auto& row : game::TableLoader::Config().ScienceLevel()) {
+                  if (row->ScienceId == kFirstScience && row->Level == 1) experience = row->Exp;
+                }
+                Goods goods = Walk::LordGains(experience);
+                goods[10] -=
+                    game::UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(Research().RemainingTime()), 10);
+                return goods;
+              },
+          .send =
+              [](Walk& w) {
+                w.Await(Research().SpeedUp(10, 1));
+                w.Frame(3);
+              },
+          .check = [](Walk&) { EXPECT_LE(Research().RemainingTime(), 0) << "the research is done"; }},
   };
 }
 
@@ -333,7 +367,6 @@ WALK_LEFT_OUT(City) {
       LeftOut{"CS_RollResLuck", "a rolled harvest; played in HarvestFlipJourney"},
       LeftOut{"CS_HeroDispatch", "posts a hero; played in HeroDispatchJourney"},
       LeftOut{"CS_ScienceGangHelp", "needs a guild; played in PlayedGoalsJourney"},
-      LeftOut{"CS_ScienceSpeedup", "played in ResearchJourney"},
       LeftOut{"CS_WallDefenseFix", "needs a damaged wall; played in WallJourney"},
       LeftOut{"CS_WarnHelp", "needs a march on the city; played in WarningTowerWindowJourney"},
       LeftOut{"CS_WarnHelpApply", "needs a guild mate under attack; not played yet"},
