@@ -8,12 +8,15 @@
 #include "config/store/TableLoader.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
+#include "items/rewards/GameResourceSupllyWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "sandbox/core/Goods.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Navigation.h"
 #include "walk/RequestWalk.h"
 
 namespace test::walk {
@@ -76,6 +79,23 @@ Goods SocketPrice(int pos) {
     if (row->Pos == pos) return Cell(row->Consume, -1);
   }
   return {};
+}
+
+constexpr int kShortfall = 2000;
+
+// The supply window of a resource, as a price of `aim` that the lord cannot pay opens it.
+game::GameResourceSupllyWindow& Supply(Walk& w, game::ItemResType type, double aim) {
+  if (!game::UIManager::Instance().FindWindow<game::GameResourceSupllyWindow>()) {
+    game::UIUtils::OpenResourceSupplyWindow(aim, type, {});
+    w.Frame(3);
+  }
+  return *game::UIManager::Instance().FindWindow<game::GameResourceSupllyWindow>();
+}
+
+void Confirm(Walk& w) {
+  w.Frame(3);
+  if (w.TryFind("MsgWindow/ConfirmBtn")) w.Tap("MsgWindow/ConfirmBtn");
+  w.Frame(3);
 }
 
 // The sword with a ruby set in its first socket.
@@ -208,6 +228,37 @@ WALK_ROWS(Items) {
                 return goods;
               },
           .send = [](Walk& w) { w.Operate(game::CS_EquipRecovery{.ItemId = StackOf(kIronSword)}); }},
+      Row{.request = "CS_BuyRes",
+          .what = "buys the food that a price lacks from the supply window, for the gold its question names (then "
+                  "the window says there is enough)",
+          .prepare =
+              [](Walk& w) { Supply(w, game::ItemResType::Food, static_cast<double>(Walk::Shown(kFood) + kShortfall)); },
+          .shown =
+              [](Walk& w) {
+                return Goods{{10, -int64_t{Supply(w, game::ItemResType::Food, 0).GoldNeedOfAddAtOnece()}},
+                             {kFood, kShortfall}};
+              },
+          .send =
+              [](Walk& w) {
+                w.Tap("GameResourceSupllyWindow/buyAll");
+                Confirm(w);
+              }},
+      Row{.request = "CS_BuyAndUseItem",
+          .what =
+              "buys a timber bundle on the wood supply window and opens it at once, for the gold its question names",
+          .prepare = [](Walk& w) { Supply(w, game::ItemResType::Wood, 1e9); },
+          .shown =
+              [](Walk& w) {
+                const auto row = w.Find("GameResourceSupllyWindow/row")->Get<game::ResourceSupplyListViewItem>();
+                if (!row || !row->data.item) return Goods{};
+                return Plus(Cell(row->data.item->Data, 1), {{10, -static_cast<int64_t>(row->data.item->Gold)}});
+              },
+          .send =
+              [](Walk& w) {
+                w.Tap("GameResourceSupllyWindow/row/buy");
+                Confirm(w);
+              },
+          .again = Again::Repeats},
   };
 }
 
@@ -230,8 +281,6 @@ WALK_LEFT_OUT(Items) {
       LeftOut{"CS_EquipOnlyStarUp", "a treasure's star; played in TreasureJourney"},
       LeftOut{"CS_ItemDressAll", "puts pieces on a hero; played in EquipJourney"},
       LeftOut{"CS_ItemDress", "puts a treasure on a hero; played in HeroEquipWindowJourney"},
-      LeftOut{"CS_BuyAndUseItem", "buys and uses an item from the top-up window; played in TopUpJourney"},
-      LeftOut{"CS_BuyRes", "buys a resource pack from the top-up window; played in TopUpJourney"},
       LeftOut{"CS_BuyManyRes", "buys what an upgrade lacks; played in UpgradeJourney"},
       LeftOut{"CS_FastBuyItem", "buys a speed-up item from a speed-up window; played in UpgradeJourney"},
       LeftOut{"CS_UseLoyalItem", "raises a hero's loyalty; played in Hero2WindowJourney"},
