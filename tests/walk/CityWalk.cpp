@@ -6,11 +6,13 @@
 #include "city/overview/OverviewRes.h"
 #include "city/research/ScienceManager.h"
 #include "city/research/ScienceSpeedUpMenu.h"
+#include "common/text/Parse.h"
 #include "config/army/Armies.h"
 #include "config/city/Buildings.h"
 #include "config/city/Facilities.h"
 #include "config/city/Science.h"
 #include "config/store/TableLoader.h"
+#include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/city/Automation.h"
@@ -94,6 +96,9 @@ void Rich(Walk& w) { w.Command("grant 10:100000,12:100000,13:100000,14:100000,15
 game::ScienceSpeedUpMenu Research() {
   return game::ScienceSpeedUpMenu(game::GameDocument::Instance()->ScienceManager->GetDataById(kFirstScience), {});
 }
+
+// The HUD's hire-a-builder button, which names its price.
+engine::Ref<engine::Node> HireButton(Walk& w) { return w.Find("MainCityWindow")->FindDeep("builder")->Find("buy"); }
 
 constexpr int kWounded = 40;
 
@@ -330,6 +335,22 @@ WALK_ROWS(City) {
                 w.Frame(3);
               },
           .check = [](Walk&) { EXPECT_LE(Research().RemainingTime(), 0) << "the research is done"; }},
+      Row{.request = "CS_BuildBuyAuto",
+          .what = "hires the steward's builder from the HUD for the price its button names (the button then gives way "
+                  "to the builder's time)",
+          .prepare = Rich,
+          .shown =
+              [](Walk& w) {
+                const auto count = HireButton(w)->Find("price/count")->Get<engine::Text>();
+                for (const auto& row : game::TableLoader::Config().AutoTool()) {
+                  if (row->Type != 4 || row->Consume.empty()) continue;  // the hired builder
+                  return Goods{{sandbox::Goods(row->Consume)[0].item, -game::ParseInt(count->Value())}};
+                }
+                return Goods{};
+              },
+          .send = [](Walk& w) { w.Tap(HireButton(w)); },
+          .again = Again::None,
+          .check = [](Walk& w) { EXPECT_FALSE(HireButton(w)->ActiveSelf()) << "the builder's time shows instead"; }},
   };
 }
 
@@ -350,7 +371,6 @@ WALK_QUIET(City) {
 
 WALK_LEFT_OUT(City) {
   return {
-      LeftOut{"CS_BuildBuyAuto", "the steward's builder for gold; played in StewardJourney"},
       LeftOut{"CS_BuildGangHelp", "needs a guild and an upgrade under way; not played yet"},
       LeftOut{"CS_Build", "needs a free plot chosen on the city; played in CitySceneJourney"},
       LeftOut{"CS_UnlockLand", "needs a locked plot's condition met; played in CitySceneJourney"},
