@@ -371,14 +371,19 @@ WALK_QUIET(City) {
 
 WALK_LEFT_OUT(City) {
   return {
-      LeftOut{"CS_BuildGangHelp", "needs a guild and an upgrade under way; not played yet"},
+      LeftOut{"CS_BuildGangHelp",
+              "asks the guild's help on an upgrade; needs a guild and an upgrade under way: not walked yet"},
       LeftOut{"CS_Build", "needs a free plot chosen on the city; played in CitySceneJourney"},
       LeftOut{"CS_UnlockLand", "needs a locked plot's condition met; played in CitySceneJourney"},
-      LeftOut{"CS_RemoveResBuild", "removes a field the player built; played in BuildingKindsJourney"},
+      LeftOut{"CS_RemoveResBuild",
+              "tears a field down from its plot's menu; "
+              "BuildingKindsJourney.AFieldIsTornDownForItsFeeAndLeavesItsPlotEmpty checks no goods: not walked yet"},
       LeftOut{"CS_Captive", "needs a captured lord; played in CaptiveJourney"},
       LeftOut{"CS_Revenge", "needs a hero taken captive in a battle; played in HeroBondsJourney"},
       LeftOut{"CS_PayRansom", "needs a hero held captive; played in Hero2WindowJourney"},
-      LeftOut{"CS_HeroBack", "needs a hero held captive; played in HeroReBirthJourney"},
+      LeftOut{"CS_HeroBack",
+              "needs a hero executed; HeroReBirthJourney.AnExecutedHeroComesBackForItsPriceAndAShortPriceSendsNothing "
+              "sends it but checks no goods: not walked yet"},
       LeftOut{"CS_PartyHeroGift", "a favour rolled per hero; played in HeroPartyJourney"},
       LeftOut{"CS_GetPartyHero", "whether the hero joins is rolled; played in DailyLimitsTest"},
       LeftOut{"CS_RefreshPartyList", "the party's heroes are rolled; played in HeroPartyJourney"},
@@ -389,6 +394,7 @@ WALK_LEFT_OUT(City) {
       LeftOut{"CS_ScienceGangHelp", "needs a guild; played in PlayedGoalsJourney"},
       LeftOut{"CS_WallDefenseFix", "needs a damaged wall; played in WallJourney"},
       LeftOut{"CS_WarnHelp", "needs a march on the city; played in WarningTowerWindowJourney"},
-      LeftOut{"CS_WarnHelpApply", "needs a guild mate under attack; not played yet"},
+      LeftOut{"CS_WarnHelpApply",
+              "answers a guild mate's call for help; needs a guild mate under attack: not walked yet"},
   };
 }

@@ -272,17 +272,23 @@ WALK_LEFT_OUT(Items) {
   return {
       LeftOut{"CS_ItemCut",
               "taking apart, its yield reckoned from the piece's attributes; played in EquipmentRulesTest"},
-      LeftOut{"CS_ItemMake", "the smithy's making; played in BlackSmithWindowJourney"},
+      LeftOut{"CS_ItemMake",
+              "the smithy's forging; BlackSmithWindowJourney.ForgingAtOnceAsksForTheWholeTimesWorthAndNeedsTheGold "
+              "checks the piece, the gold and the timber after"},
       LeftOut{"CS_GetMakeItem", "needs a making finished; played in BlackSmithJourney"},
       LeftOut{"CS_ItemMakeSpeed", "needs a making under way; played in BlackSmithJourney"},
-      LeftOut{"CS_EquipQHLv", "strengthening; played in EquipWindowJourney"},
+      LeftOut{"CS_EquipQHLv",
+              "strengthening; EquipWindowJourney.StrengtheningAddsAStarAndItsGainsForTheNextRowsCost sends it but "
+              "checks no goods: not walked yet"},
       LeftOut{"CS_EquipFumo", "an enchantment rolled in table order; played in HeroEquipWindowJourney"},
       LeftOut{"CS_EquipOnlyUp", "a treasure's level; played in TreasureJourney"},
       LeftOut{"CS_EquipOnlyStarUp", "a treasure's star; played in TreasureJourney"},
       LeftOut{"CS_ItemDressAll", "puts pieces on a hero; played in EquipJourney"},
       LeftOut{"CS_ItemDress", "puts a treasure on a hero; played in HeroEquipWindowJourney"},
       LeftOut{"CS_BuyManyRes", "buys what an upgrade lacks; played in UpgradeJourney"},
-      LeftOut{"CS_FastBuyItem", "buys a speed-up item from a speed-up window; played in UpgradeJourney"},
+      LeftOut{"CS_FastBuyItem",
+              "buys and uses a speed-up item; UpgradeJourney.TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten "
+              "checks the gold before and after"},
       LeftOut{"CS_UseLoyalItem", "raises a hero's loyalty; played in Hero2WindowJourney"},
       LeftOut{"CS_UseFreeBox", "opens a box with a choice; played in BackPackJourney"},
       LeftOut{"CS_FastBuyItemById", "buys an item where it is missing; played in TopUpJourney"},
