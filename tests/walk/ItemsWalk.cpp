@@ -6,6 +6,7 @@
 #include "config/items/Equipment.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
 #include "items/rewards/GameResourceSupllyWindow.h"
@@ -23,7 +24,7 @@ namespace test::walk {
 namespace {
 
 constexpr int kTimber = 104, kIronIngots = 106, kFood = 13;
-constexpr int kIronSword = 3101001, kRuby = 1401001, kHarvestBanner = 630;
+constexpr int kIronSword = 3101001, kDragonBlade = 3001002, kRuby = 1401001, kHarvestBanner = 630;
 
 game::ItemManager& Bag() { return *game::GameDocument::Instance()->ItemManager; }
 
@@ -71,6 +72,15 @@ Goods LevelUpPrice() {
     }
   }
   return price;
+}
+
+// What the strengthening page shows for the blade's next level: that level's row, by the blade's position.
+Goods StrengthenPrice() {
+  const auto sword = Bag().GetItemBaseByID(StackOf(kDragonBlade));
+  if (!sword || !sword->itemData->Equip || !sword->GetItemDefine()) return {};
+  const auto row = game::TableLoaderExtension::ToEquipQhDefineByLevel(sword->itemData->Equip->QhLevel + 1,
+                                                                      sword->GetItemDefine()->Position);
+  return row ? Cell(row->Consume, -1) : Goods{};
 }
 
 // A socket's opening cost, as the socket page reads its row.
@@ -259,6 +269,19 @@ WALK_ROWS(Items) {
                 Confirm(w);
               },
           .again = Again::Repeats},
+      Row{.request = "CS_EquipQHLv",
+          .what = "strengthens the Dragon Blade on the equipment window for the cost its page shows; the next level "
+                  "costs its own row",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:1,{}:10,12:5000", kDragonBlade, kIronIngots)); },
+          .shown = [](Walk&) { return StrengthenPrice(); },
+          .send = [](Walk& w) { w.Operate(game::CS_EquipQHLv{.ItemId = StackOf(kDragonBlade), .IsQuick = 0}); },
+          .again = Again::Differs,
+          .check =
+              [](Walk&) {
+                const auto sword = Bag().GetItemBaseByID(StackOf(kDragonBlade));
+                ASSERT_TRUE(sword && sword->itemData->Equip);
+                EXPECT_EQ(sword->itemData->Equip->QhLevel, 1);
+              }},
   };
 }
 
@@ -277,9 +300,6 @@ WALK_LEFT_OUT(Items) {
               "checks the piece, the gold and the timber after"},
       LeftOut{"CS_GetMakeItem", "needs a making finished; played in BlackSmithJourney"},
       LeftOut{"CS_ItemMakeSpeed", "needs a making under way; played in BlackSmithJourney"},
-      LeftOut{"CS_EquipQHLv",
-              "strengthening; EquipWindowJourney.StrengtheningAddsAStarAndItsGainsForTheNextRowsCost sends it but "
-              "checks no goods: not walked yet"},
       LeftOut{"CS_EquipFumo", "an enchantment rolled in table order; played in HeroEquipWindowJourney"},
       LeftOut{"CS_EquipOnlyUp", "a treasure's level; played in TreasureJourney"},
       LeftOut{"CS_EquipOnlyStarUp", "a treasure's star; played in TreasureJourney"},
@@ -287,7 +307,8 @@ WALK_LEFT_OUT(Items) {
       LeftOut{"CS_ItemDress", "puts a treasure on a hero; played in HeroEquipWindowJourney"},
       LeftOut{"CS_BuyManyRes", "buys what an upgrade lacks; played in UpgradeJourney"},
       LeftOut{"CS_FastBuyItem",
-              "buys and uses a speed-up item; UpgradeJourney.TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten "
+              "buys and uses a speed-up item; "
+              "UpgradeJourney.TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten "
               "checks the gold before and after"},
       LeftOut{"CS_UseLoyalItem", "raises a hero's loyalty; played in Hero2WindowJourney"},
       LeftOut{"CS_UseFreeBox", "opens a box with a choice; played in BackPackJourney"},
