@@ -380,19 +380,26 @@ WALK_LEFT_OUT(City) {
               "BuildingKindsJourney.AFieldIsTornDownForItsFeeAndLeavesItsPlotEmpty checks no goods: not walked yet"},
       LeftOut{"CS_Captive", "needs a captured lord; played in CaptiveJourney"},
       LeftOut{"CS_Revenge", "needs a hero taken captive in a battle; played in HeroBondsJourney"},
-      LeftOut{"CS_PayRansom", "needs a hero held captive; played in Hero2WindowJourney"},
+      LeftOut{"CS_PayRansom",
+              "needs a hero held captive; Hero2WindowJourney.ACapturedHeroIsRansomedWithTheRansomItem checks no goods: "
+              "not walked yet"},
       LeftOut{"CS_HeroBack",
               "needs a hero executed; HeroReBirthJourney.AnExecutedHeroComesBackForItsPriceAndAShortPriceSendsNothing "
               "sends it but checks no goods: not walked yet"},
       LeftOut{"CS_PartyHeroGift", "a favour rolled per hero; played in HeroPartyJourney"},
       LeftOut{"CS_GetPartyHero", "whether the hero joins is rolled; played in DailyLimitsTest"},
       LeftOut{"CS_RefreshPartyList", "the party's heroes are rolled; played in HeroPartyJourney"},
-      LeftOut{"CS_BuyTimeQueue", "the timed builder queue; played in QueuePanelJourney"},
+      LeftOut{"CS_BuyTimeQueue",
+              "the timed builder queue; "
+              "QueuePanelJourney.HiringTheExtraBuilderAgainAsksOnceTheTutorialIsOverAndOpensTheSlot checks the slot "
+              "but no goods: not walked yet"},
       LeftOut{"CS_UnlockSpace", "needs a plot's unlock level; played in CitySceneJourney"},
       LeftOut{"CS_RollResLuck", "a rolled harvest; played in HarvestFlipJourney"},
       LeftOut{"CS_HeroDispatch", "posts a hero; played in HeroDispatchJourney"},
       LeftOut{"CS_ScienceGangHelp", "needs a guild; played in PlayedGoalsJourney"},
-      LeftOut{"CS_WallDefenseFix", "needs a damaged wall; played in WallJourney"},
+      LeftOut{"CS_WallDefenseFix",
+              "needs a damaged wall; WallJourney.AQuickRepairAsksWithItsPriceAndRestoresTheWallForGold checks the gold "
+              "before and after"},
       LeftOut{"CS_WarnHelp", "needs a march on the city; played in WarningTowerWindowJourney"},
       LeftOut{"CS_WarnHelpApply",
               "answers a guild mate's call for help; needs a guild mate under attack: not walked yet"},

@@ -299,13 +299,18 @@ WALK_LEFT_OUT(Items) {
               "the smithy's forging; BlackSmithWindowJourney.ForgingAtOnceAsksForTheWholeTimesWorthAndNeedsTheGold "
               "checks the piece, the gold and the timber after"},
       LeftOut{"CS_GetMakeItem", "needs a making finished; played in BlackSmithJourney"},
-      LeftOut{"CS_ItemMakeSpeed", "needs a making under way; played in BlackSmithJourney"},
+      LeftOut{
+          "CS_ItemMakeSpeed",
+          "needs a forging under way; BlackSmithJourney.AJobIsQueuedCountsDownFromItsPushIsSpedUpForGoldAndCollected "
+          "checks the gold before and after"},
       LeftOut{"CS_EquipFumo", "an enchantment rolled in table order; played in HeroEquipWindowJourney"},
       LeftOut{"CS_EquipOnlyUp", "a treasure's level; played in TreasureJourney"},
       LeftOut{"CS_EquipOnlyStarUp", "a treasure's star; played in TreasureJourney"},
       LeftOut{"CS_ItemDressAll", "puts pieces on a hero; played in EquipJourney"},
       LeftOut{"CS_ItemDress", "puts a treasure on a hero; played in HeroEquipWindowJourney"},
-      LeftOut{"CS_BuyManyRes", "buys what an upgrade lacks; played in UpgradeJourney"},
+      LeftOut{"CS_BuyManyRes",
+              "buys what an upgrade lacks; UpgradeJourney.MissingResourcesAreRedAndBoughtWithGold checks the request "
+              "but no goods: not walked yet"},
       LeftOut{"CS_FastBuyItem",
               "buys and uses a speed-up item; "
               "UpgradeJourney.TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten "
