@@ -101,8 +101,13 @@ TEST_F(SpeedUpMenusJourney, AHealingIsFinishedWithGoldAndItsTimeIsNotHeldAtZero)
   Frame(3);
   ASSERT_TRUE(UIManager::Instance().FindWindow<SpeedUpWindow>());
   Picture("SpeedUpWindowHealing");
-  UIManager::Instance().FindWindow<SpeedUpWindow>()->OnClose();
-  Frame(2);
+  // A healing cannot be cancelled: the button says it closes, and closing asks nothing and keeps the healing.
+  EXPECT_EQ(TextOf("SpeedUpWindow/normal/cancel"), "Close");
+  Tap("SpeedUpWindow/normal/cancel");
+  Frame(3);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<SpeedUpWindow>());
+  EXPECT_FALSE(TryFind("MsgWindow"));
+  EXPECT_EQ(menu.RemainingTime(), 50);
 
   // Past its time on the device clock the count goes below zero until the server's end arrives.
   Advance(52s);

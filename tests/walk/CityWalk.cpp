@@ -1,11 +1,18 @@
 // The city's requests, as its windows send them: buildings, stores, camps, research and the steward.
 
+#include "city/hospital/HealSpeedMenu.h"
+#include "city/hospital/HospitalManager.h"
+#include "city/hospital/window/HospitalWindow.h"
 #include "city/overview/OverviewRes.h"
+#include "city/research/ScienceManager.h"
+#include "city/research/ScienceSpeedUpMenu.h"
+#include "common/text/Parse.h"
 #include "config/army/Armies.h"
 #include "config/city/Buildings.h"
 #include "config/city/Facilities.h"
 #include "config/city/Science.h"
 #include "config/store/TableLoader.h"
+#include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/city/Automation.h"
@@ -84,6 +91,46 @@ int64_t CampEndsAt(Walk& w) {
 }
 
 void Rich(Walk& w) { w.Command("grant 10:100000,12:100000,13:100000,14:100000,15:100000,16:100000"); }
+
+// The research under way as its speed-up window reads it.
+game::ScienceSpeedUpMenu Research() {
+  return game::ScienceSpeedUpMenu(game::GameDocument::Instance()->ScienceManager->GetDataById(kFirstScience), {});
+}
+
+// The HUD's hire-a-builder button, which names its price.
+engine::Ref<engine::Node> HireButton(Walk& w) { return w.Find("MainCityWindow")->FindDeep("builder")->Find("buy"); }
+
+constexpr int kWounded = 40;
+
+// Forty wounded swordsmen, and the hospital window open on them, all chosen.
+game::HospitalWindow& Hospital(Walk& w) {
+  if (!w.TryFind("HospitalWindow")) {
+    game::HospitalManager::openHospitalWindow();
+    w.Frame(3);
+  }
+  return *w.Find("HospitalWindow")->Get<game::HospitalWindow>();
+}
+
+void WoundedInTheHospital(Walk& w) {
+  Rich(w);
+  w.Command(fmt::format("wound {} {}", kSwordsman, kWounded));
+  w.Frame(2);
+  Hospital(w);
+}
+
+// What the hospital window lists as the chosen soldiers' healing cost.
+Goods HealingPrice(Walk& w) {
+  Goods price;
+  for (const auto& [item, need] : Hospital(w).resNeedDic) {
+    if (need > 0) price[item] -= need;
+  }
+  return price;
+}
+
+// The gold that the speed-up window names for finishing the running healing.
+int64_t GoldToFinishHealing() {
+  return -game::UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(game::HealSpeedMenu{}.RemainingTime()), 10);
+}
 
 }  // namespace
 }  // namespace test::walk
@@ -208,6 +255,102 @@ WALK_ROWS(City) {
                 w.Ask<game::SC_LearnScience>(game::CS_LearnScience{.ScienceId = kFirstScience, .Mode = 1});
               },
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the research begins"; }},
+      Row{.request = "CS_Treatment",
+          .what = "heals the forty wounded swordsmen from the hospital window for the resources it lists (its buttons "
+                  "give way to the healing's count-down)",
+          .prepare = WoundedInTheHospital,
+          .shown = [](Walk& w) { return HealingPrice(w) + Goods{{Wounded(kSwordsman), -kWounded}}; },
+          .send = [](Walk& w) { w.Tap("HospitalWindow/choosing/heal"); },
+          .again = Again::None,
+          .check = [](Walk&) { EXPECT_GT(game::HealSpeedMenu{}.RemainingTime(), 0) << "the healing runs"; }},
+      Row{.request = "CS_Treatment",
+          .what =
+              "heals the forty wounded at once for the resources and the gold that the hospital's question names (with "
+              "nobody wounded its buttons are greyed)",
+          .prepare = WoundedInTheHospital,
+          .shown =
+              [](Walk& w) {
+                return HealingPrice(w) + Goods{{10, -int64_t{Hospital(w).goldNeed}},
+                                               {Wounded(kSwordsman), -kWounded},
+                                               {Soldiers(kSwordsman), kWounded}};
+              },
+          .send =
+              [](Walk& w) {
+                w.Tap("HospitalWindow/choosing/healNow");
+                if (w.TryFind("MsgWindow/ConfirmBtn")) w.Tap("MsgWindow/ConfirmBtn");
+                w.Frame(3);
+              },
+          .again = Again::None},
+      Row{.request = "CS_GiveUpTreatMent",
+          .what =
+              "gives up the forty wounded from the hospital window, after its question (then its buttons are greyed)",
+          .prepare = WoundedInTheHospital,
+          .shown = [](Walk&) { return Goods{{Wounded(kSwordsman), -kWounded}}; },
+          .send =
+              [](Walk& w) {
+                w.Tap("HospitalWindow/choosing/giveUp");
+                if (w.TryFind("MsgWindow/ConfirmBtn")) w.Tap("MsgWindow/ConfirmBtn");
+                w.Frame(3);
+              },
+          .again = Again::None},
+      Row{.request = "CS_TreatSpeedUp",
+          .what = "finishes the running healing for the gold that its speed-up window names; the soldiers come back",
+          .prepare =
+              [](Walk& w) {
+                WoundedInTheHospital(w);
+                w.Tap("HospitalWindow/choosing/heal");
+                w.Frame(3);
+              },
+          .shown = [](Walk&) { return Goods{{10, GoldToFinishHealing()}, {Soldiers(kSwordsman), kWounded}}; },
+          .send =
+              [](Walk& w) {
+                w.Await(game::HealSpeedMenu{}.SpeedUp(10, 1));
+                w.Frame(3);
+              },
+          .check = [](Walk&) { EXPECT_LE(game::HealSpeedMenu{}.RemainingTime(), 0) << "nothing is left to heal"; }},
+      Row{.request = "CS_ScienceSpeedup",
+          .what = "finishes the first technology's research for the gold that its speed-up window names; the lord "
+                  "gains the "
+                  "level's experience",
+          .prepare =
+              [](Walk& w) {
+                Rich(w);
+                w.Await(game::GameDocument::Instance()->ScienceManager->LearnScienceAsync(kFirstScience, 1));
+                w.Frame(2);
+              },
+          .shown =
+              [](Walk&) {
+                int64_t experience = 0;
+                for (const auto& row : game::TableLoader::Config().ScienceLevel()) {
+                  if (row->ScienceId == kFirstScience && row->Level == 1) experience = row->Exp;
+                }
+                Goods goods = Walk::LordGains(experience);
+                goods[10] -=
+                    game::UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(Research().RemainingTime()), 10);
+                return goods;
+              },
+          .send =
+              [](Walk& w) {
+                w.Await(Research().SpeedUp(10, 1));
+                w.Frame(3);
+              },
+          .check = [](Walk&) { EXPECT_LE(Research().RemainingTime(), 0) << "the research is done"; }},
+      Row{.request = "CS_BuildBuyAuto",
+          .what = "hires the steward's builder from the HUD for the price its button names (the button then gives way "
+                  "to the builder's time)",
+          .prepare = Rich,
+          .shown =
+              [](Walk& w) {
+                const auto count = HireButton(w)->Find("price/count")->Get<engine::Text>();
+                for (const auto& row : game::TableLoader::Config().AutoTool()) {
+                  if (row->Type != 4 || row->Consume.empty()) continue;  // the hired builder
+                  return Goods{{sandbox::Goods(row->Consume)[0].item, -game::ParseInt(count->Value())}};
+                }
+                return Goods{};
+              },
+          .send = [](Walk& w) { w.Tap(HireButton(w)); },
+          .again = Again::None,
+          .check = [](Walk& w) { EXPECT_FALSE(HireButton(w)->ActiveSelf()) << "the builder's time shows instead"; }},
   };
 }
 
@@ -228,29 +371,37 @@ WALK_QUIET(City) {
 
 WALK_LEFT_OUT(City) {
   return {
-      LeftOut{"CS_BuildBuyAuto", "the steward's builder for gold; played in StewardJourney"},
-      LeftOut{"CS_BuildGangHelp", "needs a guild and an upgrade under way; not played yet"},
+      LeftOut{"CS_BuildGangHelp",
+              "asks the guild's help on an upgrade; needs a guild and an upgrade under way: not walked yet"},
       LeftOut{"CS_Build", "needs a free plot chosen on the city; played in CitySceneJourney"},
       LeftOut{"CS_UnlockLand", "needs a locked plot's condition met; played in CitySceneJourney"},
-      LeftOut{"CS_RemoveResBuild", "removes a field the player built; played in BuildingKindsJourney"},
+      LeftOut{"CS_RemoveResBuild",
+              "tears a field down from its plot's menu; "
+              "BuildingKindsJourney.AFieldIsTornDownForItsFeeAndLeavesItsPlotEmpty checks no goods: not walked yet"},
       LeftOut{"CS_Captive", "needs a captured lord; played in CaptiveJourney"},
       LeftOut{"CS_Revenge", "needs a hero taken captive in a battle; played in HeroBondsJourney"},
-      LeftOut{"CS_PayRansom", "needs a hero held captive; played in Hero2WindowJourney"},
-      LeftOut{"CS_HeroBack", "needs a hero held captive; played in HeroReBirthJourney"},
-      LeftOut{"CS_GiveUpTreatMent", "needs wounded from a battle; played in HospitalJourney"},
-      LeftOut{"CS_TreatSpeedUp", "needs a healing under way; played in SpeedUpMenusJourney"},
-      LeftOut{"CS_Treatment", "needs wounded from a battle; played in HospitalJourney"},
+      LeftOut{"CS_PayRansom",
+              "needs a hero held captive; Hero2WindowJourney.ACapturedHeroIsRansomedWithTheRansomItem checks no goods: "
+              "not walked yet"},
+      LeftOut{"CS_HeroBack",
+              "needs a hero executed; HeroReBirthJourney.AnExecutedHeroComesBackForItsPriceAndAShortPriceSendsNothing "
+              "sends it but checks no goods: not walked yet"},
       LeftOut{"CS_PartyHeroGift", "a favour rolled per hero; played in HeroPartyJourney"},
       LeftOut{"CS_GetPartyHero", "whether the hero joins is rolled; played in DailyLimitsTest"},
       LeftOut{"CS_RefreshPartyList", "the party's heroes are rolled; played in HeroPartyJourney"},
-      LeftOut{"CS_BuyTimeQueue", "the timed builder queue; played in QueuePanelJourney"},
+      LeftOut{"CS_BuyTimeQueue",
+              "the timed builder queue; "
+              "QueuePanelJourney.HiringTheExtraBuilderAgainAsksOnceTheTutorialIsOverAndOpensTheSlot checks the slot "
+              "but no goods: not walked yet"},
       LeftOut{"CS_UnlockSpace", "needs a plot's unlock level; played in CitySceneJourney"},
       LeftOut{"CS_RollResLuck", "a rolled harvest; played in HarvestFlipJourney"},
       LeftOut{"CS_HeroDispatch", "posts a hero; played in HeroDispatchJourney"},
       LeftOut{"CS_ScienceGangHelp", "needs a guild; played in PlayedGoalsJourney"},
-      LeftOut{"CS_ScienceSpeedup", "played in ResearchJourney"},
-      LeftOut{"CS_WallDefenseFix", "needs a damaged wall; played in WallJourney"},
+      LeftOut{"CS_WallDefenseFix",
+              "needs a damaged wall; WallJourney.AQuickRepairAsksWithItsPriceAndRestoresTheWallForGold checks the gold "
+              "before and after"},
       LeftOut{"CS_WarnHelp", "needs a march on the city; played in WarningTowerWindowJourney"},
-      LeftOut{"CS_WarnHelpApply", "needs a guild mate under attack; not played yet"},
+      LeftOut{"CS_WarnHelpApply",
+              "answers a guild mate's call for help; needs a guild mate under attack: not walked yet"},
   };
 }

@@ -6,21 +6,25 @@
 #include "config/items/Equipment.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
+#include "items/rewards/GameResourceSupllyWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "sandbox/core/Goods.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/Navigation.h"
 #include "walk/RequestWalk.h"
 
 namespace test::walk {
 namespace {
 
 constexpr int kTimber = 104, kIronIngots = 106, kFood = 13;
-constexpr int kIronSword = 3101001, kRuby = 1401001, kHarvestBanner = 630;
+constexpr int kIronSword = 3101001, kDragonBlade = 3001002, kRuby = 1401001, kHarvestBanner = 630;
 
 game::ItemManager& Bag() { return *game::GameDocument::Instance()->ItemManager; }
 
@@ -70,12 +74,38 @@ Goods LevelUpPrice() {
   return price;
 }
 
+// What the strengthening page shows for the blade's next level: that level's row, by the blade's position.
+Goods StrengthenPrice() {
+  const auto sword = Bag().GetItemBaseByID(StackOf(kDragonBlade));
+  if (!sword || !sword->itemData->Equip || !sword->GetItemDefine()) return {};
+  const auto row = game::TableLoaderExtension::ToEquipQhDefineByLevel(sword->itemData->Equip->QhLevel + 1,
+                                                                      sword->GetItemDefine()->Position);
+  return row ? Cell(row->Consume, -1) : Goods{};
+}
+
 // A socket's opening cost, as the socket page reads its row.
 Goods SocketPrice(int pos) {
   for (const auto& row : game::TableLoader::Config().EquipGemXH()) {
     if (row->Pos == pos) return Cell(row->Consume, -1);
   }
   return {};
+}
+
+constexpr int kShortfall = 2000;
+
+// The supply window of a resource, as a price of `aim` that the lord cannot pay opens it.
+game::GameResourceSupllyWindow& Supply(Walk& w, game::ItemResType type, double aim) {
+  if (!game::UIManager::Instance().FindWindow<game::GameResourceSupllyWindow>()) {
+    game::UIUtils::OpenResourceSupplyWindow(aim, type, {});
+    w.Frame(3);
+  }
+  return *game::UIManager::Instance().FindWindow<game::GameResourceSupllyWindow>();
+}
+
+void Confirm(Walk& w) {
+  w.Frame(3);
+  if (w.TryFind("MsgWindow/ConfirmBtn")) w.Tap("MsgWindow/ConfirmBtn");
+  w.Frame(3);
 }
 
 // The sword with a ruby set in its first socket.
@@ -208,6 +238,50 @@ WALK_ROWS(Items) {
                 return goods;
               },
           .send = [](Walk& w) { w.Operate(game::CS_EquipRecovery{.ItemId = StackOf(kIronSword)}); }},
+      Row{.request = "CS_BuyRes",
+          .what = "buys the food that a price lacks from the supply window, for the gold its question names (then "
+                  "the window says there is enough)",
+          .prepare =
+              [](Walk& w) { Supply(w, game::ItemResType::Food, static_cast<double>(Walk::Shown(kFood) + kShortfall)); },
+          .shown =
+              [](Walk& w) {
+                return Goods{{10, -int64_t{Supply(w, game::ItemResType::Food, 0).GoldNeedOfAddAtOnece()}},
+                             {kFood, kShortfall}};
+              },
+          .send =
+              [](Walk& w) {
+                w.Tap("GameResourceSupllyWindow/buyAll");
+                Confirm(w);
+              }},
+      Row{.request = "CS_BuyAndUseItem",
+          .what =
+              "buys a timber bundle on the wood supply window and opens it at once, for the gold its question names",
+          .prepare = [](Walk& w) { Supply(w, game::ItemResType::Wood, 1e9); },
+          .shown =
+              [](Walk& w) {
+                const auto row = w.Find("GameResourceSupllyWindow/row")->Get<game::ResourceSupplyListViewItem>();
+                if (!row || !row->data.item) return Goods{};
+                return Plus(Cell(row->data.item->Data, 1), {{10, -static_cast<int64_t>(row->data.item->Gold)}});
+              },
+          .send =
+              [](Walk& w) {
+                w.Tap("GameResourceSupllyWindow/row/buy");
+                Confirm(w);
+              },
+          .again = Again::Repeats},
+      Row{.request = "CS_EquipQHLv",
+          .what = "strengthens the Dragon Blade on the equipment window for the cost its page shows; the next level "
+                  "costs its own row",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:1,{}:10,12:5000", kDragonBlade, kIronIngots)); },
+          .shown = [](Walk&) { return StrengthenPrice(); },
+          .send = [](Walk& w) { w.Operate(game::CS_EquipQHLv{.ItemId = StackOf(kDragonBlade), .IsQuick = 0}); },
+          .again = Again::Differs,
+          .check =
+              [](Walk&) {
+                const auto sword = Bag().GetItemBaseByID(StackOf(kDragonBlade));
+                ASSERT_TRUE(sword && sword->itemData->Equip);
+                EXPECT_EQ(sword->itemData->Equip->QhLevel, 1);
+              }},
   };
 }
 
@@ -221,19 +295,26 @@ WALK_LEFT_OUT(Items) {
   return {
       LeftOut{"CS_ItemCut",
               "taking apart, its yield reckoned from the piece's attributes; played in EquipmentRulesTest"},
-      LeftOut{"CS_ItemMake", "the smithy's making; played in BlackSmithWindowJourney"},
+      LeftOut{"CS_ItemMake",
+              "the smithy's forging; BlackSmithWindowJourney.ForgingAtOnceAsksForTheWholeTimesWorthAndNeedsTheGold "
+              "checks the piece, the gold and the timber after"},
       LeftOut{"CS_GetMakeItem", "needs a making finished; played in BlackSmithJourney"},
-      LeftOut{"CS_ItemMakeSpeed", "needs a making under way; played in BlackSmithJourney"},
-      LeftOut{"CS_EquipQHLv", "strengthening; played in EquipWindowJourney"},
+      LeftOut{
+          "CS_ItemMakeSpeed",
+          "needs a forging under way; BlackSmithJourney.AJobIsQueuedCountsDownFromItsPushIsSpedUpForGoldAndCollected "
+          "checks the gold before and after"},
       LeftOut{"CS_EquipFumo", "an enchantment rolled in table order; played in HeroEquipWindowJourney"},
       LeftOut{"CS_EquipOnlyUp", "a treasure's level; played in TreasureJourney"},
       LeftOut{"CS_EquipOnlyStarUp", "a treasure's star; played in TreasureJourney"},
       LeftOut{"CS_ItemDressAll", "puts pieces on a hero; played in EquipJourney"},
       LeftOut{"CS_ItemDress", "puts a treasure on a hero; played in HeroEquipWindowJourney"},
-      LeftOut{"CS_BuyAndUseItem", "buys and uses an item from the top-up window; played in TopUpJourney"},
-      LeftOut{"CS_BuyRes", "buys a resource pack from the top-up window; played in TopUpJourney"},
-      LeftOut{"CS_BuyManyRes", "buys what an upgrade lacks; played in UpgradeJourney"},
-      LeftOut{"CS_FastBuyItem", "buys a speed-up item from a speed-up window; played in UpgradeJourney"},
+      LeftOut{"CS_BuyManyRes",
+              "buys what an upgrade lacks; UpgradeJourney.MissingResourcesAreRedAndBoughtWithGold checks the request "
+              "but no goods: not walked yet"},
+      LeftOut{"CS_FastBuyItem",
+              "buys and uses a speed-up item; "
+              "UpgradeJourney.TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten "
+              "checks the gold before and after"},
       LeftOut{"CS_UseLoyalItem", "raises a hero's loyalty; played in Hero2WindowJourney"},
       LeftOut{"CS_UseFreeBox", "opens a box with a choice; played in BackPackJourney"},
       LeftOut{"CS_FastBuyItemById", "buys an item where it is missing; played in TopUpJourney"},

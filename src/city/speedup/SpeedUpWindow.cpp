@@ -54,6 +54,7 @@ constexpr TextId kFreeTimeCoversIt{10724};
 constexpr TextId kNotEnoughGold{10728};
 constexpr TextId kAskBuy{10730};
 constexpr TextId kAskCancel{10732};
+constexpr TextId kCancelJob{60003}, kClose{60012};
 
 float BuffValue(int32_t type) {
   const auto document = GameDocument::Instance();
@@ -99,6 +100,14 @@ void SpeedUpWindow::Show(Ptr<ISpeedUpMenuLogic> menu) {
   isBuildingLevelUp = function == kUpgradeFunction;
   isScienceLevelUp = function == kResearchFunction;
   isHealing_ = function == kHealFunction;
+  // A healing cannot be cancelled, so its button offers what it does: closing the window.
+  if (BtnSelect) {
+    for (const char* path : {"normal/cancel", "free/cancel"}) {
+      const Ref<Node> button = BtnSelect->node->Find(path);
+      const Ref<Text> label = button ? button->GetInChildren<Text>(true) : nullptr;
+      if (label) label->SetText(ToLanguage(isHealing_ ? kClose : kCancelJob));
+    }
+  }
   options_ = currBuildingFunctionDefine ? SpeedUpOption::BuildOptions(speedUpMenu, *currBuildingFunctionDefine)
                                         : List<Ptr<SpeedUpOption::Option>>{};
   uGUIListView->UpdateList(options_);

@@ -101,7 +101,7 @@ class SpeedUpWindow : public WindowBase {
 
   List<Ptr<SpeedUpOption::Option>> options_;
 
-  /// Healing cannot be cancelled: its cancel button only closes the window.
+  /// Healing cannot be cancelled: its cancel button reads "Close" and only closes the window.
   bool isHealing_ = false;
   bool freeShown_ = false;
   bool timeOver_ = false;
