@@ -1,10 +1,73 @@
 // The heroes' requests: growth, skills and the tavern, as their windows send them.
 
+#include "config/heroes/Heroes.h"
+#include "config/store/TableLoader.h"
+#include "protocol/heroes/Heroes.h"
 #include "walk/RequestWalk.h"
+
+namespace test::walk {
+namespace {
+
+constexpr int kFirstHero = 10027, kTome = 3003001, kTomes = 3;
+
+game::HeroInfoOne FirstHero(Walk& w) {
+  const auto hero =
+      w.Me().State<game::SC_HerosInfo>().Props.Find([](const auto& each) { return each->HeroId == kFirstHero; });
+  return hero ? *hero : game::HeroInfoOne{};
+}
+
+// The price of the hero's next star as the star page reads its row.
+std::string StarPrice(int star) {
+  for (const auto& row : game::TableLoader::Config().HeroUp()) {
+    if (row->Id == kFirstHero && row->Star == star) return row->Consume;
+  }
+  return {};
+}
+
+void Grant(Walk& w, const Goods& goods) {
+  std::string line = "grant ";
+  for (const auto& [item, count] : goods) line += std::to_string(item) + ":" + std::to_string(count) + ",";
+  line.pop_back();
+  w.Command(line);
+}
+
+}  // namespace
+}  // namespace test::walk
 
 using namespace test::walk;
 
-WALK_ROWS(Heroes) { return {}; }
+WALK_ROWS(Heroes) {
+  return {
+      Row{.request = "CS_HeroUpLv",
+          .what = "feeds the first hero three of its six tomes from the level-up panel, whose slider names the count",
+          .prepare = [](Walk& w) { w.Command("grant 3003001:6"); },
+          .shown = [](Walk&) { return Goods{{kTome, -kTomes}}; },
+          .send =
+              [](Walk& w) {
+                const auto stack =
+                    w.Me().Stacks().Find([](const auto& each) { return each->ModelId == kTome && each->Count > 0; });
+                w.Operate(game::CS_HeroUpLv{.HeroId = kFirstHero, .ItemId = stack ? stack->Id : 0, .ItemNum = kTomes});
+              },
+          .again = Again::Repeats,
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_GT(FirstHero(w).Level, 1) << "three tomes raise the hero a level at least";
+              }},
+      Row{.request = "CS_HeroUpStar",
+          .what = "raises the first hero a star for the price its star page lists, then the next for the next star's",
+          .prepare =
+              [](Walk& w) { Grant(w, Gain(StarPrice(FirstHero(w).Star) + "," + StarPrice(FirstHero(w).Star + 1))); },
+          .shown = [](Walk& w) { return Cost(StarPrice(FirstHero(w).Star)); },
+          .send = [](Walk& w) { w.Operate(game::CS_HeroUpStar{.HeroId = kFirstHero}); },
+          .again = Again::Differs,
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_EQ(FirstHero(w).Star, 1);
+              }},
+  };
+}
 
 WALK_QUIET(Heroes) {
   return {
@@ -17,8 +80,6 @@ WALK_QUIET(Heroes) {
 
 WALK_LEFT_OUT(Heroes) {
   return {
-      LeftOut{"CS_HeroUpLv", "needs a hero and its experience items; played in HeroRosterTest"},
-      LeftOut{"CS_HeroUpStar", "needs a hero and its shards; played in Hero2StarJourney"},
       LeftOut{"CS_HeroLearnSkill", "needs a hero and a skill tome; played in HeroSkillsJourney"},
       LeftOut{"CS_HeroSkillUp", "needs a hero's skill; played in HeroSkillsJourney"},
       LeftOut{"CS_SkillUpLevel", "needs a hero's skill; played in HeroSkillsJourney"},
