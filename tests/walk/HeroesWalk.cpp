@@ -1,6 +1,7 @@
 // The heroes' requests: growth, skills and the tavern, as their windows send them.
 
 #include "config/heroes/Heroes.h"
+#include "config/heroes/Skills.h"
 #include "config/store/TableLoader.h"
 #include "protocol/heroes/Heroes.h"
 #include "walk/RequestWalk.h"
@@ -22,6 +23,27 @@ std::string StarPrice(int star) {
     if (row->Id == kFirstHero && row->Star == star) return row->Consume;
   }
   return {};
+}
+
+// The price of the next level of the hero's own skill, as the skill page reads its present level's row.
+std::string SkillPrice(Walk& w) {
+  const auto hero = FirstHero(w);
+  const auto main = hero.Skills.Find([](const auto& slot) { return slot->Pos == 0; });
+  for (const auto& row : game::TableLoader::Config().SkillConifg()) {
+    if (main && row->Id == main->SkillId) return row->LvCost;
+  }
+  return {};
+}
+
+// What the reset window lists as coming back (its preview) and what it costs (the hero row's price).
+Goods ResetShown(Walk& w) {
+  const auto view = w.Ask<game::SC_HeroRsestView>(game::CS_HeroRsest{.IsView = 0, .HeroId = kFirstHero});
+  Goods goods;
+  for (const auto& item : view.Items) goods[item->Key] += static_cast<int64_t>(item->Value);
+  for (const auto& row : game::TableLoader::Config().Hero()) {
+    if (row->Id == kFirstHero) goods = goods + Cost(row->Rsest);
+  }
+  return goods;
 }
 
 void Grant(Walk& w, const Goods& goods) {
@@ -66,6 +88,35 @@ WALK_ROWS(Heroes) {
                 EXPECT_TRUE(w.Replied());
                 EXPECT_EQ(FirstHero(w).Star, 1);
               }},
+      Row{.request = "CS_SkillUpLevel",
+          .what = "raises a level-12 hero's own skill a level for its row's price, then the next for the next",
+          .prepare =
+              [](Walk& w) {
+                w.Command("herogrow 10027 12");
+                ASSERT_FALSE(SkillPrice(w).empty()) << "the skill's level has a price";
+                Grant(w, Gain(SkillPrice(w)) + Gain(SkillPrice(w)) + Gain(SkillPrice(w)));
+              },
+          .shown = [](Walk& w) { return Cost(SkillPrice(w)); },
+          .send = [](Walk& w) { w.Ask<game::SC_SkillUpLevel>(game::CS_SkillUpLevel{.HeroId = kFirstHero}); },
+          .again = Again::Differs,
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_HeroRsest",
+          .what = "resets a level-12 two-star hero, for the price and with the returns that the reset window lists; "
+                  "the hero reset has nothing to give back",
+          .prepare =
+              [](Walk& w) {
+                w.Command("herogrow 10027 12 2");
+                EXPECT_GE(ResetShown(w).size(), 3u) << "tomes and the stars' price come back, for gold";
+              },
+          .shown = ResetShown,
+          .send = [](Walk& w) { w.Operate(game::CS_HeroRsest{.IsView = 1, .HeroId = kFirstHero}); },
+          .again = Again::Refused,
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_EQ(FirstHero(w).Level, 1);
+                EXPECT_EQ(FirstHero(w).Star, 0);
+              }},
   };
 }
 
@@ -82,8 +133,6 @@ WALK_LEFT_OUT(Heroes) {
   return {
       LeftOut{"CS_HeroLearnSkill", "needs a hero and a skill tome; played in HeroSkillsJourney"},
       LeftOut{"CS_HeroSkillUp", "needs a hero's skill; played in HeroSkillsJourney"},
-      LeftOut{"CS_SkillUpLevel", "needs a hero's skill; played in HeroSkillsJourney"},
-      LeftOut{"CS_HeroRsest", "needs a grown hero; played in HeroBondsJourney"},
       LeftOut{"CS_SkillUpLevelOneKey", "needs a hero's skills; played in HeroSkillsJourney"},
       LeftOut{"CS_RollCard",
               "what a draw brings is rolled; the free draws' days in TavernRulesTest and DailyLimitsTest"},
