@@ -1,12 +1,28 @@
 // The armies' requests: formations, the wall's defenders and the soldiers' ranks, as their windows send them.
 
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
 #include "walk/RequestWalk.h"
 
 namespace test::walk {
 namespace {
 
-constexpr int kSwordsman = 1001, kVeteran = 1002;
+constexpr int kSwordsman = 1001, kVeteran = 1002, kSpearman = 2001, kFirstHero = 10027, kSecondHero = 10054;
+
+// The soldiers of the first army's group, which its hero leads from the start.
+int Led(Walk& w) {
+  const auto team = w.Me().State<game::SC_ArmyInfo>().ArmyAll.Find([](const auto& each) { return each->TeamId == 1; });
+  const auto group = team ? team->ArmyInfo.Find([](const auto& each) { return each->HeroId == kFirstHero; }) : nullptr;
+  return group ? group->SoldNum : 0;
+}
+
+// How many soldiers the hero leads at most, as the formation window reads the hero's record.
+int Leads(int hero) {
+  const auto held = game::GameDocument::Instance()->HeroTrainManager->GetHeroById(hero);
+  return held && held->dynamicData() ? held->dynamicData()->Troop : 0;
+}
 
 int Idle(Walk& w, int kind) {
   const auto stack =
@@ -45,6 +61,36 @@ WALK_ROWS(Army) {
           .shown = [](Walk&) { return Goods{}; },
           .send = [](Walk& w) { w.Operate(Dismissal(Idle(w, kSwordsman) + 1)); },
           .check = [](Walk& w) { EXPECT_FALSE(w.Replied()); }},
+      Row{.request = "CS_ArmyConf",
+          .what = "puts the second hero with three hundred spearmen into the second army from the formation window; "
+                  "saving the same formation again moves no soldiers",
+          .shown = [](Walk&) { return Goods{{Soldiers(kSpearman), -300}}; },
+          .send =
+              [](Walk& w) {
+                game::CS_ArmyConf request{.TeamId = 2};
+                request.ArmyConf.push_back(game::New<game::GroupInfo>(
+                    game::GroupInfo{.Pos = 2003, .HeroId = kSecondHero, .SoldId = kSpearman, .SoldNum = 300}));
+                w.Operate(request);
+              },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                const auto team =
+                    w.Me().State<game::SC_ArmyInfo>().ArmyAll.Find([](const auto& each) { return each->TeamId == 2; });
+                ASSERT_TRUE(team);
+                ASSERT_EQ(team->ArmyInfo.size(), 1u);
+                EXPECT_EQ(team->ArmyInfo[0]->HeroId, kSecondHero);
+              }},
+      Row{.request = "CS_AutoAddSold",
+          .what = "fills the first army's group up to what its hero leads from the idle swordsmen; full, it adds none",
+          .prepare = [](Walk& w) { EXPECT_LT(Led(w), Leads(kFirstHero)) << "the group has room"; },
+          .shown = [](Walk& w) { return Goods{{Soldiers(kSwordsman), Led(w) - Leads(kFirstHero)}}; },
+          .send = [](Walk& w) { w.Operate(game::CS_AutoAddSold{.ArmyId = 1}); },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_EQ(Led(w), Leads(kFirstHero));
+              }},
       Row{.request = "CS_SoldUpLevel",
           .what = "promotes thirty of a hundred idle swordsmen a rank, the count on the promotion panel's slider",
           .prepare = [](Walk& w) { w.Command("addsold 100"); },
@@ -63,9 +109,7 @@ WALK_QUIET(Army) {
 
 WALK_LEFT_OUT(Army) {
   return {
-      LeftOut{"CS_ArmyConf", "saves a formation of soldiers and heroes; played in DrillGroundJourney"},
       LeftOut{"CS_WallArmySet", "posts the wall's defenders; played in WallJourney"},
       LeftOut{"CS_WallArmyConf", "saves the wall's formation; played in DrillGroundJourney"},
-      LeftOut{"CS_AutoAddSold", "fills a formation from the idle soldiers; played in DrillGroundJourney"},
   };
 }

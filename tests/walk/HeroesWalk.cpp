@@ -9,7 +9,7 @@
 namespace test::walk {
 namespace {
 
-constexpr int kFirstHero = 10027, kTome = 3003001, kTomes = 3;
+constexpr int kFirstHero = 10027, kTome = 3003001, kTomes = 3, kBook = 3012001;
 
 game::HeroInfoOne FirstHero(Walk& w) {
   const auto hero =
@@ -88,6 +88,28 @@ WALK_ROWS(Heroes) {
                 EXPECT_TRUE(w.Replied());
                 EXPECT_EQ(FirstHero(w).Star, 1);
               }},
+      Row{.request = "CS_HeroLearnSkill",
+          .what = "teaches a one-star hero the skill of a book from the skill page, into its open passive slot",
+          .prepare =
+              [](Walk& w) {
+                w.Command("herogrow 10027 1 1");
+                w.Command("grant 3012001:2");
+              },
+          .shown = [](Walk&) { return Goods{{kBook, -1}}; },
+          .send =
+              [](Walk& w) {
+                const auto stack =
+                    w.Me().Stacks().Find([](const auto& each) { return each->ModelId == kBook && each->Count > 0; });
+                w.Operate(game::CS_HeroLearnSkill{.HeroId = kFirstHero, .ItemId = stack ? stack->Id : 0});
+              },
+          .again = Again::Refused,
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                const auto hero = FirstHero(w);
+                EXPECT_TRUE(hero.Skills.Find([](const auto& slot) { return slot->Pos > 0 && slot->SkillId == 22001; }))
+                    << "the book's skill is learnt; the same book again is refused";
+              }},
       Row{.request = "CS_SkillUpLevel",
           .what = "raises a level-12 hero's own skill a level for its row's price, then the next for the next",
           .prepare =
@@ -131,7 +153,6 @@ WALK_QUIET(Heroes) {
 
 WALK_LEFT_OUT(Heroes) {
   return {
-      LeftOut{"CS_HeroLearnSkill", "needs a hero and a skill tome; played in HeroSkillsJourney"},
       LeftOut{"CS_HeroSkillUp", "needs a hero's skill; played in HeroSkillsJourney"},
       LeftOut{"CS_SkillUpLevelOneKey", "needs a hero's skills; played in HeroSkillsJourney"},
       LeftOut{"CS_RollCard",
