@@ -81,6 +81,57 @@ WALK_ROWS(Army) {
                 ASSERT_EQ(team->ArmyInfo.size(), 1u);
                 EXPECT_EQ(team->ArmyInfo[0]->HeroId, kSecondHero);
               }},
+      Row{.request = "CS_WallArmyConf",
+          .what = "posts the second hero with three hundred spearmen in the wall's first garrison; saving the same "
+                  "garrison again moves no soldiers",
+          .shown = [](Walk&) { return Goods{{Soldiers(kSpearman), -300}}; },
+          .send =
+              [](Walk& w) {
+                game::CS_WallArmyConf request{.TeamId = 11};
+                request.ArmyConf.push_back(game::New<game::GroupInfo>(
+                    game::GroupInfo{.Pos = 2003, .HeroId = kSecondHero, .SoldId = kSpearman, .SoldNum = 300}));
+                w.Operate(request);
+              },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{});
+                const auto team = info.ArmyWall.Find([](const auto& each) { return each->TeamId == 11; });
+                ASSERT_TRUE(team);
+                ASSERT_EQ(team->ArmyInfo.size(), 1u);
+                EXPECT_EQ(team->ArmyInfo[0]->SoldNum, 300);
+              }},
+      Row{.request = "CS_WallArmySet",
+          .what = "turns the garrison's refill and its battle order on from the garrison editor's "
+                  "switches, which change no goods; the same switches again change nothing",
+          .send =
+              [](Walk& w) {
+                w.Operate(game::CS_WallArmySet{
+                    .Info = game::New<game::WallSetInfo>(game::WallSetInfo{.AutoSold = 1, .BattleSort = 1})});
+              },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{});
+                ASSERT_TRUE(info.Info);
+                EXPECT_EQ(info.Info->AutoSold, 1);
+                EXPECT_EQ(info.Info->BattleSort, 1);
+              }},
+      Row{.request = "CS_WallArmySet",
+          .what = "asks for a battle order that the garrison editor's switch has no button for, which is refused and "
+                  "leaves the switches as they were, so the editor opens again",
+          .send =
+              [](Walk& w) {
+                w.Operate(game::CS_WallArmySet{
+                    .Info = game::New<game::WallSetInfo>(game::WallSetInfo{.AutoSold = -1, .BattleSort = 2})});
+              },
+          .check =
+              [](Walk& w) {
+                EXPECT_FALSE(w.Replied());
+                const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{});
+                ASSERT_TRUE(info.Info);
+                EXPECT_EQ(info.Info->BattleSort, 0);
+              }},
       Row{.request = "CS_AutoAddSold",
           .what = "fills the first army's group up to what its hero leads from the idle swordsmen; full, it adds none",
           .prepare = [](Walk& w) { EXPECT_LT(Led(w), Leads(kFirstHero)) << "the group has room"; },
@@ -107,9 +158,4 @@ WALK_QUIET(Army) {
   };
 }
 
-WALK_LEFT_OUT(Army) {
-  return {
-      LeftOut{"CS_WallArmySet", "posts the wall's defenders; played in WallJourney"},
-      LeftOut{"CS_WallArmyConf", "saves the wall's formation; played in DrillGroundJourney"},
-  };
-}
+WALK_LEFT_OUT(Army) { return {}; }

@@ -35,6 +35,20 @@ std::string SkillPrice(Walk& w) {
   return {};
 }
 
+// What raising the hero's own skill from its present level to `top` costs: each level's row price, summed.
+std::string SkillPricesTo(Walk& w, int top) {
+  const auto main = FirstHero(w).Skills.Find([](const auto& slot) { return slot->Pos == 0; });
+  const auto& rows = game::TableLoader::Config().SkillConifg();
+  const auto now = main ? rows.Find([&](const auto& row) { return row->Id == main->SkillId; }) : nullptr;
+  std::string cells;
+  for (const auto& row : rows) {
+    if (!now || row->Groupid != now->Groupid || row->Skilllevel < now->Skilllevel || row->Skilllevel >= top) continue;
+    if (row->LvCost.empty()) continue;
+    cells += (cells.empty() ? "" : ",") + row->LvCost;
+  }
+  return cells;
+}
+
 // What the reset window lists as coming back (its preview) and what it costs (the hero row's price).
 Goods ResetShown(Walk& w) {
   const auto view = w.Ask<game::SC_HeroRsestView>(game::CS_HeroRsest{.IsView = 0, .HeroId = kFirstHero});
@@ -122,6 +136,19 @@ WALK_ROWS(Heroes) {
           .send = [](Walk& w) { w.Ask<game::SC_SkillUpLevel>(game::CS_SkillUpLevel{.HeroId = kFirstHero}); },
           .again = Again::Differs,
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_SkillUpLevelOneKey",
+          .what = "raises a level-4 hero's own skill to level 4 at once, for the three levels' prices; at the hero's "
+                  "level it is refused",
+          .prepare =
+              [](Walk& w) {
+                w.Command("herogrow 10027 4");
+                ASSERT_FALSE(SkillPricesTo(w, 4).empty());
+                Grant(w, Gain(SkillPricesTo(w, 4)) + Gain(SkillPrice(w)));
+              },
+          .shown = [](Walk& w) { return Cost(SkillPricesTo(w, 4)); },
+          .send =
+              [](Walk& w) { w.Ask<game::SC_SkillUpLevelOneKey>(game::CS_SkillUpLevelOneKey{.HeroId = kFirstHero}); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
       Row{.request = "CS_HeroRsest",
           .what = "resets a level-12 two-star hero, for the price and with the returns that the reset window lists; "
                   "the hero reset has nothing to give back",
@@ -154,7 +181,6 @@ WALK_QUIET(Heroes) {
 WALK_LEFT_OUT(Heroes) {
   return {
       LeftOut{"CS_HeroSkillUp", "needs a hero's skill; played in HeroSkillsJourney"},
-      LeftOut{"CS_SkillUpLevelOneKey", "needs a hero's skills; played in HeroSkillsJourney"},
       LeftOut{"CS_RollCard",
               "what a draw brings is rolled; the free draws' days in TavernRulesTest and DailyLimitsTest"},
       LeftOut{"CS_GetVisitReward", "needs ten draws; played in VisitActivityJourney"},
