@@ -1,9 +1,11 @@
 // The heroes' requests: growth, skills and the tavern, as their windows send them.
 
 #include "config/heroes/Heroes.h"
+#include "config/heroes/Recruiting.h"
 #include "config/heroes/Skills.h"
 #include "config/store/TableLoader.h"
 #include "protocol/heroes/Heroes.h"
+#include "protocol/heroes/Recruiting.h"
 #include "walk/RequestWalk.h"
 
 namespace test::walk {
@@ -58,6 +60,23 @@ Goods ResetShown(Walk& w) {
     if (row->Id == kFirstHero) goods = goods + Cost(row->Rsest);
   }
   return goods;
+}
+
+int Stage(Walk& w) { return w.Ask<game::SC_TiggerHeroPanel>(game::CS_TiggerHeroPanel{}).Id; }
+
+// The stage's finishers as the rank window asks for them, and the reward of the role's own place in its table.
+game::TiggerHeroFinish Finish(Walk& w) {
+  const auto reply = w.Ask<game::SC_TiggerHeroFinishRank>(game::CS_TiggerHeroFinishRank{.Level = Stage(w)});
+  return reply.Rank.empty() ? game::TiggerHeroFinish{} : *reply.Rank[0];
+}
+
+Goods RankReward(Walk& w) {
+  const auto finish = Finish(w);
+  if (finish.Myrank < 0) return {};
+  for (const auto& row : game::TableLoader::Config().TiggerHeroRankReward()) {
+    if (row->Level == finish.Level && row->Rank == finish.Myrank + 1) return Gain(row->RankReward);
+  }
+  return {};
 }
 
 void Grant(Walk& w, const Goods& goods) {
@@ -149,6 +168,20 @@ WALK_ROWS(Heroes) {
           .send =
               [](Walk& w) { w.Ask<game::SC_SkillUpLevelOneKey>(game::CS_SkillUpLevelOneKey{.HeroId = kFirstHero}); },
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_TiggerHeroRankReward",
+          .what = "claims the reward of the role's place among the stage's finishers from the rank window, once",
+          .prepare =
+              [](Walk& w) {
+                w.Command("tiggerfinish");
+                EXPECT_FALSE(RankReward(w).empty()) << "the role's place has a reward";
+              },
+          .shown = RankReward,
+          .send = [](Walk& w) { w.Operate(game::CS_TiggerHeroRankReward{.Level = Stage(w)}); },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_EQ(Finish(w).Reward, 2) << "the rank window shows the reward taken";
+              }},
       Row{.request = "CS_HeroRsest",
           .what = "resets a level-12 two-star hero, for the price and with the returns that the reset window lists; "
                   "the hero reset has nothing to give back",
@@ -175,6 +208,8 @@ WALK_QUIET(Heroes) {
       Quiet{"CS_GetVisitRewardPanel", "asks for the regulars' reward"},
       Quiet{"CS_TiggerHeroPanel", "asks for the hero event's stage"},
       Quiet{"CS_GetTiggerHeroVisitPanle", "asks for the slot roll's heroes"},
+      Quiet{"CS_TiggerHeroFinishRank",
+            "asks for a stage's finishers and the role's place; read by the rank reward's row before and after"},
   };
 }
 
@@ -188,7 +223,5 @@ WALK_LEFT_OUT(Heroes) {
       LeftOut{"CS_TiggerHeroReward", "needs a stage finished; played in TableWalkJourney"},
       LeftOut{"CS_TiggerHeroRoll", "deals five heroes at random; played in TavernJourney"},
       LeftOut{"CS_GetAllTiggerHero", "takes the five heroes dealt; played in TavernJourney"},
-      LeftOut{"CS_TiggerHeroFinishRank", "needs the event's last stage; not played yet"},
-      LeftOut{"CS_TiggerHeroRankReward", "needs the event's rank; played in TiggerHeroJourney"},
   };
 }
