@@ -4,6 +4,8 @@
 #include "config/heroes/Recruiting.h"
 #include "config/heroes/Skills.h"
 #include "config/store/TableLoader.h"
+#include "items/drops/DropManager.h"
+#include "network/GameDocument.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/heroes/Recruiting.h"
 #include "walk/RequestWalk.h"
@@ -77,6 +79,20 @@ Goods RankReward(Walk& w) {
     if (row->Level == finish.Level && row->Rank == finish.Myrank + 1) return Gain(row->RankReward);
   }
   return {};
+}
+
+constexpr int kRosterTarget = 103;
+
+// A target's reward as the event window names it when it is claimed: its drop group's fixed items.
+Goods TargetReward(Walk&) {
+  Goods goods;
+  for (const auto& row : game::TableLoader::Config().TiggerHeroTarget()) {
+    if (row->Id != kRosterTarget) continue;
+    for (const auto& item : game::GameDocument::Instance()->DropManager->GetFixedtems(row->Reward)) {
+      goods[item.x] += item.y;
+    }
+  }
+  return goods;
 }
 
 void Grant(Walk& w, const Goods& goods) {
@@ -168,6 +184,17 @@ WALK_ROWS(Heroes) {
           .send =
               [](Walk& w) { w.Ask<game::SC_SkillUpLevelOneKey>(game::CS_SkillUpLevelOneKey{.HeroId = kFirstHero}); },
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_TiggerHeroConReward",
+          .what =
+              "claims the hero event's roster target, met with every hero of the table, from the event window, once",
+          .prepare =
+              [](Walk& w) {
+                w.Command("autoteam 1");
+                EXPECT_FALSE(TargetReward(w).empty());
+              },
+          .shown = TargetReward,
+          .send = [](Walk& w) { w.Operate(game::CS_TiggerHeroConReward{.ConId = kRosterTarget}); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
       Row{.request = "CS_TiggerHeroRankReward",
           .what = "claims the reward of the role's place among the stage's finishers from the rank window, once",
           .prepare =
@@ -219,7 +246,6 @@ WALK_LEFT_OUT(Heroes) {
       LeftOut{"CS_RollCard",
               "what a draw brings is rolled; the free draws' days in TavernRulesTest and DailyLimitsTest"},
       LeftOut{"CS_GetVisitReward", "needs ten draws; played in VisitActivityJourney"},
-      LeftOut{"CS_TiggerHeroConReward", "needs a stage's targets met; played in TableWalkJourney"},
       LeftOut{"CS_TiggerHeroReward", "needs a stage finished; played in TableWalkJourney"},
       LeftOut{"CS_TiggerHeroRoll", "deals five heroes at random; played in TavernJourney"},
       LeftOut{"CS_GetAllTiggerHero", "takes the five heroes dealt; played in TavernJourney"},
