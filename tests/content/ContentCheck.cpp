@@ -8,6 +8,7 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "engine/bundle/Bundle.h"
+#include "engine/scene/Markup.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Template.h"
 #include "support/journey/ClientTest.h"
@@ -70,6 +71,23 @@ std::vector<Cell> Column(const std::string& name) {
     }
   }
   return cells;
+}
+
+/// Whether the element shrinks its words to fit, by the theme's `fit` style or by its own `bestFit`.
+bool ShrinksToFit(const Markup& element) {
+  const std::vector<std::string> styles = tools::Split(std::string(element.Value("style")), ' ');
+  return std::ranges::find(styles, "fit") != styles.end() || element.Value("bestFit") == "true";
+}
+
+/// Whether the element draws one entry of a list: its component is a list's or grid's row.
+bool IsRowComponent(const Markup& element) {
+  static const std::vector<const TypeInfo*> rows = {TypeInfo::Find("BaseListViewItem"),
+                                                    TypeInfo::Find("UIGridItemBase"), TypeInfo::Find("EasyGridItem")};
+  for (const std::string& name : tools::Split(std::string(element.Value("component")), ' ')) {
+    const TypeInfo* type = name.empty() ? nullptr : TypeInfo::Find(name);
+    if (type && std::ranges::any_of(rows, [&](const TypeInfo* row) { return row && type->Is(*row); })) return true;
+  }
+  return false;
 }
 
 class ContentCheck : public test::ClientTest {
@@ -147,6 +165,20 @@ class ContentCheck : public test::ClientTest {
     }
   }
 
+  /// Rows of a list are written once and drawn many times: a label of one that shrank to fit its own words would read
+  /// at another size than its neighbours. Inside a row is a `List`'s first child, a `Grid`'s cell, an element written
+  /// several times by `repeat` and an element whose component draws a list's entry.
+  void CheckListRows(const Markup& element, bool inRow, const std::set<std::string>& spared) {
+    inRow = inRow || element.Find("repeat") || IsRowComponent(element);
+    const std::string label = Concat(*element.source.file, ' ', element.Value("name", element.Value("bind")));
+    if (inRow && element.name == "Text" && ShrinksToFit(element) && !spared.contains(label))
+      Problem(element.source.ToString(), "a label of a list's row shrinks to fit; let it wrap or widen its column");
+    for (size_t i = 0; i < element.children.size(); ++i) {
+      const bool row = (element.name == "List" && i == 0) || element.name == "Grid";
+      CheckListRows(element.children[i], inRow || row, spared);
+    }
+  }
+
   std::set<std::string> problems_;
 };
 
@@ -209,6 +241,41 @@ TEST_F(ContentCheck, RowsPointAtWhatExists) {
       std::istringstream words(line.substr(0, line.find('#')));
       if (std::string column, target; words >> column >> target) CheckReference(column, target, place);
     }
+  }
+}
+
+TEST_F(ContentCheck, ListRowsKeepOneTextSize) {
+  // The guild's windows and these templates are laid out again apart from this check.
+  const std::set<std::string> apart = {
+      "content/city/windows/BuildDetailsWindow.xml", "content/city/windows/HeroDispatchWindow.xml",
+      "content/court/offices/OfficialWindow.xml", "content/hud/windows/MainCityWindow.xml",
+      "content/pve/windows/ForeignWindow.xml"};
+  // Labels in a box of fixed height, which a second line would leave: each keeps its fit until its row makes room.
+  const std::set<std::string> fixedBoxes = {
+      "content/army/window/DrillGroundWindow.xml name",
+      "content/army/window/DrillGroundWindow.xml classText",
+      "content/army/window/DrillGroundWindow.xml state",
+      "content/campaign/windows/WarChapterCampItem.xml name",
+      "content/campaign/windows/WarMapWindow.xml content",
+      "content/city/ui/MyCityUIInterface.xml caption",
+      "content/city/windows/BuildLevelUpWindow.xml viewText",
+      "content/city/windows/BuildingChooseWindow.xml lockedReason",
+      "content/city/windows/HeroSelectToDispatchWindow.xml HeroName",
+      "content/city/windows/SpeedUpWindow.xml propName",
+      "content/events/windows/AchievementWindow.xml description",
+      "content/heroes/window/WishRecordWindow.xml text",
+      "content/items/window/BackPackWindow.xml label",
+      "content/items/window/ItemMarketWindow.xml word",
+      "content/items/window/ItemMarketWindow.xml condition",
+      "content/pve/windows/PvpRecordWindow.xml content",
+      "content/pve/windows/WorshipWindow.xml name",
+      "content/shop/windows/DailyRechargeView.xml DailyRechargeRewardItem:valueLbl",
+      "content/worldmap/windows/ArmySpeedUpWindow.xml propName",
+      "content/worldmap/windows/WorldDeploymentWindow.xml name"};
+  for (const fs::path& file : tools::FindSources(test::SourceDir() / "content", ".xml")) {
+    const std::string shown = Shown(file);
+    if (shown.starts_with("content/guild/") || apart.contains(shown)) continue;
+    CheckListRows(Markup::Parse(tools::ReadSource(file), shown), false, fixedBoxes);
   }
 }
 

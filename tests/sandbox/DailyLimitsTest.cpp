@@ -39,22 +39,11 @@ class DailyLimitsTest : public test::SandboxTest {
     server->RunCommand(
         "grant 10:100000,11:1000000,12:1000000,13:1000000,14:1000000,15:1000000,16:1000000,25:500,5001003:50");
     server->RunCommand("addsold 1000");
-    for (const int16_t id :
-         {SC_OpenPvpPanel::kMsgId, SC_RefreshChallengeInfo::kMsgId, SC_GodsWarJindu::kMsgId, SC_EscortCar::kMsgId,
-          SC_PartyInfo::kMsgId, SC_GangScienceOne::kMsgId, SC_BossNum::kMsgId}) {
-      ServerConnector::MsgDispatcher().On(MsgIdEnum{id}, {kNoOwner, [this](IMessage message) {
-                                                            pushed.push_back(message.Type().id);
-                                                            last[message.Type().id] = message;
-                                                          }});
-    }
+    Keep({SC_OpenPvpPanel::kMsgId, SC_RefreshChallengeInfo::kMsgId, SC_GodsWarJindu::kMsgId, SC_EscortCar::kMsgId,
+          SC_PartyInfo::kMsgId, SC_GangScienceOne::kMsgId, SC_BossNum::kMsgId});
     Frame();
   }
 
-  template <class Reply>
-  Ptr<Reply> Ask(const auto& request) {
-    const auto reply = Await(ServerConnector::SendToGameSvr(request, true).template WithAwaiter<Reply>(true));
-    return reply.IsSuccess() ? reply.Result : nullptr;
-  }
   // A request whose answer is an operation state, with the message that it pushes first.
   template <class Pushed>
   Ptr<Pushed> AskPushed(const auto& request) {
@@ -150,9 +139,6 @@ class DailyLimitsTest : public test::SandboxTest {
     ASSERT_TRUE(team);
     EXPECT_TRUE(Await(SendOperation(CS_TeamGo{.TeamId = team->TeamId})));
   }
-
-  List<int16_t> pushed;
-  std::map<int16_t, IMessage> last;
 };
 
 struct Limit {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <map>
+
+#include "network/SendMessageExtension.h"
+#include "protocol/MsgIdEnum.h"
 #include "sandbox/GameServer.h"
 #include "support/NetworkTest.h"
 
@@ -51,10 +55,34 @@ class SandboxTest : public NetworkTest {
     NetworkTest::Step(seconds);
   }
 
+  /// Sends as a window does and waits: the reply, or none when the server refused it or stayed silent.
+  template <class Reply>
+  engine::Ptr<Reply> Ask(const auto& request) {
+    const auto reply = Await(game::ServerConnector::SendToGameSvr(request, true).template WithAwaiter<Reply>(true));
+    return reply.IsSuccess() ? reply.Result : nullptr;
+  }
+  /// From now on the client's last message of each of these types is kept for Last, and each arrival in `pushed`.
+  void Keep(std::initializer_list<int16_t> ids) {
+    for (const int16_t id : ids) {
+      game::ServerConnector::MsgDispatcher().On(proto::MsgIdEnum{id},
+                                                {engine::kNoOwner, [this](proto::IMessage message) {
+                                                   pushed.push_back(message.Type().id);
+                                                   last[message.Type().id] = message;
+                                                 }});
+    }
+  }
+  /// The last kept message of that type, or none.
+  template <class Pushed>
+  engine::Ptr<Pushed> Last() {
+    return last.contains(Pushed::kMsgId) ? last.at(Pushed::kMsgId).template As<Pushed>() : nullptr;
+  }
+
   std::optional<sandbox::GameServer> server;
   std::string screen;  ///< The waiting texts and tips shown so far.
   std::function<void(bool on)> onMessageMask;
   int reconnectFailures = 0;
+  engine::List<int16_t> pushed;
+  std::map<int16_t, proto::IMessage> last;
 };
 
 }  // namespace test

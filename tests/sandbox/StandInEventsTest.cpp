@@ -32,32 +32,15 @@ constexpr int32_t kAdmitsAtOnce = 101, kBladeCamp = 103, kSwordsmen = 1001;
 
 class StandInEventsTest : public test::SandboxTest {
  protected:
-  StandInEventsTest() {
-    for (const int16_t id : {SC_PlayerPower::kMsgId, SC_HonorList::kMsgId}) {
-      ServerConnector::MsgDispatcher().On(MsgIdEnum{id},
-                                          {kNoOwner, [this](IMessage message) { last[message.Type().id] = message; }});
-    }
-  }
+  StandInEventsTest() { Keep({SC_PlayerPower::kMsgId, SC_HonorList::kMsgId}); }
 
   Player& Me() { return server->CurrentPlayer(); }
-
-  template <class Reply>
-  Ptr<Reply> Ask(const auto& request) {
-    const auto reply = Await(ServerConnector::SendToGameSvr(request, true).template WithAwaiter<Reply>(true));
-    return reply.IsSuccess() ? reply.Result : nullptr;
-  }
-  template <class Pushed>
-  Ptr<Pushed> Last() {
-    return last.contains(Pushed::kMsgId) ? last.at(Pushed::kMsgId).template As<Pushed>() : nullptr;
-  }
 
   static void ToHour(int hour) {
     const int64_t at = Now() % kDay, wanted = hour * kHour;
     Clock::Advance(std::chrono::milliseconds((wanted - at + kDay) % kDay));
   }
   static void PastMidnight() { Clock::Advance(std::chrono::milliseconds(kDay - Now() % kDay + kSecond)); }
-
-  std::map<int16_t, IMessage> last;
 };
 
 // A role made at ten in the evening is on its second day two hours later, for the daily recharge and the seven days.

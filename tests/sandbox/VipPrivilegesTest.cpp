@@ -27,22 +27,10 @@ class VipPrivilegesTest : public test::SandboxTest {
  protected:
   VipPrivilegesTest() {
     LogIn();
-    for (const int16_t id : {SC_Additives::kMsgId, SC_CheckGatherInfo::kMsgId}) {
-      ServerConnector::MsgDispatcher().On(MsgIdEnum{id},
-                                          {kNoOwner, [this](IMessage message) { last[message.Type().id] = message; }});
-    }
+    Keep({SC_Additives::kMsgId, SC_CheckGatherInfo::kMsgId});
     Frame();
   }
 
-  template <class Reply>
-  Ptr<Reply> Ask(const auto& request) {
-    const auto reply = Await(ServerConnector::SendToGameSvr(request, true).template WithAwaiter<Reply>(true));
-    return reply.IsSuccess() ? reply.Result : nullptr;
-  }
-  template <class Pushed>
-  Ptr<Pushed> Last() {
-    return last.contains(Pushed::kMsgId) ? last.at(Pushed::kMsgId).template As<Pushed>() : nullptr;
-  }
   int32_t BonusOfType(int type, bool rate) {
     const auto bonuses = Last<SC_Additives>();
     const auto bonus = bonuses ? bonuses->All.Find([&](const auto& each) { return each->Type == type; }) : nullptr;
@@ -58,8 +46,6 @@ class VipPrivilegesTest : public test::SandboxTest {
     }
     return nullptr;
   }
-
-  std::map<int16_t, IMessage> last;
 };
 
 TEST_F(VipPrivilegesTest, TheLevelsPrivilegesAreTheLordsBonusesAndItsRidesAndGatheringsGoFaster) {

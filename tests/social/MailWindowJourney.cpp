@@ -1,13 +1,17 @@
+#include <set>
+
 #include "common/text/Format.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
+#include "engine/text/TextLayout.h"
 #include "guild/GangManager.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
@@ -139,6 +143,30 @@ TEST_F(MailWindowJourney, ATabsRowsTakeNoTapBeforeTheyMove) {
     Frame(1);
     EXPECT_FALSE(window->eventMask->ActiveSelf()) << tab;
   }
+}
+
+// The titles of a tab read at one size: a long one ("The rally broke the Royal Guards") takes a second line between its
+// words rather than shrinking beside its neighbours, and none is cut.
+TEST_F(MailWindowJourney, ATabsTitlesReadAtOneSizeAndWrapWhole) {
+  const auto window = OpenOnTab(static_cast<int32_t>(ClientMailType::FIGHT));
+  ASSERT_TRUE(window);
+  Frame(2);
+  Picture("MailWindowReports");
+  std::set<float> sizes;
+  bool wrapped = false;
+  for (const auto& row : window->loopList->items) {
+    if (!row || !row->node->ActiveInHierarchy()) continue;
+    Layout::RebuildNow(row->node);
+    const TextLayout& title = row->title->CurrentLayout();
+    sizes.insert(title.fontSize);
+    wrapped = wrapped || title.lines.size() > 1;
+    EXPECT_FALSE(title.truncated) << row->title->PlainText();
+    EXPECT_EQ(BrokenWords(row->title->node->Path()), std::vector<std::string>{});
+    EXPECT_EQ(CutTexts(row->node->Path()), std::vector<std::string>{});
+  }
+  EXPECT_EQ(sizes.size(), 1U) << testing::PrintToString(sizes);
+  EXPECT_TRUE(wrapped) << "no title is long enough to show the wrap";
+  EXPECT_TRUE(Shows("The rally broke the Royal Guards")) << AllTexts();
 }
 
 TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {

@@ -9,7 +9,6 @@
 #include "config/store/TableLoader.h"
 #include "config/worldmap/Expeditions.h"
 #include "events/bounties/OfferRewardWindow.h"
-#include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
 #include "protocol/events/Activities.h"
 #include "protocol/events/Bounties.h"
@@ -25,22 +24,6 @@ namespace {
 
 constexpr int32_t kDrills = 40, kLogInTask = 4001, kLogInGoal = 7101, kFirstDay = 1, kFirstWelfareStep = 1;
 constexpr int kGold = 10;
-
-// A drop group's fixed items, as the reward lists that name it read them.
-Goods DropOf(int32_t group) {
-  Goods goods;
-  for (const auto& pair : game::GameDocument::Instance()->DropManager->GetFixedtems(group)) goods[pair.x] += pair.y;
-  return goods;
-}
-
-// "item:count,..." as the sign-in's boxes and the wish pool's rows read it.
-Goods Pairs(const std::string& text) {
-  Goods goods;
-  if (const auto pairs = game::ParseExcelStringTool::GetIntVec2(text, ',', ':')) {
-    for (const auto& pair : *pairs) goods[pair.x] += pair.y;
-  }
-  return goods;
-}
 
 // A day's reward of the sign-in cycle, "<day>:<item>#<count>", as the sign-in page lists it.
 Goods SignInDay(int day) {
@@ -63,7 +46,7 @@ Goods SignInBox(int days) {
     const auto parts = game::Split(entry, ':');
     if (parts.size() != 2 || game::ParseInt(parts[0]) != days) continue;
     for (const auto row : game::TableLoader::Config().LoginTotalReward()) {
-      if (row->Id == game::ParseInt(parts[1])) return Pairs(row->Reward);
+      if (row->Id == game::ParseInt(parts[1])) return Gain(row->Reward);
     }
   }
   return {};
@@ -302,7 +285,7 @@ WALK_ROWS(Events) {
           .shown =
               [](Walk&) {
                 for (const auto row : game::TableLoader::Config().WishPoolTotal()) {
-                  if (row->Id == kFirstWishBox) return Pairs(row->Item);
+                  if (row->Id == kFirstWishBox) return Gain(row->Item);
                 }
                 return Goods{};
               },
@@ -321,7 +304,7 @@ WALK_ROWS(Events) {
                 for (const auto row : game::TableLoader::Config().WishPoolShop()) {
                   if (row->Id != kGoldOffer) continue;
                   Goods goods = Goods{{row->ItemId, 1}};
-                  for (const auto& [item, count] : Pairs(row->Consume)) goods[item] -= count;
+                  for (const auto& [item, count] : Gain(row->Consume)) goods[item] -= count;
                   return goods;
                 }
                 return Goods{};

@@ -22,19 +22,6 @@ constexpr int32_t kFoodScience = 1;
 game::GangManager& Guild() { return *game::GameDocument::Instance()->GangManager; }
 
 // A cell such as "13:1000,10:5" as the window that names it reads it, each count taken `sign` times.
-Goods Cell(const std::string& cell, int sign) {
-  Goods goods;
-  if (const auto pairs = game::ParseExcelStringTool::GetIntVec2(cell, ',', ':')) {
-    for (const auto& pair : *pairs) goods[pair.x] += sign * int64_t{pair.y};
-  }
-  return goods;
-}
-
-Goods Sum(Goods a, const Goods& b) {
-  for (const auto& [item, count] : b) a[item] += count;
-  return a;
-}
-
 // The founding page's request, as its Create button sends it.
 void Create(Walk& w) {
   w.Await(
@@ -75,7 +62,7 @@ WALK_ROWS(Guild) {
   return {
       Row{.request = "CS_GangCreate",
           .what = "founds a guild from the join window, at the price that its founding page names",
-          .shown = [](Walk&) { return Cell(game::TableLoader::GlobalConfig().CreateGang, -1); },
+          .shown = [](Walk&) { return Cost(game::TableLoader::GlobalConfig().CreateGang); },
           .send = Create,
           .again = Again::Refused,
           .check = [](Walk& w) { EXPECT_GT(w.Me().Data().GangId, 0); }},
@@ -90,7 +77,7 @@ WALK_ROWS(Guild) {
           .shown =
               [](Walk&) {
                 const auto row = game::ToGangScienceDefine(kFoodScience);
-                return row ? Sum(Cell(row->Donate, -1), Cell(row->Award, 1)) : Goods{};
+                return row ? Cost(row->Donate) + Gain(row->Award) : Goods{};
               },
           .send = [](Walk& w) { w.Await(Guild().Donate(kFoodScience, 1)); },
           .again = Again::None,

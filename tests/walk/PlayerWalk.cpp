@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "common/text/ParseExcelStringTool.h"
 #include "config/items/Items.h"
 #include "config/player/Player.h"
 #include "config/store/TableLoader.h"
@@ -45,15 +44,6 @@ int32_t LevelOfFirstTalent(Walk& w) {
   return talent ? talent->Level : 0;
 }
 
-// "item:count,..." as the VIP page lists a box.
-Goods Pairs(const std::string& text) {
-  Goods goods;
-  if (const auto pairs = game::ParseExcelStringTool::GetIntVec2(text, ',', ':')) {
-    for (const auto& pair : *pairs) goods[pair.x] += pair.y;
-  }
-  return goods;
-}
-
 // The VIP level's row, as the VIP page reads it.
 template <class Read>
 Goods FromVipRow(Read read) {
@@ -86,7 +76,7 @@ WALK_ROWS(Player) {
           .check = [](Walk& w) { EXPECT_EQ(w.Me().Data().Name, "Lord1"); }},
       Row{.request = "CS_DailyReward",
           .what = "claims the VIP level's free box from the VIP page, once a day",
-          .shown = [](Walk&) { return FromVipRow([](const auto& row) { return Pairs(row.FreeBoxItems); }); },
+          .shown = [](Walk&) { return FromVipRow([](const auto& row) { return Gain(row.FreeBoxItems); }); },
           .send = [](Walk& w) { w.Operate(game::CS_DailyReward{.Level = kNewRoleVip}); },
           .daily = true},
       Row{.request = "CS_BuyReward",
@@ -94,7 +84,7 @@ WALK_ROWS(Player) {
           .shown =
               [](Walk&) {
                 return FromVipRow([](const auto& row) {
-                  Goods goods = Pairs(row.VBoxItems);
+                  Goods goods = Gain(row.VBoxItems);
                   goods[kGold] -= row.VBoxItemsValue2;
                   return goods;
                 });

@@ -6,6 +6,7 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "config/items/Items.h"
 #include "config/player/Player.h"
+#include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
@@ -128,6 +129,12 @@ Goods Cost(std::string_view cell) {
 Goods operator+(Goods one, const Goods& other) {
   for (const auto& [id, count] : other) one[id] += count;
   return one;
+}
+
+Goods DropOf(int32_t group) {
+  Goods goods;
+  for (const auto& pair : game::GameDocument::Instance()->DropManager->GetFixedtems(group)) goods[pair.x] += pair.y;
+  return goods;
 }
 
 bool Register(std::string_view feature, RowsOf rows) {

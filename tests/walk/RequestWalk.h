@@ -53,6 +53,8 @@ Goods Cost(std::string_view cell);
 Goods Gain(std::string_view cell);
 // The sum of both.
 Goods operator+(Goods one, const Goods& other);
+// A drop group's fixed items, as the reward lists that name it read them.
+Goods DropOf(int32_t group);
 
 // Again: what the same request does when sent a second time at once.
 enum class Again {

@@ -5,7 +5,6 @@
 #include "config/app/Global.h"
 #include "config/shop/PaidShop.h"
 #include "config/store/TableLoader.h"
-#include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/shop/Funds.h"
@@ -18,21 +17,6 @@ namespace {
 constexpr int32_t kFundVipPoints = 1500, kFirstMilestone = 1, kFirstDayTier = 1, kFreePack = 1, kZeroPack = 1,
                   kAtOnce = 1;
 constexpr int kGold = 10;
-
-Goods DropOf(int32_t group) {
-  Goods goods;
-  for (const auto& pair : game::GameDocument::Instance()->DropManager->GetFixedtems(group)) goods[pair.x] += pair.y;
-  return goods;
-}
-
-// "item:count,..." as the reward rows of the recharge pages read it.
-Goods Pairs(const std::string& text) {
-  Goods goods;
-  if (const auto pairs = game::ParseExcelStringTool::GetIntVec2(text, ',', ':')) {
-    for (const auto& pair : *pairs) goods[pair.x] += pair.y;
-  }
-  return goods;
-}
 
 // The zero-price pack's drop group paid at once: the first of "group:share,...".
 int32_t ZeroPackDrop() {
@@ -61,7 +45,7 @@ WALK_ROWS(Shop) {
           .shown =
               [](Walk&) {
                 for (const auto row : game::TableLoader::Config().DailyRecharge()) {
-                  if (row->Id == kFirstDayTier) return Pairs(row->Reward);
+                  if (row->Id == kFirstDayTier) return Gain(row->Reward);
                 }
                 return Goods{};
               },
@@ -106,7 +90,7 @@ WALK_ROWS(Shop) {
           .shown =
               [](Walk&) {
                 const auto tiers = game::TableLoader::Config().PayReward();
-                return tiers.empty() ? Goods{} : Pairs(tiers[0]->RewardId);
+                return tiers.empty() ? Goods{} : Gain(tiers[0]->RewardId);
               },
           .send = [](Walk& w) { w.Ask<game::SC_GetFirstPayReward>(game::CS_GetFirstPayReward{}); },
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
@@ -116,7 +100,7 @@ WALK_ROWS(Shop) {
           .shown =
               [](Walk&) {
                 const auto tiers = game::TableLoader::Config().TotalCharge();
-                return tiers.empty() ? Goods{} : Pairs(tiers[0]->RewardId);
+                return tiers.empty() ? Goods{} : Gain(tiers[0]->RewardId);
               },
           .send = [](Walk& w) { w.Ask<game::SC_GetTotalChargeReward>(game::CS_GetTotalChargeReward{.Id = 1}); }},
       Row{.request = "CS_GetWeekCostReward",
@@ -125,7 +109,7 @@ WALK_ROWS(Shop) {
           .shown =
               [](Walk&) {
                 const auto tiers = game::TableLoader::Config().CostReward();
-                return tiers.empty() ? Goods{} : Pairs(tiers[0]->RewardId);
+                return tiers.empty() ? Goods{} : Gain(tiers[0]->RewardId);
               },
           .send = [](Walk& w) { w.Ask<game::SC_GetWeekCostReward>(game::CS_GetWeekCostReward{.Id = 1}); }},
       Row{.request = "CS_GetMonthCardDaily",
