@@ -1,9 +1,12 @@
 // The heroes' requests: growth, skills and the tavern, as their windows send them.
 
+#include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Recruiting.h"
 #include "config/heroes/Skills.h"
+#include "config/items/Items.h"
 #include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
 #include "protocol/heroes/Heroes.h"
@@ -82,6 +85,12 @@ Goods RankReward(Walk& w) {
 }
 
 constexpr int kRosterTarget = 103;
+
+// The regulars' reward as their page lists it: the first row of its drop group.
+Goods VisitReward(Walk&) {
+  const auto rows = game::TableLoaderExtension::ToDropGroupDefine(game::TableLoader::GlobalConfig().VisitReward);
+  return rows && !rows->empty() ? Gain((*rows)[0]->Items) : Goods{};
+}
 
 // A target's reward as the event window names it when it is claimed: its drop group's fixed items.
 Goods TargetReward(Walk&) {
@@ -195,6 +204,21 @@ WALK_ROWS(Heroes) {
           .shown = TargetReward,
           .send = [](Walk& w) { w.Operate(game::CS_TiggerHeroConReward{.ConId = kRosterTarget}); },
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_GetVisitReward",
+          .what = "claims the regulars' reward after ten draws, for what the regulars' page lists, once",
+          .prepare =
+              [](Walk& w) {
+                w.Me().Data().TiggerVisitState = 2;
+                w.Command("grant 150:10");
+                w.Post(game::CS_RollCard{.Type = 1, .Ten = 1});
+                EXPECT_FALSE(VisitReward(w).empty());
+              },
+          .shown = VisitReward,
+          .send =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Ask<game::SC_GetVisitReward>(game::CS_GetVisitReward{}).Result || w.Round() > 1);
+              },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
       Row{.request = "CS_TiggerHeroRankReward",
           .what = "claims the reward of the role's place among the stage's finishers from the rank window, once",
           .prepare =
@@ -242,12 +266,24 @@ WALK_QUIET(Heroes) {
 
 WALK_LEFT_OUT(Heroes) {
   return {
-      LeftOut{"CS_HeroSkillUp", "needs a hero's skill; played in HeroSkillsJourney"},
+      LeftOut{"CS_HeroSkillUp",
+              "the book it binds is a chance that the binding panel names (a finer one or one of the same grade), so "
+              "no row can show it before; HeroSkillsJourney.ABookTeachesAPassiveSkillAndTwoBooksBindIntoANewOne checks "
+              "the two books "
+              "taken and the new one shown, not the bag's counts before and after"},
       LeftOut{"CS_RollCard",
-              "what a draw brings is rolled; the free draws' days in TavernRulesTest and DailyLimitsTest"},
-      LeftOut{"CS_GetVisitReward", "needs ten draws; played in VisitActivityJourney"},
-      LeftOut{"CS_TiggerHeroReward", "needs a stage finished; played in TableWalkJourney"},
-      LeftOut{"CS_TiggerHeroRoll", "deals five heroes at random; played in TavernJourney"},
-      LeftOut{"CS_GetAllTiggerHero", "takes the five heroes dealt; played in TavernJourney"},
+              "what a draw brings is rolled from the cards' drop groups, so no row can show it before; the free "
+              "draws' days in TavernRulesTest and DailyLimitsTest, the draws' price and goods not before and after"},
+      LeftOut{"CS_TiggerHeroReward",
+              "needs the stage's recruit and lord-level targets met besides the roster; TableWalkJourney claims it "
+              "twice (once means once) but reads no goods before and after: not played yet"},
+      LeftOut{"CS_TiggerHeroRoll",
+              "deals the muster's heroes at random; "
+              "TavernJourney.TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCardDraws plays the deal, no "
+              "goods before and after"},
+      LeftOut{"CS_GetAllTiggerHero",
+              "takes the five heroes dealt at random, as shards for those the role has; "
+              "TavernJourney.TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCardDraws checks the heroes "
+              "joined, not the shards: not played yet"},
   };
 }
