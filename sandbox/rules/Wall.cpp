@@ -62,8 +62,10 @@ SC_WallDefenseFix Fix(Player& player, const CS_WallDefenseFix& request) {
   return {.Result = 1, .Data = Data(player)};
 }
 
+// Each switch is off (0) or on (1), or -1 to leave it; a position the garrison editor has no button for is refused, as
+// the editor could not show it.
 bool Set(Player& player, const CS_WallArmySet& request) {
-  if (!request.Info) return false;
+  if (!request.Info || request.Info->AutoSold > 1 || request.Info->BattleSort > 1) return false;
   Wall& wall = State(player);
   if (request.Info->AutoSold >= 0) wall.autoSold = request.Info->AutoSold;
   if (request.Info->BattleSort >= 0) wall.battleSort = request.Info->BattleSort;

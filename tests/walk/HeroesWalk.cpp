@@ -1,10 +1,257 @@
 // The heroes' requests: growth, skills and the tavern, as their windows send them.
 
+#include "config/app/Global.h"
+#include "config/heroes/Heroes.h"
+#include "config/heroes/Recruiting.h"
+#include "config/heroes/Skills.h"
+#include "config/items/Items.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "items/drops/DropManager.h"
+#include "network/GameDocument.h"
+#include "protocol/heroes/Heroes.h"
+#include "protocol/heroes/Recruiting.h"
 #include "walk/RequestWalk.h"
+
+namespace test::walk {
+namespace {
+
+constexpr int kFirstHero = 10027, kTome = 3003001, kTomes = 3, kBook = 3012001;
+
+game::HeroInfoOne FirstHero(Walk& w) {
+  const auto hero =
+      w.Me().State<game::SC_HerosInfo>().Props.Find([](const auto& each) { return each->HeroId == kFirstHero; });
+  return hero ? *hero : game::HeroInfoOne{};
+}
+
+// The price of the hero's next star as the star page reads its row.
+std::string StarPrice(int star) {
+  for (const auto& row : game::TableLoader::Config().HeroUp()) {
+    if (row->Id == kFirstHero && row->Star == star) return row->Consume;
+  }
+  return {};
+}
+
+// The price of the next level of the hero's own skill, as the skill page reads its present level's row.
+std::string SkillPrice(Walk& w) {
+  const auto hero = FirstHero(w);
+  const auto main = hero.Skills.Find([](const auto& slot) { return slot->Pos == 0; });
+  for (const auto& row : game::TableLoader::Config().SkillConifg()) {
+    if (main && row->Id == main->SkillId) return row->LvCost;
+  }
+  return {};
+}
+
+// What raising the hero's own skill from its present level to `top` costs: each level's row price, summed.
+std::string SkillPricesTo(Walk& w, int top) {
+  const auto main = FirstHero(w).Skills.Find([](const auto& slot) { return slot->Pos == 0; });
+  const auto& rows = game::TableLoader::Config().SkillConifg();
+  const auto now = main ? rows.Find([&](const auto& row) { return row->Id == main->SkillId; }) : nullptr;
+  std::string cells;
+  for (const auto& row : rows) {
+    if (!now || row->Groupid != now->Groupid || row->Skilllevel < now->Skilllevel || row->Skilllevel >= top) continue;
+    if (row->LvCost.empty()) continue;
+    cells += (cells.empty() ? "" : ",") + row->LvCost;
+  }
+  return cells;
+}
+
+// What the reset window lists as coming back (its preview) and what it costs (the hero row's price).
+Goods ResetShown(Walk& w) {
+  const auto view = w.Ask<game::SC_HeroRsestView>(game::CS_HeroRsest{.IsView = 0, .HeroId = kFirstHero});
+  Goods goods;
+  for (const auto& item : view.Items) goods[item->Key] += static_cast<int64_t>(item->Value);
+  for (const auto& row : game::TableLoader::Config().Hero()) {
+    if (row->Id == kFirstHero) goods = goods + Cost(row->Rsest);
+  }
+  return goods;
+}
+
+int Stage(Walk& w) { return w.Ask<game::SC_TiggerHeroPanel>(game::CS_TiggerHeroPanel{}).Id; }
+
+// The stage's finishers as the rank window asks for them, and the reward of the role's own place in its table.
+game::TiggerHeroFinish Finish(Walk& w) {
+  const auto reply = w.Ask<game::SC_TiggerHeroFinishRank>(game::CS_TiggerHeroFinishRank{.Level = Stage(w)});
+  return reply.Rank.empty() ? game::TiggerHeroFinish{} : *reply.Rank[0];
+}
+
+Goods RankReward(Walk& w) {
+  const auto finish = Finish(w);
+  if (finish.Myrank < 0) return {};
+  for (const auto& row : game::TableLoader::Config().TiggerHeroRankReward()) {
+    if (row->Level == finish.Level && row->Rank == finish.Myrank + 1) return Gain(row->RankReward);
+  }
+  return {};
+}
+
+constexpr int kRosterTarget = 103;
+
+// The regulars' reward as their page lists it: the first row of its drop group.
+Goods VisitReward(Walk&) {
+  const auto rows = game::TableLoaderExtension::ToDropGroupDefine(game::TableLoader::GlobalConfig().VisitReward);
+  return rows && !rows->empty() ? Gain((*rows)[0]->Items) : Goods{};
+}
+
+// A target's reward as the event window names it when it is claimed: its drop group's fixed items.
+Goods TargetReward(Walk&) {
+  Goods goods;
+  for (const auto& row : game::TableLoader::Config().TiggerHeroTarget()) {
+    if (row->Id != kRosterTarget) continue;
+    for (const auto& item : game::GameDocument::Instance()->DropManager->GetFixedtems(row->Reward)) {
+      goods[item.x] += item.y;
+    }
+  }
+  return goods;
+}
+
+void Grant(Walk& w, const Goods& goods) {
+  std::string line = "grant ";
+  for (const auto& [item, count] : goods) line += std::to_string(item) + ":" + std::to_string(count) + ",";
+  line.pop_back();
+  w.Command(line);
+}
+
+}  // namespace
+}  // namespace test::walk
 
 using namespace test::walk;
 
-WALK_ROWS(Heroes) { return {}; }
+WALK_ROWS(Heroes) {
+  return {
+      Row{.request = "CS_HeroUpLv",
+          .what = "feeds the first hero three of its six tomes from the level-up panel, whose slider names the count",
+          .prepare = [](Walk& w) { w.Command("grant 3003001:6"); },
+          .shown = [](Walk&) { return Goods{{kTome, -kTomes}}; },
+          .send =
+              [](Walk& w) {
+                const auto stack =
+                    w.Me().Stacks().Find([](const auto& each) { return each->ModelId == kTome && each->Count > 0; });
+                w.Operate(game::CS_HeroUpLv{.HeroId = kFirstHero, .ItemId = stack ? stack->Id : 0, .ItemNum = kTomes});
+              },
+          .again = Again::Repeats,
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_GT(FirstHero(w).Level, 1) << "three tomes raise the hero a level at least";
+              }},
+      Row{.request = "CS_HeroUpStar",
+          .what = "raises the first hero a star for the price its star page lists, then the next for the next star's",
+          .prepare =
+              [](Walk& w) { Grant(w, Gain(StarPrice(FirstHero(w).Star) + "," + StarPrice(FirstHero(w).Star + 1))); },
+          .shown = [](Walk& w) { return Cost(StarPrice(FirstHero(w).Star)); },
+          .send = [](Walk& w) { w.Operate(game::CS_HeroUpStar{.HeroId = kFirstHero}); },
+          .again = Again::Differs,
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_EQ(FirstHero(w).Star, 1);
+              }},
+      Row{.request = "CS_HeroLearnSkill",
+          .what = "teaches a one-star hero the skill of a book from the skill page, into its open passive slot",
+          .prepare =
+              [](Walk& w) {
+                w.Command("herogrow 10027 1 1");
+                w.Command("grant 3012001:2");
+              },
+          .shown = [](Walk&) { return Goods{{kBook, -1}}; },
+          .send =
+              [](Walk& w) {
+                const auto stack =
+                    w.Me().Stacks().Find([](const auto& each) { return each->ModelId == kBook && each->Count > 0; });
+                w.Operate(game::CS_HeroLearnSkill{.HeroId = kFirstHero, .ItemId = stack ? stack->Id : 0});
+              },
+          .again = Again::Refused,
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                const auto hero = FirstHero(w);
+                EXPECT_TRUE(hero.Skills.Find([](const auto& slot) { return slot->Pos > 0 && slot->SkillId == 22001; }))
+                    << "the book's skill is learnt; the same book again is refused";
+              }},
+      Row{.request = "CS_SkillUpLevel",
+          .what = "raises a level-12 hero's own skill a level for its row's price, then the next for the next",
+          .prepare =
+              [](Walk& w) {
+                w.Command("herogrow 10027 12");
+                ASSERT_FALSE(SkillPrice(w).empty()) << "the skill's level has a price";
+                Grant(w, Gain(SkillPrice(w)) + Gain(SkillPrice(w)) + Gain(SkillPrice(w)));
+              },
+          .shown = [](Walk& w) { return Cost(SkillPrice(w)); },
+          .send = [](Walk& w) { w.Ask<game::SC_SkillUpLevel>(game::CS_SkillUpLevel{.HeroId = kFirstHero}); },
+          .again = Again::Differs,
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_SkillUpLevelOneKey",
+          .what = "raises a level-4 hero's own skill to level 4 at once, for the three levels' prices; at the hero's "
+                  "level it is refused",
+          .prepare =
+              [](Walk& w) {
+                w.Command("herogrow 10027 4");
+                ASSERT_FALSE(SkillPricesTo(w, 4).empty());
+                Grant(w, Gain(SkillPricesTo(w, 4)) + Gain(SkillPrice(w)));
+              },
+          .shown = [](Walk& w) { return Cost(SkillPricesTo(w, 4)); },
+          .send =
+              [](Walk& w) { w.Ask<game::SC_SkillUpLevelOneKey>(game::CS_SkillUpLevelOneKey{.HeroId = kFirstHero}); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_TiggerHeroConReward",
+          .what =
+              "claims the hero event's roster target, met with every hero of the table, from the event window, once",
+          .prepare =
+              [](Walk& w) {
+                w.Command("autoteam 1");
+                EXPECT_FALSE(TargetReward(w).empty());
+              },
+          .shown = TargetReward,
+          .send = [](Walk& w) { w.Operate(game::CS_TiggerHeroConReward{.ConId = kRosterTarget}); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_GetVisitReward",
+          .what = "claims the regulars' reward after ten draws, for what the regulars' page lists, once",
+          .prepare =
+              [](Walk& w) {
+                w.Me().Data().TiggerVisitState = 2;
+                w.Command("grant 150:10");
+                w.Post(game::CS_RollCard{.Type = 1, .Ten = 1});
+                EXPECT_FALSE(VisitReward(w).empty());
+              },
+          .shown = VisitReward,
+          .send =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Ask<game::SC_GetVisitReward>(game::CS_GetVisitReward{}).Result || w.Round() > 1);
+              },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_TiggerHeroRankReward",
+          .what = "claims the reward of the role's place among the stage's finishers from the rank window, once",
+          .prepare =
+              [](Walk& w) {
+                w.Command("tiggerfinish");
+                EXPECT_FALSE(RankReward(w).empty()) << "the role's place has a reward";
+              },
+          .shown = RankReward,
+          .send = [](Walk& w) { w.Operate(game::CS_TiggerHeroRankReward{.Level = Stage(w)}); },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_EQ(Finish(w).Reward, 2) << "the rank window shows the reward taken";
+              }},
+      Row{.request = "CS_HeroRsest",
+          .what = "resets a level-12 two-star hero, for the price and with the returns that the reset window lists; "
+                  "the hero reset has nothing to give back",
+          .prepare =
+              [](Walk& w) {
+                w.Command("herogrow 10027 12 2");
+                EXPECT_GE(ResetShown(w).size(), 3u) << "tomes and the stars' price come back, for gold";
+              },
+          .shown = ResetShown,
+          .send = [](Walk& w) { w.Operate(game::CS_HeroRsest{.IsView = 1, .HeroId = kFirstHero}); },
+          .again = Again::Refused,
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_EQ(FirstHero(w).Level, 1);
+                EXPECT_EQ(FirstHero(w).Star, 0);
+              }},
+  };
+}
 
 WALK_QUIET(Heroes) {
   return {
@@ -12,26 +259,31 @@ WALK_QUIET(Heroes) {
       Quiet{"CS_GetVisitRewardPanel", "asks for the regulars' reward"},
       Quiet{"CS_TiggerHeroPanel", "asks for the hero event's stage"},
       Quiet{"CS_GetTiggerHeroVisitPanle", "asks for the slot roll's heroes"},
+      Quiet{"CS_TiggerHeroFinishRank",
+            "asks for a stage's finishers and the role's place; read by the rank reward's row before and after"},
   };
 }
 
 WALK_LEFT_OUT(Heroes) {
   return {
-      LeftOut{"CS_HeroUpLv", "needs a hero and its experience items; played in HeroRosterTest"},
-      LeftOut{"CS_HeroUpStar", "needs a hero and its shards; played in Hero2StarJourney"},
-      LeftOut{"CS_HeroLearnSkill", "needs a hero and a skill tome; played in HeroSkillsJourney"},
-      LeftOut{"CS_HeroSkillUp", "needs a hero's skill; played in HeroSkillsJourney"},
-      LeftOut{"CS_SkillUpLevel", "needs a hero's skill; played in HeroSkillsJourney"},
-      LeftOut{"CS_HeroRsest", "needs a grown hero; played in HeroBondsJourney"},
-      LeftOut{"CS_SkillUpLevelOneKey", "needs a hero's skills; played in HeroSkillsJourney"},
+      LeftOut{"CS_HeroSkillUp",
+              "the book it binds is a chance that the binding panel names (a finer one or one of the same grade), so "
+              "no row can show it before; HeroSkillsJourney.ABookTeachesAPassiveSkillAndTwoBooksBindIntoANewOne checks "
+              "the two books "
+              "taken and the new one shown, not the bag's counts before and after"},
       LeftOut{"CS_RollCard",
-              "what a draw brings is rolled; the free draws' days in TavernRulesTest and DailyLimitsTest"},
-      LeftOut{"CS_GetVisitReward", "needs ten draws; played in VisitActivityJourney"},
-      LeftOut{"CS_TiggerHeroConReward", "needs a stage's targets met; played in TableWalkJourney"},
-      LeftOut{"CS_TiggerHeroReward", "needs a stage finished; played in TableWalkJourney"},
-      LeftOut{"CS_TiggerHeroRoll", "deals five heroes at random; played in TavernJourney"},
-      LeftOut{"CS_GetAllTiggerHero", "takes the five heroes dealt; played in TavernJourney"},
-      LeftOut{"CS_TiggerHeroFinishRank", "needs the event's last stage; not played yet"},
-      LeftOut{"CS_TiggerHeroRankReward", "needs the event's rank; played in TiggerHeroJourney"},
+              "what a draw brings is rolled from the cards' drop groups, so no row can show it before; the free "
+              "draws' days in TavernRulesTest and DailyLimitsTest, the draws' price and goods not before and after"},
+      LeftOut{"CS_TiggerHeroReward",
+              "needs the stage's recruit and lord-level targets met besides the roster; TableWalkJourney claims it "
+              "twice (once means once) but reads no goods before and after: not played yet"},
+      LeftOut{"CS_TiggerHeroRoll",
+              "deals the muster's heroes at random; "
+              "TavernJourney.TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCardDraws plays the deal, no "
+              "goods before and after"},
+      LeftOut{"CS_GetAllTiggerHero",
+              "takes the five heroes dealt at random, as shards for those the role has; "
+              "TavernJourney.TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCardDraws checks the heroes "
+              "joined, not the shards: not played yet"},
   };
 }
