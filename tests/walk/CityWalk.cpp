@@ -12,11 +12,13 @@
 #include "config/city/Facilities.h"
 #include "config/city/Science.h"
 #include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/city/Automation.h"
 #include "protocol/city/Buildings.h"
+#include "protocol/city/Queues.h"
 #include "protocol/city/Resources.h"
 #include "protocol/city/Science.h"
 #include "protocol/city/Training.h"
@@ -30,7 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kMainHall = 101, kMainHallType = 1001, kFirstCamp = 105, kSwordsman = 1001, kFood = 13, kWood = 14;
-constexpr int kFirstScience = 2001;
+constexpr int kFirstScience = 2001, kTimedSlot = 3, kFarm = 111;
 
 // What raising the main hall from level 1 costs, as the upgrade window reads its level row.
 Goods UpgradePrice(int sign) {
@@ -151,6 +153,28 @@ WALK_ROWS(City) {
                     [](const auto& building) { return building->Id == kMainHall; });
                 ASSERT_TRUE(hall);
                 EXPECT_GT(hall->NeedTime, sandbox::Now()) << "the upgrade runs";
+              }},
+      Row{.request = "CS_BuyTimeQueue",
+          .what = "hires the extra builder from the queue panel for the price of its slot's row; the hire button goes "
+                  "while the slot is bought",
+          .prepare = Rich,
+          .shown =
+              [](Walk&) {
+                const auto slot = game::ToQueueConfigDefine(kTimedSlot);
+                return slot ? Cost(slot->BuyTimequeue) : Goods{};
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_BuyTimeQueue{.QueueId = kTimedSlot}); },
+          .again = Again::None,
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the slot is bought"; }},
+      Row{.request = "CS_RemoveResBuild",
+          .what = "tears the farm down from its plot's menu, whose question names no fee, and its plot is empty",
+          .send = [](Walk& w) { w.Operate(game::CS_RemoveResBuild{.Pos = kFarm}); },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_FALSE(w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+                    [](const auto& building) { return building->Id == kFarm; }))
+                    << "the farm is gone";
               }},
       Row{.request = "CS_CancelBuildingUpgrade",
           .what = "cancels the main hall's upgrade from its speed-up window, whose question says all comes back",
@@ -375,9 +399,6 @@ WALK_LEFT_OUT(City) {
               "asks the guild's help on an upgrade; needs a guild and an upgrade under way: not walked yet"},
       LeftOut{"CS_Build", "needs a free plot chosen on the city; played in CitySceneJourney"},
       LeftOut{"CS_UnlockLand", "needs a locked plot's condition met; played in CitySceneJourney"},
-      LeftOut{"CS_RemoveResBuild",
-              "tears a field down from its plot's menu; "
-              "BuildingKindsJourney.AFieldIsTornDownForItsFeeAndLeavesItsPlotEmpty checks no goods: not walked yet"},
       LeftOut{"CS_Captive", "needs a captured lord; played in CaptiveJourney"},
       LeftOut{"CS_Revenge", "needs a hero taken captive in a battle; played in HeroBondsJourney"},
       LeftOut{"CS_PayRansom",
@@ -389,10 +410,6 @@ WALK_LEFT_OUT(City) {
       LeftOut{"CS_PartyHeroGift", "a favour rolled per hero; played in HeroPartyJourney"},
       LeftOut{"CS_GetPartyHero", "whether the hero joins is rolled; played in DailyLimitsTest"},
       LeftOut{"CS_RefreshPartyList", "the party's heroes are rolled; played in HeroPartyJourney"},
-      LeftOut{"CS_BuyTimeQueue",
-              "the timed builder queue; "
-              "QueuePanelJourney.HiringTheExtraBuilderAgainAsksOnceTheTutorialIsOverAndOpensTheSlot checks the slot "
-              "but no goods: not walked yet"},
       LeftOut{"CS_UnlockSpace", "needs a plot's unlock level; played in CitySceneJourney"},
       LeftOut{"CS_RollResLuck", "a rolled harvest; played in HarvestFlipJourney"},
       LeftOut{"CS_HeroDispatch", "posts a hero; played in HeroDispatchJourney"},

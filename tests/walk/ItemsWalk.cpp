@@ -4,6 +4,7 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/items/Equipment.h"
+#include "config/city/Buildings.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
@@ -15,8 +16,10 @@
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
+#include "protocol/items/Purchases.h"
 #include "sandbox/core/Goods.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Descriptions.h"
 #include "ui/helpers/Navigation.h"
 #include "walk/RequestWalk.h"
 
@@ -102,6 +105,15 @@ game::GameResourceSupllyWindow& Supply(Walk& w, game::ItemResType type, double a
   return *game::UIManager::Instance().FindWindow<game::GameResourceSupllyWindow>();
 }
 
+// The food that raising the main hall from level 1 lacks, as the upgrade window reckons it from its level row.
+int64_t FoodTheHallLacks() {
+  for (const auto& row : game::TableLoader::Config().BuildingTime()) {
+    if (row->Type == 1001 && row->Level == 1) return std::max<int64_t>(0, row->Food - Walk::Shown(sandbox::kFood));
+  }
+  return 0;
+}
+
+
 void Confirm(Walk& w) {
   w.Frame(3);
   if (w.TryFind("MsgWindow/ConfirmBtn")) w.Tap("MsgWindow/ConfirmBtn");
@@ -123,6 +135,31 @@ using namespace test::walk;
 
 WALK_ROWS(Items) {
   return {
+      Row{.request = "CS_BuyManyRes",
+          .what = "buys the food that the main hall's upgrade lacks for the gold that the upgrade window's question "
+                  "names; the button goes once the food is there",
+          .prepare =
+              [](Walk& w) {
+                w.Command("grant 14:100000,15:100000,16:100000");
+                w.Command("set 13 100");
+                w.Command("set 10 5000");
+              },
+          .shown =
+              [](Walk&) {
+                const auto food = FoodTheHallLacks();
+                const auto worth = game::UIUtils::GetValueByID(sandbox::kFood) * static_cast<float>(food);
+                const auto gold = static_cast<int64_t>(std::ceil(worth / game::UIUtils::GetValueByID(sandbox::kGold)));
+                return Goods{{sandbox::kFood, food}, {sandbox::kGold, -gold}};
+              },
+          .send =
+              [](Walk& w) {
+                game::CS_BuyManyRes request;
+                request.Res.push_back(game::New<game::BuyRes>(
+                    game::BuyRes{.ResId = sandbox::kFood, .ResNum = static_cast<int32_t>(FoodTheHallLacks())}));
+                w.Post(request);
+              },
+          .again = Again::None,
+          .check = [](Walk&) { EXPECT_EQ(FoodTheHallLacks(), 0) << "the upgrade lacks nothing"; }},
       Row{.request = "CS_UseItem",
           .what = "opens a timber bundle from the bag for the wood its description names",
           .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:2", kTimber)); },
@@ -308,9 +345,6 @@ WALK_LEFT_OUT(Items) {
       LeftOut{"CS_EquipOnlyStarUp", "a treasure's star; played in TreasureJourney"},
       LeftOut{"CS_ItemDressAll", "puts pieces on a hero; played in EquipJourney"},
       LeftOut{"CS_ItemDress", "puts a treasure on a hero; played in HeroEquipWindowJourney"},
-      LeftOut{"CS_BuyManyRes",
-              "buys what an upgrade lacks; UpgradeJourney.MissingResourcesAreRedAndBoughtWithGold checks the request "
-              "but no goods: not walked yet"},
       LeftOut{"CS_FastBuyItem",
               "buys and uses a speed-up item; "
               "UpgradeJourney.TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten "
