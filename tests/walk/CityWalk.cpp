@@ -7,13 +7,18 @@
 #include "city/research/ScienceManager.h"
 #include "city/research/ScienceSpeedUpMenu.h"
 #include "common/text/Parse.h"
+#include "config/app/Global.h"
 #include "config/army/Armies.h"
 #include "config/city/Buildings.h"
 #include "config/city/Facilities.h"
 #include "config/city/Science.h"
+#include "config/heroes/Heroes.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "config/items/Items.h"
 #include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/city/Automation.h"
@@ -22,6 +27,8 @@
 #include "protocol/city/Resources.h"
 #include "protocol/city/Science.h"
 #include "protocol/city/Training.h"
+#include "protocol/city/Captives.h"
+#include "protocol/heroes/Heroes.h"
 #include "sandbox/core/Goods.h"
 #include "ui/helpers/Descriptions.h"
 #include "walk/RequestWalk.h"
@@ -32,7 +39,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kMainHall = 101, kMainHallType = 1001, kFirstCamp = 105, kSwordsman = 1001, kFood = 13, kWood = 14;
-constexpr int kFirstScience = 2001, kTimedSlot = 3, kFarm = 111;
+constexpr int kFirstScience = 2001, kTimedSlot = 3, kFarm = 111, kFirstHero = 10027;
 
 // What raising the main hall from level 1 costs, as the upgrade window reads its level row.
 Goods UpgradePrice(int sign) {
@@ -93,6 +100,29 @@ int64_t CampEndsAt(Walk& w) {
 }
 
 void Rich(Walk& w) { w.Command("grant 10:100000,12:100000,13:100000,14:100000,15:100000,16:100000"); }
+
+// The role's first hero as the client holds it, and as the stand-in does.
+engine::Ptr<game::Hero> HeroShown() { return game::GameDocument::Instance()->HeroTrainManager->GetHeroById(kFirstHero); }
+game::HeroState HeroStateNow(Walk& w) {
+  const auto hero =
+      w.Me().State<game::SC_HerosInfo>().Props.Find([](const auto& each) { return each->HeroId == kFirstHero; });
+  return hero ? hero->State : game::HeroState{};
+}
+
+// What the rebirth window lists as the price of bringing the executed hero back: its quality's row.
+Goods RebirthPrice(Walk&) {
+  const auto hero = HeroShown();
+  const auto quality = hero ? game::ToItemQuatityDefine(hero->staticData()->Grade) : nullptr;
+  return quality ? Cost(quality->HeroBackItem) : Goods{};
+}
+
+// The ransom that the captive's question names: the captor's price in the ransom item.
+Goods RansomShown(Walk&) {
+  const auto hero = HeroShown();
+  const auto enemy = hero ? hero->dynamicData()->EnemyData : nullptr;
+  return {{game::TableLoader::GlobalConfig().CaptiveRansomId, enemy ? -int64_t{enemy->Money} : 0}};
+}
+
 
 // The research under way as its speed-up window reads it.
 game::ScienceSpeedUpMenu Research() {
@@ -176,6 +206,26 @@ WALK_ROWS(City) {
                     [](const auto& building) { return building->Id == kFarm; }))
                     << "the farm is gone";
               }},
+      Row{.request = "CS_HeroBack",
+          .what = "brings the executed hero back from the rebirth window for the price it lists; the window goes",
+          .prepare =
+              [](Walk& w) {
+                Rich(w);
+                w.Command(fmt::format("lose {} cuthead 600", kFirstHero));
+              },
+          .shown = RebirthPrice,
+          .send = [](Walk& w) { w.Post(game::CS_HeroBack{.HeroId = kFirstHero}); },
+          .check = [](Walk& w) { EXPECT_EQ(HeroStateNow(w), game::HeroState::Idle) << "back home"; }},
+      Row{.request = "CS_PayRansom",
+          .what = "pays the captive hero's ransom from the heroes' page for what its question names",
+          .prepare =
+              [](Walk& w) {
+                w.Command("grant 12:5000");
+                w.Command(fmt::format("captive {} 1200", kFirstHero));
+              },
+          .shown = RansomShown,
+          .send = [](Walk& w) { w.Post(game::CS_PayRansom{.HeroId = kFirstHero}); },
+          .check = [](Walk& w) { EXPECT_EQ(HeroStateNow(w), game::HeroState::Idle) << "home again"; }},
       Row{.request = "CS_CancelBuildingUpgrade",
           .what = "cancels the main hall's upgrade from its speed-up window, whose question says all comes back",
           .prepare =
@@ -401,12 +451,6 @@ WALK_LEFT_OUT(City) {
       LeftOut{"CS_UnlockLand", "needs a locked plot's condition met; played in CitySceneJourney"},
       LeftOut{"CS_Captive", "needs a captured lord; played in CaptiveJourney"},
       LeftOut{"CS_Revenge", "needs a hero taken captive in a battle; played in HeroBondsJourney"},
-      LeftOut{"CS_PayRansom",
-              "needs a hero held captive; Hero2WindowJourney.ACapturedHeroIsRansomedWithTheRansomItem checks no goods: "
-              "not walked yet"},
-      LeftOut{"CS_HeroBack",
-              "needs a hero executed; HeroReBirthJourney.AnExecutedHeroComesBackForItsPriceAndAShortPriceSendsNothing "
-              "sends it but checks no goods: not walked yet"},
       LeftOut{"CS_PartyHeroGift", "a favour rolled per hero; played in HeroPartyJourney"},
       LeftOut{"CS_GetPartyHero", "whether the hero joins is rolled; played in DailyLimitsTest"},
       LeftOut{"CS_RefreshPartyList", "the party's heroes are rolled; played in HeroPartyJourney"},
