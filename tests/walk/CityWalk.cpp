@@ -17,6 +17,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "config/items/Items.h"
 #include "engine/text/Text.h"
+#include "guild/GangManager.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
@@ -40,6 +41,7 @@ using namespace std::chrono_literals;
 
 constexpr int kMainHall = 101, kMainHallType = 1001, kFirstCamp = 105, kSwordsman = 1001, kFood = 13, kWood = 14;
 constexpr int kFirstScience = 2001, kTimedSlot = 3, kFarm = 111, kFirstHero = 10027;
+constexpr int64_t kAdmitsAtOnce = 101;  // a stand-in guild that admits at once
 
 // What raising the main hall from level 1 costs, as the upgrade window reads its level row.
 Goods UpgradePrice(int sign) {
@@ -226,6 +228,20 @@ WALK_ROWS(City) {
           .shown = RansomShown,
           .send = [](Walk& w) { w.Post(game::CS_PayRansom{.HeroId = kFirstHero}); },
           .check = [](Walk& w) { EXPECT_EQ(HeroStateNow(w), game::HeroState::Idle) << "home again"; }},
+      Row{.request = "CS_BuildGangHelp",
+          .what = "asks the guild's help on the main hall's running upgrade from its speed-up window, once an upgrade",
+          .prepare =
+              [](Walk& w) {
+                Rich(w);
+                w.Await(game::GameDocument::Instance()->GangManager->JoinGang(kAdmitsAtOnce, 1));
+                w.Ask<game::SC_BuildingUpgrade>(game::CS_BuildingUpgrade{.Id = kMainHall, .Mode = 1});
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_BuildGangHelp{.Postion = kMainHall}); },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied()) << "the guild is asked";
+                EXPECT_GT(w.Me().Data().GangId, 0);
+              }},
       Row{.request = "CS_CancelBuildingUpgrade",
           .what = "cancels the main hall's upgrade from its speed-up window, whose question says all comes back",
           .prepare =
@@ -445,8 +461,6 @@ WALK_QUIET(City) {
 
 WALK_LEFT_OUT(City) {
   return {
-      LeftOut{"CS_BuildGangHelp",
-              "asks the guild's help on an upgrade; needs a guild and an upgrade under way: not walked yet"},
       LeftOut{"CS_Build", "needs a free plot chosen on the city; played in CitySceneJourney"},
       LeftOut{"CS_UnlockLand", "needs a locked plot's condition met; played in CitySceneJourney"},
       LeftOut{"CS_Captive", "needs a captured lord; played in CaptiveJourney"},
@@ -463,6 +477,8 @@ WALK_LEFT_OUT(City) {
               "before and after"},
       LeftOut{"CS_WarnHelp", "needs a march on the city; played in WarningTowerWindowJourney"},
       LeftOut{"CS_WarnHelpApply",
-              "answers a guild mate's call for help; needs a guild mate under attack: not walked yet"},
+              "answers a guild mate's call for help with an army; the stand-in refuses every offer, since its only "
+              "calls for help are the player's own, which the help window does not offer to answer, and no march "
+              "leaves for another city"},
   };
 }
