@@ -13,9 +13,9 @@
 #include "config/city/Facilities.h"
 #include "config/city/Science.h"
 #include "config/heroes/Heroes.h"
+#include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
-#include "config/items/Items.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "heroes/model/Hero.h"
@@ -24,11 +24,11 @@
 #include "player/PlayerManager.h"
 #include "protocol/city/Automation.h"
 #include "protocol/city/Buildings.h"
+#include "protocol/city/Captives.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Resources.h"
 #include "protocol/city/Science.h"
 #include "protocol/city/Training.h"
-#include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/core/Goods.h"
 #include "ui/helpers/Descriptions.h"
@@ -104,7 +104,9 @@ int64_t CampEndsAt(Walk& w) {
 void Rich(Walk& w) { w.Command("grant 10:100000,12:100000,13:100000,14:100000,15:100000,16:100000"); }
 
 // The role's first hero as the client holds it, and as the stand-in does.
-engine::Ptr<game::Hero> HeroShown() { return game::GameDocument::Instance()->HeroTrainManager->GetHeroById(kFirstHero); }
+engine::Ptr<game::Hero> HeroShown() {
+  return game::GameDocument::Instance()->HeroTrainManager->GetHeroById(kFirstHero);
+}
 game::HeroState HeroStateNow(Walk& w) {
   const auto hero =
       w.Me().State<game::SC_HerosInfo>().Props.Find([](const auto& each) { return each->HeroId == kFirstHero; });
@@ -124,7 +126,6 @@ Goods RansomShown(Walk&) {
   const auto enemy = hero ? hero->dynamicData()->EnemyData : nullptr;
   return {{game::TableLoader::GlobalConfig().CaptiveRansomId, enemy ? -int64_t{enemy->Money} : 0}};
 }
-
 
 // The research under way as its speed-up window reads it.
 game::ScienceSpeedUpMenu Research() {
@@ -204,9 +205,9 @@ WALK_ROWS(City) {
           .check =
               [](Walk& w) {
                 EXPECT_TRUE(w.Replied());
-                EXPECT_FALSE(w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
-                    [](const auto& building) { return building->Id == kFarm; }))
-                    << "the farm is gone";
+                EXPECT_FALSE(w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find([](const auto& building) {
+                  return building->Id == kFarm;
+                })) << "the farm is gone";
               }},
       Row{.request = "CS_HeroBack",
           .what = "brings the executed hero back from the rebirth window for the price it lists; the window goes",

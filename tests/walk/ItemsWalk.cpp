@@ -3,8 +3,8 @@
 #include "city/overview/OverviewRes.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
-#include "config/items/Equipment.h"
 #include "config/city/Buildings.h"
+#include "config/items/Equipment.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
@@ -112,7 +112,6 @@ int64_t FoodTheHallLacks() {
   }
   return 0;
 }
-
 
 void Confirm(Walk& w) {
   w.Frame(3);
