@@ -134,7 +134,8 @@ TEST_F(QueuePanelJourney, HiringTheExtraBuilderAgainAsksOnceTheTutorialIsOverAnd
   const auto asked = server->Received<CS_BuyTimeQueue>().size();
   Tap(Path("rows/3/activityBtn"));
   Frame(2);
-  ASSERT_TRUE(Shows("Hire the extra builder for two days?"));
+  // The question names the price that the hire takes.
+  ASSERT_TRUE(Shows("Hire the extra builder for two days for 200 gold?"));
   Tap("MsgWindow/CancelBtn");
   Frame(3);
   EXPECT_EQ(server->Received<CS_BuyTimeQueue>().size(), asked);  // no sends nothing
@@ -142,9 +143,11 @@ TEST_F(QueuePanelJourney, HiringTheExtraBuilderAgainAsksOnceTheTutorialIsOverAnd
   Tap(Path("rows/3/activityBtn"));
   Frame(2);
   Picture("QueuePanelHireAgain");
+  const int64_t gold = server->CurrentPlayer().Count(10);
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   EXPECT_EQ(server->Received<CS_BuyTimeQueue>().back()->QueueId, 3);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold - 200);
   // Bought: the slot is usable, and its validity counts down beside the mark.
   EXPECT_TRUE(IsShown(Path("rows/3/commonShowObj")));
   EXPECT_TRUE(IsShown(Path("rows/3/go_idle")));
