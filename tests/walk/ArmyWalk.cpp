@@ -42,6 +42,15 @@ game::CS_SoldUpLevel Promotion(int count) {
   return request;
 }
 
+// The second hero at the head of three hundred spearmen, as the formation and the garrison windows save a group.
+template <class Request>
+Request SecondHeroWithSpearmen(int32_t team) {
+  Request request{.TeamId = team};
+  request.ArmyConf.push_back(game::New<game::GroupInfo>(
+      game::GroupInfo{.Pos = 2003, .HeroId = kSecondHero, .SoldId = kSpearman, .SoldNum = 300}));
+  return request;
+}
+
 }  // namespace
 }  // namespace test::walk
 
@@ -65,13 +74,7 @@ WALK_ROWS(Army) {
           .what = "puts the second hero with three hundred spearmen into the second army from the formation window; "
                   "saving the same formation again moves no soldiers",
           .shown = [](Walk&) { return Goods{{Soldiers(kSpearman), -300}}; },
-          .send =
-              [](Walk& w) {
-                game::CS_ArmyConf request{.TeamId = 2};
-                request.ArmyConf.push_back(game::New<game::GroupInfo>(
-                    game::GroupInfo{.Pos = 2003, .HeroId = kSecondHero, .SoldId = kSpearman, .SoldNum = 300}));
-                w.Operate(request);
-              },
+          .send = [](Walk& w) { w.Operate(SecondHeroWithSpearmen<game::CS_ArmyConf>(2)); },
           .check =
               [](Walk& w) {
                 EXPECT_TRUE(w.Replied());
@@ -85,13 +88,7 @@ WALK_ROWS(Army) {
           .what = "posts the second hero with three hundred spearmen in the wall's first garrison; saving the same "
                   "garrison again moves no soldiers",
           .shown = [](Walk&) { return Goods{{Soldiers(kSpearman), -300}}; },
-          .send =
-              [](Walk& w) {
-                game::CS_WallArmyConf request{.TeamId = 11};
-                request.ArmyConf.push_back(game::New<game::GroupInfo>(
-                    game::GroupInfo{.Pos = 2003, .HeroId = kSecondHero, .SoldId = kSpearman, .SoldNum = 300}));
-                w.Operate(request);
-              },
+          .send = [](Walk& w) { w.Operate(SecondHeroWithSpearmen<game::CS_WallArmyConf>(11)); },
           .check =
               [](Walk& w) {
                 EXPECT_TRUE(w.Replied());
