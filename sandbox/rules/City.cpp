@@ -335,6 +335,7 @@ void FinishUpgrade(Player& player, int64_t land) {
   building->Level += 1;
   building->NeedTime = 0;
   building->TotalTime = 0;
+  building->Help = 0;
   GrantUpgradeExperience(player, *building);
   player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
   player.Send(Queues(player));
@@ -407,6 +408,7 @@ SC_CancelBuildingUpgrade Cancel(Player& player, const CS_CancelBuildingUpgrade& 
   if (at >= 0) {
     building->State.RemoveAt(at);
     building->NeedTime = 0;
+    building->Help = 0;
     player.CancelTimer(kUpgradeJob, building->Id);
     // What the upgrade was charged comes back, as the cancel's question says; an upgrade ordered before its charge
     // was kept gives back its price as it stands.
@@ -510,6 +512,16 @@ QueueState QueueStateOf(const SC_PushArmyOne& march) {
 }
 
 }  // namespace
+
+bool HelpUpgrade(Player& player, int32_t land, int64_t seconds) {
+  const auto building = FindBuilding(player, land);
+  if (!building || !building->State.Contains(BuildingState::BdstUpgrade) || seconds <= 0) return false;
+  building->NeedTime = std::max(Now(), building->NeedTime - seconds * kSecond);
+  player.StartTimer(kUpgradeJob, building->Id, building->NeedTime);
+  player.Send(Queues(player));
+  Refresh(player, building);
+  return true;
+}
 
 void SendPower(Player& player) {
   player.Data().Power = CityPower(player);

@@ -4,6 +4,8 @@
 // points are full), help requests that pay honour, and leaving it or being removed. Donations are the lord's, ten a
 // day, back at midnight: leaving a guild and joining another gives none.
 
+#include <map>
+
 #include "config/guild/Guild.h"
 #include "common/text/Parse.h"
 #include "config/app/Global.h"
@@ -18,6 +20,7 @@
 #include "sandbox/rules/Contest.h"
 #include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/Player.h"
+#include "sandbox/rules/Queues.h"
 
 namespace sandbox {
 namespace {
@@ -103,7 +106,8 @@ struct GuildState {
   List<int32_t> helped;  // the ids of the members' requests already helped
   int32_t helpHonor = 0;
   List<int32_t> ownHelpBuildings;
-  SAVED(applied, helpAsks, helped, helpHonor, ownHelpBuildings);
+  std::map<int32_t, int32_t> ownHelpsGiven;  // by land: how many mates have helped its running upgrade
+  SAVED(applied, helpAsks, helped, helpHonor, ownHelpBuildings, ownHelpsGiven);
 };
 
 GuildState& Guild(Player& player) { return player.State<GuildState>(); }
@@ -284,6 +288,7 @@ void Leave(Player& player) {
   Guild(player).helpAsks = 0;
   Guild(player).helped.clear();
   Guild(player).ownHelpBuildings.clear();
+  Guild(player).ownHelpsGiven.clear();
 }
 
 SC_GangMain JoinedGuild(Player& player, int index) {
@@ -654,6 +659,19 @@ void ResearchEnds(Player& player, int64_t id) {
 constexpr int32_t kFirstHelpAsk = 1001;
 constexpr int32_t kHonorPerHelp = 10;
 constexpr int32_t kMaxHelpHonor = 500;
+constexpr const char* kMateHelpJob = "guildMateHelp";
+// The mates answer a call for help on an upgrade one at a time, one every half minute.
+constexpr int64_t kMateHelpEvery = 30 * kSecond;
+
+// How many mates help one upgrade and the seconds each takes off: the settings', or five helps of a minute.
+int32_t HelpsPerUpgrade() {
+  const int32_t helps = OnlyRow<GlobalConfigDefine>().GangHelpJZnum;
+  return helps > 0 ? helps : 5;
+}
+int64_t SecondsPerHelp() {
+  const int32_t seconds = OnlyRow<GlobalConfigDefine>().GangHelpJZTime;
+  return seconds > 0 ? seconds : 60;
+}
 
 // The members' requests still open, by id.
 List<int32_t> OpenAsks(GuildState& guild) {
@@ -717,10 +735,13 @@ SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
                                                                 .MaxNum = 5}));
   }
   // A request lasts as long as the upgrade it asked for, and names the building and the level that it raises.
-  List<int32_t>& asked = Guild(player).ownHelpBuildings;
+  GuildState& guild = Guild(player);
+  List<int32_t>& asked = guild.ownHelpBuildings;
   asked.RemoveWhere([&](int32_t land) {
     const Ptr<BuildingData> building = BuildingAt(player, land);
-    return !building || !building->State.Contains(BuildingState::BdstUpgrade);
+    const bool over = !building || !building->State.Contains(BuildingState::BdstUpgrade);
+    if (over) guild.ownHelpsGiven.erase(land);
+    return over;
   });
   for (const int32_t land : asked) {
     const Ptr<BuildingData> building = BuildingAt(player, land);
@@ -730,8 +751,8 @@ SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
                                                              .Level = building->Level + 1,
                                                              .PlayerName = player.Data().Name,
                                                              .Name = BuildingName(building->BuildingType),
-                                                             .CurrNum = 0,
-                                                             .MaxNum = 5}));
+                                                             .CurrNum = guild.ownHelpsGiven[land],
+                                                             .MaxNum = HelpsPerUpgrade()}));
   }
   return info;
 }
@@ -766,7 +787,26 @@ bool AskHelpForBuilding(Player& player, const CS_BuildGangHelp& request) {
     return false;
   }
   guild.ownHelpBuildings.push_back(request.Postion);
+  guild.ownHelpsGiven[request.Postion] = 0;
+  // Asked once an upgrade: its help button stays hidden until the upgrade ends.
+  building->Help = 1;
+  player.StartTimer(kMateHelpJob, request.Postion, Now() + kMateHelpEvery);
   return true;
+}
+
+// A mate answers the call on an upgrade still running and takes time off it; the next answers half a minute later,
+// until as many as the settings allow have helped.
+void MateHelps(Player& player, int64_t land) {
+  GuildState& guild = Guild(player);
+  const auto plot = static_cast<int32_t>(land);
+  if (!HasGuild(player) || !guild.ownHelpBuildings.Contains(plot) || Members(player).Units.size() < 2) return;
+  int32_t& given = guild.ownHelpsGiven[plot];
+  if (given >= HelpsPerUpgrade() || !HelpUpgrade(player, plot, SecondsPerHelp())) return;
+  ++given;
+  const Ptr<BuildingData> building = BuildingAt(player, plot);
+  if (given < HelpsPerUpgrade() && building && building->State.Contains(BuildingState::BdstUpgrade)) {
+    player.StartTimer(kMateHelpJob, land, Now() + kMateHelpEvery);
+  }
 }
 
 SC_GangHouse House(Player& player, const CS_GangHouse&) { return Treasury(player); }
@@ -784,6 +824,7 @@ void LogIn(Player& player) {
 SANDBOX_RULES(Guild) {
   rules.OnLogin(LogIn);
   rules.OnTimer("guildScience", ResearchEnds);
+  rules.OnTimer(kMateHelpJob, MateHelps);
   rules.OnEvent([](Player& player, const NewDay&) {
     if (HasGuild(player)) player.Send(SC_GangScienceOne{.JxNum = Donations(player), .JxMax = kDonationsPerDay});
   });

@@ -13,6 +13,10 @@ SC_Queues Queues(Player& player);
 // queues.
 void OpenTimedQueue(Player& player, int64_t until);
 
+// Takes seconds off a building's running upgrade, as a guild mate's help does, and pushes the building and the
+// queues; false when the building is not being raised.
+bool HelpUpgrade(Player& player, int32_t land, int64_t seconds);
+
 // The research under way as a job of the research queue, null when none runs.
 Ptr<Queue> ResearchQueue(Player& player);
 

@@ -558,6 +558,40 @@ TEST_F(UpgradeJourney, JoiningAGuildOffersItsHelpWithTheRunningUpgrade) {
   EXPECT_TRUE(layer->tipProgress->upgradeHelpBtn->ActiveSelf());
 }
 
+TEST_F(UpgradeJourney, TheGuildsMatesHelpTheAskedUpgradeOneAtATime) {
+  constexpr int64_t kAdmitsAtOnce = 101;  // a stand-in guild that admits at once
+  Start();
+  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->JoinGang(kAdmitsAtOnce, 1)));
+  StartUpgrade();
+  BackToCity();
+  const auto layer = MyCityUIInterface::Instance();
+  ASSERT_TRUE(layer->tipProgress);
+  ASSERT_TRUE(layer->tipProgress->upgradeHelpBtn->ActiveSelf());
+  Tap(layer->tipProgress->upgradeHelpBtn);
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_BuildGangHelp>().size(), 1u);
+  EXPECT_FALSE(layer->tipProgress->upgradeHelpBtn->ActiveSelf());
+  // A mate answers every half minute, each taking a minute off, five in all; the request counts them.
+  for (int help = 1; help <= 5; ++help) {
+    const int32_t before = Left();
+    Advance(30s);
+    EXPECT_EQ(before - Left(), 90) << "help " << help;
+    if (help == 2) {
+      Tap("MainCityWindow/Bottom/guild/button/icon");
+      Frame(3);
+      Tap("GangWindow/rooms/help");
+      Frame(3);
+      EXPECT_EQ(TextOf("GangHelpWindow/own/request0/bar/text"), "2/5");
+      UIManager::Instance().FinishAllWindow();
+      Frame(3);
+    }
+  }
+  const int32_t helped = Left();
+  Advance(30s);
+  EXPECT_EQ(helped - Left(), 30) << "no sixth help";
+  EXPECT_FALSE(layer->tipProgress->upgradeHelpBtn->ActiveSelf()) << "asked once an upgrade";
+}
+
 TEST_F(UpgradeJourney, MissingResourcesAreRedAndBoughtWithGold) {
   Start();
   server->RunCommand("set 13 100");
