@@ -37,6 +37,7 @@ constexpr int32_t kDonationsPerDay = 10;
 constexpr int32_t kNormalPoints = 100, kGoldPoints = 300;
 constexpr int kHonour = 23, kFund = 21;
 constexpr int32_t kFundTooSmallTip = 8340000;
+constexpr const char* kScienceJob = "guildScience";
 // The lines of the guild's log.
 constexpr int32_t kJoinedLine = 20301, kLeftLine = 20304, kAppointedLine = 20306, kRoseLine = 22007,
                   kResearchLine = 22008;
@@ -289,6 +290,11 @@ void Leave(Player& player) {
   Guild(player).helped.clear();
   Guild(player).ownHelpBuildings.clear();
   Guild(player).ownHelpsGiven.clear();
+  // The guild's research stays with the guild: what runs there ends in no guild joined later.
+  for (const Ptr<GangScience>& science : Sciences(player).Sciences) {
+    if (science && science->EndTime != 0) player.CancelTimer(kScienceJob, science->Id);
+  }
+  Sciences(player) = {};
 }
 
 SC_GangMain JoinedGuild(Player& player, int index) {
@@ -612,7 +618,7 @@ bool BeginResearch(Player& player, GangScience& science) {
   if (!next || science.EndTime != 0 || science.CurrJifen < next->NeedJifen) return false;
   science.CurrJifen -= next->NeedJifen;
   science.EndTime = Now() + next->NeedTime * kSecond;
-  player.StartTimer("guildScience", science.Id, science.EndTime);
+  player.StartTimer(kScienceJob, science.Id, science.EndTime);
   return true;
 }
 
@@ -823,7 +829,7 @@ void LogIn(Player& player) {
 
 SANDBOX_RULES(Guild) {
   rules.OnLogin(LogIn);
-  rules.OnTimer("guildScience", ResearchEnds);
+  rules.OnTimer(kScienceJob, ResearchEnds);
   rules.OnTimer(kMateHelpJob, MateHelps);
   rules.OnEvent([](Player& player, const NewDay&) {
     if (HasGuild(player)) player.Send(SC_GangScienceOne{.JxNum = Donations(player), .JxMax = kDonationsPerDay});

@@ -146,6 +146,27 @@ TEST_F(GuildGoodsTest, AStandInLeaderBeginsTheResearchThatADonationFills) {
   EXPECT_EQ(Guild().scienceDonateCur, 2);
 }
 
+// A research belongs to the guild that began it: one left behind running ends in no guild that the lord joins or
+// founds next.
+TEST_F(GuildGoodsTest, AResearchRunningInAGuildLeftDoesNotEndInTheNextOne) {
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  ASSERT_TRUE(Await(Guild().GetGangScienceList()));
+  ASSERT_TRUE(Await(Guild().Donate(2, 1)));
+  ASSERT_GT((*Guild().gangScienceList.Find(2))->EndTime, 0) << "the leader began the research of level 1";
+  ASSERT_TRUE(Await(Guild().GangQuit()));
+  Frame(2);
+  Found();
+  const auto needed = ToGangScienceLvDefine(2, 1);
+  ASSERT_TRUE(needed);
+  Advance(std::chrono::seconds(needed->NeedTime + 1));
+  ASSERT_TRUE(Await(Guild().GetGangScienceList()));
+  const Ptr<GangScience> science = *Guild().gangScienceList.Find(2);
+  ASSERT_TRUE(science);
+  EXPECT_EQ(science->Lv, 0);
+  EXPECT_EQ(science->EndTime, 0);
+}
+
 // The hall's count of cities is the cities held with the guild, which the treasury lists and pays.
 TEST_F(GuildGoodsTest, TheHallCountsTheCitiesThatTheTreasuryLists) {
   ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
