@@ -1,15 +1,24 @@
 // Chat: the history of the world and guild channels, and each line sent, which comes back to the sender as it would to
 // everyone on the channel. Links come back with their flag, for the client to expand.
 
+#include "sandbox/rules/Chat.h"
+
 #include "protocol/social/Chat.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Player.h"
 
 namespace sandbox {
-namespace {
 
-constexpr size_t kHistoryKept = 50;
+void PostToChat(Player& player, const Ptr<ChatMsgNotice>& line) {
+  constexpr size_t kHistoryKept = 50;
+  auto& history = player.State<SC_ChatMsgRecord>().Msg;
+  history.push_back(line);
+  if (history.size() > kHistoryKept) history.erase(history.begin());
+  player.Send(SC_ChatMsgNotice{.Msg = line});
+}
+
+namespace {
 
 Ptr<ChatMsgNotice> Line(Player& player, std::string text, ChatChanel chanel, bool link) {
   const PlayerData& data = player.Data();
@@ -24,25 +33,18 @@ Ptr<ChatMsgNotice> Line(Player& player, std::string text, ChatChanel chanel, boo
                                           .Player = speaker});
 }
 
-void Post(Player& player, const Ptr<ChatMsgNotice>& line) {
-  auto& history = player.State<SC_ChatMsgRecord>().Msg;
-  history.push_back(line);
-  if (history.size() > kHistoryKept) history.erase(history.begin());
-  player.Send(SC_ChatMsgNotice{.Msg = line});
-}
-
 bool Speak(Player& player, const CS_PlayerChat& request) {
   if (request.Chanel != ChatChanel::WorldChanel && request.Chanel != ChatChanel::GangChanel) return false;
   if (request.Msg.empty()) return false;
   // The guild channel is heard only inside a guild.
   if (request.Chanel == ChatChanel::GangChanel && player.Data().GangId <= 0) return false;
-  Post(player, Line(player, request.Msg, request.Chanel, request.Link));
+  PostToChat(player, Line(player, request.Msg, request.Chanel, request.Link));
   return true;
 }
 
 bool Recruit(Player& player, const CS_PlayerSendGang2World& request) {
   if (player.Data().GangId <= 0) return false;
-  Post(player, Line(player, request.Msg, ChatChanel::WorldChanel, true));
+  PostToChat(player, Line(player, request.Msg, ChatChanel::WorldChanel, true));
   return true;
 }
 
@@ -65,7 +67,7 @@ void Someone(Player& player, const List<std::string>& arguments) {
                                                .Msg = words,
                                                .Type = SpeakerType::PlayerSpk,
                                                .Player = New<ChatPlayer>(ChatPlayer{.Name = "Edric", .PlayerId = 7})});
-  Post(player, line);
+  PostToChat(player, line);
 }
 
 // "lord <channel> <words...>": a lord of the guild "b", one of the realm's court, speaks on a channel.
@@ -79,7 +81,7 @@ void Lord(Player& player, const List<std::string>& arguments) {
                                          .Vip = 3,
                                          .PlayerId = 8,
                                          .Guanzhi = 1});
-  Post(player, New<ChatMsgNotice>(ChatMsgNotice{.Chanel = static_cast<ChatChanel>(std::stoi(arguments.at(0))),
+  PostToChat(player, New<ChatMsgNotice>(ChatMsgNotice{.Chanel = static_cast<ChatChanel>(std::stoi(arguments.at(0))),
                                                 .SpeakTime = Now(),
                                                 .Msg = words,
                                                 .Type = SpeakerType::PlayerSpk,
@@ -98,7 +100,7 @@ void Speaker(Player& player, const List<std::string>& arguments) {
                                          .GangSimple = rest.substr(name + 1, tag - name - 1),
                                          .Vip = 2,
                                          .PlayerId = 9});
-  Post(player, New<ChatMsgNotice>(ChatMsgNotice{.Chanel = static_cast<ChatChanel>(std::stoi(arguments.at(0))),
+  PostToChat(player, New<ChatMsgNotice>(ChatMsgNotice{.Chanel = static_cast<ChatChanel>(std::stoi(arguments.at(0))),
                                                 .SpeakTime = Now(),
                                                 .Msg = rest.substr(tag + 1),
                                                 .Type = SpeakerType::PlayerSpk,

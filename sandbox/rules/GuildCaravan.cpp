@@ -13,6 +13,7 @@
 #include "protocol/worldmap/Escort.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/rules/Chat.h"
 
 namespace sandbox {
 namespace {
@@ -236,9 +237,34 @@ void Kick(Player& player, const CS_KickCarMember& request) {
   PushCar(player, car);
 }
 
+// A new member hears the guild's caravan called in the guild's chat: its stand-in leader posts the caravan's link, the
+// line that the caravan window's own call posts, which leads to the caravan window.
+void CallToTheCaravan(Player& player, const Deed& deed) {
+  if (deed.kind != Deed::Kind::GuildJoined || !InGuild(player)) return;
+  Seed(player);
+  const Ptr<GangCar> waiting = Cars(player).Info.Find([](const Ptr<GangCar>& car) {
+    return car && !car->Member.empty() && car->Member[0] && car->Member[0]->Role == kLeaderRole;
+  });
+  if (!waiting) return;
+  const CarMember& leader = *waiting->Member[0];
+  if (leader.PlayerId == player.Data().Id) return;
+  constexpr int kCallText = 11131;  // "Our caravan sets out. Ride with it!"
+  PostToChat(player, New<ChatMsgNotice>(ChatMsgNotice{
+                         .Chanel = ChatChanel::GangChanel,
+                         .SpeakTime = Now(),
+                         .Msg = "{a href=escort|}_i" + std::to_string(kCallText) + "___{/a}",
+                         .Link = true,
+                         .Type = SpeakerType::PlayerSpk,
+                         .Player = New<ChatPlayer>(ChatPlayer{.Name = leader.Name,
+                                                              .Head = leader.Img,
+                                                              .Gang = player.Data().GangName,
+                                                              .PlayerId = leader.PlayerId})}));
+}
+
 }  // namespace
 
 SANDBOX_RULES(GuildCaravan) {
+  rules.OnEvent(CallToTheCaravan);
   rules.On(CheckJoin);
   rules.On(List_);
   rules.On(Detail);

@@ -2,7 +2,9 @@
 
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/BtnUnlockController.h"
+#include "city/hud/MainCityWindow.h"
 #include "city/scene/CitySceneManager.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "guild/escort/GangEscortWindow.h"
@@ -12,6 +14,8 @@
 #include "protocol/social/Chat.h"
 #include "sandbox/GameServer.h"
 #include "social/chat/ChatManager.h"
+#include "social/chat/ChatWindow.h"
+#include "social/chat/EmojiText.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/QuickOpen.h"
@@ -158,6 +162,35 @@ TEST_F(GuildCaravanJourney, AFounderJoinsTheGuildsCaravanThenFormsOneOfHisOwnAnd
 
 // The guild's own caravan is led by a stand-in: once the player, its last member not ready, is ready, the leader
 // sets it out, the window closes, and the road's end brings its rewards to the player.
+TEST_F(GuildCaravanJourney, ANewMemberFindsTheCaravansCallInGuildChatAndItsLinkOpensTheCaravan) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  Tap("MainCityWindow/Bottom/guild/button/icon");
+  RunUntil([&] { return IsShown("GangJoinWindow"); }, 5s);
+  Tap("GangJoinWindow/guilds/gang1/apply");  // Oak and Ember takes a new lord at once
+  RunUntil([&] { return IsShown("GangWindow"); }, 5s);
+  UIManager::Instance().BackToWindow<MainCityWindow>();
+  Frame(3);
+
+  Tap("MainCityWindow/Bottom/chat");
+  Frame(3);
+  Tap("ChatWindow/tabs/guild");
+  Frame(3);
+  const auto chat = UIManager::Instance().FindWindow<ChatWindow>();
+  ASSERT_TRUE(chat);
+  EXPECT_TRUE(Shows("Our caravan sets out. Ride with it!")) << AllTexts();
+  const int last = chat->shililistView->DataCount() - 1;
+  ASSERT_GE(last, 0);
+  const Ref<EmojiText> line = chat->shililistView->ContentAt(last)->Get<ChatMsgItem>()->left->msg.As<EmojiText>();
+  ASSERT_TRUE(line && !line->HrefInfos().empty() && !line->HrefInfos()[0].boxes.empty());
+  Picture("ChatWindowCaravanCall");
+  Tap(engine::CanvasSpace::LocalToScreen(line->node, line->HrefInfos()[0].boxes[0].Center()));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangEscortWindow"); }, 5s));
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_CheckJoinCar>().size(), 1u);
+  EXPECT_TRUE(Shows("Caravan 1")) << AllTexts();
+  EXPECT_TRUE(Shows("Aldric Vane"));
+}
+
 TEST_F(GuildCaravanJourney, AStandInLeaderSetsOutOnceThePlayerIsReadyAndTheRewardsComeHome) {
   IntoTheCityWithAGuild();
   const Ref<GangEscortWindow> window = FollowTheCaravanLink();

@@ -97,10 +97,11 @@ TEST_F(GuildJourney, FoundingAGuildFillsItsStateAndQuittingEmptiesIt) {
   ASSERT_TRUE(main);
   EXPECT_EQ(Gang().mainData, main);
 
-  // Guild chat is heard now; quitting empties it.
+  // Guild chat is heard now (the caravan's call is already there); quitting empties it.
+  const size_t heard = GameDocument::Instance()->ChatManager->gangMsgList.size();
   EXPECT_TRUE(Await(GameDocument::Instance()->ChatManager->SendMsg("Hail!", ChatChanel::GangChanel)));
   Frame(2);
-  EXPECT_EQ(GameDocument::Instance()->ChatManager->gangMsgList.size(), 1u);
+  EXPECT_EQ(GameDocument::Instance()->ChatManager->gangMsgList.size(), heard + 1);
   guildChanges = 0;
   ASSERT_TRUE(Await(Gang().GangQuit()));
   Frame(2);

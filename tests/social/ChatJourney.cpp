@@ -128,10 +128,11 @@ TEST_F(ChatJourney, SharedLinksAreConfirmedOnlyWhenTheServerAgrees) {
   EXPECT_EQ(Chat().worldChatMsgList.back()->Msg, "{a href=joinGang|101}Oak Shield seeks new lords. Join us!{/a}");
 
   Advance(3s);  // the tip has gone
+  const size_t heard = Chat().gangMsgList.size();
   EXPECT_TRUE(Await(UIUtils::SendToChat(UIUtils::JoinTeamHref(7, kJoinGuild, 5000))));
   Frame(2);
   EXPECT_TRUE(Shows("The team was shared with your guild.")) << AllTexts();
-  EXPECT_EQ(Chat().gangMsgList.size(), 1u);
+  EXPECT_EQ(Chat().gangMsgList.size(), heard + 1);
 
   const auto lines = Chat().gangMsgList.size();
   Await(UIUtils::SendTipsToChat(424242, {}));  // no such tip: nothing is sent
