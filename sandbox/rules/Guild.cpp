@@ -115,10 +115,13 @@ GuildState& Guild(Player& player) { return player.State<GuildState>(); }
 
 struct GuildDay {
   int32_t donations = 0;
-  SAVED(donations);
+  bool matesAsked = false;
+  SAVED(donations, matesAsked);
 };
 
 int32_t& Donations(Player& player) { return player.Daily<GuildDay>().donations; }
+
+void MatesAsk(Player& player);
 
 // The player's own guild and its lists; empty without one.
 SC_GangMain& Own(Player& player) { return player.State<SC_GangMain>(); }
@@ -276,6 +279,7 @@ void Enter(Player& player, SC_GangMain main, List<StandIn> others, bool founded)
   Sciences(player) = {};
   PushOwn(player);
   player.Send(SC_GangJoinSuccess{});
+  MatesAsk(player);
   player.Did(Deed::Kind::GuildJoined);
 }
 
@@ -692,6 +696,17 @@ void PushHelpCount(Player& player) {
   player.Send(SC_GangHelpSize{.Num = static_cast<int32_t>(OpenAsks(Guild(player)).size())});
 }
 
+// Three mates ask for help each day that the lord serves a guild: the day he joins it, then at the day's first log-in
+// or at midnight for a lord online across it.
+void MatesAsk(Player& player) {
+  constexpr int32_t kMatesAskingADay = 3;
+  bool& asked = player.Daily<GuildDay>().matesAsked;
+  if (!HasGuild(player) || Members(player).Units.size() < 2 || asked) return;
+  asked = true;
+  Guild(player).helpAsks += kMatesAskingADay;
+  PushHelpCount(player);
+}
+
 // "helpasks 3": three members of the player's guild ask for help.
 void AskForHelp(Player& player, const List<std::string>& arguments) {
   if (arguments.size() != 1) throw ArgumentError("helpasks COUNT");
@@ -734,10 +749,10 @@ SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
     info.OtherInfo.push_back(New<GangHelpBeInfo>(GangHelpBeInfo{.PlayerId = who.PlayerId,
                                                                 .Type = 1,
                                                                 .Id = id,
-                                                                .Level = 4 + i,
+                                                                .Level = 4 + i % 8,
                                                                 .PlayerName = who.Name,
                                                                 .Name = i % 2 == 0 ? "Town Hall" : "Granary",
-                                                                .CurrNum = i,
+                                                                .CurrNum = i % 5,
                                                                 .MaxNum = 5}));
   }
   // A request lasts as long as the upgrade it asked for, and names the building and the level that it raises.
@@ -822,6 +837,7 @@ void LogIn(Player& player) {
   player.Send(SC_GangActiveInfo{.GangId = player.Data().GangId, .Duty = Own(player).Duty});
   player.Send(Shown(player));
   player.Send(House(player, {}));
+  MatesAsk(player);
   PushHelpCount(player);
 }
 
@@ -833,6 +849,7 @@ SANDBOX_RULES(Guild) {
   rules.OnTimer(kMateHelpJob, MateHelps);
   rules.OnEvent([](Player& player, const NewDay&) {
     if (HasGuild(player)) player.Send(SC_GangScienceOne{.JxNum = Donations(player), .JxMax = kDonationsPerDay});
+    MatesAsk(player);
   });
   rules.OnCommand("accept", Accept);
   rules.OnCommand("kick", Kick);

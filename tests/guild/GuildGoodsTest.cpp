@@ -71,6 +71,32 @@ TEST_F(GuildGoodsTest, HelpPaysTheHonourThatTheHelpWindowCountsUpToItsCap) {
   EXPECT_EQ(Held(kHonour), honour + Guild().helpInfo->MaxHonor);
 }
 
+// Mates ask for help on the day that the lord joins and on each day after, once a day; helping them pays the honour
+// that the help window counts.
+TEST_F(GuildGoodsTest, MatesAskForHelpTheDayTheLordJoinsAndEachDayAfter) {
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  EXPECT_EQ(Guild().gangHelpCount, 3);
+  ASSERT_TRUE(Await(Guild().GetHelpInfo()));
+  ASSERT_EQ(Guild().helpInfo->OtherInfo.size(), 3u);
+  const int64_t honour = Held(kHonour);
+  EXPECT_TRUE(Await(Guild().GangHelp(2, 0, 0, 0)));
+  EXPECT_EQ(Held(kHonour), honour + 30);
+  EXPECT_EQ(Guild().gangHelpCount, 0);
+  // Signing in again the same day brings nobody new; the next day does, for a lord online across its midnight.
+  LogOut();
+  LogIn();
+  Frame(2);
+  EXPECT_EQ(Guild().gangHelpCount, 0);
+  PlayOnToMidnight();
+  Frame(2);
+  EXPECT_EQ(Guild().gangHelpCount, 3);
+  ASSERT_TRUE(Await(Guild().GetHelpInfo()));
+  for (const auto& ask : Guild().helpInfo->OtherInfo) EXPECT_LT(ask->CurrNum, ask->MaxNum);
+  EXPECT_TRUE(Await(Guild().GangHelp(2, 0, 0, 0)));
+  EXPECT_EQ(Held(kHonour), honour + 60);
+}
+
 TEST_F(GuildGoodsTest, TheLevelUpAndTheFortressChargeTheFundThatTheirQuestionsName) {
   Found();
   const int32_t upFund = ToGangLvDefine(1)->UpFund;
