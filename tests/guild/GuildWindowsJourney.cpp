@@ -569,6 +569,12 @@ TEST_F(GuildWindowsJourney, DonatingFillsAScienceAndItsResearchRaisesIt) {
   EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/level"), "1/3");
   EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/now"), "Food output +2%");
 
+  // The gold donation names its price once, as gold.
+  Tap("GangScienceWindow/sciences/science1/gold/use");
+  EXPECT_TRUE(Shows("Donate 20 Gold for 10 Gold and 30 Guild Honour?")) << AllTexts();
+  Tap("MsgWindow/CancelBtn");
+  Frame(2);
+
   // A locked stage's cover says why.
   Advance(3s);
   Tap("GangScienceWindow/tabs/stage2/lock/button");
