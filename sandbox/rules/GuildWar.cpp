@@ -435,6 +435,9 @@ SC_GangCastlePanel& Fortress(Player& player) {
 
 Ptr<GangCastleDefine> LevelRow(int32_t level) { return FindRow(&GangCastleDefine::Level, level); }
 
+constexpr int kFortressScene = 18;
+constexpr int64_t kFortressIds = 8'000'000;
+
 SC_GangCastlePanel Panel(Player& player, const CS_GangCastlePanel& request) {
   if (request.GangId == 0 || request.GangId == player.Data().GangId) {
     if (!InGuild(player)) return {};
@@ -451,12 +454,14 @@ SC_GangCastlePanel Panel(Player& player, const CS_GangCastlePanel& request) {
                                                                        .PosY = player.Data().Y + 7})};
 }
 
-// Founding at level 1 (with a full wall), or moving the fortress that stands for its fund.
+// Founding at level 1 (with a full wall), or moving the fortress that stands for its fund. The map shows it where it
+// stands, and no longer where it stood.
 bool Build(Player& player, const CS_GangCastleBuild& request) {
   if (!InGuild(player)) return false;
   SC_GangCastlePanel& panel = Fortress(player);
   GangCantleBase& base = *panel.Base;
   if ((request.IsBuild == 0) != (base.Level < 1)) return false;
+  const int32_t fromX = base.PosX, fromY = base.PosY;
   if (request.IsBuild == 0) {
     base.Level = 1;
     const auto row = LevelRow(1);
@@ -472,6 +477,10 @@ bool Build(Player& player, const CS_GangCastleBuild& request) {
   base.PosX = request.Posx;
   base.PosY = request.Posy;
   player.Send(panel);
+  if (request.IsBuild != 0) {
+    player.Send(SC_ViewMoveDel{.SceneType = kFortressScene, .Id = kFortressIds + base.GangId, .X = fromX, .Y = fromY});
+  }
+  if (const auto fortress = GuildFortressAt(player, base.PosX, base.PosY)) player.Send(SC_ViewMoveOne(*fortress));
   return true;
 }
 
@@ -609,6 +618,24 @@ SC_GangHouse Treasury(Player& player) {
 }
 
 namespace {}  // namespace
+
+Ptr<SC_ViewMoveOne> GuildFortressAt(Player& player, int x, int y) {
+  if (!InGuild(player)) return nullptr;
+  const SC_GangCastlePanel& panel = Fortress(player);
+  const GangCantleBase& base = *panel.Base;
+  if (base.Level < 1 || base.PosX != x || base.PosY != y) return nullptr;
+  const SC_GangMain& guild = player.State<SC_GangMain>();
+  return New<SC_ViewMoveOne>(SC_ViewMoveOne{
+      .SceneType = kFortressScene,
+      .Id = kFortressIds + base.GangId,
+      .X = x,
+      .Y = y,
+      .Level = base.Level,
+      .Name = base.Name,
+      .Castle = New<ViewGangCastle>(ViewGangCastle{.GangId = base.GangId,
+                                                   .GangName = base.Name,
+                                                   .GangNameSimple = guild.Gang ? guild.Gang->NameSimple : ""})});
+}
 
 SANDBOX_RULES(GuildWar) {
   rules.On(Lists);

@@ -596,6 +596,7 @@ Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   if (x == data.X && y == data.Y) return CityRecord(data.Id, data.Name, x, y, data.PlayerLevel, data.GangName);
   if (auto city = MapCityAt(player, x, y)) return city;
   if (auto beast = GuildBeastAt(player, x, y)) return beast;
+  if (auto fortress = GuildFortressAt(player, x, y)) return fortress;
   if (LordAt(x, y)) {
     const Lord lord = LordOf(x, y);
     return CityRecord(lord.id, lord.name, x, y, lord.cityLevel, lord.guild, lord.shielded, lord.burning);

@@ -47,6 +47,8 @@ bool WorldBossAt(int x, int y);
 // The world boss standing at (x, y) as the player sees it, none once it has fallen; its health is the player's
 // own tally (Teams.cpp).
 Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y);
+// The guild's fortress standing on this tile once built (rules/GuildWar.cpp); none elsewhere.
+Ptr<SC_ViewMoveOne> GuildFortressAt(Player& player, int x, int y);
 // The guild's called beast standing on this tile while it has health left (rules/GuildBoss.cpp); none elsewhere.
 Ptr<SC_ViewMoveOne> GuildBeastAt(Player& player, int x, int y);
 // Charges what an attack on the guild's beast of this model costs (its row's consume); false when the player lacks it.

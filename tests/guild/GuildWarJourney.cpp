@@ -7,6 +7,7 @@
 #include "army/window/DrillGroundWindow.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
+#include "city/hud/MainCityWindow.h"
 #include "city/queues/FuncQueueManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "config/store/TableLoaderExtension.h"
@@ -48,6 +49,11 @@
 #include "sandbox/GameServer.h"
 #include "sandbox/rules/WorldMap.h"
 #include "social/mail/MailManager.h"
+#include "worldmap/WorldMapControl.h"
+#include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/tiles/MapItemData.h"
+#include "worldmap/views/WorldMapStage.h"
 #include "support/journey/GameClientTest.h"
 #include "tests/guild/GuildSteps.h"
 #include "ui/framework/RewardView.h"
@@ -649,6 +655,46 @@ TEST_F(GuildWarJourney, TwoRalliesOnOneCampFightItOnceAndBothComeHome) {
   }
   EXPECT_EQ(reports, 1) << "the second rally finds the camp taken";
   EXPECT_TRUE(RunUntil([] { return ArmyIdle(1) && ArmyIdle(2); }, 60s));
+}
+
+TEST_F(GuildWarJourney, TheFortressStandsOnTheMapWhereItIsRaisedAndMovesWithIt) {
+  IntoTheCity();
+  FoundAGuild();
+  // Two empty tiles in view of the city.
+  List<std::pair<int, int>> open;
+  for (int dx = 3; dx <= 9 && open.size() < 2; ++dx) {
+    if (!sandbox::ObjectAt(server->CurrentPlayer(), Own().X + dx, Own().Y + 3)) open.push_back({Own().X + dx, Own().Y + 3});
+  }
+  ASSERT_EQ(open.size(), 2u);
+  const auto fortressAt = [](int x, int y) {
+    const Ptr<MapItemData> tile = WorldMapStage::Instance()->Manager()->Data(x + WorldMapTool::mapConfine,
+                                                                             y + WorldMapTool::mapConfine);
+    return tile && tile->dynamicData && tile->dynamicData->Castle &&
+           tile->staticData->type == MapStaticData::Type::GangTower;
+  };
+  const auto raise = [&](int x, int y, int32_t isBuild) {
+    const Task<bool> done = GameDocument::Instance()->GangManager->CreateCastle(x, y, isBuild);
+    RunUntil([&] { return !done.IsPending(); });
+    Frame(3);
+    return done.Result();
+  };
+  ASSERT_TRUE(raise(open[0].first, open[0].second, 0));
+  UIManager::Instance().BackToWindow<MainCityWindow>();
+  Frame(2);
+  Tap("MainCityWindow/world/button/icon");
+  ASSERT_TRUE(RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s));
+  Advance(2s);
+  EXPECT_TRUE(fortressAt(open[0].first, open[0].second)) << "raised, yet not on the map";
+  WorldMapControl::Instance().GotoTarget(open[0].first, open[0].second);
+  Frame(3);
+  Picture("WorldMapGuildFortress");
+
+  // Moved for its fund: it stands where it went, and no longer where it stood.
+  server->RunCommand("grant 21:5000");
+  ASSERT_TRUE(raise(open[1].first, open[1].second, 1));
+  Frame(3);
+  EXPECT_TRUE(fortressAt(open[1].first, open[1].second));
+  EXPECT_FALSE(fortressAt(open[0].first, open[0].second));
 }
 
 TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesItsGarrison) {
