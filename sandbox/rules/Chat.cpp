@@ -82,10 +82,10 @@ void Lord(Player& player, const List<std::string>& arguments) {
                                          .PlayerId = 8,
                                          .Guanzhi = 1});
   PostToChat(player, New<ChatMsgNotice>(ChatMsgNotice{.Chanel = static_cast<ChatChanel>(std::stoi(arguments.at(0))),
-                                                .SpeakTime = Now(),
-                                                .Msg = words,
-                                                .Type = SpeakerType::PlayerSpk,
-                                                .Player = lord}));
+                                                      .SpeakTime = Now(),
+                                                      .Msg = words,
+                                                      .Type = SpeakerType::PlayerSpk,
+                                                      .Player = lord}));
 }
 
 // "speak <channel> <name>|<guild tag>|<words>": a lord of any name and guild tag speaks on a channel, as written.
@@ -101,10 +101,10 @@ void Speaker(Player& player, const List<std::string>& arguments) {
                                          .Vip = 2,
                                          .PlayerId = 9});
   PostToChat(player, New<ChatMsgNotice>(ChatMsgNotice{.Chanel = static_cast<ChatChanel>(std::stoi(arguments.at(0))),
-                                                .SpeakTime = Now(),
-                                                .Msg = rest.substr(tag + 1),
-                                                .Type = SpeakerType::PlayerSpk,
-                                                .Player = lord}));
+                                                      .SpeakTime = Now(),
+                                                      .Msg = rest.substr(tag + 1),
+                                                      .Type = SpeakerType::PlayerSpk,
+                                                      .Player = lord}));
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 
 #include <map>
 
-#include "config/guild/Guild.h"
 #include "common/text/Parse.h"
 #include "config/app/Global.h"
 #include "config/city/Buildings.h"
+#include "config/guild/Guild.h"
 #include "protocol/app/Session.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/guild/Activities.h"

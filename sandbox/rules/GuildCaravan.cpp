@@ -249,16 +249,16 @@ void CallToTheCaravan(Player& player, const Deed& deed) {
   const CarMember& leader = *waiting->Member[0];
   if (leader.PlayerId == player.Data().Id) return;
   constexpr int kCallText = 11131;  // "Our caravan sets out. Ride with it!"
-  PostToChat(player, New<ChatMsgNotice>(ChatMsgNotice{
-                         .Chanel = ChatChanel::GangChanel,
-                         .SpeakTime = Now(),
-                         .Msg = "{a href=escort|}_i" + std::to_string(kCallText) + "___{/a}",
-                         .Link = true,
-                         .Type = SpeakerType::PlayerSpk,
-                         .Player = New<ChatPlayer>(ChatPlayer{.Name = leader.Name,
-                                                              .Head = leader.Img,
-                                                              .Gang = player.Data().GangName,
-                                                              .PlayerId = leader.PlayerId})}));
+  PostToChat(
+      player,
+      New<ChatMsgNotice>(ChatMsgNotice{
+          .Chanel = ChatChanel::GangChanel,
+          .SpeakTime = Now(),
+          .Msg = "{a href=escort|}_i" + std::to_string(kCallText) + "___{/a}",
+          .Link = true,
+          .Type = SpeakerType::PlayerSpk,
+          .Player = New<ChatPlayer>(ChatPlayer{
+              .Name = leader.Name, .Head = leader.Img, .Gang = player.Data().GangName, .PlayerId = leader.PlayerId})}));
 }
 
 }  // namespace

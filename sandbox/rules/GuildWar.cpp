@@ -632,9 +632,8 @@ Ptr<SC_ViewMoveOne> GuildFortressAt(Player& player, int x, int y) {
       .Y = y,
       .Level = base.Level,
       .Name = base.Name,
-      .Castle = New<ViewGangCastle>(ViewGangCastle{.GangId = base.GangId,
-                                                   .GangName = base.Name,
-                                                   .GangNameSimple = guild.Gang ? guild.Gang->NameSimple : ""})});
+      .Castle = New<ViewGangCastle>(ViewGangCastle{
+          .GangId = base.GangId, .GangName = base.Name, .GangNameSimple = guild.Gang ? guild.Gang->NameSimple : ""})});
 }
 
 SANDBOX_RULES(GuildWar) {

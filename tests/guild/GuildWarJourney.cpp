@@ -49,11 +49,6 @@
 #include "sandbox/GameServer.h"
 #include "sandbox/rules/WorldMap.h"
 #include "social/mail/MailManager.h"
-#include "worldmap/WorldMapControl.h"
-#include "worldmap/coords/WorldMapTool.h"
-#include "worldmap/data/WorldMapManager.h"
-#include "worldmap/tiles/MapItemData.h"
-#include "worldmap/views/WorldMapStage.h"
 #include "support/journey/GameClientTest.h"
 #include "tests/guild/GuildSteps.h"
 #include "ui/framework/RewardView.h"
@@ -65,7 +60,12 @@
 #include "ui/widgets/ItemWidgets.h"
 #include "ui/widgets/ToggleGroups.h"
 #include "ui/widgets/UISelectGroup.h"
+#include "worldmap/WorldMapControl.h"
 #include "worldmap/contest/CityBetManager.h"
+#include "worldmap/coords/WorldMapTool.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/tiles/MapItemData.h"
+#include "worldmap/views/WorldMapStage.h"
 
 namespace game {
 namespace {
@@ -663,12 +663,13 @@ TEST_F(GuildWarJourney, TheFortressStandsOnTheMapWhereItIsRaisedAndMovesWithIt) 
   // Two empty tiles in view of the city.
   List<std::pair<int, int>> open;
   for (int dx = 3; dx <= 9 && open.size() < 2; ++dx) {
-    if (!sandbox::ObjectAt(server->CurrentPlayer(), Own().X + dx, Own().Y + 3)) open.push_back({Own().X + dx, Own().Y + 3});
+    if (!sandbox::ObjectAt(server->CurrentPlayer(), Own().X + dx, Own().Y + 3))
+      open.push_back({Own().X + dx, Own().Y + 3});
   }
   ASSERT_EQ(open.size(), 2u);
   const auto fortressAt = [](int x, int y) {
-    const Ptr<MapItemData> tile = WorldMapStage::Instance()->Manager()->Data(x + WorldMapTool::mapConfine,
-                                                                             y + WorldMapTool::mapConfine);
+    const Ptr<MapItemData> tile =
+        WorldMapStage::Instance()->Manager()->Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
     return tile && tile->dynamicData && tile->dynamicData->Castle &&
            tile->staticData->type == MapStaticData::Type::GangTower;
   };
