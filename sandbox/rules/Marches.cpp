@@ -808,13 +808,14 @@ bool SendGatherInfo(Player& player, const SC_ViewMoveOne& point) {
   const auto row = FindRow(&ResourcesModelDefine::Id, point.ModelId);
   if (!march || !row) return false;
   const int64_t left = std::max<int64_t>(0, march->startedAt + march->allTime - Now());
-  const auto perMinute = static_cast<int32_t>(PerMinute(player, *row));
+  const int64_t perMinute = PerMinute(player, *row);
   const int64_t gathered = LoadSoFar(player, *march);
   SC_CheckGatherInfo info{
       .ModelId = row->Id,
       .Store = static_cast<int32_t>(PointLeft(player, point.X, point.Y) - gathered),
       .SyTime = left,
-      .Speed = perMinute,
+      // The window words the speed as so much an hour.
+      .Speed = static_cast<int32_t>(perMinute * (kHour / kMinute)),
       .TarGather = static_cast<int32_t>(std::min(GatherTarget(player, *march), perMinute * march->allTime / kMinute)),
       .CurrGather = static_cast<int32_t>(gathered),
       .X = point.X,
