@@ -364,6 +364,7 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   ASSERT_TRUE(IsShown("BuyTimesWindow"));
   Frame(3);
   EXPECT_EQ(buy->data.buyCostNum->PlainText(), fmt::format("{}/50", gold - 50));
+  Picture("BuyBossFightsBought");
   if (IsShown("BuyTimesWindow")) Tap("BuyTimesWindow/mainRoot/footer/cancel");
   Frame(3);
 
