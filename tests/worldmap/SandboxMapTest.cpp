@@ -350,6 +350,8 @@ TEST_F(SandboxMapTest, AGatheringBringsHomeNoMoreThanItsLoadAndThePointKeepsWhat
         kNoOwner, [&](const Ptr<SC_CheckGatherInfo>& message) { info = message; });
     Await(SendOperation(CS_CheckPlayerInfo{.Id = point->Id}));
     ASSERT_TRUE(info);
+    // The window reads the rate as so much an hour: two minutes of it are what the longest gathering brings.
+    EXPECT_EQ(int64_t{info->Speed} * 2 / 60, twoMinutes);
     EXPECT_EQ(info->TarGather, one.carried);
     EXPECT_EQ(info->Store, store - taken - info->CurrGather);
     ASSERT_EQ(info->Sold.size(), 1u);
