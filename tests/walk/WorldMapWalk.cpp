@@ -4,14 +4,19 @@
 
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
+#include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
+#include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/Expeditions.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/CityContest.h"
+#include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Relics.h"
 #include "protocol/worldmap/Scouting.h"
@@ -67,6 +72,34 @@ int ResourceOf(const SC_ViewMoveOne& point) { return 13 + (point.SceneTypeSub - 
 
 // The point that the gathering row sends the first army to, found once it is prepared.
 Ptr<SC_ViewMoveOne> gatherPoint;
+
+// The caravan yard's writ, which its refresh takes before gold.
+int Writ() {
+  const auto pairs = ParseExcelStringTool::GetIntVec2(game::TableLoader::GlobalConfig().EscortFreshItem, ',', ':');
+  return pairs && !pairs->empty() ? (*pairs)[0].x : 0;
+}
+
+// The yard's first cart as its window lists it, and the deposit that its cost line names: the cart type's entry for
+// the cart's grade.
+Goods Deposit(Walk& w) {
+  const auto offer = w.Ask<SC_EscortCar>(CS_EscortCar{});
+  if (offer.Info.empty()) return {};
+  const auto& car = *offer.Info.front();
+  const auto type = game::ToPersonCarTypeDefine(static_cast<int>(car.Type));
+  if (!type) return {};
+  const auto grades = Split(type->Deposit, ',');
+  const int grade = static_cast<int>(car.Grade);
+  if (grade < 1 || grade > grades.Count()) return {};
+  const auto parts = Split(grades[grade - 1], ':');
+  return parts.Count() > 1 ? Goods{{type->ResType, -int64_t{ParseInt(Trim(parts[1]))}}} : Goods{};
+}
+
+// Fifty swordsmen under the first hero in the first army, as the formation screen saves them.
+void FirstArmyOf50(Walk& w) {
+  w.Operate(game::CS_ArmyConf{.TeamId = 1,
+                              .ArmyConf = {engine::New<game::GroupInfo>(
+                                  game::GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 50})}});
+}
 
 }  // namespace
 }  // namespace test::walk
@@ -190,6 +223,27 @@ WALK_ROWS(WorldMap) {
           .shown = [](Walk&) { return FirstPair(game::TableLoader::GlobalConfig().WorldYiJiNormalRefresh, -1); },
           .send = [](Walk& w) { w.Ask<game::SC_RefreshYiJi>(game::CS_RefreshYiJi{.Type = 1, .TargetId = 1}); },
           .again = Again::Repeats},
+      Row{.request = "CS_RefreshEscortCar",
+          .what = "renews the caravan yard's carts for the writ that its hint names while one is held, again at once",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:2", Writ())); },
+          .shown = [](Walk&) { return Goods{{Writ(), -1}}; },
+          .send = [](Walk& w) { w.Operate(game::CS_RefreshEscortCar{}); },
+          .again = Again::Repeats},
+      Row{.request = "CS_StartPersonEscort",
+          .what = "sends the yard's first cart off with the first army for the deposit its cost line names; the cart "
+                  "on the road, a second start waits for it",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                w.Command("grant 13:500000,14:500000,15:500000,16:500000");
+                w.Ask<game::SC_SelectOneCar>(game::CS_SelectOneCar{.Index = 0});
+              },
+          .shown = Deposit,
+          .send =
+              [](Walk& w) {
+                w.Ask<game::SC_StartPersonEscort>(game::CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 1});
+              },
+          .check = [](Walk& w) { EXPECT_EQ(w.Ask<SC_EscortCar>(CS_EscortCar{}).State, 1) << "a cart is on the road"; }},
   };
 }
 
@@ -260,9 +314,6 @@ WALK_LEFT_OUT(WorldMap) {
       LeftOut{"CS_MassSend", "opens a rally, a timer for its gathering; OwnRallyJourney and GuildWarJourney play it"},
       LeftOut{"CS_MassApply", "sends an army into a rally; GuildWarJourney plays it"},
       LeftOut{"CS_MassCancel", "calls a rally off and its armies home; GuildWarJourney plays it"},
-      LeftOut{"CS_StartPersonEscort",
-              "sends a caravan, paid when it arrives; DailyLimitsTest's \"escorts\" and EscortJourney play it"},
-      LeftOut{"CS_RefreshEscortCar", "renews the yard's carts for a writ or gold; EscortJourney plays it"},
       LeftOut{"CS_Rob", "robs a cart for a share of its cargo; DailyLimitsTest's \"robberies\" and EscortJourney"},
       LeftOut{"CS_StartYiJi", "sends an army into the ruins, paid as it comes home; EscortJourney plays it"},
       LeftOut{"CS_HalfEndYiJi", "calls the ruins' army home early, no goods; EscortJourney plays it"},
