@@ -8,6 +8,7 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
+#include "config/army/Armies.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Expeditions.h"
@@ -92,6 +93,28 @@ Goods Deposit(Walk& w) {
   if (grade < 1 || grade > grades.Count()) return {};
   const auto parts = Split(grades[grade - 1], ':');
   return parts.Count() > 1 ? Goods{{type->ResType, -int64_t{ParseInt(Trim(parts[1]))}}} : Goods{};
+}
+
+// The rob hall's first cart, and the share of its cargo that the hall names: the cargo at the cart's rate.
+Ptr<RobHallShowData> FirstCart(Walk& w) {
+  const auto hall = w.Ask<SC_GetRobHall>(CS_GetRobHall{});
+  return hall.Show.empty() ? nullptr : hall.Show.front();
+}
+
+// The held stronghold's second city as its window asks for it, and its first camp.
+int FirstSecondCityCamp(Walk& w) {
+  const auto city = w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold});
+  return city.Camps.empty() ? 0 : city.Camps.front()->Pos;
+}
+
+// A batch's cost as the soldier camp window reads the soldier's row: its cost cell times the count.
+Goods SwordsmenPrice(int count) {
+  Goods price;
+  for (const auto& row : game::TableLoader::Config().Soldier()) {
+    if (row->Id != 1001) continue;
+    for (const auto& [item, each] : Cost(row->MakeConsume)) price[item] += each * count;
+  }
+  return price;
 }
 
 // Fifty swordsmen under the first hero in the first army, as the formation screen saves them.
@@ -244,6 +267,42 @@ WALK_ROWS(WorldMap) {
                 w.Ask<game::SC_StartPersonEscort>(game::CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 1});
               },
           .check = [](Walk& w) { EXPECT_EQ(w.Ask<SC_EscortCar>(CS_EscortCar{}).State, 1) << "a cart is on the road"; }},
+      Row{.request = "CS_Rob",
+          .what = "robs the rob hall's first cart with the first army, for the share of its cargo that the hall "
+                  "names; a cart robbed is not robbed again",
+          .prepare = FirstArmyOf50,
+          .shown =
+              [](Walk& w) {
+                const auto cart = FirstCart(w);
+                return cart ? Goods{{cart->ResType, int64_t{cart->ResValue} * cart->RobPer / 100}} : Goods{};
+              },
+          .send =
+              [](Walk& w) {
+                static int64_t robbed = 0;  // the second send aims at the same cart, which the hall no longer lists
+                if (w.Round() == 1) robbed = FirstCart(w) ? FirstCart(w)->CarPlayer : 0;
+                w.Ask<game::SC_Rob>(game::CS_Rob{.MyArmyId = 1, .PlayerId = robbed});
+              },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_CitySimulateCampMake",
+          .what = "trains ten swordsmen in the first camp of the held stronghold's second city, for the cost that "
+                  "the soldier camp window shows; the camp busy, a second batch waits",
+          .prepare =
+              [](Walk& w) {
+                w.Command(fmt::format("hold {}", kRavenhold));
+                w.Command("grant 12:100000,13:100000,14:100000,15:100000,16:100000");
+              },
+          .shown = [](Walk&) { return SwordsmenPrice(10); },
+          .send =
+              [](Walk& w) {
+                w.Post(game::CS_CitySimulateCampMake{
+                    .CityId = kRavenhold, .Pos = FirstSecondCityCamp(w), .SoldId = 1001, .SoldNum = 10});
+              },
+          .check =
+              [](Walk& w) {
+                const auto city = w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold});
+                ASSERT_FALSE(city.Camps.empty());
+                EXPECT_EQ(city.Camps.front()->SoldNum, 10) << "the batch trains";
+              }},
   };
 }
 
@@ -301,9 +360,6 @@ WALK_LEFT_OUT(WorldMap) {
               "RecalledAndFinishedWithGold takes the gold that the speed-up window shows"},
       LeftOut{"CS_GotoBattleCity",
               "counts the contest's score; SandboxMapTest.AContestsRankingPlacesThePlayerByTheScore"},
-      LeftOut{"CS_CitySimulateCampMake",
-              "trains in a held stronghold's second city, whose rule is the city's own; ContestJourney.AStrongholds"
-              "GarrisonRecruitsForGoldAndItsSecondCityPaysItsResources"},
       LeftOut{"CS_CitySimulateRes",
               "collects a second city's resources; ContestJourney.AStrongholdsGarrisonRecruitsForGoldAndItsSecond"
               "CityPaysItsResources"},
@@ -314,7 +370,6 @@ WALK_LEFT_OUT(WorldMap) {
       LeftOut{"CS_MassSend", "opens a rally, a timer for its gathering; OwnRallyJourney and GuildWarJourney play it"},
       LeftOut{"CS_MassApply", "sends an army into a rally; GuildWarJourney plays it"},
       LeftOut{"CS_MassCancel", "calls a rally off and its armies home; GuildWarJourney plays it"},
-      LeftOut{"CS_Rob", "robs a cart for a share of its cargo; DailyLimitsTest's \"robberies\" and EscortJourney"},
       LeftOut{"CS_StartYiJi", "sends an army into the ruins, paid as it comes home; EscortJourney plays it"},
       LeftOut{"CS_HalfEndYiJi", "calls the ruins' army home early, no goods; EscortJourney plays it"},
   };
