@@ -656,7 +656,10 @@ WALK_QUIET(City) {
 
 WALK_LEFT_OUT(City) {
   return {
-      LeftOut{"CS_RollResLuck", "a rolled harvest; played in HarvestFlipJourney"},
+      LeftOut{"CS_RollResLuck",
+              "which face-down card a flip wins is rolled among those left; HarvestFlipJourney.ThePrizeLandsOnThe"
+              "PickedCardAndTheOthersShowWhatWasLeft checks the prize on the picked card and the flips sent, and "
+              "bounds the gold: not every good before and after"},
       LeftOut{"CS_WallDefenseFix",
               "needs a damaged wall; WallJourney.AQuickRepairAsksWithItsPriceAndRestoresTheWallForGold checks the gold "
               "before and after"},

@@ -117,6 +117,15 @@ Goods SwordsmenPrice(int count) {
   return price;
 }
 
+constexpr int kRuinsScene = 14;
+
+// Sends the first army into the nearest ruins for their first target, as the ruins window's start does.
+void IntoTheRuins(Walk& w) {
+  const auto site = Nearest(w, kRuinsScene);
+  ASSERT_TRUE(site);
+  w.Ask<SC_StartYiJi>(CS_StartYiJi{.SpriteId = site->Id, .TargetId = 1, .ArmyId = 1, .X = site->X, .Y = site->Y});
+}
+
 // Fifty swordsmen under the first hero in the first army, as the formation screen saves them.
 void FirstArmyOf50(Walk& w) {
   w.Operate(game::CS_ArmyConf{.TeamId = 1,
@@ -303,6 +312,22 @@ WALK_ROWS(WorldMap) {
                 ASSERT_FALSE(city.Camps.empty());
                 EXPECT_EQ(city.Camps.front()->SoldNum, 10) << "the batch trains";
               }},
+      Row{.request = "CS_StartYiJi",
+          .what = "sends the first army into the nearest ruins from their window, no goods until it comes home; "
+                  "while it explores a second start waits",
+          .prepare = FirstArmyOf50,
+          .send = IntoTheRuins,
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the army sets out"; }},
+      Row{.request = "CS_HalfEndYiJi",
+          .what = "calls the army exploring the ruins home early from their window, no goods; once",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                IntoTheRuins(w);
+                w.Advance(std::chrono::seconds(30));
+              },
+          .send = [](Walk& w) { w.Ask<SC_HalfEndYiJi>(CS_HalfEndYiJi{}); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the army turns home"; }},
   };
 }
 
@@ -351,26 +376,38 @@ WALK_QUIET(WorldMap) {
 WALK_LEFT_OUT(WorldMap) {
   return {
       LeftOut{"CS_Migrate",
-              "needs a free place found on the map's land; SandboxMapTest.ARelocationKeepsTheCitysRing"
-              "ClearOfWhatStandsOnTheMap plays it, refused places first and nothing paid for them"},
+              "needs free land with a clear ring, found from the map's view; SandboxMapTest.ARelocationKeepsTheCitys"
+              "RingClearOfWhatStandsOnTheMap plays a refused place (nothing charged), a move for the writ and one "
+              "without it for the writ's price in gold, the writ and the gold before and after"},
       LeftOut{"CS_ArmyRecall",
-              "changes a march under way, no goods; Ways/GatherHomeJourney plays it with the load home"},
+              "turns a march home, no goods until it is home, and the walk over the city holds no march of the map; "
+              "Ways/GatherHomeJourney recalls a gathering army and checks the load home only as more than before"},
       LeftOut{"CS_ArmySpeedUp",
-              "its price follows the seconds left of a march; Ways/GatherHomeJourney.ThePointShowsNoArmyOnceItIsHome/"
-              "RecalledAndFinishedWithGold takes the gold that the speed-up window shows"},
+              "its price is the seconds left of a march that only the map's itinerary holds, which the walk over the "
+              "city has not; Ways/GatherHomeJourney.ThePointShowsNoArmyOnceItIsHome/RecalledAndFinishedWithGold takes "
+              "the gold that the speed-up window shows, on both sides, and the load only as more than before"},
       LeftOut{"CS_GotoBattleCity",
-              "counts the contest's score; SandboxMapTest.AContestsRankingPlacesThePlayerByTheScore"},
+              "no goods: a contest's score, in a contest's fighting phase for a guild supported; SandboxMapTest."
+              "AContestsRankingPlacesThePlayerByTheScore checks the score and the place"},
       LeftOut{"CS_CitySimulateRes",
-              "collects a second city's resources; ContestJourney.AStrongholdsGarrisonRecruitsForGoldAndItsSecond"
-              "CityPaysItsResources"},
-      LeftOut{"CS_TeamCrate", "opens a boss team, a timer for its members; TeamJourney plays it"},
-      LeftOut{"CS_TeamGo", "spends a boss fight; DailyLimitsTest's \"boss fights\" and TeamJourney play it"},
-      LeftOut{"CS_TeamJion", "joins a boss team; TeamJourney.TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt"},
+              "the second city's window shows that its store is ready, not what it holds; ContestJourney.AStrong"
+              "holdsGarrisonRecruitsForGoldAndItsSecondCityPaysItsResources collects an hour's store, each of its "
+              "five goods before and after on both sides"},
+      LeftOut{"CS_TeamCrate",
+              "opens a boss team, no goods; TeamJourney.ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattle"
+              "IsPlayedBack opens one and plays its battle"},
+      LeftOut{"CS_TeamGo",
+              "spends a boss fight, a count and no goods, and the team's battle pays when it is played out; "
+              "DailyLimitsTest's \"boss fights\" counts it and TeamJourney.ATeamFormedAgainstAWorldBossFillsWith"
+              "TwoLordsAndItsBattleIsPlayedBack sends it, the battle's pay not before and after: not checked yet"},
+      LeftOut{"CS_TeamJion",
+              "joins a boss team, no goods; TeamJourney.TheCitysTeamButtonListsTheOpenTeamAndTheLord"
+              "JoinsIt"},
       LeftOut{"CS_TeamQuit", "leaves a boss team, no goods; TeamManagerTest and TeamJourney play it"},
-      LeftOut{"CS_MassSend", "opens a rally, a timer for its gathering; OwnRallyJourney and GuildWarJourney play it"},
-      LeftOut{"CS_MassApply", "sends an army into a rally; GuildWarJourney plays it"},
-      LeftOut{"CS_MassCancel", "calls a rally off and its armies home; GuildWarJourney plays it"},
-      LeftOut{"CS_StartYiJi", "sends an army into the ruins, paid as it comes home; EscortJourney plays it"},
-      LeftOut{"CS_HalfEndYiJi", "calls the ruins' army home early, no goods; EscortJourney plays it"},
+      LeftOut{"CS_MassSend",
+              "opens a rally, no goods, a timer for its gathering; OwnRallyJourney.ARallyOnAWarcampStartsFromIts"
+              "MenuMarchesWhenTheGatheringEndsAndReports plays it to its report"},
+      LeftOut{"CS_MassApply", "sends an army into a guild mate's rally, no goods; GuildWarJourney plays it"},
+      LeftOut{"CS_MassCancel", "calls a rally off and its armies home, no goods; GuildWarJourney plays it"},
   };
 }
