@@ -808,14 +808,13 @@ bool SendGatherInfo(Player& player, const SC_ViewMoveOne& point) {
   const auto row = FindRow(&ResourcesModelDefine::Id, point.ModelId);
   if (!march || !row) return false;
   const int64_t left = std::max<int64_t>(0, march->startedAt + march->allTime - Now());
-  const int64_t perMinute = PerMinute(player, *row);
+  const auto perMinute = static_cast<int32_t>(PerMinute(player, *row));
   const int64_t gathered = LoadSoFar(player, *march);
   SC_CheckGatherInfo info{
       .ModelId = row->Id,
       .Store = static_cast<int32_t>(PointLeft(player, point.X, point.Y) - gathered),
       .SyTime = left,
-      // The window words the speed as so much an hour.
-      .Speed = static_cast<int32_t>(perMinute * (kHour / kMinute)),
+      .Speed = static_cast<int32_t>(int64_t{perMinute} * 60),  // the window reads it as so much an hour
       .TarGather = static_cast<int32_t>(std::min(GatherTarget(player, *march), perMinute * march->allTime / kMinute)),
       .CurrGather = static_cast<int32_t>(gathered),
       .X = point.X,
