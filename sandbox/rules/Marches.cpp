@@ -814,7 +814,8 @@ bool SendGatherInfo(Player& player, const SC_ViewMoveOne& point) {
       .ModelId = row->Id,
       .Store = static_cast<int32_t>(PointLeft(player, point.X, point.Y) - gathered),
       .SyTime = left,
-      .Speed = perMinute,
+      // The window reads the rate as an hour's.
+      .Speed = perMinute * 60,
       .TarGather = static_cast<int32_t>(std::min(GatherTarget(player, *march), perMinute * march->allTime / kMinute)),
       .CurrGather = static_cast<int32_t>(gathered),
       .X = point.X,

@@ -351,6 +351,8 @@ TEST_F(SandboxMapTest, AGatheringBringsHomeNoMoreThanItsLoadAndThePointKeepsWhat
     Await(SendOperation(CS_CheckPlayerInfo{.Id = point->Id}));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->TarGather, one.carried);
+    // The window shows the rate as an hour's ("{0}/hour"): two minutes of it are what the longest gathering brings.
+    EXPECT_EQ(static_cast<int64_t>(info->Speed) * 2 / 60, twoMinutes);
     EXPECT_EQ(info->Store, store - taken - info->CurrGather);
     ASSERT_EQ(info->Sold.size(), 1u);
     EXPECT_EQ(info->Sold[0]->SoldNum, one.swordsmen);
