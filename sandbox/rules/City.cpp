@@ -433,11 +433,10 @@ SC_Build Build(Player& player, const CS_Build& request) {
     return {.RetCode = BuildRetCode::BdOtherError};
   }
   if (!space->CanBuildID.Contains(request.BuildingType)) return {.RetCode = BuildRetCode::BdTypeError};
+  // A building rises at level 1 for nothing, as the choice list names no price: its level-1 row is what raising it
+  // to level 2 costs, which the upgrade window charges.
   const auto building =
       New<BuildingData>(BuildingData{.Id = request.Id, .BuildingType = request.BuildingType, .Level = 1});
-  if (const auto row = LevelRow(*building); row && !player.Charge(ResourcesOf(player, *row))) {
-    return {.RetCode = BuildRetCode::BdNeedMoreRes};
-  }
   land->DefaultBuildID = request.BuildingType;
   City(player).BuildingData.push_back(building);
   if (HarvestedResource(request.BuildingType) != 0) {

@@ -814,7 +814,7 @@ bool SendGatherInfo(Player& player, const SC_ViewMoveOne& point) {
       .ModelId = row->Id,
       .Store = static_cast<int32_t>(PointLeft(player, point.X, point.Y) - gathered),
       .SyTime = left,
-      .Speed = perMinute,
+      .Speed = static_cast<int32_t>(int64_t{perMinute} * 60),  // the window reads it as so much an hour
       .TarGather = static_cast<int32_t>(std::min(GatherTarget(player, *march), perMinute * march->allTime / kMinute)),
       .CurrGather = static_cast<int32_t>(gathered),
       .X = point.X,

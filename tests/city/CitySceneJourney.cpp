@@ -678,6 +678,25 @@ TEST_F(CitySceneJourney, AChoiceRowCanBeTappedAgainAfterAnUnansweredBuild) {
   EXPECT_FALSE(Buildings().GetBuildingDataByLandId(113));
 }
 
+// The server's refusal reads with its code, on the tip for the player and by name in the log, and leaves the choice
+// open to be tried again.
+TEST_F(CitySceneJourney, ARefusedBuildSaysItsCodeAndLeavesTheChoiceOpen) {
+  LogIn();
+  EnterCity();
+  server->Answer<CS_Build>(SC_Build{.RetCode = BuildRetCode::BdPremise});
+  MyCityUIInterface::Instance()->ShowBuildingChoose({1016, 1017}, 113);
+  Frame(2);
+  const auto button = Find("BuildingChooseWindow/buildingOpentionListView/Root/1/button");
+  Tap(button);
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_Build>().back()->Id, 113);
+  EXPECT_TRUE(Shows("Could not build here. Code 4")) << AllTexts();
+  EXPECT_EQ(Logged("data.RetCodeBdPremise"), 1);
+  EXPECT_TRUE(button->Get<Button>()->Interactable());
+  EXPECT_TRUE(Shows("Choose a Building"));
+  EXPECT_FALSE(Buildings().GetBuildingDataByLandId(113));
+}
+
 TEST_F(CitySceneJourney, TheTutorialsMovesGlideToABuildingOrPlotAndOpenItsRing) {
   LogIn();
   EnterCity();

@@ -179,6 +179,29 @@ class ContentCheck : public test::ClientTest {
     }
   }
 
+  /// A toggle group colours a label only once its tab turns on or off, so a tab that starts in another colour than the
+  /// group's for its state changes colour at the first tap of any tab, and a group that names no colours turns its
+  /// labels white, which is none of the palette's.
+  void CheckTabColours(const Markup& element, const Markup* group) {
+    const std::vector<std::string> components = tools::Split(std::string(element.Value("component")), ' ');
+    const auto has = [&](std::string_view name) { return std::ranges::find(components, name) != components.end(); };
+    if (group && has("UIToggleItem")) {
+      for (const char* colour : {"NormalColor", "SelectColor"}) {
+        if (!group->Find(colour)) Problem(group->source.ToString(), Concat("a toggle group of tabs names no ", colour));
+      }
+      const bool on = element.Value("isOn") == "true";
+      const std::string_view wanted = group->Value(on ? "SelectColor" : "NormalColor");
+      // The theme's `Tab` writes its label in cream unless told otherwise.
+      const std::string_view shown = element.Value("labelColor", element.name == "Tab" ? "cream" : "");
+      if (!wanted.empty() && shown != wanted) {
+        Problem(element.source.ToString(), Concat("a tab starts ", shown.empty() ? "uncoloured" : shown, " where its ",
+                                                  "group colours it ", wanted));
+      }
+    }
+    if (has("UIToggleGroup")) group = &element;
+    for (const Markup& child : element.children) CheckTabColours(child, group);
+  }
+
   std::set<std::string> problems_;
 };
 
@@ -276,6 +299,12 @@ TEST_F(ContentCheck, ListRowsKeepOneTextSize) {
     const std::string shown = Shown(file);
     if (shown.starts_with("content/guild/") || apart.contains(shown)) continue;
     CheckListRows(Markup::Parse(tools::ReadSource(file), shown), false, fixedBoxes);
+  }
+}
+
+TEST_F(ContentCheck, TabsStartInTheirGroupsColours) {
+  for (const fs::path& file : tools::FindSources(test::SourceDir() / "content", ".xml")) {
+    CheckTabColours(Markup::Parse(tools::ReadSource(file), Shown(file)), nullptr);
   }
 }
 

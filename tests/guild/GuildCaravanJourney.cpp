@@ -119,9 +119,11 @@ TEST_F(GuildCaravanJourney, AFounderJoinsTheGuildsCaravanThenFormsOneOfHisOwnAnd
   Tap("GangEscortWindow/create");
   Frame(3);
   EXPECT_TRUE(Shows("Form a new guild caravan for 1000 guild funds?")) << AllTexts();
+  const int64_t fund = server->CurrentPlayer().Count(21);
   Tap("MsgWindow/ConfirmBtn");
   Frame(5);
   EXPECT_EQ(server->Received<CS_MakeOneGangCar>().size(), 1u);
+  EXPECT_EQ(server->CurrentPlayer().Count(21), fund - 1000) << "the fund that the box named";
   EXPECT_TRUE(Shows("Caravan 2"));
   EXPECT_TRUE(Leads());
   EXPECT_EQ(window->state, GangEscortWindow::PlayerState::Join);

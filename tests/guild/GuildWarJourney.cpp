@@ -53,6 +53,7 @@
 #include "tests/guild/GuildSteps.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/lists/ListView.h"
 #include "ui/lists/UIGridCount.h"
@@ -814,12 +815,20 @@ TEST_F(GuildWarJourney, TheFundShopSellsForGuildFundAndLogsThePurchase) {
   EXPECT_EQ(server->Received<CS_GangBuyFund>().back()->GoodsId, 1002);
   EXPECT_EQ(server->Received<CS_GangBuyFundRecord>().size(), 1u);
 
+  // Bought: the fund goes by the price on the row, and its two goods come, no more, no less.
   server->RunCommand("grant 21:1000");
   Frame(2);
+  sandbox::Player& me = server->CurrentPlayer();
+  const int64_t fund = me.Count(21), food = me.Count(13), wood = me.Count(14);
   Tap(window->goods[0]->buyBtn->node);
   Frame(3);
   Tap("MsgWindow/ConfirmBtn");
   Frame(5);
+  EXPECT_EQ(me.Count(21), fund - 200);
+  EXPECT_EQ(me.Count(13), food + 20'000);
+  EXPECT_EQ(me.Count(14), wood + 20'000);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(13), me.Count(13)) << "the bar shows the food that came";
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(14), me.Count(14));
   EXPECT_EQ(server->Received<CS_GangBuyFundRecord>().size(), 2u);
   EXPECT_FALSE(window->noRecordObj->ActiveSelf());
   EXPECT_TRUE(Shows("Ann"));

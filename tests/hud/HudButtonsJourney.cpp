@@ -235,6 +235,11 @@ TEST_F(HudButtonsJourney, ATapOnACaptionIsItsButtons) {
     Advance(2s);
     EXPECT_FALSE(IsShown("SelectMenu(Clone)"));
   }
+  // The way back to the city too: by the own city its caption leaves the map.
+  ASSERT_TRUE(RunUntil([&] { return CanTap("WorldMapUIWindow/backCity/icon"); }, 5s));
+  Tap(CenterOf("WorldMapUIWindow/backCity/label"));
+  EXPECT_FALSE(IsShown("SelectMenu(Clone)"));
+  EXPECT_TRUE(RunUntil([&] { return InTheCity(); }, 10s));
 }
 
 }  // namespace

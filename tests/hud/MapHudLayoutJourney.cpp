@@ -13,7 +13,9 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "protocol/worldmap/View.h"
 #include "support/journey/MapJourney.h"
+#include "support/journey/WordsOnScreen.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/menu/WorldMapMenu.h"
@@ -39,28 +41,10 @@ class MapHudLayoutJourney : public test::MapJourney {
                10s);
   }
 
-  /// Ground with nothing on it and no label over it: a tap there opens the menu of an empty tile.
-  static bool OpenGround(Vec2 point) {
-    const Ref<WorldMapStage> stage = WorldMapStage::Instance();
-    if (WorldMapDynamicUI::Instance()->ItemAt(point)) return false;
-    const Ref<WorldMapItem> tile = stage->TileViewAt(stage->GroundPoint(point));
-    if (!tile || !tile->data) return false;
-    const WorldMapIndex at = tile->data->Index();
-    const Ref<WorldMapItem> object =
-        stage->ObjectViewAt(at.x + WorldMapTool::mapConfine, at.y + WorldMapTool::mapConfine);
-    return object && object->data && !object->data->dynamicData &&
-           (!object->data->staticData || object->data->staticData->logicState >= 0);
-  }
-};
-
-// The objects' labels lie in a layer under every window: each one that shows lies clear of the HUD's bars and columns,
-// of the map window's own parts and of the other labels, slid a little or, where no short slide clears them, drawing
-// nothing, wherever the player drags the map.
-TEST_F(MapHudLayoutJourney, TheObjectsLabelsShowOnlyClearOfTheHud) {
-  ASSERT_TRUE(OntoTheMap());
-  const auto ExpectClear = [&](std::string_view view) {
-    // What the HUD and the map window draw, read from their parts and not from the safe area that places the labels:
-    // the left column, the work queues with the auto builder, the bars and the map's own tools.
+  /// Each label that shows lies clear of what the HUD and the map window draw, read from their parts and not from the
+  /// safe area that places the labels (the left column, the work queues with the auto builder, the bars and the map's
+  /// own tools), and of the other labels.
+  void ExpectClear(std::string_view view) {
     // The way home stands in the middle of the view, in the labels' own layer.
     List<Rect> hud;
     const Vec2 screen(Screen::Size());
@@ -91,9 +75,35 @@ TEST_F(MapHudLayoutJourney, TheObjectsLabelsShowOnlyClearOfTheHud) {
           EXPECT_FALSE(control.Overlaps(at)) << view << ": " << part->node->Path() << " at " << at.x << "," << at.y;
         }
       }
+      // The letters too, which a long name spilled past its plate and under the columns.
+      for (const Ref<Text>& words : label->GetAllInChildren<Text>()) {
+        const std::optional<Rect> letters = test::WordsOnScreen(words);
+        if (!words->node->ActiveInHierarchy() || !letters) continue;
+        EXPECT_TRUE(test::Within(*letters, drawn)) << view << ": " << words->PlainText() << " spills out of its label";
+      }
     }
     EXPECT_GT(shown, 3) << view;
-  };
+  }
+
+  /// Ground with nothing on it and no label over it: a tap there opens the menu of an empty tile.
+  static bool OpenGround(Vec2 point) {
+    const Ref<WorldMapStage> stage = WorldMapStage::Instance();
+    if (WorldMapDynamicUI::Instance()->ItemAt(point)) return false;
+    const Ref<WorldMapItem> tile = stage->TileViewAt(stage->GroundPoint(point));
+    if (!tile || !tile->data) return false;
+    const WorldMapIndex at = tile->data->Index();
+    const Ref<WorldMapItem> object =
+        stage->ObjectViewAt(at.x + WorldMapTool::mapConfine, at.y + WorldMapTool::mapConfine);
+    return object && object->data && !object->data->dynamicData &&
+           (!object->data->staticData || object->data->staticData->logicState >= 0);
+  }
+};
+
+// The objects' labels lie in a layer under every window: each one that shows lies clear of the HUD's bars and columns,
+// of the map window's own parts and of the other labels, slid a little or, where no short slide clears them, drawing
+// nothing, wherever the player drags the map.
+TEST_F(MapHudLayoutJourney, TheObjectsLabelsShowOnlyClearOfTheHud) {
+  ASSERT_TRUE(OntoTheMap());
   Frame(3);
   ExpectClear("home");
   Picture("WorldMapLabelsClearOfTheHud");
@@ -125,6 +135,28 @@ TEST_F(MapHudLayoutJourney, TheObjectsLabelsShowOnlyClearOfTheHud) {
   ASSERT_TRUE(Range()->node->ActiveInHierarchy());
   ExpectClear("under the way home");
   Picture("WorldMapLabelClearOfTheWayHome");
+}
+
+// A name that grows while the view stands still, as a lord's city takes a guild's long name, is placed again: it
+// steps aside or draws nothing, as it would after a drag.
+TEST_F(MapHudLayoutJourney, ALabelThatGrowsInAStillViewKeepsClearOfTheHud) {
+  ASSERT_TRUE(OntoTheMap());
+  Frame(3);
+  ExpectClear("home");
+  int renamed = 0;
+  for (const Ref<Node>& label : WorldMapDynamicUI::Instance()->root->Children()) {
+    if (!label->ActiveInHierarchy()) continue;
+    const Ref<WorldMapItemUI> item = label->Get<WorldMapItemUI>();
+    if (!item->dyData || !item->dyData->Player) continue;
+    auto longer = New<SC_ViewMoveOne>(*item->dyData);
+    longer->Name += " of the Long Windswept Marches beyond the Northern Greymere Fells";
+    server->Push(*longer);
+    ++renamed;
+  }
+  ASSERT_GT(renamed, 0);
+  Frame(5);
+  ExpectClear("renamed");
+  Picture("WorldMapLongNamesClearOfTheHud");
 }
 
 // The menu lies under the heads-up window, whose parts give way to it wherever the two would meet.

@@ -87,7 +87,8 @@ TEST_F(VipPrivilegesTest, TheLevelsPrivilegesAreTheLordsBonusesAndItsRidesAndGat
   Frame();
   ASSERT_TRUE(Last<SC_CheckGatherInfo>());
   const float perMinute = RowById<ResourcesModelDefine>(kFoodPoint).CaijiSpeed * 60;
-  EXPECT_EQ(Last<SC_CheckGatherInfo>()->Speed, static_cast<int32_t>(perMinute * (1 + listed[5] / 10000.f)));
+  EXPECT_EQ(Last<SC_CheckGatherInfo>()->Speed, static_cast<int32_t>(perMinute * (1 + listed[5] / 10000.f)) * 60)
+      << "an hour's rate";
 }
 
 }  // namespace

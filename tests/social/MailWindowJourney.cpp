@@ -169,6 +169,23 @@ TEST_F(MailWindowJourney, ATabsTitlesReadAtOneSizeAndWrapWhole) {
   EXPECT_TRUE(Shows("The rally broke the Royal Guards")) << AllTexts();
 }
 
+// The open mail's buttons read their words at one size: the keep button's own label, a star beside it, read larger
+// than share, delete and collect beside it.
+TEST_F(MailWindowJourney, TheOpenMailsButtonsReadTheirWordsAtOneSize) {
+  ASSERT_TRUE(OpenOnTab(kSystemTab));
+  Frame(2);
+  std::set<float> sizes;
+  for (const Ref<Node>& button : Find(Reading() + "/buttons")->Children()) {
+    if (!button->ActiveInHierarchy()) continue;
+    for (const Ref<Text>& words : button->GetAllInChildren<Text>()) {
+      if (!words->node->ActiveInHierarchy() || words->Value().empty()) continue;
+      Layout::RebuildNow(words->node);
+      sizes.insert(words->CurrentLayout().fontSize);
+    }
+  }
+  EXPECT_EQ(sizes.size(), 1U) << testing::PrintToString(sizes);
+}
+
 TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
   const auto window = OpenOnTab(kSystemTab);
   ASSERT_TRUE(window);

@@ -1,5 +1,6 @@
 // The city's requests, as its windows send them: buildings, stores, camps, research and the steward.
 
+#include "city/buildings/BuildingManager.h"
 #include "city/hospital/HealSpeedMenu.h"
 #include "city/hospital/HospitalManager.h"
 #include "city/hospital/window/HospitalWindow.h"
@@ -7,6 +8,7 @@
 #include "city/research/ScienceManager.h"
 #include "city/research/ScienceSpeedUpMenu.h"
 #include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
 #include "config/city/Buildings.h"
@@ -25,10 +27,12 @@
 #include "protocol/city/Automation.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Captives.h"
+#include "protocol/city/Party.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Resources.h"
 #include "protocol/city/Science.h"
 #include "protocol/city/Training.h"
+#include "protocol/city/Warnings.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/core/Goods.h"
 #include "ui/helpers/Descriptions.h"
@@ -165,6 +169,78 @@ Goods HealingPrice(Walk& w) {
 // The gold that the speed-up window names for finishing the running healing.
 int64_t GoldToFinishHealing() {
   return -game::UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(game::HealSpeedMenu{}.RemainingTime()), 10);
+}
+
+// The empty plot by the farms, and the farm that its choice list offers first.
+constexpr int kEmptyPlot = 113, kFarmType = 1016;
+// The hospital's plot, whose building takes a posted hero.
+constexpr int kHospitalPlot = 117;
+// The plot by the walls that opens with the hall at level 3.
+constexpr int kLockedPlot = 118;
+
+bool Stands(Walk& w, int plot) {
+  return w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+             [plot](const auto& building) { return building->Id == plot; }) != nullptr;
+}
+
+// The prison's first captive as the prison window lists it.
+engine::Ptr<game::CaptiveData> FirstCaptive(Walk& w) {
+  const auto& captives = w.Me().State<game::SC_CaptiveInfo>().CaptiveData;
+  return captives.empty() ? nullptr : captives.front();
+}
+
+// The party's heroes as its window lists them; the first that the role lacks comes first, so that a recruit shows the
+// hero joining.
+int PartyHero(Walk& w) {
+  const auto party = w.Ask<game::SC_PartyInfo>(game::CS_Party{});
+  for (const auto& entry : party.Info) {
+    if (!game::GameDocument::Instance()->HeroTrainManager->GetHeroById(entry->HeroId)) return entry->HeroId;
+  }
+  return party.Info.empty() ? 0 : party.Info.front()->HeroId;
+}
+
+// The first gift that the party window offers for that hero: its row's first item of `AddGoodFeelItem`.
+int GiftFor(int hero) {
+  const auto row = game::ToHeroDefine(hero);
+  if (!row) return 0;
+  const auto pairs = game::Split(row->AddGoodFeelItem, ',');
+  return pairs.empty() ? 0 : game::ParseInt(game::Split(pairs.front(), ':').front());
+}
+
+// What a recruit shows: the hero joining, or its shards when the role has it.
+Goods Recruited(int hero) {
+  if (!game::GameDocument::Instance()->HeroTrainManager->GetHeroById(hero)) return {{kHeroes, 1}};
+  const auto row = game::ToHeroDefine(hero);
+  return row ? Gain(row->VisitConvert) : Goods{};
+}
+
+// What the guild's help does to the running research, as the settings give it: its helps of their seconds each off
+// the time left; where that finishes it, the lord gains the level's experience.
+Goods GuildHelpGains() {
+  const auto& global = game::TableLoader::GlobalConfig();
+  const int64_t helps = global.GangHelpKJnum > 0 ? global.GangHelpKJnum : 5;
+  const int64_t seconds = global.GangHelpKJTime > 0 ? global.GangHelpKJTime : 60;
+  if (Research().RemainingTime() > static_cast<float>(helps * seconds)) return {};
+  for (const auto& row : game::TableLoader::Config().ScienceLevel()) {
+    if (row->ScienceId == kFirstScience && row->Level == 1) return Walk::LordGains(row->Exp);
+  }
+  return {};
+}
+
+// The hero posted at the hospital, or the first idle one of the roster to post there.
+int HeroToPost(Walk& w) {
+  const auto hospital = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+      [](const auto& building) { return building->Id == kHospitalPlot; });
+  if (hospital && hospital->GeneralId > 0) return hospital->GeneralId;
+  const auto idle = w.Me().State<game::SC_HerosInfo>().Props.Find(
+      [](const auto& hero) { return hero->State == game::HeroState::Idle; });
+  return idle ? idle->HeroId : 0;
+}
+
+// The warning of the march that "attack" sends at the city, as the watchtower lists it.
+int64_t WarningId(Walk& w) {
+  const auto& towers = w.Me().State<game::SC_TowerInfo>().TowerInfo;
+  return towers.empty() || !towers.back()->WarningInfo ? 0 : towers.back()->WarningInfo->Id;
 }
 
 }  // namespace
@@ -355,9 +431,9 @@ WALK_ROWS(City) {
           .again = Again::None,
           .check = [](Walk&) { EXPECT_GT(game::HealSpeedMenu{}.RemainingTime(), 0) << "the healing runs"; }},
       Row{.request = "CS_Treatment",
-          .what =
-              "heals the forty wounded at once for the resources and the gold that the hospital's question names (with "
-              "nobody wounded its buttons are greyed)",
+          .what = "heals the forty wounded at once for the resources and the gold that the hospital's question names "
+                  "(with "
+                  "nobody wounded its buttons are greyed)",
           .prepare = WoundedInTheHospital,
           .shown =
               [](Walk& w) {
@@ -442,6 +518,124 @@ WALK_ROWS(City) {
           .send = [](Walk& w) { w.Tap(HireButton(w)); },
           .again = Again::None,
           .check = [](Walk& w) { EXPECT_FALSE(HireButton(w)->ActiveSelf()) << "the builder's time shows instead"; }},
+      Row{.request = "CS_Build",
+          .what = "builds a farm on the empty plot from its choice list, which names no price; the plot is taken",
+          .send =
+              [](Walk& w) {
+                w.Await(game::GameDocument::Instance()->BuildingManager->BuildBuilding(kEmptyPlot, kFarmType));
+              },
+          .check = [](Walk& w) { EXPECT_TRUE(Stands(w, kEmptyPlot)) << "the farm stands"; }},
+      Row{.request = "CS_Captive",
+          .what = "offers the prison's first captive for ransom from its ransom window, which names no fee; the offer "
+                  "stands until withdrawn",
+          .send =
+              [](Walk& w) {
+                const auto captive = FirstCaptive(w);
+                w.Ask<game::SC_Captive>(
+                    game::CS_Captive{.CtrlType = 2, .GenerateId = captive ? captive->GenerateId : 0, .Money = 15000});
+              },
+          .check =
+              [](Walk& w) {
+                ASSERT_TRUE(FirstCaptive(w));
+                EXPECT_EQ(FirstCaptive(w)->State, game::CaptiveState::CtRansom);
+              }},
+      Row{.request = "CS_Revenge",
+          .what = "sends an army from the heroes' page against the captor of a hero held for ransom; the hero comes "
+                  "home, no goods",
+          .prepare = [](Walk& w) { w.Command(fmt::format("captive {} 1200", kFirstHero)); },
+          .send = [](Walk& w) { w.Operate(game::CS_Revenge{.HeroId = kFirstHero, .ArmyId = 1}); },
+          .check = [](Walk& w) { EXPECT_EQ(HeroStateNow(w), game::HeroState::Idle) << "home again"; }},
+      Row{.request = "CS_HeroDispatch",
+          .what = "posts an idle hero at the hospital from its posting window, no goods; the hero, posted, is not "
+                  "posted again",
+          .send =
+              [](Walk& w) {
+                w.Await(game::GameDocument::Instance()->BuildingManager->DispatchHero(HeroToPost(w), kHospitalPlot));
+              },
+          .check =
+              [](Walk& w) {
+                const int hero = HeroToPost(w);
+                const auto posted = w.Me().State<game::SC_HerosInfo>().Props.Find(
+                    [hero](const auto& each) { return each->HeroId == hero; });
+                ASSERT_TRUE(posted);
+                EXPECT_EQ(posted->State, game::HeroState::Dispatch);
+              }},
+      Row{.request = "CS_ScienceGangHelp",
+          .what = "asks the guild's help on the running research from its speed-up window: its minutes off finish "
+                  "the first level, and the lord gains the level's experience; once a research",
+          .prepare =
+              [](Walk& w) {
+                Rich(w);
+                w.Await(game::GameDocument::Instance()->GangManager->JoinGang(kAdmitsAtOnce, 1));
+                w.Await(game::GameDocument::Instance()->ScienceManager->LearnScienceAsync(kFirstScience, 1));
+                w.Frame(2);
+              },
+          .shown = [](Walk&) { return GuildHelpGains(); },
+          .send =
+              [](Walk& w) {
+                w.Await(game::GameDocument::Instance()->ScienceManager->ScienceGangHelp(kFirstScience));
+                w.Frame(2);
+              }},
+      Row{.request = "CS_WarnHelp",
+          .what = "asks the guild's help against a march on the city from the watchtower, no goods; once a march",
+          .prepare = [](Walk& w) { w.Command("attack 1"); },
+          .send = [](Walk& w) { w.Ask<game::SC_WarnHelp>(game::CS_WarnHelp{.GenerateId = WarningId(w)}); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_PartyHeroGift",
+          .what = "gives a party hero the first gift that the party window lists for it; the gift goes, again at "
+                  "once",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:3", GiftFor(PartyHero(w)))); },
+          .shown = [](Walk& w) { return Goods{{GiftFor(PartyHero(w)), -1}}; },
+          .send =
+              [](Walk& w) {
+                const int hero = PartyHero(w);
+                w.Operate(game::CS_PartyHeroGift{.ItemId = GiftFor(hero), .ItemNum = 1, .HeroId = hero});
+              },
+          .again = Again::Repeats},
+      Row{.request = "CS_GetPartyHero",
+          .what = "recruits a party hero at full favour, which the window does not ask about: the hero joins (or its "
+                  "shards come), once",
+          .prepare =
+              [](Walk& w) {
+                const int hero = PartyHero(w);
+                const auto row = game::ToHeroDefine(hero);
+                w.Command(fmt::format("partyfavour {} {}", hero, row ? row->NeedFeel : 0));
+              },
+          .shown = [](Walk& w) { return Recruited(PartyHero(w)); },
+          .send = [](Walk& w) { w.Operate(game::CS_GetPartyHero{.HeroId = PartyHero(w)}); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "a full favour always joins"; }},
+      Row{.request = "CS_RefreshPartyList",
+          .what = "calls a new party from the party window for the one token that it shows against 1; again at once",
+          .prepare =
+              [](Walk& w) { w.Command(fmt::format("grant {}:2", game::TableLoader::GlobalConfig().PartyTokenId)); },
+          .shown = [](Walk&) { return Goods{{game::TableLoader::GlobalConfig().PartyTokenId, -1}}; },
+          .send =
+              [](Walk& w) {
+                w.Post(game::CS_RefreshPartyList{.ItemId = game::TableLoader::GlobalConfig().PartyTokenId});
+              },
+          .again = Again::Repeats},
+      Row{.request = "CS_UnlockLand",
+          .what = "opens the locked plot by the walls with a tap once the hall has the level it asks, no goods; the "
+                  "plot opens, once",
+          .prepare = [](Walk& w) { w.Command("buildlv 0 3"); },
+          .send = [](Walk& w) { w.Ask<game::SC_UnlockLand>(game::CS_UnlockLand{.Id = kLockedPlot}); },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                const auto land = w.Me().State<game::SC_TerritoryInfo>().LandData.Find(
+                    [](const auto& each) { return each->Id == kLockedPlot; });
+                ASSERT_TRUE(land);
+                EXPECT_EQ(land->DefaultUnlock, 1);
+              }},
+      Row{.request = "CS_UnlockSpace",
+          .what = "opens the second space of fields with a tap on its cloud once the hall has the level it asks, no "
+                  "goods; its two plots open, once",
+          .prepare = [](Walk& w) { w.Command("buildlv 0 3"); },
+          .send = [](Walk& w) { w.Post(game::CS_UnlockSpace{.Space = game::UnlockSpaceNum::Two}); },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Me().State<game::SC_TerritoryInfo>().Space.Contains(2)) << "space 2 opens";
+              }},
   };
 }
 
@@ -462,21 +656,13 @@ WALK_QUIET(City) {
 
 WALK_LEFT_OUT(City) {
   return {
-      LeftOut{"CS_Build", "needs a free plot chosen on the city; played in CitySceneJourney"},
-      LeftOut{"CS_UnlockLand", "needs a locked plot's condition met; played in CitySceneJourney"},
-      LeftOut{"CS_Captive", "needs a captured lord; played in CaptiveJourney"},
-      LeftOut{"CS_Revenge", "needs a hero taken captive in a battle; played in HeroBondsJourney"},
-      LeftOut{"CS_PartyHeroGift", "a favour rolled per hero; played in HeroPartyJourney"},
-      LeftOut{"CS_GetPartyHero", "whether the hero joins is rolled; played in DailyLimitsTest"},
-      LeftOut{"CS_RefreshPartyList", "the party's heroes are rolled; played in HeroPartyJourney"},
-      LeftOut{"CS_UnlockSpace", "needs a plot's unlock level; played in CitySceneJourney"},
-      LeftOut{"CS_RollResLuck", "a rolled harvest; played in HarvestFlipJourney"},
-      LeftOut{"CS_HeroDispatch", "posts a hero; played in HeroDispatchJourney"},
-      LeftOut{"CS_ScienceGangHelp", "needs a guild; played in PlayedGoalsJourney"},
+      LeftOut{"CS_RollResLuck",
+              "which face-down card a flip wins is rolled among those left; HarvestFlipJourney.ThePrizeLandsOnThe"
+              "PickedCardAndTheOthersShowWhatWasLeft checks the prize on the picked card and the flips sent, and "
+              "bounds the gold: not every good before and after"},
       LeftOut{"CS_WallDefenseFix",
               "needs a damaged wall; WallJourney.AQuickRepairAsksWithItsPriceAndRestoresTheWallForGold checks the gold "
               "before and after"},
-      LeftOut{"CS_WarnHelp", "needs a march on the city; played in WarningTowerWindowJourney"},
       LeftOut{"CS_WarnHelpApply",
               "answers a guild mate's call for help with an army; the stand-in refuses every offer, since its only "
               "calls for help are the player's own, which the help window does not offer to answer, and no march "

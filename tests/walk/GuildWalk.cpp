@@ -196,22 +196,27 @@ WALK_QUIET(Guild) {
 WALK_LEFT_OUT(Guild) {
   return {
       LeftOut{"CS_GangLvUp",
-              "charges the guild fund (item 21), which the client's point items read as the lord's "
-              "experience, so the client side cannot agree; GuildGoodsTest plays the charge"},
+              "charges the guild fund (item 21), which the client holds in the treasury's list, sent when the "
+              "treasury is asked for and not with the charge, so the walk's client side cannot follow it; GuildGoods"
+              "Test.TheLevelUpAndTheFortressChargeTheFundThatTheirQuestionsName checks the fund before and after, a "
+              "refusal without it and a second level-up that charges nothing"},
       LeftOut{"CS_GangBuyFund",
-              "pays with the guild fund (item 21), read by the client as experience; "
-              "GuildWarJourney plays the purchase and its refusal"},
+              "pays with the guild fund (item 21), which the client holds in the treasury's list, not with the "
+              "charge; GuildWarJourney.TheFundShopSellsForGuildFundAndLogsThePurchase checks the fund and the two "
+              "goods before and after, and a refusal for want of fund"},
       LeftOut{"CS_GangCallBoss",
-              "pays with the guild fund (item 21), read by the client as experience; "
-              "GuildBossJourney plays the call and the beast's rewards"},
+              "pays with the guild fund (item 21), which the client holds in the treasury's list, not with the "
+              "charge; GuildBossJourney checks the fund that the question names before and after, and a refusal "
+              "for want of it"},
       LeftOut{"CS_MakeOneGangCar",
-              "pays with the guild fund (item 21), read by the client as experience; "
-              "GuildCaravanJourney plays the forming and its price"},
+              "pays with the guild fund (item 21), which the client holds in the treasury's list, not with the "
+              "charge; GuildCaravanJourney checks the fund that the box names before and after"},
       LeftOut{"CS_GangCastleAddExp",
-              "pays with the guild fund (item 21), read by the client as experience; "
-              "GuildGoodsTest plays the fortress's experience and its price"},
+              "pays with the guild fund (item 21), which the client holds in the treasury's list, not with the "
+              "charge; GuildGoodsTest.TheLevelUpAndTheFortressChargeTheFundThatTheirQuestionsName checks the fund "
+              "and the experience before and after, and too little fund adding none"},
       LeftOut{"CS_StartGangCar",
-              "the caravan's rewards come home at the road's end, half an hour after the order; "
-              "GuildCaravanJourney plays two caravans on the road and each one's rewards"},
+              "the caravan's rewards come home at the road's end, half an hour after the order; GuildCaravanJourney "
+              "plays two caravans on the road and each one's writ, wood and food before and after, paid once"},
   };
 }

@@ -104,6 +104,33 @@ Goods TargetReward(Walk&) {
   return goods;
 }
 
+int FirstStage() {
+  const auto& rows = game::TableLoader::Config().TiggerHero();
+  return rows.empty() ? 0 : rows.front()->Id;
+}
+
+// What claiming the stage pays, as the event window names it: the stage's drop and that of each target met and not yet
+// claimed, their fixed items.
+Goods StageReward(Walk& w) {
+  const auto panel = w.Ask<game::SC_TiggerHeroPanel>(game::CS_TiggerHeroPanel{});
+  const auto fixed = [](int32_t group) {
+    Goods goods;
+    for (const auto& item : game::GameDocument::Instance()->DropManager->GetFixedtems(group)) goods[item.x] += item.y;
+    return goods;
+  };
+  Goods goods;
+  for (const auto& row : game::TableLoader::Config().TiggerHero()) {
+    if (row->Id == panel.Id) goods = goods + fixed(row->Reward);
+  }
+  for (const auto& target : panel.TargetInfo) {
+    if (target->State != 1) continue;
+    for (const auto& row : game::TableLoader::Config().TiggerHeroTarget()) {
+      if (row->Id == target->Id) goods = goods + fixed(row->Reward);
+    }
+  }
+  return goods;
+}
+
 void Grant(Walk& w, const Goods& goods) {
   std::string line = "grant ";
   for (const auto& [item, count] : goods) line += std::to_string(item) + ":" + std::to_string(count) + ",";
@@ -204,6 +231,20 @@ WALK_ROWS(Heroes) {
           .shown = TargetReward,
           .send = [](Walk& w) { w.Operate(game::CS_TiggerHeroConReward{.ConId = kRosterTarget}); },
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_TiggerHeroReward",
+          .what = "claims the hero event's first stage with its targets met (every hero, the muster's five, the lord's "
+                  "level) from the event window, for the stage's drop and those of the targets met; once",
+          .prepare =
+              [](Walk& w) {
+                w.Command("autoteam 1");
+                w.Command("grant 17:5000");
+                w.Post(game::CS_TiggerHeroRoll{});
+                w.Post(game::CS_GetAllTiggerHero{});
+                EXPECT_FALSE(StageReward(w).empty());
+              },
+          .shown = StageReward,
+          .send = [](Walk& w) { w.Operate(game::CS_TiggerHeroReward{.Id = FirstStage()}); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
       Row{.request = "CS_GetVisitReward",
           .what = "claims the regulars' reward after ten draws, for what the regulars' page lists, once",
           .prepare =
@@ -274,9 +315,6 @@ WALK_LEFT_OUT(Heroes) {
       LeftOut{"CS_RollCard",
               "what a draw brings is rolled from the cards' drop groups, so no row can show it before; the free "
               "draws' days in TavernRulesTest and DailyLimitsTest, the draws' price and goods not before and after"},
-      LeftOut{"CS_TiggerHeroReward",
-              "needs the stage's recruit and lord-level targets met besides the roster; TableWalkJourney claims it "
-              "twice (once means once) but reads no goods before and after: not played yet"},
       LeftOut{"CS_TiggerHeroRoll",
               "deals the muster's heroes at random; "
               "TavernJourney.TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCardDraws plays the deal, no "

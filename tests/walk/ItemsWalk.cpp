@@ -3,16 +3,22 @@
 #include "city/overview/OverviewRes.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/app/Global.h"
 #include "config/city/Buildings.h"
+#include "config/heroes/Heroes.h"
 #include "config/items/Equipment.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "items/ItemManager.h"
+#include "items/blacksmith/BlackSmithManager.h"
 #include "items/model/ItemBase.h"
 #include "items/rewards/GameResourceSupllyWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
@@ -125,6 +131,59 @@ void SocketedSword(Walk& w) {
   const int64_t sword = StackOf(kIronSword);
   w.Operate(game::CS_EquipGemHole{.ItemId = sword, .Pos = 1});
   w.Operate(game::CS_EquipGem{.ItemId = sword, .Pos = 1, .ItemIdGem = StackOf(kRuby)});
+}
+
+// The first hero of the role, whom the bow of the first divine weapon serves.
+constexpr int kFirstHero = 10027;
+// A fragment of Hero 10003.
+constexpr int kFragment = 4010003;
+constexpr int kSwordRecipe = 101, kGrainCrate = 103, kLoyaltyBook = 3004001, kChoiceChest = 121;
+// The first divine weapon at its first star, and what it becomes at the next.
+constexpr int kBow = 4007011;
+
+game::BlackSmithManager& Smithy() { return *game::GameDocument::Instance()->BlackSmithManager; }
+
+// The enchanting page's cost of one slot of a piece of that grade, as it reads its row.
+Goods EnchantPrice(int grade) {
+  for (const auto& row : game::TableLoader::Config().EquipFMExt()) {
+    if (row->Quality == grade) return Cell(row->Consume, -1);
+  }
+  return {};
+}
+
+// The bow as the client holds it, and its star's row of the divine weapons' table.
+engine::Maybe<const game::EquipOnlyDefine> BowStar() {
+  const auto bow = Bag().GetItemBaseByID(StackOf(kBow));
+  if (!bow || !bow->itemData->EquipOnly) return nullptr;
+  for (const auto& row : game::TableLoader::Config().EquipOnly()) {
+    if (row->Id == 1 && row->Star == bow->itemData->EquipOnly->Star) return row;
+  }
+  return nullptr;
+}
+
+// The item that the bow becomes at its next star: its data's second part.
+int NextBow() {
+  const auto row = game::TableLoaderExtension::ToItemDefine(kBow);
+  const auto parts = row ? game::Split(row->Data, ',') : game::List<std::string>{};
+  return parts.Count() < 2 ? 0 : game::ParseInt(parts[1]);
+}
+
+// The role's first hero as the client holds it.
+engine::Ptr<game::Hero> FirstHero() {
+  return game::GameDocument::Instance()->HeroTrainManager->GetHeroById(kFirstHero);
+}
+
+// What the loyalty panel's question names for filling the hero's loyalty with gold: the gold book's price for as many
+// books as fit below the cap.
+int64_t LoyaltyGold() {
+  const auto hero = FirstHero();
+  const auto row = game::TableLoaderExtension::ToItemDefine(kLoyaltyBook);
+  if (!hero || !row) return 0;
+  const int per = game::TryParseInt(row->Data).value_or(0);
+  const float value = hero->GetCurrAttrVal(game::propKey::Loyalty);
+  const int n =
+      per == 0 ? 0 : static_cast<int>((static_cast<float>(game::Hero::MaxLoyal()) - value) / static_cast<float>(per));
+  return n < 1 ? 0 : static_cast<int64_t>(static_cast<float>(row->Gold) * static_cast<float>(n));
 }
 
 }  // namespace
@@ -318,6 +377,135 @@ WALK_ROWS(Items) {
                 ASSERT_TRUE(sword && sword->itemData->Equip);
                 EXPECT_EQ(sword->itemData->Equip->QhLevel, 1);
               }},
+      Row{.request = "CS_EquipFumo",
+          .what = "enchants the Dragon Blade's first slot on the enchanting page for the cost of its grade's row; the "
+                  "next enchantment of the slot costs the same",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:1,{}:2,12:1000", kDragonBlade, kIronIngots)); },
+          .shown =
+              [](Walk&) {
+                const auto blade = Bag().GetItemBaseByID(StackOf(kDragonBlade));
+                return blade && blade->GetItemDefine() ? EnchantPrice(blade->GetItemDefine()->Grade) : Goods{};
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_EquipFumo{.ItemId = StackOf(kDragonBlade), .Pos = 1}); },
+          .again = Again::Repeats,
+          .check =
+              [](Walk&) {
+                const auto blade = Bag().GetItemBaseByID(StackOf(kDragonBlade));
+                ASSERT_TRUE(blade && blade->itemData->Equip);
+                const auto slot = blade->itemData->Equip->Fumos.Find([](const auto& cell) { return cell->Pos == 1; });
+                ASSERT_TRUE(slot);
+                EXPECT_GT(slot->ValId, 0) << "the slot holds an enchantment";
+              }},
+      Row{.request = "CS_GetMakeItem",
+          .what = "collects the sword that the smithy finished making; the job leaves the queue",
+          .prepare =
+              [](Walk& w) {
+                w.Command(fmt::format("grant {}:5", kTimber));
+                w.Await(Smithy().MakeEquip(kSwordRecipe, false));
+                w.Frame(2);
+                w.Advance(std::chrono::minutes(5));
+              },
+          .shown =
+              [](Walk&) {
+                for (const auto& recipe : game::TableLoader::Config().ItemMake()) {
+                  if (recipe->Id == kSwordRecipe) return Goods{{recipe->ItemId, 1}};
+                }
+                return Goods{};
+              },
+          .send =
+              [](Walk& w) {
+                const auto job = Smithy().GetInMakeItemMakeData();
+                w.Operate(game::CS_GetMakeItem{.GenerateId = job ? job->ItemMakeData->GenerateId : 0});
+              },
+          .check = [](Walk&) { EXPECT_FALSE(Smithy().GetInMakeItemMakeData()) << "nothing left in the making"; }},
+      Row{.request = "CS_EquipOnlyUp",
+          .what = "forges the first hero's bow one step on the divine weapon page for its star's cost; the next step "
+                  "costs the same",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:1,4006501:10,4006401:20", kBow)); },
+          .shown =
+              [](Walk&) {
+                const auto star = BowStar();
+                return star ? Cost(star->Consume) : Goods{};
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_EquipOnlyUp{.ItemId = StackOf(kBow), .IsQuick = 0}); },
+          .again = Again::Repeats},
+      Row{.request = "CS_EquipOnlyStarUp",
+          .what = "raises the fully forged bow a star for its star's cost; it becomes the next star's weapon, whose "
+                  "attributes start again at their lowest",
+          .prepare =
+              [](Walk& w) {
+                w.Command(fmt::format("grant {}:1,4006501:10,4006401:20,4006415:3,4006507:1", kBow));
+                w.Operate(game::CS_EquipOnlyUp{.ItemId = StackOf(kBow), .IsQuick = 1});
+              },
+          .shown =
+              [](Walk&) {
+                const auto star = BowStar();
+                return star ? Cost(star->UpStarConsume) + Goods{{kBow, -1}, {NextBow(), 1}} : Goods{};
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_EquipOnlyStarUp{.ItemId = StackOf(kBow)}); }},
+      Row{.request = "CS_ItemCut",
+          .what = "takes a hero fragment apart from the bag for the souls that its dialog names, again at once",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:2", kFragment)); },
+          .shown =
+              [](Walk&) {
+                const auto row = game::TableLoaderExtension::ToItemDefine(kFragment);
+                for (const auto& quality : game::TableLoader::Config().ItemQuatity()) {
+                  if (row && quality->Level == row->Grade) {
+                    return Goods{{kFragment, -1},
+                                 {game::TableLoader::GlobalConfig().CutHeroFragItemId, quality->HeroSoulNumber}};
+                  }
+                }
+                return Goods{};
+              },
+          .send = [](Walk& w) { w.Operate(game::CS_ItemCut{.ItemId = StackOf(kFragment), .Num = 1}); },
+          .again = Again::Repeats},
+      Row{.request = "CS_UseLoyalItem",
+          .what = "gives the first hero one loyalty book from the loyalty panel; the next one goes the same way",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:2", kLoyaltyBook)); },
+          .shown = [](Walk&) { return Goods{{kLoyaltyBook, -1}}; },
+          .send =
+              [](Walk& w) { w.Operate(game::CS_UseLoyalItem{.ItemId = kLoyaltyBook, .Num = 1, .HeroId = kFirstHero}); },
+          .again = Again::Repeats},
+      Row{.request = "CS_UseLoyalBuyQuick",
+          .what = "fills the first hero's loyalty with gold from the loyalty panel, for the gold its question names; "
+                  "full, it is refused",
+          .prepare = [](Walk& w) { w.Command("grant 10:5000"); },
+          .shown = [](Walk&) { return Goods{{10, -LoyaltyGold()}}; },
+          .send = [](Walk& w) { w.Operate(game::CS_UseLoyalBuyQuick{.HeroId = kFirstHero}); }},
+      Row{.request = "CS_FastBuyItemById",
+          .what = "buys a grain crate where a price lacks it, for the gold its row shows, again at once",
+          .prepare = [](Walk& w) { w.Command("grant 10:500"); },
+          .shown =
+              [](Walk&) {
+                const auto row = game::TableLoaderExtension::ToItemDefine(kGrainCrate);
+                return Goods{{kGrainCrate, 1}, {10, row ? -static_cast<int64_t>(std::ceil(row->Gold)) : 0}};
+              },
+          .send =
+              [](Walk& w) {
+                w.Ask<game::SC_FastBuyItemById>(game::CS_FastBuyItemById{.ItemId = kGrainCrate, .ItemNum = 1});
+              },
+          .again = Again::Repeats},
+      Row{.request = "CS_UseFreeBox",
+          .what = "opens a chest of choice from the bag for the two picks it offers, each given once",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:2", kChoiceChest)); },
+          .shown =
+              [](Walk&) {
+                const auto row = game::TableLoaderExtension::ToItemDefine(kChoiceChest);
+                if (!row) return Goods{};
+                const auto choices = sandbox::Goods(game::Split(row->Data, '#').front());
+                Goods goods{{kChoiceChest, -1}};
+                for (size_t i = 0; i < 2 && i < choices.size(); ++i) goods[choices[i].item] += choices[i].count;
+                return goods;
+              },
+          .send =
+              [](Walk& w) {
+                const auto row = game::TableLoaderExtension::ToItemDefine(kChoiceChest);
+                const auto choices = sandbox::Goods(row ? game::Split(row->Data, '#').front() : std::string());
+                game::CS_UseFreeBox request{.Id = StackOf(kChoiceChest), .Num = 1};
+                for (size_t i = 0; i < 2 && i < choices.size(); ++i) request.ItemIds.push_back(choices[i].item);
+                w.Post(request);
+              },
+          .again = Again::Repeats},
   };
 }
 
@@ -329,28 +517,24 @@ WALK_QUIET(Items) {
 
 WALK_LEFT_OUT(Items) {
   return {
-      LeftOut{"CS_ItemCut",
-              "taking apart, its yield reckoned from the piece's attributes; played in EquipmentRulesTest"},
       LeftOut{"CS_ItemMake",
               "the smithy's forging; BlackSmithWindowJourney.ForgingAtOnceAsksForTheWholeTimesWorthAndNeedsTheGold "
               "checks the piece, the gold and the timber after"},
-      LeftOut{"CS_GetMakeItem", "needs a making finished; played in BlackSmithJourney"},
       LeftOut{
           "CS_ItemMakeSpeed",
           "needs a forging under way; BlackSmithJourney.AJobIsQueuedCountsDownFromItsPushIsSpedUpForGoldAndCollected "
           "checks the gold before and after"},
-      LeftOut{"CS_EquipFumo", "an enchantment rolled in table order; played in HeroEquipWindowJourney"},
-      LeftOut{"CS_EquipOnlyUp", "a treasure's level; played in TreasureJourney"},
-      LeftOut{"CS_EquipOnlyStarUp", "a treasure's star; played in TreasureJourney"},
-      LeftOut{"CS_ItemDressAll", "puts pieces on a hero; played in EquipJourney"},
-      LeftOut{"CS_ItemDress", "puts a treasure on a hero; played in HeroEquipWindowJourney"},
+      LeftOut{"CS_ItemDressAll",
+              "puts pieces on a hero, no goods, but a worn piece leaves the stand-in's count of the bag and stays in "
+              "the client's, so no row's goods agree on both sides; EquipJourney.OneKeyDressPutsOnTheBestFitReaches"
+              "SetsAndFloatsTheGainsThenUndressTakesAllOff checks the pieces worn and taken off"},
+      LeftOut{"CS_ItemDress",
+              "puts a piece on a hero, no goods, but a worn piece leaves the stand-in's count of the bag and stays in "
+              "the client's, so no row's goods agree on both sides; EquipJourney.AnEmptySlotOffersTheFittingPieces"
+              "BestFirstAndPutsOnTheChosenOne checks the piece worn"},
       LeftOut{"CS_FastBuyItem",
               "buys and uses a speed-up item; "
               "UpgradeJourney.TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten "
               "checks the gold before and after"},
-      LeftOut{"CS_UseLoyalItem", "raises a hero's loyalty; played in Hero2WindowJourney"},
-      LeftOut{"CS_UseFreeBox", "opens a box with a choice; played in BackPackJourney"},
-      LeftOut{"CS_FastBuyItemById", "buys an item where it is missing; played in TopUpJourney"},
-      LeftOut{"CS_UseLoyalBuyQuick", "buys and uses loyalty items at once; played in Hero2WindowJourney"},
   };
 }

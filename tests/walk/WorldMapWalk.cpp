@@ -4,14 +4,20 @@
 
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
+#include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
+#include "common/text/Strings.h"
 #include "config/app/Global.h"
+#include "config/army/Armies.h"
 #include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/Expeditions.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/CityContest.h"
+#include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Relics.h"
 #include "protocol/worldmap/Scouting.h"
@@ -67,6 +73,65 @@ int ResourceOf(const SC_ViewMoveOne& point) { return 13 + (point.SceneTypeSub - 
 
 // The point that the gathering row sends the first army to, found once it is prepared.
 Ptr<SC_ViewMoveOne> gatherPoint;
+
+// The caravan yard's writ, which its refresh takes before gold.
+int Writ() {
+  const auto pairs = ParseExcelStringTool::GetIntVec2(game::TableLoader::GlobalConfig().EscortFreshItem, ',', ':');
+  return pairs && !pairs->empty() ? (*pairs)[0].x : 0;
+}
+
+// The yard's first cart as its window lists it, and the deposit that its cost line names: the cart type's entry for
+// the cart's grade.
+Goods Deposit(Walk& w) {
+  const auto offer = w.Ask<SC_EscortCar>(CS_EscortCar{});
+  if (offer.Info.empty()) return {};
+  const auto& car = *offer.Info.front();
+  const auto type = game::ToPersonCarTypeDefine(static_cast<int>(car.Type));
+  if (!type) return {};
+  const auto grades = Split(type->Deposit, ',');
+  const int grade = static_cast<int>(car.Grade);
+  if (grade < 1 || grade > grades.Count()) return {};
+  const auto parts = Split(grades[grade - 1], ':');
+  return parts.Count() > 1 ? Goods{{type->ResType, -int64_t{ParseInt(Trim(parts[1]))}}} : Goods{};
+}
+
+// The rob hall's first cart, and the share of its cargo that the hall names: the cargo at the cart's rate.
+Ptr<RobHallShowData> FirstCart(Walk& w) {
+  const auto hall = w.Ask<SC_GetRobHall>(CS_GetRobHall{});
+  return hall.Show.empty() ? nullptr : hall.Show.front();
+}
+
+// The held stronghold's second city as its window asks for it, and its first camp.
+int FirstSecondCityCamp(Walk& w) {
+  const auto city = w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold});
+  return city.Camps.empty() ? 0 : city.Camps.front()->Pos;
+}
+
+// A batch's cost as the soldier camp window reads the soldier's row: its cost cell times the count.
+Goods SwordsmenPrice(int count) {
+  Goods price;
+  for (const auto& row : game::TableLoader::Config().Soldier()) {
+    if (row->Id != 1001) continue;
+    for (const auto& [item, each] : Cost(row->MakeConsume)) price[item] += each * count;
+  }
+  return price;
+}
+
+constexpr int kRuinsScene = 14;
+
+// Sends the first army into the nearest ruins for their first target, as the ruins window's start does.
+void IntoTheRuins(Walk& w) {
+  const auto site = Nearest(w, kRuinsScene);
+  ASSERT_TRUE(site);
+  w.Ask<SC_StartYiJi>(CS_StartYiJi{.SpriteId = site->Id, .TargetId = 1, .ArmyId = 1, .X = site->X, .Y = site->Y});
+}
+
+// Fifty swordsmen under the first hero in the first army, as the formation screen saves them.
+void FirstArmyOf50(Walk& w) {
+  w.Operate(game::CS_ArmyConf{.TeamId = 1,
+                              .ArmyConf = {engine::New<game::GroupInfo>(
+                                  game::GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 50})}});
+}
 
 }  // namespace
 }  // namespace test::walk
@@ -190,6 +255,79 @@ WALK_ROWS(WorldMap) {
           .shown = [](Walk&) { return FirstPair(game::TableLoader::GlobalConfig().WorldYiJiNormalRefresh, -1); },
           .send = [](Walk& w) { w.Ask<game::SC_RefreshYiJi>(game::CS_RefreshYiJi{.Type = 1, .TargetId = 1}); },
           .again = Again::Repeats},
+      Row{.request = "CS_RefreshEscortCar",
+          .what = "renews the caravan yard's carts for the writ that its hint names while one is held, again at once",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:2", Writ())); },
+          .shown = [](Walk&) { return Goods{{Writ(), -1}}; },
+          .send = [](Walk& w) { w.Operate(game::CS_RefreshEscortCar{}); },
+          .again = Again::Repeats},
+      Row{.request = "CS_StartPersonEscort",
+          .what = "sends the yard's first cart off with the first army for the deposit its cost line names; the cart "
+                  "on the road, a second start waits for it",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                w.Command("grant 13:500000,14:500000,15:500000,16:500000");
+                w.Ask<game::SC_SelectOneCar>(game::CS_SelectOneCar{.Index = 0});
+              },
+          .shown = Deposit,
+          .send =
+              [](Walk& w) {
+                w.Ask<game::SC_StartPersonEscort>(game::CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 1});
+              },
+          .check = [](Walk& w) { EXPECT_EQ(w.Ask<SC_EscortCar>(CS_EscortCar{}).State, 1) << "a cart is on the road"; }},
+      Row{.request = "CS_Rob",
+          .what = "robs the rob hall's first cart with the first army, for the share of its cargo that the hall "
+                  "names; a cart robbed is not robbed again",
+          .prepare = FirstArmyOf50,
+          .shown =
+              [](Walk& w) {
+                const auto cart = FirstCart(w);
+                return cart ? Goods{{cart->ResType, int64_t{cart->ResValue} * cart->RobPer / 100}} : Goods{};
+              },
+          .send =
+              [](Walk& w) {
+                static int64_t robbed = 0;  // the second send aims at the same cart, which the hall no longer lists
+                if (w.Round() == 1) robbed = FirstCart(w) ? FirstCart(w)->CarPlayer : 0;
+                w.Ask<game::SC_Rob>(game::CS_Rob{.MyArmyId = 1, .PlayerId = robbed});
+              },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_CitySimulateCampMake",
+          .what = "trains ten swordsmen in the first camp of the held stronghold's second city, for the cost that "
+                  "the soldier camp window shows; the camp busy, a second batch waits",
+          .prepare =
+              [](Walk& w) {
+                w.Command(fmt::format("hold {}", kRavenhold));
+                w.Command("grant 12:100000,13:100000,14:100000,15:100000,16:100000");
+              },
+          .shown = [](Walk&) { return SwordsmenPrice(10); },
+          .send =
+              [](Walk& w) {
+                w.Post(game::CS_CitySimulateCampMake{
+                    .CityId = kRavenhold, .Pos = FirstSecondCityCamp(w), .SoldId = 1001, .SoldNum = 10});
+              },
+          .check =
+              [](Walk& w) {
+                const auto city = w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold});
+                ASSERT_FALSE(city.Camps.empty());
+                EXPECT_EQ(city.Camps.front()->SoldNum, 10) << "the batch trains";
+              }},
+      Row{.request = "CS_StartYiJi",
+          .what = "sends the first army into the nearest ruins from their window, no goods until it comes home; "
+                  "while it explores a second start waits",
+          .prepare = FirstArmyOf50,
+          .send = IntoTheRuins,
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the army sets out"; }},
+      Row{.request = "CS_HalfEndYiJi",
+          .what = "calls the army exploring the ruins home early from their window, no goods; once",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                IntoTheRuins(w);
+                w.Advance(std::chrono::seconds(30));
+              },
+          .send = [](Walk& w) { w.Ask<SC_HalfEndYiJi>(CS_HalfEndYiJi{}); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the army turns home"; }},
   };
 }
 
@@ -238,33 +376,39 @@ WALK_QUIET(WorldMap) {
 WALK_LEFT_OUT(WorldMap) {
   return {
       LeftOut{"CS_Migrate",
-              "needs a free place found on the map's land; SandboxMapTest.ARelocationKeepsTheCitysRing"
-              "ClearOfWhatStandsOnTheMap plays it, refused places first and nothing paid for them"},
+              "needs free land with a clear ring, found from the map's view; SandboxMapTest.ARelocationKeepsTheCitys"
+              "RingClearOfWhatStandsOnTheMap plays a refused place (nothing charged), a move for the writ and one "
+              "without it for the writ's price in gold, the writ and the gold before and after"},
       LeftOut{"CS_ArmyRecall",
-              "changes a march under way, no goods; Ways/GatherHomeJourney plays it with the load home"},
+              "turns a march home, no goods until it is home, and the walk over the city holds no march of the map; "
+              "Ways/GatherHomeJourney recalls a gathering army and checks the load home only as more than before"},
       LeftOut{"CS_ArmySpeedUp",
-              "its price follows the seconds left of a march; Ways/GatherHomeJourney.ThePointShowsNoArmyOnceItIsHome/"
-              "RecalledAndFinishedWithGold takes the gold that the speed-up window shows"},
+              "its price is the seconds left of a march that only the map's itinerary holds, which the walk over the "
+              "city has not; Ways/GatherHomeJourney.ThePointShowsNoArmyOnceItIsHome/RecalledAndFinishedWithGold takes "
+              "the gold that the speed-up window shows, on both sides, and the load only as more than before"},
       LeftOut{"CS_GotoBattleCity",
-              "counts the contest's score; SandboxMapTest.AContestsRankingPlacesThePlayerByTheScore"},
-      LeftOut{"CS_CitySimulateCampMake",
-              "trains in a held stronghold's second city, whose rule is the city's own; ContestJourney.AStrongholds"
-              "GarrisonRecruitsForGoldAndItsSecondCityPaysItsResources"},
+              "no goods: a contest's score, in a contest's fighting phase for a guild supported; SandboxMapTest."
+              "AContestsRankingPlacesThePlayerByTheScore checks the score and the place"},
       LeftOut{"CS_CitySimulateRes",
-              "collects a second city's resources; ContestJourney.AStrongholdsGarrisonRecruitsForGoldAndItsSecond"
-              "CityPaysItsResources"},
-      LeftOut{"CS_TeamCrate", "opens a boss team, a timer for its members; TeamJourney plays it"},
-      LeftOut{"CS_TeamGo", "spends a boss fight; DailyLimitsTest's \"boss fights\" and TeamJourney play it"},
-      LeftOut{"CS_TeamJion", "joins a boss team; TeamJourney.TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt"},
+              "the second city's window shows that its store is ready, not what it holds; ContestJourney.AStrong"
+              "holdsGarrisonRecruitsForGoldAndItsSecondCityPaysItsResources collects an hour's store, each of its "
+              "five goods before and after on both sides"},
+      LeftOut{"CS_TeamCrate",
+              "opens a boss team, no goods; TeamJourney.ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattle"
+              "IsPlayedBack opens one and plays its battle"},
+      LeftOut{"CS_TeamGo",
+              "spends a boss fight, a count and no goods, and the team's battle pays when it is played out; "
+              "DailyLimitsTest's \"boss fights\" counts it, TeamJourney.ATeamFormedAgainstAWorldBossFillsWith"
+              "TwoLordsAndItsBattleIsPlayedBack sends it and BossTeamTest plays three fights for the part's gold "
+              "and the kill's, once"},
+      LeftOut{"CS_TeamJion",
+              "joins a boss team, no goods; TeamJourney.TheCitysTeamButtonListsTheOpenTeamAndTheLord"
+              "JoinsIt"},
       LeftOut{"CS_TeamQuit", "leaves a boss team, no goods; TeamManagerTest and TeamJourney play it"},
-      LeftOut{"CS_MassSend", "opens a rally, a timer for its gathering; OwnRallyJourney and GuildWarJourney play it"},
-      LeftOut{"CS_MassApply", "sends an army into a rally; GuildWarJourney plays it"},
-      LeftOut{"CS_MassCancel", "calls a rally off and its armies home; GuildWarJourney plays it"},
-      LeftOut{"CS_StartPersonEscort",
-              "sends a caravan, paid when it arrives; DailyLimitsTest's \"escorts\" and EscortJourney play it"},
-      LeftOut{"CS_RefreshEscortCar", "renews the yard's carts for a writ or gold; EscortJourney plays it"},
-      LeftOut{"CS_Rob", "robs a cart for a share of its cargo; DailyLimitsTest's \"robberies\" and EscortJourney"},
-      LeftOut{"CS_StartYiJi", "sends an army into the ruins, paid as it comes home; EscortJourney plays it"},
-      LeftOut{"CS_HalfEndYiJi", "calls the ruins' army home early, no goods; EscortJourney plays it"},
+      LeftOut{"CS_MassSend",
+              "opens a rally, no goods, a timer for its gathering; OwnRallyJourney.ARallyOnAWarcampStartsFromIts"
+              "MenuMarchesWhenTheGatheringEndsAndReports plays it to its report"},
+      LeftOut{"CS_MassApply", "sends an army into a guild mate's rally, no goods; GuildWarJourney plays it"},
+      LeftOut{"CS_MassCancel", "calls a rally off and its armies home, no goods; GuildWarJourney plays it"},
   };
 }

@@ -21,6 +21,7 @@
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Descriptions.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Lookups.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/tabs/CommonTabPageWindow.h"
@@ -441,11 +442,17 @@ TEST_F(ContestJourney, AStrongholdsGarrisonRecruitsForGoldAndItsSecondCityPaysIt
   Frame(2);
   EXPECT_TRUE(city->resButtons[0]->resImg->node->Parent()->ActiveSelf());
   Picture("SecondCityWindow");
-  const int64_t food = server->CurrentPlayer().Count(13);
+  // An hour's store: 500 copper and 2,000 of each resource, on both sides, and nothing more.
+  sandbox::Player& me = server->CurrentPlayer();
+  std::map<int, int64_t> before;
+  for (const int item : {12, 13, 14, 15, 16}) before[item] = me.Count(item);
   Tap(city->resButtons[1]->resImg->node->Parent());
   RunUntil([&] { return !server->Received<CS_CitySimulateRes>().empty(); }, 5s);
   RunUntil([&] { return IsShown("ItemsGainWindow"); }, 5s);
-  EXPECT_EQ(server->CurrentPlayer().Count(13), food + 2000);
+  for (const int item : {12, 13, 14, 15, 16}) {
+    EXPECT_EQ(me.Count(item), before[item] + (item == 12 ? 500 : 2000)) << item;
+    EXPECT_EQ(UIUtils::GetItemNumByConfigId(item), me.Count(item)) << item;
+  }
   EXPECT_TRUE(IsShown("ItemsGainWindow"));
   Picture("SecondCityCollected");
   Advance(3s);

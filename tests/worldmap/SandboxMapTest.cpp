@@ -11,6 +11,7 @@
 #include "army/DrillGroundManager.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
+#include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
@@ -28,6 +29,7 @@
 #include "sandbox/GameServer.h"
 #include "sandbox/rules/WorldMap.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -209,12 +211,16 @@ TEST_F(SandboxMapTest, ARelocationKeepsTheCitysRingClearOfWhatStandsOnTheMap) {
     return true;
   };
   // Free land whose ring holds a band of raiders, and free land with a clear ring, well inside the view.
-  std::optional<std::pair<int, int>> beside, clear;
+  std::optional<std::pair<int, int>> beside, clear, second;
   for (int x = player.X - 10; x <= player.X + 10; ++x) {
     for (int y = player.Y - 10; y <= player.Y + 10; ++y) {
       if (!land(x, y) || (std::abs(x - player.X) < 3 && std::abs(y - player.Y) < 3)) continue;
       if (ringClear(x, y)) {
-        if (!clear) clear = {x, y};
+        if (!clear) {
+          clear = {x, y};
+        } else if (!second && (std::abs(x - clear->first) > 4 || std::abs(y - clear->second) > 4)) {
+          second = {x, y};
+        }
         continue;
       }
       for (int tx = x - 1; tx <= x + 2 && !beside; ++tx) {
@@ -224,7 +230,7 @@ TEST_F(SandboxMapTest, ARelocationKeepsTheCitysRingClearOfWhatStandsOnTheMap) {
       }
     }
   }
-  ASSERT_TRUE(beside && clear);
+  ASSERT_TRUE(beside && clear && second);
   const auto move = [&](std::pair<int, int> at) {
     const auto reply = Await(
         ServerConnector::SendToGameSvr(CS_Migrate{.Posx = at.first, .Posy = at.second}).WithAwaiter<SC_Migrate>());
@@ -241,6 +247,13 @@ TEST_F(SandboxMapTest, ARelocationKeepsTheCitysRingClearOfWhatStandsOnTheMap) {
   EXPECT_EQ((std::pair{account.Data().X, account.Data().Y}), *clear);
   EXPECT_EQ(account.Count(writ), 0);
   EXPECT_EQ(account.Count(10), gold) << "the writ paid";
+  // Without a writ the next move costs the writ's price in gold, as the confirmation offers, and nothing else.
+  EXPECT_EQ(move(*second), 1) << second->first << "," << second->second;
+  EXPECT_EQ((std::pair{account.Data().X, account.Data().Y}), *second);
+  EXPECT_EQ(account.Count(writ), 0);
+  EXPECT_EQ(account.Count(10), gold - static_cast<int64_t>(std::ceil(ToItemDefine(writ)->Gold)));
+  Frame(2);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(10), account.Count(10)) << "the client holds what is left";
 }
 
 // Searching again for the same kind and level finds the next band out from the city, so that the monster window's
@@ -350,6 +363,8 @@ TEST_F(SandboxMapTest, AGatheringBringsHomeNoMoreThanItsLoadAndThePointKeepsWhat
         kNoOwner, [&](const Ptr<SC_CheckGatherInfo>& message) { info = message; });
     Await(SendOperation(CS_CheckPlayerInfo{.Id = point->Id}));
     ASSERT_TRUE(info);
+    // The window reads the rate as so much an hour: two minutes of it are what the longest gathering brings.
+    EXPECT_EQ(int64_t{info->Speed} * 2 / 60, twoMinutes);
     EXPECT_EQ(info->TarGather, one.carried);
     EXPECT_EQ(info->Store, store - taken - info->CurrGather);
     ASSERT_EQ(info->Sold.size(), 1u);

@@ -4,6 +4,7 @@
 #include "city/buildings/CityBuilding.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "common/text/Format.h"
+#include "common/value/Enums.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
@@ -91,7 +92,7 @@ Task<> BuildingOpention::Build() {
   // Usable again whatever came back, a time-out or a failed send included.
   if (button) button->SetInteractable(true);
   if (!reply.IsSuccess()) co_return;
-  Log::Info("data.RetCode{}", static_cast<int>(reply.Result->RetCode));
+  Log::Info("data.RetCode{}", EnumeratorName(reply.Result->RetCode));
   if (reply.Result->RetCode == BuildRetCode::BdSuccess) {
     manager->UpdateLandData(reply.Result->LandData);
     manager->AddBuilding(reply.Result->BuildingData);
