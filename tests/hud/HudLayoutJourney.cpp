@@ -71,6 +71,22 @@ class HudLayoutJourney : public test::MapJourney {
   static std::string Where(const Rect& rect) {
     return fmt::format("{:.0f}..{:.0f} x {:.0f}..{:.0f}", rect.x, rect.Max().x, rect.y, rect.Max().y);
   }
+
+  /// Each name that shows stands where it is drawn clear of every button and its caption, by as much as two names
+  /// keep between them.
+  void ExpectNamesClearOfTheButtons(std::string_view view) const {
+    const List<Drawn> buttons = HudButtons();
+    for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+      if (!label->node->ActiveInHierarchy()) continue;
+      const Rect plate = label->PlateScreenRect();
+      const float gap = plate.height / 5 - 1;
+      const Rect room{plate.x - gap, plate.y - gap, plate.width + 2 * gap, plate.height + 2 * gap};
+      for (const auto& [path, rect] : buttons) {
+        EXPECT_FALSE(rect.Overlaps(room)) << view << ": " << label->nameText->Value() << " at " << Where(plate)
+                                          << " by " << path << " at " << Where(rect);
+      }
+    }
+  }
 };
 
 // Today's layout put the left column's twelve buttons over the infirmary and the watchtower, the packs over the
@@ -100,18 +116,8 @@ TEST_F(HudLayoutJourney, NoButtonLiesOverANameOfTheTownInTheOpeningView) {
   }
   // Every building within the walls: the town hall, the back row under the top bar, the gates at the bottom.
   EXPECT_GE(names, 18);
-  // Beyond the walls too, a name that shows stands where it is drawn clear of every button and its caption, by as
-  // much as two names keep between them: at 20:9 the cottage's name sat on the wishing well's caption.
-  for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
-    if (!label->node->ActiveInHierarchy()) continue;
-    const Rect plate = label->PlateScreenRect();
-    const float gap = plate.height / 5 - 1;
-    const Rect room{plate.x - gap, plate.y - gap, plate.width + 2 * gap, plate.height + 2 * gap};
-    for (const auto& [path, rect] : buttons) {
-      EXPECT_FALSE(rect.Overlaps(room)) << label->nameText->Value() << " at " << Where(plate) << " by " << path
-                                        << " at " << Where(rect);
-    }
-  }
+  // Beyond the walls too: at 20:9 the cottage's name sat on the wishing well's caption.
+  ExpectNamesClearOfTheButtons("opening");
   Picture("MainCityWindowTownClear");
 
   // The opening view widens no further than the names need, and where the room allows, the back row's roofs lie clear
@@ -163,6 +169,24 @@ TEST_F(HudLayoutJourney, NoButtonLiesOverANameOfTheTownInTheOpeningView) {
   Wheel(free.Center(), -40);
   Advance(1s);
   EXPECT_FLOAT_EQ(lens->orthographicSize, opening);
+}
+
+// Back from the world map the city is built again, its names made anew from their template: each is placed clear of
+// the HUD at its own measure, though the camera comes back to the very view it left and nothing else moves.
+TEST_F(HudLayoutJourney, BackFromTheMapTheNamesStandClearOfTheHudAgain) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  ExpectNamesClearOfTheButtons("opening");
+  for (int trip = 1; trip <= 2; ++trip) {
+    Tap("MainCityWindow/world/button/icon");
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(WorldMapControl::Instance().GetMyCityItem()); }, 10s));
+    Advance(2s);
+    ASSERT_TRUE(RunUntil([&] { return CanTap("WorldMapUIWindow/backCity/icon"); }, 5s));
+    Tap("WorldMapUIWindow/backCity/icon");
+    ASSERT_TRUE(RunUntil([&] { return InTheCity(); }, 10s));
+    Advance(2s);
+    ExpectNamesClearOfTheButtons(fmt::format("back from the map {}", trip));
+  }
+  Picture("MainCityWindowNamesBackFromTheMap");
 }
 
 // Today's layout put the left column, the navigation map and the map's tools into the middle half of the view around

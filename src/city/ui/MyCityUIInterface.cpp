@@ -113,12 +113,26 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
   const Ref<Camera> lens = city ? city->mCityCamera : nullptr;
   if (!lens) return;
   SafeArea::Controls(hudControls_);
+  // Each name where it stands by its building: a name is laid out only before it is first drawn, so one shown anew
+  // (as when the city is built again after the map) measures nothing in its first frame and its true size in the next.
+  namePlates_.clear();
+  for (const auto& [land, label] : BuildeTextDic) {
+    if (label && label->IsShown()) namePlates_.push_back(Unshifted(label->PlateScreenRect(), *label));
+  }
+  const auto samePlates = [&] {
+    return std::ranges::equal(namePlates_, measuredPlates_, [](const Rect& now, const Rect& then) {
+      constexpr float kStill = 0.25f;  // of a pixel: a name slid and measured back lands within it
+      return std::abs(now.x - then.x) < kStill && std::abs(now.y - then.y) < kStill &&
+             std::abs(now.width - then.width) < kStill && std::abs(now.height - then.height) < kStill;
+    });
+  };
   const Vec4 view(lens->node->Position(), lens->orthographicSize);
-  if (!namesMoved_ && view == measuredView_ && hudControls_ == measuredControls_) return;
+  if (!namesMoved_ && view == measuredView_ && hudControls_ == measuredControls_ && samePlates()) return;
   namesMoved_ = false;
   measuredView_ = view;
   // Swapped rather than copied, so that neither list gives back its room.
   std::swap(hudControls_, measuredControls_);
+  std::swap(namePlates_, measuredPlates_);
   const auto underHud = [&](const Rect& plate) {
     return std::ranges::any_of(measuredControls_, [&](const Rect& control) { return control.Overlaps(plate); });
   };
@@ -130,8 +144,9 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
     Rect plate;
   };
   List<Placing> labels;
+  size_t measured = 0;
   for (const auto& [land, label] : BuildeTextDic) {
-    if (label && label->IsShown()) labels.push_back({land, label, Unshifted(label->PlateScreenRect(), *label)});
+    if (label && label->IsShown()) labels.push_back({land, label, measuredPlates_[measured++]});
   }
   SortBy(labels, [](const Placing& each) { return std::tuple(each.plate.x, each.plate.y, each.land); });
   // A job's tip slides clear of the HUD's controls and of the tips placed before it, so that its buttons can be

@@ -93,11 +93,13 @@ class MyCityUIInterface : public Component {
   /// The jobs' tips slide a little, when they must, to lie clear of the HUD's controls and of each other; then each
   /// label slides to lie clear of the controls, of the tips and of the labels placed before it (from the left), and
   /// one that no short slide clears steps aside until the camera moves it clear. Measured again only on a frame where
-  /// the camera, the controls, the labels or the tips moved.
+  /// the camera, the controls, the labels or the tips moved, or a label's plate changed its place or its size.
   void KeepNamesClearOfHud();
   /// A label may lie over bare ground, where no building takes the tap: a tap there, on the label, is its building's.
   void TapLabelsOverGround();
   List<Rect> hudControls_, measuredControls_;
+  /// The shown names' plates where they stand by their buildings, in the order of `BuildeTextDic`.
+  List<Rect> namePlates_, measuredPlates_;
   Vec4 measuredView_{0};
   bool namesMoved_ = true;
   int32_t selectedSpaceId = 0;
