@@ -393,14 +393,18 @@ TEST_F(ChapterJourney, TheResultShowsItsMarksHeroesAndRewardsAndLeadsOn) {
   EXPECT_TRUE(frame.y >= 0 && frame.Max().y <= static_cast<float>(Screen::Height()))
       << frame.y << ".." << frame.Max().y;
   Picture("WarChapterScoreWindow");
-  // Five in their arc, and four on the even points, keep their plates apart and inside the picture.
-  for (const List<int32_t>& heroes :
-       {List<int32_t>{10027, 10054, 10072, 10086, 10003}, List<int32_t>{10027, 10054, 10072, 10086}}) {
+  // Five in their arc, four on the even points and one alone keep their plates apart and inside the picture. A lone
+  // hero is framed as closely as two, five stand in a row as wide as the picture.
+  for (const List<int32_t>& heroes : {List<int32_t>{10027, 10054, 10072, 10086, 10003},
+                                      List<int32_t>{10027, 10054, 10072, 10086}, List<int32_t>{10054}}) {
     Await(score->ShowData(New<SC_GodsWarEnd>(SC_GodsWarEnd{.InsId = 101, .Score = 3, .IsSucc = 1, .Heros = heroes})));
     Advance(1s);
     ASSERT_EQ(score->HerosShow->heroMods.Count(), heroes.Count());
     EXPECT_FALSE(score->rewardBox->ActiveSelf());  // nothing paid, no empty box
-    ExpectPlatesApart(score->HerosShow, score->heroPicture->node, 12, heroes.Count() == 4 ? 11 : 9);
+    ExpectPlatesApart(score->HerosShow, score->heroPicture->node, 12,
+                      heroes.Count() == 1   ? 18
+                      : heroes.Count() == 4 ? 11
+                                            : 9);
     Picture(fmt::format("WarChapterScoreWindow{}", heroes.Count()));
   }
 
