@@ -372,7 +372,7 @@ List<Casualties> SendFightReport(Player& player, int scType, bool won, bool foug
 }
 
 List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
-                                 const ReportSide& rally, const ReportSide& enemy, int armies) {
+                                 const ReportSide& rally, const ReportSide& enemy, int armies, bool foeStands) {
   const int ownSoldiers = Soldiers(rally);
   // The rally's armies are wounded each in their own lord's hospital.
   const List<Casualties> ownCost = CasualtiesOf(player, fought, rally, 0, false, false);
@@ -397,7 +397,9 @@ List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool foug
                         .OtherDieSold = Total(enemyCost).lost,
                         .Win = won,
                         .ArmyFightInfo = {Fought(player, fought, rally, wounded, enemy, enemyCost)}});
-  const std::string title = won ? "The rally took " + enemy.name : "The rally was beaten back by " + enemy.name;
+  const std::string title = !won        ? "The rally was beaten back by " + enemy.name
+                            : foeStands ? "The rally struck " + enemy.name
+                                        : "The rally took " + enemy.name;
   // Rallies have a box of their own.
   player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Group, title, "", "", mail)}});
   return wounded;

@@ -37,8 +37,9 @@ List<Casualties> SendFightReport(Player& player, int scType, bool won, bool foug
                                  const ReportSide& enemy);
 // A rally's report, led by `leader`: the rally's squares (`rally`, of `armies` armies) against the foe. Every soldier
 // that the battle took counts as wounded, in each army's lord's hospital; gives them for each of the rally's groups.
+// A won fight whose foe still stands (a boss that loses a share of its health) is titled as a blow, not a taking.
 List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
-                                 const ReportSide& rally, const ReportSide& enemy, int armies);
+                                 const ReportSide& rally, const ReportSide& enemy, int armies, bool foeStands = false);
 // Whom the scouts found: a stand-in lord's own figures, or what the scouted place shows of itself.
 struct ScoutedTarget {
   std::string name, guild;

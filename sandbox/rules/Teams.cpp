@@ -424,7 +424,8 @@ SimSide BossSide() {
 
 // The fight's report, in the rallies' box of the mail: the team's armies as one side under its captain against the
 // boss, whose every formation the team fought is a square of as many soldiers as its health gives (three a soldier).
-void SendTeamReport(Player& player, const TeamInfoMsg& team, const SimSide& boss, bool won, int bossType) {
+void SendTeamReport(Player& player, const TeamInfoMsg& team, const SimSide& boss, bool won, int bossType,
+                    bool bossStands) {
   const TeamUnitHallInfo& captain = *team.BaseInfo->Att;
   const TeamUnitHallInfo& target = *team.BaseInfo->Def;
   ReportSide side{.name = captain.Name, .x = captain.Posx, .y = captain.Posy};
@@ -438,7 +439,7 @@ void SendTeamReport(Player& player, const TeamInfoMsg& team, const SimSide& boss
     foe.groups.push_back(
         New<GroupInfo>(GroupInfo{.HeroId = formation.hero, .SoldId = formation.soldier, .SoldNum = formation.hp / 3}));
   }
-  SendRallyReport(player, bossType, won, true, side, side, foe, static_cast<int>(team.Units.size()));
+  SendRallyReport(player, bossType, won, true, side, side, foe, static_cast<int>(team.Units.size()), bossStands);
 }
 
 // The team reaches its boss: the battle is fought and watched, the boss loses a third of its health, and the team
@@ -451,9 +452,13 @@ void TeamFights(Player& player, int64_t teamId) {
   const SimSide boss = BossSide();
   const bool won = StartBattle(player, {TeamSide(player, *team), boss}, kTeamBattle) == 0;
   const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
-  if (own) SendTeamReport(player, *team, boss, won, row ? row->Type : kWorldBossType);
+  const int share = row ? (row->Hp + 2) / 3 : 0;
+  // Every fight takes its third, so the report says whether the boss fell to this one, which pays the kill, or still
+  // stands with a third less.
+  const bool falls = row && HpLeft(player, bossId) <= share;
+  if (own) SendTeamReport(player, *team, boss, won || falls, row ? row->Type : kWorldBossType, !falls);
   if (row) {
-    Book(player).bossDamage[bossId] += (row->Hp + 2) / 3;
+    Book(player).bossDamage[bossId] += share;
     // What the fight pays the player is what its end lists.
     Goods paid;
     if (own) paid = player.GrantDrop(row->AwardsExtra);

@@ -360,6 +360,11 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   EXPECT_EQ(server->Received<CS_BossNumBuy>().size(), 1u);
   EXPECT_EQ(server->CurrentPlayer().Count(10), gold - 50);
   EXPECT_EQ(GameDocument::Instance()->PlayerManager->GetBossFightNum(), 4);
+  // The window's held gold follows the purchase, which the server answers after the buy's tap has returned.
+  ASSERT_TRUE(IsShown("BuyTimesWindow"));
+  Frame(3);
+  EXPECT_EQ(buy->data.buyCostNum->PlainText(), fmt::format("{}/50", gold - 50));
+  Picture("BuyBossFightsBought");
   if (IsShown("BuyTimesWindow")) Tap("BuyTimesWindow/mainRoot/footer/cancel");
   Frame(3);
 

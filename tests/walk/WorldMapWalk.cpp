@@ -398,8 +398,9 @@ WALK_LEFT_OUT(WorldMap) {
               "IsPlayedBack opens one and plays its battle"},
       LeftOut{"CS_TeamGo",
               "spends a boss fight, a count and no goods, and the team's battle pays when it is played out; "
-              "DailyLimitsTest's \"boss fights\" counts it and TeamJourney.ATeamFormedAgainstAWorldBossFillsWith"
-              "TwoLordsAndItsBattleIsPlayedBack sends it, the battle's pay not before and after: not checked yet"},
+              "DailyLimitsTest's \"boss fights\" counts it, TeamJourney.ATeamFormedAgainstAWorldBossFillsWith"
+              "TwoLordsAndItsBattleIsPlayedBack sends it and BossTeamTest plays three fights for the part's gold "
+              "and the kill's, once"},
       LeftOut{"CS_TeamJion",
               "joins a boss team, no goods; TeamJourney.TheCitysTeamButtonListsTheOpenTeamAndTheLord"
               "JoinsIt"},

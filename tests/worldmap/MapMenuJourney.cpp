@@ -497,6 +497,10 @@ TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
   const int after = count("GatherDetail/current");
   EXPECT_GT(after, before) << "the load rises as the army works";
   EXPECT_EQ(count("GatherDetail/reserves/value") + after, reserves + before) << "and comes off the reserves";
+  // At the speed that the window shows: so much an hour.
+  const std::string speed = TextOf("GatherDetail/speed/value");
+  ASSERT_TRUE(speed.ends_with("/hour")) << speed;
+  EXPECT_NEAR(after - before, std::stoi(speed) * 10 / 3600.0, 2) << speed;
   Picture("GatherDetail");
   Tap("GatherDetail/recall");
   RunUntil([&] { return !server->Received<CS_ArmyRecall>().empty(); }, 5s);

@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
@@ -99,6 +100,34 @@ void BuyTimesWindow::ShowThirdLine(bool isShow) {
   for (const Ref<Node>& obj : ThirdLineObjs) {
     if (obj) obj->SetActive(isShow);
   }
+}
+
+void BuyTimesWindow::DoEnable() {
+  WindowBase::DoEnable();
+  FollowStock(true);
+}
+
+void BuyTimesWindow::DoDisable() {
+  FollowStock(false);
+  WindowBase::DoDisable();
+}
+
+void BuyTimesWindow::FollowStock(bool on) {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (!document) return;
+  const auto hook = [on, this](Event<>& event) {
+    if (on) {
+      event.Add(this, &BuyTimesWindow::OnStockChange);
+    } else {
+      event.Remove(this, &BuyTimesWindow::OnStockChange);
+    }
+  };
+  if (document->PlayerManager) hook(document->PlayerManager->OnPlayerOrSourceChange);
+  if (document->ItemManager) hook(document->ItemManager->OnItemChangeAction);
+}
+
+void BuyTimesWindow::OnStockChange() {
+  if (itemId != 0) SetCost(itemId, itemNum);
 }
 
 }  // namespace game

@@ -49,6 +49,15 @@ class BuyTimesWindow : public WindowBase {
   Task<> BuyBtn();
   void CancleAction();
   void ShowThirdLine(bool isShow);
+
+ protected:
+  void DoEnable() override;
+  void DoDisable() override;
+
+ private:
+  // A purchase may be answered after the buy's own reply: the stock is read again whenever it changes.
+  void FollowStock(bool on);
+  void OnStockChange();
 };
 
 }  // namespace game
