@@ -85,11 +85,13 @@ class ChapterJourney : public CampaignSteps<test::SignedInOverCityTest> {
   static std::string Plain(const Ref<engine::Text>& text) { return text->PlainText(); }
 
   // The name plates of the heroes on a stage keep apart inside its picture, as the stage's camera sees them, and are
-  // tall enough there to be read.
+  // tall enough there, and their letters large enough (in the window's units, as its own texts' font sizes are), to
+  // be read.
   static void ExpectPlatesApart(const Ref<WarChapterHeros>& stage, const Ref<engine::Node>& picture,
-                                float tallAtLeast = 12) {
+                                float tallAtLeast = 12, float lettersAtLeast = 0) {
     const Ref<engine::Camera> camera = stage->node->FindDeep("stageCamera")->Get<engine::Camera>();
     List<Rect> plates;
+    List<float> letters;
     for (const Ref<engine::Node>& model : stage->heroMods) {
       // Written in the font of the game's Chinese texts.
       const Ref<FontConfig> fonts = AC_Font::GetAsset<FontConfig>(AC_Font::Items::FontConfig, {}, true);
@@ -105,10 +107,17 @@ class ChapterJourney : public CampaignSteps<test::SignedInOverCityTest> {
         high = glm::max(high, Vec2{seen});
       }
       plates.push_back(Rect::FromMinMax(low, high));
+      // The letters' size as the picture shows them: one em of the tag's font, at 13 points a unit of its node.
+      const Ref<engine::TextMesh> tag = model->FindDeep("tag")->Get<engine::TextMesh>();
+      const float em = tag->fontSize * tag->characterSize / 13;
+      const float foot = camera->WorldToViewportPoint(tag->node->ToWorld({0, 0, 0})).y;
+      const float top = camera->WorldToViewportPoint(tag->node->ToWorld({0, em, 0})).y;
+      letters.push_back((top - foot) * picture->Size().y);
     }
     const float tall = picture->Size().y;  // in the window's units
     for (int i = 0; i < plates.Count(); ++i) {
       EXPECT_GE(plates[i].height * tall, tallAtLeast) << "plate " << i << " is " << plates[i].height * tall;
+      EXPECT_GE(letters[i], lettersAtLeast) << "the letters of tag " << i << " are " << letters[i];
       EXPECT_GE(plates[i].x, 0) << i;
       EXPECT_LE(plates[i].Max().x, 1) << i;
       for (int j = i + 1; j < plates.Count(); ++j) EXPECT_FALSE(plates[i].Overlaps(plates[j])) << i << " and " << j;
@@ -248,8 +257,9 @@ TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker
   // The instance's two enemy commanders stand on the first two even points.
   ASSERT_TRUE(RunUntil([&] { return info->heros->heroMods.Count() == 2; }, 5s));
   EXPECT_EQ(info->heros->heroMods[0]->Parent(), info->heros->GetEvenHeroPoses()[0]);
-  // As in the result, the tags are 15 units tall at least: at 12 they were a blur at 4:3.
-  ExpectPlatesApart(info->heros, info->heroPicture->node, 15);
+  // As in the result, the tags are 15 units tall at least: at 12 they were a blur at 4:3. Their letters are as large
+  // as the window's small print: the plates alone grew at 15 while the names stayed about 7 pixels tall at 4:3.
+  ExpectPlatesApart(info->heros, info->heroPicture->node, 15, static_cast<float>(info->winCondition->FontSize()));
   EXPECT_EQ(CutTexts("WarChapterInfoWindow"), std::vector<std::string>{});
   // Never won: only the first clear's rewards, each with its mark.
   EXPECT_TRUE(info->rewardCount->ItemUsed[0]->FindDeep("first")->ActiveInHierarchy());
@@ -374,22 +384,27 @@ TEST_F(ChapterJourney, TheResultShowsItsMarksHeroesAndRewardsAndLeadsOn) {
   // Three heroes stand on the first three points, the banner has popped in.
   ASSERT_EQ(score->HerosShow->heroMods.Count(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(score->HerosShow->heroMods[i]->Parent(), score->HerosShow->HeroPoses[i]);
-  // The result's picture is larger: at 12 units its names were a blur at 20:9.
-  ExpectPlatesApart(score->HerosShow, score->heroPicture->node, 15);
+  // The result's picture is larger: at 12 units its names were a blur at 20:9. The camera frames the three that stand
+  // there, rider and lance too, where it showed the whole arc and their names at under 10 units.
+  ExpectPlatesApart(score->HerosShow, score->heroPicture->node, 15, 12.5f);
   EXPECT_NEAR(score->VicAndFailObj->LocalScale().x, 1, 1e-4);
   // The window stands inside the screen with its frame and close button: it was taller than the screen.
   const Rect frame = CanvasSpace::ScreenRect(Find("WarChapterScoreWindow/mainRoot"));
   EXPECT_TRUE(frame.y >= 0 && frame.Max().y <= static_cast<float>(Screen::Height()))
       << frame.y << ".." << frame.Max().y;
   Picture("WarChapterScoreWindow");
-  // Five in their arc, and four on the even points, keep their plates apart and inside the picture.
-  for (const List<int32_t>& heroes :
-       {List<int32_t>{10027, 10054, 10072, 10086, 10003}, List<int32_t>{10027, 10054, 10072, 10086}}) {
+  // Five in their arc, four on the even points and one alone keep their plates apart and inside the picture. A lone
+  // hero is framed as closely as two, five stand in a row as wide as the picture.
+  for (const List<int32_t>& heroes : {List<int32_t>{10027, 10054, 10072, 10086, 10003},
+                                      List<int32_t>{10027, 10054, 10072, 10086}, List<int32_t>{10054}}) {
     Await(score->ShowData(New<SC_GodsWarEnd>(SC_GodsWarEnd{.InsId = 101, .Score = 3, .IsSucc = 1, .Heros = heroes})));
     Advance(1s);
     ASSERT_EQ(score->HerosShow->heroMods.Count(), heroes.Count());
     EXPECT_FALSE(score->rewardBox->ActiveSelf());  // nothing paid, no empty box
-    ExpectPlatesApart(score->HerosShow, score->heroPicture->node);
+    ExpectPlatesApart(score->HerosShow, score->heroPicture->node, 12,
+                      heroes.Count() == 1   ? 18
+                      : heroes.Count() == 4 ? 11
+                                            : 9);
     Picture(fmt::format("WarChapterScoreWindow{}", heroes.Count()));
   }
 

@@ -14,6 +14,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Error.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -33,6 +35,9 @@ namespace {
 constexpr int kMostHeroes = 5;
 constexpr int kEvenPattern = 3;
 constexpr std::string_view kStage = "WarChapterHeros";
+constexpr std::string_view kStageCamera = "stageCamera";
+// The share of the picture's width and height that the heroes and their tags take at most.
+constexpr float kFramed = 0.9f;
 constexpr std::string_view kTagPlate = "TY371_TextBG";
 // Where the four even points stand, in the order they are filled.
 constexpr std::array<Vec2, 4> kEvenPoints{{{2.5f, 1.2f}, {1.8f, 1.2f}, {3.25f, 0.46f}, {1.02f, 0.46f}}};
@@ -53,6 +58,64 @@ Ref<Node> MakeTagText(std::string_view name, std::string_view text, Ref<Node> pa
   mesh->fontSize = kTagFontSize;
   mesh->anchor = TextAlign::Center;
   return tag;
+}
+
+// The points that the figures' meshes and their tags' plates reach, in the world.
+List<Vec3> HeroOutline(const List<Ref<Node>>& models) {
+  List<Vec3> points;
+  for (const Ref<Node>& model : models) {
+    if (!model) continue;
+    for (const Ref<MeshRenderer>& part : model->GetAllInChildren<MeshRenderer>()) {
+      if (!part->mesh) continue;
+      const Mat4& world = part->node->WorldMatrix();
+      for (const MeshVertex& vertex : part->mesh->vertices) points.push_back(Vec3(world * Vec4(vertex.position, 1)));
+    }
+    for (const Ref<SpriteRenderer>& plate : model->GetAllInChildren<SpriteRenderer>()) {
+      const Rect local = plate->LocalBounds();
+      for (const Vec2& corner :
+           {local.Min(), local.Max(), Vec2{local.x, local.Max().y}, Vec2{local.Max().x, local.y}}) {
+        points.push_back(plate->node->ToWorld(Vec3{corner, 0}));
+      }
+    }
+  }
+  return points;
+}
+
+// Moves the camera, turned and opened as it is, so that what stands on the stage fills its picture: a lone hero and
+// a full arc alike show their name tags as large as the picture allows.
+void FrameHeroes(Camera& camera, const List<Ref<Node>>& models) {
+  const List<Vec3> outline = HeroOutline(models);
+  if (outline.empty() || camera.orthographic) return;
+  const Quat turn = camera.node->Rotation();
+  List<Vec3> seen;
+  for (const Vec3& point : outline) seen.push_back(glm::conjugate(turn) * point);
+  const float tall = std::tan(camera.fieldOfView * kDegToRad / 2) * kFramed;
+  const float wide = tall * camera.Aspect();
+  Vec3 low{1e30f}, high{-1e30f};
+  for (const Vec3& point : seen) {
+    low = glm::min(low, point);
+    high = glm::max(high, point);
+  }
+  Vec3 eye{(low.x + high.x) / 2, (low.y + high.y) / 2, 0};
+  // Nearer points look larger, so the middle is found again on the picture once the distance is known.
+  for (int pass = 0; pass < 3; ++pass) {
+    eye.z = 1e30f;
+    for (const Vec3& point : seen) {
+      eye.z = std::min({eye.z, point.z - std::abs(point.x - eye.x) / wide, point.z - std::abs(point.y - eye.y) / tall});
+    }
+    Vec2 left{1e30f}, right{-1e30f};
+    float depth = 0;
+    for (const Vec3& point : seen) {
+      const float distance = point.z - eye.z;
+      const Vec2 on = (Vec2(point) - Vec2(eye)) / distance;
+      left = glm::min(left, on);
+      right = glm::max(right, on);
+      depth += distance;
+    }
+    depth /= static_cast<float>(seen.Count());
+    eye += Vec3((left + right) * (depth / 2), 0.f);
+  }
+  camera.node->SetPosition(turn * eye);
 }
 
 }  // namespace
@@ -105,6 +168,9 @@ Task<> WarChapterHeros::ShowHeros(List<int32_t> heroList, std::optional<List<Act
   if (!HeroPoses.empty() && HeroPoses[0] && HeroPoses[0]->Parent()) {
     OrloUtils::SetLayerRecursively(HeroPoses[0]->Parent(), "RenderTexture");
   }
+  if (const Ref<Node> eye = node->FindDeep(kStageCamera)) {
+    if (const Ref<Camera> camera = eye->Get<Camera>()) FrameHeroes(*camera, heroMods);
+  }
 }
 
 void WarChapterHeros::DestroyAllHeros() {
@@ -146,7 +212,7 @@ Ref<WarChapterHeros> MountHeroStage(RenderTextureTool& tool, float depth) {
   const Ref<Node> stage = AC_UI::GetAssetFromUI<Node>(kStage);
   if (!stage) return {};
   stage->SetPosition(stage->Position() - Vec3(0, depth, 0));
-  if (const Ref<Node> camera = stage->FindDeep("stageCamera")) tool.RenderCamera = camera->Get<Camera>();
+  if (const Ref<Node> camera = stage->FindDeep(kStageCamera)) tool.RenderCamera = camera->Get<Camera>();
   tool.Root = stage->FindDeep("heroRoot");
   // Enabled again, the tool gives its new camera the picture's texture.
   tool.node->SetActive(false);
