@@ -125,8 +125,14 @@ void BuildeText::ApplyCovers() {
 
 Rect BuildeText::PlateScreenRect() {
   Follow();
-  const Ref<Node> plate = node->Find("plate");
-  return CanvasSpace::ScreenRect(plate ? plate : node);
+  return CanvasSpace::ScreenRect(Plate());
+}
+
+Vec2 BuildeText::PlateSize() { return Plate()->LocalRect().Size(); }
+
+Ref<Node> BuildeText::Plate() {
+  if (!plate_) plate_ = node->Find("plate");
+  return plate_ ? plate_ : node;
 }
 
 float BuildeText::RoomAround(const Rect& plate) { return plate.height / 5; }

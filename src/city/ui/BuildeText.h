@@ -56,6 +56,8 @@ class BuildeText : public TipUI {
   bool IsCovered(Cover cover) const { return (covers_ & cover) != 0; }
   /// The name and level plate's place on the screen, where the building stands now, before any shift.
   Rect PlateScreenRect();
+  /// The plate's laid-out size, in its own units: none until the label is first drawn.
+  Vec2 PlateSize();
   /// The room a plate keeps around it, from its neighbours and from the HUD's controls, so that it touches neither.
   static float RoomAround(const Rect& plate);
   /// Slides each ready bubble of the overlay's labels, when it must, clear of the HUD's controls, of the names and
@@ -86,6 +88,7 @@ class BuildeText : public TipUI {
 
  private:
   void PlayHarvest();
+  Ref<Node> Plate();
   void ApplyCovers();
   /// Slides the bubble this far, in screen pixels, from over its name.
   void SetBubbleShift(Vec2 shift);
@@ -97,6 +100,7 @@ class BuildeText : public TipUI {
   /// Where the bubble, the flights and the amount stand over the name in the template.
   std::optional<std::array<Vec3, 3>> bubbleHome_;
   bool shown_ = false;
+  Ref<Node> plate_;
   uint8_t covers_ = 0;
 };
 

@@ -113,26 +113,26 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
   const Ref<Camera> lens = city ? city->mCityCamera : nullptr;
   if (!lens) return;
   SafeArea::Controls(hudControls_);
-  // Each name where it stands by its building: a name is laid out only before it is first drawn, so one shown anew
-  // (as when the city is built again after the map) measures nothing in its first frame and its true size in the next.
-  namePlates_.clear();
+  // Each name's size: a name is laid out only before it is first drawn, so one shown anew (as when the city is built
+  // again after the map) measures nothing in its first frame and its true size in the next. Where it stands follows
+  // the camera, which is checked below.
+  nameSizes_.clear();
   for (const auto& [land, label] : BuildeTextDic) {
-    if (label && label->IsShown()) namePlates_.push_back(Unshifted(label->PlateScreenRect(), *label));
+    if (label && label->IsShown()) nameSizes_.push_back(label->PlateSize());
   }
-  const auto samePlates = [&] {
-    return std::ranges::equal(namePlates_, measuredPlates_, [](const Rect& now, const Rect& then) {
-      constexpr float kStill = 0.25f;  // of a pixel: a name slid and measured back lands within it
-      return std::abs(now.x - then.x) < kStill && std::abs(now.y - then.y) < kStill &&
-             std::abs(now.width - then.width) < kStill && std::abs(now.height - then.height) < kStill;
+  const auto sameSizes = [&] {
+    return std::ranges::equal(nameSizes_, measuredSizes_, [](Vec2 now, Vec2 then) {
+      constexpr float kStill = 0.25f;
+      return std::abs(now.x - then.x) < kStill && std::abs(now.y - then.y) < kStill;
     });
   };
   const Vec4 view(lens->node->Position(), lens->orthographicSize);
-  if (!namesMoved_ && view == measuredView_ && hudControls_ == measuredControls_ && samePlates()) return;
+  if (!namesMoved_ && view == measuredView_ && hudControls_ == measuredControls_ && sameSizes()) return;
   namesMoved_ = false;
   measuredView_ = view;
   // Swapped rather than copied, so that neither list gives back its room.
   std::swap(hudControls_, measuredControls_);
-  std::swap(namePlates_, measuredPlates_);
+  std::swap(nameSizes_, measuredSizes_);
   const auto underHud = [&](const Rect& plate) {
     return std::ranges::any_of(measuredControls_, [&](const Rect& control) { return control.Overlaps(plate); });
   };
@@ -144,9 +144,8 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
     Rect plate;
   };
   List<Placing> labels;
-  size_t measured = 0;
   for (const auto& [land, label] : BuildeTextDic) {
-    if (label && label->IsShown()) labels.push_back({land, label, measuredPlates_[measured++]});
+    if (label && label->IsShown()) labels.push_back({land, label, Unshifted(label->PlateScreenRect(), *label)});
   }
   SortBy(labels, [](const Placing& each) { return std::tuple(each.plate.x, each.plate.y, each.land); });
   // A job's tip slides clear of the HUD's controls and of the tips placed before it, so that its buttons can be

@@ -98,8 +98,8 @@ class MyCityUIInterface : public Component {
   /// A label may lie over bare ground, where no building takes the tap: a tap there, on the label, is its building's.
   void TapLabelsOverGround();
   List<Rect> hudControls_, measuredControls_;
-  /// The shown names' plates where they stand by their buildings, in the order of `BuildeTextDic`.
-  List<Rect> namePlates_, measuredPlates_;
+  /// The shown names' plates' sizes, in the order of `BuildeTextDic`.
+  List<Vec2> nameSizes_, measuredSizes_;
   Vec4 measuredView_{0};
   bool namesMoved_ = true;
   int32_t selectedSpaceId = 0;
