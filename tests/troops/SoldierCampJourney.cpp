@@ -4,6 +4,7 @@
 #include "city/troops/window/SoldierAttrPanel.h"
 #include "city/troops/window/SoldierCampWindow.h"
 #include "city/troops/window/SoldierOperationPanel.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/text/Text.h"
 #include "items/rewards/GameResource.h"
 #include "items/rewards/GameResourceSupllyWindow.h"
@@ -171,6 +172,19 @@ TEST_F(SoldierCampJourney, ShortResourcesAndALockedKindSendNothing) {
   EXPECT_EQ(std::ranges::count(names, "Load"), 1) << testing::PrintToString(names);
   Advance(2s);  // the refusal's tip fades first
   Picture("SoldierAttrPanel");
+
+  // The counters' words keep clear of the frame's corner ornaments, however many lines they take.
+  window->soldierAttrPanel->node->SetActive(false);
+  window->OpenSoldierInfo();
+  Frame(2);
+  const Ref<Node> info = window->soldierInfo->node;
+  ASSERT_TRUE(info->ActiveInHierarchy());
+  const Rect frame = CanvasSpace::ScreenRect(info);
+  const Rect words = CanvasSpace::ScreenRect(window->soldierInfo->des->node);
+  const float unit = frame.height / info->LocalRect().height;
+  const float below = std::min(words.y - frame.y, frame.y + frame.height - (words.y + words.height)) / unit;
+  EXPECT_GE(below, 28) << "the last line stands on the frame's corner";
+  Picture("SoldierCounters");
 }
 
 TEST_F(SoldierCampJourney, AShortCostOpensItsTopUpForTheAmountShown) {
