@@ -4,6 +4,7 @@
 #include "HostileMessages.h"
 #include "LoggedInJourney.h"
 #include "PackWindows.h"
+#include "app/GameController.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
@@ -112,9 +113,12 @@ class MonkeyJourney : public LoggedInJourney {
     const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
     const std::pair<const char*, bool> masks[] = {
         // Under a question that lies over it (the store's sheet over its purchase), the wait is the player's.
-        {"the waiting mask", root && root->WaitingView && root->WaitingView->IsWaiting() != 0 && !AskedOverTheMask()},
+        {"the waiting mask",
+         root && root->WaitingView && root->WaitingView->IsWaiting() != 0 && !AskedOver(root->WaitingView->node)},
         {"the input mask", root && root->MaskGo && root->MaskGo->ActiveInHierarchy()},
-        {"the loading symbol", root && root->SceneLoading && root->SceneLoading->ActiveInHierarchy()},
+        // A scene's entry that the line's loss cut short stays under the lost line's question until it is answered.
+        {"the loading symbol",
+         root && root->SceneLoading && root->SceneLoading->ActiveInHierarchy() && !AskedOver(root->SceneLoading)},
     };
     for (const auto& [mask, up] : masks) {
       double& since = upSince_[mask];
@@ -181,11 +185,15 @@ class MonkeyJourney : public LoggedInJourney {
     }
     return texts;
   }
-  // A window shown above the waiting mask, whose buttons the player can reach.
-  bool AskedOverTheMask() {
-    const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
-    const Ref<Canvas> mask = root && root->WaitingView ? root->WaitingView->node->Get<Canvas>() : nullptr;
+  // A window shown above the waiting mask or the loading symbol, whose buttons the player can reach: the wait is the
+  // player's answer.
+  bool AskedOver(const Ref<Node>& cover) {
+    const Ref<Canvas> mask = cover ? cover->GetInParent<Canvas>() : nullptr;
     if (!mask) return false;
+    // The lost session's question stands over everything, the game still beneath it until it is answered.
+    if (const Ref<GameController> game = GameController::Instance();
+        game && game->CriticalCanvans && game->CriticalCanvans->ActiveInHierarchy())
+      return true;
     for (const Ref<WindowBase>& window : Scenes::FindAll<WindowBase>()) {
       if (!window || !window->node->ActiveInHierarchy() || !window->canvas ||
           window->canvas->SortingOrder() <= mask->SortingOrder())
