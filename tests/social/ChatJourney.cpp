@@ -193,7 +193,7 @@ TEST_F(ChatJourney, AnotherPlayersLineKeepsTheReadersSizeAndWeight) {
       .Msg = Line(ChatChanel::WorldChanel, "{a href=pos|12,34}_i13268_<i>Home</i>_(12,34)_{/a}", true)});
   server->Push(SC_ChatMsgNotice{
       .Msg = Line(ChatChanel::WorldChanel,
-                  "<size=90>{a href=mass|1:2:3}_i10670_<b>Rook</b>_<color=#67D940FF>(5,6)</color>_{/a}</size>", true)});
+                  "<size=90>{a href=mass|1:2:3}_i10670_<b>Rook</b>_<color=#67D940FF>(5,6)</color>_{/a}", true)});
   Frame(2);
   EXPECT_EQ(Texts(Chat().worldChatMsgList),
             (std::vector<std::string>{
