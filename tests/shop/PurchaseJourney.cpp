@@ -377,6 +377,8 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
   EXPECT_EQ(window->data.gridCount->ItemUsed.Count(), 5);
   EXPECT_TRUE(window->data.scroll->horizontal);  // more than four goods scroll
   EXPECT_EQ(TextOf("FirstRechargeWindow/charge"), "Recharge");
+  EXPECT_EQ(TextOf("FirstRechargeWindow/title"), "First Recharge");
+  EXPECT_EQ(TextOf("FirstRechargeWindow/asks"), "Recharge ¥6 in all to earn these rewards.");
   Picture("FirstRechargeWindow");
 
   // Below the threshold the button leads to the packs; one bought there, the window comes back claimable.
@@ -403,6 +405,15 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
   ASSERT_TRUE(Comes("The button's next tier",
                     [&] { return TextOf("MainCityWindow/Paid/firstPay/button/label") == "Second Recharge"; }));
   EXPECT_EQ(Gold(), gold + 300);
+
+  // The next tier's window is titled as its button and says what that tier asks, not the first's words.
+  if (IsShown("FirstRechargeWindow")) UIManager::Instance().FindWindow<FirstRechargeWindow>()->FinishWindow();
+  Frame(3);
+  Tap("MainCityWindow/Paid/firstPay/button/icon");
+  ASSERT_TRUE(Comes("The second tier", [&] { return IsShown("FirstRechargeWindow"); }));
+  EXPECT_EQ(TextOf("FirstRechargeWindow/title"), "Second Recharge");
+  EXPECT_EQ(TextOf("FirstRechargeWindow/asks"), "Recharge ¥30 in all to earn these rewards.");
+  Picture("FirstRechargeWindowSecondTier");
 }
 
 TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage) {
