@@ -7,11 +7,13 @@
 #include "city/queues/FuncQueueManager.h"
 #include "config/shop/PaidShop.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/io/Clock.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
@@ -194,6 +196,11 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
     const std::string currency = price.substr(0, price.find_first_of("0123456789"));
     ASSERT_FALSE(currency.empty()) << price;
     EXPECT_TRUE(pack->OldPriceText->Value().starts_with(currency)) << pack->OldPriceText->Value();
+    // The worth is in gold, and says so beside its figure.
+    const Ref<Image> unit = pack->GoodsValueText->node->Parent()->Find("unit")->Get<Image>();
+    ASSERT_TRUE(unit);
+    EXPECT_TRUE(unit->node->ActiveInHierarchy());
+    EXPECT_EQ(unit->GetSprite()->name, "GoldIcon");
   }
   Picture("RmbShopWindowPacks");
   Tap("RmbShopWindow/tabs/limited");
