@@ -684,30 +684,33 @@ WALK_ROWS(City) {
 WALK_QUIET(City) {
   using game::AutoConfigType, game::CustomSortType;
   return {
-      Quiet{"CS_GetAutoToolInfo", "asks for one of the steward's tools",
+      Quiet{"CS_GetAutoToolInfo",
+            "asks for one of the steward's tools",
             {},
             [](Walk& w) { w.Post(game::CS_GetAutoToolInfo{.Type = AutoConfigType::Build}); }},
       Quiet{"CS_GetAllAutoToolInfo", "asks for the steward's tools"},
-      Quiet{"CS_BuildAutoConf", "saves the steward's building orders, which do no work here",
+      Quiet{"CS_BuildAutoConf",
+            "saves the steward's building orders, which do no work here",
             {},
             [](Walk& w) {
               w.Post(game::CS_BuildAutoConf{
                   .Type = CustomSortType::LevelLow, .Pos = {kMainHall, kFarm}, .AutoTime = 5, .AutoUse = 1});
             }},
-      Quiet{"CS_ScienceAutoConf", "saves the steward's research orders, which do no work here",
+      Quiet{"CS_ScienceAutoConf",
+            "saves the steward's research orders, which do no work here",
             {},
             [](Walk& w) {
               w.Post(game::CS_ScienceAutoConf{
                   .Type = CustomSortType::LevelLow, .Ids = {kFirstScience}, .AutoTime = 5, .AutoUse = 1});
             }},
-      Quiet{"CS_GatherAutoConf", "saves the steward's gathering orders, which do no work here",
+      Quiet{"CS_GatherAutoConf",
+            "saves the steward's gathering orders, which do no work here",
             {},
             [](Walk& w) {
               w.Post(game::CS_GatherAutoConf{.Confs = {engine::New<game::GatherAutoConf>(game::GatherAutoConf{
                                                  .ArmyId = 1, .ResType = kFood, .ResLevel = 1, .AutoTime = 2})}});
             }},
-      Quiet{"CS_CtrlAutoTool", "switches one of the steward's tools, which only remembers it",
-            Rich,
+      Quiet{"CS_CtrlAutoTool", "switches one of the steward's tools, which only remembers it", Rich,
             [](Walk& w) { w.Post(game::CS_CtrlAutoTool{.Type = AutoConfigType::Build, .Open = 1}); }},
       Quiet{"CS_Party", "asks for the party's heroes"},
       Quiet{"CS_WallDefenseInfo", "asks for the wall's state"},
@@ -731,9 +734,8 @@ WALK_UNTAPPED(City) {
                .prepare = Rich,
                .send =
                    [](Walk& w) {
-                     return w
-                                .Ask<game::SC_Training>(game::CS_Training{
-                                    .Position = 999, .Id = kSwordsman, .Produce = 10, .TrainMode = 0})
+                     return w.Ask<game::SC_Training>(
+                                 game::CS_Training{.Position = 999, .Id = kSwordsman, .Produce = 10, .TrainMode = 0})
                                 .Result == 1;
                    }},
   };

@@ -14,10 +14,10 @@
 #include "player/PlayerManager.h"
 #include "protocol/MessageHub.h"
 #include "protocol/MsgIdEnum.h"
-#include "protocol/wire/MessageType.h"
 #include "protocol/army/Armies.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/heroes/Heroes.h"
+#include "protocol/wire/MessageType.h"
 #include "sandbox/core/Tables.h"
 #include "support/ClientRequests.h"
 #include "support/Environment.h"
@@ -270,7 +270,6 @@ class Compared : public Walk {
 
 class RowWalk : public Compared, public testing::WithParamInterface<Case> {
  protected:
-
   // Sends the row's request and checks that the goods changed by `expected`, on both sides; gives the change.
   Goods SendExpecting(const Row& row, int round, const Goods& expected, std::string_view when) {
     const Reading before = Read();
