@@ -532,6 +532,11 @@ bool GiveDuty(Player& player, const CS_GangDutyGive& request) {
   if (!HasGuild(player) || !unit || !duty || request.Duty == kLeader || Own(player).Gang->Level < duty->OpenLv) {
     return false;
   }
+  // A duty has as many places as its row's Num: once they are filled, the member keeps the duty held before.
+  const auto holders = std::ranges::count_if(Members(player).Units, [&](const Ptr<GangUnitMsg>& other) {
+    return other && other != unit && other->Duty == request.Duty;
+  });
+  if (holders >= duty->Num) return false;
   unit->Duty = request.Duty;
   Note(player, kAppointedLine, {unit->Name, player.Data().Name});
   return true;
