@@ -6,12 +6,17 @@
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "protocol/guild/Membership.h"
+#include "protocol/worldmap/CityContest.h"
 #include "support/journey/SandboxClientTest.h"
+#include "worldmap/contest/CityBetManager.h"
 
 namespace game {
 namespace {
 
 constexpr int32_t kDeputy = 2, kMember = 8;
+constexpr int kGold = 10;
+constexpr int64_t kAdmitsAtOnce = 101;
+constexpr int32_t kNorthSeat = 2;  // pledged for while the contest is young
 
 class GuildBelongingsTest : public test::SandboxClientTest {
  protected:
@@ -21,6 +26,7 @@ class GuildBelongingsTest : public test::SandboxClientTest {
   }
 
   static GangManager& Guild() { return *GameDocument::Instance()->GangManager; }
+  static CityBetManager& Contest() { return *GameDocument::Instance()->CityBetManager; }
   sandbox::Player& Me() { return server->CurrentPlayer(); }
 
   void Found() {
@@ -66,6 +72,44 @@ TEST_F(GuildBelongingsTest, ADutyTakesNoMoreHoldersThanItsPlaces) {
   EXPECT_TRUE(Await(Guild().GangSetDuty(cedric, kMember)));
   EXPECT_TRUE(Await(Guild().GangSetDuty(dara, kDeputy)));
   EXPECT_EQ(Member("Dara Quill")->Duty, kDeputy);
+}
+
+// The pledge records name the guild that pledged, as the pledge list beside them does; a pledge stays with that guild
+// when the lord leaves it, and the next guild has pledged nothing.
+TEST_F(GuildBelongingsTest, APledgeIsTheGuildsInTheRecordsAndStaysWithIt) {
+  Found();
+  const int64_t gold = Me().Count(kGold);
+  ASSERT_TRUE(Await(Contest().CityView(kNorthSeat, 500)));
+  EXPECT_EQ(Me().Count(kGold), gold - 500);
+  const auto names = [](const auto& entries) {
+    List<std::string> names;
+    for (const auto& entry : entries) names.push_back(entry->GangName);
+    return names;
+  };
+  const auto contest = Await(Contest().CityViewInfo(kNorthSeat));
+  const auto records = Await(Contest().CityViewRecord(kNorthSeat));
+  ASSERT_TRUE(contest && records);
+  EXPECT_TRUE(names(contest->Gangs).Contains("Oak Shield"));
+  EXPECT_TRUE(names(records->Jilu).Contains("Oak Shield"));
+  EXPECT_FALSE(names(records->Jilu).Contains(Me().Data().Name));
+  // Looked at later, the record keeps the time of the pledge.
+  const int64_t pledgedAt = records->Jilu.back()->Time;
+  Advance(std::chrono::minutes(5));
+  EXPECT_EQ(Await(Contest().CityViewRecord(kNorthSeat))->Jilu.back()->Time, pledgedAt);
+
+  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  const std::string next = Me().Data().GangName;
+  const auto terms = Await(Contest().GetCityViewReady(kNorthSeat));
+  ASSERT_TRUE(terms);
+  EXPECT_EQ(terms->LastVie, 0) << "the next guild has pledged nothing";
+  const auto nextRecords = Await(Contest().CityViewRecord(kNorthSeat));
+  ASSERT_TRUE(nextRecords);
+  EXPECT_FALSE(names(nextRecords->Jilu).Contains("Oak Shield"));
+  EXPECT_FALSE(names(nextRecords->Jilu).Contains(next));
+  EXPECT_FALSE(names(Await(Contest().CityViewInfo(kNorthSeat))->Gangs).Contains(next));
+  EXPECT_EQ(Me().Count(kGold), gold - 500) << "the pledge is not paid back, nor charged again";
 }
 
 }  // namespace
