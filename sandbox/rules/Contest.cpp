@@ -221,11 +221,11 @@ SC_CityVieInfo ContestOf(Player& player, int32_t cityId) {
   }
   const int32_t own = OwnPledge(player, cityId);
   if (own > 0) {
-    info.Gangs.push_back(New<GangVieInfo>(
-        GangVieInfo{.GangName = PledgerName(player),
-                    .Gold = own,
-                    .Flag = New<FlagData>(FlagData{.Colour = 1003, .Picture = 2002, .Style = 3002}),
-                    .GangId = player.Data().GangId}));
+    info.Gangs.push_back(
+        New<GangVieInfo>(GangVieInfo{.GangName = PledgerName(player),
+                                     .Gold = own,
+                                     .Flag = New<FlagData>(FlagData{.Colour = 1003, .Picture = 2002, .Style = 3002}),
+                                     .GangId = player.Data().GangId}));
   }
   for (const int32_t id : {kCapital, kNorthSeat, kSouthSeat}) {
     info.CityIds.push_back(id);

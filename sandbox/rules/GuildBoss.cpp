@@ -17,12 +17,12 @@
 #include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
 
-constexpr int kFund = 21;
 constexpr int kRecordPage = 4;
 constexpr const char* kCalledJob = "guildBeastCalled";
 constexpr int32_t kCalledLine = 8170001, kStruckLine = 8170002;
@@ -144,7 +144,7 @@ bool Call(Player& player, const CS_GangCallBoss& request) {
   const Ptr<GangBaseInfo>& guild = player.State<SC_GangMain>().Gang;
   const Ptr<GangCantleBase>& fortress = player.State<SC_GangCastlePanel>().Base;
   if (guild->Level < row->GangLv || !fortress || fortress->Level < 1) return false;
-  if (!player.Charge(kFund, row->CostFund)) return false;
+  if (!ChargeGuildFund(player, row->CostFund)) return false;
   GangBossInfoMsg& called = **beast;
   called.CanCall = 0;
   called.BossId = Now();

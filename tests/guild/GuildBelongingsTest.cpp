@@ -3,10 +3,13 @@
 
 #include "config/guild/Guild.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/io/Files.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/worldmap/CityContest.h"
+#include "sandbox/core/Saved.h"
+#include "sandbox/rules/GuildFund.h"
 #include "support/journey/SandboxClientTest.h"
 #include "worldmap/contest/CityBetManager.h"
 
@@ -14,7 +17,8 @@ namespace game {
 namespace {
 
 constexpr int32_t kDeputy = 2, kMember = 8;
-constexpr int kGold = 10;
+constexpr int kGold = 10, kFood = 13, kFund = 21, kHonour = 23, kGuildExperience = 29;
+constexpr int32_t kFundShopFood = 1001;  // 20000 food and wood for 200 of the fund
 constexpr int64_t kAdmitsAtOnce = 101;
 constexpr int32_t kNorthSeat = 2;  // pledged for while the contest is young
 
@@ -33,6 +37,29 @@ class GuildBelongingsTest : public test::SandboxClientTest {
     ASSERT_TRUE(Await(Guild().CreateGang(New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
                                          "Oak Shield", "OAK", "All welcome.")));
     Frame(2);
+  }
+
+  // The fund as the treasury shows it, which is what the stand-in's guild holds.
+  int64_t TreasuryFund() {
+    EXPECT_TRUE(Await(Guild().GetGangHouse()));
+    int64_t shown = -1;
+    if (Guild().gangHouseData) {
+      for (const auto& res : Guild().gangHouseData->Stone) {
+        if (res->ItemId == kFund) shown = res->ItemNum;
+      }
+    }
+    EXPECT_EQ(shown, sandbox::GuildFund(Me()));
+    return shown;
+  }
+
+  void Restart() {
+    LogOut();
+    server.reset();
+  }
+  void StartAgain() {
+    server.emplace(sandbox::GameServer::Options{.accountsFolder = Folder() / "accounts"});
+    server->AutoRoleName = "Ann";
+    LogIn();
   }
 
   // The members as the member list shows them now.
@@ -72,6 +99,81 @@ TEST_F(GuildBelongingsTest, ADutyTakesNoMoreHoldersThanItsPlaces) {
   EXPECT_TRUE(Await(Guild().GangSetDuty(cedric, kMember)));
   EXPECT_TRUE(Await(Guild().GangSetDuty(dara, kDeputy)));
   EXPECT_EQ(Member("Dara Quill")->Duty, kDeputy);
+}
+
+// The fund is the guild's purse and the honour the lord's: a member who leaves leaves the fund with the guild, and
+// finds it there again when he comes back; what the fund pays for is taken from the guild that he serves.
+TEST_F(GuildBelongingsTest, TheFundStaysWithItsGuildAndTheHonourWithTheLord) {
+  Found();
+  server->RunCommand("grant 21:1500,23:40");
+  EXPECT_EQ(TreasuryFund(), 1500);
+  EXPECT_EQ(Me().Count(kFund), 0) << "none of it is the lord's";
+  const int64_t honour = Me().Count(kHonour);
+
+  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  EXPECT_EQ(TreasuryFund(), 0) << "the next guild's treasury lists none of the last one's purse";
+  EXPECT_EQ(Me().Count(kHonour), honour);
+
+  server->RunCommand("grant 21:300");
+  const int64_t food = Me().Count(kFood);
+  ASSERT_TRUE(Await(Guild().BuyGangFund(kFundShopFood)));
+  EXPECT_EQ(TreasuryFund(), 100);
+  EXPECT_EQ(Me().Count(kFood), food + 20000);
+  EXPECT_FALSE(Await(Guild().BuyGangFund(kFundShopFood))) << "100 is less than the goods' 200";
+  EXPECT_EQ(TreasuryFund(), 100);
+  EXPECT_EQ(Me().Count(kFood), food + 20000);
+
+  // The guild's experience, given, is the guild's as well.
+  const int32_t experience = Await(Guild().GangMain())->CurrExp;
+  server->RunCommand("grant 29:250");
+  EXPECT_EQ(Await(Guild().GangMain())->CurrExp, experience + 250);
+  EXPECT_EQ(Me().Count(kGuildExperience), 0);
+
+  // Back in the same guild after a while away, its purse is as it was left.
+  ASSERT_TRUE(Await(Guild().GangQuit()));
+  EXPECT_EQ(sandbox::GuildFund(Me()), 0);
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  EXPECT_EQ(TreasuryFund(), 100);
+  EXPECT_EQ(Me().Count(kHonour), honour);
+}
+
+// An older account kept the fund among the lord's own points: it loads, and the fund moves to the guild that he
+// serves, or, without one, to the next guild that he joins; nothing of it is lost and none stays the lord's.
+TEST_F(GuildBelongingsTest, AnOlderAccountsFundHeldAsTheLordsMovesToHisGuild) {
+  const std::string path = Folder() / "accounts/ann.json";
+  // The file as an older stand-in wrote it, the fund among the lord's points.
+  const auto holdAsTheLords = [&](int64_t fund) {
+    sandbox::SavedValue saved = sandbox::SavedValue::FromJson(engine::Files::ReadAllText(path));
+    for (auto& slot : saved.children) {
+      if (slot.name != "Role") continue;
+      for (auto& field : slot.children) {
+        if (field.name != "otherPoints") continue;
+        sandbox::SavedValue& entry = field.Add();
+        entry.Add().text = std::to_string(kFund);
+        entry.Add().text = std::to_string(fund);
+      }
+    }
+    engine::Files::WriteAllText(path, saved.ToJson());
+  };
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  server->RunCommand("grant 21:1");  // the lord has points on file
+  Restart();
+  holdAsTheLords(900);
+  StartAgain();
+  EXPECT_EQ(TreasuryFund(), 901);
+  EXPECT_EQ(Me().Count(kFund), 0);
+
+  ASSERT_TRUE(Await(Guild().GangQuit()));
+  Restart();
+  holdAsTheLords(400);
+  StartAgain();
+  EXPECT_EQ(Me().Count(kFund), 0);
+  Found();
+  EXPECT_EQ(TreasuryFund(), 400) << "a fund that no guild held waits for the next one";
 }
 
 // The pledge records name the guild that pledged, as the pledge list beside them does; a pledge stays with that guild
