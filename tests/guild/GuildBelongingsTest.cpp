@@ -6,6 +6,7 @@
 #include "engine/io/Files.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
+#include "protocol/guild/Activities.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/worldmap/CityContest.h"
 #include "sandbox/core/Saved.h"
@@ -174,6 +175,53 @@ TEST_F(GuildBelongingsTest, AnOlderAccountsFundHeldAsTheLordsMovesToHisGuild) {
   EXPECT_EQ(Me().Count(kFund), 0);
   Found();
   EXPECT_EQ(TreasuryFund(), 400) << "a fund that no guild held waits for the next one";
+}
+
+// A beast called is the guild's: the next guild's beasts' window shows it callable, with no ranking and no records
+// of strikes that guild never dealt, and the guild that called it still has it out, with its ranking, on coming back.
+TEST_F(GuildBelongingsTest, ABeastCalledAndItsRankingBelongToTheGuildThatCalledIt) {
+  constexpr int32_t kTroll = 5001;
+  const auto troll = [&]() -> Ptr<GangBossInfoMsg> {
+    const auto beasts = Await(Guild().GetGangBoss());
+    if (!beasts) return New<GangBossInfoMsg>();
+    for (const auto& beast : beasts->Info) {
+      if (beast->ModelId == kTroll) return beast;
+    }
+    return New<GangBossInfoMsg>();
+  };
+  const auto records = [&] {
+    Guild().BossRecordList.clear();
+    EXPECT_TRUE(Await(Guild().GetBossRecord(0)));
+    return Guild().BossRecordList.size();
+  };
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  ASSERT_TRUE(Await(Guild().CreateCastle(Me().Data().X + 4, Me().Data().Y + 4, 0)));
+  server->RunCommand("grant 21:500");
+  ASSERT_TRUE(Await(Guild().CallBoss(kTroll)));
+  Frame(2);
+  const auto called = troll();
+  EXPECT_EQ(called->CanCall, 0);
+  const size_t ranked = called->Ranks.size(), lines = records();
+  EXPECT_GT(ranked, 0u);
+  EXPECT_GT(lines, 0u);
+
+  ASSERT_TRUE(Await(Guild().GangQuit()));
+  Found();
+  const auto fresh = troll();
+  EXPECT_EQ(fresh->CanCall, 1) << "the new guild has called nothing";
+  EXPECT_TRUE(fresh->Ranks.empty());
+  EXPECT_EQ(fresh->HpCurr, fresh->HpMax);
+  EXPECT_EQ(records(), 0u);
+
+  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  const auto again = troll();
+  EXPECT_EQ(again->CanCall, 0);
+  EXPECT_EQ(again->BossId, called->BossId);
+  EXPECT_EQ(again->Ranks.size(), ranked);
+  EXPECT_EQ(records(), lines);
 }
 
 // The pledge records name the guild that pledged, as the pledge list beside them does; a pledge stays with that guild
