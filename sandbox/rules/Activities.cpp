@@ -239,10 +239,16 @@ struct Pot {
   SAVED(uses, gold, ripeAt);
 };
 
+int64_t PotEnd(Player& player) { return FirstDay(player) + kPotActivity; }
+
+// Gold put in must ripen before the activity ends, or it could never be taken out: from this moment on, the pot's
+// last minute, it takes none.
+int64_t PotLastDeposit(Player& player) { return PotEnd(player) - kPotRipens; }
+
 SC_GemBoxPanel PotPanel(Player& player) {
   const Pot& pot = player.State<Pot>();
-  const int64_t end = FirstDay(player) + kPotActivity;
-  int32_t state = pot.uses < kPotUses ? kPotEmpty : kPotClosed;
+  const int64_t end = PotEnd(player);
+  int32_t state = pot.uses < kPotUses && Now() < PotLastDeposit(player) ? kPotEmpty : kPotClosed;
   if (pot.gold > 0) state = Now() >= pot.ripeAt ? kPotFull : kPotClosed;
   if (Now() >= end) state = kPotClosed;
   return {.BaseGold = kPotDeposit,
@@ -253,6 +259,11 @@ SC_GemBoxPanel PotPanel(Player& player) {
           .EndTime = end,
           .CurrNum = pot.uses,
           .MaxNum = kPotUses};
+}
+
+// A page open when the pot's last minute begins stops offering a deposit then.
+void AwaitPotsLastMinute(Player& player) {
+  if (Now() < PotLastDeposit(player)) player.StartTimer("potCloses", 0, PotLastDeposit(player));
 }
 
 void UsePot(Player& player, const CS_GemBoxOne& request) {
@@ -352,11 +363,16 @@ SANDBOX_RULES(Activities) {
   rules.On(WelfarePanel);
   rules.On(ClaimWelfare);
   rules.OnEvent(NotePayment);
-  rules.On([](Player& player, const CS_GemBoxPanel&) { return PotPanel(player); });
+  rules.On([](Player& player, const CS_GemBoxPanel&) {
+    AwaitPotsLastMinute(player);
+    return PotPanel(player);
+  });
   rules.On(UsePot);
   rules.On([](Player& player, const CS_DialPanel&) { return WheelPanel(player); });
   rules.On(DrawWheel);
   rules.OnTimer("pot", [](Player& player, int64_t) { player.Send(PotPanel(player)); });
+  rules.OnLogin(AwaitPotsLastMinute);
+  rules.OnTimer("potCloses", [](Player& player, int64_t) { player.Send(PotPanel(player)); });
 }
 
 }  // namespace sandbox
