@@ -1,9 +1,9 @@
 // The bounty board. Stand-in lords put bounties on one another, four to a page; the player may take five a day, and a
 // taken bounty is carried out a minute later. The player may put a bounty on any lord the board offers or that a
 // search finds: one publish a day is free, the others cost the task's Consume, and the reward (the task's Award at the
-// chosen rate) is held from the player until the bounty is withdrawn or runs out untaken, when it comes back; one that a
-// lord takes up is his to carry out within the hour, and then ends. A bounty of the board that runs out untaken leaves
-// the board.
+// chosen rate) is held from the player until the bounty is withdrawn or runs out untaken, when it comes back; one that
+// a lord takes up is his to carry out within the hour, and then ends. A bounty of the board that runs out untaken
+// leaves the board.
 
 #include <map>
 

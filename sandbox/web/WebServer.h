@@ -51,7 +51,8 @@ class WebServer {
     // Grants each purchase whose receipt the pay server accepts and had not granted before, on the server's thread:
     // the user, the order's pay type and its product. The receipt is answered once it returns, so what it grants must
     // be kept by then; false when it could not grant, and the receipt is refused, to be reported again.
-    using Grant = std::function<bool(const std::string& userId, const std::string& payType, const std::string& productId)>;
+    using Grant =
+        std::function<bool(const std::string& userId, const std::string& payType, const std::string& productId)>;
     Grant paid;
   };
 

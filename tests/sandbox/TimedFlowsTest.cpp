@@ -63,18 +63,18 @@ class TimedFlowsTest : public test::SandboxTest {
   // Army 1 as the formation screen saves it: fifty swordsmen under the first hero, who carry 500.
   void FiftySwordsmen() {
     ASSERT_TRUE(Await(SendOperation(CS_ArmyConf{
-        .TeamId = 1, .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 50})}})));
+        .TeamId = 1,
+        .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 50})}})));
   }
 
   Ptr<SC_ViewMoveOne> NearestResourcePoint() {
     const PlayerData& data = Me().Data();
-    const auto view =
-        Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = data.X, .Posy = data.Y});
+    const auto view = Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = data.X, .Posy = data.Y});
     Ptr<SC_ViewMoveOne> nearest;
     for (const auto& object : view ? view->Infos : List<Ptr<SC_ViewMoveOne>>{}) {
       if (object->SceneType != kResourceScene || !object->Gather) continue;
-      if (!nearest || std::hypot(object->X - data.X, object->Y - data.Y) <
-                          std::hypot(nearest->X - data.X, nearest->Y - data.Y))
+      if (!nearest ||
+          std::hypot(object->X - data.X, object->Y - data.Y) < std::hypot(nearest->X - data.X, nearest->Y - data.Y))
         nearest = object;
     }
     return nearest;
@@ -89,8 +89,8 @@ TEST_F(TimedFlowsTest, ANightAwayBringsAGatheringHomeWithItsLoad) {
   ASSERT_TRUE(point);
   const int resource = 13 + (point->SceneTypeSub - 13001);
   const int64_t before = Me().Count(resource), store = point->Gather->ResSurplus;
-  ServerConnector::SendToGameSvr(CS_GotoBattle{
-      .Posx = point->X, .Posy = point->Y, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
+  ServerConnector::SendToGameSvr(
+      CS_GotoBattle{.Posx = point->X, .Posy = point->Y, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
   Frame(3);
 
   Away(std::chrono::hours(10));
@@ -98,8 +98,8 @@ TEST_F(TimedFlowsTest, ANightAwayBringsAGatheringHomeWithItsLoad) {
   EXPECT_EQ(GathererAt(Me(), point->X, point->Y), 0) << "nobody gathers there any more";
   EXPECT_EQ(PointLeft(Me(), point->X, point->Y), store - 500);
   // Home, the army can be sent out again at once.
-  ServerConnector::SendToGameSvr(CS_GotoBattle{
-      .Posx = point->X, .Posy = point->Y, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
+  ServerConnector::SendToGameSvr(
+      CS_GotoBattle{.Posx = point->X, .Posy = point->Y, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
   ASSERT_TRUE(RunUntil([&] { return Me().Count(resource) == before + 1000; }, 10min));
 }
 
@@ -178,7 +178,8 @@ TEST_F(TimedFlowsTest, ABountyThatALordTookUpEndsAndTheLordIsOfferedAgain) {
   ASSERT_FALSE(held.empty());
   std::map<int, int64_t> before;
   for (const Amount& amount : held) before[amount.item] = Me().Count(amount.item);
-  ASSERT_TRUE(Ask<SC_XSReleaseInfo>(CS_XSRelease{.TarPlayerId = kAldric, .TaskId = kFirstBountyTask, .AwardRate = 100}));
+  ASSERT_TRUE(
+      Ask<SC_XSReleaseInfo>(CS_XSRelease{.TarPlayerId = kAldric, .TaskId = kFirstBountyTask, .AwardRate = 100}));
   ASSERT_EQ(onAldric(), 1);
   server->RunCommand("bountytaken Aldric");
   ASSERT_EQ(onAldric(), 2) << "taken up";
@@ -193,7 +194,8 @@ TEST_F(TimedFlowsTest, ABountyThatALordTookUpEndsAndTheLordIsOfferedAgain) {
   }
   // The next day's free bounty may go on him again.
   Away(std::chrono::hours(24));
-  ASSERT_TRUE(Ask<SC_XSReleaseInfo>(CS_XSRelease{.TarPlayerId = kAldric, .TaskId = kFirstBountyTask, .AwardRate = 100}));
+  ASSERT_TRUE(
+      Ask<SC_XSReleaseInfo>(CS_XSRelease{.TarPlayerId = kAldric, .TaskId = kFirstBountyTask, .AwardRate = 100}));
   EXPECT_EQ(onAldric(), 1);
 }
 
