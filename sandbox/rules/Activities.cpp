@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
@@ -274,6 +275,7 @@ void UsePot(Player& player, const CS_GemBoxOne& request) {
     pot.gold = player.Roll(kPotDeposit, kPotMost);
     pot.ripeAt = Now() + kPotRipens;
     player.StartTimer("pot", 0, pot.ripeAt);
+    player.StartTimer("potEnds", 0, PotEnd(player));
   } else if (request.Type == 1 && state == kPotFull) {
     player.Grant(kGold, pot.gold);
     pot.gold = 0;
@@ -373,6 +375,13 @@ SANDBOX_RULES(Activities) {
   rules.OnTimer("pot", [](Player& player, int64_t) { player.Send(PotPanel(player)); });
   rules.OnLogin(AwaitPotsLastMinute);
   rules.OnTimer("potCloses", [](Player& player, int64_t) { player.Send(PotPanel(player)); });
+  // The page takes nothing out once the activity has ended: ripe gold still in the pot then comes to the lord.
+  rules.OnTimer("potEnds", [](Player& player, int64_t) {
+    Pot& pot = player.State<Pot>();
+    if (pot.gold <= 0) return;
+    player.Grant(kGold, std::exchange(pot.gold, 0));
+    player.Send(PotPanel(player));
+  });
 }
 
 }  // namespace sandbox

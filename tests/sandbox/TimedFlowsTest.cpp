@@ -240,6 +240,28 @@ TEST_F(TimedFlowsTest, ThePotTakesNoGoldInItsLastMinute) {
   EXPECT_EQ(Last<SC_GemBoxPanel>()->CurrNum, 0) << "no use spent";
 }
 
+// The page takes nothing out once the activity has ended, so ripe gold left in the pot then comes to the lord.
+TEST_F(TimedFlowsTest, RipeGoldLeftInThePotAtItsEndComesToTheLord) {
+  const auto panel = Ask<SC_GemBoxPanel>(CS_GemBoxPanel{});
+  ASSERT_TRUE(panel);
+  Clock::Advance(std::chrono::milliseconds(panel->EndTime - Now() - 90 * kSecond));
+  Frame(3);
+  const int64_t gold = Me().Count(kGold);
+  ServerConnector::SendToGameSvr(CS_GemBoxOne{.Type = 0});
+  Frame(3);
+  ASSERT_EQ(Me().Count(kGold), gold - 100);
+  Clock::Advance(std::chrono::seconds(61));
+  Frame(3);
+  const auto ripe = Ask<SC_GemBoxPanel>(CS_GemBoxPanel{});
+  ASSERT_EQ(ripe->IsGemBox, 2);
+  ASSERT_GE(ripe->CurrGold, 100);
+
+  Clock::Advance(std::chrono::seconds(30));
+  Frame(3);
+  EXPECT_EQ(Me().Count(kGold), gold - 100 + ripe->CurrGold);
+  EXPECT_EQ(Ask<SC_GemBoxPanel>(CS_GemBoxPanel{})->IsGemBox, 0);
+}
+
 // The pay server grants a receipt on its own thread and answers it once the grant has returned: a normal stop of the
 // server right after keeps the purchase.
 TEST_F(TimedFlowsTest, APurchaseThatThePayServerAnsweredOutlivesAStopRightAfter) {
