@@ -15,7 +15,8 @@ namespace sandbox {
 class GamePort;
 
 // The stand-in game server: connections, log-in, accounts, and the features' rules. It has no thread of its own and
-// acts only inside Pump, so it never answers from within a client's send. One at a time in a process.
+// acts only inside Pump, so it never answers from within a client's send; RunCommandAndSave, from another thread,
+// waits for Pump and leaves what it changed for the next one to push. One at a time in a process.
 class GameServer {
  public:
   // The command that puts a role past the tutorial's main chain.
