@@ -1,9 +1,9 @@
 // The bounty board. Stand-in lords put bounties on one another, four to a page; the player may take five a day, and a
-// taken bounty is carried out a minute later. The player may put a bounty on any lord the board offers or that a
-// search finds: one publish a day is free, the others cost the task's Consume, and the reward (the task's Award at the
-// chosen rate) is held from the player until the bounty is withdrawn or runs out untaken, when it comes back; one that
-// a lord takes up is his to carry out within the hour, and then ends. A bounty of the board that runs out untaken
-// leaves the board.
+// taken bounty is carried out a minute later and ends with its hour, paying then if it was not claimed. The player may
+// put a bounty on any lord the board offers or that a search finds: one publish a day is free, the others cost the
+// task's Consume, and the reward (the task's Award at the chosen rate) is held from the player until the bounty is
+// withdrawn or runs out untaken, when it comes back; one that a lord takes up is his to carry out within the hour, and
+// then ends. A bounty of the board that runs out untaken leaves the board.
 
 #include <map>
 
@@ -121,6 +121,7 @@ SC_XSTaskList Take(Player& player, const CS_XSReceive& request) {
     bounties.taken.push_back(task);
     ++bounties.takes;
     Carry(player, task);
+    player.StartTimer("bountyTaken", task->XsId, task->EndTimeExe);
   }
   return TaskPage(player, 0);
 }
@@ -155,6 +156,18 @@ void CarriedOut(Player& player, int64_t xsId) {
     task->Plan = row ? row->Tar : 1;
     task->State = kDone;
   }
+}
+
+// A bounty the player took ends at the end of its time, when the list no longer shows it: one carried out and not yet
+// claimed pays its reward then, so that nothing is lost.
+void TakenEnds(Player& player, int64_t xsId) {
+  Bounties& bounties = Board(player);
+  const int at = bounties.taken.IndexWhere([&](const Ptr<TaskOne>& task) { return task->XsId == xsId; });
+  if (at < 0) return;
+  const Ptr<TaskOne> task = bounties.taken[at];
+  bounties.taken.erase(bounties.taken.begin() + at);
+  if (task->State != kDone) return;
+  if (const Ptr<XuanShangDefine> row = TaskRow(task->TaskId)) player.Grant(Reward(*row, task->AwardRate));
 }
 
 ReleaseInfo Candidate(Player& player, const Lord& lord) {
@@ -276,6 +289,7 @@ SANDBOX_RULES(Bounties) {
   rules.On(Search);
   rules.OnTimer("bounty", CarriedOut);
   rules.OnTimer("bountyEnd", RunsOut);
+  rules.OnTimer("bountyTaken", TakenEnds);
   rules.OnCommand("bountytaken", TakenUp);
 }
 

@@ -199,6 +199,30 @@ TEST_F(TimedFlowsTest, ABountyThatALordTookUpEndsAndTheLordIsOfferedAgain) {
   EXPECT_EQ(onAldric(), 1);
 }
 
+// A bounty the player took is carried out a minute later and ends with its hour, when the list stops showing it: one
+// not claimed by then pays its reward at its end, once.
+TEST_F(TimedFlowsTest, ATakenBountyLeftUnclaimedEndsWithItsHourAndPaysThen) {
+  Me().Data().PlayerLevel = 8;
+  const auto board = Ask<SC_XSTaskList>(CS_XSPanelLB{.Idx = 0});
+  ASSERT_TRUE(board && !board->Alllist.empty());
+  const Ptr<TaskOne> bounty = board->Alllist[0];
+  const Goods reward = Goods(RowById<XuanShangDefine>(bounty->TaskId).Award) * bounty->AwardRate;
+  ASSERT_FALSE(reward.empty());
+  std::map<int, int64_t> before;
+  for (const Amount& amount : reward) before[amount.item] = Me().Count(amount.item);
+  const auto taken = Ask<SC_XSTaskList>(CS_XSReceive{.XsId = bounty->XsId});
+  ASSERT_TRUE(taken && taken->Mylist.size() == 1u);
+  Clock::Advance(std::chrono::seconds(61));
+  Frame(3);
+  ASSERT_EQ(Ask<SC_XSTaskList>(CS_XSPanelLB{.Idx = 0})->Mylist.at(0)->State, 2) << "carried out";
+
+  Away(std::chrono::hours(2));
+  EXPECT_TRUE(Ask<SC_XSTaskList>(CS_XSPanelLB{.Idx = 0})->Mylist.empty());
+  for (const auto& [item, count] : before) EXPECT_EQ(Me().Count(item), count + CountIn(reward, item) / 100) << item;
+  Ask<SC_XSTaskList>(CS_XSAward{.XsId = bounty->XsId});
+  for (const auto& [item, count] : before) EXPECT_EQ(Me().Count(item), count + CountIn(reward, item) / 100) << "once";
+}
+
 // The day's free box claimed, the VIP record pushed at midnight offers it again, and it is paid again.
 TEST_F(TimedFlowsTest, TheVipFreeBoxIsOfferedAgainAtMidnightToALordOnline) {
   const auto waits = [&] { return (Last<SC_VipInfo>()->VipInfo->DailyTime & 1) != 0; };
