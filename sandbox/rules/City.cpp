@@ -160,12 +160,16 @@ int OwnProductionBonus(int resource) {
 // give its resource: the production that the overview shows over the plain production of all the resource's
 // buildings. Between two changes of the bonuses or buildings the factors stand still, so each change settles what
 // the stores made under the last factors before new ones are taken.
+// A store also keeps what it made at the levels that its building has left behind, so that a level raised counts
+// from then on and never for what the store made before.
 struct Yields {
   int64_t since = 0;             // when the factors below were taken
   std::map<int, double> factor;  // by resource
   std::map<int, double>
-      extraTime;  // by land: the bonuses' share of the store's filling, in milliseconds of plain yield
-  SAVED(since, factor, extraTime);
+      extraTime;                  // by land: the bonuses' share of the store's filling, in milliseconds of plain yield
+  std::map<int, int64_t> banked;  // by land: what the store made at earlier levels
+  std::map<int, int64_t> bankedUntil;  // by land: until when that counts, the moment of the last level raised
+  SAVED(since, factor, extraTime, banked, bankedUntil);
 };
 
 std::map<int, double> YieldFactors(Player& player) {
@@ -189,7 +193,12 @@ std::map<int, double> YieldFactors(Player& player) {
   return factors;
 }
 
-void StartHarvest(SC_TerritoryInfo& city, int land, int64_t from) {
+void StartHarvest(Player& player, int land, int64_t from) {
+  SC_TerritoryInfo& city = City(player);
+  Yields& yields = player.State<Yields>();
+  yields.extraTime.erase(land);
+  yields.banked.erase(land);
+  yields.bankedUntil.erase(land);
   const auto point = city.Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == land; });
   if (point) {
     point->Pretime = from;
@@ -222,6 +231,41 @@ namespace {
 
 void SettleYieldsNow(Player& player) { SettleYields(player, Now()); }
 
+Ptr<HandResData> StoreOf(Player& player, int land) {
+  return City(player).Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == land; });
+}
+
+// The part of the store's filling that counts at the building's present level: from the store's start or the last
+// level raised, whichever came later, to `until` or the store's end.
+int64_t FilledAtThisLevel(Player& player, const HandResData& point, int land, int64_t until) {
+  const auto& bankedUntil = player.State<Yields>().bankedUntil;
+  const auto banked = bankedUntil.find(land);
+  const int64_t from = std::max(point.Pretime, banked == bankedUntil.end() ? 0 : banked->second);
+  return std::max<int64_t>(0, std::min(until, point.Endtime) - from);
+}
+
+// What the store made at the building's present level up to `until`, with the bonuses that held meanwhile (settled up
+// to then).
+int64_t MadeAtThisLevel(Player& player, const BuildingData& building, const HandResData& point, int64_t until) {
+  const int64_t filled = FilledAtThisLevel(player, point, building.Id, until);
+  const auto extra = static_cast<int64_t>(std::llround(player.State<Yields>().extraTime[building.Id]));
+  return std::max<int64_t>(0, (filled + extra) * kPerHourAndLevel * building.Level / kHour);
+}
+
+// Before a producing building's level changes at `moment` (an upgrade's end, which may have passed while the lord was
+// away), its store keeps what it made at the level it stood at.
+void BankStore(Player& player, const BuildingData& building, int64_t moment) {
+  if (HarvestedResource(building.BuildingType) == 0) return;
+  const auto point = StoreOf(player, building.Id);
+  if (!point) return;
+  Yields& yields = player.State<Yields>();
+  const int64_t at = std::max(yields.since, std::min(moment, Now()));
+  SettleYields(player, at);
+  yields.banked[building.Id] += MadeAtThisLevel(player, building, *point, at);
+  yields.bankedUntil[building.Id] = at;
+  yields.extraTime.erase(building.Id);
+}
+
 // Collects every ready store of that resource, in proportion to the time it filled and with the production bonuses
 // that held meanwhile.
 bool HandRes(Player& player, const CS_HandRes& request) {
@@ -235,14 +279,11 @@ bool HandRes(Player& player, const CS_HandRes& request) {
     if (HarvestedResource(building->BuildingType) != request.ResType) continue;
     const auto point = city.Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == building->Id; });
     if (!point || Now() - point->Pretime <= wait) continue;
-    const int64_t filled = std::min(Now(), point->Endtime) - point->Pretime;
-    const auto extra = static_cast<int64_t>(std::llround(yields.extraTime[building->Id]));
-    const int64_t made = std::max<int64_t>(0, (filled + extra) * kPerHourAndLevel * building->Level / kHour);
+    const int64_t made = yields.banked[building->Id] + MadeAtThisLevel(player, *building, *point, Now());
     const auto amount = static_cast<int32_t>(std::min<int64_t>(made, INT32_MAX));
     player.Grant(request.ResType, amount);
     result.Info.push_back(New<HandResGetInfo>(HandResGetInfo{.Pos = building->Id, .Num = amount}));
-    StartHarvest(city, building->Id, Now());
-    yields.extraTime.erase(building->Id);
+    StartHarvest(player, building->Id, Now());
     fresh.Info.push_back(point);
   }
   if (result.Info.empty()) return false;
@@ -269,7 +310,7 @@ void StartRole(Player& player) {
     if (space->DefaultBuildID >= kFirstBuildingType && space->DefaultUnlock > 0) {
       city.BuildingData.push_back(
           New<BuildingData>(BuildingData{.Id = space->Id, .BuildingType = space->DefaultBuildID, .Level = 1}));
-      if (HarvestedResource(space->DefaultBuildID) != 0) StartHarvest(city, space->Id, Now());
+      if (HarvestedResource(space->DefaultBuildID) != 0) StartHarvest(player, space->Id, Now());
     }
   }
   player.Data().Power = CityPower(player);
@@ -305,6 +346,7 @@ SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
   if (next && !NeedsMet(player, *next)) return {.RetCode = BuildingUpgradeRetCode::UpPremise};
   if (request.Mode == 2) {
     if (!player.Charge(InstantPrice(player, *row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
+    BankStore(player, *building, Now());
     building->Level += 1;
     GrantUpgradeExperience(player, *building);
     player.Send(SC_UpgradeResult{.RetCode = UpgradeResultRetCode::UprSuccess, .BuildingData = building});
@@ -332,6 +374,7 @@ void FinishUpgrade(Player& player, int64_t land) {
   const int at = building->State.IndexOf(BuildingState::BdstUpgrade);
   if (at < 0) return;
   building->State.RemoveAt(at);
+  BankStore(player, *building, building->NeedTime);
   building->Level += 1;
   building->NeedTime = 0;
   building->TotalTime = 0;
@@ -440,7 +483,7 @@ SC_Build Build(Player& player, const CS_Build& request) {
   land->DefaultBuildID = request.BuildingType;
   City(player).BuildingData.push_back(building);
   if (HarvestedResource(request.BuildingType) != 0) {
-    StartHarvest(City(player), request.Id, Now());
+    StartHarvest(player, request.Id, Now());
     const auto point = City(player).Res.Find([&](const Ptr<HandResData>& res) { return res->Pos == request.Id; });
     player.Send(SC_FreshHandResInfo{.Info = {point}});
   }

@@ -40,7 +40,8 @@ struct HeldCity {
   int32_t id = 0;
   int32_t award = 0;
   int64_t next = 0;
-  SAVED(id, award, next);
+  int64_t since = 0;  // when it was taken
+  SAVED(id, award, next, since);
 };
 
 // The system army a city keeps and the player's armies dispatched to it.
@@ -128,7 +129,7 @@ void HoldCities(Player& player, const List<std::string>& arguments) {
     const Ptr<MapCityDefine> row = City(game::ParseInt(argument));
     if (!row) throw KeyError(fmt::format("There is no great city {}.", argument));
     if (std::ranges::any_of(contest.held, [&](const HeldCity& held) { return held.id == row->Id; })) continue;
-    contest.held.push_back({.id = row->Id, .award = AwardOf(row->Id), .next = Now()});
+    contest.held.push_back({.id = row->Id, .award = AwardOf(row->Id), .next = Now(), .since = Now()});
   }
 }
 
@@ -422,6 +423,12 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
 
 bool HoldsCity(Player& player, int cityId) {
   return std::ranges::any_of(State(player).held, [&](const HeldCity& held) { return held.id == cityId; });
+}
+
+std::optional<int64_t> HeldSince(Player& player, int cityId) {
+  const auto& held = State(player).held;
+  const auto city = std::ranges::find(held, cityId, &HeldCity::id);
+  return city == held.end() ? std::nullopt : std::optional<int64_t>(city->since);
 }
 
 Ptr<SC_ViewMoveOne> MapCityAt(Player& player, int x, int y) {

@@ -1,10 +1,13 @@
 // A hero's skills and what it can hand back: the main skill levels with the items of its level's price, skill books
-// teach passive skills or are composed two into one, a reset returns what the hero took in, and an army may free a
-// captured hero. The hero's record and the bag are pushed before each reply.
+// teach passive skills or are composed two into one, of the grade that a roll on the compose panel's shares names, a
+// reset returns what the hero took in, and an army may free a captured hero. The hero's record and the bag are pushed
+// before each reply.
 
 #include <algorithm>
+#include <map>
 
 #include "common/text/Parse.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Skills.h"
 #include "config/items/Items.h"
@@ -96,7 +99,61 @@ bool LearnSkill(Player& player, const CS_HeroLearnSkill& request) {
   return true;
 }
 
-// Two books make one of the better one's quality: the first such book that teaches neither of the two.
+// The skill qualities that books teach, from the lowest up.
+List<int> BookQualities() {
+  List<int> qualities;
+  for (const auto& book : Rows<ItemDefine>()) {
+    if (book->Kind != kSkillBookKind) continue;
+    const auto taught = Skill(game::TryParseInt(book->Data).value_or(0));
+    if (taught && !qualities.Contains(taught->Quality)) qualities.push_back(taught->Quality);
+  }
+  std::ranges::sort(qualities);
+  return qualities;
+}
+
+constexpr int kLesser = 1, kSameGrade = 2, kFiner = 3;
+
+// The outcome's shares for two books of these qualities in the order chosen, as the compose panel shows them: the last
+// `SkillEvolve` row of the pair, each outcome (lesser, same grade, finer) with the last share its rate gives it.
+std::map<int, int> OutcomeShares(int first, int second) {
+  Ptr<SkillEvolveDefine> row;
+  for (const auto& each : Rows<SkillEvolveDefine>()) {
+    if (each->QualityOne == first && each->QualityTwo == second) row = each;
+  }
+  std::map<int, int> shares;
+  const auto pairs = row ? game::ParseExcelStringTool::GetIntVec2(row->Rate, ',', ':') : nullptr;
+  if (!pairs) return shares;
+  for (const game::IntPair& pair : *pairs) {
+    if (pair.x >= kLesser && pair.x <= kFiner) shares[pair.x] = pair.y;
+  }
+  std::erase_if(shares, [](const auto& share) { return share.second <= 0; });
+  return shares;
+}
+
+// The quality that the outcome names, against the better of the two books; a lesser book than the lowest grade is of
+// the lowest, a finer one than the highest of the highest. A pair without shares makes one of the same grade.
+int MadeQuality(Player& player, int first, int second) {
+  const int grade = std::max(first, second);
+  const std::map<int, int> shares = OutcomeShares(first, second);
+  int outcome = kSameGrade;
+  if (!shares.empty()) {
+    int total = 0;
+    for (const auto& [kind, share] : shares) total += share;
+    int pick = player.Roll(1, total);
+    for (const auto& [kind, share] : shares) {
+      outcome = kind;
+      if ((pick -= share) <= 0) break;
+    }
+  }
+  const List<int> qualities = BookQualities();
+  const int at = qualities.IndexOf(grade);
+  if (at < 0 || outcome == kSameGrade) return grade;
+  const int moved = std::clamp(at + (outcome == kFiner ? 1 : -1), 0, qualities.Count() - 1);
+  return qualities[moved];
+}
+
+// Two books make one of the grade that the roll on their shares names: the first book of that grade that teaches
+// neither of the two, or the first of that grade.
 SC_HeroSkillUp ComposeBooks(Player& player, const CS_HeroSkillUp& request) {
   const auto first = player.FindStack(request.ItemId1), second = player.FindStack(request.ItemId2);
   if (!first || !second) return {};
@@ -107,7 +164,7 @@ SC_HeroSkillUp ComposeBooks(Player& player, const CS_HeroSkillUp& request) {
       RowById<ItemDefine>(second->ModelId).Kind != kSkillBookKind || !a || !b) {
     return {};
   }
-  const int quality = std::max(a->Quality, b->Quality);
+  const int quality = MadeQuality(player, a->Quality, b->Quality);
   Ptr<ItemDefine> made, fallback;
   for (const auto& book : Rows<ItemDefine>()) {
     if (book->Kind != kSkillBookKind) continue;

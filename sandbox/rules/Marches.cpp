@@ -299,7 +299,8 @@ ReportSide FoeReportSide(Player& player, const MarchOut& march, const SimSide& f
   return side;
 }
 
-// The army goes on without the soldiers that its report counts as wounded, whom the hospital took in, or lost.
+}  // namespace
+
 void TakeCasualties(Player& player, const Ptr<ArmyInfoOne>& army, const List<Casualties>& cost) {
   if (!army) return;
   bool changed = false;
@@ -316,6 +317,8 @@ void TakeCasualties(Player& player, const Ptr<ArmyInfoOne>& army, const List<Cas
   player.Send(SC_ArmyInfoOne{.ArmyInfoOne = army});
   player.Send(player.State<SC_SoldInfo>());
 }
+
+namespace {
 
 // The army meets the raiders at its tile and the battle is fought and offered for watching, and its report follows;
 // true when the army won. An army without groups, or raiders gone from the table, make no battle and count as a win;

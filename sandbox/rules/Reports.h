@@ -5,8 +5,9 @@
 #include "sandbox/core/Player.h"
 
 namespace proto {
+struct ArmyInfoOne;
 struct GroupInfo;
-}
+}  // namespace proto
 
 namespace sandbox {
 
@@ -25,6 +26,10 @@ struct Casualties {
   int wounded = 0;
   int lost = 0;
 };
+
+// The army goes on without the soldiers that its report counts as wounded, whom the hospital took in, or lost: each
+// group of the army by the casualties at its index; the army and the soldiers are pushed (rules/Marches.cpp).
+void TakeCasualties(Player& player, const Ptr<proto::ArmyInfoOne>& army, const List<Casualties>& cost);
 
 // The report mails that the map's deeds end in, pushed at once; a battle's engagement keeps its record for a replay.
 // A fight's report tells what was fought and who won, and its replay is the battle that `StartBattle` started for it

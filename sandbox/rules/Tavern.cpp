@@ -1,7 +1,7 @@
 // The tavern's card draws: each card kind has its FreeTime free single draws a day, one every FreeCd seconds (the
 // gold card's one waits out its day-long cool-down across the midnight); a draw is paid with
-// the recruit item, else with the card's currency, and the gold card also takes gold. What comes out is picked from the
-// card's visit reward lists; a hero the role has already comes as its shards.
+// the recruit item, else with the card's currency, and the gold card also takes gold. What comes out is picked from one
+// of the card's visit reward lists, chosen by the lists' weights; a hero the role has already comes as its shards.
 // Before the card draws open, the slot roll deals five heroes from the event's pool, as often as the role likes; taking
 // them grants the five and opens the draws for good.
 
@@ -105,15 +105,33 @@ bool Pay(Player& player, const RollCardDefine& row, bool ten) {
   return row.Type == kGoldCard && player.Charge(kGold, row.TenGold);
 }
 
-// The visit reward lists of a card: its "1#<list id>:..." entries.
-List<int> ListsOf(const RollCardDefine& row) {
-  List<int> lists;
+// A visit reward list of a card and its weight: one of the card's "1#<list id>:<weight>" entries.
+struct WeightedList {
+  int id = 0;
+  int weight = 0;
+};
+
+List<WeightedList> ListsOf(const RollCardDefine& row) {
+  List<WeightedList> lists;
   for (const std::string& entry : row.RecruitReward) {
     const auto parts = game::Split(entry, '#');
     if (parts.size() < 2 || parts[0] != "1") continue;
-    lists.push_back(game::ParseInt(game::Split(parts[1], ':')[0]));
+    const auto pair = game::Split(parts[1], ':');
+    const int weight = pair.size() > 1 ? game::TryParseInt(pair[1]).value_or(0) : 1;
+    if (weight > 0) lists.push_back({game::ParseInt(pair[0]), weight});
   }
   return lists;
+}
+
+// One list per draw, by the lists' weights.
+int PickList(Player& player, const List<WeightedList>& lists) {
+  int total = 0;
+  for (const WeightedList& list : lists) total += list.weight;
+  int pick = player.Roll(1, total);
+  for (const WeightedList& list : lists) {
+    if ((pick -= list.weight) <= 0) return list.id;
+  }
+  return lists.back().id;
 }
 
 // One pick from a visit reward list: entries of a hero list are hero ids, those of an item list "item#count".
@@ -137,10 +155,10 @@ SC_RollCard RollCard(Player& player, const CS_RollCard& request) {
   const bool ten = request.Ten == 1;
   if (!Pay(player, *row, ten)) return {.Result = kCannotPay};
   SC_RollCard reply{.Result = kSucceeded};
-  const List<int> lists = ListsOf(*row);
+  const List<WeightedList> lists = ListsOf(*row);
   const int64_t draws = ten ? std::max<int64_t>(1, CostOf(row->VisitTen).count) : 1;
   for (int64_t i = 0; i < draws && !lists.empty(); ++i) {
-    const auto list = FindRow(&VisitRewardDefine::Id, lists[player.Roll(0, static_cast<int>(lists.size()) - 1)]);
+    const auto list = FindRow(&VisitRewardDefine::Id, PickList(player, lists));
     if (!list) continue;
     if (const auto reward = Draw(player, *list)) reply.Reward.push_back(reward);
   }

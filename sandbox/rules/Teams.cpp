@@ -4,7 +4,8 @@
 // client watches, and comes back open for another fight until its boss falls. A stand-in captain starts the team soon
 // after the player's army makes it full, or when its gathering time is over; after that fight the player's army is home
 // and out of the team. Each fight pays its members the boss's taking-part reward, and the fight that fells it the kill
-// reward; its report goes to the rallies' box of the player's mail.
+// reward; its report goes to the rallies' box of the player's mail, and the player's soldiers that it counts as
+// wounded leave the army for the hospital.
 #include <algorithm>
 #include <array>
 #include <map>
@@ -20,6 +21,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Hospital.h"
 #include "sandbox/rules/Reports.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -424,8 +426,10 @@ SimSide BossSide() {
 
 // The fight's report, in the rallies' box of the mail: the team's armies as one side under its captain against the
 // boss, whose every formation the team fought is a square of as many soldiers as its health gives (three a soldier).
-void SendTeamReport(Player& player, const TeamInfoMsg& team, const SimSide& boss, bool won, int bossType,
-                    bool bossStands) {
+// Gives the team's groups as the report counts them and the soldiers of each that it counts as wounded.
+std::pair<List<Ptr<GroupInfo>>, List<Casualties>> SendTeamReport(Player& player, const TeamInfoMsg& team,
+                                                                 const SimSide& boss, bool won, int bossType,
+                                                                 bool bossStands) {
   const TeamUnitHallInfo& captain = *team.BaseInfo->Att;
   const TeamUnitHallInfo& target = *team.BaseInfo->Def;
   ReportSide side{.name = captain.Name, .x = captain.Posx, .y = captain.Posy};
@@ -439,7 +443,32 @@ void SendTeamReport(Player& player, const TeamInfoMsg& team, const SimSide& boss
     foe.groups.push_back(
         New<GroupInfo>(GroupInfo{.HeroId = formation.hero, .SoldId = formation.soldier, .SoldNum = formation.hp / 3}));
   }
-  SendRallyReport(player, bossType, won, true, side, side, foe, static_cast<int>(team.Units.size()), bossStands);
+  const List<Casualties> wounded =
+      SendRallyReport(player, bossType, won, true, side, side, foe, static_cast<int>(team.Units.size()), bossStands);
+  return {side.groups, wounded};
+}
+
+// The player's army in the team loses the soldiers of its that the report counts as wounded, as a rally's does: the
+// hospital takes them in up to its room and the rest are lost, and the team's copy of the army goes on without them.
+// Each group of the army is the team's group of its place.
+void WoundOwnInTeam(Player& player, TeamUnitInfo& own, const List<Ptr<GroupInfo>>& groups,
+                    const List<Casualties>& wounded) {
+  if (!own.ArmyInfo) return;
+  const auto army = OwnArmy(player, own.ArmyInfo->TeamId);
+  List<Casualties> cost;
+  for (const auto& group : army ? army->ArmyInfo : List<Ptr<GroupInfo>>{}) {
+    const auto fought = own.ArmyInfo->ArmyInfo.Find(
+        [&](const Ptr<GroupInfo>& each) { return each->Pos == group->Pos && each->HeroId == group->HeroId; });
+    const int at = fought ? groups.IndexOf(fought) : -1;
+    const int taken = at >= 0 && at < wounded.Count() ? std::min(group->SoldNum, wounded[at].wounded) : 0;
+    const int admitted = taken > 0 ? AdmitWounded(player, group->SoldId, taken) : 0;
+    cost.push_back({.wounded = admitted, .lost = taken - admitted});
+    if (fought && taken > 0) {
+      fought->SoldNum = std::max(0, fought->SoldNum - taken);
+      if (fought->SoldNum == 0) fought->SoldId = 0;
+    }
+  }
+  TakeCasualties(player, army, cost);
 }
 
 // The team reaches its boss: the battle is fought and watched, the boss loses a third of its health, and the team
@@ -456,7 +485,11 @@ void TeamFights(Player& player, int64_t teamId) {
   // Every fight takes its third, so the report says whether the boss fell to this one, which pays the kill, or still
   // stands with a third less.
   const bool falls = row && HpLeft(player, bossId) <= share;
-  if (own) SendTeamReport(player, *team, boss, won || falls, row ? row->Type : kWorldBossType, !falls);
+  if (own) {
+    const auto [groups, wounded] =
+        SendTeamReport(player, *team, boss, won || falls, row ? row->Type : kWorldBossType, !falls);
+    WoundOwnInTeam(player, *own, groups, wounded);
+  }
   if (row) {
     Book(player).bossDamage[bossId] += share;
     // What the fight pays the player is what its end lists.

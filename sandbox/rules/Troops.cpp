@@ -219,6 +219,8 @@ struct SecondCities {
   SAVED(cities);
 };
 
+// A city gathers only while held: its period begins no earlier than its taking, and anew each time a city not held
+// is looked at.
 SC_CitySimulate& SecondCity(Player& player, int cityId) {
   auto& cities = player.State<SecondCities>().cities;
   const auto [city, added] = cities.try_emplace(cityId, SC_CitySimulate{.CityId = cityId, .StartTime = Now()});
@@ -228,6 +230,8 @@ SC_CitySimulate& SecondCity(Player& player, int cityId) {
       city->second.Camps.push_back(New<CitySimulateCamp>(CitySimulateCamp{.Pos = land}));
     }
   }
+  const std::optional<int64_t> held = HeldSince(player, cityId);
+  city->second.StartTime = held ? std::max(city->second.StartTime, *held) : Now();
   return city->second;
 }
 
@@ -283,13 +287,19 @@ SC_CitySimulate SeeSecondCity(Player& player, const CS_CitySimulate& request) {
   return SecondCity(player, request.CityId);
 }
 
-// The resources the city gathered since its period began, once the wait is over; a new period begins.
+// What a held second city gathers an hour: copper, and each of food, wood, stone and iron.
+constexpr int64_t kSecondCityCopper = 500, kSecondCityResource = 2'000;
+
+// The resources the city gathered since its period began, at its rates for the time that passed, once the wait is
+// over; a new period begins. A city not held has gathered nothing.
 void CollectSecondCity(Player& player, const CS_CitySimulateRes& request) {
   SC_CitySimulate& city = SecondCity(player, request.CityId);
-  const int64_t seconds = (Now() - city.StartTime) / kSecond;
-  if (seconds >= OnlyRow<GlobalConfigDefine>().HandResWaitTime) {
-    const int64_t hours = std::max<int64_t>(1, seconds / 3600);
-    for (const int item : {12, 13, 14, 15, 16}) player.Grant(item, (item == 12 ? 500 : 2'000) * hours);
+  const int64_t gathering = Now() - city.StartTime;
+  if (HoldsCity(player, request.CityId) && gathering / kSecond >= OnlyRow<GlobalConfigDefine>().HandResWaitTime) {
+    for (const int item : {12, 13, 14, 15, 16}) {
+      const int64_t rate = item == 12 ? kSecondCityCopper : kSecondCityResource;
+      if (const int64_t gathered = rate * gathering / kHour; gathered > 0) player.Grant(item, gathered);
+    }
     city.StartTime = Now();
   }
   player.Send(city);

@@ -1,11 +1,13 @@
 // The city wall: its durability, free repairs after a rest, quick repairs for gold, and the garrison's switches.
 // "damage 500" takes durability off the wall.
 
-#include "protocol/city/Wall.h"
+#include <algorithm>
+
 #include "common/text/Parse.h"
 #include "config/city/Facilities.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
+#include "protocol/city/Wall.h"
 #include "sandbox/Rules.h"
 
 namespace sandbox {
@@ -16,11 +18,13 @@ constexpr int kFreeRepair = 1, kQuickRepair = 2;
 constexpr int64_t kRest = 10 * kMinute;
 constexpr int kQuickRepairGold = 100;
 
+// The wall keeps the damage it took rather than its hit points, so that a wall raised a level reads its new full
+// durability less what was struck off, and one never struck is whole at every level.
 struct Wall {
-  int hp = -1;  // full until first damaged
+  int damage = 0;
   int64_t normalFreeTime = 0;
   int autoSold = 0, battleSort = 0;
-  SAVED(hp, normalFreeTime, autoSold, battleSort);
+  SAVED(damage, normalFreeTime, autoSold, battleSort);
 };
 
 Ptr<BuildingWallDefine> Level(Player& player) {
@@ -29,15 +33,18 @@ Ptr<BuildingWallDefine> Level(Player& player) {
   return FindRow(&BuildingWallDefine::Level, building ? building->Level : 1);
 }
 
-Wall& State(Player& player) {
-  Wall& wall = player.State<Wall>();
-  if (wall.hp < 0) wall.hp = Level(player) ? Level(player)->DefenseNum : 0;
-  return wall;
+Wall& State(Player& player) { return player.State<Wall>(); }
+
+int MaxHp(Player& player) {
+  const auto level = Level(player);
+  return level ? level->DefenseNum : 0;
 }
 
+// The hit points now: the full durability of the wall's level less the damage, never below nothing.
+int Hp(Player& player) { return std::max(0, MaxHp(player) - State(player).damage); }
+
 Ptr<WallDefenseData> Data(Player& player) {
-  const Wall& wall = State(player);
-  return New<WallDefenseData>(WallDefenseData{.NormalFreeTime = wall.normalFreeTime, .Hp = wall.hp});
+  return New<WallDefenseData>(WallDefenseData{.NormalFreeTime = State(player).normalFreeTime, .Hp = Hp(player)});
 }
 
 SC_WallDefenseInfo Info(Player& player) {
@@ -47,14 +54,15 @@ SC_WallDefenseInfo Info(Player& player) {
 
 SC_WallDefenseFix Fix(Player& player, const CS_WallDefenseFix& request) {
   Wall& wall = State(player);
-  const auto level = Level(player);
-  if (!level || wall.hp >= level->DefenseNum) return {};
+  const int full = MaxHp(player);
+  if (full <= 0 || Hp(player) >= full) return {};
+  wall.damage = full - Hp(player);
   if (request.FixType == kQuickRepair) {
     if (!player.Charge(kGold, kQuickRepairGold)) return {};
-    wall.hp = level->DefenseNum;
+    wall.damage = 0;
   } else if (request.FixType == kFreeRepair) {
     if (wall.normalFreeTime > Now()) return {};
-    wall.hp = std::min(level->DefenseNum, wall.hp + level->DefenseNum / 5);
+    wall.damage = std::max(0, wall.damage - full / 5);
     wall.normalFreeTime = Now() + kRest;
   } else {
     return {};
@@ -75,7 +83,7 @@ bool Set(Player& player, const CS_WallArmySet& request) {
 // "damage <hit points>"
 void Damage(Player& player, const List<std::string>& arguments) {
   Wall& wall = State(player);
-  wall.hp = std::max(0, wall.hp - game::ParseInt(arguments.at(0)));
+  wall.damage = std::clamp(wall.damage + game::ParseInt(arguments.at(0)), 0, MaxHp(player));
 }
 
 // The garrison teams, which the army rules keep, with the wall's switches; this opens the garrison editor.

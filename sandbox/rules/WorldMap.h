@@ -42,6 +42,8 @@ List<Ptr<SC_PushArmyOne>> TrackedCarts(Player& player);
 Ptr<SC_ViewMoveOne> MapCityAt(Player& player, int x, int y);
 // Whether the player holds the great city (rules/Contest.cpp).
 bool HoldsCity(Player& player, int cityId);
+// When the player took the great city, none while it is not held.
+std::optional<int64_t> HeldSince(Player& player, int cityId);
 // Whether a world boss's 3 × 3 footprint starts at (x, y), on open land that nothing else covers.
 bool WorldBossAt(int x, int y);
 // The world boss standing at (x, y) as the player sees it, none once it has fallen; its health is the player's

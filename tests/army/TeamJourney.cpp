@@ -262,7 +262,7 @@ TEST_F(TeamJourney, AStandInCaptainsTeamSetsOutOnceTheLordFillsItAndPaysForTakin
   EXPECT_TRUE(server->Received<CS_TeamGo>().empty());
 
   // The fight's report waits among the rallies' in the mail: the team's three armies under its captain against the
-  // boss, with the player's army among its squares.
+  // boss, with the player's army among its squares, which is home without those that the report counts as wounded.
   Ptr<MailInfo> report;
   for (const auto& [id, mail] : GameDocument::Instance()->MailManager->mailDics) {
     if (mail->MailType == MailType::Group) report = mail;
@@ -279,7 +279,7 @@ TEST_F(TeamJourney, AStandInCaptainsTeamSetsOutOnceTheLordFillsItAndPaysForTakin
   const auto own = team[0]->GetTeamData()->ArmyInfo;
   ASSERT_FALSE(own.empty());
   EXPECT_TRUE(std::ranges::any_of(squares, [&](const auto& square) {
-    return square->HeroConfigId == own[0]->HeroId && square->AllSold == own[0]->SoldNum;
+    return square->HeroConfigId == own[0]->HeroId && square->AllSold == own[0]->SoldNum + square->HurtSold;
   })) << "the player's army fights in the team";
 }
 

@@ -268,7 +268,7 @@ TEST_F(ContentCheck, RowsPointAtWhatExists) {
 }
 
 TEST_F(ContentCheck, ListRowsKeepOneTextSize) {
-  // The guild's windows and these templates are laid out again apart from this check.
+  // These templates are laid out again apart from this check.
   const std::set<std::string> apart = {
       "content/city/windows/BuildDetailsWindow.xml", "content/city/windows/HeroDispatchWindow.xml",
       "content/court/offices/OfficialWindow.xml", "content/hud/windows/MainCityWindow.xml",
@@ -286,6 +286,22 @@ TEST_F(ContentCheck, ListRowsKeepOneTextSize) {
       "content/city/windows/HeroSelectToDispatchWindow.xml HeroName",
       "content/city/windows/SpeedUpWindow.xml propName",
       "content/events/windows/AchievementWindow.xml description",
+      "content/guild/windows/GangBossWindow.xml who",
+      "content/guild/windows/GangFlagWindow.xml label",
+      "content/guild/windows/GangHelpWindow.xml what",
+      "content/guild/windows/GangHelpWindow.xml who",
+      "content/guild/windows/GangJoinWindow.xml name",
+      "content/guild/windows/GangPackageWindow.xml name",
+      "content/guild/windows/GangPackageWindow.xml e1",
+      "content/guild/windows/GangPackageWindow.xml e2",
+      "content/guild/windows/GangPackageWindow.xml e3",
+      "content/guild/windows/GangPackageWindow.xml e4",
+      "content/guild/windows/GangQuestsWindow.xml title",
+      "content/guild/windows/GangQuestsWindow.xml description",
+      "content/guild/windows/GangScienceWindow.xml name",
+      "content/guild/windows/GangShopWindow.xml name",
+      "content/guild/windows/GangShopWindow.xml good",
+      "content/guild/windows/MassInfoWindow.xml name",
       "content/heroes/window/WishRecordWindow.xml text",
       "content/items/window/BackPackWindow.xml label",
       "content/items/window/ItemMarketWindow.xml word",
@@ -297,7 +313,7 @@ TEST_F(ContentCheck, ListRowsKeepOneTextSize) {
       "content/worldmap/windows/WorldDeploymentWindow.xml name"};
   for (const fs::path& file : tools::FindSources(test::SourceDir() / "content", ".xml")) {
     const std::string shown = Shown(file);
-    if (shown.starts_with("content/guild/") || apart.contains(shown)) continue;
+    if (apart.contains(shown)) continue;
     CheckListRows(Markup::Parse(tools::ReadSource(file), shown), false, fixedBoxes);
   }
 }

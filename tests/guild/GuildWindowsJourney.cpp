@@ -30,6 +30,7 @@
 #include "protocol/social/Chat.h"
 #include "social/chat/ChatManager.h"
 #include "support/journey/SandboxClientTest.h"
+#include "support/journey/WordsOnScreen.h"
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
@@ -431,6 +432,24 @@ TEST_F(GuildWindowsJourney, TheMembersSortAppointRemoveAndHandleApplications) {
   EXPECT_EQ(Find("GangMemberWindow/members/member0")->FindDeep("head")->Get<Image>()->GetSprite(),
             UIUtils::GetMyselfHeadIcon());
   Picture("GangMemberWindow");
+  // Each figure stands in the middle under its column's header, and the last header ends where the rows do.
+  const auto across = [](const engine::Rect& rect) { return rect.x + rect.width / 2; };
+  const engine::Rect firstRow = engine::CanvasSpace::ScreenRect(Find("GangMemberWindow/members/member0"));
+  EXPECT_LE(engine::CanvasSpace::ScreenRect(Find("GangMemberWindow/columns/byDuty")).Max().x, firstRow.Max().x + 1);
+  for (const auto& [cell, header] : std::map<std::string, std::string>{
+           {"honour", "byHonour"}, {"feats", "byFeats"}, {"power", "byPower"}, {"seen", "bySeen"}}) {
+    const engine::Rect tab = engine::CanvasSpace::ScreenRect(Find("GangMemberWindow/columns/" + header));
+    for (const char* member : {"member0", "member1", "member4"}) {
+      const auto words = test::WordsOnScreen(Find(Concat("GangMemberWindow/members/", member, "/", cell))->Get<Text>());
+      ASSERT_TRUE(words) << member << " " << cell;
+      EXPECT_NEAR(across(*words), across(tab), 3) << member << "'s " << cell << " against " << header;
+    }
+  }
+  const engine::Rect dutyTab = engine::CanvasSpace::ScreenRect(Find("GangMemberWindow/columns/byDuty"));
+  const engine::Rect badge = engine::CanvasSpace::ScreenRect(Find("GangMemberWindow/members/member0/rank/duty"));
+  const auto level = test::WordsOnScreen(Find("GangMemberWindow/members/member0/rank/level")->Get<Text>());
+  ASSERT_TRUE(level);
+  EXPECT_NEAR((badge.x + level->Max().x) / 2, across(dutyTab), 3) << "the duty's badge and level stand under it";
   // The power column: ascending, then descending; in a new guild the founder is the strongest.
   Tap("GangMemberWindow/columns/byPower");
   EXPECT_EQ(TextOf("GangMemberWindow/members/member0/name"), "Dara Quill");

@@ -111,5 +111,27 @@ TEST_F(TavernRulesTest, TenDrawsBringTenAndTheGoldenCardFallsBackOnGold) {
   EXPECT_EQ(Draw(99, 0)->Result, 1);
 }
 
+// Each card's row weighs its two reward lists, one of goods and one of heroes: over many draws the goods come in the
+// share that the goods' list weighs.
+TEST_F(TavernRulesTest, EachDrawPicksOneOfTheCardsListsByTheListsWeights) {
+  constexpr int kTens = 150;
+  struct Case {
+    int card, recruitItem, goodsPercent;
+  };
+  for (const Case& each : {Case{kCommon, kWrit, 60}, Case{kGolden, 151, 30}}) {
+    server->RunCommand(fmt::format("grant {}:{}", each.recruitItem, 10 * kTens));
+    int goods = 0, all = 0;
+    for (int i = 0; i < kTens; ++i) {
+      const auto ten = Draw(each.card, 1);
+      ASSERT_TRUE(ten && ten->Result == 2) << each.card << " draw " << i;
+      for (const auto& reward : ten->Reward) goods += reward->Type == 0;
+      all += ten->Reward.Count();
+    }
+    ASSERT_EQ(all, 10 * kTens);
+    // Four and a half standard deviations either way of the weighed share; an even pick lies far outside.
+    EXPECT_NEAR(goods * 100.0 / all, each.goodsPercent, 5.5) << each.card;
+  }
+}
+
 }  // namespace
 }  // namespace game

@@ -7,6 +7,10 @@
 #include "city/overview/OverviewRes.h"
 #include "city/research/ScienceManager.h"
 #include "city/research/ScienceSpeedUpMenu.h"
+#include "city/troops/Soldier.h"
+#include "city/troops/window/SoldierOperationPanel.h"
+#include "city/windows/BuildLevelUpWindow.h"
+#include "city/windows/CityWindowOpeners.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
@@ -35,6 +39,7 @@
 #include "protocol/city/Warnings.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/core/Goods.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/Descriptions.h"
 #include "walk/RequestWalk.h"
 
@@ -91,6 +96,46 @@ int64_t ShownPerHour(int resource) {
 int64_t GoldToFinish(int64_t end) {
   const auto seconds = static_cast<float>(std::max<int64_t>(0, end - sandbox::Now()) / 1000);
   return -game::UIUtils::GetValueByTimeToResOrMoney(seconds, 10);
+}
+
+// The hall's level as the city shows it.
+int HallLevelShown() {
+  const auto hall = game::GameDocument::Instance()->BuildingManager->GetBuildingDataByLandId(kMainHall);
+  return hall && hall->buildingData ? hall->buildingData->Level : 0;
+}
+
+// The time that the hall's upgrade window shows for raising it.
+int64_t UpgradeTimeShown(Walk& w) {
+  game::UIUtils::OpenBuildingLevelUpWindow(
+      game::GameDocument::Instance()->BuildingManager->GetBuildingDataByLandId(kMainHall));
+  w.Frame(3);
+  const int64_t seconds = Walk::ClockSeconds(w.TextOf("BuildLevelUpWindow/viewBuildingTimeNeed"));
+  game::UIManager::Instance().FinishWindow<game::BuildLevelUpWindow>();
+  w.Frame(2);
+  return seconds;
+}
+
+// The lord's experience for raising the hall from level 1, as its level row gives it.
+int64_t UpgradeExperience() {
+  for (const auto& row : game::TableLoader::Config().BuildingTime()) {
+    if (row->Type == kMainHallType && row->Level == 1) return row->Exp;
+  }
+  return 0;
+}
+
+// The time that the training panel shows for a batch of swordsmen at the first camp: the figure its clock shows,
+// in whole seconds.
+int64_t BatchTimeShown(int count) {
+  const game::Soldier swordsman(kSwordsman, 0);
+  return static_cast<int>(game::SoldierOperationPanel::TrainTime(swordsman, count, kFirstCamp));
+}
+
+// The lord's experience for a batch, as the soldier's row gives it.
+int64_t BatchExperience(int count) {
+  for (const auto& row : game::TableLoader::Config().Soldier()) {
+    if (row->Id == kSwordsman) return static_cast<int64_t>(row->Expratio * static_cast<float>(count) + 0.5f);
+  }
+  return 0;
 }
 
 int64_t HallEndsAt(Walk& w) {
@@ -256,13 +301,9 @@ WALK_ROWS(City) {
           .shown = [](Walk&) { return UpgradePrice(-1); },
           .send =
               [](Walk& w) { w.Ask<game::SC_BuildingUpgrade>(game::CS_BuildingUpgrade{.Id = kMainHall, .Mode = 1}); },
-          .check =
-              [](Walk& w) {
-                const auto hall = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
-                    [](const auto& building) { return building->Id == kMainHall; });
-                ASSERT_TRUE(hall);
-                EXPECT_GT(hall->NeedTime, sandbox::Now()) << "the upgrade runs";
-              }},
+          .lasts = UpgradeTimeShown,
+          .arrives = [](Walk&) { return Walk::LordGains(UpgradeExperience()); },
+          .done = [](Walk&) { return HallLevelShown() == 2; }},
       Row{.request = "CS_BuyTimeQueue",
           .what = "hires the extra builder from the queue panel for the price of its slot's row; the hire button goes "
                   "while the slot is bought",
@@ -353,8 +394,9 @@ WALK_ROWS(City) {
                     [](const auto& each) { return each->Position == kFirstCamp; });
                 ASSERT_TRUE(camp);
                 EXPECT_EQ(camp->Produce, 10);
-                EXPECT_GT(camp->NeedTime, sandbox::Now()) << "the batch runs";
-              }},
+              },
+          .lasts = [](Walk&) { return BatchTimeShown(10); },
+          .arrives = [](Walk&) { return Walk::LordGains(BatchExperience(10)) + Goods{{Soldiers(kSwordsman), 10}}; }},
       Row{.request = "CS_Training",
           .what = "cancels the camp's batch from the panel, whose question says all comes back",
           .prepare =
@@ -640,17 +682,62 @@ WALK_ROWS(City) {
 }
 
 WALK_QUIET(City) {
+  using game::AutoConfigType, game::CustomSortType;
   return {
-      Quiet{"CS_GetAutoToolInfo", "asks for one of the steward's tools"},
+      Quiet{"CS_GetAutoToolInfo",
+            "asks for one of the steward's tools",
+            {},
+            [](Walk& w) { w.Post(game::CS_GetAutoToolInfo{.Type = AutoConfigType::Build}); }},
       Quiet{"CS_GetAllAutoToolInfo", "asks for the steward's tools"},
-      Quiet{"CS_BuildAutoConf", "saves the steward's building orders, which do no work here"},
-      Quiet{"CS_ScienceAutoConf", "saves the steward's research orders, which do no work here"},
-      Quiet{"CS_GatherAutoConf", "saves the steward's gathering orders, which do no work here"},
-      Quiet{"CS_CtrlAutoTool", "switches one of the steward's tools, which only remembers it"},
+      Quiet{"CS_BuildAutoConf",
+            "saves the steward's building orders, which do no work here",
+            {},
+            [](Walk& w) {
+              w.Post(game::CS_BuildAutoConf{
+                  .Type = CustomSortType::LevelLow, .Pos = {kMainHall, kFarm}, .AutoTime = 5, .AutoUse = 1});
+            }},
+      Quiet{"CS_ScienceAutoConf",
+            "saves the steward's research orders, which do no work here",
+            {},
+            [](Walk& w) {
+              w.Post(game::CS_ScienceAutoConf{
+                  .Type = CustomSortType::LevelLow, .Ids = {kFirstScience}, .AutoTime = 5, .AutoUse = 1});
+            }},
+      Quiet{"CS_GatherAutoConf",
+            "saves the steward's gathering orders, which do no work here",
+            {},
+            [](Walk& w) {
+              w.Post(game::CS_GatherAutoConf{.Confs = {engine::New<game::GatherAutoConf>(game::GatherAutoConf{
+                                                 .ArmyId = 1, .ResType = kFood, .ResLevel = 1, .AutoTime = 2})}});
+            }},
+      Quiet{"CS_CtrlAutoTool", "switches one of the steward's tools, which only remembers it", Rich,
+            [](Walk& w) { w.Post(game::CS_CtrlAutoTool{.Type = AutoConfigType::Build, .Open = 1}); }},
       Quiet{"CS_Party", "asks for the party's heroes"},
       Quiet{"CS_WallDefenseInfo", "asks for the wall's state"},
       Quiet{"CS_WarnHelpInfo", "asks for the armies that came to help"},
       Quiet{"CS_WarnHelpInfoMore", "asks for one helping army's details"},
+  };
+}
+
+WALK_UNTAPPED(City) {
+  return {
+      Untapped{.request = "CS_BuildingUpgrade",
+               .what = "upgrades a plot that the city does not have",
+               .prepare = Rich,
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_BuildingUpgrade>(game::CS_BuildingUpgrade{.Id = 999, .Mode = 1}).RetCode ==
+                            game::BuildingUpgradeRetCode::UpSuceess;
+                   }},
+      Untapped{.request = "CS_Training",
+               .what = "trains at a camp that the city does not have",
+               .prepare = Rich,
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_Training>(
+                                 game::CS_Training{.Position = 999, .Id = kSwordsman, .Produce = 10, .TrainMode = 0})
+                                .Result == 1;
+                   }},
   };
 }
 

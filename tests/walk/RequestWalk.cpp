@@ -1,6 +1,8 @@
 #include "walk/RequestWalk.h"
 
+#include <charconv>
 #include <fstream>
+#include <ranges>
 #include <set>
 
 #include "common/text/ParseExcelStringTool.h"
@@ -15,6 +17,7 @@
 #include "protocol/army/Armies.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/heroes/Heroes.h"
+#include "protocol/wire/MessageType.h"
 #include "sandbox/core/Tables.h"
 #include "support/ClientRequests.h"
 #include "support/Environment.h"
@@ -31,6 +34,11 @@ const std::set<std::string, std::less<>> kWalkedFolders = {
     "app",   "army",   "battle", "campaign", "city", "court", "events", "guide",
     "guild", "heroes", "items",  "player",   "pve",  "shop",  "social", "worldmap",
 };
+
+// The features whose every request is sent as its tap sends it and has its untapped cases: the completeness test
+// holds them to a `send` for each quiet request with fields, and to an Untapped case for each row's request and each
+// quiet request that `holds`.
+const std::set<std::string, std::less<>> kTappedFeatures = {};
 
 template <class T>
 struct Registered {
@@ -149,6 +157,10 @@ bool Register(std::string_view feature, LeftOutOf leftOut) {
   Registry<LeftOut>().push_back({std::string(feature), leftOut});
   return true;
 }
+bool Register(std::string_view feature, UntappedOf untapped) {
+  Registry<Untapped>().push_back({std::string(feature), untapped});
+  return true;
+}
 
 Walk::Walk() {
   game::ServerConnector::MsgDispatcher().On(game::MsgIdEnum{game::SC_ReadyJoinBattle::kMsgId},
@@ -199,6 +211,23 @@ Goods Walk::LordGains(int64_t experience) {
   return gains;
 }
 
+int64_t Walk::ClockSeconds(std::string_view text) {
+  int64_t seconds = 0;
+  int parts = 0;
+  for (const std::string_view part : std::views::split(text, ':') | std::views::transform([](auto range) {
+                                       return std::string_view(range.begin(), range.end());
+                                     })) {
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (part.empty() || error != std::errc{} || end != part.data() + part.size() || ++parts > 3) {
+      ADD_FAILURE() << "\"" << text << "\" is not a time as the windows' clocks show it";
+      return 0;
+    }
+    seconds = seconds * 60 + value;
+  }
+  return seconds;
+}
+
 Goods Walk::OnTheServer() {
   Goods goods;
   for (const auto& item : sandbox::Rows<game::ItemDefine>()) goods[item->Id] = Me().Count(item->Id);
@@ -217,16 +246,30 @@ Goods Walk::AsTheClientHolds() {
 
 namespace {
 
-class RowWalk : public Walk, public testing::WithParamInterface<Case> {
+// The goods of both sides at one moment.
+struct Reading {
+  Goods server, client;
+};
+
+// A walk that compares readings.
+class Compared : public Walk {
  protected:
-  struct Reading {
-    Goods server, client;
-  };
   Reading Read() {
     Frame(3);
     return {OnTheServer(), AsTheClientHolds()};
   }
+  // That the goods changed from `before` by `expected` on both sides (the client holds the items of it).
+  void ExpectChange(const Reading& before, const Goods& expected, std::string_view when) {
+    const Reading after = Read();
+    EXPECT_EQ(Describe(Change(before.server, after.server)), Describe(expected))
+        << when << ": the stand-in's goods changed otherwise";
+    EXPECT_EQ(Describe(Change(before.client, after.client)), Describe(ItemsOnly(expected)))
+        << when << ": the client holds another change";
+  }
+};
 
+class RowWalk : public Compared, public testing::WithParamInterface<Case> {
+ protected:
   // Sends the row's request and checks that the goods changed by `expected`, on both sides; gives the change.
   Goods SendExpecting(const Row& row, int round, const Goods& expected, std::string_view when) {
     const Reading before = Read();
@@ -274,8 +317,85 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RowWalk);
 INSTANTIATE_TEST_SUITE_P(RequestWalk, RowWalk, testing::ValuesIn(AllRows()),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-// A quiet request, sent with its fields at their defaults, changes no goods.
-class QuietWalk : public Walk, public testing::WithParamInterface<std::string> {};
+// A job's shown time: nothing has come a second before it is up, and what the window named has come at its end, or
+// after a night away from it.
+class TimedWalk : public Compared, public testing::WithParamInterface<Case> {
+ protected:
+  struct Started {
+    int64_t end = 0;  // the stand-in's clock when the shown time is up
+    Goods arrives;
+    Reading sent;  // just after the send
+  };
+  // Prepares, reads what the window shows and sends.
+  Started Start(const Row& row) {
+    if (row.prepare) row.prepare(*this);
+    Frame(3);
+    const int64_t seconds = row.lasts(*this);
+    EXPECT_GT(seconds, 1) << "a job shows a time of more than a second";
+    Started started{.arrives = row.arrives ? WithoutZeros(row.arrives(*this)) : Goods{}};
+    started.end = sandbox::Now() + seconds * sandbox::kSecond;
+    round_ = 1;
+    row.send(*this);
+    started.sent = Read();
+    if (row.done) EXPECT_FALSE(row.done(*this)) << "the result has come as the job began";
+    return started;
+  }
+  // The clock, on both sides, at that moment of the stand-in's, and the frames for what came due.
+  void PlayOnTo(int64_t moment) {
+    const int64_t left = moment - sandbox::Now();
+    if (left > 0) engine::Clock::Advance(std::chrono::milliseconds(left));
+    Frame(3);
+  }
+};
+
+std::vector<Case> TimedRows() {
+  std::vector<Case> timed = AllRows();
+  std::erase_if(timed, [](const Case& each) { return !each.row.lasts; });
+  return timed;
+}
+
+TEST_P(TimedWalk, ArrivesWhenShown) {
+  const Row& row = GetParam().row;
+  SCOPED_TRACE(fmt::format("{}: {}", row.request, row.what));
+  const Started started = Start(row);
+  PlayOnTo(started.end - sandbox::kSecond);
+  ExpectChange(started.sent, {}, "a second before the shown time is up");
+  if (row.done) EXPECT_FALSE(row.done(*this)) << "the result has come before the shown time is up";
+  PlayOnTo(started.end);
+  Frame(3);
+  ExpectChange(started.sent, started.arrives, "as the shown time is up");
+  if (row.done) EXPECT_TRUE(row.done(*this)) << "the result has not come when the shown time is up";
+}
+
+TEST_P(TimedWalk, ArrivesOverANightAway) {
+  const Row& row = GetParam().row;
+  SCOPED_TRACE(fmt::format("{}: {}", row.request, row.what));
+  const Started started = Start(row);
+  Command("clock 1d");
+  Frame(3);
+  ExpectChange(started.sent, started.arrives, "a day later");
+  if (row.done) EXPECT_TRUE(row.done(*this)) << "the result has not come a day later";
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TimedWalk);
+INSTANTIATE_TEST_SUITE_P(RequestWalk, TimedWalk, testing::ValuesIn(TimedRows()),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// The message that a quiet request without a `send` goes as: its class's, every field at its default.
+struct RequestType {
+  int16_t id = 0;
+  const proto::MessageType* type = nullptr;
+};
+std::map<std::string, RequestType, std::less<>> RequestTypes() {
+  std::map<std::string, RequestType, std::less<>> types;
+  for (const auto& entry : proto::MessageHub::Entries()) {
+    if (!entry.fromServer && entry.type) types.emplace(entry.type->name, RequestType{entry.id, entry.type});
+  }
+  return types;
+}
+
+// A quiet request, sent as its tap sends it, changes no goods.
+class QuietWalk : public Compared, public testing::WithParamInterface<std::string> {};
 
 std::vector<std::string> QuietFeatures() {
   std::vector<std::string> features;
@@ -284,24 +404,27 @@ std::vector<std::string> QuietFeatures() {
 }
 
 TEST_P(QuietWalk, ChangesNoGoods) {
-  // Fields at their defaults may name nothing, which either side may answer with an error logged; the goods are what
-  // this checks.
-  AllowError("");
-  std::map<std::string, int16_t, std::less<>> ids;
-  for (const auto& entry : proto::MessageHub::Entries()) {
-    if (!entry.fromServer && entry.type) ids.emplace(entry.type->name, entry.id);
-  }
+  const auto types = RequestTypes();
   for (const auto& each : Registry<Quiet>()) {
     if (each.feature != GetParam()) continue;
     for (const Quiet& quiet : each.list()) {
       SCOPED_TRACE(fmt::format("{}: {}", quiet.request, quiet.why));
-      const auto id = ids.find(quiet.request);
-      ASSERT_NE(id, ids.end()) << "not a request";
-      const Goods server = OnTheServer(), client = AsTheClientHolds();
-      Post(proto::MessageHub::CreateMessage(id->second));
+      const auto type = types.find(quiet.request);
+      ASSERT_NE(type, types.end()) << "not a request";
+      if (quiet.prepare) quiet.prepare(*this);
+      const Reading before = Read();
+      const int sent = server->ReceivedCount(quiet.request);
+      if (quiet.send) {
+        quiet.send(*this);
+      } else {
+        // Without fields, the defaults are what the tap sends; with fields, a feature not yet tapped is allowed the
+        // error that fields naming nothing bring.
+        if (!type->second.type->fields.empty()) AllowError("");
+        Post(proto::MessageHub::CreateMessage(type->second.id));
+      }
       Frame(2);
-      EXPECT_EQ(Describe(Change(server, OnTheServer())), "nothing");
-      EXPECT_EQ(Describe(Change(client, AsTheClientHolds())), "nothing");
+      EXPECT_GT(server->ReceivedCount(quiet.request), sent) << "its send sent no " << quiet.request;
+      ExpectChange(before, {}, "a quiet request");
     }
   }
 }
@@ -309,6 +432,49 @@ TEST_P(QuietWalk, ChangesNoGoods) {
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(QuietWalk);
 INSTANTIATE_TEST_SUITE_P(RequestWalk, QuietWalk, testing::ValuesIn(QuietFeatures()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A request as no tap would send it is refused before anything is taken, and nothing is given.
+struct UntappedCase {
+  std::string feature;
+  std::string name;
+  Untapped untapped;
+};
+
+void PrintTo(const UntappedCase& one, std::ostream* out) { *out << one.feature << ": " << one.name; }
+
+std::vector<UntappedCase> AllUntapped() {
+  std::vector<UntappedCase> cases;
+  std::map<std::string, int, std::less<>> seen;
+  for (const auto& [feature, list] : Registry<Untapped>()) {
+    for (Untapped& untapped : list()) {
+      const int n = ++seen[std::string(untapped.request)];
+      std::string name(untapped.request);
+      if (n > 1) name += "_" + std::to_string(n);
+      cases.push_back({feature, std::move(name), std::move(untapped)});
+    }
+  }
+  return cases;
+}
+
+class UntappedWalk : public Compared, public testing::WithParamInterface<UntappedCase> {};
+
+TEST_P(UntappedWalk, IsRefused) {
+  const Untapped& untapped = GetParam().untapped;
+  SCOPED_TRACE(fmt::format("{}: {}", untapped.request, untapped.what));
+  ASSERT_TRUE(untapped.send) << "an untapped case sends its request";
+  // What the stand-in logs on refusing is allowed; what it does is what this checks.
+  AllowError("");
+  if (untapped.prepare) untapped.prepare(*this);
+  const Reading before = Read();
+  const int sent = server->ReceivedCount(untapped.request);
+  EXPECT_FALSE(untapped.send(*this)) << "the stand-in took it";
+  EXPECT_GT(server->ReceivedCount(untapped.request), sent) << "the case's send sent no " << untapped.request;
+  ExpectChange(before, {}, "refused");
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(UntappedWalk);
+INSTANTIATE_TEST_SUITE_P(RequestWalk, UntappedWalk, testing::ValuesIn(AllUntapped()),
+                         [](const testing::TestParamInfo<UntappedCase>& info) { return info.param.name; });
 
 // Where each registered request stands: "<feature>: row", "<feature>: quiet" or "<feature>: left out".
 std::map<std::string, std::vector<std::string>, std::less<>> Listed() {
@@ -356,6 +522,45 @@ TEST(RequestWalk, ListsEveryRequestTheClientSends) {
   }
   for (const auto& [feature, list] : Registry<LeftOut>()) {
     for (const LeftOut& out : list()) EXPECT_FALSE(out.reason.empty()) << out.request << " says why it is left out";
+  }
+}
+
+// A tapped feature sends each quiet request with fields as its tap does, and has a case as no tap would send it for
+// each row's request and each quiet request that names something of the player's; every case is of a request that
+// the walk plays or lists as quiet.
+TEST(RequestWalk, TappedFeaturesSendAsTheTapAndAsNoTap) {
+  const auto types = RequestTypes();
+  std::set<std::string, std::less<>> untapped, played;
+  for (const auto& [feature, list] : Registry<Untapped>()) {
+    for (const Untapped& each : list()) {
+      untapped.emplace(each.request);
+      EXPECT_FALSE(each.what.empty()) << each.request << " says what is wrong with the untapped case";
+    }
+  }
+  for (const auto& [feature, list] : Registry<Row>()) {
+    for (const Row& row : list()) {
+      played.emplace(row.request);
+      if (kTappedFeatures.contains(feature)) {
+        EXPECT_TRUE(untapped.contains(row.request)) << row.request << " (" << feature << ") has no untapped case";
+      }
+      if (row.arrives || row.done) EXPECT_TRUE(row.lasts) << row.request << " names what arrives but no time";
+    }
+  }
+  for (const auto& [feature, list] : Registry<Quiet>()) {
+    for (const Quiet& quiet : list()) {
+      played.emplace(quiet.request);
+      if (!kTappedFeatures.contains(feature)) continue;
+      const auto type = types.find(quiet.request);
+      if (type != types.end() && !type->second.type->fields.empty()) {
+        EXPECT_TRUE(quiet.send) << quiet.request << " (" << feature << ") has fields and no send as its tap sends it";
+      }
+      if (quiet.holds) {
+        EXPECT_TRUE(untapped.contains(quiet.request)) << quiet.request << " (" << feature << ") has no untapped case";
+      }
+    }
+  }
+  for (const std::string& request : untapped) {
+    EXPECT_TRUE(played.contains(request)) << request << " has untapped cases but is neither a row nor quiet";
   }
 }
 

@@ -1,17 +1,20 @@
 #pragma once
 
 // The request walk: every request that the client sends, played as the player's tap sends it against the stand-in,
-// with the goods read on both sides before and after.
+// with the goods read on both sides before and after, and played again as no tap would send it.
 //
 // Each feature has a file of its own here, tests/walk/<Feature>Walk.cpp, with one of each of these at file scope:
 //
 //   WALK_ROWS(City) { return { Row{...}, ... }; }
-//   WALK_QUIET(City) { return { Quiet{"CS_GetBuildingInfo", "asks for the building's record"}, ... }; }
+//   WALK_QUIET(City) { return { Quiet{"CS_GetBuildingInfo", "asks for the building's record", prepare, send}, ... }; }
 //   WALK_LEFT_OUT(City) { return { LeftOut{"CS_X", "played by ... / cannot be because ..."}, ... }; }
+//   WALK_UNTAPPED(City) { return { Untapped{"CS_Training", "a batch beyond the slider's top", prepare, send}, ... }; }
 //
 // and its folder of src/protocol goes into kWalkedFolders (RequestWalk.cpp) once its requests are all listed. Its
 // table goes under its heading in docs/sandbox.md's "Every request", a line for each request listed here; the heading
-// is the feature's name as the macros give it, spaces and case aside (WorldMap under "### World map").
+// is the feature's name as the macros give it, spaces and case aside (WorldMap under "### World map"). Once every
+// request of a feature is sent as its tap sends it and has its untapped cases, the feature goes into kTappedFeatures
+// (RequestWalk.cpp), and the completeness test holds it to that.
 //
 // For each row, one test (RequestWalk/RowWalk.Plays/CS_<Request>, with _2, _3 for a request's further rows):
 //   1. `prepare` makes the situation and the frames settle;
@@ -25,9 +28,21 @@
 // `send` runs up to three times (Round() says which), so it sends and does not EXPECT a success: a refusal the second
 // time is what a Refused row asks for. Put what the reply must say in `check`, from Replied().
 //
-// Each feature's Quiet requests are sent in one test (RequestWalk/QuietWalk.ChangesNoGoods/<Feature>) with their fields
-// at their defaults, and no goods may change (an error that either side logs for fields that name nothing is allowed
-// there). Completeness and the docs' list are tests of their own.
+// A row that starts a job (`lasts`) has two more tests, RequestWalk/TimedWalk.ArrivesWhenShown and
+// .ArrivesOverANightAway: after `prepare`, `lasts` and `arrives` are read, the request is sent, and
+//   - a second before the shown time is up nothing has arrived (no goods changed on either side, `done` is false), and
+//     at its end exactly `arrives` has come, on both sides, and `done` is true: a timer longer or shorter fails;
+//   - with the stand-in's clock a day ahead (`clock 1d`) in the middle, exactly `arrives` has come and `done` holds.
+//
+// Each feature's Quiet requests are sent in one test (RequestWalk/QuietWalk.ChangesNoGoods/<Feature>), each after
+// its `prepare`, by its `send` as the player's tap sends it (fields and all; without one, a request without fields),
+// and no goods may change on either side, the stand-in's soldiers and heroes among them.
+//
+// Each Untapped case is a test of its own (RequestWalk/UntappedWalk.IsRefused/CS_<Request>, _2 and on): after its
+// `prepare`, `send` sends the request as no tap would (a count beyond what the window offers, the same choice twice,
+// an option shown locked, an army or hero away or busy, an id of something the player does not hold) and says
+// whether the stand-in took it. It must not have, and no goods may have changed on either side. Completeness and the
+// docs' list are tests of their own.
 
 #include <functional>
 #include <map>
@@ -78,12 +93,30 @@ struct Row {
   bool daily = false;                     // the window calls it daily: after PassMidnight it pays again
   std::function<void(Walk&)> check = {};  // what else must hold after the first send (soldiers, a hero, a timer, a
                                           // limit, the reply), with EXPECTs
+  // A job that the request starts: how long the window shows that it takes, in seconds, read before the send where
+  // the window reads it (its text through ClockSeconds, or the figure that fills it); what comes at its end, as the
+  // window names it (soldiers, the lord's experience); and whether its result has come (a level, a hero home).
+  std::function<int64_t(Walk&)> lasts = {};
+  std::function<Goods(Walk&)> arrives = {};
+  std::function<bool(Walk&)> done = {};
 };
 
 // A request that changes no goods, soldiers, items, heroes, counts, limits or timers (it asks, or it only shows).
 struct Quiet {
   std::string_view request;
   std::string_view why;
+  std::function<void(Walk&)> prepare = {};  // what the window that sends it needs (a hero, a guild, a stage)
+  std::function<void(Walk&)> send = {};     // the request with the fields that the player's tap sends
+  bool holds = false;  // its fields name something of the player's (a hero, an army, an item, a building), so it has
+                       // an Untapped case that names what the player does not hold
+};
+
+// A request as no tap would send it, which the stand-in refuses before anything is taken.
+struct Untapped {
+  std::string_view request;
+  std::string_view what;                    // what is wrong with it, in one line
+  std::function<void(Walk&)> prepare = {};  // the situation in which the window would not let it be sent
+  std::function<bool(Walk&)> send;          // sends it; whether the stand-in took it (its reply says so)
 };
 // A request that the walk does not play, with the reason (the row that plays it elsewhere, or why it cannot be).
 struct LeftOut {
@@ -141,6 +174,9 @@ class Walk : public SignedInOverCityTest {
   // the experience left after each level reached, and each level's reward (its row's `Item`).
   static Goods LordGains(int64_t experience);
 
+  // "01:02:03", "02:03" or "3" as the clocks of the windows show a time: the seconds. Fails the test on another text.
+  static int64_t ClockSeconds(std::string_view text);
+
   // Every count of the stand-in's account, and every item count as the client holds it.
   Goods OnTheServer();
   static Goods AsTheClientHolds();
@@ -159,11 +195,13 @@ class Walk : public SignedInOverCityTest {
 using RowsOf = std::vector<Row> (*)();
 using QuietOf = std::vector<Quiet> (*)();
 using LeftOutOf = std::vector<LeftOut> (*)();
+using UntappedOf = std::vector<Untapped> (*)();
 
 // For the macros below, at static initialisation.
 bool Register(std::string_view feature, RowsOf rows);
 bool Register(std::string_view feature, QuietOf quiet);
 bool Register(std::string_view feature, LeftOutOf leftOut);
+bool Register(std::string_view feature, UntappedOf untapped);
 
 }  // namespace test::walk
 
@@ -176,3 +214,4 @@ bool Register(std::string_view feature, LeftOutOf leftOut);
 #define WALK_ROWS(Feature) WALK_REGISTER_(Row, Feature)
 #define WALK_QUIET(Feature) WALK_REGISTER_(Quiet, Feature)
 #define WALK_LEFT_OUT(Feature) WALK_REGISTER_(LeftOut, Feature)
+#define WALK_UNTAPPED(Feature) WALK_REGISTER_(Untapped, Feature)

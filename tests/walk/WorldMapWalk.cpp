@@ -391,8 +391,8 @@ WALK_LEFT_OUT(WorldMap) {
               "AContestsRankingPlacesThePlayerByTheScore checks the score and the place"},
       LeftOut{"CS_CitySimulateRes",
               "the second city's window shows that its store is ready, not what it holds; ContestJourney.AStrong"
-              "holdsGarrisonRecruitsForGoldAndItsSecondCityPaysItsResources collects an hour's store, each of its "
-              "five goods before and after on both sides"},
+              "holdsGarrisonRecruitsForGoldAndItsSecondCityPaysItsResources collects the store of the time since its "
+              "period began, each of its five goods before and after on both sides"},
       LeftOut{"CS_TeamCrate",
               "opens a boss team, no goods; TeamJourney.ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattle"
               "IsPlayedBack opens one and plays its battle"},

@@ -442,15 +442,19 @@ TEST_F(ContestJourney, AStrongholdsGarrisonRecruitsForGoldAndItsSecondCityPaysIt
   Frame(2);
   EXPECT_TRUE(city->resButtons[0]->resImg->node->Parent()->ActiveSelf());
   Picture("SecondCityWindow");
-  // An hour's store: 500 copper and 2,000 of each resource, on both sides, and nothing more.
+  // The store of the time since the city's period began, at 500 copper and 2,000 of each resource an hour, on both
+  // sides, and nothing more; the new period begins at the collection.
   sandbox::Player& me = server->CurrentPlayer();
   std::map<int, int64_t> before;
   for (const int item : {12, 13, 14, 15, 16}) before[item] = me.Count(item);
+  const int64_t periodBegan = city->mes->StartTime;
   Tap(city->resButtons[1]->resImg->node->Parent());
   RunUntil([&] { return !server->Received<CS_CitySimulateRes>().empty(); }, 5s);
   RunUntil([&] { return IsShown("ItemsGainWindow"); }, 5s);
+  const int64_t gathered = city->mes->StartTime - periodBegan;
+  EXPECT_GE(gathered, 61'000);
   for (const int item : {12, 13, 14, 15, 16}) {
-    EXPECT_EQ(me.Count(item), before[item] + (item == 12 ? 500 : 2000)) << item;
+    EXPECT_EQ(me.Count(item), before[item] + (item == 12 ? 500 : 2000) * gathered / 3'600'000) << item;
     EXPECT_EQ(UIUtils::GetItemNumByConfigId(item), me.Count(item)) << item;
   }
   EXPECT_TRUE(IsShown("ItemsGainWindow"));
