@@ -200,8 +200,8 @@ SimBonus FormationBonus(const FomationDefine& row, int soldierType) {
 // The lord's bonuses for a soldier of that type: every soldier's rate and its own type's.
 SimBonus LordBonus(Player& player, int soldierType) {
   const auto rate = [&](int every, int firstOfType, int step) {
-    const float own = soldierType >= 1 && soldierType <= 4 ? BonusOf(player, firstOfType + (soldierType - 1) * step).rate
-                                                          : 0.0f;
+    const float own =
+        soldierType >= 1 && soldierType <= 4 ? BonusOf(player, firstOfType + (soldierType - 1) * step).rate : 0.0f;
     return BonusOf(player, every).rate + own;
   };
   return {.attack = rate(bonus::kAttack, bonus::kAttackOfFirstType, 2),

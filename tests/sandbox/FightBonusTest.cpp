@@ -75,8 +75,8 @@ Figures Read(const BattleRecord& record, int64_t own) {
       if (blow.Type == DamageEnum::Att && maxHp[blow.UseId] > 0) {
         const float strength =
             std::clamp(static_cast<float>(hp[blow.UseId]) / static_cast<float>(maxHp[blow.UseId]), 0.3f, 1.f);
-        Weight& into = mine[blow.UseId] ? figures.dealt[type[blow.UseId]]
-                                        : figures.taken[{blow.UseId, type[blow.ActorId]}];
+        Weight& into =
+            mine[blow.UseId] ? figures.dealt[type[blow.UseId]] : figures.taken[{blow.UseId, type[blow.ActorId]}];
         into.Add(blow.Num + blow.HudunNum, strength);
       }
       hp[blow.ActorId] = std::max(0, hp[blow.ActorId] - blow.Num);
@@ -87,10 +87,10 @@ Figures Read(const BattleRecord& record, int64_t own) {
 
 struct Source {
   const char* name;
-  List<int32_t> army;                                // soldier ids, a group of each, of equal size
-  std::function<void(class FightBonusTest&)> setUp;  // the player's requests that earn the bonus
-  std::map<int, float> attack, defence, health;      // what each soldier type gains, as fractions
-  List<int32_t> armyAfter = {};                      // the army that fights with the bonus, when another
+  List<int32_t> army;                                      // soldier ids, a group of each, of equal size
+  std::function<void(class FightBonusTest&)> setUp;        // the player's requests that earn the bonus
+  std::map<int, float> attack, defence, health;            // what each soldier type gains, as fractions
+  List<int32_t> armyAfter = {};                            // the army that fights with the bonus, when another
   std::function<void(class FightBonusTest&)> before = {};  // what comes ahead of the fight without the bonus
 };
 
@@ -118,7 +118,8 @@ class FightBonusTest : public test::SandboxTest, public testing::WithParamInterf
     game::ServerConnector::SendToGameSvr(CS_ReadyJoinBattle{.Id = ready->Id});
     Frame();
     server->RunCommand("battle end");
-    const auto record = Ask<SC_GetBattleRecord>(CS_GetBattleRecord{.RecordName = "battle_" + std::to_string(ready->Id)});
+    const auto record =
+        Ask<SC_GetBattleRecord>(CS_GetBattleRecord{.RecordName = "battle_" + std::to_string(ready->Id)});
     if (!record || !record->Record || !record->Record->InitData) return {};
     return Read(*record->Record, server->CurrentPlayer().Data().Id);
   }
@@ -186,12 +187,14 @@ INSTANTIATE_TEST_SUITE_P(
     Sources, FightBonusTest,
     testing::Values(
         // "Infantry attack +3%": the blades strike harder, the horse as before.
-        Source{"research", kMixed,
+        Source{"research",
+               kMixed,
                [](FightBonusTest& t) { t.Expect<SC_LearnScience>(CS_LearnScience{.ScienceId = 2001, .Mode = 2}); },
                {{1, 0.03f}}},
         // "Infantry defence +4%", after the technology before it.
         // The foe makes for the second group, here the blades.
-        Source{"defence research", {kHorse, kBlades},
+        Source{"defence research",
+               {kHorse, kBlades},
                [](FightBonusTest& t) {
                  t.Expect<SC_LearnScience>(CS_LearnScience{.ScienceId = 2001, .Mode = 2});
                  t.Expect<SC_LearnScience>(CS_LearnScience{.ScienceId = 2003, .Mode = 2});
@@ -199,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                {{1, 0.03f}},
                {{1, 0.04f}}},
         // "Troop attack +5%" and "Troop defence +3%" for every soldier.
-        Source{"talents", kMixed,
+        Source{"talents",
+               kMixed,
                [](FightBonusTest& t) {
                  t.Operate(CS_LearnTalent{.GroupId = 1, .TalentId = 101});
                  t.Operate(CS_LearnTalent{.GroupId = 1, .TalentId = 102});
@@ -208,14 +212,23 @@ INSTANTIATE_TEST_SUITE_P(
                {{1, 0.03f}, {4, 0.03f}}},
         // War Drums, past the talents before it (Sharp Blades among them): "Every army's attack rises by a tenth in
         // battle."
-        Source{"war drums", kMixed, [](FightBonusTest& t) { t.Operate(CS_LearnTalent{.GroupId = 1, .TalentId = 104}); },
-               {{1, Over(0.05f, 0.1f)}, {4, Over(0.05f, 0.1f)}}, {}, {}, {},
+        Source{"war drums",
+               kMixed,
+               [](FightBonusTest& t) { t.Operate(CS_LearnTalent{.GroupId = 1, .TalentId = 104}); },
+               {{1, Over(0.05f, 0.1f)}, {4, Over(0.05f, 0.1f)}},
+               {},
+               {},
+               {},
                [](FightBonusTest& t) {
                  t.Command("grant 17:20000");
                  t.Operate(CS_LearnMoreTalent{.GroupId = 1, .TalentId = {101, 102, 102, 103}});
                }},
         // A fortress's boost: "Fortress: troop health".
-        Source{"fortress boost", kMixed, [](FightBonusTest& t) { t.Command("commonbuff 3103 3600"); }, {}, {},
+        Source{"fortress boost",
+               kMixed,
+               [](FightBonusTest& t) { t.Command("commonbuff 3103 3600"); },
+               {},
+               {},
                {{1, 0.1f}, {4, 0.1f}}},
         // The War Horn: "Troop attack +10% in battle for 8 hours."
         Source{"boost item", kMixed, [](FightBonusTest& t) { t.UseItem(kWarHorn); }, {{1, 0.1f}, {4, 0.1f}}},
@@ -223,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
         // and the bows strike harder than the horse did while the spears strike as before.
         Source{"formation", {kSpears, kHorse}, [](FightBonusTest&) {}, {{3, 0.05f}}, {}, {}, {kSpears, kBows}},
         // "Attack +5% in this stage's battles."
-        Source{"stage inspiration", kMixed,
+        Source{"stage inspiration",
+               kMixed,
                [](FightBonusTest& t) { t.Operate(CS_ChallengeInspire{.Level = kStage}); },
                {{1, 0.05f}, {4, 0.05f}}}),
     [](const testing::TestParamInfo<Source>& info) {
