@@ -284,6 +284,12 @@ SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& g
   return side;
 }
 
+std::vector<SimFormation> AlliedFormations(Player& player, const List<Ptr<GroupInfo>>& groups) {
+  std::vector<SimFormation> formations = ArmySide(player, {}, groups).formations;
+  for (SimFormation& formation : formations) formation.bonus = {};
+  return formations;
+}
+
 void LeadWithHeroesNotOwned(Player& player, SimSide& enemy) {
   const auto taken = [&](int hero) {
     return OwnedHero(player, hero) != nullptr ||

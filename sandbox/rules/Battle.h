@@ -43,6 +43,10 @@ void SetBattleSpoils(Player& player, const Goods& goods);
 // stage's own).
 SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups, const SimBonus& extra = {});
 
+// The formations of another lord's army that fights on the player's side, as `ArmySide` makes them but with none of
+// the player's bonuses: the stand-in knows no other lord's.
+std::vector<SimFormation> AlliedFormations(Player& player, const List<Ptr<GroupInfo>>& groups);
+
 // The formation that the groups' soldier types earn at the player's drill ground's level: the first row of that
 // level whose soldier types are exactly theirs; none without a drill ground or soldiers.
 Ptr<FomationDefine> FormationOf(Player& player, const List<Ptr<GroupInfo>>& groups);
