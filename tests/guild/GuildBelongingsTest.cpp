@@ -83,8 +83,8 @@ class GuildBelongingsTest : public test::SandboxClientTest {
 };
 
 // A duty takes as many holders as its row has places: a deputy beyond them is refused and keeps the duty held before,
-// and a place set free by a change of duty can be filled again.
-TEST_F(GuildBelongingsTest, ADutyTakesNoMoreHoldersThanItsPlaces) {
+// and a place set free by a change of duty can be filled again. Only a duty that appoints gives one, to a lower rank.
+TEST_F(GuildBelongingsTest, ADutyTakesNoMoreHoldersThanItsPlacesAndOnlyAnAppointerGivesIt) {
   Found();
   ASSERT_EQ(ToGangDutyDefine(kDeputy)->Num, 2);
   ASSERT_EQ(Member("Aldric Vane")->Duty, kDeputy) << "one of the founding members came as a deputy";
@@ -103,6 +103,16 @@ TEST_F(GuildBelongingsTest, ADutyTakesNoMoreHoldersThanItsPlaces) {
   EXPECT_TRUE(Await(Guild().GangSetDuty(cedric, kMember)));
   EXPECT_TRUE(Await(Guild().GangSetDuty(dara, kDeputy)));
   EXPECT_EQ(Member("Dara Quill")->Duty, kDeputy);
+
+  // A plain member appoints nobody, and nobody appoints above his own rank.
+  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  const int64_t mate = Member("Cedric Marsh")->PlayerId;
+  const int32_t before = Member("Cedric Marsh")->Duty;
+  EXPECT_FALSE(Await(Guild().GangSetDuty(mate, kMember == before ? kDeputy : kMember)));
+  EXPECT_EQ(Member("Cedric Marsh")->Duty, before);
+  EXPECT_FALSE(Await(Guild().GangSetDuty(Me().Data().Id, kDeputy))) << "nor himself";
 }
 
 // The fund is the guild's purse and the honour the lord's: a member who leaves leaves the fund with the guild, and
