@@ -247,6 +247,55 @@ TEST_F(GuildBelongingsTest, ABeastCalledAndItsRankingBelongToTheGuildThatCalledI
   EXPECT_EQ(records(), lines);
 }
 
+// An older account kept one set of beasts for the lord: it loads as the beasts of the guild that he serves, the call
+// for which the fund was paid still out, with its ranking and its records.
+TEST_F(GuildBelongingsTest, AnOlderAccountsBeastsLoadAsHisGuilds) {
+  constexpr int32_t kTroll = 5001;
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  ASSERT_TRUE(Await(Guild().CreateCastle(Me().Data().X + 4, Me().Data().Y + 4, 0)));
+  server->RunCommand("grant 21:500");
+  ASSERT_TRUE(Await(Guild().CallBoss(kTroll)));
+  Frame(2);
+  const auto troll = [&](const Ptr<SC_GangBossInfo>& beasts) {
+    Ptr<GangBossInfoMsg> found = New<GangBossInfoMsg>();
+    for (const auto& beast : beasts ? beasts->Info : List<Ptr<GangBossInfoMsg>>{}) {
+      if (beast->ModelId == kTroll) found = beast;
+    }
+    return found;
+  };
+  const auto called = troll(Await(Guild().GetGangBoss()));
+  ASSERT_EQ(called->CanCall, 0);
+  Restart();
+
+  // The file as an older stand-in wrote it: the list, the records' lines and the calls paid, the lord's own.
+  const std::string path = Folder() / "accounts/ann.json";
+  sandbox::SavedValue saved = sandbox::SavedValue::FromJson(engine::Files::ReadAllText(path));
+  sandbox::SavedValue list, records{.name = "BeastRecords"};
+  std::erase_if(saved.children, [&](const sandbox::SavedValue& slot) {
+    if (slot.name != "BeastsOfGuilds") return false;
+    const sandbox::SavedValue& beasts = slot.children.at(0).children.at(0).children.at(1);
+    list = *beasts.Find("list");
+    list.name = "SC_GangBossInfo";
+    records.children = {*beasts.Find("lines"), sandbox::SavedValue{.name = "seeded", .text = "1"},
+                        *beasts.Find("paid")};
+    return true;
+  });
+  ASSERT_FALSE(list.text.empty());
+  saved.children.push_back(list);
+  saved.children.push_back(records);
+  engine::Files::WriteAllText(path, saved.ToJson());
+  StartAgain();
+
+  const auto loaded = troll(Await(Guild().GetGangBoss()));
+  EXPECT_EQ(loaded->CanCall, 0);
+  EXPECT_EQ(loaded->BossId, called->BossId);
+  EXPECT_EQ(loaded->Ranks.size(), called->Ranks.size());
+  Guild().BossRecordList.clear();
+  EXPECT_TRUE(Await(Guild().GetBossRecord(0)));
+  EXPECT_FALSE(Guild().BossRecordList.empty());
+}
+
 // The caravans waiting are the guild's: one formed in a guild left, with the lord at its head, is not the next
 // guild's, whose list shows its own; back in the first guild, the lord still leads the one he formed.
 TEST_F(GuildBelongingsTest, ACaravanFormedStaysWithItsGuild) {
