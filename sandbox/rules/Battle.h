@@ -39,6 +39,10 @@ void SetBattleSpoils(Player& player, const Goods& goods);
 // leads its soldiers, whose number gives the formation's strength; at most six groups fight.
 SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups);
 
+// Whether the groups are a team that the drill ground forms for one fight: the lord's heroes, each once and leading
+// from one to as many soldiers as the hero leads, of kinds the lord holds that many of idle (in the army rules).
+bool FormsOneFight(Player& player, const List<Ptr<GroupInfo>>& groups);
+
 // A stand-in enemy never leads a hero the player has: each such hero of the side gives way, as the fight starts, to
 // the first hero of the table that neither the player nor the side has yet; without one, its soldiers fight unled.
 void LeadWithHeroesNotOwned(Player& player, SimSide& enemy);
