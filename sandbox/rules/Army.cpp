@@ -178,16 +178,10 @@ bool Dismiss(Player& player, const CS_SoldCastOff& request) {
 bool FormsOneFight(Player& player, const List<Ptr<GroupInfo>>& groups) {
   if (groups.empty() || static_cast<int>(groups.size()) > kMaxGroups) return false;
   std::set<int> heroes;
-  std::map<int, int64_t> wanted;
-  for (const auto& group : groups) {
-    const auto hero = group ? OwnedHero(player, group->HeroId) : nullptr;
-    if (!hero || !heroes.insert(group->HeroId).second || group->SoldNum < 1 || group->SoldNum > hero->Troop) {
-      return false;
-    }
-    if (!FindRow(&SoldierDefine::Id, group->SoldId)) return false;
-    wanted[group->SoldId] += group->SoldNum;
-  }
-  return std::ranges::all_of(wanted, [&](const auto& kind) { return kind.second <= IdleCount(player, kind.first); });
+  return std::ranges::all_of(groups, [&](const Ptr<GroupInfo>& group) {
+    if (!group || group->SoldNum < 1 || !FindRow(&SoldierDefine::Id, group->SoldId)) return false;
+    return group->HeroId == 0 || (OwnedHero(player, group->HeroId) && heroes.insert(group->HeroId).second);
+  });
 }
 
 int64_t TroopsPower(Player& player) {

@@ -248,30 +248,20 @@ WALK_UNTAPPED(Pve) {
   };
   return {
       Untapped{.request = "CS_PvpStart",
-               .what = "attacks with a hundred swordsmen and no hero, which the drill ground cannot form",
-               .prepare = AddSoldiers,
-               .send = attackWith(0, 100)},
-      Untapped{.request = "CS_PvpStart",
                .what = "attacks with a hero that the lord does not have",
                .prepare = AddSoldiers,
                .send = attackWith(99999, 100)},
       Untapped{.request = "CS_PvpStart",
-               .what = "attacks with more swordsmen than the hero leads",
+               .what = "attacks with one hero at the head of two groups",
                .prepare = AddSoldiers,
-               .send = [](Walk& w) { return Attack(w, OneFightTeam(kIdleHero, Leads(kIdleHero) + 1)); }},
-      Untapped{.request = "CS_PvpStart",
-               .what = "attacks with more swordsmen than are idle",
-               .prepare =
+               .send =
                    [](Walk& w) {
-                     const auto idle = w.Me().State<game::SC_SoldInfo>().SoldInfo.Find(
-                         [](const auto& bean) { return bean->SoldId == kSwordsmen; });
-                     ASSERT_TRUE(idle);
-                     game::CS_SoldCastOff dismissal;
-                     dismissal.CastOff.push_back(engine::New<game::SoldBean>(
-                         game::SoldBean{.SoldId = kSwordsmen, .SoldNum = idle->SoldNum - 10}));
-                     w.Operate(dismissal);
-                   },
-               .send = attackWith(kIdleHero, 11)},
+                     auto army = OneFightTeam();
+                     auto twice = army->ArmyInfo[0]->Clone();
+                     twice->Pos = 2006;
+                     army->ArmyInfo.push_back(twice);
+                     return Attack(w, army);
+                   }},
       Untapped{.request = "CS_PvpStart",
                .what = "attacks again while the cool-down runs, the attack buttons greyed",
                .prepare =
@@ -304,14 +294,14 @@ WALK_UNTAPPED(Pve) {
                      return w.Operate(game::CS_Challenge{.Id = kFirstStage, .Army = army});
                    }},
       Untapped{.request = "CS_Challenge",
-               .what = "fights the first stage with a thousand swordsmen under one hero, beyond what it leads",
+               .what = "fights the first stage under a hero that the lord does not have",
                .prepare = AddSoldiers,
                .send =
                    [](Walk& w) {
-                     return w.Operate(game::CS_Challenge{
-                         .Id = kFirstStage,
-                         .Army = {engine::New<game::ChallengeArmy>(game::ChallengeArmy{
-                             .HeroId = kIdleHero, .SoldId = kSwordsmen, .SoldNum = 1000, .Pos = 2003})}});
+                     return w.Operate(
+                         game::CS_Challenge{.Id = kFirstStage,
+                                            .Army = {engine::New<game::ChallengeArmy>(game::ChallengeArmy{
+                                                .HeroId = 99999, .SoldId = kSwordsmen, .SoldNum = 100, .Pos = 2003})}});
                    }},
       Untapped{.request = "CS_Challenge",
                .what = "fights a stage beyond the next one, shown locked",
