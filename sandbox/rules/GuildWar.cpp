@@ -20,6 +20,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Contest.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -420,7 +421,6 @@ void EndGatherings(Player& player, const List<std::string>& arguments) {
 // ---- The fortress
 
 constexpr int32_t kForeignLevel = 3;
-constexpr int kFund = 21;  // the guild fund
 constexpr int32_t kFundTooSmallTip = 8340000;
 
 SC_GangCastlePanel& Fortress(Player& player) {
@@ -469,7 +469,7 @@ bool Build(Player& player, const CS_GangCastleBuild& request) {
   } else {
     // A move costs the fund that its question names, that of the fortress's level.
     const auto row = LevelRow(base.Level);
-    if (!row || !player.Charge(kFund, row->MovePosFund)) {
+    if (!row || !ChargeGuildFund(player, row->MovePosFund)) {
       player.Send(SC_TipMsg{.MsgId = kFundTooSmallTip});
       return false;
     }
@@ -491,7 +491,7 @@ bool AddExp(Player& player, const CS_GangCastleAddExp&) {
   const auto row = LevelRow(base.Level);
   if (base.Level < 1 || !row || panel.ExpAddTime > Now()) return false;
   // The fund that the question names, that of the fortress's level.
-  if (!player.Charge(kFund, row->UpLvFund)) {
+  if (!ChargeGuildFund(player, row->UpLvFund)) {
     player.Send(SC_TipMsg{.MsgId = kFundTooSmallTip});
     return false;
   }
@@ -534,15 +534,25 @@ SC_GangCastleArmys Garrison(Player& player, const CS_GangCastleArmys&) {
 // ---- The fund shop
 
 struct FundShop {
-  List<Ptr<GangBuyFundRecord>> log;
-  SAVED(log);
+  List<Ptr<GangBuyFundRecord>> log;                      // read from older files only: the log of the guild served then
+  std::map<int64_t, List<Ptr<GangBuyFundRecord>>> logs;  // each guild's, by the guild's id
+  SAVED(log, logs);
 };
 
-// The guild's purchases, newest first; a guild mate bought once before the player came.
+// The log of the guild that the lord serves: each guild keeps its own.
+List<Ptr<GangBuyFundRecord>>& FundLog(Player& player) {
+  FundShop& shop = player.State<FundShop>();
+  auto& own = shop.logs[player.Data().GangId];
+  if (!shop.log.empty()) own.insert(own.end(), shop.log.begin(), shop.log.end());
+  shop.log.clear();
+  return own;
+}
+
+// The guild's purchases, newest first.
 SC_GangBuyFundRecord Purchases(Player& player, const CS_GangBuyFundRecord&) {
   SC_GangBuyFundRecord record;
   if (!InGuild(player)) return record;
-  for (const auto& entry : player.State<FundShop>().log) record.Info.push_back(entry);
+  for (const auto& entry : FundLog(player)) record.Info.push_back(entry);
   return record;
 }
 
@@ -551,16 +561,15 @@ bool BuyFund(Player& player, const CS_GangBuyFund& request) {
   if (!InGuild(player)) return false;
   const auto row = FindRow(&GangFundShopDefine::GoodsId, request.GoodsId);
   if (!row) return false;
-  if (!player.Charge(Goods(row->Cost))) {
+  if (!ChargeWithGuildFund(player, Goods(row->Cost))) {
     player.Send(SC_TipMsg{.MsgId = kFundTooSmallTip});
     return false;
   }
   player.Grant(Goods(row->Give));
-  auto& log = player.State<FundShop>().log;
-  log.Insert(0, New<GangBuyFundRecord>(GangBuyFundRecord{.GoodsId = row->GoodsId,
-                                                         .Duty = player.State<SC_GangMain>().Duty,
-                                                         .Name = player.Data().Name,
-                                                         .Time = Now()}));
+  FundLog(player).Insert(0, New<GangBuyFundRecord>(GangBuyFundRecord{.GoodsId = row->GoodsId,
+                                                                     .Duty = player.State<SC_GangMain>().Duty,
+                                                                     .Name = player.Data().Name,
+                                                                     .Time = Now()}));
   return true;
 }
 
@@ -609,8 +618,8 @@ SC_GangHouse Treasury(Player& player) {
                      .CiityScore = GuildCityScore(player),
                      .DutyOld = player.State<SC_GangMain>().Duty,
                      .CanTime = pay.nextAt};
-  for (auto& res : List<Ptr<GangRes>>{Res(21, static_cast<int32_t>(player.Count(21))), Res(15, 42'000),
-                                      Res(13, 180'000), Res(14, 150'000)}) {
+  const auto fund = static_cast<int32_t>(std::min<int64_t>(GuildFund(player), INT32_MAX));
+  for (auto& res : List<Ptr<GangRes>>{Res(21, fund), Res(15, 42'000), Res(13, 180'000), Res(14, 150'000)}) {
     house.Stone.push_back(res);
   }
   for (const auto& res : SalaryOf(player)) house.DutyRes.push_back(res);

@@ -13,6 +13,7 @@
 #include "protocol/guild/Membership.h"
 #include "protocol/social/Chat.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/rules/GuildFund.h"
 #include "social/chat/ChatManager.h"
 #include "social/chat/ChatWindow.h"
 #include "social/chat/EmojiText.h"
@@ -74,13 +75,18 @@ TEST_F(GuildCaravanJourney, AFounderJoinsTheGuildsCaravanThenFormsOneOfHisOwnAnd
   EXPECT_GE(asked, 1u);
   Advance(4s);
   EXPECT_GT(server->Received<CS_GangCar>().size(), asked);
+  // No army chosen yet: no power row stands empty under the call to choose one.
+  EXPECT_TRUE(IsShown("GangEscortWindow/main/army/add"));
+  EXPECT_FALSE(IsShown("GangEscortWindow/main/army/power"));
   Picture("GangEscortWindow");
 
-  // An army chosen outside any caravan is shown without a word to the server.
+  // An army chosen outside any caravan is shown without a word to the server, with its power.
   PickTheFirstArmy();
   EXPECT_EQ(window->curArmyId, 1);
   EXPECT_TRUE(server->Received<CS_GangCarArmy>().empty());
   EXPECT_FALSE(IsShown("GangEscortWindow/main/army/add"));
+  EXPECT_TRUE(IsShown("GangEscortWindow/main/army/power"));
+  EXPECT_FALSE(window->armyPower->Value().empty());
 
   // Joining with it; nobody but the leader may remove members.
   Tap("GangEscortWindow/join");
@@ -119,11 +125,11 @@ TEST_F(GuildCaravanJourney, AFounderJoinsTheGuildsCaravanThenFormsOneOfHisOwnAnd
   Tap("GangEscortWindow/create");
   Frame(3);
   EXPECT_TRUE(Shows("Form a new guild caravan for 1000 guild funds?")) << AllTexts();
-  const int64_t fund = server->CurrentPlayer().Count(21);
+  const int64_t fund = sandbox::GuildFund(server->CurrentPlayer());
   Tap("MsgWindow/ConfirmBtn");
   Frame(5);
   EXPECT_EQ(server->Received<CS_MakeOneGangCar>().size(), 1u);
-  EXPECT_EQ(server->CurrentPlayer().Count(21), fund - 1000) << "the fund that the box named";
+  EXPECT_EQ(sandbox::GuildFund(server->CurrentPlayer()), fund - 1000) << "the fund that the box named";
   EXPECT_TRUE(Shows("Caravan 2"));
   EXPECT_TRUE(Leads());
   EXPECT_EQ(window->state, GangEscortWindow::PlayerState::Join);
