@@ -4,8 +4,10 @@
 
 #include "city/hud/MainCityWindow.h"
 #include "common/text/Strings.h"
+#include "config/items/Items.h"
 #include "config/shop/PaidShop.h"
 #include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
@@ -17,6 +19,7 @@
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
@@ -68,8 +71,15 @@ TEST_F(LinkPackJourney, TheChainIsBoughtInOrderAndTheLastPackTakesTheCityButtonA
   EXPECT_FALSE(cards.itemSecond->btn_Buy->node->ActiveSelf());
   EXPECT_EQ(cards.itemSecond->text_lock->Value(), "Buy Settler's Gift first");
   EXPECT_EQ(cards.itemLast->text_lock->Value(), "Buy Baron's Hoard first");
-  // The final pack is named as every other pack is.
+  // The final pack is named as every other pack is, and says in words of its own that it ends the chain: the goods
+  // of every pack keep the name that the chain's groups share.
   EXPECT_EQ(cards.itemLast->text_Title->Value(), "Conqueror's Vault");
+  EXPECT_EQ(cards.itemLast->text_Desc->Value(), "The chain's last pack");
+  for (const auto& pack : TableLoader::Config().LinkPack()) {
+    const auto group = ToDropGroupDefine(pack->Reward);
+    ASSERT_TRUE(group && group->Count() > 0) << pack->Id;
+    EXPECT_EQ(ToLanguage((*group)[0]->NameId), "Linked pack") << pack->Id;
+  }
   EXPECT_FLOAT_EQ(cards.img_Jiantou->node->LocalPosition().x, -152);
   // A locked pack shows no former price; an open one does while it differs from the price.
   EXPECT_FALSE(cards.itemSecond->text_Parent->ActiveSelf());
