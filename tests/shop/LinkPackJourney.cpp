@@ -1,6 +1,7 @@
 // The chain of gold packs, bought one after another from the city's button until the button goes.
 
 #include <cmath>
+#include <optional>
 
 #include "city/hud/MainCityWindow.h"
 #include "common/text/Strings.h"
@@ -17,6 +18,7 @@
 #include "shop/packs/LinkPackManager.h"
 #include "shop/packs/LinkPackWindow.h"
 #include "support/journey/GameClientTest.h"
+#include "support/journey/WordsOnScreen.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
@@ -75,6 +77,11 @@ TEST_F(LinkPackJourney, TheChainIsBoughtInOrderAndTheLastPackTakesTheCityButtonA
   // of every pack keep the name that the chain's groups share.
   EXPECT_EQ(cards.itemLast->text_Title->Value(), "Conqueror's Vault");
   EXPECT_EQ(cards.itemLast->text_Desc->Value(), "The chain's last pack");
+  // Under the cover those words stand clear of the reason it is locked.
+  const std::optional<engine::Rect> ends = test::WordsOnScreen(cards.itemLast->text_Desc);
+  const std::optional<engine::Rect> reason = test::WordsOnScreen(cards.itemLast->text_lock);
+  ASSERT_TRUE(ends && reason);
+  EXPECT_FALSE(ends->Overlaps(*reason));
   for (const auto& pack : TableLoader::Config().LinkPack()) {
     const auto group = ToDropGroupDefine(pack->Reward);
     ASSERT_TRUE(group && group->Count() > 0) << pack->Id;
