@@ -5,7 +5,9 @@
 #include "city/hospital/HospitalManager.h"
 #include "city/hospital/window/HospitalWindow.h"
 #include "city/overview/OverviewRes.h"
+#include "city/research/ScienceBlockData.h"
 #include "city/research/ScienceManager.h"
+#include "city/research/ScienceResearhWindow.h"
 #include "city/research/ScienceSpeedUpMenu.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/window/SoldierOperationPanel.h"
@@ -82,6 +84,24 @@ Goods ResearchPrice(int science, int level) {
     for (const auto& amount : sandbox::Goods(row->Consume)) price[amount.item] -= amount.count;
   }
   return price;
+}
+
+// The time that the research window shows for a technology's level, in whole seconds.
+int64_t ResearchTimeShown(int science, int level) {
+  const auto row = game::ScienceManager::GetScienceLevelDefine(science, level);
+  return row ? game::ScienceResearhWindow::ResearchSeconds(*row) : 0;
+}
+
+// The lord's experience for a technology's level, as its level row gives it.
+int64_t ResearchExperience(int science, int level) {
+  const auto row = game::ScienceManager::GetScienceLevelDefine(science, level);
+  return row ? row->Exp : 0;
+}
+
+// The technology's level as the research window reads it.
+int ScienceLevelShown(int science) {
+  const auto data = game::GameDocument::Instance()->ScienceManager->GetDataById(science);
+  return data ? data->level() : 0;
 }
 
 // The production an hour that the resource overview shows.
@@ -463,7 +483,10 @@ WALK_ROWS(City) {
               [](Walk& w) {
                 w.Ask<game::SC_LearnScience>(game::CS_LearnScience{.ScienceId = kFirstScience, .Mode = 1});
               },
-          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the research begins"; }},
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the research begins"; },
+          .lasts = [](Walk&) { return ResearchTimeShown(kFirstScience, 1); },
+          .arrives = [](Walk&) { return Walk::LordGains(ResearchExperience(kFirstScience, 1)); },
+          .done = [](Walk&) { return ScienceLevelShown(kFirstScience) == 1; }},
       Row{.request = "CS_Treatment",
           .what = "heals the forty wounded swordsmen from the hospital window for the resources it lists (its buttons "
                   "give way to the healing's count-down)",
