@@ -515,6 +515,27 @@ WALK_QUIET(Items) {
   };
 }
 
+WALK_UNTAPPED(Items) {
+  // The use dialog's slider stops at the item's batch (and at the count held); the bag offers only stacks held.
+  const auto batch = [] {
+    for (const auto& item : game::TableLoader::Config().Item()) {
+      if (item->Id == kTimber) return item->IsBatch;
+    }
+    return 0;
+  };
+  return {
+      Untapped{
+          .request = "CS_UseItem",
+          .what = "opens more timber bundles at once than the item's batch, with more than that held",
+          .prepare = [batch](Walk& w) { w.Command(fmt::format("grant {}:{}", kTimber, batch() + 5)); },
+          .send = [batch](Walk& w) { return w.Operate(game::CS_UseItem{.Id = StackOf(kTimber), .Num = batch() + 1}); }},
+      Untapped{.request = "CS_UseItem",
+               .what = "opens a stack that the bag does not hold",
+               .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:2", kTimber)); },
+               .send = [](Walk& w) { return w.Operate(game::CS_UseItem{.Id = StackOf(kTimber) + 1000, .Num = 1}); }},
+  };
+}
+
 WALK_LEFT_OUT(Items) {
   return {
       LeftOut{"CS_ItemMake",
