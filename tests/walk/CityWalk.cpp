@@ -6,8 +6,10 @@
 #include "city/hospital/window/HospitalWindow.h"
 #include "city/overview/OverviewRes.h"
 #include "city/research/ScienceManager.h"
+#include "city/research/ScienceResearhWindow.h"
 #include "city/research/ScienceSpeedUpMenu.h"
 #include "city/troops/Soldier.h"
+#include "city/troops/SoldierCamp.h"
 #include "city/troops/window/SoldierOperationPanel.h"
 #include "city/windows/BuildLevelUpWindow.h"
 #include "city/windows/CityWindowOpeners.h"
@@ -31,6 +33,7 @@
 #include "protocol/city/Automation.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Captives.h"
+#include "protocol/city/Hospital.h"
 #include "protocol/city/Party.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Resources.h"
@@ -130,6 +133,24 @@ int64_t BatchTimeShown(int count) {
   return static_cast<int>(game::SoldierOperationPanel::TrainTime(swordsman, count, kFirstCamp));
 }
 
+// The top of the training panel's slider for swordsmen at the first camp.
+int BatchLimitShown() {
+  const auto camp = game::GameDocument::Instance()->BuildingManager->GetBuildingDataByLandId(kFirstCamp);
+  int type = 1;
+  for (const auto& row : game::TableLoader::Config().Soldier()) {
+    if (row->Id == kSwordsman) type = row->Type;
+  }
+  return game::SoldierCamp::TrainLimit(type, camp && camp->buildingData ? camp->buildingData->Level : 1);
+}
+
+// A technology that its research window shows locked: its first level names another to research first.
+int LockedScience() {
+  for (const auto& row : game::TableLoader::Config().ScienceLevel()) {
+    if (row->Level == 1 && !row->PreScience.empty() && !row->PreScience.front().empty()) return row->ScienceId;
+  }
+  return 0;
+}
+
 // The lord's experience for a batch, as the soldier's row gives it.
 int64_t BatchExperience(int count) {
   for (const auto& row : game::TableLoader::Config().Soldier()) {
@@ -174,6 +195,14 @@ Goods RansomShown(Walk&) {
   const auto hero = HeroShown();
   const auto enemy = hero ? hero->dynamicData()->EnemyData : nullptr;
   return {{game::TableLoader::GlobalConfig().CaptiveRansomId, enemy ? -int64_t{enemy->Money} : 0}};
+}
+
+// The lord's experience for the first technology's first level, as its level row gives it.
+int64_t ResearchExperience() {
+  for (const auto& row : game::TableLoader::Config().ScienceLevel()) {
+    if (row->ScienceId == kFirstScience && row->Level == 1) return row->Exp;
+  }
+  return 0;
 }
 
 // The research under way as its speed-up window reads it.
@@ -463,7 +492,16 @@ WALK_ROWS(City) {
               [](Walk& w) {
                 w.Ask<game::SC_LearnScience>(game::CS_LearnScience{.ScienceId = kFirstScience, .Mode = 1});
               },
-          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the research begins"; }},
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the research begins"; },
+          .lasts = [](Walk&) -> int64_t {
+            const auto row = game::ScienceManager::GetScienceLevelDefine(kFirstScience, 1);
+            return row ? game::ScienceResearhWindow::ResearchSeconds(*row) : 0;
+          },
+          .arrives = [](Walk&) { return Walk::LordGains(ResearchExperience()); },
+          .done =
+              [](Walk&) {
+                return game::GameDocument::Instance()->ScienceManager->IsScienceArrivedLevel(kFirstScience, 1);
+              }},
       Row{.request = "CS_Treatment",
           .what = "heals the forty wounded swordsmen from the hospital window for the resources it lists (its buttons "
                   "give way to the healing's count-down)",
@@ -471,7 +509,10 @@ WALK_ROWS(City) {
           .shown = [](Walk& w) { return HealingPrice(w) + Goods{{Wounded(kSwordsman), -kWounded}}; },
           .send = [](Walk& w) { w.Tap("HospitalWindow/choosing/heal"); },
           .again = Again::None,
-          .check = [](Walk&) { EXPECT_GT(game::HealSpeedMenu{}.RemainingTime(), 0) << "the healing runs"; }},
+          .check = [](Walk&) { EXPECT_GT(game::HealSpeedMenu{}.RemainingTime(), 0) << "the healing runs"; },
+          .lasts = [](Walk& w) { return Walk::WordsSeconds(Hospital(w).cureNeedTimeTxt->Value()); },
+          .arrives = [](Walk&) { return Goods{{Soldiers(kSwordsman), kWounded}}; },
+          .done = [](Walk&) { return game::HealSpeedMenu{}.RemainingTime() <= 0; }},
       Row{.request = "CS_Treatment",
           .what = "heals the forty wounded at once for the resources and the gold that the hospital's question names "
                   "(with "
@@ -715,7 +756,14 @@ WALK_QUIET(City) {
       Quiet{"CS_Party", "asks for the party's heroes"},
       Quiet{"CS_WallDefenseInfo", "asks for the wall's state"},
       Quiet{"CS_WarnHelpInfo", "asks for the armies that came to help"},
-      Quiet{"CS_WarnHelpInfoMore", "asks for one helping army's details"},
+      Quiet{"CS_WarnHelpInfoMore",
+            "asks for one helping army's details",
+            {},
+            [](Walk& w) {
+              w.Command("attack 1");
+              const auto asked = w.Ask<game::SC_WarnHelp>(game::CS_WarnHelp{.GenerateId = WarningId(w)});
+              w.Post(game::CS_WarnHelpInfoMore{.PlayerId = asked.PlayerId, .ArmyId = asked.ArmyId});
+            }},
   };
 }
 
@@ -738,6 +786,208 @@ WALK_UNTAPPED(City) {
                                  game::CS_Training{.Position = 999, .Id = kSwordsman, .Produce = 10, .TrainMode = 0})
                                 .Result == 1;
                    }},
+      Untapped{
+          .request = "CS_Training",
+          .what = "trains one soldier beyond the top of the training panel's slider, over time and at once",
+          .prepare = Rich,
+          .send =
+              [](Walk& w) {
+                const int over = BatchLimitShown() + 1;
+                const bool overTime =
+                    w.Ask<game::SC_Training>(
+                         game::CS_Training{.Position = kFirstCamp, .Id = kSwordsman, .Produce = over, .TrainMode = 0})
+                        .Result == 1;
+                const bool atOnce =
+                    w.Ask<game::SC_Training>(
+                         game::CS_Training{.Position = kFirstCamp, .Id = kSwordsman, .Produce = over, .TrainMode = 1})
+                        .Result == 1;
+                return overTime || atOnce;
+              }},
+      Untapped{.request = "CS_BuyTimeQueue",
+               .what = "hires the free builder's slot, which is not for hire",
+               .prepare = Rich,
+               .send = [](Walk& w) { return w.Operate(game::CS_BuyTimeQueue{.QueueId = 1}); }},
+      Untapped{.request = "CS_RemoveResBuild",
+               .what = "tears down the main hall, whose menu offers no tearing down",
+               .send = [](Walk& w) { return w.Operate(game::CS_RemoveResBuild{.Pos = kMainHall}); }},
+      Untapped{.request = "CS_HeroBack",
+               .what = "brings back a hero who is at home",
+               .prepare = Rich,
+               .send = [](Walk& w) { return w.Operate(game::CS_HeroBack{.HeroId = kFirstHero}); }},
+      Untapped{.request = "CS_PayRansom",
+               .what = "pays a ransom for a hero who is at home",
+               .prepare = [](Walk& w) { w.Command("grant 12:5000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_PayRansom{.HeroId = kFirstHero}); }},
+      Untapped{.request = "CS_BuildGangHelp",
+               .what = "asks the guild's help on the hall's upgrade without a guild",
+               .prepare =
+                   [](Walk& w) {
+                     Rich(w);
+                     w.Ask<game::SC_BuildingUpgrade>(game::CS_BuildingUpgrade{.Id = kMainHall, .Mode = 1});
+                   },
+               .send = [](Walk& w) { return w.Operate(game::CS_BuildGangHelp{.Postion = kMainHall}); }},
+      Untapped{
+          .request = "CS_CancelBuildingUpgrade",
+          .what = "cancels an upgrade on a plot that the city does not have",
+          .send =
+              [](Walk& w) {
+                return w.Ask<game::SC_CancelBuildingUpgrade>(game::CS_CancelBuildingUpgrade{.Id = 999}).BuildingData !=
+                       nullptr;
+              }},
+      Untapped{.request = "CS_HandRes",
+               .what = "collects gold as if it were a field's resource",
+               .prepare = [](Walk&) { engine::Clock::Advance(1h); },
+               .send = [](Walk& w) { return w.Operate(game::CS_HandRes{.ResType = 10}); }},
+      Untapped{.request = "CS_BuildingSpeedUp",
+               .what = "finishes for gold an upgrade that is not running",
+               .prepare = Rich,
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_BuildingSpeedUp>(
+                                 game::CS_BuildingSpeedUp{.Id = kMainHall, .ItemId = 10, .ItemNum = 1})
+                                .RetCode == game::BuildingSpeedUpRet::BsuSuccess;
+                   }},
+      Untapped{.request = "CS_TrainingSpeedUp",
+               .what = "finishes for gold a batch that is not training",
+               .prepare = Rich,
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_TrainingSpeedUp>(
+                                 game::CS_TrainingSpeedUp{.Position = kFirstCamp, .ItemId = 10})
+                                .RetCode > 0;
+                   }},
+      Untapped{.request = "CS_LearnScience",
+               .what = "researches a technology that its window shows locked behind another",
+               .prepare = Rich,
+               .send =
+                   [](Walk& w) {
+                     EXPECT_NE(LockedScience(), 0) << "the tree has a technology behind another";
+                     return w.Ask<game::SC_LearnScience>(game::CS_LearnScience{.ScienceId = LockedScience(), .Mode = 1})
+                                .RetCode == 2;
+                   }},
+      Untapped{
+          .request = "CS_Treatment",
+          .what = "heals more wounded than there are, and one kind named twice",
+          .prepare = WoundedInTheHospital,
+          .send =
+              [](Walk& w) {
+                const auto entry = [](int count) {
+                  return engine::New<game::TreatmentData>(game::TreatmentData{.Id = kSwordsman, .Num = count});
+                };
+                const bool more =
+                    w.Ask<game::SC_Treatment>(game::CS_Treatment{.TreatmentData = {entry(kWounded + 1)}}).Result == 1;
+                const bool twice =
+                    w.Ask<game::SC_Treatment>(game::CS_Treatment{.TreatmentData = {entry(kWounded), entry(kWounded)}})
+                        .Result == 1;
+                return more || twice;
+              }},
+      Untapped{.request = "CS_GiveUpTreatMent",
+               .what = "gives up more wounded than there are",
+               .prepare = WoundedInTheHospital,
+               .send =
+                   [](Walk& w) {
+                     return w
+                                .Ask<game::SC_GiveUpTreatMent>(game::CS_GiveUpTreatMent{
+                                    .GiveUpData = {engine::New<game::TreatmentData>(
+                                        game::TreatmentData{.Id = kSwordsman, .Num = kWounded + 1})}})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_TreatSpeedUp",
+               .what = "finishes for gold a healing that is not running",
+               .prepare = WoundedInTheHospital,
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_TreatSpeedUp>(game::CS_TreatSpeedUp{.ItemId = 10, .ItemNum = 1}).RetCode ==
+                            1;
+                   }},
+      Untapped{.request = "CS_ScienceSpeedup",
+               .what = "finishes for gold a research that is not running",
+               .prepare = Rich,
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_ScienceSpeedup>(
+                                 game::CS_ScienceSpeedup{.ScienceId = kFirstScience, .ItemId = 10, .Num = 1})
+                                .Result == 2;
+                   }},
+      Untapped{.request = "CS_BuildBuyAuto",
+               .what = "hires the steward's builder while it is hired, when the HUD shows its time in place of the "
+                       "button",
+               .prepare =
+                   [](Walk& w) {
+                     Rich(w);
+                     w.Operate(game::CS_BuildBuyAuto{});
+                   },
+               .send = [](Walk& w) { return w.Operate(game::CS_BuildBuyAuto{}); }},
+      Untapped{
+          .request = "CS_Build",
+          .what = "builds on the plot by the walls while it is locked, and a building that the empty plot's "
+                  "list does not offer",
+          .send =
+              [](Walk& w) {
+                const bool locked =
+                    w.Ask<game::SC_Build>(game::CS_Build{.Id = kLockedPlot, .BuildingType = kFarmType}).RetCode ==
+                    game::BuildRetCode::BdSuccess;
+                const bool other =
+                    w.Ask<game::SC_Build>(game::CS_Build{.Id = kEmptyPlot, .BuildingType = kMainHallType}).RetCode ==
+                    game::BuildRetCode::BdSuccess;
+                return locked || other;
+              }},
+      Untapped{.request = "CS_Captive",
+               .what = "offers for ransom a captive that the prison does not hold",
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_Captive>(game::CS_Captive{.CtrlType = 2, .GenerateId = 999, .Money = 15000})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_Revenge",
+               .what = "sends an army against the captor of a hero who is at home",
+               .send = [](Walk& w) { return w.Operate(game::CS_Revenge{.HeroId = kFirstHero, .ArmyId = 1}); }},
+      Untapped{
+          .request = "CS_HeroDispatch",
+          .what = "posts at the hospital a hero held captive",
+          .prepare = [](Walk& w) { w.Command(fmt::format("captive {} 1200", kFirstHero)); },
+          .send = [](Walk& w) { return w.Operate(game::CS_HeroDispatch{.Id = kHospitalPlot, .HeroId = kFirstHero}); }},
+      Untapped{
+          .request = "CS_ScienceGangHelp",
+          .what = "asks the guild's help on a research that is not running",
+          .prepare = [](Walk& w) { w.Await(game::GameDocument::Instance()->GangManager->JoinGang(kAdmitsAtOnce, 1)); },
+          .send = [](Walk& w) { return w.Operate(game::CS_ScienceGangHelp{.ScienceId = kFirstScience}); }},
+      Untapped{
+          .request = "CS_WarnHelp",
+          .what = "asks the guild's help against a march that the watchtower does not list",
+          .send = [](Walk& w) { return w.Ask<game::SC_WarnHelp>(game::CS_WarnHelp{.GenerateId = 999}).Result == 1; }},
+      Untapped{.request = "CS_PartyHeroGift",
+               .what = "gives a party hero gold, which the party window does not offer as a gift",
+               .prepare = [](Walk& w) { w.Command("grant 10:100"); },
+               .send =
+                   [](Walk& w) {
+                     return w.Operate(game::CS_PartyHeroGift{.ItemId = 10, .ItemNum = 1, .HeroId = PartyHero(w)});
+                   }},
+      Untapped{.request = "CS_GetPartyHero",
+               .what = "recruits a party hero whose favour the window shows short",
+               .send = [](Walk& w) { return w.Operate(game::CS_GetPartyHero{.HeroId = PartyHero(w)}); }},
+      Untapped{.request = "CS_RefreshPartyList",
+               .what = "calls a new party for gold in place of the token that the window names",
+               .prepare = [](Walk& w) { w.Command("grant 10:100"); },
+               .send =
+                   [](Walk& w) {
+                     // Its answer is the party's list, which a refusal leaves unsent; the goods tell.
+                     w.Post(game::CS_RefreshPartyList{.ItemId = 10});
+                     return false;
+                   }},
+      Untapped{
+          .request = "CS_UnlockLand",
+          .what = "opens the plot by the walls before the hall has the level it asks",
+          .send =
+              [](Walk& w) { return w.Ask<game::SC_UnlockLand>(game::CS_UnlockLand{.Id = kLockedPlot}).Result == 1; }},
+      Untapped{
+          .request = "CS_UnlockSpace",
+          .what = "opens the second space of fields before the hall has the level it asks",
+          .send =
+              [](Walk& w) {
+                return w.Ask<game::SC_UnlockSpace>(game::CS_UnlockSpace{.Space = game::UnlockSpaceNum::Two}).Result ==
+                       1;
+              }},
   };
 }
 

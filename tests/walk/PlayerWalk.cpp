@@ -2,23 +2,23 @@
 
 #include <cmath>
 
+#include "common/text/Parse.h"
 #include "config/app/Global.h"
 #include "config/items/Items.h"
 #include "config/player/Player.h"
+#include "config/player/Talents.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "events/quests/QuestsManager.h"
-#include "common/text/Parse.h"
-#include "config/player/Talents.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "player/profile/PlayerChangeShowWindow.h"
-#include "ui/framework/UIManager.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/player/Quests.h"
 #include "protocol/player/Talents.h"
 #include "sandbox/core/Tables.h"
+#include "ui/framework/UIManager.h"
 #include "walk/RequestWalk.h"
 
 namespace test::walk {
@@ -222,17 +222,25 @@ WALK_ROWS(Player) {
 
 WALK_QUIET(Player) {
   return {
-      Quiet{"CS_ChangeSign", "changes the lord's signature", {},
+      Quiet{"CS_ChangeSign",
+            "changes the lord's signature",
+            {},
             [](Walk& w) { w.Ask<game::SC_ChangeSign>(game::CS_ChangeSign{.Sign = "Hold the pass."}); }},
-      Quiet{"CS_FunctionUnlock", "records the features whose unlock the player has seen", {},
+      Quiet{"CS_FunctionUnlock",
+            "records the features whose unlock the player has seen",
+            {},
             [](Walk& w) { w.Post(game::CS_FunctionUnlock{.Ids = {1, 2}}); }},
       Quiet{"CS_GangHonorList", "asks for the guild's honours"},
       Quiet{"CS_PlayerTitlePanel", "asks for the titles held"},
-      Quiet{"CS_SearchNamePlayer", "looks a lord up by name", {},
+      Quiet{"CS_SearchNamePlayer",
+            "looks a lord up by name",
+            {},
             [](Walk& w) { w.Post(game::CS_SearchNamePlayer{.Name = w.Me().Data().Name}); }},
       Quiet{"CS_UsePlayerTitle", "wears a title held, or none", [](Walk& w) { w.Command("title 3"); },
             [](Walk& w) { w.Operate(game::CS_UsePlayerTitle{.Id = 3}); }, true},
-      Quiet{"CS_getRedPointState", "asks for the badges", {},
+      Quiet{"CS_getRedPointState",
+            "asks for the badges",
+            {},
             [](Walk& w) { w.Post(game::CS_getRedPointState{.RedPointType = {1, 2, 3}}); }},
   };
 }
@@ -244,17 +252,16 @@ WALK_UNTAPPED(Player) {
                .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
                .send =
                    [](Walk& w) {
-                     return w.Ask<game::SC_ChangeName>(game::CS_ChangeName{.NewName = w.Me().Data().Name}).Result ==
-                            1;
+                     return w.Ask<game::SC_ChangeName>(game::CS_ChangeName{.NewName = w.Me().Data().Name}).Result == 1;
                    }},
-      Untapped{.request = "CS_ChangeAvatar",
-               .what = "changes to the look worn, which the look window answers itself without sending",
-               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
-               .send =
-                   [](Walk& w) {
-                     return w.Ask<game::SC_ChangeAvatar>(game::CS_ChangeAvatar{.Avatar = w.Me().Data().Avatar})
-                                .Result == 1;
-                   }},
+      Untapped{
+          .request = "CS_ChangeAvatar",
+          .what = "changes to the look worn, which the look window answers itself without sending",
+          .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+          .send =
+              [](Walk& w) {
+                return w.Ask<game::SC_ChangeAvatar>(game::CS_ChangeAvatar{.Avatar = w.Me().Data().Avatar}).Result == 1;
+              }},
       Untapped{.request = "CS_ChangeAvatar",
                .what = "changes to a look that the strip does not offer",
                .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
@@ -295,8 +302,7 @@ WALK_UNTAPPED(Player) {
                .what = "saves a batch with a talent that the tree shows locked",
                .send =
                    [](Walk& w) {
-                     return w.Operate(
-                         game::CS_LearnMoreTalent{.GroupId = kFirstPage, .TalentId = {LockedTalent()}});
+                     return w.Operate(game::CS_LearnMoreTalent{.GroupId = kFirstPage, .TalentId = {LockedTalent()}});
                    }},
       Untapped{.request = "CS_ResetTalent",
                .what = "resets the second page, which the lord does not have yet",

@@ -176,6 +176,9 @@ class Walk : public SignedInOverCityTest {
 
   // "01:02:03", "02:03" or "3" as the clocks of the windows show a time: the seconds. Fails the test on another text.
   static int64_t ClockSeconds(std::string_view text);
+  // "1h 2m 3s" as the windows show a time in words, in the client's language: the seconds. Fails the test on another
+  // text.
+  static int64_t WordsSeconds(std::string_view text);
 
   // Every count of the stand-in's account, and every item count as the client holds it.
   Goods OnTheServer();
