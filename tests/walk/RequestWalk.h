@@ -164,6 +164,8 @@ class Walk : public SignedInOverCityTest {
   // The battle that the last request began, if it began one, watched to its end as the battle screen does: what the
   // result pays (the lord's experience among it) arrives as the result goes out.
   void WatchTheBattle();
+  // The id of the battle that the last request or command began and that has not been watched; 0 for none.
+  int64_t BattleId() const { return battle_; }
 
   // The virtual clock over the next midnight, the lord online, and the new day's pushes arrived.
   void PassMidnight();
