@@ -51,16 +51,27 @@ struct Garrison {
   SAVED(robot, dispatched);
 };
 
+// A guild's pledge for a city: its total and when it was last raised.
+struct CityPledge {
+  int32_t gold = 0;
+  int64_t at = 0;
+  SAVED(gold, at);
+};
+
 struct Contest {
   List<HeldCity> held;
-  std::map<int32_t, int32_t> pledged;  // the player's guild's pledge by city
+  // Read from older files only: the pledges by city of the guild that the lord served then.
+  std::map<int32_t, int32_t> pledged;
+  // Each guild's pledges by city, under the guild's id (0 for what a lord without a guild pledged): a pledge stays
+  // with the guild that made it when the lord leaves it.
+  std::map<int64_t, std::map<int32_t, CityPledge>> pledges;
   int64_t supported = 0;
   int32_t score = 0;
   int64_t pledgingEnds = 0;
   int32_t siegeClaimed = 0;  // a bit for each city kind
   std::map<int32_t, Garrison> garrisons;
   bool placed = false;
-  SAVED(held, pledged, supported, score, pledgingEnds, siegeClaimed, garrisons, placed);
+  SAVED(held, pledged, pledges, supported, score, pledgingEnds, siegeClaimed, garrisons, placed);
 };
 
 Contest& State(Player& player) {
@@ -69,7 +80,25 @@ Contest& State(Player& player) {
     contest.placed = true;
     contest.pledgingEnds = Now() + kDay;
   }
+  // An older file's pledges were those of the guild served when it was written.
+  for (const auto& [city, gold] : std::exchange(contest.pledged, {})) {
+    contest.pledges[player.Data().GangId][city] = {.gold = gold, .at = contest.pledgingEnds - kDay};
+  }
   return contest;
+}
+
+// The pledges of the player's guild, or the lord's own without one.
+std::map<int32_t, CityPledge>& OwnPledges(Player& player) { return State(player).pledges[player.Data().GangId]; }
+
+int32_t OwnPledge(Player& player, int32_t cityId) {
+  const auto& own = OwnPledges(player);
+  const auto found = own.find(cityId);
+  return found == own.end() ? 0 : found->second.gold;
+}
+
+// Who pledges for the player: the guild, or the lord himself without one.
+std::string PledgerName(Player& player) {
+  return player.Data().GangName.empty() ? player.Data().Name : player.Data().GangName;
 }
 
 Ptr<MapCityDefine> City(int32_t id) { return FindRow(&MapCityDefine::Id, id); }
@@ -191,17 +220,17 @@ SC_CityVieInfo ContestOf(Player& player, int32_t cityId) {
     info.Gangs.push_back(
         New<GangVieInfo>(GangVieInfo{.GangName = rival.name, .Gold = rival.gold, .Flag = flag, .GangId = rival.id}));
   }
-  const int32_t own = contest.pledged.contains(cityId) ? contest.pledged[cityId] : 0;
+  const int32_t own = OwnPledge(player, cityId);
   if (own > 0) {
-    info.Gangs.push_back(New<GangVieInfo>(
-        GangVieInfo{.GangName = player.Data().GangName.empty() ? player.Data().Name : player.Data().GangName,
-                    .Gold = own,
-                    .Flag = New<FlagData>(FlagData{.Colour = 1003, .Picture = 2002, .Style = 3002}),
-                    .GangId = player.Data().GangId}));
+    info.Gangs.push_back(
+        New<GangVieInfo>(GangVieInfo{.GangName = PledgerName(player),
+                                     .Gold = own,
+                                     .Flag = New<FlagData>(FlagData{.Colour = 1003, .Picture = 2002, .Style = 3002}),
+                                     .GangId = player.Data().GangId}));
   }
   for (const int32_t id : {kCapital, kNorthSeat, kSouthSeat}) {
     info.CityIds.push_back(id);
-    const bool pledgedThere = contest.pledged.contains(id) && contest.pledged[id] > 0;
+    const bool pledgedThere = OwnPledge(player, id) > 0;
     info.Infos.push_back(New<CityVieAllInfo>(CityVieAllInfo{
         .CityId = id, .IsVie = id == kCapital ? 2 : (pledgedThere ? 1 : 0), .Rank = pledgedThere ? 2 : 0}));
   }
@@ -218,10 +247,10 @@ SC_CityVieJL Pledges(Player& player, const CS_CityVieJL& request) {
       records.Jilu.push_back(New<CityVieJL>(CityVieJL{.GangName = rival.name, .Time = at, .Gold = rival.gold}));
     at += 37 * kMinute;
   }
-  Contest& contest = State(player);
-  if (contest.pledged.contains(request.CityId)) {
+  const auto& own = OwnPledges(player);
+  if (const auto pledge = own.find(request.CityId); pledge != own.end() && pledge->second.gold > 0) {
     records.Jilu.push_back(New<CityVieJL>(
-        CityVieJL{.GangName = player.Data().Name, .Time = Now(), .Gold = contest.pledged[request.CityId]}));
+        CityVieJL{.GangName = PledgerName(player), .Time = pledge->second.at, .Gold = pledge->second.gold}));
   }
   return records;
 }
@@ -244,8 +273,7 @@ SC_CityScoreJL Scores(Player& player, const CS_CityScoreJL&) {
 }
 
 SC_CityVieReady PledgeTerms(Player& player, const CS_CityVieReady& request) {
-  Contest& contest = State(player);
-  const int32_t last = contest.pledged.contains(request.CityId) ? contest.pledged[request.CityId] : 0;
+  const int32_t last = OwnPledge(player, request.CityId);
   const auto gold = static_cast<int32_t>(std::min<int64_t>(player.Count(kGold) + last, INT32_MAX));
   return {.CityId = request.CityId,
           .LastVie = last,
@@ -255,12 +283,11 @@ SC_CityVieReady PledgeTerms(Player& player, const CS_CityVieReady& request) {
 
 // A pledge names the new total; the gold above the old one is charged, and the contest is pushed again.
 bool Pledge(Player& player, const CS_CityVie& request) {
-  Contest& contest = State(player);
-  const int32_t last = contest.pledged.contains(request.CityId) ? contest.pledged[request.CityId] : 0;
+  const int32_t last = OwnPledge(player, request.CityId);
   if (Phase(player, request.CityId) != kPledging || !City(request.CityId)) return false;
   if (request.Gold <= last || (last == 0 && request.Gold < kFirstPledge)) return false;
   if (!player.Charge(kGold, request.Gold - last)) return false;
-  contest.pledged[request.CityId] = request.Gold;
+  OwnPledges(player)[request.CityId] = {.gold = request.Gold, .at = Now()};
   player.Send(ContestOf(player, request.CityId));
   return true;
 }

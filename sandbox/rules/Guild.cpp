@@ -2,7 +2,7 @@
 // one's own guild (for its price) with stand-in members and applicants, its main data, members, duties, applications
 // and join settings, its log, sciences with donations and research (which a stand-in leader begins once a level's
 // points are full), help requests that pay honour, and leaving it or being removed. Donations are the lord's, ten a
-// day, back at midnight: leaving a guild and joining another gives none.
+// day, back at midnight: leaving a guild and joining another gives none. The guild fund is each guild's own purse.
 
 #include <map>
 
@@ -18,6 +18,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Contest.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/Queues.h"
@@ -35,7 +36,7 @@ constexpr int64_t kStandInIdBase = 7000;
 constexpr int32_t kLeastFounderPower = 1000;
 constexpr int32_t kDonationsPerDay = 10;
 constexpr int32_t kNormalPoints = 100, kGoldPoints = 300;
-constexpr int kHonour = 23, kFund = 21;
+constexpr int kHonour = 23, kFund = 21, kGuildExperience = 29;
 constexpr int32_t kFundTooSmallTip = 8340000;
 constexpr const char* kScienceJob = "guildScience";
 // The lines of the guild's log.
@@ -131,6 +132,48 @@ SC_GangJoinLimit& Limits(Player& player) { return player.State<SC_GangJoinLimit>
 SC_GangHistory& Log(Player& player) { return player.State<SC_GangHistory>(); }
 SC_GangScience& Sciences(Player& player) { return player.State<SC_GangScience>(); }
 bool HasGuild(Player& player) { return player.Data().GangId > 0 && Own(player).Gang; }
+
+// ---- The guild fund
+
+// The purse of every guild that the lord has served, by the guild's id. A fund that reached the lord outside any
+// guild (an older file kept the fund as the lord's own, and so did one that left a guild) waits for the next guild
+// that he serves, so that nothing is lost.
+struct GuildPurses {
+  std::map<int64_t, int64_t> funds;
+  int64_t waiting = 0;
+  SAVED(funds, waiting);
+};
+
+GuildPurses& Purses(Player& player) {
+  GuildPurses& purses = player.State<GuildPurses>();
+  // An older file holds the fund as the lord's item: it moves to his guild, or waits for the next one.
+  if (const int64_t held = player.Count(kFund); held > 0 && player.Charge(kFund, held)) {
+    (HasGuild(player) ? purses.funds[player.Data().GangId] : purses.waiting) += held;
+  }
+  return purses;
+}
+
+// The guild that the lord now serves takes what waited for it.
+void TakeWaitingFund(Player& player) {
+  GuildPurses& purses = Purses(player);
+  purses.funds[player.Data().GangId] += std::exchange(purses.waiting, 0);
+}
+
+void PushOwn(Player& player);
+
+// Every grant of the fund is the guild's, and so is one of the guild's experience in a guild.
+bool GrantToGuild(Player& player, int item, int64_t count) {
+  if (item == kGuildExperience && HasGuild(player)) {
+    int32_t& experience = Own(player).CurrExp;
+    experience = static_cast<int32_t>(std::min<int64_t>(int64_t{experience} + count, INT32_MAX));
+    PushOwn(player);
+    return true;
+  }
+  if (item != kFund) return false;
+  GuildPurses& purses = Purses(player);
+  (HasGuild(player) ? purses.funds[player.Data().GangId] : purses.waiting) += count;
+  return true;
+}
 
 // The guild's level row: how many members it holds, and the experience that leaves the level.
 Ptr<GangLvDefine> LevelRow(int32_t level) { return FindRow(&GangLvDefine::Lv, level); }
@@ -274,6 +317,7 @@ void Enter(Player& player, SC_GangMain main, List<StandIn> others, bool founded)
   }
   Limits(player) = {.Level = 1, .Power = 0, .AutoJion = 0, .NoticeSide = Own(player).Gang->Notice};
   Log(player) = {};
+  TakeWaitingFund(player);
   Note(player, kJoinedLine, {data.Name});
   Note(player, kRoseLine, {"1"});
   Sciences(player) = {};
@@ -383,6 +427,8 @@ bool Create(Player& player, const CS_GangCreate& request) {
   if (HasGuild(player) || request.Name.empty() || request.NameSimple.empty()) return false;
   if (!player.Charge(Goods(OnlyRow<GlobalConfigDefine>().CreateGang))) return false;
   const PlayerData& data = player.Data();
+  // A new guild, with a purse of its own; what an earlier founding of the lord's held stayed with that guild.
+  Purses(player).funds.erase(kOwnGuildIdBase + data.Id % 100000);
   Enter(player,
         SC_GangMain{.Gang = New<GangBaseInfo>(GangBaseInfo{.GangId = kOwnGuildIdBase + data.Id % 100000,
                                                            .Level = 1,
@@ -415,8 +461,7 @@ void Accept(Player& player, const List<std::string>&) {
 void EarnExperience(Player& player, const List<std::string>& arguments) {
   if (arguments.empty()) throw std::invalid_argument("guildexp <amount>");
   if (!HasGuild(player)) return;
-  Own(player).CurrExp += std::stoi(arguments[0]);
-  PushOwn(player);
+  player.Grant(kGuildExperience, std::stoi(arguments[0]));
 }
 
 // "membername <n> <name>": the guild's n-th member, counted from 0 in the member list, goes by a new name from now on.
@@ -450,7 +495,7 @@ SC_GangMain LevelUp(Player& player, const CS_GangLvUp&) {
   const Ptr<GangLvDefine> next = LevelRow(main.Gang->Level + 1);
   if (!level || !next || main.CurrExp < level->UpExp) return main;
   // The fund that the level-up's question names, that of the level left; a fund too small is told.
-  if (!player.Charge(kFund, level->UpFund)) {
+  if (!ChargeGuildFund(player, level->UpFund)) {
     player.Send(SC_TipMsg{.MsgId = kFundTooSmallTip});
     return main;
   }
@@ -532,6 +577,11 @@ bool GiveDuty(Player& player, const CS_GangDutyGive& request) {
   if (!HasGuild(player) || !unit || !duty || request.Duty == kLeader || Own(player).Gang->Level < duty->OpenLv) {
     return false;
   }
+  // A duty has as many places as its row's Num: once they are filled, the member keeps the duty held before.
+  const auto holders = std::ranges::count_if(Members(player).Units, [&](const Ptr<GangUnitMsg>& other) {
+    return other && other != unit && other->Duty == request.Duty;
+  });
+  if (holders >= duty->Num) return false;
   unit->Duty = request.Duty;
   Note(player, kAppointedLine, {unit->Name, player.Data().Name});
   return true;
@@ -833,6 +883,7 @@ void MateHelps(Player& player, int64_t land) {
 SC_GangHouse House(Player& player, const CS_GangHouse&) { return Treasury(player); }
 
 void LogIn(Player& player) {
+  Purses(player);
   if (!HasGuild(player)) return;
   player.Send(SC_GangActiveInfo{.GangId = player.Data().GangId, .Duty = Own(player).Duty});
   player.Send(Shown(player));
@@ -843,7 +894,38 @@ void LogIn(Player& player) {
 
 }  // namespace
 
+int64_t GuildFund(Player& player) {
+  if (!HasGuild(player)) return 0;
+  GuildPurses& purses = Purses(player);
+  const auto found = purses.funds.find(player.Data().GangId);
+  return found == purses.funds.end() ? 0 : found->second;
+}
+
+bool ChargeGuildFund(Player& player, int64_t amount) {
+  if (amount < 0 || !HasGuild(player) || GuildFund(player) < amount) return false;
+  Purses(player).funds[player.Data().GangId] -= amount;
+  if (amount > 0) player.Did(Deed::Kind::ItemSpent, kFund, amount);
+  return true;
+}
+
+bool ChargeWithGuildFund(Player& player, const Goods& price) {
+  Goods own;
+  int64_t fund = 0;
+  for (const Amount& amount : price) {
+    if (amount.item == kFund) {
+      if (amount.count < 0) return false;
+      fund += amount.count;
+    } else {
+      own.push_back(amount);
+    }
+  }
+  if (fund > 0 && (!HasGuild(player) || GuildFund(player) < fund)) return false;
+  if (!player.Charge(own)) return false;
+  return fund == 0 || ChargeGuildFund(player, fund);
+}
+
 SANDBOX_RULES(Guild) {
+  rules.OnGrant(GrantToGuild);
   rules.OnLogin(LogIn);
   rules.OnTimer(kScienceJob, ResearchEnds);
   rules.OnTimer(kMateHelpJob, MateHelps);

@@ -2,10 +2,13 @@
 // level and a fortress. A called beast stands on open land near the player's city with stand-in members already
 // fighting it; an army that marches on it fights a battle whose damage lands on the beast's health and in its
 // ranking, and the "beaststrike" command has a member strike it again. Calls and strikes go into the beasts' records.
-// A beast brought down leaves the map and pays its guild reward and the player's ranking reward.
+// A beast brought down leaves the map and pays its guild reward and the player's ranking reward. The beasts, their
+// calls, rankings and records are each guild's own: a lord who leaves finds those of his next guild.
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <map>
+#include <utility>
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -17,12 +20,12 @@
 #include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
 
-constexpr int kFund = 21;
 constexpr int kRecordPage = 4;
 constexpr const char* kCalledJob = "guildBeastCalled";
 constexpr int32_t kCalledLine = 8170001, kStruckLine = 8170002;
@@ -34,31 +37,55 @@ constexpr int64_t kBeastIds = 6'000'000'000;
 constexpr int64_t kMostHealth = std::numeric_limits<int32_t>::max();
 constexpr const char* kFighters[] = {"Aldric Vane", "Brenna Holt", "Cedric Marsh", "Dunstan Reed"};
 
+// One guild's beasts: the list with their calls and rankings, the records' lines, and the calls whose fall was paid.
+struct GuildBeasts {
+  SC_GangBossInfo list;
+  List<Ptr<GangHistory>> lines;
+  List<int64_t> paid;  // the calls (BossId) whose fall was paid
+  SAVED(list, lines, paid);
+};
+
+// Every guild's that the lord has served, by the guild's id.
+struct BeastsOfGuilds {
+  std::map<int64_t, GuildBeasts> guilds;
+  SAVED(guilds);
+};
+
+// As an older file keeps the beasts, one set for the lord (with the list in State<SC_GangBossInfo>).
 struct BeastRecords {
   List<Ptr<GangHistory>> lines;
   bool seeded = false;
-  List<int64_t> paid;  // the calls (BossId) whose fall was paid
+  List<int64_t> paid;
   SAVED(lines, seeded, paid);
 };
 
 bool InGuild(Player& player) { return player.Data().GangId > 0 && player.State<SC_GangMain>().Gang; }
 
-// Every beast of the table, callable until it is called.
-SC_GangBossInfo& Beasts(Player& player) {
-  SC_GangBossInfo& beasts = player.State<SC_GangBossInfo>();
-  BeastRecords& records = player.State<BeastRecords>();
-  if (records.seeded) return beasts;
-  records.seeded = true;
+// The beasts of the guild that the lord serves: every beast of the table, callable until it is called.
+GuildBeasts& OwnBeasts(Player& player) {
+  auto& guilds = player.State<BeastsOfGuilds>().guilds;
+  const int64_t guild = player.Data().GangId;
+  // An older file's beasts were those of the guild served when it was written.
+  if (BeastRecords& old = player.State<BeastRecords>(); old.seeded) {
+    guilds[guild] = {.list = std::exchange(player.State<SC_GangBossInfo>(), {}),
+                     .lines = std::move(old.lines),
+                     .paid = std::move(old.paid)};
+    old = {};
+  }
+  if (const auto found = guilds.find(guild); found != guilds.end()) return found->second;
+  GuildBeasts& beasts = guilds[guild];
   for (const Ptr<GangBossDefine>& row : Rows<GangBossDefine>()) {
     const int64_t health = kHealthPerLevel * row->Lv;
-    beasts.Info.push_back(New<GangBossInfoMsg>(
+    beasts.list.Info.push_back(New<GangBossInfoMsg>(
         GangBossInfoMsg{.CanCall = 1, .ModelId = row->MonsterId, .HpMax = health, .HpCurr = health}));
   }
   return beasts;
 }
 
+SC_GangBossInfo& Beasts(Player& player) { return OwnBeasts(player).list; }
+
 void Note(Player& player, int32_t line, List<std::string> arguments) {
-  List<Ptr<GangHistory>>& lines = player.State<BeastRecords>().lines;
+  List<Ptr<GangHistory>>& lines = OwnBeasts(player).lines;
   lines.insert(lines.begin(), New<GangHistory>(GangHistory{.Id = line, .Time = Now(), .Parm = std::move(arguments)}));
 }
 
@@ -94,10 +121,10 @@ Goods RankTier(const std::string& awards, int32_t place) {
 // A beast brought down pays, once a call, what its panel shows: the guild's reward to every member, and the player's
 // place in its ranking the reward of that place.
 void PayFall(Player& player, const GangBossInfoMsg& beast) {
-  BeastRecords& records = player.State<BeastRecords>();
+  List<int64_t>& paid = OwnBeasts(player).paid;
   const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, beast.ModelId);
-  if (!row || beast.HpCurr > 0 || records.paid.Contains(beast.BossId)) return;
-  records.paid.push_back(beast.BossId);
+  if (!row || beast.HpCurr > 0 || paid.Contains(beast.BossId)) return;
+  paid.push_back(beast.BossId);
   player.Grant(Goods(row->AwardsGang));
   const auto own =
       std::ranges::find_if(beast.Ranks, [&](const auto& rank) { return rank->Name == player.Data().Name; });
@@ -144,7 +171,7 @@ bool Call(Player& player, const CS_GangCallBoss& request) {
   const Ptr<GangBaseInfo>& guild = player.State<SC_GangMain>().Gang;
   const Ptr<GangCantleBase>& fortress = player.State<SC_GangCastlePanel>().Base;
   if (guild->Level < row->GangLv || !fortress || fortress->Level < 1) return false;
-  if (!player.Charge(kFund, row->CostFund)) return false;
+  if (!ChargeGuildFund(player, row->CostFund)) return false;
   GangBossInfoMsg& called = **beast;
   called.CanCall = 0;
   called.BossId = Now();
@@ -163,7 +190,8 @@ bool Call(Player& player, const CS_GangCallBoss& request) {
 void PushBeasts(Player& player, int64_t) { player.Send(Beasts(player)); }
 
 SC_GangBossRecord Records(Player& player, const CS_GangBossRecord& request) {
-  const List<Ptr<GangHistory>>& lines = player.State<BeastRecords>().lines;
+  if (!InGuild(player)) return {.End = 1};
+  const List<Ptr<GangHistory>>& lines = OwnBeasts(player).lines;
   const int count = static_cast<int>(lines.size());
   const int first = std::clamp(request.Idx, 0, count);
   SC_GangBossRecord page{.LastIdx = std::min(first + kRecordPage, count)};

@@ -14,6 +14,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Chat.h"
+#include "sandbox/rules/GuildFund.h"
 
 namespace sandbox {
 namespace {
@@ -115,7 +116,7 @@ void Detail(Player& player, const CS_GangCar& request) {
 void Form(Player& player, const CS_MakeOneGangCar&) {
   const auto duty = FindRow(&GangDutyDefine::Id, player.State<SC_GangMain>().Duty);
   const bool may = InGuild(player) && duty && duty->BuyEscort == 1 && Cars(player).JoinCar == 0 &&
-                   player.Charge(Goods(OnlyRow<GlobalConfigDefine>().MakeGangCarConsume));
+                   ChargeWithGuildFund(player, Goods(OnlyRow<GlobalConfigDefine>().MakeGangCarConsume));
   Answer(player, CS_MakeOneGangCar::kMsgId, may);
   if (!may) return;
   GuildCaravanYard& yard = player.State<GuildCaravanYard>();

@@ -20,6 +20,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Contest.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -420,7 +421,6 @@ void EndGatherings(Player& player, const List<std::string>& arguments) {
 // ---- The fortress
 
 constexpr int32_t kForeignLevel = 3;
-constexpr int kFund = 21;  // the guild fund
 constexpr int32_t kFundTooSmallTip = 8340000;
 
 SC_GangCastlePanel& Fortress(Player& player) {
@@ -469,7 +469,7 @@ bool Build(Player& player, const CS_GangCastleBuild& request) {
   } else {
     // A move costs the fund that its question names, that of the fortress's level.
     const auto row = LevelRow(base.Level);
-    if (!row || !player.Charge(kFund, row->MovePosFund)) {
+    if (!row || !ChargeGuildFund(player, row->MovePosFund)) {
       player.Send(SC_TipMsg{.MsgId = kFundTooSmallTip});
       return false;
     }
@@ -491,7 +491,7 @@ bool AddExp(Player& player, const CS_GangCastleAddExp&) {
   const auto row = LevelRow(base.Level);
   if (base.Level < 1 || !row || panel.ExpAddTime > Now()) return false;
   // The fund that the question names, that of the fortress's level.
-  if (!player.Charge(kFund, row->UpLvFund)) {
+  if (!ChargeGuildFund(player, row->UpLvFund)) {
     player.Send(SC_TipMsg{.MsgId = kFundTooSmallTip});
     return false;
   }
@@ -551,7 +551,7 @@ bool BuyFund(Player& player, const CS_GangBuyFund& request) {
   if (!InGuild(player)) return false;
   const auto row = FindRow(&GangFundShopDefine::GoodsId, request.GoodsId);
   if (!row) return false;
-  if (!player.Charge(Goods(row->Cost))) {
+  if (!ChargeWithGuildFund(player, Goods(row->Cost))) {
     player.Send(SC_TipMsg{.MsgId = kFundTooSmallTip});
     return false;
   }
@@ -609,8 +609,8 @@ SC_GangHouse Treasury(Player& player) {
                      .CiityScore = GuildCityScore(player),
                      .DutyOld = player.State<SC_GangMain>().Duty,
                      .CanTime = pay.nextAt};
-  for (auto& res : List<Ptr<GangRes>>{Res(21, static_cast<int32_t>(player.Count(21))), Res(15, 42'000),
-                                      Res(13, 180'000), Res(14, 150'000)}) {
+  const auto fund = static_cast<int32_t>(std::min<int64_t>(GuildFund(player), INT32_MAX));
+  for (auto& res : List<Ptr<GangRes>>{Res(21, fund), Res(15, 42'000), Res(13, 180'000), Res(14, 150'000)}) {
     house.Stone.push_back(res);
   }
   for (const auto& res : SalaryOf(player)) house.DutyRes.push_back(res);

@@ -7,7 +7,9 @@
 #include "court/palace/OfficialPartyWindow.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "guide/progress/GuideManager.h"
@@ -16,6 +18,7 @@
 #include "network/connection/ServerTime.h"
 #include "protocol/court/Offices.h"
 #include "sandbox/core/Player.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
@@ -84,6 +87,30 @@ TEST_F(CourtJourney, AVisitorCongratulatesAnHonouredLordAndIsRewarded) {
     EXPECT_FALSE(lane.Overlaps(engine::CanvasSpace::ScreenRect(Seat(court, post)->node))) << "seat " << post;
   }
   Picture("OfficialPartyWindow");
+  // Each official's count of flowers reads inside its card, and each post's name reads on its ribbon, at the contrast
+  // that text wants on its ground (4.5 to 1) against the ribbon's colour of the theme.
+  const auto luminance = [](Color colour) {
+    const auto linear = [](float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(colour.r) + 0.7152f * linear(colour.g) + 0.0722f * linear(colour.b);
+  };
+  const std::map<std::string, std::string> ribbons = {
+      {"CourtPlateKing", "wine"}, {"CourtPlateHonour", "pine"}, {"CourtPlateShame", "slate"}};
+  for (const Ref<OfficialPartyLeftListItem>& row : court->leftListItems) {
+    const auto flowers = test::WordsOnScreen(row->flowerNumTxt);
+    ASSERT_TRUE(flowers) << row->id;
+    EXPECT_TRUE(test::Within(*flowers, engine::CanvasSpace::ScreenRect(row->node), -4)) << "post " << row->id;
+  }
+  for (const int32_t post : {32, 40, 41, 50, 51}) {
+    const Ref<OfficialPartyRole> seat = Seat(court, post);
+    const std::string name = seat->officialNameTxt->Value();
+    ASSERT_TRUE(name.starts_with("<color=#")) << name;
+    const std::optional<Color> ink = Color::Parse(name.substr(8, 6));
+    const std::optional<Color> ground = engine::Theme::FindColor(ribbons.at(seat->officialNameImg->GetSprite()->name));
+    ASSERT_TRUE(ink && ground) << name;
+    const float lighter = std::max(luminance(*ink), luminance(*ground));
+    const float darker = std::min(luminance(*ink), luminance(*ground));
+    EXPECT_GE((lighter + 0.05f) / (darker + 0.05f), 4.5f) << "post " << post << ": " << name;
+  }
   // Whichever seat speaks, its bubble leaves every plate and name readable.
   const Ref<Node> bubble = court->talk->FindDeep("bubble", false);
   // Each bubble reads whole, within the hall.

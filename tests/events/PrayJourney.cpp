@@ -1,4 +1,6 @@
 #include "city/hud/MyCityResView.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/render/Material.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityManager.h"
 #include "events/prayer/PrayManager.h"
@@ -8,6 +10,7 @@
 #include "protocol/events/Lottery.h"
 #include "protocol/player/Privileges.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
@@ -37,6 +40,14 @@ class PrayJourney : public test::SignedInOverCityTest {
     return window ? window->GetPage<PrayView>() : Ref<PrayView>();
   }
   static bool Usable(const PrayItem& item) { return item.data.select->node->Child(0)->ActiveSelf(); }
+  // Whether every picture and word of the button is drawn without colour, as an unavailable button is.
+  static bool Grey(const Ref<Node>& button) {
+    for (const Ref<Graphic>& each : button->GetAllInChildren<Graphic>(true)) {
+      const Ref<Material> material = each->GetMaterial();
+      if (!material || material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) != 0) return false;
+    }
+    return true;
+  }
 };
 
 TEST_F(PrayJourney, TheFreePrayerFliesItsCoinsToTheCounterAndThenWaits) {
@@ -76,12 +87,15 @@ TEST_F(PrayJourney, TheFreePrayerFliesItsCoinsToTheCounterAndThenWaits) {
   EXPECT_FALSE(Usable(free));
   EXPECT_FALSE(free.data.redPoint->ActiveSelf());
   EXPECT_TRUE(free.data.FreePrayCDText->Value().starts_with("1439"));  // four hours, in seconds
+  EXPECT_TRUE(Grey(free.data.select->node->Child(1)));
+  EXPECT_FALSE(Grey(free.data.select->node->Child(0)));
   const auto sent = server->Received<CS_ParyOne>().size();
   Advance(3s);
   Tap(page->data.items[0]->data.select->node->Child(1));
   Frame(2);
   EXPECT_TRUE(Shows("The free prayer is not ready yet."));
   EXPECT_EQ(server->Received<CS_ParyOne>().size(), sent);
+  EXPECT_TRUE(Grey(free.data.select->node->Child(1)));  // a tap leaves it as it looked
   Picture("PrayViewWaiting");
 }
 

@@ -162,6 +162,14 @@ TEST_F(SignInJourney, ThePageSignsInTodayAndMakesUpAMissedDayAfterAsking) {
   Advance(3s);  // the rewards' tips fade
   Picture("SignInWindowSigned");
   EXPECT_TRUE(page->AllowExit());
+
+  // A box's preview is titled in the player's language.
+  Tap(page->ui.awardBoxs->ItemUsed[0]);
+  Frame(3);
+  ASSERT_TRUE(IsShown("RewardView"));
+  EXPECT_EQ(TextOf("RewardView/title"), "Rewards");
+  EXPECT_EQ(TextOf("RewardView/claim"), "Claim");
+  Picture("SignInBoxRewards");
 }
 
 // The bar moves by boxes, so each box stands where the bar is full once its days are signed.

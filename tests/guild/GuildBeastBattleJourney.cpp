@@ -193,7 +193,10 @@ TEST_F(GuildBeastBattleJourney, AnArmyMarchesOnTheCalledBeastAndItsDamageLandsOn
   const int64_t gold = me.Count(10), food = me.Count(13), wood = me.Count(14);
   server->RunCommand("beaststrike 5001 " + std::to_string(troll->HpCurr));
   Frame(3);
-  const auto felled = me.State<SC_GangBossInfo>().Info.Find([](const auto& b) { return b->ModelId == kTroll; });
+  const Task<Ptr<SC_GangBossInfo>> fallen = Gang().GetGangBoss();
+  RunUntil([&] { return !fallen.IsPending(); });
+  ASSERT_TRUE(fallen.Result());
+  const auto felled = fallen.Result()->Info.Find([](const auto& b) { return b->ModelId == kTroll; });
   ASSERT_TRUE(felled);
   EXPECT_EQ(felled->HpCurr, 0);
   const auto place = felled->Ranks.Find([&](const auto& rank) { return rank->Name == Own().Name; });

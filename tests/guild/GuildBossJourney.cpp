@@ -15,6 +15,7 @@
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
+#include "sandbox/rules/GuildFund.h"
 #include "support/journey/GameClientTest.h"
 #include "tests/guild/GuildSteps.h"
 #include "ui/framework/UIManager.h"
@@ -122,13 +123,13 @@ TEST_F(GuildBossJourney, AGuildCallsItsBeastForFundAndFightsItOnTheMap) {
   // With the fund the beast comes out; the pushed list turns the window to its fight.
   server->RunCommand("grant 21:1000");
   Frame(2);
-  const int64_t fund = server->CurrentPlayer().Count(21);
+  const int64_t fund = sandbox::GuildFund(server->CurrentPlayer());
   Tap(call.callBtn->node);
   Frame(3);
   Tap("MsgWindow/ConfirmBtn");
   Frame(8);
   EXPECT_EQ(server->Received<CS_GangCallBoss>().size(), 2u);
-  EXPECT_EQ(server->CurrentPlayer().Count(21), fund - 500) << "the fund that the question named";
+  EXPECT_EQ(sandbox::GuildFund(server->CurrentPlayer()), fund - 500) << "the fund that the question named";
   GangBossPanel& fight = *ready->bossPanel;
   ASSERT_TRUE(fight.node->ActiveSelf());
   EXPECT_FALSE(call.node->ActiveSelf());

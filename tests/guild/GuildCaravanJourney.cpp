@@ -13,6 +13,7 @@
 #include "protocol/guild/Membership.h"
 #include "protocol/social/Chat.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/rules/GuildFund.h"
 #include "social/chat/ChatManager.h"
 #include "social/chat/ChatWindow.h"
 #include "social/chat/EmojiText.h"
@@ -119,11 +120,11 @@ TEST_F(GuildCaravanJourney, AFounderJoinsTheGuildsCaravanThenFormsOneOfHisOwnAnd
   Tap("GangEscortWindow/create");
   Frame(3);
   EXPECT_TRUE(Shows("Form a new guild caravan for 1000 guild funds?")) << AllTexts();
-  const int64_t fund = server->CurrentPlayer().Count(21);
+  const int64_t fund = sandbox::GuildFund(server->CurrentPlayer());
   Tap("MsgWindow/ConfirmBtn");
   Frame(5);
   EXPECT_EQ(server->Received<CS_MakeOneGangCar>().size(), 1u);
-  EXPECT_EQ(server->CurrentPlayer().Count(21), fund - 1000) << "the fund that the box named";
+  EXPECT_EQ(sandbox::GuildFund(server->CurrentPlayer()), fund - 1000) << "the fund that the box named";
   EXPECT_TRUE(Shows("Caravan 2"));
   EXPECT_TRUE(Leads());
   EXPECT_EQ(window->state, GangEscortWindow::PlayerState::Join);

@@ -9,6 +9,7 @@
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
+#include "sandbox/rules/GuildFund.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/helpers/ItemCounts.h"
 
@@ -33,11 +34,12 @@ class GuildGoodsTest : public test::SandboxClientTest {
                                          "Oak Shield", "OAK", "All welcome.")));
     Frame(2);
   }
-  // The count as the stand-in keeps it and, but for the fund (whose item the client reads as experience), as the
-  // client shows it, which must agree.
+  // The count as the stand-in keeps it (the fund in the guild's purse) and, but for the fund (whose item the client
+  // reads as experience), as the client shows it, which must agree.
   int64_t Held(int item) {
     Frame(2);
-    if (item != kFund) EXPECT_EQ(UIUtils::GetItemNumByConfigId(item), Me().Count(item)) << item;
+    if (item == kFund) return sandbox::GuildFund(Me());
+    EXPECT_EQ(UIUtils::GetItemNumByConfigId(item), Me().Count(item)) << item;
     return Me().Count(item);
   }
   int32_t WindowHonour() {
@@ -130,7 +132,7 @@ TEST_F(GuildGoodsTest, TheLevelUpAndTheFortressChargeTheFundThatTheirQuestionsNa
 
   // Its experience, for the fund that the add-experience question names; too little fund adds none.
   const GangCastleDefine& level = *ToGangCastleDefine(Me().State<SC_GangCastlePanel>().Base->Level);
-  server->RunCommand("set 21 0");
+  ASSERT_TRUE(sandbox::ChargeGuildFund(Me(), Held(kFund)));
   EXPECT_FALSE(Await(Guild().AddFlagExp()));
   EXPECT_EQ(Me().State<SC_GangCastlePanel>().Base->Exp, 0);
   server->RunCommand(fmt::format("grant 21:{}", level.UpLvFund));

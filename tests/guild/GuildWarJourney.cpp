@@ -47,6 +47,7 @@
 #include "protocol/worldmap/Rallies.h"
 #include "pve/invasion/EnemyHeroItem.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/WorldMap.h"
 #include "social/mail/MailManager.h"
 #include "support/journey/GameClientTest.h"
@@ -749,11 +750,11 @@ TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesI
   Tap(window->addExpBtn);
   Frame(3);
   EXPECT_TRUE(Shows("Add 100 experience to the fortress for 200 guild fund?")) << AllTexts();
-  const int64_t fund = server->CurrentPlayer().Count(21);
+  const int64_t fund = sandbox::GuildFund(server->CurrentPlayer());
   Tap("MsgWindow/ConfirmBtn");
   Frame(5);
   EXPECT_EQ(server->Received<CS_GangCastleAddExp>().size(), 1u);
-  EXPECT_EQ(server->CurrentPlayer().Count(21), fund - 200);
+  EXPECT_EQ(sandbox::GuildFund(server->CurrentPlayer()), fund - 200);
   EXPECT_EQ(window->expBar.text->Value(), "100/1000");
   EXPECT_FALSE(window->addExpBtn->ActiveSelf());
   EXPECT_TRUE(window->expCdObj->ActiveSelf());
@@ -819,12 +820,12 @@ TEST_F(GuildWarJourney, TheFundShopSellsForGuildFundAndLogsThePurchase) {
   server->RunCommand("grant 21:1000");
   Frame(2);
   sandbox::Player& me = server->CurrentPlayer();
-  const int64_t fund = me.Count(21), food = me.Count(13), wood = me.Count(14);
+  const int64_t fund = sandbox::GuildFund(me), food = me.Count(13), wood = me.Count(14);
   Tap(window->goods[0]->buyBtn->node);
   Frame(3);
   Tap("MsgWindow/ConfirmBtn");
   Frame(5);
-  EXPECT_EQ(me.Count(21), fund - 200);
+  EXPECT_EQ(sandbox::GuildFund(me), fund - 200);
   EXPECT_EQ(me.Count(13), food + 20'000);
   EXPECT_EQ(me.Count(14), wood + 20'000);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(13), me.Count(13)) << "the bar shows the food that came";

@@ -28,6 +28,7 @@
 #include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
 #include "protocol/social/Chat.h"
+#include "sandbox/rules/GuildFund.h"
 #include "social/chat/ChatManager.h"
 #include "support/journey/SandboxClientTest.h"
 #include "support/journey/WordsOnScreen.h"
@@ -268,7 +269,7 @@ TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   EXPECT_EQ(TextOf("GangWindow/card/level"), "2");
-  EXPECT_EQ(server->CurrentPlayer().Count(21), 500) << "the fund that the question named";
+  EXPECT_EQ(sandbox::GuildFund(server->CurrentPlayer()), 500) << "the fund that the question named";
   server->Push(SC_GangMain{.Gang = New<GangBaseInfo>(GangBaseInfo{.GangId = Gang().activeInfo->GangId,
                                                                   .Level = 5,
                                                                   .Name = "Oak Shield",

@@ -301,6 +301,7 @@ TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
   ASSERT_TRUE(bag);
   EXPECT_TRUE(bag->ViewFragComposeButton->ActiveSelf());
   EXPECT_FALSE(bag->viewUseButton->ActiveSelf());
+  EXPECT_TRUE(Shows("Gather 20 to call Gareth Stonehand to your banner."));
   Picture("BackPackWindowFragments");
   Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/compose");
   Frame(3);
@@ -320,6 +321,12 @@ TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
   EXPECT_EQ(Owned(kShards)->ItemNumer(), 1);
   EXPECT_FALSE(bag->ViewFragComposeButton->ActiveSelf());  // too few now, and the hero is owned
   Advance(1s);  // the panel settles without its compose button, as a player waits to see it
+  // Shards of a hero who serves already call no one: they say what they are still good for.
+  EXPECT_FALSE(Shows("Gather 20 to call Gareth Stonehand to your banner."));
+  EXPECT_TRUE(
+      Shows("Gareth Stonehand already serves you, so these shards call no one. Take them apart in the bag: "
+            "each yields 20 hero souls."));
+  Picture("BackPackWindowOwnedHerosShards");
   Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/takeApart");
   Frame(3);
   EXPECT_TRUE(Shows("Take 1 Shards of Gareth apart for hero souls?"));

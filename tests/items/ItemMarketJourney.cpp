@@ -3,8 +3,12 @@
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
+#include "common/formula/Met.h"
+#include "common/formula/VoidLisp.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "config/items/Items.h"
 #include "config/shop/Market.h"
+#include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
@@ -304,6 +308,62 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
 }
 
 // The server says the list the player bought from is old: the player is told, and the market asks for the new one.
+// The forge's recipes and the materials' details say where each material is found: the city market, which truly sells
+// it once its refreshes come round to it.
+TEST_F(ItemMarketJourney, TheForgesMaterialsAreSoldInTheCityMarketAsTheirRecipesSay) {
+  std::set<int> soldInTheCity;
+  for (const auto& row : TableLoader::Config().MarketGoods()) {
+    if (row->MarketType == static_cast<int>(MarketType::MktpGrocery)) soldInTheCity.insert(row->Id);
+  }
+  int recipes = 0;
+  for (const auto& recipe : TableLoader::Config().ItemMake()) {
+    if (recipe->GotoId == 0) continue;
+    ++recipes;
+    std::map<int, std::string> said;
+    VoidLisp lisp;
+    const Ptr<Met> tree = lisp.GetTree(ToLanguage(TextId{recipe->GotoId}));
+    ASSERT_TRUE(tree) << recipe->Id;
+    for (const auto& entry : tree->Mets)
+      said[static_cast<int>(entry->Mets.at(0)->Num)] = entry->Mets.at(1)->Mets.at(0)->MetContent;
+    for (const auto& [material, count] : *ParseExcelStringTool::GetIntVec2(recipe->Items, ',', ':')) {
+      ASSERT_TRUE(said.contains(material)) << recipe->Id << " names no source for " << material;
+      EXPECT_EQ(said[material], "Sold in the market") << recipe->Id << " " << material;
+      EXPECT_TRUE(soldInTheCity.contains(material)) << material << " is sold in no market";
+      const auto paths = UIUtils::ToItemDescAndPath(TableLoaderExtension::ToItemDefine(material)->GetPath);
+      ASSERT_EQ(paths.size(), 1u) << material;
+      EXPECT_EQ(paths[0].first, "Sold in the market") << material;
+    }
+  }
+  EXPECT_EQ(recipes, 7);
+
+  // Two refreshes bring Temple Gold to the stall, and five are bought for Dawnbreaker.
+  constexpr int kTempleGold = 4006402;
+  server->RunCommand("set 12 50000");
+  server->RunCommand("set 10 100");
+  server->RunCommand("buildlv 1001 3");
+  Frame(3);
+  const auto window = OpenFrom(kMarketLand, 0);
+  ASSERT_TRUE(window);
+  for (int refresh = 0; refresh < 2 && !RowOf(kTempleGold); ++refresh) {
+    Tap(window->View->RefreshButton->node);
+    Frame(2);
+    Tap("MsgWindow/ConfirmBtn");
+    Frame(3);
+  }
+  ASSERT_TRUE(RowOf(kTempleGold));
+  Advance(1s);
+  Picture("ItemMarketWindowTempleGold");
+  Tap(RowOf(kTempleGold)->BuyButton->node);
+  Frame(2);
+  ASSERT_TRUE(IsShown("ItemMarketChooseNumWindow"));
+  for (int i = 0; i < 4; ++i) Tap("ItemMarketChooseNumWindow/mainRoot/body/body/amount/plus");
+  Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_BuyGoods>().back()->Num, 5);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kTempleGold), 5);
+  EXPECT_EQ(server->CurrentPlayer().Count(kTempleGold), 5);
+}
+
 TEST_F(ItemMarketJourney, APurchaseFromAnOldListSaysSoAndAsksForTheNewGoods) {
   server->RunCommand("set 12 5000");
   server->RunCommand("buildlv 1001 3");

@@ -142,6 +142,21 @@ TEST_F(VipJourney, EachDaysFirstLogInCountsTheDayAndGivesItsPointsOnce) {
   EXPECT_EQ(vip().Point, 20);
 }
 
+TEST_F(VipJourney, TheHelpNamesTheShopAmongThePointsSourcesAndAnOfferBoughtGivesThem) {
+  const Ref<PlayerVipWindow> window = OpenFromProfile();
+  ASSERT_TRUE(window);
+  Tap(window->_helpButton->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("signing in each day"));
+  EXPECT_TRUE(Shows("VIP point items"));
+  EXPECT_TRUE(Shows("every offer bought in the shop"));
+  Picture("VipHelp");
+  // And so it is: the 60 gold offer's card says "+60 VIP points", and paying it adds them.
+  const int32_t before = Players().VipInfo->VipInfo->Point;
+  server->RunCommand("pay 1");
+  ASSERT_TRUE(Comes("The points", [&] { return Players().VipInfo->VipInfo->Point == before + 60; }));
+}
+
 TEST_F(VipJourney, PointItemsAreUsedAndTheirWindowClosesWhenNoneIsLeft) {
   LoadScene(AC_Scenes::Items::MyCity);
   Ref<VipGetPointWindow> points = UIManager::Instance().OpenWindowReturnWin<VipGetPointWindow>(kPopUp);

@@ -16,10 +16,14 @@
 #include "ui/framework/BuyTimesWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/items/ItemShowControler.h"
+#include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
+
+constexpr int kSilver = 11, kFood = 13;
 
 // What a passed stage offers beyond the fight: sweeps, bought fights, the tip, the champions and the page's boxes.
 class LadderActionsJourney : public LadderSteps<CityJourney> {
@@ -50,6 +54,17 @@ class LadderActionsJourney : public LadderSteps<CityJourney> {
     return row->Find(path)->GetInChildren<engine::Text>()->PlainText();
   }
 
+  // The (item, count) pairs of the page's reward icons, as drawn.
+  static std::map<int, int> ShownRewards(const Ref<BreakThroughWindow>& ladder) {
+    std::map<int, int> shown;
+    for (const auto& child : ladder->RewadMod->node->Parent()->Children()) {
+      const Ref<ItemShowView> view = child->Get<ItemShowView>();
+      if (!view || !child->ActiveSelf() || !view->GetControler()) continue;
+      shown[view->GetControler()->ConfigID] += view->GetControler()->ItemNum();
+    }
+    return shown;
+  }
+
   void Tips(std::string_view words) {
     EXPECT_TRUE(RunUntil([&] { return Shows(words); }, 2s)) << words;
     Advance(3s);  // the tip fades
@@ -75,6 +90,9 @@ TEST_F(LadderActionsJourney, AThreeStarStageIsSweptOnceAndThenForEveryFightLeft)
   PlayThroughStory();
   EXPECT_EQ(TextOf(Page("body/main/fights/count")), "Fights left today: 5");
   EXPECT_EQ(TextOf(Page("body/main/rewards/label")), "Rewards for a win");
+  // The page names what a win pays, counts and all: a sweep below pays exactly that.
+  const std::map<int, int> promised = ShownRewards(ladder);
+  EXPECT_EQ(promised, (std::map<int, int>{{kSilver, 300}, {kFood, 1500}}));
   Picture("BreakThroughWindowPassedStage");
   Tap(Page("go/sweep"));
   Frame(3);
@@ -94,9 +112,12 @@ TEST_F(LadderActionsJourney, AThreeStarStageIsSweptOnceAndThenForEveryFightLeft)
   Frame(2);
   Tips("Not enough Stamina.");
   EXPECT_TRUE(server->Received<CS_QuickChallenge>().empty());
+  const int64_t silver = server->CurrentPlayer().Count(kSilver), food = server->CurrentPlayer().Count(kFood);
   Tap("ChanlelengeWindow/once");
   Frame(4);
   ASSERT_EQ(server->Received<CS_QuickChallenge>().size(), 1u);
+  EXPECT_EQ(server->CurrentPlayer().Count(kSilver) - silver, promised.at(kSilver));
+  EXPECT_EQ(server->CurrentPlayer().Count(kFood) - food, promised.at(kFood));
   EXPECT_EQ(server->Received<CS_QuickChallenge>().back()->Id, 5);
   EXPECT_EQ(server->Received<CS_QuickChallenge>().back()->Time, 0);
   EXPECT_FALSE(IsShown("ChanlelengeWindow/results/empty"));

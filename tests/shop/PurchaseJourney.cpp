@@ -7,11 +7,13 @@
 #include "city/queues/FuncQueueManager.h"
 #include "config/shop/PaidShop.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/io/Clock.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
@@ -194,6 +196,11 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
     const std::string currency = price.substr(0, price.find_first_of("0123456789"));
     ASSERT_FALSE(currency.empty()) << price;
     EXPECT_TRUE(pack->OldPriceText->Value().starts_with(currency)) << pack->OldPriceText->Value();
+    // The worth is in gold, and says so beside its figure.
+    const Ref<Image> unit = pack->GoodsValueText->node->Parent()->Find("unit")->Get<Image>();
+    ASSERT_TRUE(unit);
+    EXPECT_TRUE(unit->node->ActiveInHierarchy());
+    EXPECT_EQ(unit->GetSprite()->name, "GoldIcon");
   }
   Picture("RmbShopWindowPacks");
   Tap("RmbShopWindow/tabs/limited");
@@ -377,6 +384,8 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
   EXPECT_EQ(window->data.gridCount->ItemUsed.Count(), 5);
   EXPECT_TRUE(window->data.scroll->horizontal);  // more than four goods scroll
   EXPECT_EQ(TextOf("FirstRechargeWindow/charge"), "Recharge");
+  EXPECT_EQ(TextOf("FirstRechargeWindow/title"), "First Recharge");
+  EXPECT_EQ(TextOf("FirstRechargeWindow/asks"), "Recharge ¥6 in all to earn these rewards.");
   Picture("FirstRechargeWindow");
 
   // Below the threshold the button leads to the packs; one bought there, the window comes back claimable.
@@ -403,6 +412,15 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
   ASSERT_TRUE(Comes("The button's next tier",
                     [&] { return TextOf("MainCityWindow/Paid/firstPay/button/label") == "Second Recharge"; }));
   EXPECT_EQ(Gold(), gold + 300);
+
+  // The next tier's window is titled as its button and says what that tier asks, not the first's words.
+  if (IsShown("FirstRechargeWindow")) UIManager::Instance().FindWindow<FirstRechargeWindow>()->FinishWindow();
+  Frame(3);
+  Tap("MainCityWindow/Paid/firstPay/button/icon");
+  ASSERT_TRUE(Comes("The second tier", [&] { return IsShown("FirstRechargeWindow"); }));
+  EXPECT_EQ(TextOf("FirstRechargeWindow/title"), "Second Recharge");
+  EXPECT_EQ(TextOf("FirstRechargeWindow/asks"), "Recharge ¥30 in all to earn these rewards.");
+  Picture("FirstRechargeWindowSecondTier");
 }
 
 TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage) {

@@ -1,7 +1,10 @@
 // The zero-price packs: bought with gold, one reward at once and two that pay the price back later.
 
+#include "city/ui/BuildeText.h"
+#include "city/ui/MyCityUIInterface.h"
 #include "common/text/Format.h"
 #include "config/shop/PaidShop.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/text/Text.h"
@@ -10,6 +13,7 @@
 #include "shop/packs/ZeroPackManager.h"
 #include "shop/packs/ZeroPackWindow.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
 
@@ -29,6 +33,23 @@ class ZeroPackJourney : public test::SignedInOverCityTest {
   }
   int64_t Count(int item) { return server->CurrentPlayer().Count(item); }
 };
+
+// The city's names behind the window keep apart, as they do with no window over them: every plate drawn over the
+// city, whichever layer draws it, lies clear of every other, so a city built again draws its names once.
+TEST_F(ZeroPackJourney, TheCitysNamesBehindTheWindowKeepApart) {
+  Open();
+  Picture("ZeroPackWindowOverTheCity");
+  List<Rect> drawn;
+  for (const Ref<BuildeText>& label : UICanvasRoot::Instance()->node->GetAllInChildren<BuildeText>()) {
+    if (!label->IsShown()) continue;
+    const Rect plate = engine::CanvasSpace::ScreenRect(label->node->Find("plate"));
+    for (const Rect& other : drawn) EXPECT_FALSE(other.Overlaps(plate)) << label->node->Path();
+    drawn.push_back(plate);
+  }
+  EXPECT_EQ(drawn.size(), std::ranges::count_if(MyCityUIInterface::Instance()->BuildeTextDic, [](const auto& entry) {
+              return entry.second->IsShown() && entry.second->node->ActiveInHierarchy();
+            }));
+}
 
 TEST_F(ZeroPackJourney, APackIsBoughtThenItsRewardAtOnceClaimedWhileTheOthersCountDown) {
   server->RunCommand(Concat("set ", sandbox::kGold, " 1000"));

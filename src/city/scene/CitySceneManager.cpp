@@ -151,8 +151,13 @@ void CitySceneManager::OnGuideBuildChange(int32_t /*guideId*/) {
 
 void CitySceneManager::SetUI() {
   UIManager::Instance().Init();
-  if (const auto overlay = AC_UI::GetAssetFromUI<Node>("MyCityUIInterface"))
+  // One layer draws the city's names: a layer that a city built before this one left in the front of the interface
+  // would go on drawing that city's names, each on or beside this city's own.
+  const Ref<MyCityUIInterface> before = MyCityUIInterface::Instance();
+  if (const auto overlay = AC_UI::GetAssetFromUI<Node>("MyCityUIInterface")) {
+    if (before && before->node != overlay) before->node->Destroy();
     UICanvasRoot::Instance()->PutInFrontUI(overlay);
+  }
   UIManager::Instance().OpenWindow<MainCityWindow>({.hideTop = true});
 }
 

@@ -6,6 +6,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/Ease.h"
 #include "engine/anim/Tween.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
@@ -16,6 +17,7 @@
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "protocol/events/Lottery.h"
+#include "ui/effects/UISpecialEffect.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
@@ -32,7 +34,7 @@ RECORD(PrayEffectItem::Parts,
        OPTIONAL(res));
 COMPONENT(PrayEffectItem, Component, FIELDS(data));
 RECORD(PrayItem::Parts, FIELDS(coinIcon, coinText, prayCount, item, select, cdObj),
-       OPTIONAL(costIcon, prayCost, res, FreePrayCDText, redPoint));
+       OPTIONAL(costIcon, prayCost, res, FreePrayCDText, redPoint, spent));
 COMPONENT(PrayItem, Component, FIELDS(data), ACTIONS(PrayOne));
 RECORD(PrayView::Parts, FIELDS(items, resView, resView_gold));
 COMPONENT(PrayView, Component, FIELDS(data));
@@ -86,7 +88,14 @@ Task<> PrayEffectItem::PlayEffect(int /*num*/) {
 
 // ---- One prayer type
 
-void PrayItem::OnCreate() { pool = GameObjectPool::CreateSetActivePool("pool", node); }
+void PrayItem::OnCreate() {
+  pool = GameObjectPool::CreateSetActivePool("pool", node);
+  if (data.spent) {
+    for (const Ref<Graphic>& each : data.spent->GetAllInChildren<Graphic>(true)) {
+      UISpecialEffectExtension::SetSaturation(each, 0);
+    }
+  }
+}
 
 int64_t PrayItem::FreeIn() const {
   const Ptr<SC_PrayInfo>& info = Prayers().prayData;

@@ -56,6 +56,9 @@ class PrayItem : public Component {
     Ref<MyCityResView> res;
     Ref<Text> FreePrayCDText;
     Ref<Node> redPoint, cdObj;
+    /// The button shown while the prayer cannot be made: drawn grey, as an unavailable button is, and still tapped
+    /// for the reason.
+    Ref<Node> spent;
   } data;
   Ptr<PrayInfo> prayData;
   Ref<GameObjectPool> pool;

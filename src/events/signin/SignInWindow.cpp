@@ -39,7 +39,9 @@ constexpr int kBoxLocked = 0, kBoxReached = 1, kBoxOpened = 2;
 constexpr int kMaxMakeUps = 30;
 constexpr TextId kSignInWord{14372}, kMakeUpWord{14373}, kNoMakeUpsTip{13036}, kAskMakeUp{13034};
 constexpr TextId kDouble{14080}, kTriple{14081}, kNeedDays{12540};
-constexpr std::string_view kRewardTitle = "奖励", kClaimWord = "领取";
+// The box's preview is titled "Rewards" in the player's language, as the shared reward view turns that title.
+constexpr TextId kRewardTitle{10639};
+constexpr std::string_view kClaimWord = "领取";
 
 SignInManager& SignIn() { return *GameDocument::Instance()->SignInManager; }
 
@@ -144,8 +146,8 @@ void SignInBoxItem::ShowBox(bool canOpen) {
     }
   }
   if (const auto view = UIManager::Instance().OpenWindowReturnWin<RewardView>(kPopUp)) {
-    view->SetItems(items, {this, [this](const RewardView::Items&) { OpenBox(); }}, canOpen, false, kRewardTitle,
-                   kClaimWord);
+    view->SetItems(items, {this, [this](const RewardView::Items&) { OpenBox(); }}, canOpen, false,
+                   ToLanguage(kRewardTitle), kClaimWord);
   }
 }
 

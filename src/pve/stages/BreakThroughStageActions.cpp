@@ -1,10 +1,12 @@
 // The stage page's own actions: showing a stage, the fight and the encouragement, the story and the tip, the rewards
 // shown, sweeping, buying fights and fight items, the champions of every fifth stage, and claiming a page's star boxes.
 
+#include <algorithm>
 #include "army/ArmyFormation.h"
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/AdditiveTypeDefine.h"
 #include "city/hud/BuffManager.h"
+
 #include "common/containers/Sort.h"
 #include "common/pool/MaterialPool.h"
 #include "common/text/Format.h"
@@ -242,7 +244,16 @@ Task<> BreakThroughWindow::ShowKey() {
 void BreakThroughWindow::ShowRewards(const StageData& data, bool passed) {
   List<IntPair> items;
   if (const auto& drops = GameDocument::Instance()->DropManager; drops && data.Define) {
-    items = passed ? drops->GetShowItems(data.Define->Reward) : drops->GetFixedtems(data.Define->FirstReward);
+    if (passed) {
+      // What a win pays, with its counts; the group's previews stand only for what it does not pay surely, since their
+      // count of one would read as an amount.
+      items = drops->GetFixedtems(data.Define->Reward);
+      for (const IntPair& shown : drops->GetShowItems(data.Define->Reward)) {
+        if (std::ranges::none_of(items, [&](const IntPair& item) { return item.x == shown.x; })) items.push_back(shown);
+      }
+    } else {
+      items = drops->GetFixedtems(data.Define->FirstReward);
+    }
   }
   SortByDescending(items, [](const IntPair& item) {
     const auto row = ToItemDefine(item.x);

@@ -37,12 +37,12 @@ namespace game {
 
 REGISTER_MANAGER(FirstRechargeManager);
 RECORD(FirstRechargeWindow::Parts, FIELDS(textImg, iconImage, spineParent, gridCount, charge, chargeName, scroll));
-COMPONENT(FirstRechargeWindow, WindowBase, FIELDS(data));
+COMPONENT(FirstRechargeWindow, WindowBase, FIELDS(data, titleText, askText));
 COMPONENT(FirstRechargeBtn, Component, FIELDS(btnName));
 
 namespace {
 
-constexpr TextId kGoPay{10908}, kClaim{10901}, kClaimed{10902};
+constexpr TextId kGoPay{10908}, kClaim{10901}, kClaimed{10902}, kTierAsks{55305};
 constexpr int kScrollAbove = 4;
 
 RmbShopManager& Shop() { return *GameDocument::Instance()->RmbShopManager; }
@@ -122,8 +122,16 @@ void FirstRechargeWindow::ShowData(Ptr<SC_OpenFirstPayPannel> panel) {
     state = StateBelow;
   }
   SetBtnState(state);
+  ShowTier();
   ShowRewards();
   ShowPicture();
+}
+
+void FirstRechargeWindow::ShowTier() {
+  const Maybe<const PayRewardDefine> row = define ? define : HighestTier();
+  if (!row) return;
+  titleText->SetText(ToLanguage(row->BtnName));
+  askText->SetText(FormatText(kTierAsks, row->Rmb));
 }
 
 void FirstRechargeWindow::SetBtnState(int newState) {

@@ -40,6 +40,8 @@ class FirstRechargeWindow : public WindowBase {
     Ref<Text> chargeName;
     Ref<ScrollRect> scroll;
   } data;
+  /// The tier's title, as its button reads, and what it asks to be paid in all.
+  Ref<Text> titleText, askText;
 
   /// Asks for the current tier and opens the window with it once it came.
   static Task<> Open();
@@ -55,6 +57,7 @@ class FirstRechargeWindow : public WindowBase {
 
  private:
   void OnChargeClicked();
+  void ShowTier();
   void ShowRewards();
   void ShowPicture();
   void ReleaseSpine();

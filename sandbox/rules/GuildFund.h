@@ -1,0 +1,19 @@
+#pragma once
+
+#include "sandbox/core/Goods.h"
+#include "sandbox/core/Player.h"
+
+namespace sandbox {
+
+// The guild fund (item 21) is the guild's purse, not the lord's: each guild that the lord has served keeps its own,
+// and a grant of it goes to the guild that he serves. (The rules of rules/Guild.cpp.)
+
+// The fund of the guild that the lord serves; 0 without one.
+int64_t GuildFund(Player& player);
+// From the fund of the guild that the lord serves: all or nothing, refused without a guild.
+[[nodiscard]] bool ChargeGuildFund(Player& player, int64_t amount);
+// A price that may name the guild fund beside the lord's own goods: the guild pays the fund and the lord the rest, all
+// or nothing.
+[[nodiscard]] bool ChargeWithGuildFund(Player& player, const Goods& price);
+
+}  // namespace sandbox
