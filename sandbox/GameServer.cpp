@@ -76,11 +76,17 @@ GameServer::GameServer(Options options)
   SetClockAhead(0);
 }
 
-GameServer::~GameServer() { SaveAccounts(); }
+GameServer::~GameServer() {
+  const std::scoped_lock lock(workMutex_);
+  // Commands already taken in are not dropped by a stop.
+  RunQueuedCommands();
+  SaveAccounts();
+}
 
 uint16_t GameServer::Port() const { return port_->Number(); }
 
 bool GameServer::Pump() {
+  const std::scoped_lock lock(workMutex_);
   if (!held_.empty()) ReleaseHeld();
   RunQueuedCommands();
   for (auto& [userId, account] : accounts_) {
@@ -294,12 +300,16 @@ std::string GameServer::PathOf(const std::string& userId) const {
 
 void GameServer::SaveAccounts() {
   lastSave_ = RealClock::now();
-  if (options_.accountsFolder.empty()) return;
   for (auto& [userId, account] : accounts_) {
-    if (!account.player || !(account.unsaved || account.player->touched_)) continue;
-    account.unsaved = !Guard("Saving a sandbox account",
-                             [&] { Files::WriteAllText(PathOf(userId), account.player->Save().ToJson()); });
+    if (account.player && (account.unsaved || account.player->touched_)) SaveAccount(account);
   }
+}
+
+bool GameServer::SaveAccount(Account& account) {
+  if (options_.accountsFolder.empty() || !account.player) return true;
+  account.unsaved = !Guard("Saving a sandbox account",
+                           [&] { Files::WriteAllText(PathOf(account.userId), account.player->Save().ToJson()); });
+  return !account.unsaved;
 }
 
 GameServer::Account& GameServer::CurrentAccount() {
@@ -318,11 +328,30 @@ void GameServer::Push(MessageView message) {
   if (account.connection != 0) Send(account.connection, message);
 }
 
-void GameServer::RunCommand(const std::string& line) { Execute(CurrentPlayer(), line); }
+void GameServer::RunCommand(const std::string& line) {
+  const std::scoped_lock lock(workMutex_);
+  Execute(CurrentPlayer(), line);
+}
 
 void GameServer::RunCommandFor(const std::string& userId, const std::string& line) {
   const std::scoped_lock lock(commandsMutex_);
   commands_.emplace_back(userId, line);
+}
+
+bool GameServer::RunCommandAndSave(const std::string& userId, const std::string& line) {
+  const std::scoped_lock lock(workMutex_);
+  Account& account = Open(userId);
+  if (!account.player) {
+    Log::Warning("The sandbox cannot run \"{}\" for {}, who has no role", line, userId);
+    return false;
+  }
+  if (!Guard("A command from the web side", [&] { Execute(*account.player, line); })) return false;
+  // Saving leaves the changes to be pushed, and so does not count as their flush.
+  return SaveAccount(account);
+}
+
+bool GameServer::GrantPurchase(const std::string& userId, const std::string& payType, const std::string& product) {
+  return RunCommandAndSave(userId, "paid " + payType + " " + product);
 }
 
 void GameServer::RunQueuedCommands() {

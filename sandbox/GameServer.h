@@ -15,7 +15,8 @@ namespace sandbox {
 class GamePort;
 
 // The stand-in game server: connections, log-in, accounts, and the features' rules. It has no thread of its own and
-// acts only inside Pump, so it never answers from within a client's send. One at a time in a process.
+// acts only inside Pump, so it never answers from within a client's send; RunCommandAndSave, from another thread,
+// waits for Pump and leaves what it changed for the next one to push. One at a time in a process.
 class GameServer {
  public:
   // The command that puts a role past the tutorial's main chain.
@@ -62,6 +63,12 @@ class GameServer {
   // The same for an account's role, from any thread, such as the web side's: it runs at the next Pump. A command for
   // an account without a role is dropped.
   void RunCommandFor(const std::string& userId, const std::string& line);
+  // The same at once, from any thread, and the account saved before it returns, so that what the command granted
+  // outlives a stop that follows: the pay server's grant of a receipt that it answers. What changed is pushed at the
+  // next Pump. False when the account has no role, the command failed or the account could not be saved.
+  bool RunCommandAndSave(const std::string& userId, const std::string& line);
+  // What the pay server calls for a receipt that it accepts: the purchase granted and kept before it answers.
+  bool GrantPurchase(const std::string& userId, const std::string& payType, const std::string& product);
 
   // How the server treats every request from now on, pings and log-ins included: by its rules, with SC_OperState
   // failures, with silence, or by its rules only after a while. Requests held back keep their order.
@@ -134,6 +141,7 @@ class GameServer {
   Account& CurrentAccount();
   std::string PathOf(const std::string& userId) const;
   void SaveAccounts();
+  bool SaveAccount(Account& account);
 
   Options options_;
   std::unique_ptr<GamePort> port_;
@@ -142,6 +150,8 @@ class GameServer {
   std::map<int16_t, Bytes> overrides_;
   std::vector<IMessage> received_;
   std::mutex commandsMutex_;
+  // Held while the server works, so that another thread's RunCommandAndSave waits for it.
+  std::recursive_mutex workMutex_;
   std::vector<std::pair<std::string, std::string>> commands_;  // user id, line
   Mood mood_ = Mood::Normal;
   std::chrono::milliseconds lateBy_{0};

@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -54,10 +55,8 @@ void Serve(sandbox::GameServer::Options options, sandbox::WebServer::Options web
   sandbox::GameServer server(std::move(options));
   // The server list names the game server at the port that it took.
   webOptions.servers = {{.address = "127.0.0.1:" + std::to_string(server.Port())}};
-  // A receipt that the pay server accepts grants the goods on the game server.
-  webOptions.paid = [&server](const std::string& userId, const std::string& payType, const std::string& product) {
-    server.RunCommandFor(userId, "paid " + payType + " " + product);
-  };
+  // A receipt that the pay server accepts grants the goods on the game server, kept before the receipt is answered.
+  webOptions.paid = std::bind_front(&sandbox::GameServer::GrantPurchase, &server);
   sandbox::WebServer web(std::move(webOptions));
   server.CheckLogin = [&web](const proto::CS_Login& login) {
     return web.KnowsSession(login.UserId, login.Token) ? proto::LoginRetcodeEnum::ScreSuccess

@@ -78,6 +78,8 @@ void Player::RunDueTimers() {
     OwnRole().timers.RemoveAt(0);
     const auto& jobs = RuleBook::Instance().jobs;
     if (const auto job = jobs.find(due.job); job != jobs.end()) {
+      // At the moment it was due, however late it runs, so that the next stage starts where this one ends.
+      const DueMoment at(due.moment);
       Guard("The sandbox job " + due.job, [&] { job->second(*this, due.key); });
     }
   }

@@ -37,7 +37,8 @@ class Player {
   template <class T>
   T& Daily() {
     DayOf<T>& kept = State<DayOf<T>>();
-    if (kept.day != Today()) kept = {.day = Today()};
+    // A job that runs late reads an earlier day, and must not wipe the limits of the day already begun.
+    if (kept.day != Today() && !(kept.day > Today() && RunningLate())) kept = {.day = Today()};
     return kept.state;
   }
 
@@ -70,8 +71,9 @@ class Player {
   // Encodes the message as it is now.
   void Send(MessageView message);
 
-  // At `moment`, or at the next log-in if the player is away then, calls the job's Rules::OnTimer with `key`.
-  // Starting the same job and key again moves the timer.
+  // At `moment`, or at the next log-in if the player is away then, calls the job's Rules::OnTimer with `key`; however
+  // late it runs, Now() reads `moment` inside it, so a job that starts the next stage from Now() chains its stages end
+  // to end. Starting the same job and key again moves the timer.
   void StartTimer(std::string_view job, int64_t key, int64_t moment);
   void CancelTimer(std::string_view job, int64_t key);
 

@@ -9,10 +9,19 @@ namespace sandbox {
 namespace {
 
 std::atomic<int64_t> clockAhead = 0;
+thread_local std::optional<int64_t> dueMoment;
+
+int64_t ClockNow() { return Clock::UnixMilliseconds() + clockAhead; }
 
 }  // namespace
 
-int64_t Now() { return Clock::UnixMilliseconds() + clockAhead; }
+int64_t Now() { return dueMoment.value_or(ClockNow()); }
+
+DueMoment::DueMoment(int64_t moment) : outer_(std::exchange(dueMoment, moment)) {}
+
+DueMoment::~DueMoment() { dueMoment = outer_; }
+
+bool RunningLate() { return dueMoment && *dueMoment < ClockNow(); }
 
 void SetClockAhead(int64_t milliseconds) { clockAhead = milliseconds; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "protocol/wire/GeneratedMessage.h"
 
@@ -10,10 +12,26 @@ using namespace proto;
 using namespace tables;
 
 // The server's clock, in milliseconds since 1970: the device's (under test the virtual clock that the client runs on),
-// plus what the console's `clock` command has moved it ahead by.
+// plus what the console's `clock` command has moved it ahead by. While a timer's job runs it reads the moment the job
+// was due, so a job that runs late (for a lord back from a night away) starts its next stage where the last one
+// ended, and a chain of stages that ended meanwhile ends whole.
 int64_t Now();
 void SetClockAhead(int64_t milliseconds);
 int64_t ClockAhead();
+
+// For as long as it lives, on this thread, Now() reads the moment that a job was due.
+class DueMoment {
+ public:
+  explicit DueMoment(int64_t moment);
+  ~DueMoment();
+  DueMoment(const DueMoment&) = delete;
+  DueMoment& operator=(const DueMoment&) = delete;
+
+ private:
+  std::optional<int64_t> outer_;
+};
+// Whether a job that was due earlier than the clock's own time is running.
+bool RunningLate();
 
 inline constexpr int64_t kSecond = 1000;
 inline constexpr int64_t kMinute = 60 * kSecond;

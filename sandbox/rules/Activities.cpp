@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
@@ -239,10 +240,16 @@ struct Pot {
   SAVED(uses, gold, ripeAt);
 };
 
+int64_t PotEnd(Player& player) { return FirstDay(player) + kPotActivity; }
+
+// Gold put in must ripen before the activity ends, or it could never be taken out: from this moment on, the pot's
+// last minute, it takes none.
+int64_t PotLastDeposit(Player& player) { return PotEnd(player) - kPotRipens; }
+
 SC_GemBoxPanel PotPanel(Player& player) {
   const Pot& pot = player.State<Pot>();
-  const int64_t end = FirstDay(player) + kPotActivity;
-  int32_t state = pot.uses < kPotUses ? kPotEmpty : kPotClosed;
+  const int64_t end = PotEnd(player);
+  int32_t state = pot.uses < kPotUses && Now() < PotLastDeposit(player) ? kPotEmpty : kPotClosed;
   if (pot.gold > 0) state = Now() >= pot.ripeAt ? kPotFull : kPotClosed;
   if (Now() >= end) state = kPotClosed;
   return {.BaseGold = kPotDeposit,
@@ -255,6 +262,11 @@ SC_GemBoxPanel PotPanel(Player& player) {
           .MaxNum = kPotUses};
 }
 
+// A page open when the pot's last minute begins stops offering a deposit then.
+void AwaitPotsLastMinute(Player& player) {
+  if (Now() < PotLastDeposit(player)) player.StartTimer("potCloses", 0, PotLastDeposit(player));
+}
+
 void UsePot(Player& player, const CS_GemBoxOne& request) {
   Pot& pot = player.State<Pot>();
   const int32_t state = PotPanel(player).IsGemBox;
@@ -263,6 +275,7 @@ void UsePot(Player& player, const CS_GemBoxOne& request) {
     pot.gold = player.Roll(kPotDeposit, kPotMost);
     pot.ripeAt = Now() + kPotRipens;
     player.StartTimer("pot", 0, pot.ripeAt);
+    player.StartTimer("potEnds", 0, PotEnd(player));
   } else if (request.Type == 1 && state == kPotFull) {
     player.Grant(kGold, pot.gold);
     pot.gold = 0;
@@ -352,11 +365,23 @@ SANDBOX_RULES(Activities) {
   rules.On(WelfarePanel);
   rules.On(ClaimWelfare);
   rules.OnEvent(NotePayment);
-  rules.On([](Player& player, const CS_GemBoxPanel&) { return PotPanel(player); });
+  rules.On([](Player& player, const CS_GemBoxPanel&) {
+    AwaitPotsLastMinute(player);
+    return PotPanel(player);
+  });
   rules.On(UsePot);
   rules.On([](Player& player, const CS_DialPanel&) { return WheelPanel(player); });
   rules.On(DrawWheel);
   rules.OnTimer("pot", [](Player& player, int64_t) { player.Send(PotPanel(player)); });
+  rules.OnLogin(AwaitPotsLastMinute);
+  rules.OnTimer("potCloses", [](Player& player, int64_t) { player.Send(PotPanel(player)); });
+  // The page takes nothing out once the activity has ended: ripe gold still in the pot then comes to the lord.
+  rules.OnTimer("potEnds", [](Player& player, int64_t) {
+    Pot& pot = player.State<Pot>();
+    if (pot.gold <= 0) return;
+    player.Grant(kGold, std::exchange(pot.gold, 0));
+    player.Send(PotPanel(player));
+  });
 }
 
 }  // namespace sandbox

@@ -10,6 +10,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Power.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -110,7 +111,9 @@ bool SaveTeam(Player& player, const Ptr<ArmyInfoOne>& team, const List<Ptr<Group
   return true;
 }
 
+// An army away on the map keeps what marched with it.
 bool SaveArmy(Player& player, const CS_ArmyConf& request) {
+  if (ArmyAway(player, request.TeamId)) return false;
   return SaveTeam(player, Team(player, request.TeamId), request.ArmyConf);
 }
 
@@ -123,7 +126,7 @@ bool SaveGarrison(Player& player, const CS_WallArmyConf& request) {
 // Fills each group up to what its hero leads, from the idle soldiers of its kind.
 bool Supply(Player& player, const CS_AutoAddSold& request) {
   const auto team = Team(player, request.ArmyId);
-  if (!team) return false;
+  if (!team || ArmyAway(player, request.ArmyId)) return false;
   for (const auto& group : team->ArmyInfo) {
     const auto hero = OwnedHero(player, group->HeroId);
     if (!hero || group->SoldId == 0) continue;
@@ -137,11 +140,21 @@ bool Supply(Player& player, const CS_AutoAddSold& request) {
   return true;
 }
 
+// Every count is above 0 and each kind's counts together are idle, a kind named twice among them.
+bool Held(Player& player, const List<Ptr<SoldBean>>& beans) {
+  std::map<int, int64_t> named;
+  for (const auto& bean : beans) {
+    if (bean->SoldNum <= 0) return false;
+    named[bean->SoldId] += bean->SoldNum;
+  }
+  return std::ranges::all_of(named, [&](const auto& kind) { return kind.second <= IdleCount(player, kind.first); });
+}
+
 // Each stack becomes the next level of its kind.
 bool Promote(Player& player, const CS_SoldUpLevel& request) {
+  if (!Held(player, request.SoldUp)) return false;
   for (const auto& bean : request.SoldUp) {
-    const auto next = FindRow(&SoldierDefine::Id, bean->SoldId + 1);
-    if (bean->SoldNum <= 0 || !next || bean->SoldNum > IdleCount(player, bean->SoldId)) return false;
+    if (!FindRow(&SoldierDefine::Id, bean->SoldId + 1)) return false;
   }
   for (const auto& bean : request.SoldUp) {
     AddIdle(player, bean->SoldId, -bean->SoldNum);
@@ -152,9 +165,7 @@ bool Promote(Player& player, const CS_SoldUpLevel& request) {
 }
 
 bool Dismiss(Player& player, const CS_SoldCastOff& request) {
-  for (const auto& bean : request.CastOff) {
-    if (bean->SoldNum <= 0 || bean->SoldNum > IdleCount(player, bean->SoldId)) return false;
-  }
+  if (!Held(player, request.CastOff)) return false;
   for (const auto& bean : request.CastOff) AddIdle(player, bean->SoldId, -bean->SoldNum);
   player.Send(player.State<SC_SoldInfo>());
   return true;

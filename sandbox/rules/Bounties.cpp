@@ -1,8 +1,9 @@
 // The bounty board. Stand-in lords put bounties on one another, four to a page; the player may take five a day, and a
-// taken bounty is carried out a minute later. The player may put a bounty on any lord the board offers or that a
-// search finds: one publish a day is free, the others cost the task's Consume, and the reward (the task's Award at the
-// chosen rate) is held from the player until the bounty is withdrawn or runs out untaken, when it comes back. A bounty
-// of the board that runs out untaken leaves the board.
+// taken bounty is carried out a minute later and ends with its hour, paying then if it was not claimed. The player may
+// put a bounty on any lord the board offers or that a search finds: one publish a day is free, the others cost the
+// task's Consume, and the reward (the task's Award at the chosen rate) is held from the player until the bounty is
+// withdrawn or runs out untaken, when it comes back; one that a lord takes up is his to carry out within the hour, and
+// then ends. A bounty of the board that runs out untaken leaves the board.
 
 #include <map>
 
@@ -90,6 +91,8 @@ Bounties& Board(Player& player) {
   }
   std::erase_if(bounties.board,
                 [](const Ptr<TaskOne>& task) { return task->State == kOpen && task->EndTime <= Now(); });
+  std::erase_if(bounties.released,
+                [](const Ptr<TaskOne>& bounty) { return bounty->State == kTaken && bounty->EndTimeExe <= Now(); });
   return bounties;
 }
 
@@ -118,6 +121,7 @@ SC_XSTaskList Take(Player& player, const CS_XSReceive& request) {
     bounties.taken.push_back(task);
     ++bounties.takes;
     Carry(player, task);
+    player.StartTimer("bountyTaken", task->XsId, task->EndTimeExe);
   }
   return TaskPage(player, 0);
 }
@@ -152,6 +156,18 @@ void CarriedOut(Player& player, int64_t xsId) {
     task->Plan = row ? row->Tar : 1;
     task->State = kDone;
   }
+}
+
+// A bounty the player took ends at the end of its time, when the list no longer shows it: one carried out and not yet
+// claimed pays its reward then, so that nothing is lost.
+void TakenEnds(Player& player, int64_t xsId) {
+  Bounties& bounties = Board(player);
+  const int at = bounties.taken.IndexWhere([&](const Ptr<TaskOne>& task) { return task->XsId == xsId; });
+  if (at < 0) return;
+  const Ptr<TaskOne> task = bounties.taken[at];
+  bounties.taken.erase(bounties.taken.begin() + at);
+  if (task->State != kDone) return;
+  if (const Ptr<XuanShangDefine> row = TaskRow(task->TaskId)) player.Grant(Reward(*row, task->AwardRate));
 }
 
 ReleaseInfo Candidate(Player& player, const Lord& lord) {
@@ -206,16 +222,17 @@ SC_XSReleaseInfo Publish(Player& player, const CS_XSRelease& request) {
   return ReleasePanel(player);
 }
 
-// The player's bounty runs out: untaken, it comes back with its held reward.
+// The player's bounty runs out: untaken, it comes back with its held reward. One that a lord took up ends at the end
+// of his time, carried out, its reward his; either way the lord it was on may be given a bounty again.
 void RunsOut(Player& player, int64_t xsId) {
   Bounties& bounties = Board(player);
-  const int at = bounties.released.IndexWhere(
-      [&](const Ptr<TaskOne>& bounty) { return bounty->XsId == xsId && bounty->State == kOpen; });
+  const int at = bounties.released.IndexWhere([&](const Ptr<TaskOne>& bounty) { return bounty->XsId == xsId; });
   if (at < 0) return;
-  if (const Ptr<XuanShangDefine> row = TaskRow(bounties.released[at]->TaskId)) {
-    player.Grant(Reward(*row, bounties.released[at]->AwardRate));
-  }
+  const Ptr<TaskOne> bounty = bounties.released[at];
+  if (bounty->State == kTaken && bounty->EndTimeExe > Now()) return;
   bounties.released.erase(bounties.released.begin() + at);
+  if (bounty->State != kOpen) return;
+  if (const Ptr<XuanShangDefine> row = TaskRow(bounty->TaskId)) player.Grant(Reward(*row, bounty->AwardRate));
 }
 
 // An untaken bounty comes back with its held reward; one that a lord has taken up stays.
@@ -248,10 +265,14 @@ SC_SearchNamePlayer Search(Player& player, const CS_SearchNamePlayer& request) {
   return {};
 }
 
-// "bountytaken <lord>": a lord takes up the player's bounty on another, which can then no longer be withdrawn.
+// "bountytaken <lord>": a lord takes up the player's bounty on another, which can then no longer be withdrawn, and
+// has the hour of a taken bounty to carry it out.
 void TakenUp(Player& player, const List<std::string>& arguments) {
   for (const auto& bounty : Board(player).released) {
-    if (bounty->Name == arguments.at(0)) bounty->State = kTaken;
+    if (bounty->Name != arguments.at(0) || bounty->State != kOpen) continue;
+    bounty->State = kTaken;
+    bounty->EndTimeExe = Now() + kTakenFor;
+    player.StartTimer("bountyEnd", bounty->XsId, bounty->EndTimeExe);
   }
 }
 
@@ -268,6 +289,7 @@ SANDBOX_RULES(Bounties) {
   rules.On(Search);
   rules.OnTimer("bounty", CarriedOut);
   rules.OnTimer("bountyEnd", RunsOut);
+  rules.OnTimer("bountyTaken", TakenEnds);
   rules.OnCommand("bountytaken", TakenUp);
 }
 

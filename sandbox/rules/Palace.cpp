@@ -4,8 +4,10 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/court/Offices.h"
+#include "protocol/army/Armies.h"
 #include "protocol/court/Offices.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -182,7 +184,7 @@ bool Appoint(Player& player, const CS_UpGuan& request) {
   for (const CourtLord& candidate : kCourtLords) {
     if (candidate.id == request.PlayerId) lord = &candidate;
   }
-  if (!lord || request.PlayerId == player.Data().Id) return false;
+  if (!lord || request.PlayerId == player.Data().Id || (request.Type != 0 && request.Type != 1)) return false;
   if (request.Type == 1 && !game::Trim(row->RmConsume).empty() && !player.Charge(Goods(row->RmConsume))) return false;
   Palace& palace = PalaceOf(player);
   for (auto& [post, seat] : palace.seats) {
@@ -210,11 +212,17 @@ bool Resign(Player& player, const CS_ByeGuan&) {
   return true;
 }
 
-// A lord on a punishment post rises with an army and throws off the post.
-void Revolt(Player& player, const CS_GuanZhiQiYi&) {
+// A lord on a punishment post rises with an army and throws off the post; the army is one of the lord's, at home and
+// with soldiers, as the army picker offers it.
+void Revolt(Player& player, const CS_GuanZhiQiYi& request) {
   const int32_t post = OwnPost(player);
   const auto row = FindRow(&GuanZhiDefine::Id, post);
   if (!row || row->Type != kPunishmentType) return;
+  const auto army = player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) {
+    return team->TeamId == request.ArmyId &&
+           std::ranges::any_of(team->ArmyInfo, [](const auto& group) { return group->SoldNum > 0; });
+  });
+  if (!army || ArmyAway(player, request.ArmyId)) return;
   PalaceOf(player).seats[post] = {};
   PushCourt(player);
 }

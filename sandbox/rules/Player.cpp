@@ -613,6 +613,8 @@ SANDBOX_RULES(Player) {
   rules.OnCommand("title", GrantTitle);
   rules.OnCreate(StartRole);
   rules.OnLogin(LetIn);
+  // The free boxes are waiting again for a lord online across midnight.
+  rules.OnEvent([](Player& player, const NewDay&) { player.Send(VipRecord(player)); });
   rules.OnEvent(LevelReached);
   rules.OnCommand("commonbuff", GiveBuff);
   rules.OnTimer(std::string(kBoostEndJob), EndBoosts);

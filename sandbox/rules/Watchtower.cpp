@@ -1,5 +1,6 @@
 // The watchtower's warnings of marches at the city. "attack 3" sends a march of three hero-led groups at the city,
-// arriving in five minutes; "retreat <id>" calls it off. A help request is opened once per warning.
+// arriving in five minutes, when its warning is released; "retreat <id>" calls it off. A help request is opened once
+// per warning.
 
 #include "common/text/Parse.h"
 #include "protocol/army/Armies.h"
@@ -11,8 +12,25 @@ namespace sandbox {
 namespace {
 
 constexpr int64_t kMarch = 5 * kMinute;
+constexpr std::string_view kArrivalJob = "warningArrives";
 
 SC_TowerInfo& Tower(Player& player) { return player.State<SC_TowerInfo>(); }
+
+// The warning of a march that has gone, called off or arrived, leaves the tower.
+void Release(Player& player, int64_t id) {
+  auto& towers = Tower(player).TowerInfo;
+  const int at = towers.IndexWhere([&](const Ptr<TowerInfo>& t) { return t->WarningInfo && t->WarningInfo->Id == id; });
+  if (at >= 0) towers.RemoveAt(at);
+  player.CancelTimer(kArrivalJob, id);
+  player.Send(SC_WarningRelease{.Id = id});
+}
+
+// A march that reached the city is over; one that arrived while the lord was away is gone before the tower is shown.
+void ForgetArrived(Player& player) {
+  Tower(player).TowerInfo.RemoveWhere([](const Ptr<TowerInfo>& t) {
+    return !t->WarningInfo || (t->WarningInfo->ArriveTime > 0 && t->WarningInfo->ArriveTime <= Now());
+  });
+}
 
 void Attack(Player& player, const List<std::string>& arguments) {
   const int groups = arguments.empty() ? 1 : game::ParseInt(arguments.at(0));
@@ -30,17 +48,12 @@ void Attack(Player& player, const List<std::string>& arguments) {
         WarningGroupInfo{.GroupInfo = New<GroupInfo>(GroupInfo{.SoldId = 1001 + i % 2, .SoldNum = 400})}));
   }
   Tower(player).TowerInfo.push_back(New<TowerInfo>(TowerInfo{.WarningInfo = info}));
+  player.StartTimer(kArrivalJob, info->Id, info->ArriveTime);
   player.Send(SC_WarningInfo{.WarningInfo = info});
 }
 
 // "retreat <id>"
-void Retreat(Player& player, const List<std::string>& arguments) {
-  const int64_t id = game::ParseInt64(arguments.at(0));
-  auto& towers = Tower(player).TowerInfo;
-  const int at = towers.IndexWhere([&](const Ptr<TowerInfo>& t) { return t->WarningInfo && t->WarningInfo->Id == id; });
-  if (at >= 0) towers.RemoveAt(at);
-  player.Send(SC_WarningRelease{.Id = id});
-}
+void Retreat(Player& player, const List<std::string>& arguments) { Release(player, game::ParseInt64(arguments.at(0))); }
 
 SC_WarnHelp AskHelp(Player& player, const CS_WarnHelp& request) {
   const auto tower = Tower(player).TowerInfo.Find(
@@ -77,7 +90,11 @@ SANDBOX_RULES(Watchtower) {
   // Help goes to another member's city under attack. The only help requests here are the player's own, which the
   // help window does not offer to answer, and no march leaves for another city: every offer is refused.
   rules.On([](Player&, const CS_WarnHelpApply&) { return false; });
-  rules.OnLogin([](Player& player) { player.Send(Tower(player)); });
+  rules.OnLogin([](Player& player) {
+    ForgetArrived(player);
+    player.Send(Tower(player));
+  });
+  rules.OnTimer(std::string(kArrivalJob), Release);
   rules.OnCommand("attack", Attack);
   rules.OnCommand("retreat", Retreat);
 }

@@ -9,7 +9,7 @@
 namespace sandbox::web {
 
 std::optional<Json> AnswerPay(WebState& state, const std::string& path, const Json& data,
-                              const decltype(WebServer::Options::paid)& paid) {
+                              const WebServer::Options::Grant& paid) {
   Json& orders = state.doc["orders"];
   if (path == "pay/createPayOrder") {
     if (!state.FindUser(Text(data, "userId")))
@@ -53,8 +53,16 @@ std::optional<Json> AnswerPay(WebState& state, const std::string& path, const Js
     if (std::ranges::find(granted, Json(payment)) != granted.end()) return Ok();
     granted.push_back(payment);
     placed["granted"] = true;
-    if (paid) paid(Text(placed, "userId"), payType, Text(placed, "product"));
-    return Ok();
+    // Marked first, so that the same receipt reported meanwhile grants nothing more.
+    if (!paid || paid(Text(placed, "userId"), payType, Text(placed, "product"))) return Ok();
+    // Not granted: the receipt may come again. What the references named may have moved meanwhile.
+    Json& again = state.doc["orders"][order];
+    again["reported"] = false;
+    again.erase("granted");
+    Json& marks = state.doc["granted"];
+    if (const auto mark = std::ranges::find(marks, Json(payment)); mark != marks.end()) marks.erase(mark);
+    return Refusal(97, "发货失败，请稍后重试", "The purchase could not be delivered. Please try again.",
+                   "구매품을 지급하지 못했습니다. 다시 시도해 주세요");
   }
   return std::nullopt;
 }

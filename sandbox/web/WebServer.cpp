@@ -81,7 +81,7 @@ std::string PemOf(X509* certificate) {
 
 // The answer of the server's rules to a request's data.
 Json Answer(web::WebState& state, const std::string& server, const std::string& path, const std::string& dataText,
-            const WebServer::Options& options, const std::string& envelope) {
+            const WebServer::Options& options, const WebServer::Options::Grant& paid, const std::string& envelope) {
   const Json data = Json::parse(dataText);
   std::optional<Json> reply;
   if (server == "account") {
@@ -89,7 +89,7 @@ Json Answer(web::WebState& state, const std::string& server, const std::string& 
   } else if (server == "login") {
     reply = web::AnswerLogin(state, path, data, options.servers, envelope);
   } else if (server == "pay") {
-    reply = web::AnswerPay(state, path, data, options.paid);
+    reply = web::AnswerPay(state, path, data, paid);
   } else if (server == "service") {
     reply = web::AnswerService(state, path, data);
   }
@@ -313,8 +313,24 @@ void WebServer::Handle(const httplib::Request& request, httplib::Response& respo
   } else if (Text(envelope, "version") != kVersions[serverIndex]) {
     reply = Refusal(103, "版本号错误", "Wrong API version.", "버전 오류");
   } else {
+    // A grant waits for the game server, which may be asking this one about a session meanwhile: it runs unlocked.
+    WebServer::Options::Grant paid;
+    if (options_.paid) {
+      paid = [&](const std::string& userId, const std::string& payType, const std::string& product) {
+        lock.unlock();
+        bool granted = false;
+        try {
+          granted = options_.paid(userId, payType, product);
+        } catch (...) {
+          lock.lock();
+          throw;
+        }
+        lock.lock();
+        return granted;
+      };
+    }
     try {
-      reply = Answer(*state_, server, path, data, options_, envelopes_.back());
+      reply = Answer(*state_, server, path, data, options_, paid, request.body);
     } catch (const std::exception& error) {
       reply = Refusal(103, "参数错误", fmt::format("Bad request: {}", error.what()), "매개변수 오류");
     }

@@ -48,9 +48,12 @@ class WebServer {
     std::string packageVersion;
     // The key and certificate to serve with, in PEM; without them it makes a pair of its own at start-up.
     std::string keyPem, certificatePem;
-    // Told of each purchase whose receipt the pay server accepted and had not granted before, on the server's
-    // thread: the user, the order's pay type and its product.
-    std::function<void(const std::string& userId, const std::string& payType, const std::string& productId)> paid;
+    // Grants each purchase whose receipt the pay server accepts and had not granted before, on the server's thread:
+    // the user, the order's pay type and its product. The receipt is answered once it returns, so what it grants must
+    // be kept by then; false when it could not grant, and the receipt is refused, to be reported again.
+    using Grant =
+        std::function<bool(const std::string& userId, const std::string& payType, const std::string& productId)>;
+    Grant paid;
   };
 
   // The clients of the platform sets in a settings asset of the client's.

@@ -61,9 +61,9 @@ std::optional<Json> AnswerAccount(WebState& state, const std::string& path, cons
 // `envelope` is the request as it came, whose channel names an outside account.
 std::optional<Json> AnswerLogin(WebState& state, const std::string& path, const Json& data,
                                 const std::vector<WebServer::GameServerEntry>& servers, const std::string& envelope);
-// A reported receipt that grants calls `paid`, if there is one.
+// A reported receipt that grants calls `paid`, if there is one; the state may change while it runs.
 std::optional<Json> AnswerPay(WebState& state, const std::string& path, const Json& data,
-                              const decltype(WebServer::Options::paid)& paid);
+                              const WebServer::Options::Grant& paid);
 std::optional<Json> AnswerService(WebState& state, const std::string& path, const Json& data);
 
 }  // namespace sandbox::web

@@ -1,4 +1,5 @@
 #include "city/hud/MyCityResView.h"
+#include "engine/io/Clock.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityManager.h"
 #include "events/pots/PotsView.h"
@@ -114,6 +115,32 @@ TEST_F(PotsJourney, APotWithoutEndOrStateAndOneThatRunsOut) {
 
   server->Withhold<CS_GemBoxPanel>();
   EXPECT_FALSE(Await(page->WaitForShow()));
+}
+
+// Gold put in ripens a minute later, so none goes in during the activity's last minute, when it could never come out:
+// a page open as that minute begins stops offering a deposit, and its button takes no gold.
+TEST_F(PotsJourney, InTheActivitysLastMinuteThePageOffersNoDeposit) {
+  constexpr int64_t kDay = 24LL * 3600 * 1000;
+  // A role begun 29 days ago: the pot's activity ends at the coming midnight.
+  server->CurrentPlayer().Data().CreateTime -= 29 * kDay;
+  const int64_t now = Clock::UnixMilliseconds();
+  Clock::Advance(std::chrono::milliseconds((now / kDay + 1) * kDay - now) - 100s);
+  const Ref<PotsView> page = Open();
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->IsOpen()) << "more than a minute left: the gold ripens in time";
+  EXPECT_TRUE(page->CanPotObjs[0]->ActiveSelf());
+
+  Advance(40s);
+  EXPECT_FALSE(page->IsOpen());
+  EXPECT_FALSE(page->CanPotObjs[0]->ActiveSelf());
+  EXPECT_TRUE(page->ActiveNotOpenObjs[0]->ActiveSelf());
+  EXPECT_GT(page->_activeTimeCountDown->Value(), 0) << "the activity still runs";
+  Picture("PotViewLastMinute");
+  const int64_t gold = Gold();
+  page->OnBtnClick();
+  Frame(3);
+  EXPECT_TRUE(server->Received<CS_GemBoxOne>().empty());
+  EXPECT_EQ(Gold(), gold);
 }
 
 }  // namespace

@@ -183,15 +183,23 @@ TEST(ReceivedText, DropsSizeAndWeightInEverySpellingTheEngineReads) {
   for (const auto& [sent, shown] : cases) EXPECT_EQ(WithoutStyleTags(sent), shown) << sent;
 }
 
+// A name inside a link's text, here a bookmark's or a rally's target, reads as written: its tags open nothing. The
+// rally's place keeps the colour that every client gives it.
 TEST_F(ChatJourney, AnotherPlayersLineKeepsTheReadersSizeAndWeight) {
   LogIn();
   server->Push(
       SC_ChatMsgNotice{.Msg = Line(ChatChanel::WorldChanel, "<size=500><b>LOUD</b></size> <color=red>red</color>")});
   server->Push(SC_ChatMsgNotice{
       .Msg = Line(ChatChanel::WorldChanel, "{a href=pos|12,34}_i13268_<i>Home</i>_(12,34)_{/a}", true)});
+  server->Push(SC_ChatMsgNotice{
+      .Msg = Line(ChatChanel::WorldChanel,
+                  "<size=90>{a href=mass|1:2:3}_i10670_<b>Rook</b>_<color=#67D940FF>(5,6)</color>_{/a}", true)});
   Frame(2);
   EXPECT_EQ(Texts(Chat().worldChatMsgList),
-            (std::vector<std::string>{"LOUD <color=red>red</color>", "{a href=pos|12,34}Home at (12,34){/a}"}));
+            (std::vector<std::string>{
+                "LOUD <color=red>red</color>", "{a href=pos|12,34}<\u200Bi>Home<\u200B/i> at (12,34){/a}",
+                "{a href=mass|1:2:3}Our rally marches on <\u200Bb>Rook<\u200B/b> <color=#67D940FF>(5,6)</color>. Join "
+                "the host!{/a}"}));
 }
 
 TEST_F(ChatJourney, TheEmojiTableReadsItsCellsInOrder) {

@@ -153,12 +153,12 @@ TEST_F(MailJourney, TabsCountsAndAttachmentTexts) {
   EXPECT_EQ(asked, List<int64_t>{welcome->Eid});  // a minus sign anywhere keeps a mail out
   EXPECT_FALSE(Await(all));
 
-  // Whoever wrote a mail, its title and words keep the reader's size and weight.
+  // Whoever wrote a mail, its words keep the reader's size and weight; its title is kept as written, and shown so.
   server->Push(SC_MailAdd{
       .Mails = {New<MailInfo>(MailInfo{
           .Title = "<size=500>Tribute</size>", .Content = "<b>Pay</b> <color=red>now</color>", .Eid = 9005})}});
   Frame(2);
-  EXPECT_EQ(Mail().GetMailByID(9005)->Title, "Tribute");
+  EXPECT_EQ(Mail().GetMailByID(9005)->Title, "<size=500>Tribute</size>");
   EXPECT_EQ(Mail().GetMailByID(9005)->Content, "Pay <color=red>now</color>");
 
   // Reading marks at once; the server's record then arrives as a change.

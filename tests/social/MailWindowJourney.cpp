@@ -525,8 +525,8 @@ TEST_F(MailWindowJourney, TheQuickMailCountFollowsEveryChange) {
   EXPECT_EQ(TextOf(badge), "1");
 }
 
-// Another lord's message is answered from its view, and the write page opens addressed to him. His title and words
-// keep the reader's size and weight.
+// Another lord's message is answered from its view, and the write page opens addressed to him. His words keep the
+// reader's size and weight; his title reads as he wrote it, tags and all.
 TEST_F(MailWindowJourney, AMessageIsAnsweredAndItsMarkupStaysText) {
   SC_MailAdd letter;
   letter.Mails = {New<MailInfo>(MailInfo{.From = "Edric",
@@ -540,7 +540,8 @@ TEST_F(MailWindowJourney, AMessageIsAnsweredAndItsMarkupStaysText) {
   Frame(2);
   const auto window = OpenOnTab(static_cast<int32_t>(ClientMailType::MESSAGE));
   ASSERT_TRUE(window);
-  EXPECT_EQ(TextOf(Reading() + "/paper/head/title"), "Terms");
+  EXPECT_EQ(TextOf(Reading() + "/paper/head/title"), "<size=500>Terms</size>");
+  EXPECT_FALSE(Find(Reading() + "/paper/head/title")->Get<Text>()->RichText());
   EXPECT_EQ(TextOf(Reading() + "/paper/body/content/words"), "Trade? See http://keep.example/terms soon");
   EXPECT_EQ(TextOf(Reading() + "/paper/head/Row/sender"), "Edric");
   EXPECT_TRUE(IsShown(Reading() + "/buttons/link"));

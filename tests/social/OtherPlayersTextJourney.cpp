@@ -1,4 +1,5 @@
 #include "army/team/TeamWindow.h"
+#include "battle/hud/GameplayHud.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/hud/MainCityWindow.h"
 #include "city/scene/CityCamera.h"
@@ -13,16 +14,19 @@
 #include "guild/mass/MassInfoWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/battle/LiveBattle.h"
 #include "protocol/court/Offices.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/player/Player.h"
 #include "protocol/pve/Arena.h"
+#include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Rankings.h"
 #include "protocol/social/Reports.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
+#include "social/chat/ChatManager.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailUtils.h"
 #include "social/mail/PopMailWindow.h"
@@ -35,6 +39,7 @@
 #include "worldmap/links/HrefHub.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/MarchWindows.h"
+#include "worldmap/ui/MiniMapWindow.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
@@ -103,8 +108,48 @@ TEST_F(OtherPlayersTextJourney, TheRallyHeadCard) {
   Picture("MassWindowMarkup");
 }
 
+// A rally's battle names the lord at its head and the lords riding with him as they wrote their names.
+TEST_F(OtherPlayersTextJourney, TheRallyBattlesHeadCard) {
+  EnterCity();
+  const Ref<GameplayHud> hud = UIManager::Instance().OpenWindowReturnWin<GameplayHud>(OpenFlags{});
+  ASSERT_TRUE(hud);
+  proto::GroupData rally{.HeadImg = "RandomHead", .Name = std::string(kName), .Power = 52000};
+  rally.TeamPlayers.push_back(New<proto::TeamPlayerInfo>(
+      proto::TeamPlayerInfo{.HeadImg = "RandomHead", .Name = Concat("Mate ", kName), .PlayerId = 9}));
+  hud->InitGroupData(rally, false, 1000);
+  hud->InitGroupData(proto::GroupData{.HeadImg = "RandomHead", .Name = std::string(kGuild), .Power = 40000}, true,
+                     1000);
+  // The side panels slide in as the battle opens.
+  hud->Expand();
+  Advance(2s);
+  EXPECT_EQ(ExpectDrawnAsWritten(Concat("Mate ", kName)), 1);
+  EXPECT_EQ(ExpectDrawnAsWritten(kName), 2);
+  EXPECT_EQ(ExpectDrawnAsWritten(kGuild), 1);
+  Picture("RallyBattleHeadCardMarkup");
+}
+
+// A guild's recruitment post in world chat names the guild as it wrote its name, in the chat window and on the city's
+// chat line.
+TEST_F(OtherPlayersTextJourney, AGuildsNameInARecruitmentPost) {
+  EnterCity();
+  const std::string post = ChatManager::HrefText(HrefEnum::joinGang, "101", Concat("i13032_", kGuild, "_"));
+  server->Push(SC_ChatMsgNotice{
+      .Msg = New<ChatMsgNotice>(ChatMsgNotice{.Chanel = ChatChanel::WorldChanel,
+                                              .Msg = post,
+                                              .Link = true,
+                                              .Type = SpeakerType::PlayerSpk,
+                                              .Player = New<ChatPlayer>(ChatPlayer{.Name = "Maud", .PlayerId = 9})})});
+  Advance(3s);
+  EXPECT_EQ(ExpectDrawnAsWritten(Concat(kGuild, " seeks new lords. Join us!")), 1);
+  Tap("MainCityWindow/Bottom/chat");
+  Frame(4);
+  ASSERT_TRUE(IsShown("ChatWindow"));
+  EXPECT_GE(ExpectDrawnAsWritten(Concat(kGuild, " seeks new lords. Join us!")), 1);
+  Picture("ChatWindowRecruitmentMarkup");
+}
+
 // A mail opened from a chat link carries the sender's record as he made it; its words still never change size or
-// weight, nor do a shared wall report's.
+// weight, nor do a shared wall report's, and its title reads as he typed it.
 TEST_F(OtherPlayersTextJourney, AMailAndAReportOpenedFromChatLinks) {
   EnterCity();
   const MailInfo letter{.From = std::string(kName),
@@ -115,7 +160,8 @@ TEST_F(OtherPlayersTextJourney, AMailAndAReportOpenedFromChatLinks) {
   HrefHub::GoOut(Concat("report|", MailUtils::EncompressMailInfo(letter)));
   Frame(3);
   ASSERT_TRUE(UIManager::Instance().FindWindow<PopMailWindow>());
-  EXPECT_EQ(ExpectDrawnAsWritten("Hold the ford now <"), 2);
+  EXPECT_EQ(ExpectDrawnAsWritten("Hold the ford now <"), 1);
+  EXPECT_EQ(ExpectDrawnAsWritten(kWords), 1);
   EXPECT_EQ(ExpectDrawnAsWritten(kName), 1);
   Picture("PopMailWindowMarkup");
   UIManager::Instance().FindWindow<PopMailWindow>()->CloseBtn();
@@ -138,7 +184,7 @@ TEST_F(OtherPlayersTextJourney, AMailAndAReportOpenedFromChatLinks) {
 }
 
 // The chat window's rows and the mailbox's list and letter show a lord's name as he wrote it and his words without size
-// or weight.
+// or weight; the mail's title reads as he wrote it in the list, the letter and the question before it is deleted.
 TEST_F(OtherPlayersTextJourney, TheChatWindowAndTheMailbox) {
   EnterCity();
   server->RunCommand(Format("speak 1 {0}|{1}|{2}", kName, kTag, kWords));
@@ -164,10 +210,16 @@ TEST_F(OtherPlayersTextJourney, TheChatWindowAndTheMailbox) {
   Frame(3);
   Tap(Format("MailWindow/tabs/tab{0}", static_cast<int>(ClientMailType::MESSAGE)));
   Frame(3);
-  EXPECT_GE(ExpectDrawnAsWritten("Title: Hold the ford now <"), 2);  // the row and the open letter
+  const std::string title = Concat("Title: ", kWords);
+  EXPECT_EQ(ExpectDrawnAsWritten(title), 2);  // the row and the open letter
   EXPECT_EQ(ExpectDrawnAsWritten("Content: Hold the ford now <"), 1);
   EXPECT_GE(ExpectDrawnAsWritten(kName), 1);
   Picture("MailWindowMarkup");
+  Tap("MailWindow/page/box/reading/views/NormalMailWindow/buttons/delete");
+  Frame(3);
+  ASSERT_TRUE(IsShown("MsgWindow"));
+  EXPECT_EQ(ExpectDrawnAsWritten(title), 3);
+  Picture("MailDeleteQuestionMarkup");
 }
 
 // The court's seats and visitors, and the prison's captive and his lord, show their names as written.
@@ -319,6 +371,38 @@ TEST_F(OtherPlayersTextOnTheMap, ALordsCityAndItsMenu) {
   Frame(3);
   EXPECT_GE(ExpectDrawnAsWritten("Rook"), 1);
   Picture("SelectMenuMarkup");
+}
+
+// The great city that a guild holds is said to be held by the guild as it wrote its name, on the minimap and in the
+// search's list of cities.
+TEST_F(OtherPlayersTextOnTheMap, AGreatCitysHolderOnTheMinimapAndInTheSearch) {
+  ASSERT_TRUE(OntoTheMap());
+  const auto capital = [] {
+    return New<WorldInfo>(
+        WorldInfo{.CityId = 1, .CityType = 11001, .X = 256, .Y = 256, .GangName = std::string(kGuild)});
+  };
+  server->Answer<CS_WorldInfo>(SC_WorldInfo{.Infos = {capital()}});
+  Tap("WorldMapUIWindow/tools/miniMap/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MiniMapWindow"); }, 3s));
+  Frame(3);
+  Tap("MiniMapWindow/switches/cities");
+  Frame(3);
+  ASSERT_TRUE(IsShown("MiniMapWindow/frame/map/cities/capital/holder"));
+  EXPECT_EQ(ExpectDrawnAsWritten(kGuild), 1);
+  Picture("MiniMapWindowMarkup");
+  UIManager::Instance().FinishWindow<MiniMapWindow>();
+  Frame(3);
+
+  server->Answer<CS_Seach_City>(SC_Seach_City{.Citys = {capital()}});
+  Tap("WorldMapUIWindow/tools/search/icon");
+  ASSERT_TRUE(IsShown("WorldMapSearchWindow"));
+  Tap("WorldMapSearchWindow/tabs/cities");
+  Frame(2);
+  Tap("WorldMapSearchWindow/search");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("WorldMapSearchCityWindow"); }, 5s));
+  Frame(2);
+  EXPECT_EQ(ExpectDrawnAsWritten(kGuild), 1);
+  Picture("WorldMapSearchCityWindowMarkup");
 }
 
 }  // namespace

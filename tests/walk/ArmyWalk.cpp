@@ -4,6 +4,8 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/View.h"
 #include "walk/RequestWalk.h"
 
 namespace test::walk {
@@ -49,6 +51,24 @@ Request SecondHeroWithSpearmen(int32_t team) {
   request.ArmyConf.push_back(game::New<game::GroupInfo>(
       game::GroupInfo{.Pos = 2003, .HeroId = kSecondHero, .SoldId = kSpearman, .SoldNum = 300}));
   return request;
+}
+
+// The first army, fifty swordsmen under its hero, sent to gather at the nearest resource point and on its way.
+void GatheringAway(Walk& w) {
+  w.Operate(game::CS_ArmyConf{.TeamId = 1,
+                              .ArmyConf = {engine::New<game::GroupInfo>(game::GroupInfo{
+                                  .Pos = 2003, .HeroId = kFirstHero, .SoldId = kSwordsman, .SoldNum = 50})}});
+  ASSERT_TRUE(w.Replied());
+  const auto view = w.Ask<game::SC_ViewMove>(
+      game::CS_ViewMove{.Oper = game::ViewMoveOper::OperMove, .Posx = w.Me().Data().X, .Posy = w.Me().Data().Y});
+  const auto point = view.Infos.Find([](const auto& one) { return one->SceneType == 13; });
+  ASSERT_TRUE(point);
+  w.Post(game::CS_GotoBattle{.Posx = point->X,
+                             .Posy = point->Y,
+                             .SceneType = point->SceneTypeSub,
+                             .ArmyId = 1,
+                             .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
+  w.Frame(3);
 }
 
 }  // namespace
@@ -151,7 +171,106 @@ WALK_ROWS(Army) {
 
 WALK_QUIET(Army) {
   return {
-      Quiet{"CS_WallArmyInfo", "asks for the wall's defenders"},
+      Quiet{"CS_WallArmyInfo",
+            "asks for the wall's defenders",
+            {},
+            [](Walk& w) { w.Post(game::CS_WallArmyInfo{.Type = 2}); }},
+  };
+}
+
+WALK_UNTAPPED(Army) {
+  return {
+      Untapped{.request = "CS_SoldCastOff",
+               .what = "names the swordsmen twice, sixty each of a hundred idle: together more than are idle",
+               .prepare = [](Walk& w) { w.Command("addsold 100"); },
+               .send =
+                   [](Walk& w) {
+                     auto request = Dismissal(Idle(w, kSwordsman) * 6 / 10);
+                     request.CastOff.push_back(request.CastOff[0]->Clone());
+                     return w.Operate(request);
+                   }},
+      Untapped{.request = "CS_SoldUpLevel",
+               .what = "names the swordsmen twice, sixty each of a hundred idle: together more than are idle",
+               .prepare = [](Walk& w) { w.Command("addsold 100"); },
+               .send =
+                   [](Walk& w) {
+                     auto request = Promotion(Idle(w, kSwordsman) * 6 / 10);
+                     request.SoldUp.push_back(request.SoldUp[0]->Clone());
+                     return w.Operate(request);
+                   }},
+      Untapped{.request = "CS_SoldUpLevel",
+               .what = "promotes one swordsman more than are idle",
+               .send = [](Walk& w) { return w.Operate(Promotion(Idle(w, kSwordsman) + 1)); }},
+      Untapped{.request = "CS_ArmyConf",
+               .what = "puts the first hero, who leads the first army, into the second army too",
+               .send =
+                   [](Walk& w) {
+                     game::CS_ArmyConf request{.TeamId = 2};
+                     request.ArmyConf.push_back(game::New<game::GroupInfo>(
+                         game::GroupInfo{.Pos = 2003, .HeroId = kFirstHero, .SoldId = kSpearman, .SoldNum = 100}));
+                     return w.Operate(request);
+                   }},
+      Untapped{.request = "CS_ArmyConf",
+               .what = "names the second hero in two groups of one army",
+               .send =
+                   [](Walk& w) {
+                     auto request = SecondHeroWithSpearmen<game::CS_ArmyConf>(2);
+                     auto twice = request.ArmyConf[0]->Clone();
+                     twice->Pos = 2006;
+                     request.ArmyConf.push_back(twice);
+                     return w.Operate(request);
+                   }},
+      Untapped{.request = "CS_ArmyConf",
+               .what = "gives the second hero one soldier more than it leads",
+               .send =
+                   [](Walk& w) {
+                     auto request = SecondHeroWithSpearmen<game::CS_ArmyConf>(2);
+                     request.ArmyConf[0]->SoldNum = Leads(kSecondHero) + 1;
+                     return w.Operate(request);
+                   }},
+      Untapped{.request = "CS_ArmyConf",
+               .what = "names a hero that the lord does not have",
+               .send =
+                   [](Walk& w) {
+                     auto request = SecondHeroWithSpearmen<game::CS_ArmyConf>(2);
+                     request.ArmyConf[0]->HeroId = 99999;
+                     return w.Operate(request);
+                   }},
+      Untapped{.request = "CS_ArmyConf",
+               .what = "changes the first army while it is away gathering on the map",
+               .prepare = GatheringAway,
+               .send =
+                   [](Walk& w) {
+                     game::CS_ArmyConf request{.TeamId = 1};
+                     request.ArmyConf.push_back(game::New<game::GroupInfo>(
+                         game::GroupInfo{.Pos = 2003, .HeroId = kFirstHero, .SoldId = kSwordsman, .SoldNum = 10}));
+                     return w.Operate(request);
+                   }},
+      Untapped{.request = "CS_WallArmyConf",
+               .what = "posts the first hero, who leads the first army, on the wall",
+               .send =
+                   [](Walk& w) {
+                     auto request = SecondHeroWithSpearmen<game::CS_WallArmyConf>(11);
+                     request.ArmyConf[0]->HeroId = kFirstHero;
+                     return w.Operate(request);
+                   }},
+      Untapped{.request = "CS_WallArmyConf",
+               .what = "garrisons a wall army that the wall does not have",
+               .send = [](Walk& w) { return w.Operate(SecondHeroWithSpearmen<game::CS_WallArmyConf>(99)); }},
+      Untapped{.request = "CS_WallArmySet",
+               .what = "asks for a battle order that the garrison editor's switch has no button for",
+               .send =
+                   [](Walk& w) {
+                     return w.Operate(game::CS_WallArmySet{
+                         .Info = game::New<game::WallSetInfo>(game::WallSetInfo{.AutoSold = 1, .BattleSort = 7})});
+                   }},
+      Untapped{.request = "CS_AutoAddSold",
+               .what = "fills an army that the lord does not have",
+               .send = [](Walk& w) { return w.Operate(game::CS_AutoAddSold{.ArmyId = 9}); }},
+      Untapped{.request = "CS_AutoAddSold",
+               .what = "fills the first army while it is away gathering on the map",
+               .prepare = GatheringAway,
+               .send = [](Walk& w) { return w.Operate(game::CS_AutoAddSold{.ArmyId = 1}); }},
   };
 }
 

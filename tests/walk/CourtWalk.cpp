@@ -57,6 +57,14 @@ void Crowned(Walk& w) {
   w.Command("grant 10:5000");
 }
 
+constexpr int32_t kTutor = 40;
+
+// Rises against the punishment post with an army, as the army picker sends it; whether the post was thrown off.
+bool Revolt(Walk& w, int32_t army) {
+  w.Post(game::CS_GuanZhiQiYi{.ArmyId = army});
+  return w.Ask<game::SC_HuangGong>(game::CS_HuangGong{}).Myrole != kOutcast;
+}
+
 }  // namespace
 }  // namespace test::walk
 
@@ -124,10 +132,76 @@ WALK_QUIET(Court) {
       Quiet{"CS_HuangGong", "enters the court, which shows its seats"},
       Quiet{"CS_HuangGongVisitPanel", "asks for the court's visitors"},
       Quiet{"CS_GetPlayerLevelRank", "asks for the lords' ranking that the king appoints from"},
-      Quiet{"CS_CeLuePanel", "asks for the strategies and their uses left"},
-      Quiet{"CS_DownGuan", "the king dismisses a lord from a post"},
-      Quiet{"CS_ByeGuan", "the lord resigns a post"},
-      Quiet{"CS_GuanZhiQiYi", "a lord on a punishment post throws it off"},
+      Quiet{"CS_CeLuePanel",
+            "asks for the strategies and their uses left on the lord chosen on the map",
+            {},
+            [](Walk& w) { w.Ask<game::SC_CeLuePanel>(game::CS_CeLuePanel{.SpritId = kDagny}); }},
+      Quiet{"CS_DownGuan", "the king dismisses the tutor from the post", Crowned,
+            [](Walk& w) { w.Operate(game::CS_DownGuan{.Id = kTutor}); }},
+      Quiet{"CS_ByeGuan", "the lord resigns the tutor's post",
+            [](Walk& w) { w.Command(fmt::format("post {}", kTutor)); }, [](Walk& w) { w.Operate(game::CS_ByeGuan{}); }},
+      Quiet{"CS_GuanZhiQiYi", "a lord on a punishment post throws it off with the first army",
+            [](Walk& w) { w.Command(fmt::format("post {}", kOutcast)); }, [](Walk& w) { Revolt(w, 1); }, true},
+  };
+}
+
+WALK_UNTAPPED(Court) {
+  return {
+      Untapped{.request = "CS_GuanZhiSalary",
+               .what = "collects the day's salary a second time",
+               .prepare = [](Walk& w) { w.Await(Offices().GetOfficialSalary()); },
+               .send = [](Walk& w) { return w.Operate(game::CS_GuanZhiSalary{}); }},
+      Untapped{.request = "CS_UpGuanZhi",
+               .what = "asks for the next rank with its targets unmet, the promote button greyed",
+               .prepare = [](Walk& w) { w.Command("grant 13:10000,14:10000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_UpGuanZhi{}); }},
+      Untapped{.request = "CS_BuyCelueTime",
+               .what = "buys a use of a strategy that the strategies' panel does not list",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_BuyCelueTime{.Id = 999}); }},
+      Untapped{.request = "CS_NoticeHuangGong",
+               .what = "calls a grand assembly without the throne, whose button only the king has",
+               .prepare = [](Walk& w) { w.Command("grant 10:5000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_NoticeHuangGong{}); }},
+      Untapped{.request = "CS_GuoCe",
+               .what = "puts a policy in force without the throne",
+               .prepare = [](Walk& w) { w.Command("grant 10:5000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_GuoCe{.Id = kWarPolicy}); }},
+      Untapped{.request = "CS_GuoCe",
+               .what = "puts in force a policy that the policies' list does not offer",
+               .prepare = Crowned,
+               .send = [](Walk& w) { return w.Operate(game::CS_GuoCe{.Id = 999}); }},
+      Untapped{
+          .request = "CS_UpGuan",
+          .what = "seats a lord by name without the throne",
+          .prepare = [](Walk& w) { w.Command("grant 10:5000"); },
+          .send =
+              [](Walk& w) { return w.Operate(game::CS_UpGuan{.PlayerId = kDagny, .GuanId = kOutcast, .Type = 1}); }},
+      Untapped{
+          .request = "CS_UpGuan",
+          .what = "the king seats a lord on the throne itself, which no appointment offers",
+          .prepare = Crowned,
+          .send = [](Walk& w) { return w.Operate(game::CS_UpGuan{.PlayerId = kDagny, .GuanId = kThrone, .Type = 1}); }},
+      Untapped{
+          .request = "CS_UpGuan",
+          .what = "the king seats a lord that the ranking does not list",
+          .prepare = Crowned,
+          .send =
+              [](Walk& w) { return w.Operate(game::CS_UpGuan{.PlayerId = 123456, .GuanId = kOutcast, .Type = 1}); }},
+      Untapped{
+          .request = "CS_UpGuan",
+          .what = "the king seats a lord by a way of appointing that neither the list nor the search is",
+          .prepare = Crowned,
+          .send =
+              [](Walk& w) { return w.Operate(game::CS_UpGuan{.PlayerId = kDagny, .GuanId = kOutcast, .Type = 2}); }},
+      Untapped{.request = "CS_GuanZhiQiYi",
+               .what = "throws off the punishment post with an army that the lord does not have",
+               .prepare = [](Walk& w) { w.Command(fmt::format("post {}", kOutcast)); },
+               .send = [](Walk& w) { return Revolt(w, 9); }},
+      Untapped{.request = "CS_GuanZhiQiYi",
+               .what = "throws off the punishment post with an army that has no soldiers, which the picker refuses",
+               .prepare = [](Walk& w) { w.Command(fmt::format("post {}", kOutcast)); },
+               .send = [](Walk& w) { return Revolt(w, 2); }},
   };
 }
 

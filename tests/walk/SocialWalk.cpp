@@ -1,15 +1,22 @@
 // Mail, chat and the rankings, as their windows send them.
 
 #include "common/text/ParseExcelStringTool.h"
+#include "guild/GangManager.h"
 #include "network/GameDocument.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
+#include "protocol/social/Rankings.h"
+#include "social/chat/ChatManager.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailUtils.h"
+#include "ui/helpers/ChatLinks.h"
 #include "walk/RequestWalk.h"
 
 namespace test::walk {
 namespace {
 
+game::ChatManager& Chat() { return *game::GameDocument::Instance()->ChatManager; }
 game::MailManager& Mails() { return *game::GameDocument::Instance()->MailManager; }
 
 // The newest mail (by id: ids only grow) that still holds attachments to collect.
@@ -70,16 +77,99 @@ WALK_ROWS(Social) {
 
 WALK_QUIET(Social) {
   return {
-      Quiet{"CS_MailRead", "marks a mail read"},
-      Quiet{"CS_MailSave", "keeps a mail, or lets it go"},
-      Quiet{"CS_MailSend", "writes to lords, who take it; a mail to oneself holds no attachments"},
+      Quiet{"CS_MailRead", "opens a gift mail, which marks it read and leaves its attachments", AGift,
+            [](Walk& w) {
+              Mails().ReadMail(Uncollected()->Eid);
+              w.Frame(3);
+            },
+            true},
+      Quiet{"CS_MailSave", "keeps a gift mail from its page, its attachments left in it", AGift,
+            [](Walk& w) { w.Await(Mails().SaveMails(Uncollected()->Eid, 1)); }, true},
+      Quiet{"CS_MailSend",
+            "writes to a lord of the map and to the lord, who finds no attachments in it",
+            {},
+            [](Walk& w) {
+              w.Await(Mails().SendMailsAsync("Greetings", "Well met.", static_cast<int32_t>(game::MailType::Message),
+                                             {"Aldric", w.Me().Data().Name}));
+            }},
       Quiet{"CS_GetLinkmanList", "asks for the lords written to"},
       Quiet{"CS_GetPreventList", "asks for the blocked lords"},
-      Quiet{"CS_MailPrevent", "blocks a lord"},
-      Quiet{"CS_MailNoPrevent", "unblocks lords"},
-      Quiet{"CS_PlayerChat", "speaks on a channel, at no price"},
-      Quiet{"CS_PlayerSendGang2World", "posts the guild's call to the world channel, at no price"},
-      Quiet{"CS_Get_rank_info", "asks for a page of a ranking"},
+      Quiet{"CS_MailPrevent",
+            "blocks a lord of the map by name",
+            {},
+            [](Walk& w) { w.Ask<game::SC_MailPrevent>(game::CS_MailPrevent{.PlayerName = "Aldric"}); }},
+      Quiet{"CS_MailNoPrevent", "unblocks the lord blocked, one name as the list's button sends it",
+            [](Walk& w) { w.Ask<game::SC_MailPrevent>(game::CS_MailPrevent{.PlayerName = "Aldric"}); },
+            [](Walk& w) { w.Ask<game::SC_MailNoPrevent>(game::CS_MailNoPrevent{.PlayerNames = {"Aldric"}}); }},
+      Quiet{"CS_PlayerChat",
+            "speaks on the world channel, at no price",
+            {},
+            [](Walk& w) { w.Await(Chat().SendMsg("Well met, lords.", game::ChatChanel::WorldChanel)); }},
+      Quiet{"CS_PlayerSendGang2World", "posts the guild's call to the world channel from the guild, at no price",
+            [](Walk& w) {
+              w.Command("grant 10:500");
+              w.Await(game::GameDocument::Instance()->GangManager->CreateGang(
+                  engine::New<game::FlagData>(game::FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                  "Oak Shield", "OAK", "All welcome."));
+            },
+            [](Walk& w) {
+              const auto link = game::UIUtils::JoinGangHref(w.Me().Data().GangId, "Oak Shield");
+              w.Await(Chat().SendJoinGangHref(link.kind, link.content, link.showText));
+            }},
+      Quiet{"CS_Get_rank_info",
+            "asks for the first page of the power ranking",
+            {},
+            [](Walk& w) { w.Post(game::CS_Get_rank_info{.RankType = 1, .Index = 0}); }},
+  };
+}
+
+WALK_UNTAPPED(Social) {
+  return {
+      Untapped{.request = "CS_MailReceive",
+               .what = "collects a mail that the lord does not have",
+               .prepare = AGift,
+               .send =
+                   [](Walk& w) {
+                     return !w.Ask<game::SC_MailChange>(game::CS_MailReceive{.MailIds = {Uncollected()->Eid + 100}})
+                                 .Mails.empty();
+                   }},
+      Untapped{.request = "CS_MailReceive",
+               .what = "collects a gift mail already collected, once more",
+               .prepare =
+                   [](Walk& w) {
+                     AGift(w);
+                     sentAbout = Uncollected()->Eid;
+                     w.Await(Mails().RecieveMail(sentAbout));
+                   },
+               .send =
+                   [](Walk& w) {
+                     return !w.Ask<game::SC_MailChange>(game::CS_MailReceive{.MailIds = {sentAbout}}).Mails.empty();
+                   }},
+      Untapped{.request = "CS_MailDelete",
+               .what = "deletes a mail that the lord does not have",
+               .prepare = AGift,
+               .send =
+                   [](Walk& w) {
+                     return !w.Ask<game::SC_MailDelete>(game::CS_MailDelete{.MailIds = {Uncollected()->Eid + 100}})
+                                 .MailIds.empty();
+                   }},
+      Untapped{
+          .request = "CS_MailRead",
+          .what = "marks read a mail that the lord does not have",
+          .prepare = AGift,
+          .send =
+              [](Walk& w) {
+                return !w.Ask<game::SC_MailChange>(game::CS_MailRead{.MailId = Uncollected()->Eid + 100}).Mails.empty();
+              }},
+      Untapped{.request = "CS_MailSave",
+               .what = "keeps a mail that the lord does not have",
+               .prepare = AGift,
+               .send =
+                   [](Walk& w) {
+                     return !w.Ask<game::SC_MailChange>(
+                                  game::CS_MailSave{.MailId = {Uncollected()->Eid + 100}, .Option = 1})
+                                 .Mails.empty();
+                   }},
   };
 }
 

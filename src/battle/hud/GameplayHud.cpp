@@ -40,6 +40,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ProgressBars.h"
 
@@ -88,8 +89,9 @@ const bool kLoseTextHooked = [] {
 // ---- Side panel
 
 void HudPlayerInfo::Init(const proto::GroupData& groupData, int32_t maxHp) {
+  // A side without a text of ours is a lord, named as he wrote it.
   const std::string name =
-      groupData.NameId >= 1 ? LanguageManager::ToLanguage(groupData.NameId) : std::string(groupData.Name);
+      groupData.NameId >= 1 ? LanguageManager::ToLanguage(groupData.NameId) : UIUtils::PlayerTextInRich(groupData.Name);
   Init(name, groupData, maxHp);
 }
 
@@ -122,7 +124,7 @@ void HudPlayerInfo::SetTeammateInfo(const proto::GroupData& groupData) {
       TeamPlayersHead[i]->node->SetActive(true);
     }
     if (i < TeamPlayersInfo.Count() && TeamPlayersInfo[i]) {
-      TeamPlayersInfo[i]->SetText(mate->Name);
+      UIUtils::SetPlayerText(TeamPlayersInfo[i], mate->Name);
       TeamPlayersInfo[i]->node->SetActive(true);
     }
   }

@@ -1,6 +1,7 @@
 #include "social/chat/ChatManager.h"
 
 #include <cmath>
+#include <regex>
 
 #include "assets/AC_UI.h"
 #include "common/text/Format.h"
@@ -20,6 +21,7 @@
 #include "social/chat/ReceivedText.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WindowBase.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -51,6 +53,12 @@ int TextIdAfterFirst(std::string_view piece) {
 bool IsTextReference(std::string_view item) {
   return item.size() > 1 && item[0] == 'i' &&
          std::ranges::all_of(item.substr(1), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A rally's or a help call's link shows its place as "(x,y)" in one colour, as every client posts it.
+bool IsColouredPlace(std::string_view item) {
+  static const std::regex pattern(R"(<color=#[0-9A-Fa-f]{6,8}>\(-?[0-9]+,-?[0-9]+\)</color>)");
+  return std::regex_match(item.begin(), item.end(), pattern);
 }
 
 }  // namespace
@@ -135,15 +143,18 @@ void ChatManager::MsgSort() {
 }
 
 void ChatManager::MsgSort(const Ptr<ChatMsgNotice>& msg) {
-  // Another player's line may colour and link, but never resize or embolden itself; the link texts are ours.
-  msg->Msg = WithoutStyleTags(msg->Msg);
+  // Another player's line may colour and link, but never resize or embolden itself; the link texts are ours, and
+  // the names in them read as written.
+  bool expanded = false;
   if (msg->Link) {
     try {
       msg->Msg = GetMsg(msg->Msg);
+      expanded = true;
     } catch (const std::exception& error) {
       Log::Warning("超链接解析异常：{0}", error.what());
     }
   }
+  if (!expanded) msg->Msg = WithoutStyleTags(msg->Msg);
   switch (msg->Chanel) {
     case ChatChanel::SystemChanel:
       sysMsgList.push_back(msg);
@@ -181,13 +192,16 @@ std::string ChatManager::GetMsg(std::string_view msg) {
   for (size_t i = 2; i + 1 < pieces.size(); ++i) arguments.push_back(GetMsgContent(pieces[i]));
   const std::string format = ToLanguage(TextIdAfterFirst(pieces[1]));
   List<FormatArg> values(arguments.begin(), arguments.end());
-  return pieces.front() + FormatWith(format, values) + pieces.back();
+  // Around the link's text stands what the poster wrote: it loses its sizes and weights as a chat line does.
+  return WithoutStyleTags(pieces.front()) + FormatWith(format, values) + WithoutStyleTags(pieces.back());
 }
 
 std::string ChatManager::GetMsgContent(std::string_view msgItem) {
   // A guild or player name may start with "i" too: only "i" and digits is a reference.
-  if (!IsTextReference(msgItem)) return std::string(msgItem);
-  return ToLanguage(TextIdAfterFirst(msgItem));
+  if (IsTextReference(msgItem)) return ToLanguage(TextIdAfterFirst(msgItem));
+  if (IsColouredPlace(msgItem)) return std::string(msgItem);
+  // Anything else is a name that a lord or a guild chose: its tags read as letters.
+  return UIUtils::PlayerTextInRich(msgItem);
 }
 
 // ---- Sending

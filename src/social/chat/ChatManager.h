@@ -67,7 +67,8 @@ class ChatManager : public BaseManager {
 
   /// Expands a posted link into its displayed form; throws when the text is not one.
   static std::string GetMsg(std::string_view msg);
-  /// "i" and digits stand for that text; anything else is shown as it is.
+  /// "i" and digits stand for that text, and a link's coloured "(x,y)" stays; anything else is a name, shown as
+  /// written.
   static std::string GetMsgContent(std::string_view msgItem);
 
   /// True when the server accepted the line. The interval is the caller's to check.

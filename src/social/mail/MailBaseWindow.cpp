@@ -213,9 +213,9 @@ void NormalMailWindow::OnUrlBtnClick() {
 void NormalMailWindow::InitData() {
   Show(OpenUrlBtn, false);
   if (!mailData) return;
-  // Title and words never change size or weight, whether stored or opened from a shared link that carries the sender's
-  // record as it was; their colours and links may stay.
-  titleLbl->SetText(WithoutStyleTags(mailData->Title));
+  // The words never change size or weight, whether stored or opened from a shared link that carries the sender's
+  // record as it was; their colours and links may stay. The title reads as written.
+  UIUtils::SetPlayerText(titleLbl, mailData->Title);
   contentLbl->SetText(WithoutStyleTags(mailData->Content));
   UIUtils::SetPlayerText(senderLbl, mailData->From);
   timeLbl->SetText(DateTimeUtils::ToMilliDateTimeStrFormat(mailData->Time, kTimePattern));

@@ -267,8 +267,8 @@ Task<bool> MailManager::DeleteBlackList(List<std::string> playerNames) {
 
 void MailManager::AddToMailDics(const Ptr<MailInfo>& mail) {
   if (!mail) return;
-  // Whoever wrote the mail, its title and words keep the reader's size and weight; colours and links stay.
-  mail->Title = WithoutStyleTags(mail->Title);
+  // Whoever wrote the mail, its words keep the reader's size and weight; colours and links stay. The title is kept
+  // as written and shown so, tags and all.
   mail->Content = WithoutStyleTags(mail->Content);
   mailDics.Set(mail->Eid, mail);
 }

@@ -12,6 +12,7 @@
 #include "social/reports/BattleReportWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game::MailUtils {
@@ -52,7 +53,7 @@ bool CanMailRecieve(const Ptr<MailInfo>& mail) { return IsMailHasRecieveBtn(mail
 
 void DeleteMail(Ptr<MailInfo> mailData, Callback<void(bool)> result) {
   if (!mailData) return;
-  UIUtils::MsgWindowAsk(Format(ToLanguage(kDeleteAsk), mailData->Title),
+  UIUtils::MsgWindowAsk(Format(ToLanguage(kDeleteAsk), UIUtils::PlayerTextInRich(mailData->Title)),
                         {kNoOwner, [mailData, result] { DoDeleteMail(mailData, result); }}, {kNoOwner, [result] {
                                                                                                if (result)
                                                                                                  result(false);

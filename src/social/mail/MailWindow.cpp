@@ -19,6 +19,7 @@
 #include "ui/framework/MsgWindow.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Layout.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/SmallSwitches.h"
@@ -190,7 +191,7 @@ void MailMainListItem::InitData() {
   } else {
     HideRecievedState();
   }
-  title->SetText(mailData->Title);
+  UIUtils::SetPlayerText(title, mailData->Title);
   timeLbl->SetText(DateTimeUtils::ToMilliDateTimeStrFormat(mailData->Time, kTimePattern));
 }
 

@@ -10,6 +10,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Scouting.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/data/WorldMapManager.h"
@@ -62,7 +63,8 @@ void MiniMapCityListItem::ShowCity(const MiniMapManager::MiniMapCity* record) {
   const bool holder = record && record->isShowGang;
   if (ui.gangObj) ui.gangObj->SetActive(holder);
   if (holder && ui.gangName) {
-    ui.gangName->SetText(record->gangName.empty() ? ToLanguage(kUnheld) : FormatText(kHeldBy, record->gangName));
+    ui.gangName->SetText(record->gangName.empty() ? ToLanguage(kUnheld)
+                                                  : FormatText(kHeldBy, UIUtils::PlayerTextInRich(record->gangName)));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "network/GameDocument.h"
 #include "protocol/worldmap/Scouting.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/Sliders.h"
 #include "ui/widgets/SmallSwitches.h"
@@ -193,7 +194,10 @@ void SearchCityItem::RefreshUI() {
     ui.cityIcon->SetActive(static_cast<bool>(row));
   }
   if (ui.cityName) ui.cityName->SetText(row ? ToLanguage(row->NameId) : std::string());
-  if (ui.cityOwner) ui.cityOwner->SetText(data->GangName.empty() ? ToLanguage(kNoGuild) : data->GangName);
+  // The holder's name is the guild's own words: its tags read as letters.
+  if (ui.cityOwner) {
+    ui.cityOwner->SetText(data->GangName.empty() ? ToLanguage(kNoGuild) : UIUtils::PlayerTextInRich(data->GangName));
+  }
   if (ui.cityPos) ui.cityPos->SetText(fmt::format("({},{})", data->X, data->Y));
 }
 

@@ -34,7 +34,7 @@ GameClientTest::GameClientTest() : ClientTest(Unbooted{}) {
       .patchFolder = (Folder() / "patches").string(),
       .packageVersion = "1.0.0.0",
       .paid = [this](const std::string& userId, const std::string& payType, const std::string& product) {
-        server->RunCommandFor(userId, "paid " + payType + " " + product);
+        return server->GrantPurchase(userId, payType, product);
       }});
   Install();
   server->CheckLogin = [this](const CS_Login& login) {
