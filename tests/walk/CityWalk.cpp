@@ -11,6 +11,8 @@
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierCamp.h"
 #include "city/troops/window/SoldierOperationPanel.h"
+#include "city/wall/WallDefWindow.h"
+#include "city/wall/WallManager.h"
 #include "city/windows/BuildLevelUpWindow.h"
 #include "city/windows/CityWindowOpeners.h"
 #include "common/text/Parse.h"
@@ -39,9 +41,11 @@
 #include "protocol/city/Resources.h"
 #include "protocol/city/Science.h"
 #include "protocol/city/Training.h"
+#include "protocol/city/Wall.h"
 #include "protocol/city/Warnings.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/core/Goods.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Descriptions.h"
 #include "walk/RequestWalk.h"
@@ -243,6 +247,23 @@ Goods HealingPrice(Walk& w) {
 // The gold that the speed-up window names for finishing the running healing.
 int64_t GoldToFinishHealing() {
   return -game::UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(game::HealSpeedMenu{}.RemainingTime()), 10);
+}
+
+// The wall window, as the wall's ring opens it on the wall's record.
+void OpenWall(Walk& w) {
+  if (game::UIManager::Instance().FindWindow<game::WallDefWindow>()) return;
+  const auto asking = game::GameDocument::Instance()->WallManager->Send_RequestData();
+  w.RunUntil([&] { return !asking.IsPending(); });
+  w.Frame(3);
+}
+
+// The gold that the question up names: its first number.
+int64_t GoldInTheQuestion() {
+  const auto question = game::UIManager::Instance().FindWindow<game::MsgWindow>();
+  if (!question) return 0;
+  const std::string text = question->MsgTxt->Value();
+  const size_t digit = text.find_first_of("0123456789");
+  return digit == std::string::npos ? 0 : std::stoll(text.substr(digit));
 }
 
 // The empty plot by the farms, and the farm that its choice list offers first.
@@ -710,6 +731,37 @@ WALK_ROWS(City) {
                 ASSERT_TRUE(land);
                 EXPECT_EQ(land->DefaultUnlock, 1);
               }},
+      Row{.request = "CS_WallDefenseFix",
+          .what = "repairs the damaged wall at once from the wall window for the gold that its question names; the "
+                  "wall is whole, and refused again",
+          .prepare =
+              [](Walk& w) {
+                Rich(w);
+                w.Command("damage 700");
+                OpenWall(w);
+                w.Tap("WallDefWindow/quick/quickRepair");
+                w.Frame(2);
+              },
+          .shown = [](Walk&) { return Goods{{10, -GoldInTheQuestion()}}; },
+          .send =
+              [](Walk& w) {
+                if (w.Round() == 1) {
+                  w.Tap("MsgWindow/ConfirmBtn");
+                  w.Frame(3);
+                  return;
+                }
+                // A whole wall asks nothing: the request goes as the window would have sent it.
+                w.Ask<game::SC_WallDefenseFix>(game::CS_WallDefenseFix{.FixType = 2});
+              },
+          .check =
+              [](Walk&) {
+                const auto window = game::UIManager::Instance().FindWindow<game::WallDefWindow>();
+                ASSERT_TRUE(window);
+                const std::string hp = window->ui.hpCount->Value();
+                const size_t slash = hp.find('/');
+                ASSERT_NE(slash, std::string::npos);
+                EXPECT_EQ(hp.substr(0, slash), hp.substr(slash + 1)) << "the wall is whole";
+              }},
       Row{.request = "CS_UnlockSpace",
           .what = "opens the second space of fields with a tap on its cloud once the hall has the level it asks, no "
                   "goods; its two plots open, once",
@@ -980,6 +1032,24 @@ WALK_UNTAPPED(City) {
           .what = "opens the plot by the walls before the hall has the level it asks",
           .send =
               [](Walk& w) { return w.Ask<game::SC_UnlockLand>(game::CS_UnlockLand{.Id = kLockedPlot}).Result == 1; }},
+      Untapped{.request = "CS_WallDefenseFix",
+               .what = "repairs a whole wall at once, which the wall window answers itself",
+               .prepare = Rich,
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_WallDefenseFix>(game::CS_WallDefenseFix{.FixType = 2}).Result == 1;
+                   }},
+      Untapped{.request = "CS_WallDefenseFix",
+               .what = "repairs a damaged wall by a kind of repair that the wall window does not offer",
+               .prepare =
+                   [](Walk& w) {
+                     Rich(w);
+                     w.Command("damage 700");
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_WallDefenseFix>(game::CS_WallDefenseFix{.FixType = 3}).Result == 1;
+                   }},
       Untapped{
           .request = "CS_UnlockSpace",
           .what = "opens the second space of fields before the hall has the level it asks",
@@ -997,9 +1067,6 @@ WALK_LEFT_OUT(City) {
               "which face-down card a flip wins is rolled among those left; HarvestFlipJourney.ThePrizeLandsOnThe"
               "PickedCardAndTheOthersShowWhatWasLeft checks the prize on the picked card and the flips sent, and "
               "bounds the gold: not every good before and after"},
-      LeftOut{"CS_WallDefenseFix",
-              "needs a damaged wall; WallJourney.AQuickRepairAsksWithItsPriceAndRestoresTheWallForGold checks the gold "
-              "before and after"},
       LeftOut{"CS_WarnHelpApply",
               "answers a guild mate's call for help with an army; the stand-in refuses every offer, since its only "
               "calls for help are the player's own, which the help window does not offer to answer, and no march "

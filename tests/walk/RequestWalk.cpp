@@ -40,7 +40,7 @@ const std::set<std::string, std::less<>> kWalkedFolders = {
 // holds them to a `send` for each quiet request with fields, and to an Untapped case for each row's request and each
 // quiet request that `holds`.
 const std::set<std::string, std::less<>> kTappedFeatures = {"App",   "Army",  "Battle", "City",
-                                                            "Court", "Items", "Player", "Social"};
+                                                            "Court", "Items", "Player", "Shop", "Social"};
 
 template <class T>
 struct Registered {
