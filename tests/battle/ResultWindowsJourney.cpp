@@ -8,10 +8,14 @@
 #include "protocol/battle/Results.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/items/ItemShowView.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ProgressBars.h"
 
 namespace game {
 namespace {
+
+// The names of the city's buildings.
+constexpr TextId kBarracks{16024}, kInfirmary{16004};
 
 /// The end of a battle fought by the second side.
 Ptr<FightEnd> Ended(int32_t winner, int32_t addExp, std::initializer_list<std::pair<int, int>> items) {
@@ -158,6 +162,8 @@ TEST_F(ResultWindowsJourney, TheLoseWindowsPromptRepeatsTheHint) {
   };
   ASSERT_TRUE(show("LoseWindow")->Get<LoseWindow>());
   Frame(2);
+  // Its advice names the buildings as the city names them.
+  EXPECT_TRUE(Shows(Concat("Upgrade the ", ToLanguage(kBarracks), " and the ", ToLanguage(kInfirmary), ".")));
   Picture("LoseWindow");
   Tap("LoseWindow/prompt");
   Frame();

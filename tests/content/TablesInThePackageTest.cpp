@@ -1,5 +1,7 @@
 // The configuration store as the client reads it: from the container "ConfigBytes" and the interface's assets.
 
+#include <regex>
+
 #include "assets/AC_ConfigBytes.h"
 #include "battle/layout/StandPositions.h"
 #include "config/RowAssets.h"
@@ -11,6 +13,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/render/Sprite.h"
 #include "support/journey/ClientTest.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
@@ -51,6 +54,17 @@ TEST_F(TablesInThePackageTest, TextsAndIconsOfTheInterfaceComeFromItsCatalog) {
   EXPECT_EQ(GetCsvById("gone"), "id = gone的消息找不到!");
   EXPECT_EQ(ToHeroLeixingIcon(2)->name, "TY023_YuanchengIcon");
   EXPECT_EQ(ToHeroLeixingIcon(1)->name, "TY023_JinzhanIcon");
+}
+
+// "for 1 seconds": one of anything is never counted in the plural, in any text of the pack.
+TEST_F(TablesInThePackageTest, NoTextCountsOneInThePlural) {
+  const std::regex pluralOne(R"((^|[^0-9.,])1 (seconds|minutes|hours|days|times|fights|troops|points|items)\b)");
+  std::vector<std::string> found;
+  for (const auto& [id, info] : LanguageManager::Languages()) {
+    const std::string text = ToLanguage(id);
+    if (std::regex_search(text, pluralOne)) found.push_back(std::to_string(id) + ": " + text);
+  }
+  EXPECT_THAT(found, testing::IsEmpty());
 }
 
 TEST_F(TablesInThePackageTest, EveryBattleSceneIsASceneOfTheCatalog) {

@@ -123,6 +123,9 @@ TEST_F(CaptiveJourney, AnExecutionKeepsTheEscapeClockAndEndsWithItsResult) {
   Tap(prison->ExcutButton);
   Advance(1s);
   ASSERT_TRUE(IsShown("ExecutionHeroWindow"));
+  // No grade of the sample grants a buff for an execution: its label goes with its empty text.
+  EXPECT_FALSE(IsShown("ExecutionHeroWindow/times/buff"));
+  EXPECT_TRUE(IsShown("ExecutionHeroWindow/times/total"));
   Picture("ExecutionHeroWindow");
   Tap("ExecutionHeroWindow/buttons/order/cut");
   Advance(1s);

@@ -8,8 +8,11 @@
 #include "court/office/OfficialManager.h"
 #include "court/office/OfficialWinObj.h"
 #include "court/office/OfficialWindow.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
@@ -54,6 +57,20 @@ class OfficialJourney : public CityJourney {
 
   // The badge stands at the middle of the chart's view, or the chart's nearer end meets the view's edge, so that the
   // chart reaches no further.
+  // The pixels of a picture in the pale cream of the theme's lettering: a name written on it.
+  static int LetteredPixels(const Ref<Image>& image) {
+    const Ref<Sprite> sprite = image->GetSprite();
+    if (!sprite) return 0;
+    int lettered = 0;
+    for (int y = static_cast<int>(sprite->rect.y); y < static_cast<int>(sprite->rect.y + sprite->rect.height); ++y) {
+      for (int x = static_cast<int>(sprite->rect.x); x < static_cast<int>(sprite->rect.x + sprite->rect.width); ++x) {
+        const Color pixel = sprite->texture->GetPixel(x, y);
+        lettered += pixel.a > 0.9f && pixel.r > 0.9f && pixel.g > 0.85f && pixel.b > 0.7f;
+      }
+    }
+    return lettered;
+  }
+
   static void ExpectCentred(const Ref<OfficialListWindow>& list, const Ref<OfficialListItem>& badge) {
     const auto span = [](const Ref<Node>& node) {
       const auto corners = node->WorldCorners();
@@ -161,6 +178,8 @@ TEST_F(OfficialJourney, TheSalaryIsCollectedOnceAndThePromotionShowsTheNewRank) 
   EXPECT_EQ(ShownRows(list->buffGrid), 2);
   Advance(1s);
   ExpectCentred(list, list->items[5]);
+  // Each badge's plaque carries its rank's name, beside the stars that count the steps.
+  for (const auto& badge : list->items) EXPECT_GT(LetteredPixels(badge->Name), 100) << badge->Name->GetSprite()->name;
   Picture("OfficialListWindow");
 
   // A rank in the chart's middle comes to the view's middle, whichever end the view was at.

@@ -75,13 +75,18 @@ TEST_F(GuildCaravanJourney, AFounderJoinsTheGuildsCaravanThenFormsOneOfHisOwnAnd
   EXPECT_GE(asked, 1u);
   Advance(4s);
   EXPECT_GT(server->Received<CS_GangCar>().size(), asked);
+  // No army chosen yet: no power row stands empty under the call to choose one.
+  EXPECT_TRUE(IsShown("GangEscortWindow/main/army/add"));
+  EXPECT_FALSE(IsShown("GangEscortWindow/main/army/power"));
   Picture("GangEscortWindow");
 
-  // An army chosen outside any caravan is shown without a word to the server.
+  // An army chosen outside any caravan is shown without a word to the server, with its power.
   PickTheFirstArmy();
   EXPECT_EQ(window->curArmyId, 1);
   EXPECT_TRUE(server->Received<CS_GangCarArmy>().empty());
   EXPECT_FALSE(IsShown("GangEscortWindow/main/army/add"));
+  EXPECT_TRUE(IsShown("GangEscortWindow/main/army/power"));
+  EXPECT_FALSE(window->armyPower->Value().empty());
 
   // Joining with it; nobody but the leader may remove members.
   Tap("GangEscortWindow/join");

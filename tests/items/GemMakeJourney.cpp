@@ -47,12 +47,15 @@ class GemMakeJourney : public test::SandboxClientTest {
     Advance(1s);  // the chosen item's panel slides in
     EXPECT_EQ(bag->ChosenItemId(), gems);
     Picture("BackPackWindowGems");
+    caption_ = bag->viewGemComposeBtn->GetInChildren<engine::Text>()->PlainText();
     Tap(bag->viewGemComposeBtn);
     Frame(2);
     return UIManager::Instance().FindWindow<GemMakeWindow>();
   }
 
   static std::string Count(const Ref<ItemShowView>& view) { return view->GetItemNumText()->Value(); }
+  // The caption of the bag's button that opened the window.
+  std::string caption_;
 };
 
 TEST_F(GemMakeJourney, TheBagsGemsFuseAsManyAsChosen) {
@@ -60,6 +63,9 @@ TEST_F(GemMakeJourney, TheBagsGemsFuseAsManyAsChosen) {
   Frame(2);
   const auto window = OpenFromBag();
   ASSERT_TRUE(window);
+  // The window is called what its button in the bag calls it.
+  EXPECT_EQ(TextOf("GemMakeWindow/title"), "Compose Gems");
+  EXPECT_EQ(caption_, "Compose Gems");
   // Three make one: at most two, and the slider starts there.
   EXPECT_EQ(window->slider->Num.Value(), 2);
   EXPECT_EQ(Count(window->lowGem), "6/7");

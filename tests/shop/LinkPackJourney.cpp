@@ -68,6 +68,8 @@ TEST_F(LinkPackJourney, TheChainIsBoughtInOrderAndTheLastPackTakesTheCityButtonA
   EXPECT_FALSE(cards.itemSecond->btn_Buy->node->ActiveSelf());
   EXPECT_EQ(cards.itemSecond->text_lock->Value(), "Buy Settler's Gift first");
   EXPECT_EQ(cards.itemLast->text_lock->Value(), "Buy Baron's Hoard first");
+  // The final pack is named as every other pack is.
+  EXPECT_EQ(cards.itemLast->text_Title->Value(), "Conqueror's Vault");
   EXPECT_FLOAT_EQ(cards.img_Jiantou->node->LocalPosition().x, -152);
   // A locked pack shows no former price; an open one does while it differs from the price.
   EXPECT_FALSE(cards.itemSecond->text_Parent->ActiveSelf());

@@ -58,6 +58,8 @@ void ExecutionHeroWindow::Show(Ptr<CaptiveHeroListData> data, bool isInCutting) 
   HeroLvTime->SetText(UIUtils::ToTimespanFormatStrInShort(grade->Killtime, false));
   const auto buff = grade->ZhantouBuff ? ToCommonBuffDefines(grade->ZhantouBuff) : nullptr;
   BuffText->SetText(buff ? ToLanguage(buff->PsId) : std::string());
+  // A grade that grants no buff leaves no label standing beside an empty text.
+  ShowGroupOf(Ref<Component>(BuffText), buff != nullptr);
   VoidLisp lisp;
   lisp.AddValueNumber("cellLevelTime", cell->CutheadTime);
   lisp.AddValueNumber("heroStarTime", grade->Killtime);

@@ -54,6 +54,7 @@ COMPONENT(GangEscortArmyItem, EasyGridItem, FIELDS(icon, lv));
 COMPONENT(GangEscortWindow, WindowBase,
           FIELDS(targetName, wallTime, armyPower, joinBtnName, startBtnName, carList, awardList, armyList, playerList,
                  carListMask, joinBtn, startBtn, addArmyTag, startMass, hintTag, createCar),
+          OPTIONAL(powerTitleObj),
           ACTIONS(OnClick_CreateCar, OnClick_OpenSelecteArmy, OnClick_JoinCar, OnClick_StartEscort, OnClick_StartMass,
                   OnClick_Close));
 
@@ -244,6 +245,7 @@ void GangEscortWindow::ClaerUI() {
   targetName->SetText("");
   wallTime->SetText("");
   armyPower->SetText("");
+  if (powerTitleObj) powerTitleObj->SetActive(false);
   addArmyTag->SetActive(true);
   awardList->UpdateList(List<Ptr<EscortReward>>{});
   playerList->UpdateList(List<Ptr<CarMember>>{});
@@ -306,7 +308,9 @@ void GangEscortWindow::ApplyArmy(int32_t armyId) {
       if (group) groups.push_back(group);
     }
   }
-  armyPower->SetText(army ? army->ActualPower() : std::string());
+  const std::string power = army ? army->ActualPower() : std::string();
+  armyPower->SetText(power);
+  if (powerTitleObj) powerTitleObj->SetActive(army && !power.empty());
   armyList->UpdateList(groups);
   addArmyTag->SetActive(groups.empty());
   if (curArmyId != 0 && state == PlayerState::Join) startBtn->SetStatus(false, false);

@@ -114,6 +114,8 @@ class GangEscortWindow : public WindowBase {
   Ref<Node> carListMask;
   Ref<ButtonEffect> joinBtn, startBtn;
   Ref<Node> addArmyTag, startMass, hintTag, createCar;
+  /// The army's power with its title, shown only while an army is chosen.
+  Ref<Node> powerTitleObj;
 
   Task<> Init(int index);
   void DynamicCall(const List<std::string>& param) override;
