@@ -537,11 +537,11 @@ WALK_UNTAPPED(Items) {
                .what = "levels a piece that the bag lacks",
                .prepare = grant(fmt::format("{}:5", kIronIngots)),
                .send = [](Walk& w) { return w.Operate(game::CS_EquipUpLv{.ItemId = kNotHeld}); }},
-      Untapped{.request = "CS_EquipGemHole",
-               .what = "opens a socket beyond those that the socket page shows",
-               .prepare = grant(fmt::format("{}:1,{}:5", kIronSword, kIronIngots)),
-               .send =
-                   [](Walk& w) { return w.Operate(game::CS_EquipGemHole{.ItemId = StackOf(kIronSword), .Pos = 9}); }},
+      Untapped{
+          .request = "CS_EquipGemHole",
+          .what = "opens a socket beyond those that the socket page shows",
+          .prepare = grant(fmt::format("{}:1,{}:5", kIronSword, kIronIngots)),
+          .send = [](Walk& w) { return w.Operate(game::CS_EquipGemHole{.ItemId = StackOf(kIronSword), .Pos = 9}); }},
       Untapped{.request = "CS_EquipGem",
                .what = "sets a ruby in a socket that is not open",
                .prepare = grant(fmt::format("{}:1,{}:1", kIronSword, kRuby)),
@@ -561,8 +561,7 @@ WALK_UNTAPPED(Items) {
                      w.Command(fmt::format("grant {}:1,{}:5,{}:6", kIronSword, kIronIngots, kRuby));
                      w.Operate(game::CS_EquipGemHole{.ItemId = StackOf(kIronSword), .Pos = 1});
                    },
-               .send =
-                   [](Walk& w) { return w.Operate(game::CS_EquipGemUp{.ItemId = StackOf(kIronSword), .Pos = 1}); }},
+               .send = [](Walk& w) { return w.Operate(game::CS_EquipGemUp{.ItemId = StackOf(kIronSword), .Pos = 1}); }},
       Untapped{.request = "CS_ItemFragMake",
                .what = "makes two heroes of fragments enough for one",
                .prepare = grant("4010003:40"),
@@ -573,10 +572,11 @@ WALK_UNTAPPED(Items) {
       Untapped{.request = "CS_BuyRes",
                .what = "buys a negative amount of food, which the supply window never names",
                .prepare = grant("10:5000"),
-               .send = [](Walk& w) {
-                 w.Post(game::CS_BuyRes{.ResId = sandbox::kFood, .ResNum = -1000});
-                 return false;
-               }},
+               .send =
+                   [](Walk& w) {
+                     w.Post(game::CS_BuyRes{.ResId = sandbox::kFood, .ResNum = -1000});
+                     return false;
+                   }},
       Untapped{.request = "CS_BuyAndUseItem",
                .what = "buys and opens no timber bundle, and a negative number of them",
                .prepare = grant("10:5000"),
@@ -586,22 +586,22 @@ WALK_UNTAPPED(Items) {
                      w.Post(game::CS_BuyAndUseItem{.ItemId = kTimber, .ItemNum = -2});
                      return false;
                    }},
-      Untapped{.request = "CS_GetCutResult",
-               .what = "asks what recycling a piece that the bag lacks would yield",
-               .send =
-                   [](Walk& w) {
-                     return !w.Ask<game::SC_GetCutResult>(game::CS_GetCutResult{.ItemId = kNotHeld, .Type = 2})
-                                 .Data.empty();
-                   }},
+      Untapped{
+          .request = "CS_GetCutResult",
+          .what = "asks what recycling a piece that the bag lacks would yield",
+          .send =
+              [](Walk& w) {
+                return !w.Ask<game::SC_GetCutResult>(game::CS_GetCutResult{.ItemId = kNotHeld, .Type = 2}).Data.empty();
+              }},
       Untapped{.request = "CS_EquipQHLv",
                .what = "strengthens a piece that the bag lacks",
                .prepare = grant("10:5000"),
                .send = [](Walk& w) { return w.Operate(game::CS_EquipQHLv{.ItemId = kNotHeld, .IsQuick = 0}); }},
-      Untapped{.request = "CS_EquipFumo",
-               .what = "enchants a slot beyond those that the enchanting page shows",
-               .prepare = grant(fmt::format("{}:1,10:5000", kDragonBlade)),
-               .send =
-                   [](Walk& w) { return w.Operate(game::CS_EquipFumo{.ItemId = StackOf(kDragonBlade), .Pos = 9}); }},
+      Untapped{
+          .request = "CS_EquipFumo",
+          .what = "enchants a slot beyond those that the enchanting page shows",
+          .prepare = grant(fmt::format("{}:1,10:5000", kDragonBlade)),
+          .send = [](Walk& w) { return w.Operate(game::CS_EquipFumo{.ItemId = StackOf(kDragonBlade), .Pos = 9}); }},
       Untapped{.request = "CS_GetMakeItem",
                .what = "collects a forging that the smithy's queue does not hold",
                .send = [](Walk& w) { return w.Operate(game::CS_GetMakeItem{.GenerateId = kNotHeld}); }},
@@ -636,12 +636,12 @@ WALK_UNTAPPED(Items) {
                .prepare = grant("10:500"),
                .send =
                    [](Walk& w) {
-                     const bool none = w.Ask<game::SC_FastBuyItemById>(
-                                            game::CS_FastBuyItemById{.ItemId = kGrainCrate, .ItemNum = 0})
-                                           .Result == 1;
-                     const bool negative = w.Ask<game::SC_FastBuyItemById>(
-                                                game::CS_FastBuyItemById{.ItemId = kGrainCrate, .ItemNum = -2})
-                                               .Result == 1;
+                     const bool none =
+                         w.Ask<game::SC_FastBuyItemById>(game::CS_FastBuyItemById{.ItemId = kGrainCrate, .ItemNum = 0})
+                             .Result == 1;
+                     const bool negative =
+                         w.Ask<game::SC_FastBuyItemById>(game::CS_FastBuyItemById{.ItemId = kGrainCrate, .ItemNum = -2})
+                             .Result == 1;
                      return none || negative;
                    }},
       Untapped{.request = "CS_UseFreeBox",

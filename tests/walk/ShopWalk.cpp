@@ -165,14 +165,20 @@ WALK_ROWS(Shop) {
 WALK_QUIET(Shop) {
   using game::MarketType;
   return {
-      Quiet{"CS_ChangeMarketNotice", "clears a market's notice", {},
-            [](Walk& w) { w.Post(game::CS_ChangeMarketNotice{.MarketType = static_cast<int>(MarketType::MktpGrocery)}); }},
+      Quiet{"CS_ChangeMarketNotice",
+            "clears a market's notice",
+            {},
+            [](Walk& w) {
+              w.Post(game::CS_ChangeMarketNotice{.MarketType = static_cast<int>(MarketType::MktpGrocery)});
+            }},
       Quiet{"CS_GetFundPanel", "asks for the growth fund's milestones"},
       Quiet{"CS_GetRmbShopInfo", "asks for the paid shop's offers"},
       Quiet{"CS_GetTotalChargePanel", "asks for the recharge ladder"},
       Quiet{"CS_GetWeekCostPanel", "asks for the week's spending tiers"},
       Quiet{"CS_LinkPackPanel", "asks for the linked packs bought"},
-      Quiet{"CS_LockGoods", "locks or frees a market's goods against its refresh", {},
+      Quiet{"CS_LockGoods",
+            "locks or frees a market's goods against its refresh",
+            {},
             [](Walk& w) {
               const auto market =
                   w.Ask<game::SC_NewMarketInfo>(game::CS_NewMarketInfo{.MarketType = MarketType::MktpGrocery});
@@ -186,7 +192,9 @@ WALK_QUIET(Shop) {
                                                            .LockType = game::GoodsUnlockType::GultLock});
             }},
       Quiet{"CS_MonthCardInfo", "asks for the month card's days"},
-      Quiet{"CS_NewMarketInfo", "asks for a market's goods", {},
+      Quiet{"CS_NewMarketInfo",
+            "asks for a market's goods",
+            {},
             [](Walk& w) { w.Post(game::CS_NewMarketInfo{.MarketType = MarketType::MktpGrocery}); }},
       Quiet{"CS_OpenDailyRechargePanel", "asks for the daily recharge's tiers"},
       Quiet{"CS_OpenFirstPayPannel", "asks for the first recharge's tier"},
@@ -200,8 +208,7 @@ WALK_UNTAPPED(Shop) {
                .what = "claims the first day's recharge tier with no recharge that day",
                .send =
                    [](Walk& w) {
-                     return w.Ask<game::SC_GetDailyRechargeReward>(
-                                     game::CS_GetDailyRechargeReward{.Id = kFirstDayTier})
+                     return w.Ask<game::SC_GetDailyRechargeReward>(game::CS_GetDailyRechargeReward{.Id = kFirstDayTier})
                                 .Result == 1;
                    }},
       Untapped{.request = "CS_LinkPackReward",
@@ -214,26 +221,21 @@ WALK_UNTAPPED(Shop) {
                .send = [](Walk& w) { return w.Operate(game::CS_ZeroPackBuy{.Id = 99}); }},
       Untapped{.request = "CS_ZeroPackReward",
                .what = "claims the reward of a zero-price pack that was not bought",
-               .send =
-                   [](Walk& w) { return w.Operate(game::CS_ZeroPackReward{.Id = kZeroPack, .Pos = kAtOnce}); }},
+               .send = [](Walk& w) { return w.Operate(game::CS_ZeroPackReward{.Id = kZeroPack, .Pos = kAtOnce}); }},
       Untapped{.request = "CS_GetFirstPayReward",
                .what = "claims the first recharge's tier before any payment",
-               .send =
-                   [](Walk& w) {
-                     return w.Ask<game::SC_GetFirstPayReward>(game::CS_GetFirstPayReward{}).Success;
-                   }},
+               .send = [](Walk& w) { return w.Ask<game::SC_GetFirstPayReward>(game::CS_GetFirstPayReward{}).Success; }},
       Untapped{.request = "CS_GetTotalChargeReward",
                .what = "claims the recharge ladder's first tier before any payment",
                .send =
                    [](Walk& w) {
                      return w.Ask<game::SC_GetTotalChargeReward>(game::CS_GetTotalChargeReward{.Id = 1}).Result;
                    }},
-      Untapped{.request = "CS_GetWeekCostReward",
-               .what = "claims the week's first spending tier with no gold spent",
-               .send =
-                   [](Walk& w) {
-                     return w.Ask<game::SC_GetWeekCostReward>(game::CS_GetWeekCostReward{.Id = 1}).Result;
-                   }},
+      Untapped{
+          .request = "CS_GetWeekCostReward",
+          .what = "claims the week's first spending tier with no gold spent",
+          .send =
+              [](Walk& w) { return w.Ask<game::SC_GetWeekCostReward>(game::CS_GetWeekCostReward{.Id = 1}).Result; }},
       Untapped{.request = "CS_GetMonthCardDaily",
                .what = "claims the month card's first day with no card bought",
                .send =
