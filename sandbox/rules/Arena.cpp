@@ -1,9 +1,14 @@
-// The arena and the worship of its champions. A role stands at rank 500 and is offered four challengers ranked just
-// above it, drawn anew at each opening, so that every rank within its reach comes round. An attack uses
-// one of five attempts, starts a cool-down and is fought at once; a win takes the opponent's rank. The attempts, the
-// purchases of more and the worships are the day's, and come back at midnight.
+// The arena and the worship of its champions. The arena is one ladder of made-up lords, each with a name, a face and
+// a power of its own, and the player among them: a role stands at rank 500 and is offered four challengers ranked just
+// above it, drawn anew at each opening, so that every rank within its reach comes round. An attack uses one of five
+// attempts, starts a cool-down and is fought at once; a win takes the opponent's rank, and the lord beaten takes the
+// player's. The leaderboard and the worship list show the ladder's first places. The attempts, the purchases of more
+// and the worships are the day's, and come back at midnight.
+
+#include "sandbox/rules/Arena.h"
 
 #include <algorithm>
+#include <map>
 
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
@@ -11,7 +16,9 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/pve/Arena.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Faces.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Player.h"
 
 namespace sandbox {
 namespace {
@@ -27,21 +34,50 @@ constexpr int32_t kWorships = 3;
 constexpr int64_t kCoolDown = 10 * kMinute;
 constexpr int kFieldBattle = 1;
 constexpr int64_t kStandInIds = 900000;
-constexpr std::string_view kNames[] = {"Lady Wynne", "Marshal Godwin", "Old Boar Lowell", "Captain Yarrow"};
-constexpr std::string_view kHeads[] = {"Head301", "Role01", "Role03", "Head314"};
 constexpr int32_t kOpponentHeroes[] = {10035, 10041, 10048, 10063};
 // The record's sentences: won, lost (as the attacker).
 constexpr int32_t kAttackWon = 8130001, kAttackLost = 8130002;
 
+// The lords who first hold the ladder's top places, the worship list's champions.
 struct Champion {
   std::string_view name;
-  std::string_view head;
   int32_t power;
   int32_t level;
 };
-constexpr Champion kChampions[] = {{"Queen Aelith", "Head302", 96'400, 42}, {"Lord Brannoc", "Head312", 91'250, 40},
-                                   {"Dame Isolde", "Head303", 88'900, 39},  {"Sir Cadell", "Head313", 84'100, 38},
-                                   {"Warden Oswy", "Role01", 80'300, 37},   {"Thane Merrick", "Role02", 77'650, 36}};
+constexpr Champion kChampions[] = {{"Queen Aelith", 96'400, 42}, {"Lord Brannoc", 91'250, 40},
+                                   {"Dame Isolde", 88'900, 39},  {"Sir Cadell", 84'100, 38},
+                                   {"Warden Oswy", 80'300, 37},  {"Thane Merrick", 77'650, 36}};
+// The other lords' names: a given name and a family name, none twice among the first 500 lords.
+constexpr std::string_view kGivenNames[] = {"Aldous", "Beatrice", "Cuthwin", "Dunstan", "Edith",   "Falk",    "Garrick",
+                                            "Hilda",  "Ingram",   "Jory",    "Kester",  "Lambert", "Maud",    "Morcar",
+                                            "Nessa",  "Norris",   "Odile",   "Petra",   "Piers",   "Randolf", "Rowena",
+                                            "Sigurd", "Tobias",   "Ulric",   "Wynne"};
+constexpr std::string_view kFamilyNames[] = {"Ashcombe",    "Blackmere",   "Coldbrook", "Dunhollow", "Eastwick",
+                                             "Fairholt",    "Greyfell",    "Hawkridge", "Ironside",  "Kettleby",
+                                             "Longmire",    "Mossgrave",   "Northam",   "Oakheart",  "Penrose",
+                                             "Ravensworth", "Stonebridge", "Thornwood", "Underhill", "Wolfden"};
+
+// A made-up lord of the arena, by its number: the rank that it held before any fight moved it.
+struct ArenaLord {
+  int32_t number;
+  std::string name;
+  int32_t power;
+  int32_t level;
+};
+
+ArenaLord LordOf(int32_t number) {
+  if (number >= 1 && number <= std::ssize(kChampions)) {
+    const Champion& champion = kChampions[number - 1];
+    return {number, std::string(champion.name), champion.power, champion.level};
+  }
+  const auto k = static_cast<size_t>(std::max(0, number - static_cast<int32_t>(std::size(kChampions)) - 1));
+  const size_t given = k % std::size(kGivenNames),
+               family = (k / std::size(kGivenNames) + given) % std::size(kFamilyNames);
+  return {number, std::string(kGivenNames[given]) + " " + std::string(kFamilyNames[family]),
+          std::max(1000, 20000 - number * 30), std::max(1, 30 - number / 20)};
+}
+
+int64_t IdOf(int32_t number) { return kStandInIds + number; }
 
 struct ArenaStanding {
   int32_t rank = kStartingRank;
@@ -50,8 +86,25 @@ struct ArenaStanding {
   // The opponents of the last panel, whom an attack may name.
   List<Ptr<PvpTarget>> offered;
   Ptr<ArmyInfoOne> defence;
-  SAVED(rank, draws, nextTime, offered, defence);
+  // The lord on each rank that a fight has changed, by the lord's number; every other rank holds the lord of its own
+  // number. The player's rank holds none.
+  std::map<int32_t, int32_t> moved;
+  SAVED(rank, draws, nextTime, offered, defence, moved);
 };
+
+// The number of the lord on a rank other than the player's.
+int32_t NumberAt(const ArenaStanding& ladder, int32_t rank) {
+  const auto found = ladder.moved.find(rank);
+  return found == ladder.moved.end() ? rank : found->second;
+}
+
+// How often each of the worship list's lords has been worshipped, by the id that the list names.
+struct ArenaWorships {
+  std::map<int64_t, int32_t> counts;
+  SAVED(counts);
+};
+
+int32_t FirstWorships(int64_t id) { return 120 - static_cast<int32_t>((id + 1) % 7) * 9; }
 
 struct ArenaDay {
   int32_t attacks = kChallenges;
@@ -109,13 +162,13 @@ SC_OpenPvpPanel Panel(Player& player, const CS_OpenPvpPanel&) {
     const int32_t from = reach * band / bands, size = reach * (band + 1) / bands - from;
     const int32_t rank =
         ladder.rank - 1 - from - static_cast<int32_t>((static_cast<int64_t>(ladder.draws) * kStride + band) % size);
-    const int k = targets.Count();
-    targets.push_back(New<PvpTarget>(PvpTarget{.Head = std::string(kHeads[k]),
-                                               .Power = 20000 - rank * 30,
+    const ArenaLord lord = LordOf(NumberAt(ladder, rank));
+    targets.push_back(New<PvpTarget>(PvpTarget{.Head = FaceOf(lord.name),
+                                               .Power = lord.power,
                                                .Rank = rank,
-                                               .Name = std::string(kNames[k]),
-                                               .Level = std::max(1, 30 - rank / 20),
-                                               .Id = kStandInIds + rank}));
+                                               .Name = lord.name,
+                                               .Level = lord.level,
+                                               .Id = IdOf(lord.number)}));
   }
   ladder.offered = targets;
   ++ladder.draws;
@@ -131,13 +184,12 @@ SC_SetDefArmy SetDefence(Player& player, const CS_SetDefArmy& request) {
 
 // A stand-in's army: two groups of its power's worth of soldiers, led by a hero of its own, none of those every lord
 // starts with.
-SimSide Opponent(const PvpTarget& target) {
+SimSide Opponent(const ArenaLord& lord) {
   const auto skillOf = [](int hero) { return RowById<HeroDefine>(hero).Skill; };
-  SimSide side{.playerId = 0, .name = target.Name, .headImg = target.Head};
-  const auto name = std::ranges::find(kNames, target.Name);
-  const int32_t hero = kOpponentHeroes[name == std::end(kNames) ? 0 : name - std::begin(kNames)];
-  side.formations = {{hero, 2001, std::max(1200, target.Power / 8), skillOf(hero)},
-                     {0, 1002, std::max(1200, target.Power / 10), 0}};
+  SimSide side{.playerId = 0, .name = lord.name, .headImg = FaceOf(lord.name)};
+  const int32_t hero = kOpponentHeroes[static_cast<size_t>(lord.number) % std::size(kOpponentHeroes)];
+  side.formations = {{hero, 2001, std::max(1200, lord.power / 8), skillOf(hero)},
+                     {0, 1002, std::max(1200, lord.power / 10), 0}};
   return side;
 }
 
@@ -147,18 +199,25 @@ bool Start(Player& player, const CS_PvpStart& request) {
   if (today.attacks < 1 || Now() < ladder.nextTime) return false;
   if (!request.ArmyInfo || request.ArmyInfo->ArmyInfo.empty()) return false;
   const auto target = ladder.offered.Find([&](const auto& one) { return one->Id == request.Id; });
-  if (!target) return false;
+  // The lord named still holds the rank that he was offered on.
+  if (!target || target->Rank == ladder.rank || IdOf(NumberAt(ladder, target->Rank)) != target->Id) return false;
+  const ArenaLord lord = LordOf(NumberAt(ladder, target->Rank));
   --today.attacks;
   ladder.nextTime = Now() + kCoolDown;
-  SimSide opponent = Opponent(*target);
+  SimSide opponent = Opponent(lord);
   LeadWithHeroesNotOwned(player, opponent);
   const bool won = StartBattle(player, {ArmySide(player, player.Data().Name, request.ArmyInfo->ArmyInfo), opponent},
                                kFieldBattle) == 0;
-  if (won && target->Rank < ladder.rank) ladder.rank = target->Rank;
+  // The winner above takes the rank, and the lord beaten the player's.
+  if (won && target->Rank < ladder.rank) {
+    ladder.moved[ladder.rank] = lord.number;
+    ladder.moved.erase(target->Rank);
+    ladder.rank = target->Rank;
+  }
   auto& logs = player.State<SC_PvpFightLog>().Logs;
-  logs.Insert(0, New<PvpFightInfo>(PvpFightInfo{.Id = won ? kAttackWon : kAttackLost,
-                                                .Params = {target->Name, std::to_string(ladder.rank)},
-                                                .Time = Now()}));
+  logs.Insert(
+      0, New<PvpFightInfo>(PvpFightInfo{
+             .Id = won ? kAttackWon : kAttackLost, .Params = {lord.name, std::to_string(ladder.rank)}, .Time = Now()}));
   return true;
 }
 
@@ -184,37 +243,73 @@ SC_PvpFightLog Record(Player& player, const CS_PvpFightLog&) { return player.Sta
 
 // ---- Worship
 
-SC_GetMobaiPanel& Champions(Player& player) {
-  auto& panel = player.State<SC_GetMobaiPanel>();
-  if (panel.Infos.empty()) {
-    int64_t id = kStandInIds + 1;
-    for (const Champion& one : kChampions) {
-      panel.Infos.push_back(New<MobaiInfo>(MobaiInfo{.Id = id++,
-                                                     .Name = std::string(one.name),
-                                                     .Head = std::string(one.head),
-                                                     .Power = one.power,
-                                                     .Level = one.level,
-                                                     .Num = 120 - static_cast<int32_t>(id % 7) * 9}));
-    }
+std::map<int64_t, int32_t>& WorshipCounts(Player& player) {
+  auto& counts = player.State<ArenaWorships>().counts;
+  // An older file kept the list itself, with its counts.
+  if (auto& kept = player.State<SC_GetMobaiPanel>(); !kept.Infos.empty()) {
+    for (const auto& info : kept.Infos) counts.try_emplace(info->Id, info->Num);
+    kept = {};
   }
-  panel.CanMobaiNum = player.Daily<ArenaDay>().worships;
+  return counts;
+}
+
+// The ladder's first places, as many as there are champions, with the times each has been worshipped.
+SC_GetMobaiPanel Champions(Player& player) {
+  SC_GetMobaiPanel panel{.CanMobaiNum = player.Daily<ArenaDay>().worships};
+  auto& counts = WorshipCounts(player);
+  for (const ArenaPlace& place : ArenaLeaders(player, static_cast<int32_t>(std::size(kChampions)))) {
+    const auto count = counts.try_emplace(place.id, place.player ? 0 : FirstWorships(place.id)).first->second;
+    panel.Infos.push_back(New<MobaiInfo>(MobaiInfo{.Id = place.id,
+                                                   .Name = place.name,
+                                                   .Head = place.head,
+                                                   .Power = place.power,
+                                                   .Level = place.level,
+                                                   .Num = count}));
+  }
   return panel;
 }
 
 SC_GetMobaiPanel WorshipPanel(Player& player, const CS_GetMobaiPanel&) { return Champions(player); }
 
+// The player worships another at the place that the list shows, not himself.
 SC_Mobai Worship(Player& player, const CS_Mobai& request) {
-  auto& panel = Champions(player);
+  const SC_GetMobaiPanel panel = Champions(player);
   if (panel.CanMobaiNum < 1 || !panel.Infos.HasIndex(request.Rank - 1)) return SC_Mobai{};
   const auto& champion = panel.Infos[request.Rank - 1];
-  if (champion->Id != request.Id) return SC_Mobai{};
-  ++champion->Num;
-  panel.CanMobaiNum = --player.Daily<ArenaDay>().worships;
+  if (champion->Id != request.Id || champion->Id == player.Data().Id) return SC_Mobai{};
+  const int32_t count = ++WorshipCounts(player)[champion->Id];
+  --player.Daily<ArenaDay>().worships;
   player.Grant(Goods(OnlyRow<GlobalConfigDefine>().MobaiReward));
-  return SC_Mobai{.Rank = request.Rank, .Num = champion->Num};
+  return SC_Mobai{.Rank = request.Rank, .Num = count};
 }
 
 }  // namespace
+
+List<ArenaPlace> ArenaLeaders(Player& player, int32_t count) {
+  const ArenaStanding& ladder = player.State<ArenaStanding>();
+  List<ArenaPlace> places;
+  for (int32_t rank = 1; rank <= count; ++rank) {
+    if (rank == ladder.rank) {
+      const PlayerData& data = player.Data();
+      places.push_back({.rank = rank,
+                        .id = data.Id,
+                        .name = data.Name,
+                        .head = AvatarOf(player),
+                        .power = static_cast<int32_t>(std::min<int64_t>(data.Power, INT32_MAX)),
+                        .level = data.PlayerLevel,
+                        .player = true});
+      continue;
+    }
+    const ArenaLord lord = LordOf(NumberAt(ladder, rank));
+    places.push_back({.rank = rank,
+                      .id = IdOf(lord.number),
+                      .name = lord.name,
+                      .head = FaceOf(lord.name),
+                      .power = lord.power,
+                      .level = lord.level});
+  }
+  return places;
+}
 
 SANDBOX_RULES(Arena) {
   rules.On(Panel);

@@ -14,7 +14,9 @@
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
 #include "protocol/battle/Ticks.h"
+#include "protocol/city/Buildings.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Bonuses.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
 
@@ -176,6 +178,42 @@ void AtLogin(Player& player) {
   if (battles.state == static_cast<int>(Fight::Fighting) && Now() >= battles.endsAt) Finish(player);
 }
 
+// The building whose level chooses the formations.
+constexpr int kDrillGround = 1015;
+
+// A formation row's bonus for a soldier of that type: its effect ("kind:percent", kind 1 attack, 2 defence, 3 troops)
+// goes to the types that Effect1 lists, or to every soldier when it lists none.
+SimBonus FormationBonus(const FomationDefine& row, int soldierType) {
+  if (!row.Effect1.empty() && std::ranges::find(row.Effect1, soldierType) == row.Effect1.end()) return {};
+  const auto colon = row.Effect.find(':');
+  if (colon == std::string::npos) return {};
+  const int kind = game::ParseInt(row.Effect.substr(0, colon));
+  const float share = static_cast<float>(game::ParseInt(row.Effect.substr(colon + 1))) / 100.0f;
+  switch (kind) {
+    case 1: return {.attack = share};
+    case 2: return {.defence = share};
+    case 3: return {.health = share};
+    default: return {};
+  }
+}
+
+// The lord's bonuses for a soldier of that type: every soldier's rate and its own type's.
+SimBonus LordBonus(Player& player, int soldierType) {
+  const auto rate = [&](int every, int firstOfType, int step) {
+    const float own =
+        soldierType >= 1 && soldierType <= 4 ? BonusOf(player, firstOfType + (soldierType - 1) * step).rate : 0.0f;
+    return BonusOf(player, every).rate + own;
+  };
+  return {.attack = rate(bonus::kAttack, bonus::kAttackOfFirstType, 2),
+          .defence = rate(bonus::kDefence, bonus::kDefenceOfFirstType, 2),
+          .health = rate(bonus::kHealth, bonus::kHealthOfFirstType, 1)};
+}
+
+int SoldierType(int soldierId) {
+  const auto row = soldierId != 0 ? FindRow(&SoldierDefine::Id, soldierId) : nullptr;
+  return row ? row->Type : 0;
+}
+
 // The figures of the current battle that the player leads.
 std::set<int32_t> OwnActors(const Battles& battles, Player& player) {
   std::set<int32_t> own;
@@ -212,15 +250,44 @@ std::vector<SimSide> SampleArmies(Player& player) {
   return {own, bandits};
 }
 
-SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups) {
+Ptr<FomationDefine> FormationOf(Player& player, const List<Ptr<GroupInfo>>& groups) {
+  int32_t level = 0;
+  for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+    if (building && building->BuildingType == kDrillGround) level = std::max(level, building->Level);
+  }
+  if (level == 0) return nullptr;
+  List<int32_t> types;
+  for (const auto& group : groups) {
+    const int type = group ? SoldierType(group->SoldId) : 0;
+    if (type != 0 && !types.Contains(type)) types.push_back(type);
+  }
+  if (types.empty()) return nullptr;
+  return FindRow<FomationDefine>([&](const FomationDefine& formation) {
+    return formation.Buildlv == level && formation.Needsold.size() == types.size() &&
+           std::ranges::all_of(formation.Needsold, [&](int32_t type) { return types.Contains(type); });
+  });
+}
+
+SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups, const SimBonus& extra) {
   SimSide side{.playerId = player.Data().Id, .name = std::move(name), .headImg = AvatarOf(player)};
+  const Ptr<FomationDefine> formation = FormationOf(player, groups);
   for (const auto& group : groups) {
     if (side.formations.size() >= 6) break;
     const auto hero = FindRow(&HeroDefine::Id, group->HeroId);
-    side.formations.push_back({group->HeroId, group->SoldId != 0 ? group->SoldId : 1001,
-                               std::max(1200, group->SoldNum * 3), hero ? hero->Skill : 0});
+    const int soldier = group->SoldId != 0 ? group->SoldId : 1001;
+    SimBonus bonus = LordBonus(player, SoldierType(soldier));
+    if (formation) bonus += FormationBonus(*formation, SoldierType(soldier));
+    bonus += extra;
+    side.formations.push_back(
+        {group->HeroId, soldier, std::max(1200, group->SoldNum * 3), hero ? hero->Skill : 0, bonus});
   }
   return side;
+}
+
+std::vector<SimFormation> AlliedFormations(Player& player, const List<Ptr<GroupInfo>>& groups) {
+  std::vector<SimFormation> formations = ArmySide(player, {}, groups).formations;
+  for (SimFormation& formation : formations) formation.bonus = {};
+  return formations;
 }
 
 void LeadWithHeroesNotOwned(Player& player, SimSide& enemy) {
@@ -241,8 +308,8 @@ int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleTyp
   if (battles.state == static_cast<int>(Fight::Fighting)) player.CancelTimer(kTickJob, battles.id);
   battles.id = player.NewId();
   auto initData = LayOutBattle(sides, 90, 100, 60);
-  battles.current =
-      SimulateBattle(initData, battleType, OnlyRow<BattleConfigDefine>().TickTime, static_cast<uint32_t>(battles.id));
+  battles.current = SimulateBattle(initData, battleType, OnlyRow<BattleConfigDefine>().TickTime,
+                                   static_cast<uint32_t>(battles.id), sides);
   battles.current->End->NowLevel = player.Data().PlayerLevel;
   battles.current->End->NowExp = player.Data().Experience;
   battles.current->End->AddExp = kFightExp;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "config/army/Armies.h"
 #include "protocol/army/Armies.h"
 #include "sandbox/core/Player.h"
 #include "sandbox/rules/BattleSimulator.h"
@@ -36,8 +37,19 @@ void SetChallengeStar(Player& player, int32_t star);
 void SetBattleSpoils(Player& player, const Goods& goods);
 
 // A player's side made of the groups of one of the player's armies, under the lord's own portrait: each group's hero
-// leads its soldiers, whose number gives the formation's strength; at most six groups fight.
-SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups);
+// leads its soldiers, whose number gives the formation's strength; at most six groups fight. Each formation fights
+// with the bonuses that the windows promise it: the lord's attack, defence and health bonuses (research, talents,
+// boosts) for every soldier and for its type, the formation that the army's soldier types earn, and `extra` (a
+// stage's own).
+SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups, const SimBonus& extra = {});
+
+// The formations of another lord's army that fights on the player's side, as `ArmySide` makes them but with none of
+// the player's bonuses: the stand-in knows no other lord's.
+std::vector<SimFormation> AlliedFormations(Player& player, const List<Ptr<GroupInfo>>& groups);
+
+// The formation that the groups' soldier types earn at the player's drill ground's level: the first row of that
+// level whose soldier types are exactly theirs; none without a drill ground or soldiers.
+Ptr<FomationDefine> FormationOf(Player& player, const List<Ptr<GroupInfo>>& groups);
 
 // A stand-in enemy never leads a hero the player has: each such hero of the side gives way, as the fight starts, to
 // the first hero of the table that neither the player nor the side has yet; without one, its soldiers fight unled.

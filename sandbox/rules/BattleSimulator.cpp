@@ -31,8 +31,12 @@ constexpr float kSkillTime = 1.2f;
 constexpr float kFleeBelow = 0.18f;
 constexpr int kFleeTicks = 12;
 
+// The factor that a bonus makes of a figure; a penalty takes at most nine tenths of it.
+float Factor(float bonus) { return std::max(0.1f, 1 + bonus); }
+
 struct Fighter {
   Ptr<ActorData> data;
+  SimBonus bonus;
   float x = 0, z = 0;
   int hp = 0;
   float energy = 0;
@@ -52,10 +56,16 @@ struct Fighter {
 
 class Simulation {
  public:
-  Simulation(Ptr<BattleInitData> initData, float tickTime, uint32_t seed) : tickTime_(tickTime), random_(seed) {
+  Simulation(Ptr<BattleInitData> initData, float tickTime, uint32_t seed, const std::vector<SimSide>& sides)
+      : tickTime_(tickTime), random_(seed) {
+    std::vector<SimBonus> bonuses;
+    for (const SimSide& side : sides) {
+      for (const SimFormation& formation : side.formations) bonuses.push_back(formation.bonus);
+    }
     for (const auto& actor : initData->ActorDatas) {
       Fighter f;
       f.data = actor;
+      if (fighters_.size() < bonuses.size()) f.bonus = bonuses[fighters_.size()];
       f.x = actor->PosX;
       f.z = actor->PosY;
       f.hp = actor->SquareHp;
@@ -230,7 +240,10 @@ class Simulation {
 
   void Hit(Fighter& from, Fighter& target, DamageEnum type, int skill, int strength) {
     const float ratio = std::clamp(static_cast<float>(from.hp) / std::max(1, from.data->SquareMaxHp), 0.3f, 1.f);
-    int damage = static_cast<int>(static_cast<float>(from.data->SquareMaxHp) * 0.06f * ratio * strength);
+    // A blow is as strong as the men behind it: the health bonus adds none of its own.
+    const float men = static_cast<float>(from.data->SquareMaxHp) / Factor(from.bonus.health);
+    const float edge = Factor(from.bonus.attack) / Factor(target.bonus.defence);
+    int damage = static_cast<int>(men * 0.06f * ratio * static_cast<float>(strength) * edge);
     if (type == DamageEnum::Critical) damage = damage * 3 / 2;
     damage = std::max(damage, 1);
     const int shield = target.data->HeroConfigId != 0 && Roll(1, 8) == 1 ? damage / 4 : 0;
@@ -319,6 +332,13 @@ class Simulation {
 
 }  // namespace
 
+SimBonus& SimBonus::operator+=(const SimBonus& other) {
+  attack += other.attack;
+  defence += other.defence;
+  health += other.health;
+  return *this;
+}
+
 Ptr<BattleInitData> LayOutBattle(const std::vector<SimSide>& sides, int totalSeconds, float width, float height) {
   auto data = New<BattleInitData>();
   data->TotalTime = totalSeconds;
@@ -340,8 +360,8 @@ Ptr<BattleInitData> LayOutBattle(const std::vector<SimSide>& sides, int totalSec
       actor->HeroConfigId = f.hero;
       actor->SoldierConfigId = f.soldier;
       actor->SquareSkillId = f.skill;
-      actor->SquareHp = f.hp;
-      actor->SquareMaxHp = f.hp;
+      const float health = static_cast<float>(f.hp) * Factor(f.bonus.health);
+      actor->SquareHp = actor->SquareMaxHp = static_cast<int>(std::min(health, 2e9f));
       actor->MasterId = side.playerId;
       const int rank = i / perRank, file = i % perRank;
       actor->PosX = width * static_cast<float>(file + 1) / static_cast<float>(perRank + 1);
@@ -353,12 +373,13 @@ Ptr<BattleInitData> LayOutBattle(const std::vector<SimSide>& sides, int totalSec
   return data;
 }
 
-Ptr<BattleRecord> SimulateBattle(Ptr<BattleInitData> initData, int battleType, float tickTime, uint32_t seed) {
+Ptr<BattleRecord> SimulateBattle(Ptr<BattleInitData> initData, int battleType, float tickTime, uint32_t seed,
+                                 const std::vector<SimSide>& sides) {
   auto record = New<BattleRecord>();
   record->InitData = initData;
   record->BattleType = battleType;
   Ptr<GameEndEvent> end;
-  record->Ticks = Simulation(initData, tickTime, seed).Run(end);
+  record->Ticks = Simulation(initData, tickTime, seed, sides).Run(end);
   record->End = New<FightEnd>();
   record->End->Win = end ? end->Winer : 0;
   return record;

@@ -33,6 +33,13 @@ constexpr int kProductionOfFood = 201;  // food to iron, 201 to 204
 constexpr int kProductionOfCopper = 233;
 constexpr int kProduction = 234;   // every resource
 constexpr int kGatherSpeed = 241;  // every resource
+// The fight bonuses, rates of every soldier's figure and of each soldier type's own (1 to 4 from the first).
+constexpr int kAttack = 306;
+constexpr int kAttackOfFirstType = 309;  // two apart: each type's attack, then its strategy attack
+constexpr int kDefence = 317;
+constexpr int kDefenceOfFirstType = 320;  // two apart, as the attacks
+constexpr int kHealth = 328;
+constexpr int kHealthOfFirstType = 329;
 }  // namespace bonus
 
 // A bonus of the player's set: a flat part and a rate (a fraction), as the client reads them.

@@ -109,7 +109,8 @@ struct GuildState {
   int32_t helpHonor = 0;
   List<int32_t> ownHelpBuildings;
   std::map<int32_t, int32_t> ownHelpsGiven;  // by land: how many mates have helped its running upgrade
-  SAVED(applied, helpAsks, helped, helpHonor, ownHelpBuildings, ownHelpsGiven);
+  int32_t foundings = 0;                     // the guilds that the lord has founded
+  SAVED(applied, helpAsks, helped, helpHonor, ownHelpBuildings, ownHelpsGiven, foundings);
 };
 
 GuildState& Guild(Player& player) { return player.State<GuildState>(); }
@@ -427,10 +428,10 @@ bool Create(Player& player, const CS_GangCreate& request) {
   if (HasGuild(player) || request.Name.empty() || request.NameSimple.empty()) return false;
   if (!player.Charge(Goods(OnlyRow<GlobalConfigDefine>().CreateGang))) return false;
   const PlayerData& data = player.Data();
-  // A new guild, with a purse of its own; what an earlier founding of the lord's held stayed with that guild.
-  Purses(player).funds.erase(kOwnGuildIdBase + data.Id % 100000);
+  // Each founding is a new guild, with an id of its own: what a guild founded before holds stays with that guild.
+  const int64_t id = kOwnGuildIdBase + data.Id % 100000 * 1000 + ++Guild(player).foundings % 1000;
   Enter(player,
-        SC_GangMain{.Gang = New<GangBaseInfo>(GangBaseInfo{.GangId = kOwnGuildIdBase + data.Id % 100000,
+        SC_GangMain{.Gang = New<GangBaseInfo>(GangBaseInfo{.GangId = id,
                                                            .Level = 1,
                                                            .Flag = request.Flag,
                                                            .Name = request.Name,

@@ -1,9 +1,14 @@
 // The guild's caravans. A member joins one with an army, gets ready, and its leader sets it out once every other
 // member is ready; it brings its rewards home when its road time ends. The guild keeps one caravan led by a stand-in
 // member, which another stand-in has joined ready, and a member whose duty allows it forms new ones for guild funds.
-// Several may be on the road at once, each with its own record and rewards.
+// Several may be on the road at once, each with its own record and rewards. The caravans waiting are each guild's
+// own: a lord who leaves finds those of his next guild, and his own place in the last one's when he comes back.
 // Another stand-in joins a caravan the player forms, and is ready at once. A stand-in leader sets out 20 seconds after
 // the player, the last member not ready, has marked himself ready, as a stand-in captain starts a team.
+#include <map>
+#include <set>
+#include <utility>
+
 #include "config/app/Global.h"
 #include "config/guild/Guild.h"
 #include "protocol/app/Session.h"
@@ -31,13 +36,26 @@ constexpr int kWood = 14, kFood = 13, kWrit = 2005001;
 
 struct GuildCaravanYard {
   int64_t nextId = kFirstCarId;
-  bool seeded = false;
+  bool seeded = false;           // as an older file has it: the lord's one list in State<SC_GangCarNum> was seeded
   List<Ptr<GangCar>> onTheRoad;  // each caravan that set out with the player, until it comes home with its rewards
-  SAVED(nextId, seeded, onTheRoad);
+  // Each guild's caravans waiting, by the guild's id, and the guilds whose stand-ins have formed theirs.
+  std::map<int64_t, SC_GangCarNum> guilds;
+  std::set<int64_t> seededGuilds;
+  SAVED(nextId, seeded, onTheRoad, guilds, seededGuilds);
 };
 
-// The caravans waiting, the one the player is in and the army he brings; the same record the list push carries.
-SC_GangCarNum& Cars(Player& player) { return player.State<SC_GangCarNum>(); }
+// The caravans waiting in the guild that the lord serves, the one the player is in and the army he brings; the same
+// record the list push carries.
+SC_GangCarNum& Cars(Player& player) {
+  GuildCaravanYard& yard = player.State<GuildCaravanYard>();
+  // An older file's list was that of the guild served when it was written.
+  const int64_t guild = player.Data().GangId;
+  if (std::exchange(yard.seeded, false)) {
+    yard.guilds[guild] = std::exchange(player.State<SC_GangCarNum>(), {});
+    yard.seededGuilds.insert(guild);
+  }
+  return yard.guilds[guild];
+}
 
 bool InGuild(Player& player) { return player.Data().GangId > 0; }
 
@@ -64,13 +82,13 @@ Ptr<GangCar> NewCar(GuildCaravanYard& yard) {
 
 // The stand-ins take the member ids of the guild's stand-in members.
 void Seed(Player& player) {
+  SC_GangCarNum& cars = Cars(player);
   GuildCaravanYard& yard = player.State<GuildCaravanYard>();
-  if (yard.seeded) return;
-  yard.seeded = true;
+  if (!yard.seededGuilds.insert(player.Data().GangId).second) return;
   const Ptr<GangCar> car = NewCar(yard);
   car->Member.push_back(Member(7001, 24, "Aldric Vane", kLeaderRole, 0));
   car->Member.push_back(Member(7003, 17, "Cedric Marsh", 0, kReadyMark));
-  Cars(player).Info.push_back(car);
+  cars.Info.push_back(car);
 }
 
 Ptr<GangCar> FindCar(Player& player, int64_t id) {

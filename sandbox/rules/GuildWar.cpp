@@ -534,15 +534,25 @@ SC_GangCastleArmys Garrison(Player& player, const CS_GangCastleArmys&) {
 // ---- The fund shop
 
 struct FundShop {
-  List<Ptr<GangBuyFundRecord>> log;
-  SAVED(log);
+  List<Ptr<GangBuyFundRecord>> log;                      // read from older files only: the log of the guild served then
+  std::map<int64_t, List<Ptr<GangBuyFundRecord>>> logs;  // each guild's, by the guild's id
+  SAVED(log, logs);
 };
 
-// The guild's purchases, newest first; a guild mate bought once before the player came.
+// The log of the guild that the lord serves: each guild keeps its own.
+List<Ptr<GangBuyFundRecord>>& FundLog(Player& player) {
+  FundShop& shop = player.State<FundShop>();
+  auto& own = shop.logs[player.Data().GangId];
+  if (!shop.log.empty()) own.insert(own.end(), shop.log.begin(), shop.log.end());
+  shop.log.clear();
+  return own;
+}
+
+// The guild's purchases, newest first.
 SC_GangBuyFundRecord Purchases(Player& player, const CS_GangBuyFundRecord&) {
   SC_GangBuyFundRecord record;
   if (!InGuild(player)) return record;
-  for (const auto& entry : player.State<FundShop>().log) record.Info.push_back(entry);
+  for (const auto& entry : FundLog(player)) record.Info.push_back(entry);
   return record;
 }
 
@@ -556,11 +566,10 @@ bool BuyFund(Player& player, const CS_GangBuyFund& request) {
     return false;
   }
   player.Grant(Goods(row->Give));
-  auto& log = player.State<FundShop>().log;
-  log.Insert(0, New<GangBuyFundRecord>(GangBuyFundRecord{.GoodsId = row->GoodsId,
-                                                         .Duty = player.State<SC_GangMain>().Duty,
-                                                         .Name = player.Data().Name,
-                                                         .Time = Now()}));
+  FundLog(player).Insert(0, New<GangBuyFundRecord>(GangBuyFundRecord{.GoodsId = row->GoodsId,
+                                                                     .Duty = player.State<SC_GangMain>().Duty,
+                                                                     .Name = player.Data().Name,
+                                                                     .Time = Now()}));
   return true;
 }
 

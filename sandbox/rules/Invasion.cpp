@@ -295,9 +295,9 @@ bool FightForLand(Player& player, int32_t step) {
   const int32_t armyId = player.State<CounterAttack>().army;
   const auto army = player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == armyId; });
   if (!army || army->ArmyInfo.empty()) return true;
-  SimSide own = ArmySide(player, player.Data().Name, army->ArmyInfo);
-  const auto record = SimulateBattle(LayOutBattle({own, Raiders(step)}, 90, 100, 60), kRaiderBattle,
-                                     OnlyRow<BattleConfigDefine>().TickTime, static_cast<uint32_t>(step));
+  const std::vector<SimSide> sides = {ArmySide(player, player.Data().Name, army->ArmyInfo), Raiders(step)};
+  const auto record = SimulateBattle(LayOutBattle(sides, 90, 100, 60), kRaiderBattle,
+                                     OnlyRow<BattleConfigDefine>().TickTime, static_cast<uint32_t>(step), sides);
   return record && record->End && record->End->Win == 0;
 }
 

@@ -401,28 +401,38 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
   List<Ptr<GroupInfo>> groups;
   constexpr size_t kMostFormations = 6;
   const auto foot = FindRow(&SoldierDefine::Id, kGatherSoldier);
+  // The player's armies fight with the player's bonuses, the other members' without.
+  std::vector<SimFormation> formations;
+  const auto join = [&](const List<Ptr<GroupInfo>>& some, bool own) {
+    groups.insert(groups.end(), some.begin(), some.end());
+    const auto made = own ? ArmySide(player, side.name, some).formations : AlliedFormations(player, some);
+    formations.insert(formations.end(), made.begin(), made.end());
+  };
   for (const auto& unit : rally.Units) {
     if (unit->PlayerId == player.Data().Id) {
-      for (const MarchOut* own : RallyMarches(player, rally.MassId)) {
+      List<Ptr<GroupInfo>> own;
+      for (const MarchOut* march : RallyMarches(player, rally.MassId)) {
         const auto army =
-            player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == own->armyId; });
-        if (army) groups.insert(groups.end(), army->ArmyInfo.begin(), army->ArmyInfo.end());
+            player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march->armyId; });
+        if (army) own.insert(own.end(), army->ArmyInfo.begin(), army->ArmyInfo.end());
       }
+      join(own, true);
     } else if (unit->ArmyInfo && !unit->ArmyInfo->ArmyInfo.empty()) {
       // Another member's army fights as its details show it.
-      groups.insert(groups.end(), unit->ArmyInfo->ArmyInfo.begin(), unit->ArmyInfo->ArmyInfo.end());
+      join(unit->ArmyInfo->ArmyInfo, false);
     } else {
       // An army whose details show nothing fights as one company of foot, as many as its power buys.
       const int64_t each = foot && foot->Power > 0 ? static_cast<int64_t>(foot->Power) : 1;
       const int64_t soldiers = std::clamp<int64_t>(unit->Power / each, 100, INT32_MAX);
-      groups.push_back(
-          New<GroupInfo>(GroupInfo{.HeroId = 0, .SoldId = kGatherSoldier, .SoldNum = static_cast<int32_t>(soldiers)}));
+      join(
+          {New<GroupInfo>(GroupInfo{.HeroId = 0, .SoldId = kGatherSoldier, .SoldNum = static_cast<int32_t>(soldiers)})},
+          false);
     }
   }
   const bool fought = row && !groups.empty();
   bool won = true;
   if (fought) {
-    for (const SimFormation& formation : ArmySide(player, side.name, groups).formations) {
+    for (const SimFormation& formation : formations) {
       if (side.formations.size() < kMostFormations) side.formations.push_back(formation);
     }
     won = StartBattle(player, {side, foe}, kRaiderBattle) == 0;

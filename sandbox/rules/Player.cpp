@@ -16,6 +16,7 @@
 #include "protocol/player/Talents.h"
 #include "protocol/social/Rankings.h"
 #include "sandbox/core/Tables.h"
+#include "sandbox/rules/Arena.h"
 #include "sandbox/rules/Bonuses.h"
 #include "sandbox/rules/CommonBuffs.h"
 #include "sandbox/rules/Player.h"
@@ -510,7 +511,12 @@ List<List<std::string>> Standings(Player& player, int rankId) {
       for (int i = 0; i < 5; ++i) rows.push_back({guild(i + 2), leader(i + 7), game::ToText(12 - i)});
       break;
     case 14:
-      for (int i = 0; i < 20; ++i) rows.push_back(lordRow(i + 9, i + 3, game::ToText(3'000 - i * 90)));
+      // The arena's ladder, in the order that its worship list shows too.
+      for (const ArenaPlace& place : ArenaLeaders(player, 20)) {
+        const bool own = place.player || Mate(player, place.name);
+        rows.push_back({place.name, own ? ownGuild : guild(static_cast<int>(place.id % std::ssize(kGuilds))),
+                        game::ToText(3'000 - (place.rank - 1) * 90)});
+      }
       break;
     default: break;
   }

@@ -27,8 +27,6 @@ constexpr const char* kMarshal = "Your Marshal";
 constexpr const char* kKeptRecord = "report_field_1";
 constexpr const char* kLostRecord = "report_field_2";
 constexpr int kCaptain = 10027, kArcher = 10072, kRaider = 10054, kReaver = 10086;
-// The drill ground, whose level opens the formations.
-constexpr int kDrillGround = 1015;
 
 Ptr<GroupInfo> Group(int hero, int soldier, int count) {
   return New<GroupInfo>(GroupInfo{.HeroId = hero, .SoldId = soldier, .SoldNum = count});
@@ -290,24 +288,9 @@ List<Ptr<SquareFightInfo>> Squares(Player& player, const ReportSide& side, const
   return found;
 }
 
-// The formation that a side's soldiers earn, as the battle's banner shows it: the row of the player's drill ground's
-// level whose soldier types are exactly the side's; 0 for none.
+// The formation that a side's soldiers earn, as the battle's banner shows it; 0 for none.
 int32_t FormationEarned(Player& player, const List<Ptr<GroupInfo>>& groups) {
-  int32_t level = 0;
-  for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
-    if (building && building->BuildingType == kDrillGround) level = std::max(level, building->Level);
-  }
-  if (level == 0) return 0;
-  List<int32_t> types;
-  for (const auto& group : groups) {
-    const auto soldier = group && group->SoldId != 0 ? FindRow(&SoldierDefine::Id, group->SoldId) : nullptr;
-    if (soldier && !types.Contains(soldier->Type)) types.push_back(soldier->Type);
-  }
-  if (types.empty()) return 0;
-  const auto row = FindRow<FomationDefine>([&](const FomationDefine& formation) {
-    return formation.Buildlv == level && formation.Needsold.size() == types.size() &&
-           std::ranges::all_of(formation.Needsold, [&](int32_t type) { return types.Contains(type); });
-  });
+  const auto row = FormationOf(player, groups);
   return row ? row->Id : 0;
 }
 

@@ -231,6 +231,24 @@ SimSide EnemySide(const ChallengeHeroDefine& row) {
   return enemy;
 }
 
+// What the stage's inspiration adds to each of the player's formations in its battles: the buff row's Additive pairs
+// an attribute (6 attack, 7 defence, 19 health) with its percent, as the stage page describes it.
+SimBonus InspiredBonus(Player& player, const ChallengeHeroDefine& row) {
+  const int32_t level = Get(player.State<Ladder>().inspired, row.Id);
+  const auto buff = level != 0 ? FindRow(&ChallengeHeroBuffDefine::Id, level) : nullptr;
+  SimBonus bonus;
+  for (size_t i = 0; buff && i + 1 < buff->Additive.size(); i += 2) {
+    const float share = static_cast<float>(buff->Additive[i + 1]) / 100.0f;
+    switch (buff->Additive[i]) {
+      case 6: bonus.attack += share; break;
+      case 7: bonus.defence += share; break;
+      case 19: bonus.health += share; break;
+      default: break;
+    }
+  }
+  return bonus;
+}
+
 bool Challenge(Player& player, const CS_Challenge& request) {
   const auto row = Reachable(player, request.Id);
   Ladder& ladder = player.State<Ladder>();
@@ -245,7 +263,8 @@ bool Challenge(Player& player, const CS_Challenge& request) {
   const int32_t number = row->Id % kPerDifficulty;
   SimSide enemy = EnemySide(*row);
   LeadWithHeroesNotOwned(player, enemy);
-  const bool won = StartBattle(player, {ArmySide(player, player.Data().Name, groups), enemy}, kFieldBattle) == 0;
+  const SimSide own = ArmySide(player, player.Data().Name, groups, InspiredBonus(player, *row));
+  const bool won = StartBattle(player, {own, enemy}, kFieldBattle) == 0;
   SetChallengeStar(player, kStarBase + (won ? kWonStars : 0));
   if (!won) return true;
   // The first win pays the stage's first reward, every later one its reward, and the result lists what was paid.

@@ -34,6 +34,7 @@
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -779,10 +780,33 @@ TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
   ASSERT_TRUE(RunUntil([] { return !GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1); }, 5s));
   const auto window = OpenPicker();
   ASSERT_TRUE(window);
+  Frame(3);
+  // The notice has a line of its own, where the editing hint stands for an army at home, off the field where the
+  // cards and their names stand, and lies over no other word.
+  const Ref<Text> away = window->_formation->_armyStateHint->Get<Text>();
+  ASSERT_TRUE(away && away->node->ActiveInHierarchy());
+  EXPECT_EQ(away->PlainText(), "This army is away.");
+  const std::optional<Rect> notice = test::WordsOnScreen(away);
+  ASSERT_TRUE(notice);
+  const Ref<Node> field = window->_formation->_formationPos.at(0)->Parent()->Parent();
+  EXPECT_FALSE(CanvasSpace::ScreenRect(field).Overlaps(*notice)) << "the notice lies on the field";
+  for (const Ref<Text>& label : window->node->GetAllInChildren<Text>()) {
+    if (label == away || !label->node->ActiveInHierarchy()) continue;
+    const std::optional<Rect> words = test::WordsOnScreen(label);
+    EXPECT_FALSE(words && words->Overlaps(*notice)) << label->node->Path() << " \"" << label->PlainText() << "\"";
+  }
+  ASSERT_TRUE(window->_formation->_editHint);
+  EXPECT_FALSE(window->_formation->_editHint->ActiveInHierarchy());
+  Picture("DrillGroundWindowArmyAway");
   Confirm(*window);
   ExpectTip("This army is away on a task.");
   EXPECT_TRUE(picked.empty());
   EXPECT_TRUE(IsShown("DrillGroundWindow"));
+  // Back at home the hint returns in its place.
+  Tap(window->_formation->_toggleGroup->Find("team2"));
+  Frame(2);
+  EXPECT_FALSE(away->node->ActiveInHierarchy());
+  EXPECT_TRUE(window->_formation->_editHint->ActiveInHierarchy());
 }
 
 TEST_F(ArmyPickerJourney, AChangedArmyIsSavedBeforeItIsHandedOverAndClosingHandsOverNothing) {

@@ -902,12 +902,15 @@ TEST_F(CitySceneJourney, TheCityOpensInTheFreeAreaAndEachHudRowsCaptionsShareOne
   column->SetActive(true);
   Frame(2);
   EXPECT_LT(glm::distance(lens->node->Position(), panned), 0.01f) << "a panned view stays where the player put it";
-  for (const std::string_view group : {"Paid", "LeftObg", "Bottom"}) {
+  // One size, and no smaller than the theme's small print: a long caption ("Open teams") takes a second line.
+  constexpr float kSmallPrint = 18;
+  for (const std::string_view group : {"Paid", "LeftObg", "Right/rail", "Bottom"}) {
     std::set<float> sizes;
     for (const Ref<Text>& label : Find(fmt::format("MainCityWindow/{}", group))->GetAllInChildren<Text>()) {
       if (label->node->Name() == "label" && !label->Value().empty()) sizes.insert(label->CurrentLayout().fontSize);
     }
-    EXPECT_EQ(sizes.size(), 1u) << group;
+    ASSERT_EQ(sizes.size(), 1u) << group;
+    EXPECT_GE(*sizes.begin(), kSmallPrint) << group;
   }
 }
 

@@ -73,10 +73,16 @@ std::vector<Cell> Column(const std::string& name) {
   return cells;
 }
 
-/// Whether the element shrinks its words to fit, by the theme's `fit` style or by its own `bestFit`.
+/// Whether the element shrinks its words to fit, by the theme's `fit` or `caption` style or by its own `bestFit`.
 bool ShrinksToFit(const Markup& element) {
   const std::vector<std::string> styles = tools::Split(std::string(element.Value("style")), ' ');
-  return std::ranges::find(styles, "fit") != styles.end() || element.Value("bestFit") == "true";
+  const auto has = [&](std::string_view style) { return std::ranges::find(styles, style) != styles.end(); };
+  return element.Value("bestFit", has("fit") || has("caption") ? "true" : "false") == "true";
+}
+
+bool Has(const Markup& element, std::string_view component) {
+  const std::vector<std::string> components = tools::Split(std::string(element.Value("component")), ' ');
+  return std::ranges::find(components, component) != components.end();
 }
 
 /// Whether the element draws one entry of a list: its component is a list's or grid's row.
@@ -166,16 +172,21 @@ class ContentCheck : public test::ClientTest {
   }
 
   /// Rows of a list are written once and drawn many times: a label of one that shrank to fit its own words would read
-  /// at another size than its neighbours. Inside a row is a `List`'s first child, a `Grid`'s cell, an element written
-  /// several times by `repeat` and an element whose component draws a list's entry.
-  void CheckListRows(const Markup& element, bool inRow, const std::set<std::string>& spared) {
+  /// at another size than its neighbours. Inside a row is a `List`'s first child, a `Grid`'s cell, a copy that a grid
+  /// count makes, an element written several times by `repeat` and an element whose component draws a list's entry.
+  /// Under `EvenLabelSize` the labels of its name shrink together, to the smallest size that any of them needs.
+  void CheckListRows(const Markup& element, bool inRow, const std::set<std::string>& spared,
+                     std::string_view even = {}) {
     inRow = inRow || element.Find("repeat") || IsRowComponent(element);
-    const std::string label = Concat(*element.source.file, ' ', element.Value("name", element.Value("bind")));
-    if (inRow && element.name == "Text" && ShrinksToFit(element) && !spared.contains(label))
+    if (Has(element, "EvenLabelSize")) even = element.Value("labelName", "label");
+    const std::string_view name = element.Value("name", element.Value("bind"));
+    const std::string label = Concat(*element.source.file, ' ', name);
+    if (inRow && element.name == "Text" && ShrinksToFit(element) && !spared.contains(label) &&
+        (even.empty() || name != even))
       Problem(element.source.ToString(), "a label of a list's row shrinks to fit; let it wrap or widen its column");
     for (size_t i = 0; i < element.children.size(); ++i) {
-      const bool row = (element.name == "List" && i == 0) || element.name == "Grid";
-      CheckListRows(element.children[i], inRow || row, spared);
+      const bool row = (element.name == "List" && i == 0) || element.name == "Grid" || Has(element, "UIGridCount");
+      CheckListRows(element.children[i], inRow || row, spared, even);
     }
   }
 
@@ -269,10 +280,9 @@ TEST_F(ContentCheck, RowsPointAtWhatExists) {
 
 TEST_F(ContentCheck, ListRowsKeepOneTextSize) {
   // These templates are laid out again apart from this check.
-  const std::set<std::string> apart = {
-      "content/city/windows/BuildDetailsWindow.xml", "content/city/windows/HeroDispatchWindow.xml",
-      "content/court/offices/OfficialWindow.xml", "content/hud/windows/MainCityWindow.xml",
-      "content/pve/windows/ForeignWindow.xml"};
+  const std::set<std::string> apart = {"content/city/windows/BuildDetailsWindow.xml",
+                                       "content/city/windows/HeroDispatchWindow.xml",
+                                       "content/court/offices/OfficialWindow.xml"};
   // Labels in a box of fixed height, which a second line would leave: each keeps its fit until its row makes room.
   const std::set<std::string> fixedBoxes = {
       "content/army/window/DrillGroundWindow.xml name",
@@ -286,6 +296,7 @@ TEST_F(ContentCheck, ListRowsKeepOneTextSize) {
       "content/city/windows/HeroSelectToDispatchWindow.xml HeroName",
       "content/city/windows/SpeedUpWindow.xml propName",
       "content/events/windows/AchievementWindow.xml description",
+      "content/events/windows/RankActivitView.xml name",
       "content/guild/windows/GangBossWindow.xml who",
       "content/guild/windows/GangFlagWindow.xml label",
       "content/guild/windows/GangHelpWindow.xml what",

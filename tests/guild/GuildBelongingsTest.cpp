@@ -6,13 +6,16 @@
 #include "engine/io/Files.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "protocol/guild/Activities.h"
+#include "protocol/guild/Carts.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/worldmap/CityContest.h"
 #include "sandbox/core/Saved.h"
 #include "sandbox/rules/GuildFund.h"
 #include "support/journey/SandboxClientTest.h"
 #include "worldmap/contest/CityBetManager.h"
+#include "worldmap/escort/EscortManager.h"
 
 namespace game {
 namespace {
@@ -103,18 +106,27 @@ TEST_F(GuildBelongingsTest, ADutyTakesNoMoreHoldersThanItsPlaces) {
 }
 
 // The fund is the guild's purse and the honour the lord's: a member who leaves leaves the fund with the guild, and
-// finds it there again when he comes back; what the fund pays for is taken from the guild that he serves.
+// finds it there again when he comes back; what the fund pays for is taken from the guild that he serves, and the
+// fund shop's log is that guild's.
 TEST_F(GuildBelongingsTest, TheFundStaysWithItsGuildAndTheHonourWithTheLord) {
+  const auto purchases = [&] {
+    const auto log = Await(Guild().GetShoppingRecord());
+    return log ? log->Info.size() : size_t{99};
+  };
   Found();
   server->RunCommand("grant 21:1500,23:40");
   EXPECT_EQ(TreasuryFund(), 1500);
   EXPECT_EQ(Me().Count(kFund), 0) << "none of it is the lord's";
   const int64_t honour = Me().Count(kHonour);
+  ASSERT_TRUE(Await(Guild().BuyGangFund(kFundShopFood)));
+  EXPECT_EQ(TreasuryFund(), 1300);
+  EXPECT_EQ(purchases(), 1u);
 
   ASSERT_TRUE(Await(Guild().GangQuit()));
   ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
   Frame(2);
   EXPECT_EQ(TreasuryFund(), 0) << "the next guild's treasury lists none of the last one's purse";
+  EXPECT_EQ(purchases(), 0u) << "nor its log the last one's purchases";
   EXPECT_EQ(Me().Count(kHonour), honour);
 
   server->RunCommand("grant 21:300");
@@ -138,6 +150,7 @@ TEST_F(GuildBelongingsTest, TheFundStaysWithItsGuildAndTheHonourWithTheLord) {
   ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
   Frame(2);
   EXPECT_EQ(TreasuryFund(), 100);
+  EXPECT_EQ(purchases(), 1u);
   EXPECT_EQ(Me().Count(kHonour), honour);
 }
 
@@ -222,6 +235,39 @@ TEST_F(GuildBelongingsTest, ABeastCalledAndItsRankingBelongToTheGuildThatCalledI
   EXPECT_EQ(again->BossId, called->BossId);
   EXPECT_EQ(again->Ranks.size(), ranked);
   EXPECT_EQ(records(), lines);
+}
+
+// The caravans waiting are the guild's: one formed in a guild left, with the lord at its head, is not the next
+// guild's, whose list shows its own; back in the first guild, the lord still leads the one he formed.
+TEST_F(GuildBelongingsTest, ACaravanFormedStaysWithItsGuild) {
+  Ptr<SC_GangCarNum> cars;
+  ServerConnector::MsgDispatcher().On<SC_GangCarNum>(kNoOwner, [&](const Ptr<SC_GangCarNum>& list) { cars = list; });
+  const auto yard = [&] {
+    cars = nullptr;
+    EXPECT_TRUE(Await(GameDocument::Instance()->EscortManager->Send_RequestGangData()));
+    Frame(2);
+    return cars ? cars : New<SC_GangCarNum>();
+  };
+  Found();
+  server->RunCommand("grant 21:1000");
+  const size_t waiting = yard()->Info.size();
+  Await(GameDocument::Instance()->EscortManager->Send_CreateCar());
+  const auto formed = yard();
+  ASSERT_EQ(formed->Info.size(), waiting + 1);
+  ASSERT_NE(formed->JoinCar, 0);
+  EXPECT_EQ(sandbox::GuildFund(Me()), 0);
+
+  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  const auto next = yard();
+  EXPECT_EQ(next->JoinCar, 0) << "the lord rides in none of this guild's caravans";
+  EXPECT_FALSE(next->Info.empty()) << "its stand-ins' own caravan waits";
+  for (const auto& car : next->Info) EXPECT_NE(car->Id, formed->JoinCar);
+
+  ASSERT_TRUE(Await(Guild().GangQuit()));
+  Found();
+  EXPECT_EQ(yard()->JoinCar, 0) << "a new founding is a new guild";
 }
 
 // The pledge records name the guild that pledged, as the pledge list beside them does; a pledge stays with that guild

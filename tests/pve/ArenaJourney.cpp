@@ -90,7 +90,7 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
     EXPECT_EQ(ranks.size(), 4u);
   }
   EXPECT_TRUE(targets[0]->canFight);
-  EXPECT_EQ(targets[0]->name->Value(), "Lady Wynne");
+  EXPECT_EQ(targets[0]->name->Value(), "Petra Stonebridge");  // the lord of rank 499
   // Nothing to buy with every attack in hand; the defence stands empty.
   EXPECT_FALSE(CanTap(arena->buyBtn->node));
   const auto slots = Rows<PvpHeadItem>(*arena->heroGrid);

@@ -57,6 +57,10 @@ TEST_F(StageResultJourney, TheStarsWonFillAndTheirConditionsAreMarked) {
         EXPECT_FALSE(room.Overlaps(at)) << block << " at " << at.y << ".." << at.Max().y << ", the hint at " << hint.y
                                         << ".." << hint.Max().y;
       }
+      // The three conditions read at one size, the theme's small print, however long each one's words.
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(window->conditions[i]->conditonTxt->CurrentLayout().fontSize, 18) << "condition " << i;
+      }
       Picture("BreakGameEndWindow");
     }
     Tap("BreakGameEndWindow/mask");

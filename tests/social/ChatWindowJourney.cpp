@@ -2,6 +2,8 @@
 #include "engine/canvas/Image.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
+#include "engine/text/TextLayout.h"
+#include "engine/text/Unicode.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
@@ -9,6 +11,7 @@
 #include "social/chat/ChatManager.h"
 #include "social/chat/ChatWindow.h"
 #include "social/chat/EmojiText.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
@@ -170,6 +173,78 @@ TEST_F(ChatWindowJourney, AnotherLordsMarkupChangesNothingOnTheScreen) {
   EXPECT_EQ(hostile->roleName->PlainText(), "<b> Bo");
   EXPECT_EQ(hostile->vip->Value(), "3");
   Picture("ChatWindowHostile");
+}
+
+// A long line, another lord's or the player's own, wraps inside its bubble between words, a word split only when it
+// is longer than a whole line; the bubble stays inside the panel and its row makes room for it, so the next line
+// starts below it. A short line keeps a bubble as wide as its words.
+TEST_F(ChatWindowJourney, ALongLineWrapsInsideItsBubbleAndItsRow) {
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  Chat().unlockChatBuildingLv = 1;
+  const Rect panel = CanvasSpace::ScreenRect(Find("ChatWindow/page"));
+  const auto shown = [](const Ref<Node>& row) {
+    const Ref<ChatMsgItem> item = row->Get<ChatMsgItem>();
+    return item->right->node->ActiveInHierarchy() ? item->right : item->left;
+  };
+  // The newest `count` lines, which the list scrolls to.
+  const auto expectLastFit = [&](int count) {
+    const Ref<ListView> list = window->worldlistView;
+    for (int i = list->DataCount() - count; i < list->DataCount(); ++i) {
+      const Ref<Node> row = list->ContentAt(i);
+      ASSERT_TRUE(row) << "line " << i << " is in view";
+      const Ref<MsgUIItem> line = shown(row);
+      const Ref<SpeechBubble> bubble = line->speechBubble;
+      const std::string what = line->msg->Value().substr(0, 12);
+      const Rect frame = CanvasSpace::ScreenRect(bubble->node);
+      EXPECT_TRUE(test::Within(frame, panel, 0.5f)) << what << ": the bubble leaves the panel";
+      const std::optional<Rect> letters = test::WordsOnScreen(line->msg);
+      ASSERT_TRUE(letters) << what;
+      EXPECT_TRUE(test::Within(*letters, frame)) << what << ": the words leave their bubble";
+      // The bubble is its words' width, measured at the width they wrap at, and 30 more.
+      EXPECT_FLOAT_EQ(bubble->node->Size().x,
+                      std::min(bubble->selfText->PreferredWidth(), line->msg->node->Size().x) + 30)
+          << what;
+      if (const Ref<Node> next = list->ContentAt(i + 1)) {
+        // The screen's y runs upwards.
+        EXPECT_LE(CanvasSpace::ScreenRect(shown(next)->speechBubble->node).Max().y, frame.y)
+            << what << ": the next line starts inside this one";
+      }
+      // Lines break between words; only a word longer than a line is split.
+      const TextLayout& layout = line->msg->CurrentLayout();
+      const std::u32string text = unicode::Decode(line->msg->Value());
+      for (size_t l = 0; l + 1 < layout.lines.size(); ++l) {
+        const std::u32string_view piece =
+            std::u32string_view(text).substr(layout.lines[l].start, layout.lines[l].end - layout.lines[l].start);
+        EXPECT_TRUE(piece.find(U' ') == std::u32string_view::npos || piece.back() == U' ')
+            << what << ": line " << l << " ends inside a word";
+      }
+    }
+  };
+
+  const std::string words =
+      "Riders from the north crossed the ford at dawn with banners of every house we know and some we have never "
+      "seen, and they are asking for the road to the capital; hold the bridge until the host arrives";
+  server->RunCommand("lord 1 " + words);
+  server->RunCommand("lord 1 " + std::string(140, 'W'));
+  Frame(4);
+  expectLastFit(2);
+  const Ref<ListView> list = window->worldlistView;
+  EXPECT_GE(shown(list->ContentAt(list->DataCount() - 2))->msg->CurrentLayout().lines.size(), 2u);
+  EXPECT_GE(shown(list->ContentAt(list->DataCount() - 1))->msg->CurrentLayout().lines.size(), 2u);
+  Picture("ChatWindowLongLines");
+
+  Type("ChatWindow/input/line", words);
+  Tap("ChatWindow/input/send");
+  Frame(4);
+  server->RunCommand("lord 1 Well met.");
+  Frame(4);
+  expectLastFit(2);
+  EXPECT_TRUE(list->ContentAt(list->DataCount() - 2)->Get<ChatMsgItem>()->right->node->ActiveInHierarchy());
+  // The short line's bubble is as wide as its words on one line.
+  const Ref<SpeechBubble> brief = shown(list->ContentAt(list->DataCount() - 1))->speechBubble;
+  EXPECT_FLOAT_EQ(brief->node->Size().x, brief->selfText->PreferredWidth() + 30);
+  Picture("ChatWindowOwnLongLine");
 }
 
 TEST_F(ChatWindowJourney, TabsMarkUnreadChannelsAndTheGuildIsLockedWithoutOne) {

@@ -31,7 +31,7 @@
 namespace game {
 
 COMPONENT(FormationDisplay, Component, FIELDS(_generalObj, _formationPos, _cards, _power, _weight, _toggleGroup),
-          OPTIONAL(_dragLayer, _locks, _window, _armyStateHint, _effectAnimation, _formationBuffs, isCheck),
+          OPTIONAL(_dragLayer, _locks, _window, _armyStateHint, _editHint, _effectAnimation, _formationBuffs, isCheck),
           ACTIONS(OnClick_SelectFormation, OnClick_HintMsg, OnClick_OpenTeamBuff));
 COMPONENT(SelfFormation, Component);
 
@@ -240,6 +240,7 @@ void FormationDisplay::RefreshFormation() {
   const bool away = Army().GetUseTeamType() == TeamType::Regular && team &&
                     !GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(team->GetTeamId());
   _armyStateHint->SetActive(away);
+  if (_editHint) _editHint->SetActive(!away);
 }
 
 // ---- Bonuses

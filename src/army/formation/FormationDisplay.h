@@ -39,6 +39,8 @@ class FormationDisplay : public Component {
   Ref<Text> _weight;
   /// Shown while a queue holds the army (it is away); may be empty.
   Ref<Node> _armyStateHint;
+  /// How to edit the army; the away notice takes its line while the army is away. May be empty.
+  Ref<Node> _editHint;
   /// The army toggles, one a team slot.
   Ref<Node> _toggleGroup;
   Ref<EffectChangeAnimation> _effectAnimation;

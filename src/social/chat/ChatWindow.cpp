@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuilding.h"
@@ -55,6 +56,9 @@ constexpr float kTipShown = 0.6f;
 constexpr float kTipFade = 1.2f;
 /// Closer than this to its end, a list stays where the player left it.
 constexpr float kFollowDistance = 10;
+/// The bubble reaches past its words by 15 on either side; it keeps as much again from the row's edge.
+constexpr float kBubbleReach = 30;
+constexpr float kMessageWidthLeast = 120;
 
 bool IsBlank(std::string_view text) {
   return std::ranges::all_of(text, [](unsigned char c) { return std::isspace(c) != 0; });
@@ -88,6 +92,8 @@ void SpeechBubble::SetSize(const Ref<Text>& text, bool /*href*/, bool /*self*/) 
   } else {
     width = text->PreferredWidth();
   }
+  // A line longer than the words' width wraps there: the bubble is as wide as they are, never wider.
+  width = std::min(width, text->node->Size().x);
   const Vec2 anchored = text->node->AnchoredPosition();
   node->SetAnchoredPosition(Vec2(anchored.x + (right ? -width / 2 : width / 2), anchored.y) + offset);
   node->SetSize(Vec2(width + 30, node->Size().y));
@@ -97,6 +103,29 @@ void SpeechBubble::SetSize(const Ref<Text>& text, bool /*href*/, bool /*self*/) 
 
 void MsgUIItem::OnCreate() {
   if (!speechBubble) speechBubble = node->GetInChildren<SpeechBubble>();
+  RememberLayout();
+}
+
+void MsgUIItem::RememberLayout() {
+  if (remembered_) return;
+  remembered_ = true;
+  if (!speechBubble) speechBubble = node->GetInChildren<SpeechBubble>();
+  if (msg) msgSize_ = msg->node->Size();
+  if (speechBubble) bubbleHeight_ = speechBubble->node->Size().y;
+}
+
+float MsgUIItem::MessageWidth(float rowWidth) {
+  RememberLayout();
+  if (!msg) return 0;
+  const float room = rowWidth - std::abs(msg->node->AnchoredPosition().x) - kBubbleReach;
+  return std::max(kMessageWidthLeast, std::min(msgSize_.x, room));
+}
+
+float MsgUIItem::ExtraHeight(std::string_view text, float rowWidth) {
+  if (!msg) return 0;
+  const float width = MessageWidth(rowWidth);
+  msg->SetText(text);
+  return std::max(0.f, msg->PreferredHeightFor(width) - msgSize_.y);
 }
 
 std::string MsgUIItem::RoleName(const ChatPlayer& player) {
@@ -114,11 +143,19 @@ void MsgUIItem::Set(const Ptr<ChatMsgNotice>& message) {
   // The tag and name are the speakers' own words: "<b> Bo" reads as written and never turns into markup.
   UIUtils::SetPlayerText(roleName, RoleName(player));
   if (sendTime) sendTime->SetText(DateTimeUtils::ToMilliDateTimeStrFormat(message->SpeakTime, kTimePattern));
-  if (msg) msg->SetText(message->Msg);
   if (headIcon) headIcon->SetSprite(UIUtils::GetIconByString(player.Head));
   // Shown before it is measured: a first showing lays the bubble out where its layout puts it.
   node->SetActive(true);
-  if (speechBubble) speechBubble->SetSize(msg, message->Link, self);
+  // The words wrap inside the row, a word split only when it is longer than a whole line, and the bubble and the
+  // row grow with them.
+  const Ref<Node> row = node->Parent();
+  const float rowWidth = row ? row->Size().x : node->Size().x;
+  const float extra = ExtraHeight(message->Msg, rowWidth);
+  if (msg) msg->node->SetSize(Vec2(MessageWidth(rowWidth), msgSize_.y + extra));
+  if (speechBubble) {
+    speechBubble->node->SetSize(Vec2(speechBubble->node->Size().x, bubbleHeight_ + extra));
+    speechBubble->SetSize(msg, message->Link, self);
+  }
   const Maybe<const GuanZhiDefine> office = player.Guanzhi > 0 ? ToGuanZhiDefine(player.Guanzhi) : nullptr;
   if (duty) {
     duty->node->SetActive(office != nullptr);
@@ -145,6 +182,9 @@ void ChatMsgItem::SetData(const std::any& value, Ref<ListView> listView) {
   right->node->SetActive(false);
   const bool notice = data && (data->Type == SpeakerType::SysSpk || data->Type == SpeakerType::GangSpk);
   sys->SetActive(notice);
+  // A row that showed a long line before is as tall as its layout again.
+  if (!rowHeight_) rowHeight_ = node->Size().y;
+  node->SetSize(Vec2(node->Size().x, *rowHeight_));
   if (!data) return;
   if (notice) {
     content->SetText(data->Msg);
@@ -154,8 +194,18 @@ void ChatMsgItem::SetData(const std::any& value, Ref<ListView> listView) {
     const Ptr<PlayerData> me = Me();
     const bool own = me && data->Player && data->Player->PlayerId == me->Id;
     (own ? right : left)->Set(data);
-    ItemHeight = chatHigh;
+    ItemHeight = static_cast<int>(std::ceil(RowHeight(data, node->Size().x)));
+    // As tall as its bubble, so that a drag anywhere on it scrolls the list.
+    node->SetSize(Vec2(node->Size().x, static_cast<float>(ItemHeight)));
   }
+}
+
+float ChatMsgItem::RowHeight(const Ptr<ChatMsgNotice>& message, float rowWidth) {
+  if (!message || message->Type != SpeakerType::PlayerSpk) return static_cast<float>(chatHigh);
+  const Ptr<PlayerData> me = Me();
+  const bool own = me && message->Player && message->Player->PlayerId == me->Id;
+  const Ref<MsgUIItem> bubble = own ? right : left;
+  return static_cast<float>(chatHigh) + (bubble ? bubble->ExtraHeight(message->Msg, rowWidth) : 0);
 }
 
 // ---- The window
@@ -265,8 +315,31 @@ void ChatWindow::UpdateCurrentPanel() { OpenChannel(Manager().chatChanel()); }
 void ChatWindow::ToGangWindow() { GameDocument::Instance()->GangManager->ToGangMain(true); }
 
 void ChatWindow::Refresh(const Ref<ListView>& listView, const List<Ptr<ChatMsgNotice>>& messages) {
+  MeasureRows(listView, messages);
   listView->UpdateList(messages);
   if (!messages.empty()) UpdateViewState(listView);
+}
+
+// A player's long line takes a taller row, measured on the row template at the list's width; notices keep the
+// template's.
+void ChatWindow::MeasureRows(const Ref<ListView>& listView, const List<Ptr<ChatMsgNotice>>& messages) {
+  const Ref<ChatMsgItem> model = listView->ListViewItem.As<ChatMsgItem>();
+  if (!model) return;
+  const float width = listView->node->Size().x;
+  List<float> heights;
+  for (const Ptr<ChatMsgNotice>& message : messages) {
+    const bool spoken = message && message->Type == SpeakerType::PlayerSpk;
+    heights.push_back(spoken ? std::ceil(model->RowHeight(message, width)) : static_cast<float>(model->ItemHeight));
+  }
+  listView->SetRowHeights(std::move(heights));
+  measuredAt_[listView.Get()] = width;
+}
+
+const List<Ptr<ChatMsgNotice>>& ChatWindow::MessagesOf(const Ref<ListView>& listView) const {
+  ChatManager& chat = Manager();
+  if (listView == shililistView) return chat.gangMsgList;
+  if (listView == systemlistView) return chat.sysMsgList;
+  return chat.worldChatMsgList;
 }
 
 void ChatWindow::RefreshWorld() { Refresh(worldlistView, Manager().worldChatMsgList); }
@@ -298,7 +371,14 @@ Task<> ChatWindow::UpdateViewState(Ref<ListView> listView) {
   co_await NextFrame(this);
   const Ref<ListView> current = currActiveListView;
   if (!current) co_return;
-  // A channel filled as the window opens was measured before its page had a size: its bounds follow the page now.
+  // A channel filled as the window opens was measured before its page had a size: its rows and bounds follow the page
+  // now.
+  const auto measured = measuredAt_.find(current.Get());
+  if (measured == measuredAt_.end() || measured->second != current->node->Size().x) {
+    const List<Ptr<ChatMsgNotice>>& messages = MessagesOf(current);
+    MeasureRows(current, messages);
+    current->UpdateList(messages);
+  }
   current->InitScrolling();
   if (current->MaxRootPosY - current->RootPosY() > kFollowDistance) current->SetScrollPercent(1);
 }

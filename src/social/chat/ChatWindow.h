@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <regex>
+#include <unordered_map>
 
 #include "common/Prelude.h"
 #include "engine/scene/Component.h"
@@ -21,7 +23,8 @@ class EmojiPanel;
 class EmojiText;
 class TitleModule;
 
-/// The background of a speech bubble: as wide as its message without link markup, beside the message's anchor.
+/// The background of a speech bubble: as wide as its message without link markup, measured at the message's width,
+/// beside the message's anchor.
 class SpeechBubble : public Component {
   REFLECTED;
 
@@ -60,9 +63,20 @@ class MsgUIItem : public Component {
 
   void Set(const Ptr<ChatMsgNotice>& message);
   void OnClick_CheckPalyerInfo();
+  /// The width that the words wrap at in a row that wide: the layout's, or less where the bubble would leave the row.
+  float MessageWidth(float rowWidth);
+  /// How much more room than the layout's the words take, wrapped in a row that wide.
+  float ExtraHeight(std::string_view text, float rowWidth);
 
  protected:
   void OnCreate() override;
+
+ private:
+  // The layout's sizes of the words and the bubble, before any message changed them.
+  void RememberLayout();
+  Vec2 msgSize_{0};
+  float bubbleHeight_ = 0;
+  bool remembered_ = false;
 };
 
 /// A row of a channel: the player's own bubble on the right, another's on the left, a notice as a line with its time.
@@ -80,6 +94,11 @@ class ChatMsgItem : public BaseListViewItem {
   Ptr<ChatMsgNotice> data;
 
   void SetData(const std::any& value, Ref<ListView> listView) override;
+  /// The height of the row of a player's message in a list that wide: a long line takes more than `chatHigh`.
+  float RowHeight(const Ptr<ChatMsgNotice>& message, float rowWidth);
+
+ private:
+  std::optional<float> rowHeight_;
 };
 
 /// The chat screen: the world, guild and system channels with their unread markers, the line being written and the
@@ -133,6 +152,11 @@ class ChatWindow : public WindowBase {
  private:
   static bool InGuild();
   void Refresh(const Ref<ListView>& listView, const List<Ptr<ChatMsgNotice>>& messages);
+  void MeasureRows(const Ref<ListView>& listView, const List<Ptr<ChatMsgNotice>>& messages);
+  const List<Ptr<ChatMsgNotice>>& MessagesOf(const Ref<ListView>& listView) const;
+
+  // The width that each list's rows were measured at.
+  std::unordered_map<const ListView*, float> measuredAt_;
 };
 
 }  // namespace game

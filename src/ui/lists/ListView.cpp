@@ -1,5 +1,7 @@
 #include "ui/lists/ListView.h"
 
+#include <utility>
+
 #include "common/pool/GameObjectPool.h"
 #include "common/text/Format.h"
 #include "engine/input/Pointers.h"
@@ -90,7 +92,34 @@ Ptr<ListView::VirtualItem> ListView::CreateItem() {
 
 void ListView::Bind(int count) {
   _virtualItems->Resize(count);
+  // Rows of their own heights move when the entries before them change.
+  if (std::exchange(_rowsMoved, !_rowHeights.empty()) || !_rowHeights.empty()) {
+    for (const Ptr<VirtualItem>& item : *_virtualItems) {
+      item->LocalPosition = GetItemLocalPosition(ListViewItem, item->Index);
+      if (item->IsRealized && item->CurContent) item->CurContent->SetLocalPosition(item->LocalPosition);
+    }
+  }
   InitScrolling();
+}
+
+void ListView::SetRowHeights(List<float> heights) {
+  _rowHeights = std::move(heights);
+  _rowTops.clear();
+  if (_rowHeights.empty()) return;
+  float top = 0;
+  _rowTops.push_back(top);
+  for (const float height : _rowHeights) _rowTops.push_back(top += height);
+}
+
+float ListView::RowHeight(int index) const {
+  if (index >= 0 && index < _rowHeights.Count()) return _rowHeights[index];
+  return ListViewItem ? static_cast<float>(ListViewItem->ItemHeight) : 0;
+}
+
+float ListView::RowTop(int index) const {
+  const int given = _rowHeights.Count();
+  if (index <= given) return _rowTops[index];
+  return _rowTops.back() + static_cast<float>(index - given) * RowHeight(given);
 }
 
 void ListView::UpdateList() {
@@ -183,6 +212,7 @@ bool ListView::IsAtLastIndex() const { return DataCount() == 0 || DataCount() ==
 
 float ListView::ContentHeight() const {
   if (!_inited || !ListViewItem) return 0;
+  if (!_rowHeights.empty()) return RowTop(DataCount());
   const int columns = Columns(*ListViewItem);
   return static_cast<float>((DataCount() + columns - 1) / columns * ListViewItem->ItemHeight);
 }
@@ -201,6 +231,7 @@ int ListView::Columns(const BaseListViewItem& item) const {
 }
 
 Vec3 ListView::GetItemLocalPosition(Ref<BaseListViewItem> item, int index) const {
+  if (!_rowHeights.empty()) return {0, -RowTop(index), 0};
   const int columns = Columns(*item);
   return {ColumnPitch(*item) * static_cast<float>(index % columns),
           static_cast<float>(-item->ItemHeight * (index / columns)), 0};
@@ -232,7 +263,7 @@ bool ListView::ShouldRealize(const VirtualItem& item) const {
   const Rect clip = GetClipRect();
   const float clipStart = GetClipStartY(clip), clipEnd = GetClipEndY(clip);
   const float itemStart = item.LocalPosition.y + RootPosY();
-  const float itemEnd = itemStart - static_cast<float>(item.ListViewItem->ItemHeight);
+  const float itemEnd = itemStart - RowHeight(item.Index);
   const bool result = itemStart >= clipEnd && itemEnd <= clipStart;
   if (EnableDebug) {
     Log::Info(" ShouldRealize -> name: {} index: {} itemStartY: {} itemEndY: {} clipStart: {} clipEndY: {} result: {}",
@@ -247,7 +278,7 @@ void ListView::InitScrolling() {
   MaxRootPosY = 0;
   if (DataCount() > 0) {
     const VirtualItem& last = *_virtualItems->back();
-    const float contentEnd = last.LocalPosition.y - static_cast<float>(last.ListViewItem->ItemHeight);
+    const float contentEnd = last.LocalPosition.y - RowHeight(last.Index);
     MaxRootPosY = std::max(0.f, GetClipEndY(GetClipRect()) - contentEnd);
   }
   SetRootPosY(std::clamp(RootPosY(), MinRootPosY, MaxRootPosY));

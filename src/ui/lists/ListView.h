@@ -127,6 +127,11 @@ class ListView : public Component {
   }
   /// Rebinds the rows that show, for entries changed in place.
   void UpdateList();
+  /// Gives the rows of a one-column list heights of their own, the first entry's first, for the next binding: a row
+  /// beyond them takes the template's `ItemHeight`. None gives every row that height again.
+  void SetRowHeights(List<float> heights);
+  /// The height of the row of entry `index`.
+  float RowHeight(int index) const;
 
   float RootPosY() const;
   /// Neither clamps nor redraws.
@@ -193,8 +198,15 @@ class ListView : public Component {
   /// After a move longer than the band, the realised edge rows are all out of view: redraw from scratch.
   void RefreshIfBandLost();
 
+  /// Where the row of entry `index` starts below the first one's top, with the heights given.
+  float RowTop(int index) const;
+
   Ref<GameObjectPool> _pool;
   Ptr<ResizableList<Ptr<VirtualItem>>> _virtualItems;
+  // The heights given, and where each row starts, one more than there are heights.
+  List<float> _rowHeights;
+  List<float> _rowTops;
+  bool _rowsMoved = false;
   Callback<void(Ref<BaseListViewItem>, int)> _internalItemUpdate;
   bool _inited = false;
   float _velocity = 0;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "sandbox/core/Player.h"
+
+namespace sandbox {
+
+// A place of the arena's ladder: the made-up lord who holds it, or the player.
+struct ArenaPlace {
+  int32_t rank = 0;
+  int64_t id = 0;  // the lord's id as the arena's requests name it, or the player's
+  std::string name;
+  std::string head;
+  int32_t power = 0;
+  int32_t level = 0;
+  bool player = false;
+};
+
+// The arena's first places, best first, the player among them where he stands: the order that its leaderboard and
+// its worship list show.
+List<ArenaPlace> ArenaLeaders(Player& player, int32_t count);
+
+}  // namespace sandbox

@@ -1,0 +1,118 @@
+// The arena is one ladder: its leaderboard and its worship list name the same lords in the same order, and each
+// made-up lord keeps one name, face and power, whose rank only a fight moves. Played with the player's own requests.
+
+#include <map>
+#include <set>
+
+#include "network/SendMessageExtension.h"
+#include "protocol/army/Armies.h"
+#include "protocol/pve/Arena.h"
+#include "protocol/social/Rankings.h"
+#include "sandbox/core/Faces.h"
+#include "tests/sandbox/SandboxTest.h"
+
+namespace sandbox {
+namespace {
+
+using game::SendOperation;
+
+constexpr int32_t kArenaRanking = 14, kSwordsmen = 1001;
+
+class ArenaTest : public test::SandboxTest {
+ protected:
+  ArenaTest() { LogIn(); }
+
+  Ptr<SC_OpenPvpPanel> Panel() { return Ask<SC_OpenPvpPanel>(CS_OpenPvpPanel{}); }
+  // The names of the leaderboard's first page.
+  List<std::string> Leaderboard() {
+    const auto page = Ask<SC_Get_rank_info>(CS_Get_rank_info{.RankType = kArenaRanking, .Index = 0});
+    List<std::string> names;
+    if (page) {
+      for (const auto& row : page->RankStructs) names.push_back(row->Infos.empty() ? "" : row->Infos[0]);
+    }
+    return names;
+  }
+  List<std::string> WorshipList() {
+    const auto panel = Ask<SC_GetMobaiPanel>(CS_GetMobaiPanel{});
+    List<std::string> names;
+    if (panel) {
+      for (const auto& info : panel->Infos) names.push_back(info->Name);
+    }
+    return names;
+  }
+  // An attack that cannot be lost, watched to its end.
+  bool Beat(int64_t id) {
+    server->RunCommand("addsold 30000");
+    const auto army = New<ArmyInfoOne>(ArmyInfoOne{
+        .ArmyInfo = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 0, .SoldId = kSwordsmen, .SoldNum = 30000})}});
+    const bool started = Await(SendOperation(CS_PvpStart{.ArmyInfo = army, .Id = id}));
+    server->RunCommand("battle end");
+    Frame();
+    server->RunCommand("clock 11m");  // past the cool-down
+    return started;
+  }
+};
+
+// One arena, one order: the worship list is the leaderboard's first places.
+TEST_F(ArenaTest, TheLeaderboardAndTheWorshipListNameTheSameChampionsInOneOrder) {
+  const List<std::string> worshipped = WorshipList(), board = Leaderboard();
+  ASSERT_EQ(worshipped.size(), 6u);
+  ASSERT_GE(board.size(), worshipped.size());
+  EXPECT_EQ(List<std::string>(board.begin(), board.begin() + 6), worshipped);
+  EXPECT_EQ(std::set<std::string>(board.begin(), board.end()).size(), board.size()) << "no lord twice";
+  EXPECT_FALSE(board.Contains(server->CurrentPlayer().Data().Name)) << "the player stands at 500";
+}
+
+// The rivals offered are lords of the ladder: whichever draw offers one, he has the same name, face and power, and the
+// rank that he holds. A lord beaten drops to the player's old rank and is offered no more above him; no rival wears a
+// player's look.
+TEST_F(ArenaTest, EachRivalKeepsHisNameFaceAndPowerAndOnlyAFightMovesHisRank) {
+  struct Seen {
+    std::string name, head;
+    int32_t power = 0, rank = 0;
+  };
+  std::map<int64_t, Seen> lords;
+  const auto look = [&] {
+    const auto panel = Panel();
+    EXPECT_TRUE(panel && panel->Targets.size() == 4u);
+    if (!panel) return panel;
+    for (const auto& target : panel->Targets) {
+      const auto [known, first] =
+          lords.try_emplace(target->Id, Seen{target->Name, target->Head, target->Power, target->Rank});
+      EXPECT_EQ(known->second.name, target->Name) << target->Id;
+      EXPECT_EQ(known->second.head, target->Head) << target->Name;
+      EXPECT_EQ(known->second.power, target->Power) << target->Name;
+      EXPECT_EQ(known->second.rank, target->Rank) << target->Name;
+      EXPECT_EQ(target->Head, FaceOf(target->Name));
+      EXPECT_NE(target->Head.rfind("Role", 0), 0u) << target->Name << " wears a player's look";
+    }
+    return panel;
+  };
+  for (int draw = 0; draw < 12; ++draw) look();
+  std::set<std::string> names;
+  for (const auto& [id, lord] : lords) names.insert(lord.name);
+  EXPECT_EQ(names.size(), lords.size()) << "one name, one lord";
+
+  const auto panel = look();
+  ASSERT_TRUE(panel);
+  const int32_t from = panel->Rank;
+  const PvpTarget beaten = *panel->Targets[0];
+  ASSERT_TRUE(Beat(beaten.Id));
+  const auto after = Panel();
+  ASSERT_TRUE(after);
+  ASSERT_EQ(after->Rank, beaten.Rank) << "the win took the lord's rank";
+  for (int draw = 0; draw < 12; ++draw) {
+    for (const auto& target : Panel()->Targets) {
+      EXPECT_NE(target->Id, beaten.Id) << beaten.Name << " came back above the player";
+      EXPECT_NE(target->Name, beaten.Name);
+      if (lords.contains(target->Id)) EXPECT_EQ(lords[target->Id].power, target->Power) << target->Name;
+    }
+  }
+  const auto records = Ask<SC_PvpFightLog>(CS_PvpFightLog{});
+  ASSERT_TRUE(records && !records->Logs.empty());
+  EXPECT_EQ(records->Logs[0]->Params[0], beaten.Name);
+  EXPECT_LT(after->Rank, from);
+}
+
+}  // namespace
+}  // namespace sandbox
