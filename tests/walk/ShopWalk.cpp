@@ -3,8 +3,10 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
+#include "config/shop/Market.h"
 #include "config/shop/PaidShop.h"
 #include "config/store/TableLoader.h"
+#include "items/market/ItemMarketManager.h"
 #include "network/GameDocument.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/shop/Funds.h"
@@ -27,6 +29,23 @@ int32_t ZeroPackDrop() {
     return first && !first->empty() ? first->front().x : 0;
   }
   return 0;
+}
+
+game::ItemMarketManager& Markets() { return *game::GameDocument::Instance()->ItemMarketManager; }
+
+// The price of the grocery's next paid refresh, as its window reads its refresh row from the refreshes left.
+Goods RefreshPrice() {
+  const auto data = Markets().GetMarketDataByType(game::MarketType::MktpGrocery);
+  int total = 0;
+  for (const auto& row : game::TableLoader::Config().Market()) {
+    if (row->Id == static_cast<int>(game::MarketType::MktpGrocery)) total = row->Refresh;
+  }
+  const int next = total - (data ? data->HandTime : 0) + 1;
+  for (const auto& refresh : game::TableLoader::Config().MarketRefresh()) {
+    if (refresh->MarketType == static_cast<int>(game::MarketType::MktpGrocery) && refresh->Time == next)
+      return Cost(refresh->Consume);
+  }
+  return {};
 }
 
 }  // namespace
@@ -133,6 +152,23 @@ WALK_ROWS(Shop) {
                 const auto day = info.Day.Find([](const auto& one) { return one->State == 1; });
                 w.Post(game::CS_GetMonthCardDaily{.Day = day ? day->Day : w.Round()});
               },
+          .daily = true},
+      Row{.request = "CS_RefreshMarket",
+          .what = "refreshes the grocery's goods for the price of its next paid refresh, which its question names; "
+                  "the next costs the next row, and the first again the next day",
+          .prepare =
+              [](Walk& w) {
+                w.Command("grant 10:1000");
+                w.Await(Markets().RequestData(game::MarketType::MktpGrocery));
+                w.Frame(2);
+              },
+          .shown = [](Walk&) { return RefreshPrice(); },
+          .send =
+              [](Walk& w) {
+                w.Await(Markets().GoldRequestData(game::MarketType::MktpGrocery));
+                w.Frame(2);
+              },
+          .again = Again::Differs,
           .daily = true},
       Row{.request = "CS_BuyFund",
           .what = "buys the growth fund at VIP 3 at the price its page shows; it is bought once",
@@ -244,6 +280,10 @@ WALK_UNTAPPED(Shop) {
                      w.Post(game::CS_GetMonthCardDaily{.Day = 1});
                      return false;
                    }},
+      Untapped{.request = "CS_RefreshMarket",
+               .what = "refreshes a market that the city does not have",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send = [](Walk& w) { return w.Ask<game::SC_RefreshMarket>(game::CS_RefreshMarket{.Type = 99}).Result == 1; }},
       Untapped{.request = "CS_BuyFund",
                .what = "buys the growth fund below VIP 3, where its page shows it locked",
                .prepare = [](Walk& w) { w.Command("grant 10:10000"); },
@@ -269,8 +309,5 @@ WALK_LEFT_OUT(Shop) {
               "a market's goods are rolled at each refresh; "
               "ItemMarketJourney.TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesForGold buys three at the copper "
               "shown, the bag and the copper before and after"},
-      LeftOut{"CS_RefreshMarket",
-              "ItemMarketJourney.TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesForGold pays the 10 gold its "
-              "question names, and DailyLimitsTest brings its count back at midnight"},
   };
 }
