@@ -578,6 +578,10 @@ bool GiveDuty(Player& player, const CS_GangDutyGive& request) {
   if (!HasGuild(player) || !unit || !duty || request.Duty == kLeader || Own(player).Gang->Level < duty->OpenLv) {
     return false;
   }
+  // Only a duty that appoints gives one, and only to a member of a lower rank, as the member card offers it.
+  const Ptr<GangDutyDefine> own = FindRow(&GangDutyDefine::Id, Own(player).Duty);
+  const Ptr<GangDutyDefine> held = FindRow(&GangDutyDefine::Id, unit->Duty);
+  if (!own || own->Appoint != 1 || (held && held->Lv <= own->Lv)) return false;
   // A duty has as many places as its row's Num: once they are filled, the member keeps the duty held before.
   const auto holders = std::ranges::count_if(Members(player).Units, [&](const Ptr<GangUnitMsg>& other) {
     return other && other != unit && other->Duty == request.Duty;

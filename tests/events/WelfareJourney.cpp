@@ -1,5 +1,6 @@
 #include "config/events/SignIn.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityManager.h"
 #include "events/welfare/WellBeingView.h"
@@ -82,12 +83,43 @@ TEST_F(WelfareJourney, TheStepsGoByIdAndAReachedOneIsClaimedOnce) {
 TEST_F(WelfareJourney, AStepListsItsConditionsInTheirColoursOneFromAnother) {
   const Ref<WellBeingView> page = Open();
   ASSERT_TRUE(page);
+  // The spaces inside a condition do not break: a condition wraps whole to the next line or not at all.
   const std::string text = Step(*page, 3)->Content(*ToWellBeingDefine(4));
-  EXPECT_EQ(text,
-            "Fund buyers: <color=#A9D3E8FF>200</color>   Requires • <color=#8FDC6AFF>a first recharge</color> • VIP "
-            "<color=#A9D3E8FF>5</color> • <color=#E5822DFF>a month card</color>");
+  EXPECT_EQ(
+      text,
+      "Fund buyers: <color=#A9D3E8FF>200</color>   Requires •\u00a0<color=#8FDC6AFF>a\u00a0first\u00a0recharge</color> "
+      "•\u00a0VIP\u00a0<color=#A9D3E8FF>5</color> •\u00a0<color=#E5822DFF>a\u00a0month\u00a0card</color>");
   EXPECT_EQ(Step(*page, 2)->Content(*ToWellBeingDefine(3)),
-            "Fund buyers: <color=#A9D3E8FF>100</color>   Requires • VIP <color=#A9D3E8FF>3</color>");
+            "Fund buyers: <color=#A9D3E8FF>100</color>   Requires •\u00a0VIP\u00a0<color=#A9D3E8FF>3</color>");
+}
+
+// As shown: every condition stands on one line with its bullet, and the words take the card's room up to its button.
+TEST_F(WelfareJourney, EachConditionStandsWholeOnOneLineBesideTheClaim) {
+  const Ref<WellBeingView> page = Open();
+  ASSERT_TRUE(page);
+  Frame(2);
+  const Ref<WellBeingListItem> step = Step(*page, 3);
+  const Ref<engine::Text> words = step->ui.content;
+  const std::string shown = words->Value();
+  // The index of the character that a byte of the text begins.
+  const auto character = [&](size_t byte) {
+    return static_cast<size_t>(std::ranges::count_if(shown.substr(0, byte), [](char c) { return (c & 0xC0) != 0x80; }));
+  };
+  int conditions = 0;
+  for (size_t bullet = shown.find("•"); bullet != std::string::npos; bullet = shown.find("•", bullet + 1)) {
+    ++conditions;
+    const size_t close = shown.find("</color>", bullet);
+    ASSERT_NE(close, std::string::npos);
+    const Rect first = words->CharacterBox(character(bullet)), last = words->CharacterBox(character(close) - 1);
+    EXPECT_FLOAT_EQ(first.y, last.y) << "condition " << conditions << " breaks: " << shown;
+  }
+  EXPECT_EQ(conditions, 3);
+  const Rect text = CanvasSpace::ScreenRect(words->node->Parent());
+  const Rect card = CanvasSpace::ScreenRect(step->node), state = CanvasSpace::ScreenRect(step->ui.select->node);
+  EXPECT_LE(text.x + text.width, state.x);
+  EXPECT_GE(text.x + text.width, state.x - 40) << "the words stop well short of the claim";
+  EXPECT_GE(text.y, card.y);
+  EXPECT_LE(text.y + text.height, card.y + card.height);
 }
 
 }  // namespace

@@ -83,8 +83,8 @@ class GuildBelongingsTest : public test::SandboxClientTest {
 };
 
 // A duty takes as many holders as its row has places: a deputy beyond them is refused and keeps the duty held before,
-// and a place set free by a change of duty can be filled again.
-TEST_F(GuildBelongingsTest, ADutyTakesNoMoreHoldersThanItsPlaces) {
+// and a place set free by a change of duty can be filled again. Only a duty that appoints gives one, to a lower rank.
+TEST_F(GuildBelongingsTest, ADutyTakesNoMoreHoldersThanItsPlacesAndOnlyAnAppointerGivesIt) {
   Found();
   ASSERT_EQ(ToGangDutyDefine(kDeputy)->Num, 2);
   ASSERT_EQ(Member("Aldric Vane")->Duty, kDeputy) << "one of the founding members came as a deputy";
@@ -103,6 +103,16 @@ TEST_F(GuildBelongingsTest, ADutyTakesNoMoreHoldersThanItsPlaces) {
   EXPECT_TRUE(Await(Guild().GangSetDuty(cedric, kMember)));
   EXPECT_TRUE(Await(Guild().GangSetDuty(dara, kDeputy)));
   EXPECT_EQ(Member("Dara Quill")->Duty, kDeputy);
+
+  // A plain member appoints nobody, and nobody appoints above his own rank.
+  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  const int64_t mate = Member("Cedric Marsh")->PlayerId;
+  const int32_t before = Member("Cedric Marsh")->Duty;
+  EXPECT_FALSE(Await(Guild().GangSetDuty(mate, kMember == before ? kDeputy : kMember)));
+  EXPECT_EQ(Member("Cedric Marsh")->Duty, before);
+  EXPECT_FALSE(Await(Guild().GangSetDuty(Me().Data().Id, kDeputy))) << "nor himself";
 }
 
 // The fund is the guild's purse and the honour the lord's: a member who leaves leaves the fund with the guild, and
@@ -235,6 +245,55 @@ TEST_F(GuildBelongingsTest, ABeastCalledAndItsRankingBelongToTheGuildThatCalledI
   EXPECT_EQ(again->BossId, called->BossId);
   EXPECT_EQ(again->Ranks.size(), ranked);
   EXPECT_EQ(records(), lines);
+}
+
+// An older account kept one set of beasts for the lord: it loads as the beasts of the guild that he serves, the call
+// for which the fund was paid still out, with its ranking and its records.
+TEST_F(GuildBelongingsTest, AnOlderAccountsBeastsLoadAsHisGuilds) {
+  constexpr int32_t kTroll = 5001;
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  ASSERT_TRUE(Await(Guild().CreateCastle(Me().Data().X + 4, Me().Data().Y + 4, 0)));
+  server->RunCommand("grant 21:500");
+  ASSERT_TRUE(Await(Guild().CallBoss(kTroll)));
+  Frame(2);
+  const auto troll = [&](const Ptr<SC_GangBossInfo>& beasts) {
+    Ptr<GangBossInfoMsg> found = New<GangBossInfoMsg>();
+    for (const auto& beast : beasts ? beasts->Info : List<Ptr<GangBossInfoMsg>>{}) {
+      if (beast->ModelId == kTroll) found = beast;
+    }
+    return found;
+  };
+  const auto called = troll(Await(Guild().GetGangBoss()));
+  ASSERT_EQ(called->CanCall, 0);
+  Restart();
+
+  // The file as an older stand-in wrote it: the list, the records' lines and the calls paid, the lord's own.
+  const std::string path = Folder() / "accounts/ann.json";
+  sandbox::SavedValue saved = sandbox::SavedValue::FromJson(engine::Files::ReadAllText(path));
+  sandbox::SavedValue list, records{.name = "BeastRecords"};
+  std::erase_if(saved.children, [&](const sandbox::SavedValue& slot) {
+    if (slot.name != "BeastsOfGuilds") return false;
+    const sandbox::SavedValue& beasts = slot.children.at(0).children.at(0).children.at(1);
+    list = *beasts.Find("list");
+    list.name = "SC_GangBossInfo";
+    records.children = {*beasts.Find("lines"), sandbox::SavedValue{.name = "seeded", .text = "1"},
+                        *beasts.Find("paid")};
+    return true;
+  });
+  ASSERT_FALSE(list.text.empty());
+  saved.children.push_back(list);
+  saved.children.push_back(records);
+  engine::Files::WriteAllText(path, saved.ToJson());
+  StartAgain();
+
+  const auto loaded = troll(Await(Guild().GetGangBoss()));
+  EXPECT_EQ(loaded->CanCall, 0);
+  EXPECT_EQ(loaded->BossId, called->BossId);
+  EXPECT_EQ(loaded->Ranks.size(), called->Ranks.size());
+  Guild().BossRecordList.clear();
+  EXPECT_TRUE(Await(Guild().GetBossRecord(0)));
+  EXPECT_FALSE(Guild().BossRecordList.empty());
 }
 
 // The caravans waiting are the guild's: one formed in a guild left, with the lord at its head, is not the next

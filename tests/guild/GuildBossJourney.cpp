@@ -2,12 +2,14 @@
 
 #include "city/hud/BtnUnlockController.h"
 #include "city/scene/CitySceneManager.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "guild/boss/GangBossPanel.h"
 #include "guild/boss/GangBossWindow.h"
+#include "guild/history/GangHistoryWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/guild/Activities.h"
@@ -17,6 +19,7 @@
 #include "protocol/player/Player.h"
 #include "sandbox/rules/GuildFund.h"
 #include "support/journey/GameClientTest.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/guild/GuildSteps.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lists/UIGridCount.h"
@@ -188,6 +191,34 @@ TEST_F(GuildBossJourney, TheRecordsListEveryCallOnceAndAnEmptyPushSaysThereIsNoB
   EXPECT_EQ(Gang().BossRecordList.size(), 1u) << "opened twice, each record once";
   EXPECT_TRUE(Shows("Ann called a guild beast onto the map."));
   Picture("GangBossRecords");
+  Tap("GangBossWindow/select/records/close");
+  Frame(2);
+
+  // A long record: scrolled to its end, every row stands inside the frame, clear of its border and corners.
+  const Ptr<GangHistory> line = Gang().BossRecordList.front();
+  SC_GangBossRecord many{.LastIdx = 9, .End = 1};
+  for (int i = 0; i < 9; ++i) many.History.push_back(line);
+  server->Answer<CS_GangBossRecord>(many);
+  Tap("GangBossWindow/select/buttons/records");
+  Frame(5);
+  for (int i = 0; i < 6; ++i) {
+    Wheel(select.recordList->node, 5);
+    Advance(0.5s);
+  }
+  const Rect frame = CanvasSpace::ScreenRect(select.recordPanel);
+  const Rect view = CanvasSpace::ScreenRect(select.recordList->node);
+  // The frame's border is some twenty units wide, and its corner ornaments stand higher than that.
+  const float unit = frame.width / 520, side = 20 * unit, corner = 36 * unit;
+  const Rect inside{frame.x + side, frame.y + corner, frame.width - 2 * side, frame.height - 2 * corner};
+  int rows = 0;
+  for (const auto& row : select.recordList->node->GetAllInChildren<GangHistoryListItem>()) {
+    const Rect shown = CanvasSpace::ScreenRect(row->node).Intersection(view);
+    if (shown.height < 1) continue;  // scrolled away
+    ++rows;
+    EXPECT_TRUE(test::Within(shown, inside, 0)) << "a record row reaches the frame's edge";
+  }
+  EXPECT_GE(rows, 3);
+  Picture("GangBossRecordsScrolled");
   Tap("GangBossWindow/select/records/close");
   Frame(2);
 

@@ -4,6 +4,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Material.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "heroes/bonds/Hero2JibanView.h"
@@ -235,6 +236,14 @@ TEST_F(HeroBondsJourney, TheDetailsListTheBaseAttributesAndEveryCombatOneThatIsN
   }
   EXPECT_EQ(details->OtherRows().Count(), shown);
   EXPECT_EQ(shown, 10) << "the stand-in gives every combat figure";
+  {
+    // Once it has bounced in, the window stands clear of the screen's top and bottom, a margin on each side.
+    Advance(1s);
+    const Rect frame = CanvasSpace::ScreenRect(details->node->Find("mainRoot"));
+    const float margin = 12.f * static_cast<float>(Screen::Height()) / 720;
+    EXPECT_GE(frame.y, margin);
+    EXPECT_LE(frame.Max().y, static_cast<float>(Screen::Height()) - margin);
+  }
   Picture("HeroDetailWindow");
   // The configured hero is shown from its base row, in its own window.
   details->ShowHeroDetails(10027, true);

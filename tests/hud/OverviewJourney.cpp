@@ -215,6 +215,19 @@ TEST_F(OverviewJourney, ABuildingRowsHeroSlotPostsTheHeroChosenInThePicker) {
   ASSERT_EQ(server->Received<CS_HeroDispatch>().size(), 1u);
   EXPECT_EQ(server->Received<CS_HeroDispatch>().back()->Id, land);
   EXPECT_EQ(server->Received<CS_HeroDispatch>().back()->HeroId, idle[0]->Id());
+  // The posted hero's name reads at the theme's small print beside the recall button, a long one on two lines.
+  Ref<Text> name;
+  ASSERT_TRUE(RunUntil([&] {
+    for (const auto& found : FindAll("OverviewWindow/mainRoot/body/content/view/right/buildings/content/row(Clone)")) {
+      const auto shown = found->Get<OverViewBuildingItem>();
+      if (shown->Building() && shown->Building()->buildingData->Id == land && !shown->HeroName->Value().empty())
+        name = shown->HeroName;
+    }
+    return bool(name);
+  }));
+  Frame(2);
+  EXPECT_EQ(name->CurrentLayout().fontSize, 18) << name->Value();
+  Picture("OverviewWindowBuildingsHero");
 }
 
 TEST_F(OverviewJourney, ABoostItemIsUsedFromTheResourceRowAndItsBoostShowsRunning) {

@@ -326,6 +326,17 @@ TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
   EXPECT_TRUE(
       Shows("Gareth Stonehand already serves you, so these shards call no one. Take them apart in the bag: "
             "each yields 20 hero souls."));
+  {
+    // The name reads on one line inside the panel, with room between it and the description below.
+    const Ref<ItemShowView> shown = bag->RightItemShowView;
+    const auto name = test::WordsOnScreen(shown->vItemName), about = test::WordsOnScreen(shown->vItemDec);
+    ASSERT_TRUE(name && about);
+    const size_t last = shown->vItemName->CharacterQuads().size() - 1;
+    EXPECT_FLOAT_EQ(shown->vItemName->CharacterBox(0).y, shown->vItemName->CharacterBox(last).y)
+        << shown->vItemName->PlainText() << " is broken over two lines";
+    EXPECT_TRUE(test::Within(*name, CanvasSpace::ScreenRect(bag->RightAnimationTransform)));
+    EXPECT_GE(std::max(about->y - name->Max().y, name->y - about->Max().y), 6.f) << "the name touches its description";
+  }
   Picture("BackPackWindowOwnedHerosShards");
   Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/takeApart");
   Frame(3);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "items/rewards/ItemByAndUseWindow.h"
@@ -11,6 +12,7 @@
 #include "pve/stages/ChanlelengeWindow.h"
 #include "pve/stages/RankViews.h"
 #include "sandbox/GameServer.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "tests/pve/LadderSteps.h"
 #include "ui/framework/BuyTimesWindow.h"
@@ -325,6 +327,14 @@ TEST_F(LadderActionsJourney, EveryFifthStageShowsItsChampionsAndTheirArmies) {
   EXPECT_EQ(ToLanguage(TextId{14956}), "Fastest");
   EXPECT_EQ(Words(entries[2], "texts/facts/took/time"), "65s");  // 65432 ms
   Picture("BreakThroughWindowChampions");
+  // The champions' names read at one size, a long one on a second line, and each inside its card.
+  for (const Ref<Node>& entry : entries) {
+    const Ref<Text> name = entry->Find("texts/name")->Get<Text>();
+    EXPECT_EQ(name->CurrentLayout().fontSize, 22) << name->Value();
+    const auto words = test::WordsOnScreen(name);
+    ASSERT_TRUE(words);
+    EXPECT_TRUE(test::Within(*words, CanvasSpace::ScreenRect(entry))) << name->Value();
+  }
 
   Tap(entries[0]->Find("more"));
   Frame(3);
@@ -338,6 +348,10 @@ TEST_F(LadderActionsJourney, EveryFifthStageShowsItsChampionsAndTheirArmies) {
   EXPECT_NE(Words(groups[0], "texts/troops/kind"), "");
   EXPECT_THAT(Words(groups[1], "texts/hero"), testing::EndsWith(" Lv. 22"));
   Picture("BreakThroughWindowChampionArmy");
+  for (const Ref<Node>& group : groups) {
+    const Ref<Text> hero = group->Find("texts/hero")->Get<Text>();
+    EXPECT_EQ(hero->CurrentLayout().fontSize, 22) << hero->Value();
+  }
   Tap("BreakThroughWindow/stage/rankArmy/panel/head/close");
   Frame(2);
   EXPECT_FALSE(IsShown("BreakThroughWindow/stage/rankArmy"));

@@ -153,6 +153,12 @@ TEST_F(MapMenuJourney, ATappedCampShowsItsRaidersAndALordsCityItsMenuThatASecond
   const auto detail = UIManager::Instance().FindWindow<MonsterDetail>();
   ASSERT_TRUE(detail && detail->define);
   EXPECT_TRUE(Shows(fmt::format("Beat a level 1 {} first.", ToLanguage(detail->define->NameId)))) << AllTexts();
+  // The details opened again stand this band on the stage, not an empty one.
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(detail->ui.render->CurrGo()); }, 5s));
+  EXPECT_TRUE(detail->ui.render->node->ActiveInHierarchy());
+  EXPECT_TRUE(detail->ui.render->CurrGo()->Name().starts_with(detail->define->ModelName));
+  EXPECT_TRUE(detail->ui.render->CurrGo()->ActiveInHierarchy());
+  Picture("MonsterDetailAgain");
 }
 
 // The menu's share button posts the place to the guild's chat, after asking; without a guild it says what is missing.

@@ -50,7 +50,7 @@ COMPONENT(BackPackWindow, WindowBase,
                  viewOneKeyTakePartBtn, ViewFragComposeButton, ViewSkillButton, viewGemComposeBtn, EmptyNotice,
                  EmptyHideList, ArrowObj, itemShow, itemUseDialog, BoxView, itemUseNumberInput, itemUseNumberSlider,
                  itemUseMaxText, itemUseDialogIcon, itemUseDialogItemName, itemUseDialogItemDescribt),
-          OPTIONAL(TestItemView, TestBool, treasurePanel, equipPanel),
+          OPTIONAL(TestItemView, TestBool, treasurePanel, equipPanel, RightItemName),
           ACTIONS(OnItemKindButtonClicked, OnBackButtonClicked, OnItemUseClicked, OnItemTakeApartButtonClicked,
                   OnItemConposeHeroItemClick, OnOneKeyTakePartHeroClick, OnSkillBookCompose, OnGemMakeClick,
                   OnDialogItemUseButtonClicked, OnItemUseNumberChangeClicked, OnItemUseMaskClicked));
@@ -130,6 +130,10 @@ void BackPackWindow::OnStart() {
 
 void BackPackWindow::DoEnable() {
   WindowBase::DoEnable();
+  if (RightItemName && RightItemShowView && RightItemShowView->vItemName != RightItemName) {
+    if (RightItemShowView->vItemName) RightItemShowView->vItemName->node->SetActive(false);
+    RightItemShowView->vItemName = RightItemName;
+  }
   Items().OnItemChangeAction.Add(this, &BackPackWindow::OnReload);
   if (winStatus != WindowStatus::Start) OnReload();
 }

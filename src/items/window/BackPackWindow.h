@@ -93,6 +93,8 @@ class BackPackWindow : public WindowBase {
   List<Ref<Node>> ViewKindImgs;
   List<Ref<Node>> KindRedPointImg;
   Ref<class ItemShowView> RightItemShowView;
+  /// The chosen item's name across the panel, in place of the narrow one under its icon.
+  Ref<engine::Text> RightItemName;
   Ref<Node> RightAnimationTransform;
   List<Ref<Node>> rightNormnalItems, rightTreasureItems, rightEquipItems;
   /// A piece's attributes, enchantments and sockets.
