@@ -280,10 +280,12 @@ WALK_UNTAPPED(Shop) {
                      w.Post(game::CS_GetMonthCardDaily{.Day = 1});
                      return false;
                    }},
-      Untapped{.request = "CS_RefreshMarket",
-               .what = "refreshes a market that the city does not have",
-               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
-               .send = [](Walk& w) { return w.Ask<game::SC_RefreshMarket>(game::CS_RefreshMarket{.Type = 99}).Result == 1; }},
+      Untapped{
+          .request = "CS_RefreshMarket",
+          .what = "refreshes a market that the city does not have",
+          .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+          .send =
+              [](Walk& w) { return w.Ask<game::SC_RefreshMarket>(game::CS_RefreshMarket{.Type = 99}).Result == 1; }},
       Untapped{.request = "CS_BuyFund",
                .what = "buys the growth fund below VIP 3, where its page shows it locked",
                .prepare = [](Walk& w) { w.Command("grant 10:10000"); },
