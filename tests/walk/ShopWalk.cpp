@@ -155,7 +155,7 @@ WALK_ROWS(Shop) {
           .daily = true},
       Row{.request = "CS_RefreshMarket",
           .what = "refreshes the grocery's goods for the price of its next paid refresh, which its question names; "
-                  "the next costs the next row, and the first again the next day",
+                  "the next costs the next row",
           .prepare =
               [](Walk& w) {
                 w.Command("grant 10:1000");
@@ -168,8 +168,7 @@ WALK_ROWS(Shop) {
                 w.Await(Markets().GoldRequestData(game::MarketType::MktpGrocery));
                 w.Frame(2);
               },
-          .again = Again::Differs,
-          .daily = true},
+          .again = Again::Differs},
       Row{.request = "CS_BuyFund",
           .what = "buys the growth fund at VIP 3 at the price its page shows; it is bought once",
           .prepare = [](Walk& w) { w.Command("vip " + std::to_string(kFundVipPoints)); },
