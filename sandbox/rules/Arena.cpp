@@ -197,7 +197,7 @@ bool Start(Player& player, const CS_PvpStart& request) {
   ArenaStanding& ladder = player.State<ArenaStanding>();
   ArenaDay& today = player.Daily<ArenaDay>();
   if (today.attacks < 1 || Now() < ladder.nextTime) return false;
-  if (!request.ArmyInfo || request.ArmyInfo->ArmyInfo.empty()) return false;
+  if (!request.ArmyInfo || !FormsOneFight(player, request.ArmyInfo->ArmyInfo)) return false;
   const auto target = ladder.offered.Find([&](const auto& one) { return one->Id == request.Id; });
   // The lord named still holds the rank that he was offered on.
   if (!target || target->Rank == ladder.rank || IdOf(NumberAt(ladder, target->Rank)) != target->Id) return false;

@@ -2,12 +2,14 @@
 // which leave the idle pool until the army lets them go.
 
 #include <map>
+#include <set>
 
 #include "config/army/Armies.h"
 #include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/CityContest.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Power.h"
 #include "sandbox/rules/WorldMap.h"
@@ -172,6 +174,15 @@ bool Dismiss(Player& player, const CS_SoldCastOff& request) {
 }
 
 }  // namespace
+
+bool FormsOneFight(Player& player, const List<Ptr<GroupInfo>>& groups) {
+  if (groups.empty() || static_cast<int>(groups.size()) > kMaxGroups) return false;
+  std::set<int> heroes;
+  return std::ranges::all_of(groups, [&](const Ptr<GroupInfo>& group) {
+    if (!group || group->SoldNum < 1 || !FindRow(&SoldierDefine::Id, group->SoldId)) return false;
+    return group->HeroId == 0 || (OwnedHero(player, group->HeroId) && heroes.insert(group->HeroId).second);
+  });
+}
 
 int64_t TroopsPower(Player& player) {
   double power = 0;

@@ -51,6 +51,10 @@ std::vector<SimFormation> AlliedFormations(Player& player, const List<Ptr<GroupI
 // level whose soldier types are exactly theirs; none without a drill ground or soldiers.
 Ptr<FomationDefine> FormationOf(Player& player, const List<Ptr<GroupInfo>>& groups);
 
+// Whether the groups may be a team for one fight: each with soldiers of a kind the table has, and a hero of the lord's
+// at the head of at most one of them (in the army rules).
+bool FormsOneFight(Player& player, const List<Ptr<GroupInfo>>& groups);
+
 // A stand-in enemy never leads a hero the player has: each such hero of the side gives way, as the fight starts, to
 // the first hero of the table that neither the player nor the side has yet; without one, its soldiers fight unled.
 void LeadWithHeroesNotOwned(Player& player, SimSide& enemy);

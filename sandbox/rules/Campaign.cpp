@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "common/text/Parse.h"
 #include "config/campaign/GodsWar.h"
@@ -15,6 +16,7 @@
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Invasion.h"
 
 namespace sandbox {
@@ -338,10 +340,24 @@ void SetProgress(Player& player, const List<std::string>& arguments) {
   PushRecord(player, record);
 }
 
+// The chapter window lets the lord in at the instance's level once the instance before it is cleared, with the
+// groups of one army: the lord's heroes, each once.
+bool Enterable(Player& player, const GodsWarDefine& row, const List<Ptr<HeroTeamInfo>>& teams) {
+  if (player.Data().PlayerLevel < row.OpenLv || static_cast<int32_t>(teams.size()) > kMaxArmies) return false;
+  if (row.NeedId != 0) {
+    const Ptr<GodsWarJindu> before = Record(player, row.NeedId);
+    if (!before || before->BestScore <= 0) return false;
+  }
+  std::set<int32_t> heroes;
+  return std::ranges::all_of(teams, [&](const Ptr<HeroTeamInfo>& team) {
+    return team && OwnedHero(player, team->HeroId) && heroes.insert(team->HeroId).second;
+  });
+}
+
 bool Join(Player& player, const CS_GodsWarJoin& request) {
   const auto row = FindRow<GodsWarDefine>([&](const auto& r) { return r.Id == request.InsId; });
   CampaignWar& war = player.State<CampaignWar>();
-  if (!row || war.insId != 0 || request.Teams.empty()) return false;
+  if (!row || war.insId != 0 || request.Teams.empty() || !Enterable(player, *row, request.Teams)) return false;
   const Ptr<GodsWarJindu> progress = ProgressOf(player, request.InsId, row->DayNum);
   if (progress->SurplusNum <= 0 || !player.Charge(Goods(row->Consume))) return false;
   --progress->SurplusNum;

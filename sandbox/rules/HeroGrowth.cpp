@@ -44,6 +44,18 @@ void AddExp(HeroInfoOne& hero, float exp, int cap) {
   if (hero.Level >= cap) held = 0;
 }
 
+// How many items of that worth take the hero to the cap: the top of the level-up window's slider.
+int ItemsToCap(const HeroInfoOne& hero, float each, int cap) {
+  if (each <= 0) return 0;
+  const auto trial = hero.Clone();
+  int count = 0;
+  while (trial->Level < cap) {
+    AddExp(*trial, each, cap);
+    ++count;
+  }
+  return count;
+}
+
 float Worth(const Ptr<SC_ItemAddUpdate>& stack) {
   return game::TryParseFloat(RowById<ItemDefine>(stack->ModelId).Data).value_or(0.f);
 }
@@ -70,7 +82,9 @@ bool LevelUp(Player& player, const CS_HeroUpLv& request) {
     const auto stack = player.FindStack(request.ItemId);
     if (!stack || RowById<ItemDefine>(stack->ModelId).Kind != kExpItemKind || request.ItemNum < 1) return false;
     const float each = Worth(stack);
-    if (!player.TakeFromStack(request.ItemId, request.ItemNum)) return false;
+    if (request.ItemNum > ItemsToCap(*hero, each, cap) || !player.TakeFromStack(request.ItemId, request.ItemNum)) {
+      return false;
+    }
     AddExp(*hero, each * static_cast<float>(request.ItemNum), cap);
   } else {
     const auto stacks = StacksOfKind(player, kExpItemKind);

@@ -253,13 +253,14 @@ bool Challenge(Player& player, const CS_Challenge& request) {
   const auto row = Reachable(player, request.Id);
   Ladder& ladder = player.State<Ladder>();
   if (!row || request.Army.empty() || FightsLeft(player, *row) < 1) return false;
-  if (!row->Consume.empty() && !player.Charge(Goods(row->Consume))) return false;
-  ++player.Daily<LadderDay>().fought[row->Id];
   List<Ptr<GroupInfo>> groups;
   for (const auto& one : request.Army) {
     groups.push_back(New<GroupInfo>(
         GroupInfo{.Pos = one->Pos, .HeroId = one->HeroId, .SoldId = one->SoldId, .SoldNum = one->SoldNum}));
   }
+  if (!FormsOneFight(player, groups)) return false;
+  if (!row->Consume.empty() && !player.Charge(Goods(row->Consume))) return false;
+  ++player.Daily<LadderDay>().fought[row->Id];
   const int32_t number = row->Id % kPerDifficulty;
   SimSide enemy = EnemySide(*row);
   LeadWithHeroesNotOwned(player, enemy);

@@ -11,16 +11,18 @@
 namespace test::walk {
 namespace {
 
-constexpr int kInstance = 101, kFullScore = 3;
+constexpr int kInstance = 101, kSecondInstance = 102, kLevelTenInstance = 201, kFullScore = 3, kHero = 10027;
+constexpr int32_t kOwnSide = 6, kRest = 6;
 
 const game::GodsWarDefine& Instance() { return sandbox::RowById<game::GodsWarDefine>(kInstance); }
 
 // What the chapter window reads of the instance: the attempts left today and the purchases made.
 game::GodsWarManager& War() { return *game::GameDocument::Instance()->GodsWarManager; }
 
-// The chapter window's entry: one team of the first hero the sample gives a new lord.
+// The chapter window's entry: the first army, as the army picker gives it, its one group as a team.
 void Enter(Walk& w) {
-  w.Await(War().JoinMap(kInstance, {engine::New<game::HeroTeamInfo>(game::HeroTeamInfo{.HeroId = 101, .SoldNum = 5})}));
+  w.Await(War().JoinMap(kInstance, {engine::New<game::HeroTeamInfo>(
+                                       game::HeroTeamInfo{.HeroId = kHero, .SoldId = 1001, .SoldNum = 500})}));
   w.Frame(3);
 }
 
@@ -38,6 +40,17 @@ void PlayTheWarOut(Walk& w) {
     w.Frame(2);
   }
   EXPECT_FALSE(enemyStands()) << "the war was not won";
+}
+
+void EnterWithEntry(Walk& w) {
+  w.Command("grant " + Instance().Consume);
+  Enter(w);
+}
+
+// The lord's army on the running instance's map.
+engine::Ptr<game::GodsWarArea> OwnArmy(Walk& w) {
+  return w.Me().State<game::SC_GodsWarAreas>().Gwas.Find(
+      [](const auto& area) { return area->ArmyType == kOwnSide && !area->IsDie; });
 }
 
 engine::Ptr<game::GodsWarJindu> Record(Walk& w) {
@@ -157,9 +170,107 @@ WALK_QUIET(Campaign) {
   return {
       Quiet{"CS_GodsWarJindu", "asks for every instance's record: best score, attempts, purchases"},
       Quiet{"CS_GodsWarOper",
-            "moves, rests or strikes with an army of the running instance; what the war pays comes "
-            "at its end"},
-      Quiet{"CS_GodsWarAuto", "switches the running instance's automatic play"},
-      Quiet{"CS_GodsWarAddRound", "confirms the end of a side's round in the running instance"},
+            "rests the army in the running instance where it stands, as its menu's rest sends it; what the war pays "
+            "comes at its end",
+            EnterWithEntry,
+            [](Walk& w) {
+              const auto own = OwnArmy(w);
+              ASSERT_TRUE(own);
+              w.Await(War().Oper(own->Id, own->CurrPoint->Clone(), kRest, 0));
+            },
+            true},
+      Quiet{"CS_GodsWarAuto", "switches the running instance's automatic play on from its button", EnterWithEntry,
+            [](Walk& w) { w.Await(War().SetAuto(true)); }},
+      Quiet{"CS_GodsWarAddRound", "confirms the end of the side's round in the running instance, as the map does",
+            EnterWithEntry, [](Walk& w) { w.Await(War().StartNewRound()); }},
+  };
+}
+
+WALK_UNTAPPED(Campaign) {
+  // The chapter window's entry with these teams, as the army picker would give them.
+  const auto enterWith = [](std::vector<game::HeroTeamInfo> teams, int32_t instance = kInstance) {
+    return [teams, instance](Walk& w) {
+      engine::List<engine::Ptr<game::HeroTeamInfo>> sent;
+      for (const auto& team : teams) sent.push_back(engine::New<game::HeroTeamInfo>(team));
+      return w.Operate(game::CS_GodsWarJoin{.InsId = instance, .Teams = sent});
+    };
+  };
+  const auto entries = [](int count) {
+    return [count](Walk& w) {
+      for (int entry = 0; entry < count; ++entry) w.Command("grant " + Instance().Consume);
+    };
+  };
+  return {
+      Untapped{.request = "CS_GodsWarBuy",
+               .what = "buys an attempt while the day's attempts are all in hand, the buy button hidden",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_GodsWarBuy{.InsId = kInstance}); }},
+      Untapped{.request = "CS_GodsWarBuy",
+               .what = "buys an attempt at an instance that the chapters do not have",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_GodsWarBuy{.InsId = 999}); }},
+      Untapped{
+          .request = "CS_GodsWarClear",
+          .what = "sweeps two times with one attempt left",
+          .prepare =
+              [entries](Walk& w) {
+                w.Command(fmt::format("campaign {} {} 1", kInstance, kFullScore));
+                entries(2)(w);
+              },
+          .send =
+              [](Walk& w) {
+                return w.Ask<game::SC_GodsWarClear>(game::CS_GodsWarClear{.InsId = kInstance, .Num = 2}).Items.size() >
+                       0;
+              }},
+      Untapped{
+          .request = "CS_GodsWarClear",
+          .what = "sweeps an instance won with less than the full score, the sweep button hidden",
+          .prepare =
+              [entries](Walk& w) {
+                w.Command(fmt::format("campaign {} {} 3", kInstance, kFullScore - 1));
+                entries(1)(w);
+              },
+          .send =
+              [](Walk& w) {
+                return w.Ask<game::SC_GodsWarClear>(game::CS_GodsWarClear{.InsId = kInstance, .Num = 1}).Items.size() >
+                       0;
+              }},
+      Untapped{.request = "CS_GodsWarJoin",
+               .what = "enters an instance whose lord level the chapter window asks and the lord lacks",
+               .prepare = [](Walk& w) { w.Command("grant 5001003:2"); },
+               .send = enterWith({{.HeroId = kHero, .SoldId = 1001, .SoldNum = 500}}, kLevelTenInstance)},
+      Untapped{.request = "CS_GodsWarJoin",
+               .what = "enters an instance whose chapter before it is not cleared, shown locked",
+               .prepare =
+                   [](Walk& w) {
+                     w.Me().Data().PlayerLevel = 2;
+                     w.Command("grant 5001003:1");
+                   },
+               .send = enterWith({{.HeroId = kHero, .SoldId = 1001, .SoldNum = 500}}, kSecondInstance)},
+      Untapped{.request = "CS_GodsWarJoin",
+               .what = "enters with a hero that the lord does not have",
+               .prepare = entries(1),
+               .send = enterWith({{.HeroId = 99999, .SoldId = 1001, .SoldNum = 500}})},
+      Untapped{.request = "CS_GodsWarJoin",
+               .what = "enters with the same hero in two teams",
+               .prepare = entries(1),
+               .send = enterWith({{.HeroId = kHero, .SoldId = 1001, .SoldNum = 500},
+                                  {.HeroId = kHero, .SoldId = 1001, .SoldNum = 500}})},
+      Untapped{.request = "CS_GodsWarQuit",
+               .what = "leaves with no war running",
+               .send = [](Walk& w) { return w.Operate(game::CS_GodsWarQuit{.InsId = kInstance}); }},
+      Untapped{.request = "CS_GodsEndWait",
+               .what = "sends the end handshake with no war played out",
+               .prepare = EnterWithEntry,
+               .send = [](Walk& w) { return w.Operate(game::CS_GodsEndWait{}); }},
+      Untapped{.request = "CS_GodsWarOper",
+               .what = "rests an army that is not the lord's in the running instance",
+               .prepare = EnterWithEntry,
+               .send =
+                   [](Walk& w) {
+                     const auto own = OwnArmy(w);
+                     return own && w.Operate(game::CS_GodsWarOper{
+                                       .Id = own->Id + 100, .TarPoint = own->CurrPoint->Clone(), .Oper = kRest});
+                   }},
   };
 }

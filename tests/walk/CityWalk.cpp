@@ -5,6 +5,7 @@
 #include "city/hospital/HospitalManager.h"
 #include "city/hospital/window/HospitalWindow.h"
 #include "city/overview/OverviewRes.h"
+#include "city/research/ScienceBlockData.h"
 #include "city/research/ScienceManager.h"
 #include "city/research/ScienceResearhWindow.h"
 #include "city/research/ScienceSpeedUpMenu.h"
@@ -89,6 +90,24 @@ Goods ResearchPrice(int science, int level) {
     for (const auto& amount : sandbox::Goods(row->Consume)) price[amount.item] -= amount.count;
   }
   return price;
+}
+
+// The time that the research window shows for a technology's level, in whole seconds.
+int64_t ResearchTimeShown(int science, int level) {
+  const auto row = game::ScienceManager::GetScienceLevelDefine(science, level);
+  return row ? game::ScienceResearhWindow::ResearchSeconds(*row) : 0;
+}
+
+// The lord's experience for a technology's level, as its level row gives it.
+int64_t ResearchExperience(int science, int level) {
+  const auto row = game::ScienceManager::GetScienceLevelDefine(science, level);
+  return row ? row->Exp : 0;
+}
+
+// The technology's level as the research window reads it.
+int ScienceLevelShown(int science) {
+  const auto data = game::GameDocument::Instance()->ScienceManager->GetDataById(science);
+  return data ? data->level() : 0;
 }
 
 // The production an hour that the resource overview shows.
@@ -199,14 +218,6 @@ Goods RansomShown(Walk&) {
   const auto hero = HeroShown();
   const auto enemy = hero ? hero->dynamicData()->EnemyData : nullptr;
   return {{game::TableLoader::GlobalConfig().CaptiveRansomId, enemy ? -int64_t{enemy->Money} : 0}};
-}
-
-// The lord's experience for the first technology's first level, as its level row gives it.
-int64_t ResearchExperience() {
-  for (const auto& row : game::TableLoader::Config().ScienceLevel()) {
-    if (row->ScienceId == kFirstScience && row->Level == 1) return row->Exp;
-  }
-  return 0;
 }
 
 // The research under way as its speed-up window reads it.
@@ -514,15 +525,9 @@ WALK_ROWS(City) {
                 w.Ask<game::SC_LearnScience>(game::CS_LearnScience{.ScienceId = kFirstScience, .Mode = 1});
               },
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the research begins"; },
-          .lasts = [](Walk&) -> int64_t {
-            const auto row = game::ScienceManager::GetScienceLevelDefine(kFirstScience, 1);
-            return row ? game::ScienceResearhWindow::ResearchSeconds(*row) : 0;
-          },
-          .arrives = [](Walk&) { return Walk::LordGains(ResearchExperience()); },
-          .done =
-              [](Walk&) {
-                return game::GameDocument::Instance()->ScienceManager->IsScienceArrivedLevel(kFirstScience, 1);
-              }},
+          .lasts = [](Walk&) { return ResearchTimeShown(kFirstScience, 1); },
+          .arrives = [](Walk&) { return Walk::LordGains(ResearchExperience(kFirstScience, 1)); },
+          .done = [](Walk&) { return ScienceLevelShown(kFirstScience) == 1; }},
       Row{.request = "CS_Treatment",
           .what = "heals the forty wounded swordsmen from the hospital window for the resources it lists (its buttons "
                   "give way to the healing's count-down)",

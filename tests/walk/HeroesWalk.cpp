@@ -1,5 +1,6 @@
 // The heroes' requests: growth, skills and the tavern, as their windows send them.
 
+#include "common/text/Parse.h"
 #include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Recruiting.h"
@@ -7,10 +8,13 @@
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/heroes/Recruiting.h"
+#include "sandbox/core/Tables.h"
 #include "walk/RequestWalk.h"
 
 namespace test::walk {
@@ -131,6 +135,17 @@ Goods StageReward(Walk& w) {
   return goods;
 }
 
+// The slider's top on the level-up panel with tomes enough: the count that takes the first hero to the level cap.
+int TomesToCap() {
+  const auto hero = game::GameDocument::Instance()->HeroTrainManager->GetHeroById(kFirstHero);
+  if (!hero || !hero->dynamicData()) return 0;
+  const auto tome = sandbox::FindRow(&game::ItemDefine::Id, kTome);
+  const float worth = tome ? game::TryParseFloat(tome->Data).value_or(0.f) : 0.f;
+  return hero->HeroUpLevelToTargetLevelNeedItemNum(hero->dynamicData()->Level, game::Hero::ToCanLevelUpMaxLevel(),
+                                                   static_cast<float>(hero->GetCurrAttrVal(game::propKey::CurrExp)),
+                                                   worth);
+}
+
 void Grant(Walk& w, const Goods& goods) {
   std::string line = "grant ";
   for (const auto& [item, count] : goods) line += std::to_string(item) + ":" + std::to_string(count) + ",";
@@ -146,16 +161,18 @@ using namespace test::walk;
 WALK_ROWS(Heroes) {
   return {
       Row{.request = "CS_HeroUpLv",
-          .what = "feeds the first hero three of its six tomes from the level-up panel, whose slider names the count",
+          .what = "feeds the first hero three of its six tomes from the level-up panel, whose slider names the count; "
+                  "then the slider's top, the tomes that take it to the lord's cap",
           .prepare = [](Walk& w) { w.Command("grant 3003001:6"); },
-          .shown = [](Walk&) { return Goods{{kTome, -kTomes}}; },
+          .shown = [](Walk&) { return Goods{{kTome, -std::min(kTomes, TomesToCap())}}; },
           .send =
               [](Walk& w) {
                 const auto stack =
                     w.Me().Stacks().Find([](const auto& each) { return each->ModelId == kTome && each->Count > 0; });
-                w.Operate(game::CS_HeroUpLv{.HeroId = kFirstHero, .ItemId = stack ? stack->Id : 0, .ItemNum = kTomes});
+                w.Operate(game::CS_HeroUpLv{
+                    .HeroId = kFirstHero, .ItemId = stack ? stack->Id : 0, .ItemNum = std::min(kTomes, TomesToCap())});
               },
-          .again = Again::Repeats,
+          .again = Again::Differs,
           .check =
               [](Walk& w) {
                 EXPECT_TRUE(w.Replied());
@@ -301,7 +318,93 @@ WALK_QUIET(Heroes) {
       Quiet{"CS_TiggerHeroPanel", "asks for the hero event's stage"},
       Quiet{"CS_GetTiggerHeroVisitPanle", "asks for the slot roll's heroes"},
       Quiet{"CS_TiggerHeroFinishRank",
-            "asks for a stage's finishers and the role's place; read by the rank reward's row before and after"},
+            "asks for the present stage's finishers and the role's place, as the rank window opens",
+            {},
+            [](Walk& w) { Finish(w); }},
+  };
+}
+
+WALK_UNTAPPED(Heroes) {
+  const auto tomeStack = [](Walk& w) {
+    const auto stack = w.Me().Stacks().Find([](const auto& each) { return each->ModelId == kTome && each->Count > 0; });
+    return stack ? stack->Id : 0;
+  };
+  return {
+      Untapped{.request = "CS_HeroUpLv",
+               .what = "feeds a hero that the lord does not have",
+               .prepare = [](Walk& w) { w.Command("grant 3003001:6"); },
+               .send =
+                   [tomeStack](Walk& w) {
+                     return w.Operate(game::CS_HeroUpLv{.HeroId = 99999, .ItemId = tomeStack(w), .ItemNum = 1});
+                   }},
+      Untapped{.request = "CS_HeroUpLv",
+               .what = "feeds more tomes than the stack holds",
+               .prepare = [](Walk& w) { w.Command("grant 3003001:2"); },
+               .send =
+                   [tomeStack](Walk& w) {
+                     return w.Operate(game::CS_HeroUpLv{.HeroId = kFirstHero, .ItemId = tomeStack(w), .ItemNum = 3});
+                   }},
+      Untapped{.request = "CS_HeroUpLv",
+               .what = "feeds one tome more than the slider's top, the count that takes the hero to the lord's cap",
+               .prepare = [](Walk& w) { w.Command("grant 3003001:500"); },
+               .send =
+                   [tomeStack](Walk& w) {
+                     return w.Operate(
+                         game::CS_HeroUpLv{.HeroId = kFirstHero, .ItemId = tomeStack(w), .ItemNum = TomesToCap() + 1});
+                   }},
+      Untapped{.request = "CS_HeroUpStar",
+               .what = "raises a star of a hero that the lord does not have",
+               .prepare = [](Walk& w) { Grant(w, Gain(StarPrice(FirstHero(w).Star))); },
+               .send = [](Walk& w) { return w.Operate(game::CS_HeroUpStar{.HeroId = 99999}); }},
+      Untapped{
+          .request = "CS_HeroLearnSkill",
+          .what = "teaches a book that the bag does not hold",
+          .prepare = [](Walk& w) { w.Command("herogrow 10027 1 1"); },
+          .send = [](Walk& w) { return w.Operate(game::CS_HeroLearnSkill{.HeroId = kFirstHero, .ItemId = 987654}); }},
+      Untapped{.request = "CS_HeroLearnSkill",
+               .what = "teaches a tome, which is no skill book",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command("herogrow 10027 1 1");
+                     w.Command("grant 3003001:1");
+                   },
+               .send =
+                   [tomeStack](Walk& w) {
+                     return w.Operate(game::CS_HeroLearnSkill{.HeroId = kFirstHero, .ItemId = tomeStack(w)});
+                   }},
+      Untapped{.request = "CS_SkillUpLevel",
+               .what = "raises the own skill of a level-1 hero, whose skill stands at the hero's level",
+               .prepare = [](Walk& w) { Grant(w, Gain(SkillPrice(w))); },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_SkillUpLevel>(game::CS_SkillUpLevel{.HeroId = kFirstHero}).Success;
+                   }},
+      Untapped{.request = "CS_SkillUpLevelOneKey",
+               .what = "raises the own skill of a hero that the lord does not have",
+               .prepare = [](Walk& w) { Grant(w, Gain(SkillPrice(w))); },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_SkillUpLevelOneKey>(game::CS_SkillUpLevelOneKey{.HeroId = 99999}).Success;
+                   }},
+      Untapped{.request = "CS_HeroRsest",
+               .what = "resets a hero that the lord does not have",
+               .send = [](Walk& w) { return w.Operate(game::CS_HeroRsest{.IsView = 1, .HeroId = 99999}); }},
+      Untapped{.request = "CS_TiggerHeroConReward",
+               .what = "claims the roster target before it is met, its button greyed",
+               .send = [](Walk& w) { return w.Operate(game::CS_TiggerHeroConReward{.ConId = kRosterTarget}); }},
+      Untapped{.request = "CS_TiggerHeroConReward",
+               .what = "claims a target that the event window does not list",
+               .prepare = [](Walk& w) { w.Command("autoteam 1"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_TiggerHeroConReward{.ConId = 99999}); }},
+      Untapped{.request = "CS_TiggerHeroReward",
+               .what = "claims the present stage with its targets unmet",
+               .send = [](Walk& w) { return w.Operate(game::CS_TiggerHeroReward{.Id = FirstStage()}); }},
+      Untapped{.request = "CS_GetVisitReward",
+               .what = "claims the regulars' reward before the draws it needs",
+               .send = [](Walk& w) { return w.Ask<game::SC_GetVisitReward>(game::CS_GetVisitReward{}).Result; }},
+      Untapped{.request = "CS_TiggerHeroRankReward",
+               .what = "claims the reward of a stage's place that the role has not finished",
+               .send = [](Walk& w) { return w.Operate(game::CS_TiggerHeroRankReward{.Level = Stage(w)}); }},
   };
 }
 

@@ -7,6 +7,10 @@
 #include "config/pve/Challenge.h"
 #include "config/store/TableLoader.h"
 #include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
+#include "network/GameDocument.h"
+#include "protocol/army/Armies.h"
 #include "protocol/pve/Arena.h"
 #include "protocol/pve/Challenge.h"
 #include "pve/arena/PvpWindow.h"
@@ -20,6 +24,13 @@ namespace test::walk {
 namespace {
 
 constexpr int kSwordsmen = 1001, kFirstStage = 1, kTipStage = 5, kFirstBox = 1;
+constexpr int kIdleHero = 10054, kThirdHero = 10072;
+
+// How many soldiers the hero leads at most, as the drill ground reads the hero's record.
+int Leads(int hero) {
+  const auto held = game::GameDocument::Instance()->HeroTrainManager->GetHeroById(hero);
+  return held && held->dynamicData() ? held->dynamicData()->Troop : 0;
+}
 // What every battle gives the lord, as its report's row reads it.
 constexpr int kBattleExperience = 120;
 
@@ -61,14 +72,34 @@ Goods BuyPriceInTheArenaWindow(Walk& w) {
 
 void AddSoldiers(Walk& w) { w.Command("addsold 1000"); }
 
-void AttackTheFirstChallenger(Walk& w) {
-  const auto panel = w.Ask<game::SC_OpenPvpPanel>(game::CS_OpenPvpPanel{});
-  if (panel.Targets.empty()) return;
-  const auto army = engine::New<game::ArmyInfoOne>(
+// A team that the drill ground forms for one fight: an idle hero of the lord's at the head of a hundred swordsmen.
+engine::Ptr<game::ArmyInfoOne> OneFightTeam(int hero = kIdleHero, int soldiers = 100) {
+  return engine::New<game::ArmyInfoOne>(
       game::ArmyInfoOne{.ArmyInfo = {engine::New<game::GroupInfo>(
-                            game::GroupInfo{.Pos = 2003, .HeroId = 0, .SoldId = kSwordsmen, .SoldNum = 100})}});
-  w.Operate(game::CS_PvpStart{.ArmyInfo = army, .Id = panel.Targets[0]->Id});
+                            game::GroupInfo{.Pos = 2003, .HeroId = hero, .SoldId = kSwordsmen, .SoldNum = soldiers})}});
+}
+
+// Attacks the arena's first challenger with that team; whether the stand-in took it.
+bool Attack(Walk& w, engine::Ptr<game::ArmyInfoOne> army) {
+  const auto panel = w.Ask<game::SC_OpenPvpPanel>(game::CS_OpenPvpPanel{});
+  if (panel.Targets.empty()) return false;
+  const bool taken = w.Operate(game::CS_PvpStart{.ArmyInfo = std::move(army), .Id = panel.Targets[0]->Id});
   w.WatchTheBattle();
+  return taken;
+}
+
+void AttackTheFirstChallenger(Walk& w) { Attack(w, OneFightTeam()); }
+
+// The ladder's team of two of the lord's idle heroes, each at the head of as many swordsmen as it leads.
+engine::List<engine::Ptr<game::ChallengeArmy>> LadderTeam(int firstHero = kIdleHero) {
+  engine::List<engine::Ptr<game::ChallengeArmy>> army;
+  int pos = 2003;
+  for (const int hero : {firstHero, kThirdHero}) {
+    army.push_back(engine::New<game::ChallengeArmy>(
+        game::ChallengeArmy{.HeroId = hero, .SoldId = kSwordsmen, .SoldNum = Leads(hero), .Pos = pos}));
+    pos += 3;
+  }
+  return army;
 }
 
 }  // namespace
@@ -89,7 +120,8 @@ WALK_ROWS(Pve) {
           .again = Again::Repeats,
           .daily = true},
       Row{.request = "CS_PvpStart",
-          .what = "attacks the arena's first challenger with a hundred swordsmen; the cool-down refuses a second",
+          .what = "attacks the arena's first challenger with an idle hero at the head of a hundred swordsmen; the "
+                  "cool-down refuses a second",
           .prepare = AddSoldiers,
           .shown = [](Walk&) { return Walk::LordGains(kBattleExperience); },
           .send = AttackTheFirstChallenger,
@@ -127,7 +159,8 @@ WALK_ROWS(Pve) {
           .send = [](Walk& w) { w.Ask<game::SC_ResetPvpTime>(game::CS_ResetPvpTime{}); },
           .again = Again::Refused},
       Row{.request = "CS_Challenge",
-          .what = "fights the ladder's first stage with a thousand swordsmen and wins its first reward",
+          .what = "fights the ladder's first stage with two idle heroes at the head of the swordsmen they lead, and "
+                  "wins its first reward",
           .prepare = AddSoldiers,
           .shown =
               [](Walk& w) {
@@ -138,9 +171,7 @@ WALK_ROWS(Pve) {
               },
           .send =
               [](Walk& w) {
-                const auto army = engine::New<game::ChallengeArmy>(
-                    game::ChallengeArmy{.SoldId = kSwordsmen, .SoldNum = 1000, .Pos = 2003});
-                w.Operate(game::CS_Challenge{.Id = kFirstStage, .Army = {army}});
+                w.Operate(game::CS_Challenge{.Id = kFirstStage, .Army = LadderTeam()});
                 w.WatchTheBattle();
               },
           .again = Again::Differs,
@@ -198,8 +229,111 @@ WALK_QUIET(Pve) {
       Quiet{"CS_OpenPvpPanel", "asks for the arena's panel: rank, challengers, attempts"},
       Quiet{"CS_PvpFightLog", "asks for the arena's record of fights"},
       Quiet{"CS_GetMobaiPanel", "asks for the champions to worship and the worships left"},
-      Quiet{"CS_SetDefArmy", "sets the arena's defence, which keeps the soldiers where they are"},
-      Quiet{"CS_GetAllChallengeInfo", "asks for a difficulty's stages, stars and opened boxes"},
-      Quiet{"CS_GetChallengeInfo", "asks for a stage's details"},
+      Quiet{"CS_SetDefArmy", "sets the arena's defence to an idle hero with a hundred swordsmen, which stay idle",
+            AddSoldiers, [](Walk& w) { w.Ask<game::SC_SetDefArmy>(game::CS_SetDefArmy{.ArmyInfo = OneFightTeam()}); }},
+      Quiet{"CS_GetAllChallengeInfo",
+            "asks for the first difficulty's stages, stars and opened boxes",
+            {},
+            [](Walk& w) { w.Post(game::CS_GetAllChallengeInfo{.Difficult = 0}); }},
+      Quiet{"CS_GetChallengeInfo",
+            "asks for the first stage's details",
+            {},
+            [](Walk& w) { w.Post(game::CS_GetChallengeInfo{.Id = kFirstStage}); }},
+  };
+}
+
+WALK_UNTAPPED(Pve) {
+  const auto attackWith = [](int hero, int soldiers) {
+    return [hero, soldiers](Walk& w) { return Attack(w, OneFightTeam(hero, soldiers)); };
+  };
+  return {
+      Untapped{.request = "CS_PvpStart",
+               .what = "attacks with a hero that the lord does not have",
+               .prepare = AddSoldiers,
+               .send = attackWith(99999, 100)},
+      Untapped{.request = "CS_PvpStart",
+               .what = "attacks with one hero at the head of two groups",
+               .prepare = AddSoldiers,
+               .send =
+                   [](Walk& w) {
+                     auto army = OneFightTeam();
+                     auto twice = army->ArmyInfo[0]->Clone();
+                     twice->Pos = 2006;
+                     army->ArmyInfo.push_back(twice);
+                     return Attack(w, army);
+                   }},
+      Untapped{.request = "CS_PvpStart",
+               .what = "attacks again while the cool-down runs, the attack buttons greyed",
+               .prepare =
+                   [](Walk& w) {
+                     AddSoldiers(w);
+                     AttackTheFirstChallenger(w);
+                   },
+               .send = attackWith(kIdleHero, 100)},
+      Untapped{.request = "CS_buyPvpNum",
+               .what = "buys an attack with all five in hand",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send = [](Walk& w) { return w.Ask<game::SC_buyPvpNum>(game::CS_buyPvpNum{}).Num > 5; }},
+      Untapped{.request = "CS_ResetPvpTime",
+               .what = "ends a cool-down that is not running",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send = [](Walk& w) { return w.Ask<game::SC_ResetPvpTime>(game::CS_ResetPvpTime{}).Time > 0; }},
+      Untapped{.request = "CS_Mobai",
+               .what = "worships a champion by a place that the worship window does not list",
+               .prepare = [](Walk& w) { w.Ask<game::SC_GetMobaiPanel>(game::CS_GetMobaiPanel{}); },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_Mobai>(game::CS_Mobai{.Rank = 1, .Id = 123, .MailTitle = "Hail"}).Rank > 0;
+                   }},
+      Untapped{.request = "CS_Challenge",
+               .what = "fights the first stage with one hero at the head of both groups",
+               .prepare = AddSoldiers,
+               .send =
+                   [](Walk& w) {
+                     auto army = LadderTeam(kThirdHero);
+                     return w.Operate(game::CS_Challenge{.Id = kFirstStage, .Army = army});
+                   }},
+      Untapped{.request = "CS_Challenge",
+               .what = "fights the first stage under a hero that the lord does not have",
+               .prepare = AddSoldiers,
+               .send =
+                   [](Walk& w) {
+                     return w.Operate(
+                         game::CS_Challenge{.Id = kFirstStage,
+                                            .Army = {engine::New<game::ChallengeArmy>(game::ChallengeArmy{
+                                                .HeroId = 99999, .SoldId = kSwordsmen, .SoldNum = 100, .Pos = 2003})}});
+                   }},
+      Untapped{.request = "CS_Challenge",
+               .what = "fights a stage beyond the next one, shown locked",
+               .prepare = AddSoldiers,
+               .send = [](Walk& w) { return w.Operate(game::CS_Challenge{.Id = kTipStage, .Army = LadderTeam()}); }},
+      Untapped{.request = "CS_ChallengeInspire",
+               .what = "inspires on a stage shown locked",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_ChallengeInspire{.Level = kTipStage}); }},
+      Untapped{.request = "CS_BuyChallengeTime",
+               .what = "buys a fight on a stage shown locked",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_BuyChallengeTime{.Level = kTipStage}); }},
+      Untapped{.request = "CS_BuyJinNang",
+               .what = "buys the tip of a stage shown locked",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_BuyJinNang{.Id = kTipStage}); }},
+      Untapped{
+          .request = "CS_QuickChallenge",
+          .what = "sweeps a stage passed with fewer than three stars, the sweep button hidden",
+          .prepare =
+              [](Walk& w) {
+                w.Command("stage 0 1");
+                w.Command("stagestars 1 2");
+              },
+          .send =
+              [](Walk& w) {
+                return w.Ask<game::SC_QuickChallenge>(game::CS_QuickChallenge{.Id = kFirstStage, .Time = 0}).Result ==
+                       1;
+              }},
+      Untapped{.request = "CS_OpenChallengeBox",
+               .what = "opens the first star box without the stars it needs",
+               .send = [](Walk& w) { return w.Operate(game::CS_OpenChallengeBox{.BoxId = kFirstBox}); }},
   };
 }

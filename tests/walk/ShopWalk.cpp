@@ -48,6 +48,17 @@ Goods RefreshPrice() {
   return {};
 }
 
+// What a linked pack's card shows: its drop, for the gold on its button.
+Goods LinkPackShown(int32_t id) {
+  for (const auto row : game::TableLoader::Config().LinkPack()) {
+    if (row->Id != id) continue;
+    Goods goods = DropOf(row->Reward);
+    if (row->BuyGold != 0) goods[kGold] -= row->BuyGold;
+    return goods;
+  }
+  return {};
+}
+
 }  // namespace
 }  // namespace test::walk
 
@@ -76,18 +87,21 @@ WALK_ROWS(Shop) {
       Row{.request = "CS_LinkPackReward",
           .what = "buys the chain's first pack, free, from its card",
           .prepare = [](Walk& w) { w.Ask<game::SC_LinkPackPanel>(game::CS_LinkPackPanel{}); },
-          .shown =
-              [](Walk&) {
-                for (const auto row : game::TableLoader::Config().LinkPack()) {
-                  if (row->Id != kFreePack) continue;
-                  Goods goods = DropOf(row->Reward);
-                  if (row->BuyGold != 0) goods[kGold] -= row->BuyGold;
-                  return goods;
-                }
-                return Goods{};
-              },
+          .shown = [](Walk&) { return LinkPackShown(kFreePack); },
           .send = [](Walk& w) { w.Operate(game::CS_LinkPackReward{.Id = kFreePack}); },
           .check = [](Walk& w) { EXPECT_EQ(w.Ask<game::SC_LinkPackPanel>(game::CS_LinkPackPanel{}).Id, kFreePack); }},
+      Row{.request = "CS_LinkPackReward",
+          .what = "buys the chain's second pack, once the first is had, for the gold that its card shows",
+          .prepare =
+              [](Walk& w) {
+                w.Command("grant 10:1000");
+                w.Operate(game::CS_LinkPackReward{.Id = kFreePack});
+                w.Ask<game::SC_LinkPackPanel>(game::CS_LinkPackPanel{});
+              },
+          .shown = [](Walk&) { return LinkPackShown(kFreePack + 1); },
+          .send = [](Walk& w) { w.Operate(game::CS_LinkPackReward{.Id = kFreePack + 1}); },
+          .check =
+              [](Walk& w) { EXPECT_EQ(w.Ask<game::SC_LinkPackPanel>(game::CS_LinkPackPanel{}).Id, kFreePack + 1); }},
       Row{.request = "CS_ZeroPackBuy",
           .what = "buys the zero-price pack at the price its button shows",
           .prepare = [](Walk& w) { w.Ask<game::SC_ZeroPackPanel>(game::CS_ZeroPackPanel{}); },
