@@ -510,9 +510,25 @@ WALK_ROWS(Items) {
 }
 
 WALK_UNTAPPED(Items) {
+  // The use dialog's slider stops at the item's batch (and at the count held); the bag offers only stacks held.
+  const auto batch = [] {
+    for (const auto& item : game::TableLoader::Config().Item()) {
+      if (item->Id == kTimber) return item->IsBatch;
+    }
+    return 0;
+  };
   constexpr int64_t kNotHeld = 999'999;
   const auto grant = [](std::string cell) { return [cell](Walk& w) { w.Command("grant " + cell); }; };
   return {
+      Untapped{
+          .request = "CS_UseItem",
+          .what = "opens more timber bundles at once than the item's batch, with more than that held",
+          .prepare = [batch](Walk& w) { w.Command(fmt::format("grant {}:{}", kTimber, batch() + 5)); },
+          .send = [batch](Walk& w) { return w.Operate(game::CS_UseItem{.Id = StackOf(kTimber), .Num = batch() + 1}); }},
+      Untapped{.request = "CS_UseItem",
+               .what = "opens a stack that the bag does not hold",
+               .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:2", kTimber)); },
+               .send = [](Walk& w) { return w.Operate(game::CS_UseItem{.Id = StackOf(kTimber) + 1000, .Num = 1}); }},
       Untapped{.request = "CS_BuyManyRes",
                .what = "buys a negative amount of food, which the upgrade window's question never names",
                .prepare = grant("10:5000"),
