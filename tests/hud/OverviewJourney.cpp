@@ -16,6 +16,7 @@
 #include "config/heroes/Heroes.h"
 #include "config/records/CityBtnUnlockData.h"
 #include "config/worldmap/Map.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/SceneGraph.h"
@@ -37,6 +38,7 @@
 #include "ui/framework/PowerWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
+#include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ChoiceToggle.h"
 #include "ui/widgets/NumInputSlider.h"
 #include "ui/widgets/ToggleList.h"
@@ -228,6 +230,13 @@ TEST_F(OverviewJourney, ABuildingRowsHeroSlotPostsTheHeroChosenInThePicker) {
   Frame(2);
   EXPECT_EQ(name->CurrentLayout().fontSize, 18) << name->Value();
   Picture("OverviewWindowBuildingsHero");
+  // The Upgrade buttons keep one column, in rows with a posted hero, an empty slot or no slot at all.
+  std::set<float> upgrades;
+  for (const auto& found : FindAll("OverviewWindow/mainRoot/body/content/view/right/buildings/content/row(Clone)")) {
+    const Ref<Node> upgrade = found->Get<OverViewBuildingItem>()->LevelUpButton->node;
+    if (upgrade->ActiveInHierarchy()) upgrades.insert(std::round(CanvasSpace::ScreenRect(upgrade).Max().x));
+  }
+  EXPECT_EQ(upgrades.size(), 1u) << testing::PrintToString(upgrades);
 }
 
 TEST_F(OverviewJourney, ABoostItemIsUsedFromTheResourceRowAndItsBoostShowsRunning) {
