@@ -56,7 +56,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kMainHall = 101, kMainHallType = 1001, kFirstCamp = 105, kSwordsman = 1001, kFood = 13, kWood = 14;
+constexpr int kMainHall = 101, kMainHallType = 1001, kFirstCamp = 105, kSwordsman = 1001, kThirdSwordsman = 1003,
+              kFood = 13, kWood = 14;
 constexpr int kFirstScience = 2001, kTimedSlot = 3, kFarm = 111, kFirstHero = 10027;
 constexpr int64_t kAdmitsAtOnce = 101;  // a stand-in guild that admits at once
 
@@ -860,6 +861,25 @@ WALK_UNTAPPED(City) {
                         .Result == 1;
                 return overTime || atOnce;
               }},
+      Untapped{.request = "CS_Training",
+               .what = "trains the camp's third-level soldier, which the panel shows locked below its camp level",
+               .prepare =
+                   [](Walk& w) {
+                     Rich(w);
+                     const auto camp = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+                         [](const auto& building) { return building->Id == kFirstCamp; });
+                     ASSERT_TRUE(camp);
+                     for (const auto& row : game::TableLoader::Config().Soldier()) {
+                       if (row->Id == kThirdSwordsman) EXPECT_LT(camp->Level, row->Unlock) << "still locked";
+                     }
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w
+                                .Ask<game::SC_Training>(game::CS_Training{
+                                    .Position = kFirstCamp, .Id = kThirdSwordsman, .Produce = 10, .TrainMode = 0})
+                                .Result == 1;
+                   }},
       Untapped{.request = "CS_BuyTimeQueue",
                .what = "hires the free builder's slot, which is not for hire",
                .prepare = Rich,
