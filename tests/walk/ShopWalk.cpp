@@ -176,13 +176,20 @@ WALK_ROWS(Shop) {
                 w.Await(Markets().RequestData(game::MarketType::MktpGrocery));
                 w.Frame(2);
               },
-          .shown = [](Walk&) { return RefreshPrice(); },
+          .shown =
+              [](Walk& w) {
+                // The window's count-down asks for the list again when it is out of date, each frame.
+                Markets().GetCountDownInt(game::MarketType::MktpGrocery);
+                w.Frame(3);
+                return RefreshPrice();
+              },
           .send =
               [](Walk& w) {
                 w.Await(Markets().GoldRequestData(game::MarketType::MktpGrocery));
                 w.Frame(2);
               },
-          .again = Again::Differs},
+          .again = Again::Differs,
+          .daily = true},
       Row{.request = "CS_BuyFund",
           .what = "buys the growth fund at VIP 3 at the price its page shows; it is bought once",
           .prepare = [](Walk& w) { w.Command("vip " + std::to_string(kFundVipPoints)); },
