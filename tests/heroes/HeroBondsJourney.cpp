@@ -307,6 +307,31 @@ TEST_F(HeroBondsJourney, TheDetailsShowTheHeroAtAGlanceAndLeadToItsLoyaltyAndSki
   const auto& slots = hero->Skills();
   ASSERT_EQ(panel->skillUIItems.Count(), slots.Count());
   for (int i = 0; i < slots.Count(); ++i) EXPECT_EQ(panel->skillUIItems[i]->currSkillId, slots[i].skillId);
+  // A locked slot says which star opens it, in place of a name, at the theme's small print or more as drawn (measured
+  // against the window's own units, so every screen size shows the same), whole and inside its own cell.
+  {
+    Layout::RebuildNow(panel->node);
+    const float unit = CanvasSpace::ScreenRect(details->node).height / details->node->Size().y;
+    int locked = 0;
+    for (int i = 0; i < slots.Count(); ++i) {
+      const auto& cell = *panel->skillUIItems[i];
+      const auto& lock = cell.lockTxt;
+      EXPECT_EQ(lock->node->ActiveInHierarchy(), !slots[i].unlock) << i;
+      if (slots[i].unlock) continue;
+      ++locked;
+      EXPECT_EQ(lock->Value(), Concat(slots[i].unlockStar, "★ opens this slot"));
+      EXPECT_FALSE(cell.skillName->node->ActiveInHierarchy()) << i;
+      const float printed =
+          lock->CurrentLayout().fontSize * CanvasSpace::ScreenRect(lock->node).height / lock->node->Size().y / unit;
+      EXPECT_GE(printed, 18 - 0.01f) << lock->Value();
+      EXPECT_FALSE(lock->CurrentLayout().truncated) << lock->Value();
+      const auto words = test::WordsOnScreen(lock);
+      ASSERT_TRUE(words);
+      EXPECT_TRUE(test::Within(*words, CanvasSpace::ScreenRect(cell.node))) << lock->Value();
+      EXPECT_TRUE(test::Within(CanvasSpace::ScreenRect(cell.node), CanvasSpace::ScreenRect(panel->node))) << i;
+    }
+    EXPECT_EQ(locked, 3) << "a new hero has its main skill and three slots to open";
+  }
   Picture("HeroAttributePanel");
 
   // Without a loyalty item the panel stays shut and says why; with one it opens on this hero.

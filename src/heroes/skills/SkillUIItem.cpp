@@ -56,6 +56,10 @@ void SkillUIItem::ResetUI() {
   for (const auto& part : {go_lock, go_Unlock, go_select, go_info, equipedState}) ShowIf(part, false);
   skillIcon->SetEnabled(false);
   skillName->SetText("");
+  skillName->node->SetActive(true);
+  // The lock line stands in for the name: only a locked slot shows it, so a cell used again shows no stale one.
+  SetText(lockTxt, "");
+  if (lockTxt) lockTxt->node->SetActive(false);
   SetText(num, "");
   itemBase = nullptr;
   currSkillId = 0;
@@ -81,6 +85,10 @@ void SkillUIItem::Lock(std::string txt) {
   ResetUI();
   ShowIf(go_lock, true);
   SetText(lockTxt, txt);
+  if (lockTxt) {
+    skillName->node->SetActive(false);
+    lockTxt->node->SetActive(true);
+  }
 }
 
 void SkillUIItem::ShowItem(Ptr<ItemBase> book, bool isShowSkillIcon) {
