@@ -155,6 +155,15 @@ std::pair<int, int64_t> SpeedUpForSale() {
 
 game::BlackSmithManager& Smithy() { return *game::GameDocument::Instance()->BlackSmithManager; }
 
+// The sword's recipe as the smithy's list reads it.
+engine::Maybe<const game::ItemMakeDefine> SwordRecipe() {
+  for (const auto& recipe : game::TableLoader::Config().ItemMake()) {
+    if (recipe->Id == kSwordRecipe) return recipe;
+  }
+  ADD_FAILURE() << "no sword recipe";
+  return nullptr;
+}
+
 // The enchanting page's cost of one slot of a piece of that grade, as it reads its row.
 Goods EnchantPrice(int grade) {
   for (const auto& row : game::TableLoader::Config().EquipFMExt()) {
@@ -430,6 +439,45 @@ WALK_ROWS(Items) {
                 w.Operate(game::CS_GetMakeItem{.GenerateId = job ? job->ItemMakeData->GenerateId : 0});
               },
           .check = [](Walk&) { EXPECT_FALSE(Smithy().GetInMakeItemMakeData()) << "nothing left in the making"; }},
+      Row{.request = "CS_ItemMake",
+          .what = "forges the sword in the smithy's time for the materials its recipe shows; a second job waits for "
+                  "the first",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:10", kTimber)); },
+          .shown = [](Walk&) { return Cost(SwordRecipe()->Items); },
+          .send = [](Walk& w) { w.Await(Smithy().MakeEquip(kSwordRecipe, false)); },
+          .check =
+              [](Walk&) {
+                const auto job = Smithy().GetInMakeItemMakeData();
+                ASSERT_TRUE(job) << "the sword is in the making";
+                EXPECT_EQ(job->ItemMakeData->Index, kSwordRecipe);
+              }},
+      Row{.request = "CS_ItemMakeSpeed",
+          .what = "finishes the sword's making at once for the gold its question names; done, it has nothing to "
+                  "finish",
+          .prepare =
+              [](Walk& w) {
+                w.Command(fmt::format("grant {}:5,10:1000", kTimber));
+                w.Await(Smithy().MakeEquip(kSwordRecipe, false));
+                w.Frame(2);
+              },
+          .shown =
+              [](Walk&) {
+                const auto job = Smithy().GetInMakeItemMakeData();
+                return job ? Goods{{10, -game::BlackSmithManager::SpeedUpPrice(
+                                            game::BlackSmithManager::GetNeedTimeSecond(*job))}}
+                           : Goods{};
+              },
+          .send =
+              [](Walk& w) {
+                const auto job = Smithy().GetInMakeItemMakeData();
+                w.Operate(game::CS_ItemMakeSpeed{.GenerateId = job ? job->ItemMakeData->GenerateId : 0});
+              },
+          .check =
+              [](Walk&) {
+                const auto job = Smithy().GetInMakeItemMakeData();
+                ASSERT_TRUE(job) << "the sword waits to be collected";
+                EXPECT_LE(game::BlackSmithManager::GetNeedTimeSecond(*job), 0);
+              }},
       Row{.request = "CS_EquipOnlyUp",
           .what = "forges the first hero's bow one step on the divine weapon page for its star's cost; the next step "
                   "costs the same",
@@ -674,6 +722,19 @@ WALK_UNTAPPED(Items) {
                .what = "fills the loyalty of a hero that the lord lacks",
                .prepare = grant("10:5000"),
                .send = [](Walk& w) { return w.Operate(game::CS_UseLoyalBuyQuick{.HeroId = 1}); }},
+      Untapped{.request = "CS_ItemMake",
+               .what = "forges the sword while the smithy is making one already",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("grant {}:10", kTimber));
+                     w.Await(Smithy().MakeEquip(kSwordRecipe, false));
+                     w.Frame(2);
+                   },
+               .send = [](Walk& w) { return w.Operate(game::CS_ItemMake{.Index = kSwordRecipe, .Mode = 0}); }},
+      Untapped{.request = "CS_ItemMakeSpeed",
+               .what = "finishes a making that the smithy does not have",
+               .prepare = grant("10:1000"),
+               .send = [](Walk& w) { return w.Operate(game::CS_ItemMakeSpeed{.GenerateId = 999}); }},
       Untapped{
           .request = "CS_FastBuyItem",
           .what = "buys through a speed-up window a grain crate, which none sells, and two of its item at once",
@@ -734,13 +795,6 @@ WALK_QUIET(Items) {
 
 WALK_LEFT_OUT(Items) {
   return {
-      LeftOut{"CS_ItemMake",
-              "the smithy's forging; BlackSmithWindowJourney.ForgingAtOnceAsksForTheWholeTimesWorthAndNeedsTheGold "
-              "checks the piece, the gold and the timber after"},
-      LeftOut{
-          "CS_ItemMakeSpeed",
-          "needs a forging under way; BlackSmithJourney.AJobIsQueuedCountsDownFromItsPushIsSpedUpForGoldAndCollected "
-          "checks the gold before and after"},
       LeftOut{"CS_ItemDressAll",
               "puts pieces on a hero, no goods, but a worn piece leaves the stand-in's count of the bag and stays in "
               "the client's, so no row's goods agree on both sides; EquipJourney.OneKeyDressPutsOnTheBestFitReaches"
