@@ -38,7 +38,8 @@ const std::set<std::string, std::less<>> kWalkedFolders = {
 // The features whose every request is sent as its tap sends it and has its untapped cases: the completeness test
 // holds them to a `send` for each quiet request with fields, and to an Untapped case for each row's request and each
 // quiet request that `holds`.
-const std::set<std::string, std::less<>> kTappedFeatures = {"Army", "Campaign", "Court", "Heroes", "Pve", "Social"};
+const std::set<std::string, std::less<>> kTappedFeatures = {"Army",   "Campaign", "Court", "Guild",
+                                                            "Heroes", "Pve",      "Social"};
 
 template <class T>
 struct Registered {
