@@ -4,6 +4,8 @@
 
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
+#include "city/troops/Soldier.h"
+#include "city/troops/window/SoldierOperationPanel.h"
 #include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
@@ -116,6 +118,14 @@ Goods SwordsmenPrice(int count) {
     for (const auto& [item, each] : Cost(row->MakeConsume)) price[item] += each * count;
   }
   return price;
+}
+
+// The lord's experience for a batch of swordsmen, as the soldier's row gives it.
+int64_t BatchExperience(int count) {
+  for (const auto& row : game::TableLoader::Config().Soldier()) {
+    if (row->Id == 1001) return static_cast<int64_t>(row->Expratio * static_cast<float>(count) + 0.5f);
+  }
+  return 0;
 }
 
 constexpr int kRuinsScene = 14;
@@ -312,7 +322,14 @@ WALK_ROWS(WorldMap) {
                 const auto city = w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold});
                 ASSERT_FALSE(city.Camps.empty());
                 EXPECT_EQ(city.Camps.front()->SoldNum, 10) << "the batch trains";
-              }},
+              },
+          // The time that the soldier camp window shows for the batch, and the ten swordsmen and their experience.
+          .lasts =
+              [](Walk&) {
+                const game::Soldier swordsman(1001, 0);
+                return static_cast<int64_t>(game::SoldierOperationPanel::TrainTime(swordsman, 10, 0));
+              },
+          .arrives = [](Walk&) { return Walk::LordGains(BatchExperience(10)) + Goods{{Soldiers(1001), 10}}; }},
       Row{.request = "CS_StartYiJi",
           .what = "sends the first army into the nearest ruins from their window, no goods until it comes home; "
                   "while it explores a second start waits",
