@@ -6,8 +6,11 @@
 
 namespace bench {
 
-/// How many times this thread has called `operator new`.
+/// How many times this thread has called `operator new` for the program's own work.
 int64_t Allocations();
+/// How many times it has called it while waiting for a server of this process to answer, and for that server's work:
+/// the sandbox's, in a benchmark of the whole client.
+int64_t StandInAllocations();
 
 /// Reports the allocations made while it lives as the counter `allocs`, per iteration.
 class CountAllocations {

@@ -79,10 +79,11 @@ void StartToLogin(benchmark::State& state) {
 }
 BENCHMARK(StartToLogin)->Name("App/StartToLogin")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// A frame of the city with its HUD and running count-downs. `allocs` is the median of the frames, most of
+// A frame of the city with its HUD and running count-downs. `allocs` is the client's median of the frames, most of
 // which change no text; `allocs_mean` also counts the frames where a count-down ticks, the heartbeat's request every
-// 15 s and the builder's job finishing a minute in. The sandbox runs on this thread, so its work is counted too: its
-// answers, and in some runs the accounts that it saves on a timer of the wall clock.
+// 15 s and the builder's job finishing a minute in. The sandbox runs on this thread while the frame waits for it; its
+// work is counted apart, as `standin_allocs` and `standin_allocs_mean`: its answers, and in some runs the accounts that
+// it saves on a timer of the wall clock.
 void IdleFrame(benchmark::State& state) {
   Game game;
   if (!game.PlayIntoTheCity("Aldric")) return state.SkipWithError("the city did not come");
@@ -94,26 +95,34 @@ void IdleFrame(benchmark::State& state) {
     game.ClientFrame(kFrame);
     return Rendering::BuildFrame();
   };
-  std::vector<int64_t> perFrame;
+  std::vector<int64_t> perFrame, standInPerFrame;
   int draws = 0;
   // Nothing has been drawn yet: the first frame sizes the draw lists, as the city's first frame does in play.
   frame();
 
   const int64_t rebuildsBefore = Canvas::Work().rebuilds;
   for (auto _ : state) {
-    const int64_t before = bench::Allocations();
+    const int64_t before = bench::Allocations(), standInBefore = bench::StandInAllocations();
     draws = frame().draws;
     perFrame.push_back(bench::Allocations() - before);
+    standInPerFrame.push_back(bench::StandInAllocations() - standInBefore);
   }
-  std::vector<int64_t> sorted = perFrame;
-  std::ranges::sort(sorted);
-  double total = 0;
-  for (const int64_t count : perFrame) total += static_cast<double>(count);
+  const auto median = [](std::vector<int64_t> counts) {
+    std::ranges::sort(counts);
+    return static_cast<double>(counts[counts.size() / 2]);
+  };
+  const auto mean = [](const std::vector<int64_t>& counts) {
+    double total = 0;
+    for (const int64_t count : counts) total += static_cast<double>(count);
+    return total / static_cast<double>(counts.size());
+  };
   state.counters["draws"] = draws;
   state.counters["rebuilds"] =
       static_cast<double>(Canvas::Work().rebuilds - rebuildsBefore) / static_cast<double>(perFrame.size());
-  state.counters["allocs"] = static_cast<double>(sorted[sorted.size() / 2]);
-  state.counters["allocs_mean"] = total / static_cast<double>(perFrame.size());
+  state.counters["allocs"] = median(perFrame);
+  state.counters["allocs_mean"] = mean(perFrame);
+  state.counters["standin_allocs"] = median(standInPerFrame);
+  state.counters["standin_allocs_mean"] = mean(standInPerFrame);
   state.counters["rss_mb"] = ResidentMegabytes();
   FrameLoop::Shutdown();
 }

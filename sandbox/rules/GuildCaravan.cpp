@@ -20,6 +20,7 @@
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Chat.h"
 #include "sandbox/rules/GuildFund.h"
+#include "sandbox/rules/Player.h"
 
 namespace sandbox {
 namespace {
@@ -64,9 +65,12 @@ Ptr<CarMember> Member(int64_t id, int32_t level, const std::string& name, int32_
       CarMember{.PlayerId = id, .Level = level, .Img = FaceOf(name), .Ready = ready, .Role = role, .Name = name});
 }
 
+// The lord rides under the portrait chosen, not a stand-in's face.
 Ptr<CarMember> Self(Player& player, int32_t role) {
   const PlayerData& data = player.Data();
-  return Member(data.Id, data.PlayerLevel, data.Name, role, 0);
+  Ptr<CarMember> self = Member(data.Id, data.PlayerLevel, data.Name, role, 0);
+  self->Img = AvatarOf(player);
+  return self;
 }
 
 Ptr<GangCar> NewCar(GuildCaravanYard& yard) {

@@ -130,7 +130,8 @@ bool SaveGather(Player& player, const CS_GatherAutoConf& request) {
 // The builder runs for its row's LifeTime from the purchase, for the row's Consume.
 bool BuyBuilder(Player& player, const CS_BuildBuyAuto&) {
   const auto row = FindRow<AutoToolDefine>([](const AutoToolDefine& tool) { return tool.Type == kBuyBuild; });
-  if (!row || !player.Charge(row->Consume)) return false;
+  // While the builder is hired the HUD shows its time in place of the button: a hire then is refused.
+  if (!row || player.State<Steward>().builderEndsAt > Now() || !player.Charge(row->Consume)) return false;
   player.State<Steward>().builderEndsAt = Now() + row->LifeTime * kSecond;
   player.Send(ToolInfo(player));
   return true;

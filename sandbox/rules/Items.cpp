@@ -118,13 +118,13 @@ bool RecycleGrades(Player& player, const CS_EquipRecovery& request) {
   return true;
 }
 
-// "hero:count" fragments call a hero that the role does not have yet.
+// "hero:count" fragments call a hero that the role does not have yet; a hero is called once, so the call is for one.
 bool Compose(Player& player, const CS_ItemFragMake& request) {
   const auto row = FindRow(&ItemDefine::Id, request.Index);
-  if (!row || row->Kind != kHeroFragment) return false;
+  if (!row || row->Kind != kHeroFragment || request.Num != 1) return false;
   const Goods recipe(row->Data);
   const int hero = recipe.at(0).item;
-  const int64_t need = recipe.at(0).count * std::max(request.Num, 1);
+  const int64_t need = recipe.at(0).count;
   const bool owned = OwnedHero(player, hero) != nullptr;
   if (owned || !player.Charge(request.Index, need)) return false;
   AddHero(player, hero);
@@ -171,7 +171,8 @@ void OpenChoiceBoxes(Player& player, const CS_UseFreeBox& request) {
   Goods chosen;
   for (const int32_t id : request.ItemIds) {
     const auto choice = std::ranges::find(choices, id, &Amount::item);
-    if (choice == choices.end()) return;
+    // Each choice is picked once at most, as the box's window ticks it.
+    if (choice == choices.end() || std::ranges::find(chosen, id, &Amount::item) != chosen.end()) return;
     chosen.push_back(*choice);
   }
   if (!player.TakeFromStack(request.Id, request.Num)) return;

@@ -266,7 +266,23 @@ Ptr<TalentGroupData> FindPage(Player& player, int groupId) {
   return Talents(player).Group.Find([&](const auto& page) { return page->GroupId == groupId; });
 }
 
-// One point per entry, in order; all or nothing.
+// Whether the level row's prerequisites hold on the page: the lord's level, and the talents that it names as
+// "id:level", all of them (PreType 1) or any (PreType 2), as the talent window shows them met.
+bool PrerequisitesMet(Player& player, const TalentGroupData& page, const TalentLevelDefine& level) {
+  if (player.Data().PlayerLevel < level.Playerlevel) return false;
+  const auto met = [&](const std::string& entry) {
+    const auto pair = game::ParseExcelStringTool::GetIntVec2(entry, ',', ':');
+    if (!pair || pair->empty()) return entry.empty();
+    const auto [id, needed] = pair->front();
+    const auto held = page.TalentData.Find([&](const auto& talent) { return talent->TalentId == id; });
+    return held && held->Level >= needed;
+  };
+  if (level.PreType == 1) return std::ranges::all_of(level.PreTalent, met);
+  if (level.PreType == 2) return std::ranges::any_of(level.PreTalent, met);
+  return true;
+}
+
+// One point per entry, in order, each with its level's prerequisites met; all or nothing.
 bool LearnTalents(Player& player, int groupId, const List<int32_t>& talentIds) {
   const Ptr<TalentGroupData> page = FindPage(player, groupId);
   if (!page || talentIds.Count() > page->TalentPoint) return false;
@@ -279,6 +295,10 @@ bool LearnTalents(Player& player, int groupId, const List<int32_t>& talentIds) {
     Ptr<TalentData> data = learned.TalentData.Find([&](const auto& talent) { return talent->TalentId == id; });
     if (!data) data = learned.TalentData.emplace_back(New<TalentData>(TalentData{.TalentId = id}));
     if (data->Level >= row->MaxLevel) return false;
+    const auto level = FindRow<TalentLevelDefine>([&](const TalentLevelDefine& candidate) {
+      return candidate.TalentId == id && candidate.Level == data->Level + 1;
+    });
+    if (!level || !PrerequisitesMet(player, learned, *level)) return false;
     ++data->Level;
     --learned.TalentPoint;
   }
@@ -549,6 +569,7 @@ SC_ChangeSign ChangeSign(Player& player, const CS_ChangeSign& request) {
 SC_ChangeAvatar ChangeAvatar(Player& player, const CS_ChangeAvatar& request) {
   if (!FindRow(&PlayerShowDefine::AvatarName, request.Avatar)) return {.Result = 0};
   PlayerData& data = player.Data();
+  if (request.Avatar == data.Avatar) return {.Result = 0};  // the look worn is not changed to, nor paid for
   if (data.FreeAvatar >= 1) {
     --data.FreeAvatar;
   } else if (!player.Charge(Goods(OnlyRow<GlobalConfigDefine>().ChangeAvatarConsume))) {

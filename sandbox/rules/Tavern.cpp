@@ -491,8 +491,9 @@ bool RecruitFromParty(Player& player, const CS_GetPartyHero& request) {
   return joins;
 }
 
+// A new party is called for the one token that the party window names, and for nothing else.
 void RefreshParty(Player& player, const CS_RefreshPartyList& request) {
-  if (!player.Charge(request.ItemId, 1)) return;
+  if (request.ItemId != OnlyRow<GlobalConfigDefine>().PartyTokenId || !player.Charge(request.ItemId, 1)) return;
   CallParty(player);
   player.Send(PartyInfoOf(player));
 }

@@ -13,6 +13,7 @@
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
+#include "config/city/Facilities.h"
 #include "config/items/Items.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
@@ -144,6 +145,16 @@ SC_Training TrainAtOnce(Player& player, const SoldierDefine& kind, const CS_Trai
   return {.Result = 1, .BuildingData = building, .TrainData = camp};
 }
 
+// The most soldiers of a kind that a camp of that level trains in a batch, as its slider's top: the camp level row's
+// limit raised by the batch bonuses of the kind's type and of all soldiers.
+int32_t BatchLimit(Player& player, const SoldierDefine& kind, int campLevel) {
+  const auto row = FindRow(&BuildingTrainCampDefine::BuildLevel, campLevel);
+  const Bonus own = TypeBonusOf(player, bonus::kTrainNumOfFirstType, kind.Type);
+  const Bonus all = BonusOf(player, bonus::kTrainNum);
+  const float rate = own.rate + 1.0f + all.rate;
+  return own.flat + all.flat + static_cast<int32_t>(rate * static_cast<float>(row ? row->TrainLimit : 0));
+}
+
 SC_Training Train(Player& player, const CS_Training& request) {
   const auto building = Building(player, request.Position);
   const auto camp = Camp(player, request.Position);
@@ -151,6 +162,7 @@ SC_Training Train(Player& player, const CS_Training& request) {
   const auto kind = FindRow(&SoldierDefine::Id, request.Id);
   if (!building || !camp || !kind || request.Produce <= 0) return {};
   if (camp->NeedTime > Now() || building->Level < kind->Unlock) return {};
+  if (request.Produce > BatchLimit(player, *kind, building->Level)) return {};
   if (request.TrainMode == 1) return TrainAtOnce(player, *kind, request, camp, building);
   const BatchPrice price = PriceOf(player, *kind, request.Produce, request.Position);
   if (!player.Charge(price.resources)) return {};

@@ -5,6 +5,7 @@
 #include "city/hud/MainCityWindow.h"
 #include "city/scene/CitySceneManager.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "guild/escort/GangEscortWindow.h"
@@ -19,6 +20,7 @@
 #include "social/chat/EmojiText.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Icons.h"
 #include "ui/helpers/QuickOpen.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "worldmap/escort/EscortManager.h"
@@ -99,6 +101,10 @@ TEST_F(GuildCaravanJourney, AFounderJoinsTheGuildsCaravanThenFormsOneOfHisOwnAnd
   EXPECT_FALSE(IsShown("GangEscortWindow/share"));
   EXPECT_FALSE(IsShown("GangEscortWindow/main/car/members/member2/kick"));
   EXPECT_TRUE(Shows("Ann"));
+  // His own row wears the portrait he chose, as every other list shows him.
+  EXPECT_EQ(TextOf("GangEscortWindow/main/car/members/member3/name"), "Ann");
+  EXPECT_EQ(Find("GangEscortWindow/main/car/members/member3")->Get<GangEscortPlayerItem>()->icon->GetSprite(),
+            UIUtils::GetMyselfHeadIcon());
 
   // Ready: the way out is closed until he stands down.
   Tap("GangEscortWindow/start");

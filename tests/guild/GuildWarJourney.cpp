@@ -876,7 +876,7 @@ TEST_F(GuildWarJourney, TheSalaryIsCollectedOnceADayAndTheCitiesPageListsTheGuil
   EXPECT_TRUE(window->cityView->node->ActiveSelf());
   EXPECT_FALSE(view->node->ActiveSelf());
   EXPECT_TRUE(Shows("City score: 40"));
-  EXPECT_TRUE(Shows("Westmarch (County seat)")) << AllTexts();
+  EXPECT_TRUE(Shows("Westmarch(County seat)")) << AllTexts();  // the row joins the name and kind without spaces
   EXPECT_FALSE(window->cityView->noneObj->ActiveSelf());
   Advance(3s);  // the salary's tip fades
   Picture("GangPackageWindowCities");

@@ -31,6 +31,7 @@
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "pve/stages/ChallengeHeroDetail.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/heroes/HeroWindowJourney.h"
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/helpers/ItemCounts.h"
@@ -143,7 +144,21 @@ TEST_F(HeroBondsJourney, ATraitIconListsItsHeroesOwnedFirstAndWhatEachLevelGrant
   const auto levels = traits->TraitRows();
   ASSERT_EQ(levels.Count(), 2);
   EXPECT_EQ(levels[0]->desText->Value(), "With 2 heroes of Lore of the Wilds, the whole army gains ");
+  Frame(2);
   Picture("HeroTraitWindow");
+  // Every carrier's name reads at the theme's small print, a long one ("Maren of the Marsh") on a second line that
+  // stays inside its cell of the grid.
+  int names = 0;
+  for (const Ref<HeroShow>& portrait : traits->heroListView->node->GetAllInChildren<HeroShow>()) {
+    if (!portrait->node->ActiveInHierarchy() || portrait->vName->Value().empty()) continue;
+    ++names;
+    EXPECT_EQ(portrait->vName->CurrentLayout().fontSize, 18) << portrait->vName->Value();
+    EXPECT_FALSE(portrait->vName->CurrentLayout().truncated) << portrait->vName->Value();
+    const auto words = test::WordsOnScreen(portrait->vName);
+    ASSERT_TRUE(words);
+    EXPECT_TRUE(test::Within(*words, CanvasSpace::ScreenRect(portrait->node))) << portrait->vName->Value();
+  }
+  EXPECT_EQ(names, listed.Count());
 
   // The army's sums: both heroes of the trait reach its first level, and a repeated hero counts twice.
   EXPECT_EQ(HeroTraitWindow::GetTraitAndHeros({10054, 10086}).Count(), 1);  // Vanguard has one carrier

@@ -22,17 +22,22 @@
 #include "heroes/recruit/TiggerHeroManager.h"
 #include "heroes/recruit/TiggerHeroWindow.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
 #include "protocol/city/Automation.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Records.h"
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Privileges.h"
+#include "protocol/social/Chat.h"
 #include "pve/invasion/ForeignMnager.h"
+#include "social/chat/ChatManager.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/ComponentHelpers.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ChatLinks.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
@@ -510,6 +515,15 @@ TEST_F(HudJourney, TheChatLineShowsTheLatestTwoLinesOfTheChosenChannel) {
   // The older of the two comes first; a player's line leads with the name.
   EXPECT_EQ(TextOf("MainCityWindow/Bottom/chat/lines/older"), "Edric: Who rides north?");
   EXPECT_EQ(TextOf("MainCityWindow/Bottom/chat/lines/newer"), "Edric: The bridge is out.");
+
+  // A shared link reads as its words, not as the markup it travels in.
+  const auto document = GameDocument::Instance();
+  ASSERT_TRUE(
+      Await(document->ChatManager->SendShareHref(HrefEnum::report, "QUJD", "i11137__", ChatChanel::WorldChanel)));
+  Advance(3s);
+  EXPECT_EQ(TextOf("MainCityWindow/Bottom/chat/lines/older"), "Edric: The bridge is out.");
+  EXPECT_EQ(TextOf("MainCityWindow/Bottom/chat/lines/newer"),
+            document->PlayerManager->mPlayerData->Name + ": " + ToLanguage(11137));
 }
 
 TEST_F(HudJourney, TheHelpBubbleShowsInAGuildWithRequestsAndHelpsThemAll) {

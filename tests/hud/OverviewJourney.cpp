@@ -16,12 +16,14 @@
 #include "config/heroes/Heroes.h"
 #include "config/records/CityBtnUnlockData.h"
 #include "config/worldmap/Map.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
+#include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/window/HeroLoyalPanel.h"
 #include "heroes/window/HeroUpGradeLevel.h"
@@ -34,9 +36,11 @@
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "support/journey/SandboxClientTest.h"
+#include "support/journey/WordsOnScreen.h"
 #include "ui/framework/PowerWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
+#include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ChoiceToggle.h"
 #include "ui/widgets/NumInputSlider.h"
 #include "ui/widgets/ToggleList.h"
@@ -228,6 +232,13 @@ TEST_F(OverviewJourney, ABuildingRowsHeroSlotPostsTheHeroChosenInThePicker) {
   Frame(2);
   EXPECT_EQ(name->CurrentLayout().fontSize, 18) << name->Value();
   Picture("OverviewWindowBuildingsHero");
+  // The Upgrade buttons keep one column, in rows with a posted hero, an empty slot or no slot at all.
+  std::set<float> upgrades;
+  for (const auto& found : FindAll("OverviewWindow/mainRoot/body/content/view/right/buildings/content/row(Clone)")) {
+    const Ref<Node> upgrade = found->Get<OverViewBuildingItem>()->LevelUpButton->node;
+    if (upgrade->ActiveInHierarchy()) upgrades.insert(std::round(CanvasSpace::ScreenRect(upgrade).Max().x));
+  }
+  EXPECT_EQ(upgrades.size(), 1u) << testing::PrintToString(upgrades);
 }
 
 TEST_F(OverviewJourney, ABoostItemIsUsedFromTheResourceRowAndItsBoostShowsRunning) {
@@ -336,7 +347,21 @@ TEST_F(OverviewJourney, HeroesAreSortedByTheirKeysAndLevelUpAndGainLoyaltyFromTh
     return shown;
   };
   Picture("OverviewWindowHeroes");
-  ASSERT_EQ(rows().size(), 4u);
+  // All four heroes are listed; the rows in view show three of them whole.
+  ASSERT_EQ(tab->ListView->DataCount(), 4);
+  ASSERT_GE(rows().size(), 3u);
+  // Each portrait's name reads at the small print within its row, a long one ("Maren of the Marsh") on two lines.
+  for (const auto& row : rows()) {
+    if (!CanvasSpace::ScreenRect(row).Overlaps(CanvasSpace::ScreenRect(tab->ListView->node))) continue;
+    const Ref<Text> name = row->Get<OverViewHeroItem>()->HeroShow->vName;
+    EXPECT_EQ(name->CurrentLayout().fontSize, 18) << name->Value();
+    // Drawn at the row's own scale, not shrunk with a scaled portrait.
+    const float rowScale = CanvasSpace::ScreenRect(row).width / row->Size().x;
+    EXPECT_NEAR(CanvasSpace::ScreenRect(name->node).width / name->node->Size().x, rowScale, 0.01f) << name->Value();
+    const auto words = test::WordsOnScreen(name);
+    ASSERT_TRUE(words);
+    EXPECT_TRUE(test::Within(*words, CanvasSpace::ScreenRect(row))) << name->Value();
+  }
 
   // Choosing the grade makes it primary: the highest grade first.
   tab->OnSlidSelected(2);

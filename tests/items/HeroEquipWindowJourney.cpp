@@ -17,6 +17,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/widgets/ModelContainers.h"
+#include "ui/widgets/ToggleGroups.h"
 
 namespace game {
 namespace {
@@ -84,6 +85,12 @@ TEST_F(HeroEquipWindowJourney, OpensOnTheFirstHerosWeaponAndFollowsThePositionAn
     }
   }
   EXPECT_GE(rows, 3);
+  // The piece's five tabs read at one size, none of them shrunk to squeeze into the column.
+  for (const Ref<Node>& tab : window->rightToggle->node->Children()) {
+    const Ref<Text> label = tab->Find("label")->Get<Text>();
+    EXPECT_EQ(label->CurrentLayout().fontSize, 22) << label->Value();
+    EXPECT_FALSE(label->CurrentLayout().truncated) << label->Value();
+  }
   Picture("HeroEquipWindow");
 
   // A worn piece's slot chooses its position: the frame moves and the page shows the helm.

@@ -1,11 +1,14 @@
 // The chain of gold packs, bought one after another from the city's button until the button goes.
 
 #include <cmath>
+#include <optional>
 
 #include "city/hud/MainCityWindow.h"
 #include "common/text/Strings.h"
+#include "config/items/Items.h"
 #include "config/shop/PaidShop.h"
 #include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
@@ -15,8 +18,10 @@
 #include "shop/packs/LinkPackManager.h"
 #include "shop/packs/LinkPackWindow.h"
 #include "support/journey/GameClientTest.h"
+#include "support/journey/WordsOnScreen.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
@@ -68,8 +73,20 @@ TEST_F(LinkPackJourney, TheChainIsBoughtInOrderAndTheLastPackTakesTheCityButtonA
   EXPECT_FALSE(cards.itemSecond->btn_Buy->node->ActiveSelf());
   EXPECT_EQ(cards.itemSecond->text_lock->Value(), "Buy Settler's Gift first");
   EXPECT_EQ(cards.itemLast->text_lock->Value(), "Buy Baron's Hoard first");
-  // The final pack is named as every other pack is.
+  // The final pack is named as every other pack is, and says in words of its own that it ends the chain: the goods
+  // of every pack keep the name that the chain's groups share.
   EXPECT_EQ(cards.itemLast->text_Title->Value(), "Conqueror's Vault");
+  EXPECT_EQ(cards.itemLast->text_Desc->Value(), "The chain's last pack");
+  // Under the cover those words stand clear of the reason it is locked.
+  const std::optional<engine::Rect> ends = test::WordsOnScreen(cards.itemLast->text_Desc);
+  const std::optional<engine::Rect> reason = test::WordsOnScreen(cards.itemLast->text_lock);
+  ASSERT_TRUE(ends && reason);
+  EXPECT_FALSE(ends->Overlaps(*reason));
+  for (const auto& pack : TableLoader::Config().LinkPack()) {
+    const auto group = ToDropGroupDefine(pack->Reward);
+    ASSERT_TRUE(group && group->Count() > 0) << pack->Id;
+    EXPECT_EQ(ToLanguage((*group)[0]->NameId), "Linked pack") << pack->Id;
+  }
   EXPECT_FLOAT_EQ(cards.img_Jiantou->node->LocalPosition().x, -152);
   // A locked pack shows no former price; an open one does while it differs from the price.
   EXPECT_FALSE(cards.itemSecond->text_Parent->ActiveSelf());

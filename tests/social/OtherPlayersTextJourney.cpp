@@ -10,19 +10,29 @@
 #include "engine/text/RichText.h"
 #include "engine/text/Text.h"
 #include "engine/text/Unicode.h"
+#include "events/activities/ActivityManager.h"
+#include "events/ranks/RankActivityView.h"
+#include "events/wheel/DialPage.h"
 #include "guild/GangManager.h"
+#include "guild/escort/GangEscortWindow.h"
 #include "guild/mass/MassInfoWindow.h"
+#include "heroes/recruit/TiggerHeroRankWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/court/Offices.h"
+#include "protocol/events/Activities.h"
+#include "protocol/events/Lottery.h"
+#include "protocol/guild/Carts.h"
 #include "protocol/guild/Membership.h"
+#include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Player.h"
 #include "protocol/pve/Arena.h"
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Rankings.h"
 #include "protocol/social/Reports.h"
+#include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
@@ -33,9 +43,12 @@
 #include "support/journey/MapJourney.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageHub.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
+#include "worldmap/escort/EscortWindow.h"
 #include "worldmap/links/HrefHub.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/MarchWindows.h"
@@ -346,6 +359,104 @@ TEST_F(OtherPlayersTextJourney, TheTeamsList) {
   EXPECT_GE(ExpectDrawnAsWritten(kName), 2);
   EXPECT_EQ(ExpectDrawnAsWritten(kGuild), 1);
   Picture("TeamWindowMarkup");
+}
+
+// A name made only of markup: a bold tag, a colour in brackets and a size, each of which reads as letters.
+constexpr std::string_view kMarkedName = "<b>x</b>[ff0000]y<size=40>z";
+
+// Labels that show `words` as they stand, in a label that reads no tag.
+int ExpectShownAsTyped(std::string_view words) {
+  int seen = 0;
+  for (const Ref<Text>& label : Scenes::FindAll<Text>()) {
+    if (!label->node->ActiveInHierarchy() || label->Value() != words) continue;
+    ++seen;
+    EXPECT_FALSE(label->RichText()) << label->node->Path();
+  }
+  EXPECT_EQ(ExpectDrawnAsWritten(words), seen);
+  return seen;
+}
+
+// The events' places and the dial's winners name the lords as they wrote their names.
+TEST_F(OtherPlayersTextJourney, TheRankRaceAndTheDialsWinners) {
+  EnterCity();
+  TabPageHub::Init();
+  ASSERT_TRUE(Await(GameDocument::Instance()->ActivityManager->RequestActivityList()));
+  server->Answer<CS_GetRankFightPanel>(SC_GetRankFightPanel{
+      .RankType = 1,
+      .MyIndex = -1,
+      .Infos = {New<RankFightStruct>(RankFightStruct{.Index = 1, .Name = std::string(kMarkedName), .Arg1 = "90000"})},
+      .Time = 600});
+  TabPageHub::Open(72600);
+  Frame(4);
+  Advance(1.2s);
+  ASSERT_TRUE(IsShown("OpeningActivityWindow"));
+  EXPECT_EQ(ExpectShownAsTyped(kMarkedName), 1);
+  Picture("RankActivityViewMarkup");
+  UIManager::Instance().FinishWindow<OpeningActivityWindow>();
+  Frame(3);
+
+  SC_DialPanel dial{.Num = 1, .Record = {New<DialRecord>(DialRecord{.Name = std::string(kMarkedName), .Gold = 300})}};
+  for (int32_t slot = 0; slot < 8; ++slot) {
+    dial.Awards.push_back(New<DialAward>(DialAward{.Idx = slot, .ItemId = 0, .ItemNum = 100 + slot}));
+  }
+  server->Answer<CS_DialPanel>(dial);
+  TabPageHub::Open(BusinessActivity::DialCode);
+  Frame(4);
+  Advance(1.2s);
+  ASSERT_TRUE(IsShown("DailyActivityWindow"));
+  EXPECT_EQ(ExpectShownAsTyped(kMarkedName), 1);
+  Picture("DialPageMarkup");
+}
+
+// A stage's finishing list names the lords who finished it as they wrote their names.
+TEST_F(OtherPlayersTextJourney, TheStagesFinishingList) {
+  EnterCity();
+  server->Answer<CS_TiggerHeroFinishRank>(
+      SC_TiggerHeroFinishRank{.Rank = {New<TiggerHeroFinish>(
+                                  TiggerHeroFinish{.Level = 1,
+                                                   .PlayerData = {New<PlayerTiggerRankData>(PlayerTiggerRankData{
+                                                       .Name = std::string(kMarkedName), .Time = 1'790'000'000'000})},
+                                                   .Myrank = -1})}});
+  const auto rank = UIManager::Instance().OpenWindowReturnWin<TiggerHeroRankWindow>(kPopUp);
+  ASSERT_TRUE(rank);
+  rank->Show(1, 1);
+  Advance(1s);
+  EXPECT_EQ(ExpectShownAsTyped(kMarkedName), 1);
+  Picture("TiggerHeroRankWindowMarkup");
+}
+
+// The caravans' targets, a lord's own and the guild's, are named as they were written.
+TEST_F(OtherPlayersTextJourney, TheCaravansTargets) {
+  EnterCity();
+  server->Answer<CS_SelectOneCar>(SC_SelectOneCar{
+      .Result = 1, .Info = New<LandShowInfo>(LandShowInfo{.Name = std::string(kMarkedName), .Time = 600, .Id = 5})});
+  ASSERT_TRUE(UIManager::Instance().OpenWindowReturnWin<EscortWindow>(kFullScreen));
+  ASSERT_TRUE(RunUntil(
+      [] {
+        const auto window = UIManager::Instance().FindWindow<EscortWindow>();
+        return window && window->targetId != 0;
+      },
+      5s));
+  Frame(3);
+  EXPECT_EQ(ExpectShownAsTyped(kMarkedName), 1);
+  Picture("EscortWindowMarkup");
+  UIManager::Instance().FinishWindow<EscortWindow>();
+  Frame(3);
+
+  server->RunCommand("grant 10:500");
+  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(
+      New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.")));
+  Frame(3);
+  HrefHub::GotoGangEscort("");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangEscortWindow"); }, 5s));
+  Frame(3);
+  const auto car = New<GangCar>(GangCar{.Name = std::string(kMarkedName), .NeedTime = 900, .Id = 41, .Index = 1});
+  server->Push(SC_GangCarNum{.Info = {car}});
+  Frame(2);
+  server->Push(SC_GangCar{.Car = car});
+  Frame(3);
+  EXPECT_EQ(ExpectShownAsTyped(kMarkedName), 1);
+  Picture("GangEscortWindowMarkup");
 }
 
 // A lord's city on the map, its label and its menu, named with markup by its lord and his guild.

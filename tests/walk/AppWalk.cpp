@@ -1,13 +1,21 @@
 // The requests of signing in and keeping the line: the log-in, the new role, the ping, the console.
 
+#include "protocol/app/Session.h"
+#include "sandbox/core/Prelude.h"
 #include "walk/RequestWalk.h"
 
 using namespace test::walk;
 
 WALK_QUIET(App) {
   return {
-      Quiet{"CS_Ping", "keeps the line alive"},
-      Quiet{"CS_GetRandomName", "asks for a name to offer on the new role's screen"},
+      Quiet{"CS_Ping",
+            "keeps the line alive",
+            {},
+            [](Walk& w) { w.Post(game::CS_Ping{.SendTime = sandbox::Now(), .PingCostTime = 40}); }},
+      Quiet{"CS_GetRandomName",
+            "asks for a name to offer on the new role's screen",
+            {},
+            [](Walk& w) { w.Post(game::CS_GetRandomName{.Sex = 1}); }},
       Quiet{"CS_ShareGame", "tells the server that the game was shared; the sample pays nothing for it"},
   };
 }

@@ -5,10 +5,15 @@
 #include "city/hospital/HospitalManager.h"
 #include "city/hospital/window/HospitalWindow.h"
 #include "city/overview/OverviewRes.h"
+#include "city/research/ScienceBlockData.h"
 #include "city/research/ScienceManager.h"
+#include "city/research/ScienceResearhWindow.h"
 #include "city/research/ScienceSpeedUpMenu.h"
 #include "city/troops/Soldier.h"
+#include "city/troops/SoldierCamp.h"
 #include "city/troops/window/SoldierOperationPanel.h"
+#include "city/wall/WallDefWindow.h"
+#include "city/wall/WallManager.h"
 #include "city/windows/BuildLevelUpWindow.h"
 #include "city/windows/CityWindowOpeners.h"
 #include "common/text/Parse.h"
@@ -31,14 +36,17 @@
 #include "protocol/city/Automation.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Captives.h"
+#include "protocol/city/Hospital.h"
 #include "protocol/city/Party.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Resources.h"
 #include "protocol/city/Science.h"
 #include "protocol/city/Training.h"
+#include "protocol/city/Wall.h"
 #include "protocol/city/Warnings.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/core/Goods.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Descriptions.h"
 #include "walk/RequestWalk.h"
@@ -82,6 +90,24 @@ Goods ResearchPrice(int science, int level) {
     for (const auto& amount : sandbox::Goods(row->Consume)) price[amount.item] -= amount.count;
   }
   return price;
+}
+
+// The time that the research window shows for a technology's level, in whole seconds.
+int64_t ResearchTimeShown(int science, int level) {
+  const auto row = game::ScienceManager::GetScienceLevelDefine(science, level);
+  return row ? game::ScienceResearhWindow::ResearchSeconds(*row) : 0;
+}
+
+// The lord's experience for a technology's level, as its level row gives it.
+int64_t ResearchExperience(int science, int level) {
+  const auto row = game::ScienceManager::GetScienceLevelDefine(science, level);
+  return row ? row->Exp : 0;
+}
+
+// The technology's level as the research window reads it.
+int ScienceLevelShown(int science) {
+  const auto data = game::GameDocument::Instance()->ScienceManager->GetDataById(science);
+  return data ? data->level() : 0;
 }
 
 // The production an hour that the resource overview shows.
@@ -128,6 +154,24 @@ int64_t UpgradeExperience() {
 int64_t BatchTimeShown(int count) {
   const game::Soldier swordsman(kSwordsman, 0);
   return static_cast<int>(game::SoldierOperationPanel::TrainTime(swordsman, count, kFirstCamp));
+}
+
+// The top of the training panel's slider for swordsmen at the first camp.
+int BatchLimitShown() {
+  const auto camp = game::GameDocument::Instance()->BuildingManager->GetBuildingDataByLandId(kFirstCamp);
+  int type = 1;
+  for (const auto& row : game::TableLoader::Config().Soldier()) {
+    if (row->Id == kSwordsman) type = row->Type;
+  }
+  return game::SoldierCamp::TrainLimit(type, camp && camp->buildingData ? camp->buildingData->Level : 1);
+}
+
+// A technology that its research window shows locked: its first level names another to research first.
+int LockedScience() {
+  for (const auto& row : game::TableLoader::Config().ScienceLevel()) {
+    if (row->Level == 1 && !row->PreScience.empty() && !row->PreScience.front().empty()) return row->ScienceId;
+  }
+  return 0;
 }
 
 // The lord's experience for a batch, as the soldier's row gives it.
@@ -214,6 +258,23 @@ Goods HealingPrice(Walk& w) {
 // The gold that the speed-up window names for finishing the running healing.
 int64_t GoldToFinishHealing() {
   return -game::UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(game::HealSpeedMenu{}.RemainingTime()), 10);
+}
+
+// The wall window, as the wall's ring opens it on the wall's record.
+void OpenWall(Walk& w) {
+  if (game::UIManager::Instance().FindWindow<game::WallDefWindow>()) return;
+  const auto asking = game::GameDocument::Instance()->WallManager->Send_RequestData();
+  w.RunUntil([&] { return !asking.IsPending(); });
+  w.Frame(3);
+}
+
+// The gold that the question up names: its first number.
+int64_t GoldInTheQuestion() {
+  const auto question = game::UIManager::Instance().FindWindow<game::MsgWindow>();
+  if (!question) return 0;
+  const std::string text = question->MsgTxt->Value();
+  const size_t digit = text.find_first_of("0123456789");
+  return digit == std::string::npos ? 0 : std::stoll(text.substr(digit));
 }
 
 // The empty plot by the farms, and the farm that its choice list offers first.
@@ -463,7 +524,10 @@ WALK_ROWS(City) {
               [](Walk& w) {
                 w.Ask<game::SC_LearnScience>(game::CS_LearnScience{.ScienceId = kFirstScience, .Mode = 1});
               },
-          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the research begins"; }},
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the research begins"; },
+          .lasts = [](Walk&) { return ResearchTimeShown(kFirstScience, 1); },
+          .arrives = [](Walk&) { return Walk::LordGains(ResearchExperience(kFirstScience, 1)); },
+          .done = [](Walk&) { return ScienceLevelShown(kFirstScience) == 1; }},
       Row{.request = "CS_Treatment",
           .what = "heals the forty wounded swordsmen from the hospital window for the resources it lists (its buttons "
                   "give way to the healing's count-down)",
@@ -471,7 +535,10 @@ WALK_ROWS(City) {
           .shown = [](Walk& w) { return HealingPrice(w) + Goods{{Wounded(kSwordsman), -kWounded}}; },
           .send = [](Walk& w) { w.Tap("HospitalWindow/choosing/heal"); },
           .again = Again::None,
-          .check = [](Walk&) { EXPECT_GT(game::HealSpeedMenu{}.RemainingTime(), 0) << "the healing runs"; }},
+          .check = [](Walk&) { EXPECT_GT(game::HealSpeedMenu{}.RemainingTime(), 0) << "the healing runs"; },
+          .lasts = [](Walk& w) { return Walk::WordsSeconds(Hospital(w).cureNeedTimeTxt->Value()); },
+          .arrives = [](Walk&) { return Goods{{Soldiers(kSwordsman), kWounded}}; },
+          .done = [](Walk&) { return game::HealSpeedMenu{}.RemainingTime() <= 0; }},
       Row{.request = "CS_Treatment",
           .what = "heals the forty wounded at once for the resources and the gold that the hospital's question names "
                   "(with "
@@ -669,6 +736,37 @@ WALK_ROWS(City) {
                 ASSERT_TRUE(land);
                 EXPECT_EQ(land->DefaultUnlock, 1);
               }},
+      Row{.request = "CS_WallDefenseFix",
+          .what = "repairs the damaged wall at once from the wall window for the gold that its question names; the "
+                  "wall is whole, and refused again",
+          .prepare =
+              [](Walk& w) {
+                Rich(w);
+                w.Command("damage 700");
+                OpenWall(w);
+                w.Tap("WallDefWindow/quick/quickRepair");
+                w.Frame(2);
+              },
+          .shown = [](Walk&) { return Goods{{10, -GoldInTheQuestion()}}; },
+          .send =
+              [](Walk& w) {
+                if (w.Round() == 1) {
+                  w.Tap("MsgWindow/ConfirmBtn");
+                  w.Frame(3);
+                  return;
+                }
+                // A whole wall asks nothing: the request goes as the window would have sent it.
+                w.Ask<game::SC_WallDefenseFix>(game::CS_WallDefenseFix{.FixType = 2});
+              },
+          .check =
+              [](Walk&) {
+                const auto window = game::UIManager::Instance().FindWindow<game::WallDefWindow>();
+                ASSERT_TRUE(window);
+                const std::string hp = window->ui.hpCount->Value();
+                const size_t slash = hp.find('/');
+                ASSERT_NE(slash, std::string::npos);
+                EXPECT_EQ(hp.substr(0, slash), hp.substr(slash + 1)) << "the wall is whole";
+              }},
       Row{.request = "CS_UnlockSpace",
           .what = "opens the second space of fields with a tap on its cloud once the hall has the level it asks, no "
                   "goods; its two plots open, once",
@@ -715,7 +813,14 @@ WALK_QUIET(City) {
       Quiet{"CS_Party", "asks for the party's heroes"},
       Quiet{"CS_WallDefenseInfo", "asks for the wall's state"},
       Quiet{"CS_WarnHelpInfo", "asks for the armies that came to help"},
-      Quiet{"CS_WarnHelpInfoMore", "asks for one helping army's details"},
+      Quiet{"CS_WarnHelpInfoMore",
+            "asks for one helping army's details",
+            {},
+            [](Walk& w) {
+              w.Command("attack 1");
+              const auto asked = w.Ask<game::SC_WarnHelp>(game::CS_WarnHelp{.GenerateId = WarningId(w)});
+              w.Post(game::CS_WarnHelpInfoMore{.PlayerId = asked.PlayerId, .ArmyId = asked.ArmyId});
+            }},
   };
 }
 
@@ -738,6 +843,226 @@ WALK_UNTAPPED(City) {
                                  game::CS_Training{.Position = 999, .Id = kSwordsman, .Produce = 10, .TrainMode = 0})
                                 .Result == 1;
                    }},
+      Untapped{
+          .request = "CS_Training",
+          .what = "trains one soldier beyond the top of the training panel's slider, over time and at once",
+          .prepare = Rich,
+          .send =
+              [](Walk& w) {
+                const int over = BatchLimitShown() + 1;
+                const bool overTime =
+                    w.Ask<game::SC_Training>(
+                         game::CS_Training{.Position = kFirstCamp, .Id = kSwordsman, .Produce = over, .TrainMode = 0})
+                        .Result == 1;
+                const bool atOnce =
+                    w.Ask<game::SC_Training>(
+                         game::CS_Training{.Position = kFirstCamp, .Id = kSwordsman, .Produce = over, .TrainMode = 1})
+                        .Result == 1;
+                return overTime || atOnce;
+              }},
+      Untapped{.request = "CS_BuyTimeQueue",
+               .what = "hires the free builder's slot, which is not for hire",
+               .prepare = Rich,
+               .send = [](Walk& w) { return w.Operate(game::CS_BuyTimeQueue{.QueueId = 1}); }},
+      Untapped{.request = "CS_RemoveResBuild",
+               .what = "tears down the main hall, whose menu offers no tearing down",
+               .send = [](Walk& w) { return w.Operate(game::CS_RemoveResBuild{.Pos = kMainHall}); }},
+      Untapped{.request = "CS_HeroBack",
+               .what = "brings back a hero who is at home",
+               .prepare = Rich,
+               .send = [](Walk& w) { return w.Operate(game::CS_HeroBack{.HeroId = kFirstHero}); }},
+      Untapped{.request = "CS_PayRansom",
+               .what = "pays a ransom for a hero who is at home",
+               .prepare = [](Walk& w) { w.Command("grant 12:5000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_PayRansom{.HeroId = kFirstHero}); }},
+      Untapped{.request = "CS_BuildGangHelp",
+               .what = "asks the guild's help on the hall's upgrade without a guild",
+               .prepare =
+                   [](Walk& w) {
+                     Rich(w);
+                     w.Ask<game::SC_BuildingUpgrade>(game::CS_BuildingUpgrade{.Id = kMainHall, .Mode = 1});
+                   },
+               .send = [](Walk& w) { return w.Operate(game::CS_BuildGangHelp{.Postion = kMainHall}); }},
+      Untapped{
+          .request = "CS_CancelBuildingUpgrade",
+          .what = "cancels an upgrade on a plot that the city does not have",
+          .send =
+              [](Walk& w) {
+                return w.Ask<game::SC_CancelBuildingUpgrade>(game::CS_CancelBuildingUpgrade{.Id = 999}).BuildingData !=
+                       nullptr;
+              }},
+      Untapped{.request = "CS_HandRes",
+               .what = "collects gold as if it were a field's resource",
+               .prepare = [](Walk&) { engine::Clock::Advance(1h); },
+               .send = [](Walk& w) { return w.Operate(game::CS_HandRes{.ResType = 10}); }},
+      Untapped{.request = "CS_BuildingSpeedUp",
+               .what = "finishes for gold an upgrade that is not running",
+               .prepare = Rich,
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_BuildingSpeedUp>(
+                                 game::CS_BuildingSpeedUp{.Id = kMainHall, .ItemId = 10, .ItemNum = 1})
+                                .RetCode == game::BuildingSpeedUpRet::BsuSuccess;
+                   }},
+      Untapped{.request = "CS_TrainingSpeedUp",
+               .what = "finishes for gold a batch that is not training",
+               .prepare = Rich,
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_TrainingSpeedUp>(
+                                 game::CS_TrainingSpeedUp{.Position = kFirstCamp, .ItemId = 10})
+                                .RetCode > 0;
+                   }},
+      Untapped{.request = "CS_LearnScience",
+               .what = "researches a technology that its window shows locked behind another",
+               .prepare = Rich,
+               .send =
+                   [](Walk& w) {
+                     EXPECT_NE(LockedScience(), 0) << "the tree has a technology behind another";
+                     return w.Ask<game::SC_LearnScience>(game::CS_LearnScience{.ScienceId = LockedScience(), .Mode = 1})
+                                .RetCode == 2;
+                   }},
+      Untapped{
+          .request = "CS_Treatment",
+          .what = "heals more wounded than there are, and one kind named twice",
+          .prepare = WoundedInTheHospital,
+          .send =
+              [](Walk& w) {
+                const auto entry = [](int count) {
+                  return engine::New<game::TreatmentData>(game::TreatmentData{.Id = kSwordsman, .Num = count});
+                };
+                const bool more =
+                    w.Ask<game::SC_Treatment>(game::CS_Treatment{.TreatmentData = {entry(kWounded + 1)}}).Result == 1;
+                const bool twice =
+                    w.Ask<game::SC_Treatment>(game::CS_Treatment{.TreatmentData = {entry(kWounded), entry(kWounded)}})
+                        .Result == 1;
+                return more || twice;
+              }},
+      Untapped{.request = "CS_GiveUpTreatMent",
+               .what = "gives up more wounded than there are",
+               .prepare = WoundedInTheHospital,
+               .send =
+                   [](Walk& w) {
+                     return w
+                                .Ask<game::SC_GiveUpTreatMent>(game::CS_GiveUpTreatMent{
+                                    .GiveUpData = {engine::New<game::TreatmentData>(
+                                        game::TreatmentData{.Id = kSwordsman, .Num = kWounded + 1})}})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_TreatSpeedUp",
+               .what = "finishes for gold a healing that is not running",
+               .prepare = WoundedInTheHospital,
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_TreatSpeedUp>(game::CS_TreatSpeedUp{.ItemId = 10, .ItemNum = 1}).RetCode ==
+                            1;
+                   }},
+      Untapped{.request = "CS_ScienceSpeedup",
+               .what = "finishes for gold a research that is not running",
+               .prepare = Rich,
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_ScienceSpeedup>(
+                                 game::CS_ScienceSpeedup{.ScienceId = kFirstScience, .ItemId = 10, .Num = 1})
+                                .Result == 2;
+                   }},
+      Untapped{.request = "CS_BuildBuyAuto",
+               .what = "hires the steward's builder while it is hired, when the HUD shows its time in place of the "
+                       "button",
+               .prepare =
+                   [](Walk& w) {
+                     Rich(w);
+                     w.Operate(game::CS_BuildBuyAuto{});
+                   },
+               .send = [](Walk& w) { return w.Operate(game::CS_BuildBuyAuto{}); }},
+      Untapped{
+          .request = "CS_Build",
+          .what = "builds on the plot by the walls while it is locked, and a building that the empty plot's "
+                  "list does not offer",
+          .send =
+              [](Walk& w) {
+                const bool locked =
+                    w.Ask<game::SC_Build>(game::CS_Build{.Id = kLockedPlot, .BuildingType = kFarmType}).RetCode ==
+                    game::BuildRetCode::BdSuccess;
+                const bool other =
+                    w.Ask<game::SC_Build>(game::CS_Build{.Id = kEmptyPlot, .BuildingType = kMainHallType}).RetCode ==
+                    game::BuildRetCode::BdSuccess;
+                return locked || other;
+              }},
+      Untapped{.request = "CS_Captive",
+               .what = "offers for ransom a captive that the prison does not hold",
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_Captive>(game::CS_Captive{.CtrlType = 2, .GenerateId = 999, .Money = 15000})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_Revenge",
+               .what = "sends an army against the captor of a hero who is at home",
+               .send = [](Walk& w) { return w.Operate(game::CS_Revenge{.HeroId = kFirstHero, .ArmyId = 1}); }},
+      Untapped{
+          .request = "CS_HeroDispatch",
+          .what = "posts at the hospital a hero held captive",
+          .prepare = [](Walk& w) { w.Command(fmt::format("captive {} 1200", kFirstHero)); },
+          .send = [](Walk& w) { return w.Operate(game::CS_HeroDispatch{.Id = kHospitalPlot, .HeroId = kFirstHero}); }},
+      Untapped{
+          .request = "CS_ScienceGangHelp",
+          .what = "asks the guild's help on a research that is not running",
+          .prepare = [](Walk& w) { w.Await(game::GameDocument::Instance()->GangManager->JoinGang(kAdmitsAtOnce, 1)); },
+          .send = [](Walk& w) { return w.Operate(game::CS_ScienceGangHelp{.ScienceId = kFirstScience}); }},
+      Untapped{
+          .request = "CS_WarnHelp",
+          .what = "asks the guild's help against a march that the watchtower does not list",
+          .send = [](Walk& w) { return w.Ask<game::SC_WarnHelp>(game::CS_WarnHelp{.GenerateId = 999}).Result == 1; }},
+      Untapped{.request = "CS_PartyHeroGift",
+               .what = "gives a party hero gold, which the party window does not offer as a gift",
+               .prepare = [](Walk& w) { w.Command("grant 10:100"); },
+               .send =
+                   [](Walk& w) {
+                     return w.Operate(game::CS_PartyHeroGift{.ItemId = 10, .ItemNum = 1, .HeroId = PartyHero(w)});
+                   }},
+      Untapped{.request = "CS_GetPartyHero",
+               .what = "recruits a party hero whose favour the window shows short",
+               .send = [](Walk& w) { return w.Operate(game::CS_GetPartyHero{.HeroId = PartyHero(w)}); }},
+      Untapped{.request = "CS_RefreshPartyList",
+               .what = "calls a new party for gold in place of the token that the window names",
+               .prepare = [](Walk& w) { w.Command("grant 10:100"); },
+               .send =
+                   [](Walk& w) {
+                     // Its answer is the party's list, which a refusal leaves unsent; the goods tell.
+                     w.Post(game::CS_RefreshPartyList{.ItemId = 10});
+                     return false;
+                   }},
+      Untapped{
+          .request = "CS_UnlockLand",
+          .what = "opens the plot by the walls before the hall has the level it asks",
+          .send =
+              [](Walk& w) { return w.Ask<game::SC_UnlockLand>(game::CS_UnlockLand{.Id = kLockedPlot}).Result == 1; }},
+      Untapped{.request = "CS_WallDefenseFix",
+               .what = "repairs a whole wall at once, which the wall window answers itself",
+               .prepare = Rich,
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_WallDefenseFix>(game::CS_WallDefenseFix{.FixType = 2}).Result == 1;
+                   }},
+      Untapped{.request = "CS_WallDefenseFix",
+               .what = "repairs a damaged wall by a kind of repair that the wall window does not offer",
+               .prepare =
+                   [](Walk& w) {
+                     Rich(w);
+                     w.Command("damage 700");
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_WallDefenseFix>(game::CS_WallDefenseFix{.FixType = 3}).Result == 1;
+                   }},
+      Untapped{
+          .request = "CS_UnlockSpace",
+          .what = "opens the second space of fields before the hall has the level it asks",
+          .send =
+              [](Walk& w) {
+                return w.Ask<game::SC_UnlockSpace>(game::CS_UnlockSpace{.Space = game::UnlockSpaceNum::Two}).Result ==
+                       1;
+              }},
   };
 }
 
@@ -747,9 +1072,6 @@ WALK_LEFT_OUT(City) {
               "which face-down card a flip wins is rolled among those left; HarvestFlipJourney.ThePrizeLandsOnThe"
               "PickedCardAndTheOthersShowWhatWasLeft checks the prize on the picked card and the flips sent, and "
               "bounds the gold: not every good before and after"},
-      LeftOut{"CS_WallDefenseFix",
-              "needs a damaged wall; WallJourney.AQuickRepairAsksWithItsPriceAndRestoresTheWallForGold checks the gold "
-              "before and after"},
       LeftOut{"CS_WarnHelpApply",
               "answers a guild mate's call for help with an army; the stand-in refuses every offer, since its only "
               "calls for help are the player's own, which the help window does not offer to answer, and no march "

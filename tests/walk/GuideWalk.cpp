@@ -39,8 +39,16 @@ WALK_ROWS(Guide) {
 
 WALK_QUIET(Guide) {
   return {
-      Quiet{"CS_Dialog", "tells the server that a story dialog was read; the stand-in keeps nothing of it"},
-      Quiet{"CS_SaveMustNewPlayer", "saves the tutorial's progress, which the next log-in brings back"},
-      Quiet{"CS_SaveEventNewPlayer", "saves which of the tutorial's events have been shown"},
+      Quiet{"CS_Dialog", "tells the server that a story dialog was read; the stand-in keeps nothing of it",
+            [](Walk& w) { w.Command("dialog 3121"); },
+            [](Walk& w) { w.Post(game::CS_Dialog{.AnswerIndex = 0, .Type = 3121}); }},
+      Quiet{"CS_SaveMustNewPlayer",
+            "saves the tutorial's progress, which the next log-in brings back",
+            {},
+            [](Walk& w) { w.Post(game::CS_SaveMustNewPlayer{.Schedule = 20111}); }},
+      Quiet{"CS_SaveEventNewPlayer",
+            "saves which of the tutorial's events have been shown",
+            {},
+            [](Walk& w) { w.Post(game::CS_SaveEventNewPlayer{.Schedule = 1}); }},
   };
 }

@@ -509,9 +509,186 @@ WALK_ROWS(Items) {
   };
 }
 
+WALK_UNTAPPED(Items) {
+  // The use dialog's slider stops at the item's batch (and at the count held); the bag offers only stacks held.
+  const auto batch = [] {
+    for (const auto& item : game::TableLoader::Config().Item()) {
+      if (item->Id == kTimber) return item->IsBatch;
+    }
+    return 0;
+  };
+  constexpr int64_t kNotHeld = 999'999;
+  const auto grant = [](std::string cell) { return [cell](Walk& w) { w.Command("grant " + cell); }; };
+  return {
+      Untapped{
+          .request = "CS_UseItem",
+          .what = "opens more timber bundles at once than the item's batch, with more than that held",
+          .prepare = [batch](Walk& w) { w.Command(fmt::format("grant {}:{}", kTimber, batch() + 5)); },
+          .send = [batch](Walk& w) { return w.Operate(game::CS_UseItem{.Id = StackOf(kTimber), .Num = batch() + 1}); }},
+      Untapped{.request = "CS_UseItem",
+               .what = "opens a stack that the bag does not hold",
+               .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:2", kTimber)); },
+               .send = [](Walk& w) { return w.Operate(game::CS_UseItem{.Id = StackOf(kTimber) + 1000, .Num = 1}); }},
+      Untapped{.request = "CS_BuyManyRes",
+               .what = "buys a negative amount of food, which the upgrade window's question never names",
+               .prepare = grant("10:5000"),
+               .send =
+                   [](Walk& w) {
+                     game::CS_BuyManyRes request;
+                     request.Res.push_back(
+                         game::New<game::BuyRes>(game::BuyRes{.ResId = sandbox::kFood, .ResNum = -1000}));
+                     w.Post(request);
+                     return false;
+                   }},
+      Untapped{.request = "CS_UseItem",
+               .what = "opens three timber bundles with two in the bag, and a stack that the bag lacks",
+               .prepare = grant(fmt::format("{}:2", kTimber)),
+               .send =
+                   [](Walk& w) {
+                     const bool more = w.Operate(game::CS_UseItem{.Id = StackOf(kTimber), .Num = 3});
+                     const bool none = w.Operate(game::CS_UseItem{.Id = kNotHeld, .Num = 1});
+                     return more || none;
+                   }},
+      Untapped{.request = "CS_EquipUpLv",
+               .what = "levels a piece that the bag lacks",
+               .prepare = grant(fmt::format("{}:5", kIronIngots)),
+               .send = [](Walk& w) { return w.Operate(game::CS_EquipUpLv{.ItemId = kNotHeld}); }},
+      Untapped{
+          .request = "CS_EquipGemHole",
+          .what = "opens a socket beyond those that the socket page shows",
+          .prepare = grant(fmt::format("{}:1,{}:5", kIronSword, kIronIngots)),
+          .send = [](Walk& w) { return w.Operate(game::CS_EquipGemHole{.ItemId = StackOf(kIronSword), .Pos = 9}); }},
+      Untapped{.request = "CS_EquipGem",
+               .what = "sets a ruby in a socket that is not open",
+               .prepare = grant(fmt::format("{}:1,{}:1", kIronSword, kRuby)),
+               .send =
+                   [](Walk& w) {
+                     return w.Operate(
+                         game::CS_EquipGem{.ItemId = StackOf(kIronSword), .Pos = 1, .ItemIdGem = StackOf(kRuby)});
+                   }},
+      Untapped{.request = "CS_GemMake",
+               .what = "fuses more cut rubies than the rubies in the bag make",
+               .prepare = grant(fmt::format("{}:6", kRuby)),
+               .send = [](Walk& w) { return w.Operate(game::CS_GemMake{.LowId = StackOf(kRuby), .Num = 100}); }},
+      Untapped{.request = "CS_EquipGemUp",
+               .what = "fuses the stone of a socket that holds none",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("grant {}:1,{}:5,{}:6", kIronSword, kIronIngots, kRuby));
+                     w.Operate(game::CS_EquipGemHole{.ItemId = StackOf(kIronSword), .Pos = 1});
+                   },
+               .send = [](Walk& w) { return w.Operate(game::CS_EquipGemUp{.ItemId = StackOf(kIronSword), .Pos = 1}); }},
+      Untapped{.request = "CS_ItemFragMake",
+               .what = "makes two heroes of fragments enough for one",
+               .prepare = grant("4010003:40"),
+               .send = [](Walk& w) { return w.Operate(game::CS_ItemFragMake{.Index = 4010003, .Num = 2}); }},
+      Untapped{.request = "CS_EquipRecovery",
+               .what = "recycles a piece that the bag lacks",
+               .send = [](Walk& w) { return w.Operate(game::CS_EquipRecovery{.ItemId = kNotHeld}); }},
+      Untapped{.request = "CS_BuyRes",
+               .what = "buys a negative amount of food, which the supply window never names",
+               .prepare = grant("10:5000"),
+               .send =
+                   [](Walk& w) {
+                     w.Post(game::CS_BuyRes{.ResId = sandbox::kFood, .ResNum = -1000});
+                     return false;
+                   }},
+      Untapped{.request = "CS_BuyAndUseItem",
+               .what = "buys and opens no timber bundle, and a negative number of them",
+               .prepare = grant("10:5000"),
+               .send =
+                   [](Walk& w) {
+                     w.Post(game::CS_BuyAndUseItem{.ItemId = kTimber, .ItemNum = 0});
+                     w.Post(game::CS_BuyAndUseItem{.ItemId = kTimber, .ItemNum = -2});
+                     return false;
+                   }},
+      Untapped{
+          .request = "CS_GetCutResult",
+          .what = "asks what recycling a piece that the bag lacks would yield",
+          .send =
+              [](Walk& w) {
+                return !w.Ask<game::SC_GetCutResult>(game::CS_GetCutResult{.ItemId = kNotHeld, .Type = 2}).Data.empty();
+              }},
+      Untapped{.request = "CS_EquipQHLv",
+               .what = "strengthens a piece that the bag lacks",
+               .prepare = grant("10:5000"),
+               .send = [](Walk& w) { return w.Operate(game::CS_EquipQHLv{.ItemId = kNotHeld, .IsQuick = 0}); }},
+      Untapped{
+          .request = "CS_EquipFumo",
+          .what = "enchants a slot beyond those that the enchanting page shows",
+          .prepare = grant(fmt::format("{}:1,10:5000", kDragonBlade)),
+          .send = [](Walk& w) { return w.Operate(game::CS_EquipFumo{.ItemId = StackOf(kDragonBlade), .Pos = 9}); }},
+      Untapped{.request = "CS_GetMakeItem",
+               .what = "collects a forging that the smithy's queue does not hold",
+               .send = [](Walk& w) { return w.Operate(game::CS_GetMakeItem{.GenerateId = kNotHeld}); }},
+      Untapped{.request = "CS_EquipOnlyUp",
+               .what = "forges a divine weapon that the bag lacks",
+               .prepare = grant("10:5000"),
+               .send = [](Walk& w) { return w.Operate(game::CS_EquipOnlyUp{.ItemId = kNotHeld, .IsQuick = 0}); }},
+      Untapped{.request = "CS_EquipOnlyStarUp",
+               .what = "raises the star of a bow not fully forged, whose page shows the star locked",
+               .prepare = grant(fmt::format("{}:1,10:5000", kBow)),
+               .send = [](Walk& w) { return w.Operate(game::CS_EquipOnlyStarUp{.ItemId = StackOf(kBow)}); }},
+      Untapped{.request = "CS_ItemCut",
+               .what = "takes apart three fragments with two in the bag",
+               .prepare = grant(fmt::format("{}:2", kFragment)),
+               .send = [](Walk& w) { return w.Operate(game::CS_ItemCut{.ItemId = StackOf(kFragment), .Num = 3}); }},
+      Untapped{.request = "CS_UseLoyalItem",
+               .what = "gives three loyalty books with two in the bag, and one to a hero the lord lacks",
+               .prepare = grant(fmt::format("{}:2", kLoyaltyBook)),
+               .send =
+                   [](Walk& w) {
+                     const bool more =
+                         w.Operate(game::CS_UseLoyalItem{.ItemId = kLoyaltyBook, .Num = 3, .HeroId = kFirstHero});
+                     const bool none = w.Operate(game::CS_UseLoyalItem{.ItemId = kLoyaltyBook, .Num = 1, .HeroId = 1});
+                     return more || none;
+                   }},
+      Untapped{.request = "CS_UseLoyalBuyQuick",
+               .what = "fills the loyalty of a hero that the lord lacks",
+               .prepare = grant("10:5000"),
+               .send = [](Walk& w) { return w.Operate(game::CS_UseLoyalBuyQuick{.HeroId = 1}); }},
+      Untapped{.request = "CS_FastBuyItemById",
+               .what = "buys no grain crate, and a negative number of them",
+               .prepare = grant("10:500"),
+               .send =
+                   [](Walk& w) {
+                     const bool none =
+                         w.Ask<game::SC_FastBuyItemById>(game::CS_FastBuyItemById{.ItemId = kGrainCrate, .ItemNum = 0})
+                             .Result == 1;
+                     const bool negative =
+                         w.Ask<game::SC_FastBuyItemById>(game::CS_FastBuyItemById{.ItemId = kGrainCrate, .ItemNum = -2})
+                             .Result == 1;
+                     return none || negative;
+                   }},
+      Untapped{.request = "CS_UseFreeBox",
+               .what = "opens a chest of choice with its first pick twice, and with three picks for its two",
+               .prepare = grant(fmt::format("{}:2", kChoiceChest)),
+               .send =
+                   [](Walk& w) {
+                     const auto row = game::TableLoaderExtension::ToItemDefine(kChoiceChest);
+                     const auto choices = sandbox::Goods(row ? game::Split(row->Data, '#').front() : std::string());
+                     if (choices.size() < 3) {
+                       ADD_FAILURE() << "the chest offers three choices";
+                       return false;
+                     }
+                     w.Post(game::CS_UseFreeBox{
+                         .Id = StackOf(kChoiceChest), .Num = 1, .ItemIds = {choices[0].item, choices[0].item}});
+                     w.Post(game::CS_UseFreeBox{.Id = StackOf(kChoiceChest),
+                                                .Num = 1,
+                                                .ItemIds = {choices[0].item, choices[1].item, choices[2].item}});
+                     return false;
+                   }},
+  };
+}
+
 WALK_QUIET(Items) {
   return {
-      Quiet{"CS_GetCutResult", "asks what recycling a piece would yield"},
+      Quiet{"CS_GetCutResult", "asks what recycling a piece would yield",
+            [](Walk& w) { w.Command(fmt::format("grant {}:1", kIronSword)); },
+            [](Walk& w) {
+              w.Ask<game::SC_GetCutResult>(game::CS_GetCutResult{.ItemId = StackOf(kIronSword), .Type = 2});
+            },
+            true},
   };
 }
 

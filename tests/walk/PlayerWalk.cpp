@@ -2,20 +2,29 @@
 
 #include <cmath>
 
+#include "common/text/Parse.h"
+#include "config/app/Global.h"
 #include "config/items/Items.h"
 #include "config/player/Player.h"
+#include "config/player/Talents.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "events/quests/QuestsManager.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "player/profile/PlayerChangeShowWindow.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/player/Quests.h"
 #include "protocol/player/Talents.h"
+#include "sandbox/core/Tables.h"
+#include "ui/framework/UIManager.h"
 #include "walk/RequestWalk.h"
 
 namespace test::walk {
 namespace {
+
+using namespace std::chrono_literals;
 
 // The rename card that the profile's rename sells for gold when the bag has none.
 constexpr int kRenameCard = 5001001;
@@ -53,6 +62,45 @@ Goods FromVipRow(Read read) {
   return {};
 }
 
+// A talent that the talent window shows locked on a fresh page: its first level names a talent to learn first.
+int32_t LockedTalent() {
+  for (const auto& row : sandbox::Rows<game::TalentLevelDefine>()) {
+    if (row->Level == 1 && (row->PreType == 1 || row->PreType == 2) && !row->PreTalent.empty() &&
+        !row->PreTalent.front().empty())
+      return row->TalentId;
+  }
+  return 0;
+}
+
+// The look window as the profile's change button opens it.
+game::PlayerChangeShowWindow& LookWindow(Walk& w) {
+  if (!game::UIManager::Instance().FindWindow<game::PlayerChangeShowWindow>()) {
+    game::UIManager::Instance().OpenWindow<game::PlayerChangeShowWindow>(game::kPopUp);
+    w.Advance(1s);
+  }
+  return *game::UIManager::Instance().FindWindow<game::PlayerChangeShowWindow>();
+}
+
+// The price under the look window's strip: the amount it shows, in the item of its icon (the change's price cell).
+Goods LookPrice(Walk& w) {
+  LookWindow(w);
+  const auto cost = Cost(game::TableLoader::GlobalConfig().ChangeAvatarConsume);
+  if (cost.size() != 1) return cost;
+  const int64_t amount = game::ParseInt(w.TextOf("PlayerChangeShowWindow/mainRoot/body/price/cost/amount"));
+  return amount == 0 ? Goods{} : Goods{{cost.begin()->first, -amount}};
+}
+
+// A look other than the one worn, chosen on the strip with its arrows, then confirmed.
+void ChangeLook(Walk& w) {
+  const auto& window = LookWindow(w);
+  const std::string strip = "PlayerChangeShowWindow/mainRoot/body/strip/";
+  w.Tap(w.IsShown(strip + "back/left") ? strip + "back/left" : strip + "forward/right");
+  w.Advance(1s);
+  (void)window;
+  w.Tap("PlayerChangeShowWindow/mainRoot/body/footer/confirm");
+  w.Frame(3);
+}
+
 }  // namespace
 }  // namespace test::walk
 
@@ -74,6 +122,18 @@ WALK_ROWS(Player) {
               },
           .again = Again::Repeats,
           .check = [](Walk& w) { EXPECT_EQ(w.Me().Data().Name, "Lord1"); }},
+      Row{.request = "CS_ChangeAvatar",
+          .what = "changes the lord's look on the look window's strip for the price it shows under the strip; again "
+                  "for another look",
+          .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+          .shown = LookPrice,
+          .send = ChangeLook,
+          .again = Again::Repeats,
+          .check =
+              [](Walk& w) {
+                EXPECT_FALSE(w.IsShown("PlayerChangeShowWindow")) << "the window goes";
+                EXPECT_EQ(w.Me().Data().Avatar, game::GameDocument::Instance()->PlayerManager->mPlayerData->Avatar);
+              }},
       Row{.request = "CS_DailyReward",
           .what = "claims the VIP level's free box from the VIP page, once a day",
           .shown = [](Walk&) { return FromVipRow([](const auto& row) { return Gain(row.FreeBoxItems); }); },
@@ -162,14 +222,101 @@ WALK_ROWS(Player) {
 
 WALK_QUIET(Player) {
   return {
-      Quiet{"CS_ChangeAvatar", "changes the lord's portrait"},
-      Quiet{"CS_ChangeSign", "changes the lord's signature"},
-      Quiet{"CS_FunctionUnlock", "records the features whose unlock the player has seen"},
+      Quiet{"CS_ChangeSign",
+            "changes the lord's signature",
+            {},
+            [](Walk& w) { w.Ask<game::SC_ChangeSign>(game::CS_ChangeSign{.Sign = "Hold the pass."}); }},
+      Quiet{"CS_FunctionUnlock",
+            "records the features whose unlock the player has seen",
+            {},
+            [](Walk& w) { w.Post(game::CS_FunctionUnlock{.Ids = {1, 2}}); }},
       Quiet{"CS_GangHonorList", "asks for the guild's honours"},
       Quiet{"CS_PlayerTitlePanel", "asks for the titles held"},
-      Quiet{"CS_SearchNamePlayer", "looks a lord up by name"},
-      Quiet{"CS_UsePlayerTitle", "wears a title held, or none"},
-      Quiet{"CS_getRedPointState", "asks for the badges"},
+      Quiet{"CS_SearchNamePlayer",
+            "looks a lord up by name",
+            {},
+            [](Walk& w) { w.Post(game::CS_SearchNamePlayer{.Name = w.Me().Data().Name}); }},
+      Quiet{"CS_UsePlayerTitle", "wears a title held, or none", [](Walk& w) { w.Command("title 3"); },
+            [](Walk& w) { w.Operate(game::CS_UsePlayerTitle{.Id = 3}); }, true},
+      Quiet{"CS_getRedPointState",
+            "asks for the badges",
+            {},
+            [](Walk& w) { w.Post(game::CS_getRedPointState{.RedPointType = {1, 2, 3}}); }},
+  };
+}
+
+WALK_UNTAPPED(Player) {
+  return {
+      Untapped{.request = "CS_ChangeName",
+               .what = "renames the lord to the name worn now, which the rename window does not send",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_ChangeName>(game::CS_ChangeName{.NewName = w.Me().Data().Name}).Result == 1;
+                   }},
+      Untapped{
+          .request = "CS_ChangeAvatar",
+          .what = "changes to the look worn, which the look window answers itself without sending",
+          .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+          .send =
+              [](Walk& w) {
+                return w.Ask<game::SC_ChangeAvatar>(game::CS_ChangeAvatar{.Avatar = w.Me().Data().Avatar}).Result == 1;
+              }},
+      Untapped{.request = "CS_ChangeAvatar",
+               .what = "changes to a look that the strip does not offer",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_ChangeAvatar>(game::CS_ChangeAvatar{.Avatar = "NoSuchLook"}).Result == 1;
+                   }},
+      Untapped{.request = "CS_DailyReward",
+               .what = "claims the free box of a VIP level above the lord's, which the VIP page shows locked",
+               .send = [](Walk& w) { return w.Operate(game::CS_DailyReward{.Level = kNewRoleVip + 1}); }},
+      Untapped{.request = "CS_BuyReward",
+               .what = "buys the box of a VIP level above the lord's, which the VIP page shows locked",
+               .prepare = [](Walk& w) { w.Command("grant 10:100000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_BuyReward{.Level = kNewRoleVip + 1}); }},
+      Untapped{.request = "CS_QuestsSuijiRef",
+               .what = "redraws the random quests before the chapter that opens them",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_QuestsSuijiRef{}); }},
+      Untapped{.request = "CS_ChangeTalentGroup",
+               .what = "switches to the second talent page below the level that opens it",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_ChangeTalentGroup{.GroupId = kSecondPage}); }},
+      Untapped{.request = "CS_LearnTalent",
+               .what = "learns a talent that the tree shows locked behind another",
+               .send =
+                   [](Walk& w) {
+                     EXPECT_NE(LockedTalent(), 0) << "the tree has a talent behind another";
+                     return w.Operate(game::CS_LearnTalent{.GroupId = kFirstPage, .TalentId = LockedTalent()});
+                   }},
+      Untapped{.request = "CS_LearnMoreTalent",
+               .what = "saves a batch with the first talent twice, for the page's one point",
+               .send =
+                   [](Walk& w) {
+                     return w.Operate(
+                         game::CS_LearnMoreTalent{.GroupId = kFirstPage, .TalentId = {kFirstTalent, kFirstTalent}});
+                   }},
+      Untapped{.request = "CS_LearnMoreTalent",
+               .what = "saves a batch with a talent that the tree shows locked",
+               .send =
+                   [](Walk& w) {
+                     return w.Operate(game::CS_LearnMoreTalent{.GroupId = kFirstPage, .TalentId = {LockedTalent()}});
+                   }},
+      Untapped{.request = "CS_ResetTalent",
+               .what = "resets the second page, which the lord does not have yet",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_ResetTalent{.GroupId = kSecondPage}); }},
+      Untapped{.request = "CS_UsePlayerTitle",
+               .what = "wears a title that the lord does not hold",
+               .send = [](Walk& w) { return w.Operate(game::CS_UsePlayerTitle{.Id = 3}); }},
+      Untapped{.request = "CS_LibaoNumber",
+               .what = "redeems a code that the sample does not have",
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_LibaoNumber>(game::CS_LibaoNumber{.Number = "NOSUCHCODE"}).Result == 0;
+                   }},
   };
 }
 

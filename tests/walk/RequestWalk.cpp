@@ -22,6 +22,7 @@
 #include "support/ClientRequests.h"
 #include "support/Environment.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace test::walk {
 namespace {
@@ -38,8 +39,9 @@ const std::set<std::string, std::less<>> kWalkedFolders = {
 // The features whose every request is sent as its tap sends it and has its untapped cases: the completeness test
 // holds them to a `send` for each quiet request with fields, and to an Untapped case for each row's request and each
 // quiet request that `holds`.
-const std::set<std::string, std::less<>> kTappedFeatures = {"Army",   "Campaign", "Court", "Guild",
-                                                            "Heroes", "Pve",      "Social"};
+const std::set<std::string, std::less<>> kTappedFeatures = {"App",   "Army",  "Battle", "Campaign", "City",
+                                                            "Court", "Guild", "Heroes", "Items",    "Player",
+                                                            "Pve",   "Shop",  "Social"};
 
 template <class T>
 struct Registered {
@@ -227,6 +229,49 @@ int64_t Walk::ClockSeconds(std::string_view text) {
     seconds = seconds * 60 + value;
   }
   return seconds;
+}
+
+int64_t Walk::WordsSeconds(std::string_view text) {
+  // The words of a day, an hour, a minute and a second, each a number before or after its unit.
+  struct Unit {
+    std::string before, after;
+    int64_t seconds;
+  };
+  std::vector<Unit> units;
+  for (const auto& [id, seconds] : {std::pair{10653, 86400}, {10654, 3600}, {10655, 60}, {10657, 1}}) {
+    const std::string words = game::ToLanguage(game::TextId{id});
+    const size_t at = words.find("{0}");
+    if (at == std::string::npos) continue;
+    units.push_back({words.substr(0, at), words.substr(at + 3), seconds});
+  }
+  int64_t total = 0;
+  std::string_view left = text;
+  const auto skipSpaces = [&] {
+    while (!left.empty() && left.front() == ' ') left.remove_prefix(1);
+  };
+  for (skipSpaces(); !left.empty(); skipSpaces()) {
+    bool read = false;
+    for (const Unit& unit : units) {
+      std::string_view rest = left;
+      if (!rest.starts_with(unit.before)) continue;
+      rest.remove_prefix(unit.before.size());
+      int64_t value = 0;
+      const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+      if (error != std::errc{}) continue;
+      rest.remove_prefix(static_cast<size_t>(end - rest.data()));
+      if (unit.after.empty() || !rest.starts_with(unit.after)) continue;
+      rest.remove_prefix(unit.after.size());
+      total += value * unit.seconds;
+      left = rest;
+      read = true;
+      break;
+    }
+    if (!read) {
+      ADD_FAILURE() << "\"" << text << "\" is not a time in words as the windows show it";
+      return 0;
+    }
+  }
+  return total;
 }
 
 Goods Walk::OnTheServer() {

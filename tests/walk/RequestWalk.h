@@ -164,6 +164,8 @@ class Walk : public SignedInOverCityTest {
   // The battle that the last request began, if it began one, watched to its end as the battle screen does: what the
   // result pays (the lord's experience among it) arrives as the result goes out.
   void WatchTheBattle();
+  // The id of the battle that the last request or command began and that has not been watched; 0 for none.
+  int64_t BattleId() const { return battle_; }
 
   // The virtual clock over the next midnight, the lord online, and the new day's pushes arrived.
   void PassMidnight();
@@ -176,6 +178,9 @@ class Walk : public SignedInOverCityTest {
 
   // "01:02:03", "02:03" or "3" as the clocks of the windows show a time: the seconds. Fails the test on another text.
   static int64_t ClockSeconds(std::string_view text);
+  // "1h 2m 3s" as the windows show a time in words, in the client's language: the seconds. Fails the test on another
+  // text.
+  static int64_t WordsSeconds(std::string_view text);
 
   // Every count of the stand-in's account, and every item count as the client holds it.
   Goods OnTheServer();

@@ -3,11 +3,14 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
+#include "config/shop/Market.h"
 #include "config/shop/PaidShop.h"
 #include "config/store/TableLoader.h"
+#include "items/market/ItemMarketManager.h"
 #include "network/GameDocument.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/shop/Funds.h"
+#include "protocol/shop/Market.h"
 #include "protocol/shop/Recharge.h"
 #include "walk/RequestWalk.h"
 
@@ -26,6 +29,34 @@ int32_t ZeroPackDrop() {
     return first && !first->empty() ? first->front().x : 0;
   }
   return 0;
+}
+
+game::ItemMarketManager& Markets() { return *game::GameDocument::Instance()->ItemMarketManager; }
+
+// The price of the grocery's next paid refresh, as its window reads its refresh row from the refreshes left.
+Goods RefreshPrice() {
+  const auto data = Markets().GetMarketDataByType(game::MarketType::MktpGrocery);
+  int total = 0;
+  for (const auto& row : game::TableLoader::Config().Market()) {
+    if (row->Id == static_cast<int>(game::MarketType::MktpGrocery)) total = row->Refresh;
+  }
+  const int next = total - (data ? data->HandTime : 0) + 1;
+  for (const auto& refresh : game::TableLoader::Config().MarketRefresh()) {
+    if (refresh->MarketType == static_cast<int>(game::MarketType::MktpGrocery) && refresh->Time == next)
+      return Cost(refresh->Consume);
+  }
+  return {};
+}
+
+// What a linked pack's card shows: its drop, for the gold on its button.
+Goods LinkPackShown(int32_t id) {
+  for (const auto row : game::TableLoader::Config().LinkPack()) {
+    if (row->Id != id) continue;
+    Goods goods = DropOf(row->Reward);
+    if (row->BuyGold != 0) goods[kGold] -= row->BuyGold;
+    return goods;
+  }
+  return {};
 }
 
 }  // namespace
@@ -56,18 +87,21 @@ WALK_ROWS(Shop) {
       Row{.request = "CS_LinkPackReward",
           .what = "buys the chain's first pack, free, from its card",
           .prepare = [](Walk& w) { w.Ask<game::SC_LinkPackPanel>(game::CS_LinkPackPanel{}); },
-          .shown =
-              [](Walk&) {
-                for (const auto row : game::TableLoader::Config().LinkPack()) {
-                  if (row->Id != kFreePack) continue;
-                  Goods goods = DropOf(row->Reward);
-                  if (row->BuyGold != 0) goods[kGold] -= row->BuyGold;
-                  return goods;
-                }
-                return Goods{};
-              },
+          .shown = [](Walk&) { return LinkPackShown(kFreePack); },
           .send = [](Walk& w) { w.Operate(game::CS_LinkPackReward{.Id = kFreePack}); },
           .check = [](Walk& w) { EXPECT_EQ(w.Ask<game::SC_LinkPackPanel>(game::CS_LinkPackPanel{}).Id, kFreePack); }},
+      Row{.request = "CS_LinkPackReward",
+          .what = "buys the chain's second pack, once the first is had, for the gold that its card shows",
+          .prepare =
+              [](Walk& w) {
+                w.Command("grant 10:1000");
+                w.Operate(game::CS_LinkPackReward{.Id = kFreePack});
+                w.Ask<game::SC_LinkPackPanel>(game::CS_LinkPackPanel{});
+              },
+          .shown = [](Walk&) { return LinkPackShown(kFreePack + 1); },
+          .send = [](Walk& w) { w.Operate(game::CS_LinkPackReward{.Id = kFreePack + 1}); },
+          .check =
+              [](Walk& w) { EXPECT_EQ(w.Ask<game::SC_LinkPackPanel>(game::CS_LinkPackPanel{}).Id, kFreePack + 1); }},
       Row{.request = "CS_ZeroPackBuy",
           .what = "buys the zero-price pack at the price its button shows",
           .prepare = [](Walk& w) { w.Ask<game::SC_ZeroPackPanel>(game::CS_ZeroPackPanel{}); },
@@ -133,6 +167,22 @@ WALK_ROWS(Shop) {
                 w.Post(game::CS_GetMonthCardDaily{.Day = day ? day->Day : w.Round()});
               },
           .daily = true},
+      Row{.request = "CS_RefreshMarket",
+          .what = "refreshes the grocery's goods for the price of its next paid refresh, which its question names; "
+                  "the next costs the next row",
+          .prepare =
+              [](Walk& w) {
+                w.Command("grant 10:1000");
+                w.Await(Markets().RequestData(game::MarketType::MktpGrocery));
+                w.Frame(2);
+              },
+          .shown = [](Walk&) { return RefreshPrice(); },
+          .send =
+              [](Walk& w) {
+                w.Await(Markets().GoldRequestData(game::MarketType::MktpGrocery));
+                w.Frame(2);
+              },
+          .again = Again::Differs},
       Row{.request = "CS_BuyFund",
           .what = "buys the growth fund at VIP 3 at the price its page shows; it is bought once",
           .prepare = [](Walk& w) { w.Command("vip " + std::to_string(kFundVipPoints)); },
@@ -162,19 +212,109 @@ WALK_ROWS(Shop) {
 }
 
 WALK_QUIET(Shop) {
+  using game::MarketType;
   return {
-      Quiet{"CS_ChangeMarketNotice", "clears a market's notice"},
+      Quiet{"CS_ChangeMarketNotice",
+            "clears a market's notice",
+            {},
+            [](Walk& w) {
+              w.Post(game::CS_ChangeMarketNotice{.MarketType = static_cast<int>(MarketType::MktpGrocery)});
+            }},
       Quiet{"CS_GetFundPanel", "asks for the growth fund's milestones"},
       Quiet{"CS_GetRmbShopInfo", "asks for the paid shop's offers"},
       Quiet{"CS_GetTotalChargePanel", "asks for the recharge ladder"},
       Quiet{"CS_GetWeekCostPanel", "asks for the week's spending tiers"},
       Quiet{"CS_LinkPackPanel", "asks for the linked packs bought"},
-      Quiet{"CS_LockGoods", "locks or frees a market's goods against its refresh"},
+      Quiet{"CS_LockGoods",
+            "locks or frees a market's goods against its refresh",
+            {},
+            [](Walk& w) {
+              const auto market =
+                  w.Ask<game::SC_NewMarketInfo>(game::CS_NewMarketInfo{.MarketType = MarketType::MktpGrocery});
+              const auto first = market.MarketData && !market.MarketData->GoodsData.empty()
+                                     ? market.MarketData->GoodsData.front()
+                                     : nullptr;
+              EXPECT_TRUE(first) << "the grocery lists goods";
+              w.Ask<game::SC_LockGoods>(game::CS_LockGoods{.MarketType = MarketType::MktpGrocery,
+                                                           .Pos = first ? first->Position : 0,
+                                                           .Index = first ? first->Index : 0,
+                                                           .LockType = game::GoodsUnlockType::GultLock});
+            }},
       Quiet{"CS_MonthCardInfo", "asks for the month card's days"},
-      Quiet{"CS_NewMarketInfo", "asks for a market's goods"},
+      Quiet{"CS_NewMarketInfo",
+            "asks for a market's goods",
+            {},
+            [](Walk& w) { w.Post(game::CS_NewMarketInfo{.MarketType = MarketType::MktpGrocery}); }},
       Quiet{"CS_OpenDailyRechargePanel", "asks for the daily recharge's tiers"},
       Quiet{"CS_OpenFirstPayPannel", "asks for the first recharge's tier"},
       Quiet{"CS_ZeroPackPanel", "asks for the zero-price packs"},
+  };
+}
+
+WALK_UNTAPPED(Shop) {
+  return {
+      Untapped{.request = "CS_GetDailyRechargeReward",
+               .what = "claims the first day's recharge tier with no recharge that day",
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_GetDailyRechargeReward>(game::CS_GetDailyRechargeReward{.Id = kFirstDayTier})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_LinkPackReward",
+               .what = "buys the chain's second pack before its first, which its card shows locked",
+               .prepare = [](Walk& w) { w.Command("grant 10:10000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_LinkPackReward{.Id = kFreePack + 1}); }},
+      Untapped{.request = "CS_ZeroPackBuy",
+               .what = "buys a zero-price pack that the page does not list",
+               .prepare = [](Walk& w) { w.Command("grant 10:10000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_ZeroPackBuy{.Id = 99}); }},
+      Untapped{.request = "CS_ZeroPackReward",
+               .what = "claims the reward of a zero-price pack that was not bought",
+               .send = [](Walk& w) { return w.Operate(game::CS_ZeroPackReward{.Id = kZeroPack, .Pos = kAtOnce}); }},
+      Untapped{.request = "CS_GetFirstPayReward",
+               .what = "claims the first recharge's tier before any payment",
+               .send = [](Walk& w) { return w.Ask<game::SC_GetFirstPayReward>(game::CS_GetFirstPayReward{}).Success; }},
+      Untapped{.request = "CS_GetTotalChargeReward",
+               .what = "claims the recharge ladder's first tier before any payment",
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_GetTotalChargeReward>(game::CS_GetTotalChargeReward{.Id = 1}).Result;
+                   }},
+      Untapped{
+          .request = "CS_GetWeekCostReward",
+          .what = "claims the week's first spending tier with no gold spent",
+          .send =
+              [](Walk& w) { return w.Ask<game::SC_GetWeekCostReward>(game::CS_GetWeekCostReward{.Id = 1}).Result; }},
+      Untapped{.request = "CS_GetMonthCardDaily",
+               .what = "claims the month card's first day with no card bought",
+               .send =
+                   [](Walk& w) {
+                     // Its answer is the card's page, sent either way; the goods tell.
+                     w.Post(game::CS_GetMonthCardDaily{.Day = 1});
+                     return false;
+                   }},
+      Untapped{
+          .request = "CS_RefreshMarket",
+          .what = "refreshes a market that the city does not have",
+          .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+          .send =
+              [](Walk& w) { return w.Ask<game::SC_RefreshMarket>(game::CS_RefreshMarket{.Type = 99}).Result == 1; }},
+      Untapped{.request = "CS_BuyFund",
+               .what = "buys the growth fund below VIP 3, where its page shows it locked",
+               .prepare = [](Walk& w) { w.Command("grant 10:10000"); },
+               .send = [](Walk& w) { return w.Ask<game::SC_BuyFund>(game::CS_BuyFund{}).Result; }},
+      Untapped{.request = "CS_GetFundReward",
+               .what = "claims the fund's first milestone at its level without the fund",
+               .prepare =
+                   [](Walk& w) {
+                     for (const auto row : game::TableLoader::Config().Fund()) {
+                       if (row->Id == kFirstMilestone) w.Me().Data().PlayerLevel = row->Level;
+                     }
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_GetFundReward>(game::CS_GetFundReward{.Id = kFirstMilestone}).Result;
+                   }},
   };
 }
 
@@ -184,8 +324,5 @@ WALK_LEFT_OUT(Shop) {
               "a market's goods are rolled at each refresh; "
               "ItemMarketJourney.TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesForGold buys three at the copper "
               "shown, the bag and the copper before and after"},
-      LeftOut{"CS_RefreshMarket",
-              "ItemMarketJourney.TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesForGold pays the 10 gold its "
-              "question names, and DailyLimitsTest brings its count back at midnight"},
   };
 }

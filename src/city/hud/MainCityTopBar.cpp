@@ -13,6 +13,7 @@
 #include "player/PlayerManager.h"
 #include "protocol/social/Chat.h"
 #include "social/chat/ChatManager.h"
+#include "social/chat/ChatWindow.h"
 #include "ui/helpers/ChatLinks.h"
 #include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
@@ -104,14 +105,16 @@ void MainCityChatPanel::FillData() {
 
 std::string MainCityChatPanel::GetMsg(const Ptr<ChatMsgNotice>& msg) {
   if (!msg) return {};
+  // The line cannot be followed from here: a shared link reads as its words.
+  const std::string words = SpeechBubble::WithoutLinkMarkup(msg->Msg);
   switch (msg->Type) {
     case SpeakerType::SysSpk:
-    case SpeakerType::GangSpk: return ColorUtils::withColor(msg->Msg, kMessageColor);
+    case SpeakerType::GangSpk: return ColorUtils::withColor(words, kMessageColor);
     case SpeakerType::PlayerSpk:
       // The name reads as the sender wrote it; the words already lost their size and weight on arrival.
       return Concat(
           ColorUtils::withColor(msg->Player ? UIUtils::PlayerTextInRich(msg->Player->Name) : std::string(), kNameColor),
-          ": ", ColorUtils::withColor(msg->Msg, kMessageColor));
+          ": ", ColorUtils::withColor(words, kMessageColor));
     default: return {};
   }
 }

@@ -6,6 +6,7 @@
 #include "common/value/Enums.h"
 #include "common/value/Numbers.h"
 #include "engine/anim/Curve.h"
+#include "engine/core/Blocks.h"
 #include "engine/io/Diagnostics.h"
 
 namespace game {
@@ -16,7 +17,14 @@ bool HasEnded(Timer::State state) { return state == Timer::State::Killed || stat
 }  // namespace
 
 Ptr<Timer> Timer::Create() {
-  const Ptr<Timer> timer = std::shared_ptr<Timer>(new Timer);
+  // Timers come and go with every wait, so they and their counts live in the reused blocks.
+  const Ptr<Timer> timer = std::shared_ptr<Timer>(
+      new (blocks::Take(sizeof(Timer))) Timer,
+      [](Timer* made) {
+        made->~Timer();
+        blocks::Give(made, sizeof(Timer));
+      },
+      blocks::Allocator<Timer>());
   TimerManager::Instance()->AddTimer(timer);
   return timer;
 }

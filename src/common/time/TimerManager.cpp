@@ -62,8 +62,10 @@ void TimerManager::KillTimerByLayer(std::string_view layer) {
 
 void TimerManager::RemoveKilled() {
   // Freeing a timer frees what its callbacks captured, which may use timers: hold them until the list is whole again.
-  const auto killed = std::exchange(pendingDelete_, {});
+  // The two lists trade places, each keeping its room for the next frame's.
+  std::swap(deleting_, pendingDelete_);
   currentList_.RemoveWhere([](const Ptr<Timer>& timer) { return timer->unregistered_; });
+  deleting_.clear();
 }
 
 }  // namespace game

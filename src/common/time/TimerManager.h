@@ -28,6 +28,7 @@ class TimerManager : public Component {
 
   List<Ptr<Timer>> currentList_;
   List<Ptr<Timer>> pendingDelete_;
+  List<Ptr<Timer>> deleting_;  // the killed timers being let go
   std::optional<double> leaveFocusTimestamp_;
 };
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Blocks.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -70,7 +71,11 @@ class Callback<R(Args...)> : public CallbackBase {
   Callback(Owner owner, F function) {
     life_ = owner.Lifetime();
     if constexpr (std::is_pointer_v<F>) std::memcpy(method_, &function, sizeof(function));
-    SetClosure(new F(std::move(function)), [](void* closure) { delete static_cast<F*>(closure); });
+    static_assert(alignof(F) <= alignof(std::max_align_t));
+    SetClosure(new (blocks::Take(sizeof(F))) F(std::move(function)), [](void* closure) {
+      static_cast<F*>(closure)->~F();
+      blocks::Give(closure, sizeof(F));
+    });
     if constexpr (!std::is_pointer_v<F>) target_ = closure_.get();
     SetThunk([](const CallbackBase& base, Args... args) -> R {
       // The call may overwrite the callback that holds it.

@@ -12,7 +12,9 @@ bool CallbackBase::operator==(const CallbackBase& other) const {
   return life_ == other.life_ && target_ == other.target_ && std::memcmp(method_, other.method_, sizeof(method_)) == 0;
 }
 
-void CallbackBase::SetClosure(void* closure, void (*destroy)(void*)) { closure_.reset(closure, destroy); }
+void CallbackBase::SetClosure(void* closure, void (*destroy)(void*)) {
+  closure_.reset(closure, destroy, blocks::Allocator<void>());
+}
 
 namespace {
 

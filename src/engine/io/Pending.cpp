@@ -13,6 +13,7 @@ namespace engine::Pending {
 namespace {
 
 std::atomic<int> transfers;
+thread_local int waiting = 0;
 
 struct Peers {
   std::map<int, Peer> known;
@@ -105,6 +106,12 @@ std::string Describe() {
 }
 
 bool WaitUntilNone(std::chrono::milliseconds patience) {
+  struct Inside {
+    Inside() { ++waiting; }
+    ~Inside() { --waiting; }
+    Inside(const Inside&) = delete;
+    Inside& operator=(const Inside&) = delete;
+  } inside;
   const auto limit = std::chrono::steady_clock::now() + patience;
   while (Any()) {
     if (std::chrono::steady_clock::now() > limit) return false;
@@ -114,5 +121,7 @@ bool WaitUntilNone(std::chrono::milliseconds patience) {
   }
   return true;
 }
+
+bool Waiting() { return waiting > 0; }
 
 }  // namespace engine::Pending

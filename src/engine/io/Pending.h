@@ -58,5 +58,8 @@ std::string Describe();
 
 /// Waits in real time, letting the peers work, until nothing is pending. False when `patience` runs out first.
 bool WaitUntilNone(std::chrono::milliseconds patience);
+/// Whether this thread is inside `WaitUntilNone`: what runs then is the peers' work and the wait's own, not the
+/// program's, which a count of the program's own work leaves out.
+bool Waiting();
 
 }  // namespace engine::Pending

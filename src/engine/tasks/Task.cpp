@@ -43,7 +43,10 @@ void Outcome::RethrowIfFailed() {
 
 void Outcome::OnOwnerDestroyed() { Abandon(); }
 
-Flow::Flow(Outcome* outcome, const Object* receiver) : outcome_(outcome), life_(Life::Begin()), previous_(latestFlow) {
+Flow::Flow(Outcome* outcome, const Object* receiver)
+    : outcome_(outcome, std::default_delete<Outcome>(), blocks::Allocator<Outcome>()),
+      life_(Life::Begin()),
+      previous_(latestFlow) {
   if (receiver) keepAlive_ = receiver->weak_from_this().lock();
   // Nothing can keep a receiver on the stack or in a member, so its flows end with it.
   receiver_ = receiver && !keepAlive_ ? receiver->Lifetime() : Life::Endless();
@@ -95,8 +98,9 @@ void TaskBase::Check() const {
 }
 
 void SourceBase::Open(Outcome* outcome, Owner owner) {
-  outcome_.reset(outcome);
-  producers_ = std::shared_ptr<void>(outcome, [shared = outcome_](void*) { shared->Abandon(); });
+  outcome_.reset(outcome, std::default_delete<Outcome>(), blocks::Allocator<Outcome>());
+  producers_ =
+      std::shared_ptr<void>(outcome, [shared = outcome_](void*) { shared->Abandon(); }, blocks::Allocator<void>());
   if (!owner.Lifetime().Alive()) {
     outcome_->Abandon();
   } else if (owner.Get()) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Blocks.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ namespace detail {
 class Flow;
 
 /// The outcome of a task and the flows that wait for it.
-class Outcome : public Dependent {
+class Outcome : public Dependent, public blocks::InBlocks {
  public:
   enum class Stage { Pending, Settled, Abandoned };
 
@@ -42,7 +43,7 @@ class Outcome : public Dependent {
     Flow* flow;
     Life life;
   };
-  std::vector<Waiter> waiters_;
+  std::vector<Waiter, blocks::Allocator<Waiter>> waiters_;
   bool observed_ = false;
 };
 
@@ -58,6 +59,10 @@ class Flow {
  public:
   Flow(Outcome* outcome, const Object* receiver);
   ~Flow();
+
+  // A coroutine's frame, which a flow heads, lives in the reused blocks.
+  static void* operator new(std::size_t size) { return blocks::Take(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept { blocks::Give(frame, size); }
 
   std::suspend_never initial_suspend() noexcept { return {}; }
   std::suspend_never final_suspend() noexcept;

@@ -21,6 +21,7 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/helpers/QuickOpen.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
@@ -60,7 +61,7 @@ void RankActivityViewItem::Show(const RankFightStruct& data, int type) {
   for (int i = 0; i < ThreeOderObgs.Count(); ++i) ThreeOderObgs[i]->SetActive(data.Index == i + 1);
   node->SetName(Format("place{0}", data.Index));
 
-  NameTxt->SetText(data.Name);
+  UIUtils::SetPlayerText(NameTxt, data.Name);
   const bool empty = data.Name.empty();
   for (const auto& each : EmptyObjs) each->SetActive(empty);
   for (const auto& each : NotEmptyObjs) each->SetActive(!empty);

@@ -19,6 +19,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/TextEffects.h"
@@ -90,7 +91,7 @@ void DialAwardItem::OnLateUpdate() {
 void DialAwardRecordItem::SetData(const std::any& data, Ref<ListView> listView) {
   BaseListViewItem::SetData(data, listView);
   if (const auto* record = std::any_cast<Ptr<DialRecord>>(&data); record && *record) {
-    Info->SetText((*record)->Name);
+    UIUtils::SetPlayerText(Info, (*record)->Name);
     Num->SetText(Concat("X", (*record)->Gold));
     Icon->SetSprite(AssetRef<Sprite>(AC_UI::GetAssetFromUI<Sprite>(kGoldSprite)));
   } else if (const auto* award = std::any_cast<Ptr<DialAward>>(&data); award && *award) {

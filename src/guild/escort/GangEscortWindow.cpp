@@ -223,7 +223,7 @@ void GangEscortWindow::RefreshCars(List<Ptr<GangCar>> cars, int index, int64_t c
 void GangEscortWindow::RefreshUI(const Ptr<GangCar>& car) {
   // A caravan that the list no longer holds (one given up, or gone on the road) is not drawn again.
   if (!car || !carsData.Find([&car](const Ptr<GangCar>& listed) { return listed && listed->Id == car->Id; })) return;
-  targetName->SetText(car->Name);
+  UIUtils::SetPlayerText(targetName, car->Name);
   wallTime->SetText(UIUtils::ToTimespanFormatStrInShort(car->NeedTime, false));
   awardList->UpdateList(car->Reward);
   bool leads = false, inCar = false;

@@ -85,7 +85,7 @@ void GangCityListItem::SetData(const std::any& data, Ref<ListView> listView) {
   if (!cityData) return node->SetActive(false);
   const Maybe<const MapCityDefine> row = ToMapCityDefine(cityData->Cityid);
   icon->SetSprite(row ? UIUtils::GetIconByString(row->Icon) : Ref<Sprite>());
-  nameLbl->SetText(row ? Concat(ToLanguage(row->NameId), " (", UIUtils::GetCityTypeByInt(row->Type), ")")
+  nameLbl->SetText(row ? Concat(ToLanguage(row->NameId), "(", UIUtils::GetCityTypeByInt(row->Type), ")")
                        : std::string());
   cordLbl->SetText(Format("({0},{1})", cityData->X, cityData->Y));
   for (int i = 0; i < effectLbls.Count(); ++i) {

@@ -17,6 +17,7 @@
 #include "protocol/app/Session.h"
 #include "protocol/heroes/Recruiting.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
@@ -55,7 +56,7 @@ void TiggerHeroRankItem::Show(int place, const Ptr<PlayerTiggerRankData>& entry,
   indexTxt->node->SetActive(place > 3);
   for (int k = 1; k <= threeIcon.Count(); ++k) threeIcon[k - 1]->SetActive(place == k);
   if (entry) {
-    nameText->SetText(entry->Name);
+    UIUtils::SetPlayerText(nameText, entry->Name);
     const DateTime at = GetDateOfMilTime(entry->Time);
     timeText->SetText(FormatText(kFinishedAt, at.Year(), at.Month(), at.Day(), at.Hour(), at.Minute(), at.Second()));
   } else {

@@ -4,6 +4,7 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "common/time/Timer.h"
+#include "engine/core/Blocks.h"
 #include "engine/io/Clock.h"
 #include "network/connection/GameNetworkSetting.h"
 #include "network/connection/NetworkFlowWatcher.h"
@@ -113,7 +114,8 @@ Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId,
 
 Task<IMessage> MessageProcessor::WithPromise(int16_t expectedMsgId, Callback<bool()> resolveCheck) {
   const bool sent = LastSendState;
-  const auto promise = New<MessagePromise>();
+  // One a request: it lives in the reused blocks, as the heartbeat's do every few seconds.
+  const Ptr<MessagePromise> promise = std::allocate_shared<MessagePromise>(blocks::Allocator<MessagePromise>());
   promise->SendMsgId = LastSendMsgId;
   promise->ExpectedMsgId = expectedMsgId;
   promise->resolveCheck_ = std::move(resolveCheck);

@@ -27,8 +27,10 @@ Bytes TCPSocketSolution::CreateRawPacket(int& offset, int packageLength) const {
 
 bool TCPSocketSolution::Send(Bytes frame) {
   if (!IsConnected()) return false;
-  socket_->Send(std::move(frame), [this, link = Link{socket_.get(), generation_}](SocketStatus status) {
-    if (!status.Ok()) Lose(link, status.Text());
+  // Small enough to be held without an allocation, as every heartbeat sends one. A connection made since has put
+  // this one's socket away already.
+  socket_->Send(std::move(frame), [this, generation = generation_](SocketStatus status) {
+    if (!status.Ok() && generation == generation_ && socket_) Lose(Link{socket_.get(), generation}, status.Text());
   });
   return true;
 }

@@ -32,6 +32,7 @@
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
@@ -220,7 +221,7 @@ void EscortWindow::RefreshTarget(const Ptr<SC_SelectOneCar>& data) {
   RefreshAward(rewards);
   RefreshStartBtn();
   RefreshCost();
-  ui.targetName->SetText(target ? target->Name : std::string());
+  UIUtils::SetPlayerText(ui.targetName, target ? target->Name : std::string());
   ui.targetTime->SetText(target ? UIUtils::ToTimespanFormatStrInShort(target->Time, false) : std::string());
   const Ptr<EscortCarInfo> car = CurrentCar();
   const Maybe<const PersonCarTypeDefine> type = car ? ToPersonCarTypeDefine(static_cast<int>(car->Type)) : nullptr;
