@@ -10,7 +10,9 @@
 
 #include "common/text/Parse.h"
 #include "config/battle/Battle.h"
+#include "config/court/Offices.h"
 #include "config/heroes/Heroes.h"
+#include "config/player/Bonuses.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
 #include "protocol/battle/Ticks.h"
@@ -209,6 +211,21 @@ SimBonus LordBonus(Player& player, int soldierType) {
           .health = rate(bonus::kHealth, bonus::kHealthOfFirstType, 1)};
 }
 
+// What the lord's official rank adds to every soldier's attack: the "Troop attack" rows of its bonuses (a new lord's
+// are the clerk's), at the percent that the offices' window shows, the value over the row's scale.
+float OfficeAttack(Player& player) {
+  const int32_t rank = player.Data().TrueGuanzhi > 0 ? player.Data().TrueGuanzhi : 1;
+  const auto row = FindRow(&GuanZhiDefine::Id, rank);
+  if (!row) return 0;
+  float rate = 0;
+  for (const int32_t additive : row->Buff) {
+    const auto bonus = FindRow(&AdditiveDefine::Id, additive);
+    if (!bonus || bonus->Type != bonus::kOfficeAttack) continue;
+    rate += static_cast<float>(bonus->Value) / static_cast<float>(bonus->Format != 0 ? bonus->Format : 1) / 100.0f;
+  }
+  return rate;
+}
+
 int SoldierType(int soldierId) {
   const auto row = soldierId != 0 ? FindRow(&SoldierDefine::Id, soldierId) : nullptr;
   return row ? row->Type : 0;
@@ -271,11 +288,13 @@ Ptr<FomationDefine> FormationOf(Player& player, const List<Ptr<GroupInfo>>& grou
 SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups, const SimBonus& extra) {
   SimSide side{.playerId = player.Data().Id, .name = std::move(name), .headImg = AvatarOf(player)};
   const Ptr<FomationDefine> formation = FormationOf(player, groups);
+  const float officeAttack = OfficeAttack(player);
   for (const auto& group : groups) {
     if (side.formations.size() >= 6) break;
     const auto hero = FindRow(&HeroDefine::Id, group->HeroId);
     const int soldier = group->SoldId != 0 ? group->SoldId : 1001;
     SimBonus bonus = LordBonus(player, SoldierType(soldier));
+    bonus.attack += officeAttack;
     if (formation) bonus += FormationBonus(*formation, SoldierType(soldier));
     bonus += extra;
     side.formations.push_back(

@@ -40,6 +40,8 @@ constexpr int kDefence = 317;
 constexpr int kDefenceOfFirstType = 320;  // two apart, as the attacks
 constexpr int kHealth = 328;
 constexpr int kHealthOfFirstType = 329;
+// An official rank's "Troop attack", which the offices' window names and the fights take.
+constexpr int kOfficeAttack = 8103;
 }  // namespace bonus
 
 // A bonus of the player's set: a flat part and a rate (a fraction), as the client reads them.

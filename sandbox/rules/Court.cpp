@@ -99,6 +99,19 @@ int32_t ExecutionSeconds(Player& player, const CaptiveData& captive) {
   return (cell ? cell->CutheadTime : 0) + (grade ? grade->Killtime / 2 : 0);
 }
 
+// What the ransom window's slider offers: from half a percent to one percent of the prison level's money times the
+// captive's grade's ransom share, each taken whole toward zero.
+bool RansomOffered(Player& player, const CaptiveData& captive, int64_t money) {
+  const auto cell = FindRow(&BuildingCellDefine::Level, PrisonLevel(player));
+  const auto hero = FindRow(&HeroDefine::Id, captive.EnemyHeroId);
+  const auto grade = hero ? FindRow(&HeroStarLevelDefine::Star, hero->Grade) : nullptr;
+  if (!cell || !grade) return false;
+  const double base = static_cast<double>(cell->Money) * static_cast<double>(grade->Shujin);
+  const auto least = static_cast<int64_t>(std::trunc(base * 0.005)),
+             most = static_cast<int64_t>(std::trunc(base * 0.01));
+  return money >= least && money <= most;
+}
+
 SC_Captive GiveOrder(Player& player, const CS_Captive& request) {
   const auto captive = Find(player, request.GenerateId);
   if (!captive) return {};
@@ -106,7 +119,9 @@ SC_Captive GiveOrder(Player& player, const CS_Captive& request) {
   const auto state = captive->State;
   switch (request.CtrlType) {
     case 2:  // ransom
-      if (state != CaptiveState::CtNull || request.Money <= 0) return {};
+      if (state != CaptiveState::CtNull || request.Money <= 0 || !RansomOffered(player, *captive, request.Money)) {
+        return {};
+      }
       captive->State = CaptiveState::CtRansom;
       return {.Result = kDone};
     case -2:  // withdraw the offer

@@ -17,6 +17,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -252,7 +253,7 @@ void Reset(Player& player, const CS_HeroRsest& request) {
 // The army beats the captor and brings the hero home.
 bool Revenge(Player& player, const CS_Revenge& request) {
   const auto hero = OwnedHero(player, request.HeroId);
-  if (!hero || request.ArmyId <= 0) return false;
+  if (!hero || request.ArmyId <= 0 || ArmyAway(player, request.ArmyId)) return false;
   if (hero->State != HeroState::Ransom && hero->State != HeroState::Captured) return false;
   SetHeroState(player, hero, HeroState::Idle);
   return true;

@@ -55,6 +55,9 @@
 namespace game {
 namespace {
 
+// The size of the campaign windows' small print, as the theme's "small" style gives it.
+constexpr float kSmallPrint = 18;
+
 class ChapterJourney : public CampaignSteps<test::SignedInOverCityTest> {
  protected:
   static GodsWarManager& War() { return *GameDocument::Instance()->GodsWarManager; }
@@ -365,6 +368,21 @@ TEST_F(ChapterJourney, APerfectInstanceIsSweptAndItsAttemptsAreBought) {
   EXPECT_TRUE(Shows("The sweep brought nothing this time."));
 }
 
+// An instance of five enemy armies names its five commanders in two rows of tags, each as large as the window's small
+// print: side by side, five tags were 9.5 units at most, half of it.
+TEST_F(ChapterJourney, AnInstanceOfFiveEnemiesNamesEachOfThemReadably) {
+  const auto info = OpenInstance(101);
+  ASSERT_TRUE(info);
+  ASSERT_TRUE(RunUntil([&] { return info->heros->heroMods.Count() == 2; }, 5s));
+  info->ShowData(202);
+  ASSERT_TRUE(RunUntil([&] { return info->heros->heroMods.Count() == 5; }, 5s));
+  Advance(1s);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(info->heros->heroMods[i]->Parent(), info->heros->HeroPoses[i]) << i;
+  ExpectPlatesApart(info->heros, info->heroPicture->node, 15, static_cast<float>(info->winCondition->FontSize()));
+  EXPECT_EQ(CutTexts("WarChapterInfoWindow"), std::vector<std::string>{});
+  Picture("WarChapterInfoWindow5");
+}
+
 TEST_F(ChapterJourney, TheResultShowsItsMarksHeroesAndRewardsAndLeadsOn) {
   const auto score = UIManager::Instance().OpenWindowReturnWin<WarChapterScoreWindow>(kPopUp);
   ASSERT_TRUE(score);
@@ -393,18 +411,16 @@ TEST_F(ChapterJourney, TheResultShowsItsMarksHeroesAndRewardsAndLeadsOn) {
   EXPECT_TRUE(frame.y >= 0 && frame.Max().y <= static_cast<float>(Screen::Height()))
       << frame.y << ".." << frame.Max().y;
   Picture("WarChapterScoreWindow");
-  // Five in their arc, four on the even points and one alone keep their plates apart and inside the picture. A lone
-  // hero is framed as closely as two, five stand in a row as wide as the picture.
+  // Five in their arc, four on the even points and one alone keep their plates apart and inside the picture, and every
+  // name reads at the window's small print at least. A lone hero is framed as closely as two; four or five stand in a
+  // row as wide as the picture, their tags in two rows.
   for (const List<int32_t>& heroes : {List<int32_t>{10027, 10054, 10072, 10086, 10003},
                                       List<int32_t>{10027, 10054, 10072, 10086}, List<int32_t>{10054}}) {
     Await(score->ShowData(New<SC_GodsWarEnd>(SC_GodsWarEnd{.InsId = 101, .Score = 3, .IsSucc = 1, .Heros = heroes})));
     Advance(1s);
     ASSERT_EQ(score->HerosShow->heroMods.Count(), heroes.Count());
     EXPECT_FALSE(score->rewardBox->ActiveSelf());  // nothing paid, no empty box
-    ExpectPlatesApart(score->HerosShow, score->heroPicture->node, 12,
-                      heroes.Count() == 1   ? 18
-                      : heroes.Count() == 4 ? 11
-                                            : 9);
+    ExpectPlatesApart(score->HerosShow, score->heroPicture->node, 15, kSmallPrint);
     Picture(fmt::format("WarChapterScoreWindow{}", heroes.Count()));
   }
 

@@ -172,6 +172,17 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   }
   EXPECT_TRUE(seat->HpUI->data.flagGroup.at(1)->ActiveSelf());
   EXPECT_FALSE(seat->HpUI->data.flagGroup.at(0)->ActiveSelf());
+  // The badges over the army and the seat read at the theme's small print or more, measured against the window's own
+  // units so that every screen size shows the same.
+  {
+    const auto printed = [&](const Ref<engine::Text>& label) {
+      const float unit = CanvasSpace::ScreenRect(map->node).height / map->node->Size().y;
+      return label->CurrentLayout().fontSize * CanvasSpace::ScreenRect(label->node).height / label->node->Size().y /
+             unit;
+    };
+    EXPECT_GE(printed(own->HpUI->data.heroName), 18 - 0.01f) << own->HpUI->data.heroName->Value();
+    EXPECT_GE(printed(seat->HpUI->data.campName), 18 - 0.01f) << seat->HpUI->data.campName->Value();
+  }
 
   // The first army that may act is selected: it may rest, wait or be cancelled, nothing is in reach.
   EXPECT_EQ(Selection().selectState, WarSelectManager::State::MoveSelect);

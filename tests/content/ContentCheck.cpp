@@ -279,10 +279,6 @@ TEST_F(ContentCheck, RowsPointAtWhatExists) {
 }
 
 TEST_F(ContentCheck, ListRowsKeepOneTextSize) {
-  // These templates are laid out again apart from this check.
-  const std::set<std::string> apart = {"content/city/windows/BuildDetailsWindow.xml",
-                                       "content/city/windows/HeroDispatchWindow.xml",
-                                       "content/court/offices/OfficialWindow.xml"};
   // Labels in a box of fixed height, which a second line would leave: each keeps its fit until its row makes room.
   const std::set<std::string> fixedBoxes = {
       "content/army/window/DrillGroundWindow.xml name",
@@ -323,9 +319,7 @@ TEST_F(ContentCheck, ListRowsKeepOneTextSize) {
       "content/worldmap/windows/ArmySpeedUpWindow.xml propName",
       "content/worldmap/windows/WorldDeploymentWindow.xml name"};
   for (const fs::path& file : tools::FindSources(test::SourceDir() / "content", ".xml")) {
-    const std::string shown = Shown(file);
-    if (apart.contains(shown)) continue;
-    CheckListRows(Markup::Parse(tools::ReadSource(file), shown), false, fixedBoxes);
+    CheckListRows(Markup::Parse(tools::ReadSource(file), Shown(file)), false, fixedBoxes);
   }
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -72,6 +73,33 @@ TEST_F(Sockets, SendsLargerThanTheSystemsBuffersStayWholeAndInOrder) {
   socket.Send(ToBytes("tail"), Record("second"));
   EXPECT_TRUE(peer->Read(large.size() + 4) == large + "tail");
   EXPECT_EQ(Settle(), (Events{"first Success", "second Success"}));
+}
+
+// A sent buffer comes back for the next send that fits in it, zeroed; a few are kept, and never a large one.
+TEST_F(Sockets, SentBuffersAreReusedButFewAndSmall) {
+  TcpSocket socket;
+  const auto peer = Connect(socket);
+  Bytes frame = socket.Buffer(16);
+  std::ranges::fill(frame, 'a');
+  const uint8_t* const first = frame.data();
+  socket.Send(std::move(frame));
+  EXPECT_EQ(peer->Read(16), std::string(16, 'a'));
+  ASSERT_TRUE(IoActivity::WaitUntilIdle());
+  const Bytes again = socket.Buffer(12);
+  EXPECT_EQ(again.data(), first);
+  EXPECT_EQ(again, Bytes(12));
+
+  // Kept buffers show by their room: they were made for 100 bytes.
+  std::vector<Bytes> sent;
+  for (int round = 0; round < 8; ++round) sent.push_back(socket.Buffer(100));
+  for (Bytes& buffer : sent) socket.Send(std::move(buffer));
+  socket.Send(socket.Buffer(1 << 20));
+  EXPECT_EQ(peer->Read(8 * 100 + (1 << 20)).size(), 8 * 100 + (1 << 20));
+  ASSERT_TRUE(IoActivity::WaitUntilIdle());
+  std::vector<Bytes> taken;
+  for (int round = 0; round < 8; ++round) taken.push_back(socket.Buffer(8));
+  EXPECT_EQ(std::ranges::count_if(taken, [](const Bytes& buffer) { return buffer.capacity() == 100; }), 4);
+  EXPECT_TRUE(std::ranges::none_of(taken, [](const Bytes& buffer) { return buffer.capacity() >= (1 << 20); }));
 }
 
 TEST_F(Sockets, FailuresReachTheHandlers) {

@@ -364,6 +364,42 @@ TEST_F(ItemMarketJourney, TheForgesMaterialsAreSoldInTheCityMarketAsTheirRecipes
   EXPECT_EQ(server->CurrentPlayer().Count(kTempleGold), 5);
 }
 
+// The paid refreshes are the day's: after a midnight spent in the game the market shows the day's count again, and
+// its question names the price of the day's first refresh, which is what is taken.
+TEST_F(ItemMarketJourney, ANewDaysFirstRefreshCostsWhatItsQuestionNames) {
+  server->RunCommand("set 10 100");
+  server->RunCommand("buildlv 1001 3");
+  Frame(3);
+  auto window = OpenFrom(kMarketLand, 0);
+  ASSERT_TRUE(window);
+  Tap(window->View->RefreshButton->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("Spend 10 Gold on new goods?"));
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kGold), 90);
+  EXPECT_EQ(window->View->LastRefreshCountTxt->Value(), "Refreshes: 2/3");
+
+  // Across midnight with the window open, then closed and opened again.
+  PlayOnToMidnight();
+  Frame(5);
+  EXPECT_EQ(window->View->LastRefreshCountTxt->Value(), "Refreshes: 3/3");
+  window->OnClose();
+  Frame(3);
+  window = OpenFrom(kMarketLand, 0);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->View->LastRefreshCountTxt->Value(), "Refreshes: 3/3");
+  Tap(window->View->RefreshButton->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("Spend 10 Gold on new goods?")) << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_RefreshMarket>().size(), 2u);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kGold), 80);
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), 80);
+  EXPECT_EQ(window->View->LastRefreshCountTxt->Value(), "Refreshes: 2/3");
+}
+
 TEST_F(ItemMarketJourney, APurchaseFromAnOldListSaysSoAndAsksForTheNewGoods) {
   server->RunCommand("set 12 5000");
   server->RunCommand("buildlv 1001 3");

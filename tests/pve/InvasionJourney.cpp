@@ -14,6 +14,7 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/events/Invasion.h"
@@ -614,6 +615,18 @@ TEST_F(CounterAttackJourney, ALostFightThrowsTheArmyBack) {
   Frame(4);
   EXPECT_EQ(server->Received<CS_WKFGMove>().size(), 2u);
   EXPECT_EQ(map->data.successCondition->Value(), "Energy: 10");
+}
+
+// The land the army stands on is named after the lord as he wrote his name: a tag in it reads as its letters.
+TEST_F(CounterAttackJourney, TheArmysLandBearsTheLordsNameAsWritten) {
+  constexpr std::string_view kMarked = "<b>x</b>[ff0000]y<size=40>z";
+  GameDocument::Instance()->PlayerManager->mPlayerData->Name = std::string(kMarked);
+  const Ref<EnemyMapWindow> map = StrikeBack();
+  ASSERT_TRUE(map);
+  const Ref<engine::Text> name = Land(*map, 1)->data.NameTxt;
+  EXPECT_EQ(name->Value(), kMarked);
+  EXPECT_EQ(name->PlainText(), kMarked);
+  EXPECT_FALSE(name->RichText());
 }
 
 TEST_F(CounterAttackJourney, TheRecordsFoldInAndOutOverTheirOpening) {

@@ -12,6 +12,7 @@
 #include "protocol/battle/Results.h"
 #include "protocol/battle/Ticks.h"
 #include "protocol/city/Science.h"
+#include "protocol/court/Offices.h"
 #include "protocol/items/Items.h"
 #include "protocol/player/Talents.h"
 #include "protocol/pve/Challenge.h"
@@ -235,6 +236,19 @@ INSTANTIATE_TEST_SUITE_P(
         // "Archers behind the pikes: attack +5% for bows": spears with horse earn no formation, spears with bows do,
         // and the bows strike harder than the horse did while the spears strike as before.
         Source{"formation", {kSpears, kHorse}, [](FightBonusTest&) {}, {{3, 0.05f}}, {}, {}, {kSpears, kBows}},
+        // A magistrate promoted to prefect gains the prefect's "Troop attack +8%", which the magistrate's bonuses lack.
+        Source{"office",
+               kMixed,
+               [](FightBonusTest& t) { t.Operate(CS_UpGuanZhi{}); },
+               {{1, 0.08f}, {4, 0.08f}},
+               {},
+               {},
+               {},
+               [](FightBonusTest& t) {
+                 t.Command("rank 3");
+                 t.Command("grant 17:50000");
+                 t.Command("buildlv 1001 8");
+               }},
         // "Attack +5% in this stage's battles."
         Source{"stage inspiration",
                kMixed,

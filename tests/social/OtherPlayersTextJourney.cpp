@@ -13,6 +13,8 @@
 #include "events/activities/ActivityManager.h"
 #include "events/ranks/RankActivityView.h"
 #include "events/wheel/DialPage.h"
+#include "guide/dialog/DialogItem.h"
+#include "guide/dialog/DialogWindow.h"
 #include "guild/GangManager.h"
 #include "guild/escort/GangEscortWindow.h"
 #include "guild/mass/MassInfoWindow.h"
@@ -457,6 +459,20 @@ TEST_F(OtherPlayersTextJourney, TheCaravansTargets) {
   Frame(3);
   EXPECT_EQ(ExpectShownAsTyped(kMarkedName), 1);
   Picture("GangEscortWindowMarkup");
+}
+
+// A story's line that the lord speaks himself names him as he wrote his name.
+TEST_F(OtherPlayersTextJourney, TheLordsOwnLineInAStory) {
+  EnterCity();
+  GameDocument::Instance()->PlayerManager->mPlayerData->Name = std::string(kMarkedName);
+  const auto dialog = UIManager::Instance().OpenWindowReturnWin<DialogWindow>({});
+  ASSERT_TRUE(dialog);
+  const Task<DialogWindow::DialogResult> told = dialog->Display({.DialogItems = {DialogItem("#p:Onward.", "", "")}});
+  Advance(1s);
+  EXPECT_EQ(ExpectShownAsTyped(kMarkedName), 1);
+  Picture("DialogWindowMarkup");
+  dialog->CancelCurrentTask();
+  Frame(2);
 }
 
 // A lord's city on the map, its label and its menu, named with markup by its lord and his guild.

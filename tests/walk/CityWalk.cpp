@@ -1,5 +1,7 @@
 // The city's requests, as its windows send them: buildings, stores, camps, research and the steward.
 
+#include <cmath>
+
 #include "city/buildings/BuildingManager.h"
 #include "city/hospital/HealSpeedMenu.h"
 #include "city/hospital/HospitalManager.h"
@@ -33,6 +35,7 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/army/Armies.h"
 #include "protocol/city/Automation.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Captives.h"
@@ -45,7 +48,10 @@
 #include "protocol/city/Wall.h"
 #include "protocol/city/Warnings.h"
 #include "protocol/heroes/Heroes.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/View.h"
 #include "sandbox/core/Goods.h"
+#include "sandbox/rules/WorldMap.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Descriptions.h"
@@ -56,8 +62,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kMainHall = 101, kMainHallType = 1001, kFirstCamp = 105, kSwordsman = 1001, kFood = 13, kWood = 14;
-constexpr int kFirstScience = 2001, kTimedSlot = 3, kFarm = 111, kFirstHero = 10027;
+constexpr int kMainHall = 101, kMainHallType = 1001, kFirstCamp = 105, kSwordsman = 1001, kThirdSwordsman = 1003,
+              kFood = 13, kWood = 14;
+constexpr int kFirstScience = 2001, kTimedSlot = 3, kFarm = 111, kFirstHero = 10027, kPrisonType = 1013;
+constexpr int kSecondHero = 10054;
 constexpr int64_t kAdmitsAtOnce = 101;  // a stand-in guild that admits at once
 
 // What raising the main hall from level 1 costs, as the upgrade window reads its level row.
@@ -293,6 +301,23 @@ bool Stands(Walk& w, int plot) {
 engine::Ptr<game::CaptiveData> FirstCaptive(Walk& w) {
   const auto& captives = w.Me().State<game::SC_CaptiveInfo>().CaptiveData;
   return captives.empty() ? nullptr : captives.front();
+}
+
+// The ends of the ransom window's slider for the prison's first captive: half a percent and one percent of the prison
+// level's money times the captive's grade's share, as the window's formulas reckon them.
+std::pair<int32_t, int32_t> RansomSlider(Walk& w) {
+  const auto captive = FirstCaptive(w);
+  const auto prison = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+      [](const auto& building) { return building->BuildingType == kPrisonType; });
+  const auto cell = game::TableLoaderExtension::ToCellDefine(prison ? prison->Level : 1);
+  const auto hero = captive ? game::TableLoaderExtension::ToHeroDefine(captive->EnemyHeroId) : nullptr;
+  const auto grade = hero ? game::TableLoaderExtension::ToHeroStarDefine(hero->Grade) : nullptr;
+  if (!cell || !grade) {
+    ADD_FAILURE() << "no ransom for the first captive";
+    return {};
+  }
+  const double base = static_cast<double>(cell->Money) * static_cast<double>(grade->Shujin);
+  return {static_cast<int32_t>(std::trunc(base * 0.005)), static_cast<int32_t>(std::trunc(base * 0.01))};
 }
 
 // The party's heroes as its window lists them; the first that the role lacks comes first, so that a recruit shows the
@@ -639,9 +664,10 @@ WALK_ROWS(City) {
                   "stands until withdrawn",
           .send =
               [](Walk& w) {
+                // The window's slider starts at its top.
                 const auto captive = FirstCaptive(w);
-                w.Ask<game::SC_Captive>(
-                    game::CS_Captive{.CtrlType = 2, .GenerateId = captive ? captive->GenerateId : 0, .Money = 15000});
+                w.Ask<game::SC_Captive>(game::CS_Captive{
+                    .CtrlType = 2, .GenerateId = captive ? captive->GenerateId : 0, .Money = RansomSlider(w).second});
               },
           .check =
               [](Walk& w) {
@@ -860,6 +886,25 @@ WALK_UNTAPPED(City) {
                         .Result == 1;
                 return overTime || atOnce;
               }},
+      Untapped{.request = "CS_Training",
+               .what = "trains the camp's third-level soldier, which the panel shows locked below its camp level",
+               .prepare =
+                   [](Walk& w) {
+                     Rich(w);
+                     const auto camp = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+                         [](const auto& building) { return building->Id == kFirstCamp; });
+                     ASSERT_TRUE(camp);
+                     for (const auto& row : game::TableLoader::Config().Soldier()) {
+                       if (row->Id == kThirdSwordsman) EXPECT_LT(camp->Level, row->Unlock) << "still locked";
+                     }
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w
+                                .Ask<game::SC_Training>(game::CS_Training{
+                                    .Position = kFirstCamp, .Id = kThirdSwordsman, .Produce = 10, .TrainMode = 0})
+                                .Result == 1;
+                   }},
       Untapped{.request = "CS_BuyTimeQueue",
                .what = "hires the free builder's slot, which is not for hire",
                .prepare = Rich,
@@ -996,8 +1041,46 @@ WALK_UNTAPPED(City) {
                      return w.Ask<game::SC_Captive>(game::CS_Captive{.CtrlType = 2, .GenerateId = 999, .Money = 15000})
                                 .Result == 1;
                    }},
+      Untapped{.request = "CS_Captive",
+               .what = "offers the first captive for a ransom below and above the ends of its window's slider",
+               .send =
+                   [](Walk& w) {
+                     const auto captive = FirstCaptive(w);
+                     const auto [least, most] = RansomSlider(w);
+                     const auto offer = [&](int32_t money) {
+                       return w
+                                  .Ask<game::SC_Captive>(game::CS_Captive{
+                                      .CtrlType = 2, .GenerateId = captive ? captive->GenerateId : 0, .Money = money})
+                                  .Result == 1;
+                     };
+                     EXPECT_GT(least, 1) << "the slider has a floor above nothing";
+                     const bool below = offer(least - 1);
+                     return offer(most + 1) || below;
+                   }},
       Untapped{.request = "CS_Revenge",
                .what = "sends an army against the captor of a hero who is at home",
+               .send = [](Walk& w) { return w.Operate(game::CS_Revenge{.HeroId = kFirstHero, .ArmyId = 1}); }},
+      Untapped{.request = "CS_Revenge",
+               .what = "sends the first army against the captor of a hero held for ransom while it is out gathering",
+               .prepare =
+                   [](Walk& w) {
+                     w.Operate(game::CS_ArmyConf{
+                         .TeamId = 1,
+                         .ArmyConf = {engine::New<game::GroupInfo>(game::GroupInfo{
+                             .Pos = 2003, .HeroId = kSecondHero, .SoldId = kSwordsman, .SoldNum = 50})}});
+                     ASSERT_TRUE(w.Replied());
+                     const auto view = w.Ask<game::SC_ViewMove>(game::CS_ViewMove{
+                         .Oper = game::ViewMoveOper::OperMove, .Posx = w.Me().Data().X, .Posy = w.Me().Data().Y});
+                     const auto point = view.Infos.Find([](const auto& one) { return one->SceneType == 13; });
+                     ASSERT_TRUE(point);
+                     w.Post(game::CS_GotoBattle{.Posx = point->X,
+                                                .Posy = point->Y,
+                                                .SceneType = point->SceneTypeSub,
+                                                .ArmyId = 1,
+                                                .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
+                     ASSERT_TRUE(sandbox::ArmyAway(w.Me(), 1)) << "the army is on its way";
+                     w.Command(fmt::format("captive {} 1200", kFirstHero));
+                   },
                .send = [](Walk& w) { return w.Operate(game::CS_Revenge{.HeroId = kFirstHero, .ArmyId = 1}); }},
       Untapped{
           .request = "CS_HeroDispatch",

@@ -33,6 +33,34 @@ int32_t ZeroPackDrop() {
 
 game::ItemMarketManager& Markets() { return *game::GameDocument::Instance()->ItemMarketManager; }
 
+// The grocery's first goods on its window that is open and may be bought twice over, and its row.
+std::pair<engine::Ptr<game::GoodsData>, engine::Maybe<const game::MarketGoodsDefine>> Buyable() {
+  const auto data = Markets().GetMarketDataByType(game::MarketType::MktpGrocery);
+  if (!data) return {};
+  for (const auto& goods : data->GoodsData) {
+    const auto row = Markets().MarketGoodsDefines.Find(goods->Index);
+    const bool left = goods->GoodsNum == -1 || goods->GoodsNum >= 2;
+    const bool stocked = goods->GoodsTotalNum == -1 || goods->GoodsTotalNum >= 2;
+    if (row && *row && left && stocked) return {goods, *row};
+  }
+  return {};
+}
+
+// The grocery's list asked for as its window asks, with the purse to buy from it.
+void GroceryOpen(Walk& w) {
+  w.Command("grant 10:1000");
+  w.Command("grant 12:100000");
+  w.Await(Markets().RequestData(game::MarketType::MktpGrocery));
+  w.Frame(2);
+}
+
+// Buys goods of the grocery as its amount window sends it; whether the stand-in took it.
+bool BuyFromGrocery(Walk& w, const game::GoodsData& goods, int num) {
+  const bool took = w.Await(Markets().BuyGoods(game::MarketType::MktpGrocery, goods.Index, goods.Position, num));
+  w.Frame(2);
+  return took;
+}
+
 // The price of the grocery's next paid refresh, as its window reads its refresh row from the refreshes left.
 Goods RefreshPrice() {
   const auto data = Markets().GetMarketDataByType(game::MarketType::MktpGrocery);
@@ -176,13 +204,37 @@ WALK_ROWS(Shop) {
                 w.Await(Markets().RequestData(game::MarketType::MktpGrocery));
                 w.Frame(2);
               },
-          .shown = [](Walk&) { return RefreshPrice(); },
+          .shown =
+              [](Walk& w) {
+                // The window's count-down asks for the list again when it is out of date, each frame.
+                Markets().GetCountDownInt(game::MarketType::MktpGrocery);
+                w.Frame(3);
+                return RefreshPrice();
+              },
           .send =
               [](Walk& w) {
                 w.Await(Markets().GoldRequestData(game::MarketType::MktpGrocery));
                 w.Frame(2);
               },
-          .again = Again::Differs},
+          .again = Again::Differs,
+          .daily = true},
+      Row{.request = "CS_BuyGoods",
+          .what = "buys one of the grocery's first goods that may be bought twice, at the price on its card; the "
+                  "same again",
+          .prepare = GroceryOpen,
+          .shown =
+              [](Walk&) {
+                const auto [goods, row] = Buyable();
+                if (!goods) return Goods{};
+                return Cost(row->Price) + Goods{{row->Id, 1}};
+              },
+          .send =
+              [](Walk& w) {
+                const auto [goods, row] = Buyable();
+                ASSERT_TRUE(goods) << "the grocery lists goods that may be bought twice";
+                BuyFromGrocery(w, *goods, 1);
+              },
+          .again = Again::Repeats},
       Row{.request = "CS_BuyFund",
           .what = "buys the growth fund at VIP 3 at the price its page shows; it is bought once",
           .prepare = [](Walk& w) { w.Command("vip " + std::to_string(kFundVipPoints)); },
@@ -299,6 +351,40 @@ WALK_UNTAPPED(Shop) {
           .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
           .send =
               [](Walk& w) { return w.Ask<game::SC_RefreshMarket>(game::CS_RefreshMarket{.Type = 99}).Result == 1; }},
+      Untapped{.request = "CS_BuyGoods",
+               .what = "buys one more of the grocery's goods than its card says are left, and none",
+               .prepare = GroceryOpen,
+               .send =
+                   [](Walk& w) {
+                     const auto data = Markets().GetMarketDataByType(game::MarketType::MktpGrocery);
+                     const auto goods =
+                         data ? data->GoodsData.Find([](const auto& one) { return one->GoodsNum > 0; }) : nullptr;
+                     if (!goods) {
+                       ADD_FAILURE() << "the grocery lists goods with a limit";
+                       return false;
+                     }
+                     const bool none = BuyFromGrocery(w, *goods, 0);
+                     return BuyFromGrocery(w, *goods, goods->GoodsNum + 1) || none;
+                   }},
+      Untapped{.request = "CS_BuyGoods",
+               .what = "buys goods of the grocery that its card shows not open yet, and goods at a place it does "
+                       "not list them",
+               .prepare = GroceryOpen,
+               .send =
+                   [](Walk& w) {
+                     const auto data = Markets().GetMarketDataByType(game::MarketType::MktpGrocery);
+                     const auto closed =
+                         data ? data->GoodsData.Find([](const auto& one) { return one->GoodsNum == -2; }) : nullptr;
+                     const auto [goods, row] = Buyable();
+                     if (!closed || !goods) {
+                       ADD_FAILURE() << "the grocery lists goods not open yet and goods open";
+                       return false;
+                     }
+                     const bool notOpen = BuyFromGrocery(w, *closed, 1);
+                     game::GoodsData elsewhere = *goods;
+                     elsewhere.Position = closed->Position;
+                     return BuyFromGrocery(w, elsewhere, 1) || notOpen;
+                   }},
       Untapped{.request = "CS_BuyFund",
                .what = "buys the growth fund below VIP 3, where its page shows it locked",
                .prepare = [](Walk& w) { w.Command("grant 10:10000"); },
@@ -318,11 +404,4 @@ WALK_UNTAPPED(Shop) {
   };
 }
 
-WALK_LEFT_OUT(Shop) {
-  return {
-      LeftOut{"CS_BuyGoods",
-              "a market's goods are rolled at each refresh; "
-              "ItemMarketJourney.TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesForGold buys three at the copper "
-              "shown, the bag and the copper before and after"},
-  };
-}
+WALK_LEFT_OUT(Shop) { return {}; }

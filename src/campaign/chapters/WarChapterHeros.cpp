@@ -43,6 +43,13 @@ constexpr std::string_view kTagPlate = "TY371_TextBG";
 constexpr std::array<Vec2, 4> kEvenPoints{{{2.5f, 1.2f}, {1.8f, 1.2f}, {3.25f, 0.46f}, {1.02f, 0.46f}}};
 constexpr float kTagScale = 0.006199642f;
 constexpr float kTagFontSize = 200;
+// From how many heroes on the stage every second tag stands lower; how much all their tags then grow at most, the
+// share of the room to the next tag in the same row that a tag takes, and how far below the first row the second
+// stands, in plates.
+constexpr int kStaggeredFrom = 4;
+constexpr float kMostGrowth = 2.5f;
+constexpr float kRowRoom = 0.94f;
+constexpr float kRowsApart = 1.3f;
 
 std::string HeroName(const HeroDefine& row) { return ToLanguage(TextId{row.NameId}); }
 
@@ -118,6 +125,58 @@ void FrameHeroes(Camera& camera, const List<Ref<Node>>& models) {
   camera.node->SetPosition(turn * eye);
 }
 
+// A tag's plate as the world has it, seen from in front: its left and right edges and its height.
+struct PlateSpan {
+  float left = 0, right = 0, tall = 0;
+};
+
+std::optional<PlateSpan> SpanOf(const Ref<Node>& tag) {
+  const Ref<Node> plate = tag->FindDeep("bgSprite");
+  const Ref<SpriteRenderer> sprite = plate ? plate->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
+  if (!sprite) return std::nullopt;
+  const Rect local = sprite->LocalBounds();
+  Vec3 low{1e30f}, high{-1e30f};
+  for (const Vec2& corner : {local.Min(), local.Max(), Vec2{local.x, local.Max().y}, Vec2{local.Max().x, local.y}}) {
+    const Vec3 at = plate->ToWorld(Vec3{corner, 0});
+    low = glm::min(low, at);
+    high = glm::max(high, at);
+  }
+  return PlateSpan{low.x, high.x, high.y - low.y};
+}
+
+// Where four or five stand, their tags side by side would each have no more than a fifth of the picture's width,
+// and their letters would read smaller than the window's small print. So every second tag from the left stands one
+// plate lower than its neighbours, and all grow until a tag would reach the next one in its own row.
+void StaggerTags(const List<Ref<Node>>& models) {
+  List<Ref<Node>> tags;
+  for (const Ref<Node>& model : models) {
+    if (const Ref<Node> tag = model ? model->Find("tag") : Ref<Node>()) tags.push_back(tag);
+  }
+  if (tags.Count() < kStaggeredFrom) return;
+  std::ranges::sort(tags, {}, [](const Ref<Node>& tag) { return tag->ToWorld({0, 0, 0}).x; });
+  List<PlateSpan> spans;
+  for (const Ref<Node>& tag : tags) {
+    const std::optional<PlateSpan> span = SpanOf(tag);
+    if (!span) return;
+    spans.push_back(*span);
+  }
+  float growth = kMostGrowth;
+  for (int i = 0; i + 2 < spans.Count(); ++i) {
+    const PlateSpan& near = spans[i];
+    const PlateSpan& next = spans[i + 2];
+    const float apart = (next.left + next.right - near.left - near.right) / 2;
+    const float wide = (near.right - near.left + next.right - next.left) / 2;
+    if (wide > 0) growth = std::min(growth, apart * kRowRoom / wide);
+  }
+  growth = std::max(growth, 1.f);
+  for (int i = 0; i < tags.Count(); ++i) {
+    const Ref<Node>& tag = tags[i];
+    tag->SetLocalScale(tag->LocalScale() * growth);
+    if (i % 2 == 0) continue;
+    tag->SetPosition(tag->Position() - Vec3(0, spans[i].tall * growth * kRowsApart, 0));
+  }
+}
+
 }  // namespace
 
 void WarChapterHeros::OnDestroy() { DestroyAllHeros(); }
@@ -168,6 +227,7 @@ Task<> WarChapterHeros::ShowHeros(List<int32_t> heroList, std::optional<List<Act
   if (!HeroPoses.empty() && HeroPoses[0] && HeroPoses[0]->Parent()) {
     OrloUtils::SetLayerRecursively(HeroPoses[0]->Parent(), "RenderTexture");
   }
+  StaggerTags(heroMods);
   if (const Ref<Node> eye = node->FindDeep(kStageCamera)) {
     if (const Ref<Camera> camera = eye->Get<Camera>()) FrameHeroes(*camera, heroMods);
   }

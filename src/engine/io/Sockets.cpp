@@ -2,11 +2,13 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 #include <asio/executor_work_guard.hpp>
@@ -207,7 +209,7 @@ std::optional<IoActivity::LinkTotals> IoActivity::TotalsOf(std::uint16_t localPo
 
 class TcpSocket::Connection final : public SocketCore {
  public:
-  explicit Connection(Options options) : options_(options) {}
+  explicit Connection(Options options) : options_(options) { spare_.reserve(kMostSpare); }
 
   bool IsConnected() const { return connected_; }
 
@@ -240,6 +242,21 @@ class TcpSocket::Connection final : public SocketCore {
     if (sends_.size() == 1) Flush();
   }
 
+  Bytes Buffer(std::size_t size) {
+    Bytes buffer;
+    {
+      const std::scoped_lock lock(mutex_);
+      const auto fits = std::ranges::find_if(spare_, [size](const Bytes& spare) { return spare.capacity() >= size; });
+      if (fits != spare_.end()) {
+        buffer = std::move(*fits);
+        *fits = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    buffer.assign(size, 0);
+    return buffer;
+  }
+
   void Receive(std::span<std::uint8_t> buffer, ReceiveHandler done) {
     const std::scoped_lock lock(mutex_);
     if (closed_) return;
@@ -251,6 +268,10 @@ class TcpSocket::Connection final : public SocketCore {
   }
 
  private:
+  // How many sent buffers are kept for reuse, and the largest kept: a rare large send does not hold its memory.
+  static constexpr std::size_t kMostSpare = 4;
+  static constexpr std::size_t kLargestSpare = 64 << 10;
+
   struct PendingSend {
     Bytes data;
     size_t sent = 0;
@@ -276,8 +297,13 @@ class TcpSocket::Connection final : public SocketCore {
       send.sent += count;
       if (send.sent < send.data.size()) continue;
       Complete(std::move(send.done), SocketStatus{});
+      Keep(std::move(send.data));
       sends_.pop_front();
     }
+  }
+
+  void Keep(Bytes sent) {
+    if (spare_.size() < kMostSpare && sent.capacity() <= kLargestSpare) spare_.push_back(std::move(sent));
   }
 
   // After part of a message the stream is of no further use.
@@ -331,6 +357,7 @@ class TcpSocket::Connection final : public SocketCore {
   std::chrono::steady_clock::time_point connectStarted_;
   std::atomic<bool> connected_ = false;
   std::deque<PendingSend> sends_;
+  std::vector<Bytes> spare_;  // Sent buffers for the next sends, at most `kMostSpare`.
   std::uint16_t localPort_ = 0, remotePort_ = 0;
   std::uint64_t sent_ = 0, received_ = 0;
   std::span<std::uint8_t> receiveBuffer_;
@@ -348,6 +375,8 @@ void TcpSocket::Connect(Endpoint remote, Handler done) { connection_->Connect(re
 bool TcpSocket::IsConnected() const { return connection_->IsConnected(); }
 
 void TcpSocket::Send(Bytes data, Handler done) { connection_->Send(std::move(data), std::move(done)); }
+
+Bytes TcpSocket::Buffer(std::size_t size) { return connection_->Buffer(size); }
 
 void TcpSocket::Receive(std::span<std::uint8_t> buffer, ReceiveHandler done) {
   connection_->Receive(buffer, std::move(done));

@@ -39,6 +39,9 @@ class TcpSocket {
 
   /// Sends are whole and in order. Not connected is a failure that goes to the handler like any other.
   void Send(Bytes data, Handler done = {});
+  /// `size` zero bytes to fill and send. The socket keeps a few small buffers whose sends went out and hands them out
+  /// again here, so a steady rhythm of sends stops allocating.
+  Bytes Buffer(std::size_t size);
   /// One receive at a time. The buffer must last until the handler runs or the socket is closed.
   void Receive(std::span<std::uint8_t> buffer, ReceiveHandler done);
 

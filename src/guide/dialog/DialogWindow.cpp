@@ -20,6 +20,7 @@
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
 #include "ui/helpers/Lookups.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ModelContainers.h"
 
@@ -176,7 +177,7 @@ Task<> DialogWindow::ShowItem(DialogItem item) {
       if (!_playerSpine) throw NoneError("The player has no figure to speak with");
       _playerSpine->SetParent(side->PlayerRoleTrans);
       const Ptr<PlayerData> player = Player();
-      side->NameTxt->SetText(player ? player->Name : std::string());
+      UIUtils::SetPlayerText(side->NameTxt, player ? player->Name : std::string());
       const Maybe<const PlayerShowDefine> look = player ? ToPlayerShowDefine(player->Avatar) : nullptr;
       isBoy = look && look->Sex == kMaleSex;
       break;

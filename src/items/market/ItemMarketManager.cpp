@@ -23,6 +23,9 @@ constexpr TextId kRefused{10478}, kOutOfDate{10482};
 constexpr float kTipShown = 0.6f, kTipFade = 1.2f;
 // An overdue market is asked for again once its refresh moment passed this long ago.
 constexpr int kLateSeconds = -2;
+constexpr int64_t kSecondsPerDay = 24 * 3600;
+
+int64_t DayOf(double seconds) { return static_cast<int64_t>(seconds) / kSecondsPerDay; }
 
 int Key(MarketType type) { return static_cast<int>(type); }
 
@@ -88,9 +91,13 @@ void ItemMarketManager::AddOrSetMarketData(const Ptr<MarketData>& data) {
 
 bool ItemMarketManager::IsTimeOut(MarketType type) {
   const auto data = GetMarketDataByType(type);
-  if (!data || data->RefreshTime < 0) return false;
-  const double left = _lastRefreshTimes[Key(type)] + data->RefreshTime - DateTimeUtils::NowDateTimestampInSec();
-  if (static_cast<int>(std::trunc(left)) > kLateSeconds) return false;
+  if (!data) return false;
+  const double now = DateTimeUtils::NowDateTimestampInSec(), stored = _lastRefreshTimes[Key(type)];
+  // The paid refreshes left are the day's: a record of an earlier day shows a count that the server no longer holds.
+  const bool yesterdays = DayOf(stored) < DayOf(now);
+  if (!yesterdays && data->RefreshTime < 0) return false;
+  const double left = stored + data->RefreshTime - now;
+  if (!yesterdays && static_cast<int>(std::trunc(left)) > kLateSeconds) return false;
   RequestData(type);
   return true;
 }

@@ -34,7 +34,8 @@ class ItemMarketManager : public BaseManager {
   Ptr<MarketData> GetMarketDataOrRefresh(MarketType type);
   /// Sends nothing while another market's list is asked for: one request at a time, none queued.
   Task<> RequestData(MarketType type);
-  /// True, and asks again, once the refresh moment passed two seconds ago.
+  /// True, and asks again, once the refresh moment passed two seconds ago, or once the record's day (UTC, as the
+  /// server counts its daily limits) is over: its paid refreshes left are the day's.
   bool IsTimeOut(MarketType type);
   /// Whole seconds to the next automatic refresh, or -1 for none.
   int GetCountDownInt(MarketType type);

@@ -20,7 +20,8 @@ TCPSocketSolution::~TCPSocketSolution() { DestroySocket(); }
 
 Bytes TCPSocketSolution::CreateRawPacket(int& offset, int packageLength) const {
   const int length = packageLength + TCPSocketBuffer::HeaderBytesCount;
-  Bytes frame(length);
+  // The socket's sent frames are reused, so the heartbeat's frame is no allocation.
+  Bytes frame = socket_ ? socket_->Buffer(length) : Bytes(length);
   NetBufferExtension::WriteInt32(frame, offset, length);
   return frame;
 }

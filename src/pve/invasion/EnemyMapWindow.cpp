@@ -41,6 +41,7 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ArcAndGraph.h"
 #include "ui/widgets/ModelContainers.h"
@@ -362,7 +363,7 @@ void EnemyCityItem::SetName() {
   const Ref<GameDocument> document = GameDocument::Instance();
   if (manager && LandId() == manager->currentLandID && document && document->PlayerManager &&
       document->PlayerManager->mPlayerData) {
-    data.NameTxt->SetText(document->PlayerManager->mPlayerData->Name);
+    UIUtils::SetPlayerText(data.NameTxt, document->PlayerManager->mPlayerData->Name);
     return;
   }
   const auto row = landData ? landData->define() : Maybe<const WokouFGMapDefine>();
