@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/city/Buildings.h"
 #include "config/city/Facilities.h"
@@ -424,8 +426,22 @@ SC_BuildingSpeedUp SpeedUp(Player& player, const CS_BuildingSpeedUp& request) {
   return {.RetCode = BuildingSpeedUpRet::BsuSuccess, .UpgradeTime = building->NeedTime};
 }
 
-// A speed-up item bought with gold, to be used at once.
+// Whether a speed-up window lists the item among those it sells: the items of the buildings' speed-up lists, "id" or
+// "id:1" each. Gold is spent there, not bought.
+bool SoldToSpeedUp(int item) {
+  if (item == kGold) return false;
+  for (const auto& row : Rows<BuildingFunctionDefine>()) {
+    for (const auto& entry : game::Split(row->Speeditem, ',')) {
+      const auto parts = game::Split(entry, ':');
+      if (!parts.empty() && game::TryParseInt(game::Trim(parts[0])) == item) return true;
+    }
+  }
+  return false;
+}
+
+// A speed-up item bought with gold, to be used at once: the window's buy button takes one at a time.
 SC_FastBuyItem FastBuyItem(Player& player, const CS_FastBuyItem& request) {
+  if (request.ItemNum != 1 || !SoldToSpeedUp(request.ItemId)) return {};
   return {.Result = player.BuyWithGold(request.ItemId, request.ItemNum) ? 1 : 0};
 }
 

@@ -141,7 +141,28 @@ constexpr int kSwordRecipe = 101, kGrainCrate = 103, kLoyaltyBook = 3004001, kCh
 // The first divine weapon at its first star, and what it becomes at the next.
 constexpr int kBow = 4007011;
 
+// The first item that a building's speed-up window sells for gold, as its option reads it, and its price.
+std::pair<int, int64_t> SpeedUpForSale() {
+  for (const auto& function : game::TableLoader::Config().BuildingFunction()) {
+    for (const auto& entry : game::Split(function->Speeditem, ',')) {
+      const auto id = game::TryParseInt(game::Trim(game::Split(entry, ':')[0]));
+      const auto row = id && *id != 10 ? game::TableLoaderExtension::ToItemDefine(*id) : nullptr;
+      if (row) return {*id, static_cast<int64_t>(std::ceil(row->Gold))};
+    }
+  }
+  return {};
+}
+
 game::BlackSmithManager& Smithy() { return *game::GameDocument::Instance()->BlackSmithManager; }
+
+// The sword's recipe as the smithy's list reads it.
+engine::Maybe<const game::ItemMakeDefine> SwordRecipe() {
+  for (const auto& recipe : game::TableLoader::Config().ItemMake()) {
+    if (recipe->Id == kSwordRecipe) return recipe;
+  }
+  ADD_FAILURE() << "no sword recipe";
+  return nullptr;
+}
 
 // The enchanting page's cost of one slot of a piece of that grade, as it reads its row.
 Goods EnchantPrice(int grade) {
@@ -418,6 +439,45 @@ WALK_ROWS(Items) {
                 w.Operate(game::CS_GetMakeItem{.GenerateId = job ? job->ItemMakeData->GenerateId : 0});
               },
           .check = [](Walk&) { EXPECT_FALSE(Smithy().GetInMakeItemMakeData()) << "nothing left in the making"; }},
+      Row{.request = "CS_ItemMake",
+          .what = "forges the sword in the smithy's time for the materials its recipe shows; a second job waits for "
+                  "the first",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:10", kTimber)); },
+          .shown = [](Walk&) { return Cost(SwordRecipe()->Items); },
+          .send = [](Walk& w) { w.Await(Smithy().MakeEquip(kSwordRecipe, false)); },
+          .check =
+              [](Walk&) {
+                const auto job = Smithy().GetInMakeItemMakeData();
+                ASSERT_TRUE(job) << "the sword is in the making";
+                EXPECT_EQ(job->ItemMakeData->Index, kSwordRecipe);
+              }},
+      Row{.request = "CS_ItemMakeSpeed",
+          .what = "finishes the sword's making at once for the gold its question names; done, it has nothing to "
+                  "finish",
+          .prepare =
+              [](Walk& w) {
+                w.Command(fmt::format("grant {}:5,10:1000", kTimber));
+                w.Await(Smithy().MakeEquip(kSwordRecipe, false));
+                w.Frame(2);
+              },
+          .shown =
+              [](Walk&) {
+                const auto job = Smithy().GetInMakeItemMakeData();
+                return job ? Goods{{10, -game::BlackSmithManager::SpeedUpPrice(
+                                            game::BlackSmithManager::GetNeedTimeSecond(*job))}}
+                           : Goods{};
+              },
+          .send =
+              [](Walk& w) {
+                const auto job = Smithy().GetInMakeItemMakeData();
+                w.Operate(game::CS_ItemMakeSpeed{.GenerateId = job ? job->ItemMakeData->GenerateId : 0});
+              },
+          .check =
+              [](Walk&) {
+                const auto job = Smithy().GetInMakeItemMakeData();
+                ASSERT_TRUE(job) << "the sword waits to be collected";
+                EXPECT_LE(game::BlackSmithManager::GetNeedTimeSecond(*job), 0);
+              }},
       Row{.request = "CS_EquipOnlyUp",
           .what = "forges the first hero's bow one step on the divine weapon page for its star's cost; the next step "
                   "costs the same",
@@ -485,6 +545,21 @@ WALK_ROWS(Items) {
                 w.Ask<game::SC_FastBuyItemById>(game::CS_FastBuyItemById{.ItemId = kGrainCrate, .ItemNum = 1});
               },
           .again = Again::Repeats},
+      Row{.request = "CS_FastBuyItem",
+          .what = "buys a speed-up item that the lord lacks from its option in a speed-up window, for the gold it "
+                  "shows; again at once, as the option stays to buy",
+          .prepare = [](Walk& w) { w.Command("grant 10:5000"); },
+          .shown =
+              [](Walk&) {
+                const auto [item, price] = SpeedUpForSale();
+                return Goods{{item, 1}, {10, -price}};
+              },
+          .send =
+              [](Walk& w) {
+                w.Ask<game::SC_FastBuyItem>(game::CS_FastBuyItem{.ItemId = SpeedUpForSale().first, .ItemNum = 1});
+              },
+          .again = Again::Repeats,
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
       Row{.request = "CS_UseFreeBox",
           .what = "opens a chest of choice from the bag for the two picks it offers, each given once",
           .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:2", kChoiceChest)); },
@@ -647,6 +722,32 @@ WALK_UNTAPPED(Items) {
                .what = "fills the loyalty of a hero that the lord lacks",
                .prepare = grant("10:5000"),
                .send = [](Walk& w) { return w.Operate(game::CS_UseLoyalBuyQuick{.HeroId = 1}); }},
+      Untapped{.request = "CS_ItemMake",
+               .what = "forges the sword while the smithy is making one already",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("grant {}:10", kTimber));
+                     w.Await(Smithy().MakeEquip(kSwordRecipe, false));
+                     w.Frame(2);
+                   },
+               .send = [](Walk& w) { return w.Operate(game::CS_ItemMake{.Index = kSwordRecipe, .Mode = 0}); }},
+      Untapped{.request = "CS_ItemMakeSpeed",
+               .what = "finishes a making that the smithy does not have",
+               .prepare = grant("10:1000"),
+               .send = [](Walk& w) { return w.Operate(game::CS_ItemMakeSpeed{.GenerateId = 999}); }},
+      Untapped{
+          .request = "CS_FastBuyItem",
+          .what = "buys through a speed-up window a grain crate, which none sells, and two of its item at once",
+          .prepare = grant("10:5000"),
+          .send =
+              [](Walk& w) {
+                const bool crate =
+                    w.Ask<game::SC_FastBuyItem>(game::CS_FastBuyItem{.ItemId = kGrainCrate, .ItemNum = 1}).Result == 1;
+                const bool two =
+                    w.Ask<game::SC_FastBuyItem>(game::CS_FastBuyItem{.ItemId = SpeedUpForSale().first, .ItemNum = 2})
+                        .Result == 1;
+                return crate || two;
+              }},
       Untapped{.request = "CS_FastBuyItemById",
                .what = "buys no grain crate, and a negative number of them",
                .prepare = grant("10:500"),
@@ -694,13 +795,6 @@ WALK_QUIET(Items) {
 
 WALK_LEFT_OUT(Items) {
   return {
-      LeftOut{"CS_ItemMake",
-              "the smithy's forging; BlackSmithWindowJourney.ForgingAtOnceAsksForTheWholeTimesWorthAndNeedsTheGold "
-              "checks the piece, the gold and the timber after"},
-      LeftOut{
-          "CS_ItemMakeSpeed",
-          "needs a forging under way; BlackSmithJourney.AJobIsQueuedCountsDownFromItsPushIsSpedUpForGoldAndCollected "
-          "checks the gold before and after"},
       LeftOut{"CS_ItemDressAll",
               "puts pieces on a hero, no goods, but a worn piece leaves the stand-in's count of the bag and stays in "
               "the client's, so no row's goods agree on both sides; EquipJourney.OneKeyDressPutsOnTheBestFitReaches"
@@ -709,9 +803,5 @@ WALK_LEFT_OUT(Items) {
               "puts a piece on a hero, no goods, but a worn piece leaves the stand-in's count of the bag and stays in "
               "the client's, so no row's goods agree on both sides; EquipJourney.AnEmptySlotOffersTheFittingPieces"
               "BestFirstAndPutsOnTheChosenOne checks the piece worn"},
-      LeftOut{"CS_FastBuyItem",
-              "buys and uses a speed-up item; "
-              "UpgradeJourney.TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten "
-              "checks the gold before and after"},
   };
 }
