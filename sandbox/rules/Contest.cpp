@@ -408,7 +408,9 @@ SC_SysArmyDef SeeGarrison(Player& player, const CS_SysArmyDef& request) {
 }
 
 // Recruiting fills every group for the listed resources (or for gold at once); a power-up raises each hero a level.
+// Only a city that the player holds has its garrison's orders.
 SC_SysArmyDef OrderGarrison(Player& player, const CS_SysArmyMake& request) {
+  if (!HoldsCity(player, request.Cityid)) return GarrisonMessage(player, request.Cityid);
   SysArmyInfo& robot = GarrisonOf(player, request.Cityid).robot;
   const Ptr<MapCityDefine> row = City(request.Cityid);
   Goods costs;

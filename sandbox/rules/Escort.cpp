@@ -176,8 +176,8 @@ SC_SelectOneCar Choose(Player& player, const CS_SelectOneCar& request) {
 SC_StartPersonEscort SetOut(Player& player, const CS_StartPersonEscort& request) {
   Caravans& yard = Yard(player);
   const auto rule = FindRow(&EscortDefine::Type, 1);
-  const bool valid = request.Index >= 0 && request.Index < yard.types.Count() && request.ArmyId >= 1 &&
-                     request.ArmyId <= 5 && request.CityId == 1000 + request.Index + 1;
+  const bool valid = request.Index >= 0 && request.Index < yard.types.Count() && ArmyAtHome(player, request.ArmyId) &&
+                     request.CityId == 1000 + request.Index + 1;
   CaravanDay& today = player.Daily<CaravanDay>();
   if (!valid || yard.underWay >= 0 || !rule || today.escorts >= rule->Time) return {.Result = 0};
   const int64_t deposit = DepositOf(yard.types[request.Index], yard.grades[request.Index]);
@@ -305,7 +305,7 @@ SC_Rob Rob(Player& player, const CS_Rob& request) {
   Caravans& yard = Yard(player);
   const auto rule = FindRow(&EscortDefine::Type, 1);
   const int car = CarOf(request.PlayerId);
-  if (car < 0 || Robbed(player, request.PlayerId) || request.MyArmyId < 1 || !rule ||
+  if (car < 0 || Robbed(player, request.PlayerId) || !ArmyAtHome(player, request.MyArmyId) || !rule ||
       player.Daily<CaravanDay>().robs >= rule->RobTime) {
     return {.Result = 0};
   }
@@ -393,7 +393,7 @@ SC_StartYiJi Explore(Player& player, const CS_StartYiJi& request) {
   Ruins& ruins = Site(player);
   const Ptr<SC_ViewMoveOne> site = RuinsAt(player, request.X, request.Y);
   const bool valid = site && site->Id == request.SpriteId && request.TargetId >= 1 && request.TargetId <= kTargets &&
-                     request.ArmyId >= 1 && request.ArmyId <= 5;
+                     ArmyAtHome(player, request.ArmyId);
   if (!valid || Exploring(ruins)) return {.Result = 0};
   ruins.target = request.TargetId;
   ruins.armyId = request.ArmyId;

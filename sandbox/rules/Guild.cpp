@@ -549,9 +549,13 @@ bool Quit(Player& player, const CS_GangQuit&) {
   return true;
 }
 
+// Only a duty that may put members out does, and only a member of a lower rank, as the member card offers it.
 bool RemoveMember(Player& player, const CS_GangKick& request) {
   const Ptr<GangUnitMsg> unit = FindMember(player, request.PlayerId);
   if (!HasGuild(player) || !unit || request.PlayerId == player.Data().Id) return false;
+  const Ptr<GangDutyDefine> own = FindRow(&GangDutyDefine::Id, Own(player).Duty);
+  const Ptr<GangDutyDefine> held = FindRow(&GangDutyDefine::Id, unit->Duty);
+  if (!own || own->GetOut != 1 || (held && held->Lv <= own->Lv)) return false;
   std::erase(Members(player).Units, unit);
   --Own(player).Gang->UnitCurr;
   Own(player).Gang->AllPower = MembersPower(player);

@@ -582,7 +582,7 @@ TroopType TroopFor(int sceneType) {
 
 // An army of the player's teams to a tile. A team already out, or a tile with nothing on it, sends nothing.
 void GoToBattle(Player& player, const CS_GotoBattle& request) {
-  if (request.ArmyId <= 0 || Find(player, request.ArmyId)) return;
+  if (!ArmyAtHome(player, request.ArmyId)) return;
   const auto target = ObjectAt(player, request.Posx, request.Posy);
   if (!target) return;
   // Every attack on the guild's beast costs its consumption item.
@@ -719,6 +719,12 @@ void MarchCommand(Player& player, const List<std::string>& arguments) {
 void Equip(Player& player) { player.Grant(kRecallItem, 2); }
 
 }  // namespace
+
+bool ArmyAtHome(Player& player, int armyId) {
+  const auto team = player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& held) { return held->TeamId == armyId; });
+  return team && std::ranges::any_of(team->ArmyInfo, [](const auto& group) { return group->SoldNum > 0; }) &&
+         !Find(player, armyId);
+}
 
 SC_PushArmy Marches(Player& player) {
   SC_PushArmy all;

@@ -87,6 +87,9 @@ struct RallyTie {
 };
 // Whether the player's army is away from the city: on a march, at work or held for a rally.
 bool ArmyAway(Player& player, int armyId);
+
+// Whether the army is one of the player's, with soldiers, and at home: one that the map's army picker offers.
+bool ArmyAtHome(Player& player, int armyId);
 // The power of an army's groups: its soldiers' and its heroes'.
 int64_t ArmyPower(Player& player, const List<Ptr<proto::GroupInfo>>& groups);
 // The leader's army waits in the city for its rally until the gathering ends at `until`.

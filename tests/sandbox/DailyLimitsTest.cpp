@@ -191,6 +191,10 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
        [this] {
          const auto hall = Hall();
          ASSERT_FALSE(hall->Show.empty());
+         // The second army robs, with soldiers of its own, while the first escorts.
+         Await(SendOperation(CS_ArmyConf{
+             .TeamId = 2,
+             .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10054, .SoldId = 2001, .SoldNum = 100})}}));
          Ask<SC_Rob>(CS_Rob{.MyArmyId = 2, .PlayerId = hall->Show[0]->CarPlayer});
        },
        [this] { return Hall()->TotalRobtime - Hall()->Robtime; }, SC_EscortCar::kMsgId},

@@ -7,8 +7,10 @@
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "protocol/guild/Activities.h"
+#include "protocol/guild/Carts.h"
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
+#include "sandbox/core/Tables.h"
 #include "walk/RequestWalk.h"
 
 namespace test::walk {
@@ -44,6 +46,22 @@ void FoundWithAFortress(Walk& w) {
   Found(w);
   w.Await(Guild().CreateCastle(120, 140, 0));
   w.Await(Guild().GetGangFlagPanel(0));
+}
+
+constexpr int32_t kOfficer = 3;
+
+// The first of the guild's members who is not the player, as the member list shows them.
+int64_t FirstMate(Walk& w) {
+  for (const auto& unit : w.Me().State<game::SC_GangUnits>().Units) {
+    if (unit && unit->PlayerId != w.Me().Data().Id) return unit->PlayerId;
+  }
+  return 0;
+}
+
+// The first caravan waiting, as the caravans' window lists them, or none.
+int64_t FirstCaravan(Walk& w) {
+  const auto cars = w.Ask<game::SC_GangCarNum>(game::CS_GangCarNum{});
+  return cars.Info.empty() ? 0 : cars.Info[0]->Id;
 }
 
 const game::GangCantleBase& Fortress(Walk& w) { return *w.Me().State<game::SC_GangCastlePanel>().Base; }
@@ -97,11 +115,25 @@ WALK_ROWS(Guild) {
               },
           .send = [](Walk& w) { w.Await(Guild().Learn(kFoodScience)); },
           .again = Again::Refused,
+
           .check =
               [](Walk&) {
                 ASSERT_TRUE(FoodScience());
                 EXPECT_GT(FoodScience()->EndTime, 0);
                 EXPECT_EQ(FoodScience()->CurrJifen, 0);
+              },
+          // The research's time, as its level's row gives the science window's count-down; its level comes then.
+          .lasts =
+              [](Walk&) {
+                for (const auto& level : sandbox::Rows<game::GangScienceLvDefine>()) {
+                  if (level->Id == kFoodScience && level->Lv == 1) return int64_t{level->NeedTime};
+                }
+                return int64_t{0};
+              },
+          .done =
+              [](Walk& w) {
+                w.Await(Guild().GetGangScienceList());
+                return FoodScience() && FoodScience()->Lv == 1;
               }},
       Row{.request = "CS_GangHelp",
           .what = "helps every guild mate's request from the help window, which counts the honour it earns",
@@ -157,39 +189,165 @@ WALK_ROWS(Guild) {
 
 WALK_QUIET(Guild) {
   return {
-      Quiet{"CS_GangAllJoin", "asks for a page of the guilds on offer"},
-      Quiet{"CS_GangApplyJoin", "applies to a guild, or joins one that admits at once: membership, no goods"},
-      Quiet{"CS_GangApplyFast", "applies to every guild with room: membership, no goods"},
-      Quiet{"CS_GangMain", "asks for the guild's main data"},
-      Quiet{"CS_GangUnits", "asks for the member list"},
-      Quiet{"CS_GangUnitInfo", "asks for a member's card"},
-      Quiet{"CS_GangHistory", "asks for a page of the guild's log"},
-      Quiet{"CS_GangApplyList", "asks for the applications"},
-      Quiet{"CS_GangApplyOper", "admits or turns away an applicant: membership, no goods"},
-      Quiet{"CS_GangAgreeFast", "turns every applicant away"},
-      Quiet{"CS_GangJoinLimit", "sets or asks the join settings"},
-      Quiet{"CS_GangModifyFalg", "changes the guild's flag"},
-      Quiet{"CS_GangModifyNotice", "changes the guild's notice"},
-      Quiet{"CS_GangDutyGive", "gives a member a duty"},
-      Quiet{"CS_GangLeaveWork", "hands the lead to a member"},
-      Quiet{"CS_GangKick", "removes a member"},
-      Quiet{"CS_GangQuit", "leaves the guild; the day's donations stay spent (DailyLimitsTest)"},
-      Quiet{"CS_GangHouse", "asks for the treasury"},
-      Quiet{"CS_GangScience", "asks for the sciences and the day's donations"},
-      Quiet{"CS_GangHelpInfo", "asks for the help requests and the honour counted"},
-      Quiet{"CS_GangBossInfo", "asks for the guild's beasts"},
-      Quiet{"CS_GangBossRecord", "asks for a page of the beasts' calls"},
-      Quiet{"CS_GangBuyFundRecord", "asks for the fund shop's log"},
-      Quiet{"CS_GangCastlePanel", "asks for a fortress's panel"},
-      Quiet{"CS_GangCastleArmys", "asks for the fortress's garrison"},
-      Quiet{"CS_CheckJoinCar", "asks whether the caravans may be joined"},
-      Quiet{"CS_GangCarNum", "asks for the caravans waiting"},
-      Quiet{"CS_GangCar", "asks for a caravan's detail"},
-      Quiet{"CS_JoinGangCar", "joins or leaves a caravan with an army, which stays the player's"},
-      Quiet{"CS_GangCarArmy", "changes the army that rides with the caravan"},
-      Quiet{"CS_KickCarMember", "the caravan's leader removes a member"},
-      Quiet{"CS_SeeGangCar", "asks for a caravan on the map, of which the stand-in shows none"},
-      Quiet{"CS_RobGangCar", "the stand-in's map holds no guild caravan to rob, and it answers so"},
+      Quiet{"CS_GangAllJoin",
+            "asks for the first page of the guilds on offer",
+            {},
+            [](Walk& w) { w.Await(Guild().GetGangLists(0)); }},
+      Quiet{"CS_GangApplyJoin",
+            "joins a guild that admits at once from its row: membership, no goods",
+            {},
+            JoinAStandInsGuild},
+      Quiet{"CS_GangApplyFast",
+            "applies to every guild with room: membership, no goods",
+            {},
+            [](Walk& w) { w.Await(Guild().OneKeyJoinGang()); }},
+      Quiet{"CS_GangMain", "asks for the guild's main data", Found, [](Walk& w) { w.Await(Guild().GangMain()); }},
+      Quiet{"CS_GangUnits", "asks for the member list", Found, [](Walk& w) { w.Await(Guild().GetMemberList()); }},
+      Quiet{"CS_GangUnitInfo", "asks for a mate's card from the member list", Found,
+            [](Walk& w) { w.Await(Guild().GetMemberInfo(FirstMate(w))); }},
+      Quiet{"CS_GangHistory", "asks for the first page of the guild's log", Found,
+            [](Walk& w) { w.Await(Guild().GetHistory(0)); }},
+      Quiet{"CS_GangApplyList", "asks for the applications", Found, [](Walk& w) { w.Await(Guild().GetApplyList()); }},
+      Quiet{"CS_GangApplyOper", "admits the first applicant: membership, no goods", Found,
+            [](Walk& w) {
+              const auto& infos = w.Me().State<game::SC_GangApplyList>().Infos;
+              w.Await(Guild().ApplyOper(infos.empty() ? 0 : infos[0]->PlayerId, 2));
+            }},
+      Quiet{"CS_GangAgreeFast", "turns every applicant away", Found, [](Walk& w) { w.Await(Guild().OneKetRefuse()); }},
+      Quiet{"CS_GangJoinLimit", "sets the join settings from their window", Found,
+            [](Walk& w) { w.Await(Guild().GetJoinLimit(5, 1000, 0, "Hold the line.")); }},
+      Quiet{"CS_GangModifyFalg", "changes the guild's flag", Found,
+            [](Walk& w) {
+              w.Await(Guild().ModifyFlag(
+                  engine::New<game::FlagData>(game::FlagData{.Colour = 1002, .Picture = 2002, .Style = 3002})));
+            }},
+      Quiet{"CS_GangModifyNotice", "changes the guild's notice", Found,
+            [](Walk& w) { w.Await(Guild().ModifyNotice("Muster at dawn.")); }},
+      Quiet{"CS_GangDutyGive", "gives a mate the officer's duty from the member card", Found,
+            [](Walk& w) { w.Await(Guild().GangSetDuty(FirstMate(w), kOfficer)); }},
+      Quiet{"CS_GangLeaveWork", "hands the lead to a mate from the member card", Found,
+            [](Walk& w) { w.Await(Guild().LeaveGang(FirstMate(w), "")); }},
+      Quiet{"CS_GangKick", "the founder removes a mate from the member card", Found,
+            [](Walk& w) { w.Await(Guild().GangMemberKick(FirstMate(w))); }, true},
+      Quiet{"CS_GangQuit", "leaves the guild; the day's donations stay spent (DailyLimitsTest)", JoinAStandInsGuild,
+            [](Walk& w) { w.Await(Guild().GangQuit()); }},
+      Quiet{"CS_GangHouse", "asks for the treasury", Found, [](Walk& w) { w.Await(Guild().GetGangHouse()); }},
+      Quiet{"CS_GangScience", "asks for the sciences and the day's donations", Found,
+            [](Walk& w) { w.Await(Guild().GetGangScienceList()); }},
+      Quiet{"CS_GangHelpInfo", "asks for the help requests and the honour counted", Found,
+            [](Walk& w) { w.Await(Guild().GetHelpInfo()); }},
+      Quiet{"CS_GangBossInfo", "asks for the guild's beasts", Found, [](Walk& w) { w.Await(Guild().GetGangBoss()); }},
+      Quiet{"CS_GangBossRecord", "asks for the first page of the beasts' calls", Found,
+            [](Walk& w) { w.Await(Guild().GetBossRecord(0)); }},
+      Quiet{"CS_GangBuyFundRecord", "asks for the fund shop's log", Found,
+            [](Walk& w) { w.Await(Guild().GetShoppingRecord()); }},
+      Quiet{"CS_GangCastlePanel", "asks for the guild's fortress's panel", FoundWithAFortress,
+            [](Walk& w) { w.Await(Guild().GetGangFlagPanel(w.Me().Data().GangId)); }},
+      Quiet{"CS_GangCastleArmys", "asks for the fortress's garrison", FoundWithAFortress,
+            [](Walk& w) { w.Await(Guild().GetCastleArmy()); }},
+      Quiet{"CS_CheckJoinCar", "asks whether the caravans may be joined", Found},
+      Quiet{"CS_GangCarNum", "asks for the caravans waiting", Found},
+      Quiet{"CS_GangCar", "asks for the first caravan's detail", Found,
+            [](Walk& w) { w.Post(game::CS_GangCar{.Id = FirstCaravan(w)}); }},
+      Quiet{"CS_JoinGangCar", "joins the first caravan with the first army, which stays the player's", Found,
+            [](Walk& w) { w.Post(game::CS_JoinGangCar{.Id = FirstCaravan(w), .ArmyId = 1}); }, true},
+      Quiet{"CS_GangCarArmy", "changes the army that rides with the first caravan to the second", Found,
+            [](Walk& w) { w.Post(game::CS_GangCarArmy{.Id = FirstCaravan(w), .ArmyId = 2}); }, true},
+      Quiet{"CS_KickCarMember", "the caravan's leader removes a mate", Found,
+            [](Walk& w) { w.Post(game::CS_KickCarMember{.MemberId = FirstMate(w)}); }},
+      Quiet{"CS_SeeGangCar", "asks for a caravan on the map, of which the stand-in shows none", Found,
+            [](Walk& w) { w.Post(game::CS_SeeGangCar{.PlayerId = FirstMate(w), .ArmyId = 1}); }},
+      Quiet{"CS_RobGangCar",
+            "the stand-in's map holds no guild caravan to rob, and it answers so",
+            {},
+            [](Walk& w) { w.Post(game::CS_RobGangCar{.MyArmyId = 1, .PlayerId = 9001, .ArmyId = 1}); },
+            true},
+  };
+}
+
+WALK_UNTAPPED(Guild) {
+  return {
+      Untapped{.request = "CS_GangCreate",
+               .what = "founds a guild without a name, which the founding page does not send",
+               .prepare = [](Walk& w) { w.Command("grant 10:500"); },
+               .send =
+                   [](Walk& w) {
+                     return w.Await(Guild().CreateGang(
+                         engine::New<game::FlagData>(game::FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                         "", "OAK", "All welcome."));
+                   }},
+      Untapped{.request = "CS_GangCreate",
+               .what = "founds a second guild from inside the first",
+               .prepare =
+                   [](Walk& w) {
+                     Found(w);
+                     w.Command("grant 10:500");
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Await(Guild().CreateGang(
+                         engine::New<game::FlagData>(game::FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                         "Elm Shield", "ELM", "All welcome."));
+                   }},
+      Untapped{.request = "CS_GangScienceJx",
+               .what = "donates to a science that the sciences' list does not have",
+               .prepare =
+                   [](Walk& w) {
+                     JoinAStandInsGuild(w);
+                     w.Command("grant 13:1000,14:1000,10:100");
+                   },
+               .send =
+                   [](Walk& w) {
+                     w.Await(Guild().Donate(999, 1));
+                     return w.Me().State<game::SC_GangScience>().Sciences.Find(
+                                [](const auto& one) { return one && one->Id == 999; }) != nullptr;
+                   }},
+      Untapped{.request = "CS_GangScienceLearn",
+               .what = "a plain member of a stand-in's guild begins a research, which only the leaders' duties may",
+               .prepare =
+                   [](Walk& w) {
+                     JoinAStandInsGuild(w);
+                     w.Await(Guild().GetGangScienceList());
+                   },
+               .send =
+                   [](Walk& w) {
+                     w.Await(Guild().Learn(kFoodScience));
+                     return FoodScience() && FoodScience()->EndTime > 0;
+                   }},
+      Untapped{.request = "CS_GangHelp",
+               .what = "helps outside any guild",
+               .send = [](Walk& w) { return w.Await(Guild().GangHelp(2, 0, 0, 0)); }},
+      Untapped{.request = "CS_GangSalary",
+               .what = "collects a guild salary outside any guild",
+               .send = [](Walk& w) { return w.Await(Guild().GetSalary()); }},
+      Untapped{.request = "CS_GangCastleBuild",
+               .what = "founds a fortress outside any guild",
+               .send = [](Walk& w) { return w.Await(Guild().CreateCastle(120, 140, 0)); }},
+      Untapped{.request = "CS_GangCastleOpenShield",
+               .what = "raises the shield of a guild that has no fortress",
+               .prepare = Found,
+               .send = [](Walk& w) { return w.Await(Guild().OpenShield()); }},
+      Untapped{.request = "CS_GangKick",
+               .what = "a plain member of a stand-in's guild removes its leader, which the member card does not offer",
+               .prepare = JoinAStandInsGuild,
+               .send =
+                   [](Walk& w) {
+                     const auto& units = w.Me().State<game::SC_GangUnits>().Units;
+                     const auto head = units.Find([](const auto& unit) { return unit && unit->Duty == 1; });
+                     return head && w.Await(Guild().GangMemberKick(head->PlayerId));
+                   }},
+      Untapped{.request = "CS_JoinGangCar",
+               .what = "joins a caravan with an army that the lord does not have",
+               .prepare = Found,
+               .send = [](Walk& w) { return w.Operate(game::CS_JoinGangCar{.Id = FirstCaravan(w), .ArmyId = 9}); }},
+      Untapped{.request = "CS_GangCarArmy",
+               .what = "rides with a caravan with an army that the lord does not have",
+               .prepare = Found,
+               .send = [](Walk& w) { return w.Operate(game::CS_GangCarArmy{.Id = FirstCaravan(w), .ArmyId = 9}); }},
+      Untapped{
+          .request = "CS_RobGangCar",
+          .what = "robs a caravan with an army that the lord does not have",
+          .send = [](Walk& w) { return w.Operate(game::CS_RobGangCar{.MyArmyId = 9, .PlayerId = 9001, .ArmyId = 1}); }},
   };
 }
 

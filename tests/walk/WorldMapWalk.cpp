@@ -4,6 +4,8 @@
 
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
+#include "city/troops/Soldier.h"
+#include "city/troops/window/SoldierOperationPanel.h"
 #include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
@@ -24,6 +26,7 @@
 #include "protocol/worldmap/SystemArmies.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
+#include "sandbox/rules/WorldMap.h"
 #include "ui/helpers/ItemCounts.h"
 #include "walk/RequestWalk.h"
 
@@ -115,6 +118,14 @@ Goods SwordsmenPrice(int count) {
     for (const auto& [item, each] : Cost(row->MakeConsume)) price[item] += each * count;
   }
   return price;
+}
+
+// The lord's experience for a batch of swordsmen, as the soldier's row gives it.
+int64_t BatchExperience(int count) {
+  for (const auto& row : game::TableLoader::Config().Soldier()) {
+    if (row->Id == 1001) return static_cast<int64_t>(row->Expratio * static_cast<float>(count) + 0.5f);
+  }
+  return 0;
 }
 
 constexpr int kRuinsScene = 14;
@@ -311,7 +322,14 @@ WALK_ROWS(WorldMap) {
                 const auto city = w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold});
                 ASSERT_FALSE(city.Camps.empty());
                 EXPECT_EQ(city.Camps.front()->SoldNum, 10) << "the batch trains";
-              }},
+              },
+          // The time that the soldier camp window shows for the batch, and the ten swordsmen and their experience.
+          .lasts =
+              [](Walk&) {
+                const game::Soldier swordsman(1001, 0);
+                return static_cast<int64_t>(game::SoldierOperationPanel::TrainTime(swordsman, 10, 0));
+              },
+          .arrives = [](Walk&) { return Walk::LordGains(BatchExperience(10)) + Goods{{Soldiers(1001), 10}}; }},
       Row{.request = "CS_StartYiJi",
           .what = "sends the first army into the nearest ruins from their window, no goods until it comes home; "
                   "while it explores a second start waits",
@@ -333,34 +351,96 @@ WALK_ROWS(WorldMap) {
 
 WALK_QUIET(WorldMap) {
   return {
-      Quiet{"CS_ViewMove", "asks for what stands around a tile"},
-      Quiet{"CS_Search", "asks for the nearest object of a kind"},
-      Quiet{"CS_Seach_City", "asks where the great cities of a kind stand"},
-      Quiet{"CS_CheckPlayerInfo", "asks for a lord's card"},
-      Quiet{"CS_SpyOn", "asks what scouting a place costs and takes"},
-      Quiet{"CS_GotoWorldArmy", "asks where an army is, to move the map there"},
+      Quiet{"CS_ViewMove",
+            "asks for what stands around the lord's city, as the map's view moves there",
+            {},
+            [](Walk& w) { Nearest(w, 10); }},
+      Quiet{"CS_Search",
+            "asks for the nearest level-1 food point from the search window",
+            {},
+            [](Walk& w) { w.Post(game::CS_Search{.SceneType = 13001, .Level = 1}); }},
+      Quiet{"CS_Seach_City",
+            "asks where the counties stand",
+            {},
+            [](Walk& w) { w.Post(game::CS_Seach_City{.SceneType = kCountyType}); }},
+      Quiet{"CS_CheckPlayerInfo",
+            "asks for the nearest lord's card from the map menu",
+            {},
+            [](Walk& w) {
+              const auto lord = Nearest(w, 10);
+              ASSERT_TRUE(lord);
+              w.Post(game::CS_CheckPlayerInfo{.SceneType = lord->SceneTypeSub, .Id = lord->Id});
+            }},
+      Quiet{"CS_SpyOn",
+            "asks what scouting the nearest lord's city costs and takes",
+            {},
+            [](Walk& w) {
+              const auto lord = Nearest(w, 10);
+              ASSERT_TRUE(lord);
+              w.Ask<game::SC_SpyOn>(game::CS_SpyOn{.SceneType = lord->SceneTypeSub, .Id = lord->Id});
+            }},
+      Quiet{"CS_GotoWorldArmy",
+            "asks where the first army is, to move the map there",
+            {},
+            [](Walk& w) { w.Post(game::CS_GotoWorldArmy{.ArmyId = 1}); }},
       Quiet{"CS_ArmyJoinMoive", "asks to watch a march; nobody offers one"},
       Quiet{"CS_WorldInfo", "asks for the great cities of the navigation map"},
       Quiet{"CS_WorldGangInfo", "asks for the great cities of the lord's guild"},
       Quiet{"CS_ViewCity", "asks for the held cities and their awards' times"},
-      Quiet{"CS_SeeCity", "asks for a great city's holder and power"},
-      Quiet{"CS_SeeCityDef", "asks for a lord's city's defenders"},
-      Quiet{"CS_CityVieInfo", "asks for a contest's page"},
-      Quiet{"CS_CityVieJL", "asks for a contest's pledges so far"},
-      Quiet{"CS_CityVieReady", "asks for the pledge window's terms"},
-      Quiet{"CS_CityScoreJL", "asks for a contest's ranking"},
-      Quiet{"CS_CityCallBattle", "calls the guild to a city's battle, which only tells it where"},
-      Quiet{"CS_CityAwardAct", "asks for a siege task"},
-      Quiet{"CS_SysArmyDef", "asks for a great city's garrison"},
-      Quiet{"CS_CitySimulate", "asks for a held stronghold's second city"},
+      Quiet{"CS_SeeCity",
+            "asks for the Northern Seat's holder and power",
+            {},
+            [](Walk& w) { w.Post(game::CS_SeeCity{.CityId = kNorthSeat}); }},
+      Quiet{"CS_SeeCityDef",
+            "asks for the Northern Seat's defenders",
+            {},
+            [](Walk& w) { w.Post(game::CS_SeeCityDef{.CityID = kNorthSeat}); }},
+      Quiet{"CS_CityVieInfo",
+            "asks for the Northern Seat's contest page",
+            {},
+            [](Walk& w) { w.Post(game::CS_CityVieInfo{.CityId = kNorthSeat}); }},
+      Quiet{"CS_CityVieJL",
+            "asks for the Northern Seat's pledges so far",
+            {},
+            [](Walk& w) { w.Post(game::CS_CityVieJL{.CityId = kNorthSeat}); }},
+      Quiet{"CS_CityVieReady",
+            "asks for the Northern Seat's pledge terms",
+            {},
+            [](Walk& w) { w.Ask<game::SC_CityVieReady>(game::CS_CityVieReady{.CityId = kNorthSeat}); }},
+      Quiet{"CS_CityScoreJL",
+            "asks for the Northern Seat's ranking",
+            {},
+            [](Walk& w) { w.Post(game::CS_CityScoreJL{.CityId = kNorthSeat}); }},
+      Quiet{"CS_CityCallBattle",
+            "calls the guild to the Northern Seat's battle, which only tells it where",
+            {},
+            [](Walk& w) { w.Post(game::CS_CityCallBattle{.CityId = kNorthSeat}); }},
+      Quiet{"CS_CityAwardAct",
+            "asks for the county siege task",
+            {},
+            [](Walk& w) { w.Ask<game::SC_CityAwardAct>(game::CS_CityAwardAct{.CityType = kCountyType}); }},
+      Quiet{"CS_SysArmyDef", "asks for a held county's garrison",
+            [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
+            [](Walk& w) { w.Ask<game::SC_SysArmyDef>(game::CS_SysArmyDef{.CityId = kWestmarch}); }},
+      Quiet{"CS_CitySimulate", "asks for a held stronghold's second city",
+            [](Walk& w) { w.Command(fmt::format("hold {}", kRavenhold)); }, [](Walk& w) { FirstSecondCityCamp(w); }},
       Quiet{"CS_BossInfo", "asks for a world boss's card"},
-      Quiet{"CS_TeamListInfo", "asks for the open boss teams"},
+      Quiet{"CS_TeamListInfo",
+            "asks for the open boss teams",
+            {},
+            [](Walk& w) { w.Post(game::CS_TeamListInfo{.Type = 0}); }},
       Quiet{"CS_TeamInfo", "asks for a boss team's details"},
       Quiet{"CS_MassList", "asks for the guild's rallies"},
       Quiet{"CS_MassInfo", "asks for a rally's details"},
       Quiet{"CS_EscortCar", "asks for the caravan yard's offer"},
-      Quiet{"CS_GetRobHall", "asks for the carts on the road that may be robbed"},
-      Quiet{"CS_GetRobCarPos", "asks where a cart is on the road"},
+      Quiet{"CS_GetRobHall", "asks for the carts on the road that may be robbed", {}, [](Walk& w) { FirstCart(w); }},
+      Quiet{"CS_GetRobCarPos",
+            "asks where the rob hall's first cart is on the road",
+            {},
+            [](Walk& w) {
+              const auto cart = FirstCart(w);
+              w.Post(game::CS_GetRobCarPos{.PlayerId = cart ? cart->CarPlayer : 0});
+            }},
       Quiet{"CS_SeeCar", "asks for a cart's details"},
       Quiet{"CS_CitySupportGang", "marks which guild the lord supports in a city's battle"},
       Quiet{"CS_DispatchArmyMake", "names an army for a county's garrison, which leaves the army in the city"},
@@ -368,8 +448,171 @@ WALK_QUIET(WorldMap) {
       Quiet{"CS_TeamCancel", "a captain breaks a boss team up"},
       Quiet{"CS_TeamLimtPower", "a captain sets the least power a boss team takes"},
       Quiet{"CS_TeamRef", "a member's entry in a boss team takes the army as it is saved now"},
-      Quiet{"CS_SelectOneCar", "chooses the cart that the caravan will take"},
+      Quiet{"CS_SelectOneCar",
+            "chooses the yard's first cart",
+            {},
+            [](Walk& w) { w.Ask<game::SC_SelectOneCar>(game::CS_SelectOneCar{.Index = 0}); }},
       Quiet{"CS_YiJiInfo", "asks for the ruins' targets and the exploration under way"},
+  };
+}
+
+WALK_UNTAPPED(WorldMap) {
+  // Sends the first army, or that one, to gather at the nearest food point; whether it set out.
+  const auto gather = [](int army) {
+    return [army](Walk& w) {
+      const auto point = Nearest(w, 13);
+      if (!point) return false;
+      const int marches = static_cast<int>(sandbox::Marches(w.Me()).Armys.size());
+      w.Post(game::CS_GotoBattle{.Posx = point->X,
+                                 .Posy = point->Y,
+                                 .SceneType = point->SceneTypeSub,
+                                 .ArmyId = army,
+                                 .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
+      return static_cast<int>(sandbox::Marches(w.Me()).Armys.size()) > marches;
+    };
+  };
+  const auto firstArmyAway = [gather](Walk& w) {
+    FirstArmyOf50(w);
+    EXPECT_TRUE(gather(1)(w));
+  };
+  return {
+      Untapped{
+          .request = "CS_GotoBattle", .what = "sends an army that the lord does not have to gather", .send = gather(9)},
+      Untapped{.request = "CS_GotoBattle",
+               .what = "sends the first army to gather while it is away gathering",
+               .prepare = firstArmyAway,
+               .send = gather(1)},
+      Untapped{.request = "CS_GotoBattle",
+               .what = "sends the second army, which has no groups, to gather",
+               .send = gather(2)},
+      Untapped{.request = "CS_SpyOnEnter",
+               .what = "scouts a place where nothing stands",
+               .send = [](Walk& w) { return w.Operate(game::CS_SpyOnEnter{.SceneType = 10001, .Id = 987654321}); }},
+      Untapped{.request = "CS_CityVie",
+               .what = "pledges a gold below the least that the pledge window starts at",
+               .send =
+                   [](Walk& w) {
+                     const auto terms = w.Ask<game::SC_CityVieReady>(game::CS_CityVieReady{.CityId = kNorthSeat});
+                     return w.Operate(game::CS_CityVie{.CityId = kNorthSeat, .Gold = terms.MinVie - 1});
+                   }},
+      Untapped{.request = "CS_CityAward",
+               .what = "claims the award of a city that the lord does not hold",
+               .send =
+                   [](Walk& w) {
+                     const auto before = w.Me().Count(kGold);
+                     w.Ask<game::SC_ViewCity>(game::CS_CityAward{.Oper = 2, .CityId = kRavenhold});
+                     return w.Me().Count(kGold) != before;
+                   }},
+      Untapped{.request = "CS_CityAwardActGet",
+               .what = "claims the county siege task's reward with no county held",
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_CityAwardAct>(game::CS_CityAwardActGet{.CityType = kCountyType}).State == 2;
+                   }},
+      Untapped{.request = "CS_SysArmyMake",
+               .what = "recruits the garrison of a county that the lord does not hold",
+               .prepare = [](Walk& w) { w.Command("grant 13:100000,14:100000,15:100000,16:100000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_SysArmyMake{.Oper = 0, .Cityid = kWestmarch}); }},
+      Untapped{.request = "CS_RefreshYiJi",
+               .what = "refreshes the ruins' targets by a kind of refresh that has no button",
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_RefreshYiJi>(game::CS_RefreshYiJi{.Type = 5, .TargetId = 1}).Result == 1;
+                   }},
+      Untapped{.request = "CS_StartPersonEscort",
+               .what = "sends the first cart off with an army that the lord does not have",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command("grant 13:500000,14:500000,15:500000,16:500000");
+                     w.Ask<game::SC_SelectOneCar>(game::CS_SelectOneCar{.Index = 0});
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_StartPersonEscort>(
+                                 game::CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 9})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_StartPersonEscort",
+               .what = "sends the first cart off with the first army while it is away gathering",
+               .prepare =
+                   [firstArmyAway](Walk& w) {
+                     firstArmyAway(w);
+                     w.Command("grant 13:500000,14:500000,15:500000,16:500000");
+                     w.Ask<game::SC_SelectOneCar>(game::CS_SelectOneCar{.Index = 0});
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_StartPersonEscort>(
+                                 game::CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 1})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_Rob",
+               .what = "robs the first cart with an army that the lord does not have",
+               .send =
+                   [](Walk& w) {
+                     const auto cart = FirstCart(w);
+                     return w.Ask<game::SC_Rob>(game::CS_Rob{.MyArmyId = 9, .PlayerId = cart ? cart->CarPlayer : 0})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_Rob",
+               .what = "robs the first cart with the first army while it is away gathering",
+               .prepare = firstArmyAway,
+               .send =
+                   [](Walk& w) {
+                     const auto cart = FirstCart(w);
+                     return w.Ask<game::SC_Rob>(game::CS_Rob{.MyArmyId = 1, .PlayerId = cart ? cart->CarPlayer : 0})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_CitySimulateCampMake",
+               .what = "trains in the second city of a stronghold that the lord does not hold",
+               .prepare = [](Walk& w) { w.Command("grant 12:100000,13:100000,14:100000,15:100000,16:100000"); },
+               .send =
+                   [](Walk& w) {
+                     w.Post(
+                         game::CS_CitySimulateCampMake{.CityId = kRavenhold, .Pos = 1, .SoldId = 1001, .SoldNum = 10});
+                     return !w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold}).Camps.empty() &&
+                            w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold}).Camps.front()->SoldNum > 0;
+                   }},
+      Untapped{.request = "CS_CitySimulateCampMake",
+               .what = "trains no soldiers, below the slider's least",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("hold {}", kRavenhold));
+                     w.Command("grant 12:100000,13:100000,14:100000,15:100000,16:100000");
+                   },
+               .send =
+                   [](Walk& w) {
+                     w.Post(game::CS_CitySimulateCampMake{
+                         .CityId = kRavenhold, .Pos = FirstSecondCityCamp(w), .SoldId = 1001, .SoldNum = -10});
+                     const auto city = w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold});
+                     return !city.Camps.empty() && city.Camps.front()->SoldNum != 0;
+                   }},
+      Untapped{.request = "CS_StartYiJi",
+               .what = "sends an army that the lord does not have into the ruins",
+               .send =
+                   [](Walk& w) {
+                     const auto site = Nearest(w, kRuinsScene);
+                     return site &&
+                            w
+                                    .Ask<SC_StartYiJi>(CS_StartYiJi{
+                                        .SpriteId = site->Id, .TargetId = 1, .ArmyId = 9, .X = site->X, .Y = site->Y})
+                                    .Result == 1;
+                   }},
+      Untapped{.request = "CS_StartYiJi",
+               .what = "sends the first army into the ruins while it is away gathering",
+               .prepare = firstArmyAway,
+               .send =
+                   [](Walk& w) {
+                     const auto site = Nearest(w, kRuinsScene);
+                     return site &&
+                            w
+                                    .Ask<SC_StartYiJi>(CS_StartYiJi{
+                                        .SpriteId = site->Id, .TargetId = 1, .ArmyId = 1, .X = site->X, .Y = site->Y})
+                                    .Result == 1;
+                   }},
+      Untapped{.request = "CS_HalfEndYiJi",
+               .what = "calls home an exploration that is not under way",
+               .send = [](Walk& w) { return w.Ask<SC_HalfEndYiJi>(CS_HalfEndYiJi{}).Result == 1; }},
   };
 }
 
