@@ -6,6 +6,7 @@
 #include "config/app/Global.h"
 #include "config/items/Items.h"
 #include "config/player/Player.h"
+#include "config/player/Quests.h"
 #include "config/player/Talents.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
@@ -101,6 +102,40 @@ void ChangeLook(Walk& w) {
   w.Frame(3);
 }
 
+constexpr int32_t kFirstQuest = 1001, kUnfinishedQuest = 1002, kFirstDaily = 2001;
+constexpr int32_t kFirstGear = 20, kSecondGear = 40;
+
+game::QuestsManager& Quests() { return *game::GameDocument::Instance()->QuestsManager; }
+
+// The daily quests done, and the first of them claimed for the day's first score.
+void FirstDailyClaimed(Walk& w) {
+  w.Command("quests");
+  w.Await(Quests().QuestsAward(kFirstDaily));
+  w.Frame(2);
+}
+
+// What a gear of the daily score pays, as its reward box lists it.
+Goods DailyGear(int32_t score) {
+  for (const auto& row : game::TableLoader::Config().DropGroup()) {
+    if (row->Type == 2 && row->GroupId == score) return DropOf(row->TeamId);
+  }
+  ADD_FAILURE() << "no gear at " << score;
+  return {};
+}
+
+// What the quest's reward pays as its row shows it: its drop group, the lord's experience as the lord takes it.
+Goods QuestReward(int32_t id) {
+  for (const auto& row : game::TableLoader::Config().Quests()) {
+    if (row->Id != id) continue;
+    Goods goods = DropOf(row->Reward);
+    const int64_t experience = goods[17];
+    goods.erase(17);
+    return goods + Walk::LordGains(experience);
+  }
+  ADD_FAILURE() << "no quest " << id;
+  return {};
+}
+
 }  // namespace
 }  // namespace test::walk
 
@@ -108,6 +143,24 @@ using namespace test::walk;
 
 WALK_ROWS(Player) {
   return {
+      Row{.request = "CS_QuestsAward",
+          .what = "claims the first story quest, the hall at level 2, from its row for the reward its row shows; "
+                  "claimed, it is not paid again",
+          .prepare = [](Walk& w) { w.Command("buildlv 1001 2"); },
+          .shown = [](Walk&) { return QuestReward(kFirstQuest); },
+          .send = [](Walk& w) { w.Await(Quests().QuestsAward(kFirstQuest)); },
+          .check =
+              [](Walk&) {
+                const auto quest = Quests().GetQuestsById(kFirstQuest);
+                EXPECT_TRUE(!quest || quest->state != static_cast<int32_t>(game::QuestsState::Finished))
+                    << "the quest is no longer waiting to be claimed";
+              }},
+      Row{.request = "CS_QuestsDaily",
+          .what = "claims the daily score's first gear, a daily quest claimed, for what its reward box lists; once",
+          .prepare = FirstDailyClaimed,
+          .shown = [](Walk&) { return DailyGear(kFirstGear); },
+          .send = [](Walk& w) { w.Await(Quests().QuestDailyAward(kFirstGear)); },
+          .check = [](Walk&) { EXPECT_FALSE(DailyGear(kFirstGear).empty()) << "the gear pays something"; }},
       Row{.request = "CS_ChangeName",
           .what = "renames the lord from the profile, paying the rename card's gold as its question says",
           .shown =
@@ -247,6 +300,24 @@ WALK_QUIET(Player) {
 
 WALK_UNTAPPED(Player) {
   return {
+      Untapped{.request = "CS_QuestsAward",
+               .what = "claims the second story quest before it is done, and a quest the lord does not have",
+               .prepare = [](Walk& w) { w.Command("buildlv 1001 2"); },
+               .send =
+                   [](Walk& w) {
+                     // The stand-in answers either with the quest as it stands: what it holds then tells.
+                     w.Await(Quests().QuestsAward(kUnfinishedQuest));
+                     w.Await(Quests().QuestsAward(999999));
+                     w.Frame(2);
+                     const auto early = Quests().GetQuestsById(kUnfinishedQuest);
+                     EXPECT_TRUE(early) << "the second quest is listed";
+                     const bool claimed = early && early->state == static_cast<int32_t>(game::QuestsState::Delivered);
+                     return claimed || Quests().GetQuestsById(999999);
+                   }},
+      Untapped{.request = "CS_QuestsDaily",
+               .what = "claims the daily score's second gear with the score at the first",
+               .prepare = FirstDailyClaimed,
+               .send = [](Walk& w) { return w.Await(Quests().QuestDailyAward(kSecondGear)); }},
       Untapped{.request = "CS_ChangeName",
                .what = "renames the lord to the name worn now, which the rename window does not send",
                .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
@@ -334,11 +405,5 @@ WALK_LEFT_OUT(Player) {
       LeftOut{"CS_QuestChapterAward",
               "needs a chapter's quests done; TableWalkJourney.EveryRewardSourcePaysOnceAndRefusesASecondClaim claims "
               "the first chapter, paid once and refused again"},
-      LeftOut{"CS_QuestsAward",
-              "needs a quest done; TableWalkJourney.EveryRewardSourcePaysOnceAndRefusesASecondClaim claims each quest "
-              "done, paid once and refused again"},
-      LeftOut{"CS_QuestsDaily",
-              "needs the daily score; TableWalkJourney.EveryRewardSourcePaysOnceAndRefusesASecondClaim claims the "
-              "score's 20 and 40, paid once and refused again"},
   };
 }
