@@ -85,12 +85,13 @@ TEST_F(WarningTowerWindowJourney, AnAttackCountsDownShowsItsArmyAndAsksForHelpOn
   EXPECT_TRUE(Shows("Help has already been asked for."));
   EXPECT_EQ(server->Received<CS_WarnHelp>().size(), 1u);
 
-  // On arrival the label changes; the release empties the tower.
-  Advance(300s);
-  EXPECT_TRUE(row->transformData.arrivedLbl->node->ActiveSelf());
-  EXPECT_FALSE(row->transformData.timeLbl->node->ActiveSelf());
-  server->RunCommand("retreat " + std::to_string(Tower().dataList().front()->warningInfo->Id));
+  // A march that has arrived is over: its warning is released and the tower is empty again, for good.
+  Advance(285s);
+  ASSERT_EQ(Tower().dataList().size(), 1u);
+  EXPECT_TRUE(row->transformData.timeLbl->node->ActiveSelf());
+  Advance(15s);
   Frame(3);
+  EXPECT_TRUE(Tower().dataList().empty());
   EXPECT_TRUE(window->noWarningObj->ActiveSelf());
   EXPECT_FALSE(Tower_()->fireEffect->ActiveSelf());
 }

@@ -102,9 +102,26 @@ void ChangeLook(Walk& w) {
   w.Frame(3);
 }
 
-constexpr int32_t kFirstQuest = 1001, kUnfinishedQuest = 1002;
+constexpr int32_t kFirstQuest = 1001, kUnfinishedQuest = 1002, kFirstDaily = 2001;
+constexpr int32_t kFirstGear = 20, kSecondGear = 40;
 
 game::QuestsManager& Quests() { return *game::GameDocument::Instance()->QuestsManager; }
+
+// The daily quests done, and the first of them claimed for the day's first score.
+void FirstDailyClaimed(Walk& w) {
+  w.Command("quests");
+  w.Await(Quests().QuestsAward(kFirstDaily));
+  w.Frame(2);
+}
+
+// What a gear of the daily score pays, as its reward box lists it.
+Goods DailyGear(int32_t score) {
+  for (const auto& row : game::TableLoader::Config().DropGroup()) {
+    if (row->Type == 2 && row->GroupId == score) return DropOf(row->TeamId);
+  }
+  ADD_FAILURE() << "no gear at " << score;
+  return {};
+}
 
 // What the quest's reward pays as its row shows it: its drop group, the lord's experience as the lord takes it.
 Goods QuestReward(int32_t id) {
@@ -138,6 +155,12 @@ WALK_ROWS(Player) {
                 EXPECT_TRUE(!quest || quest->state != static_cast<int32_t>(game::QuestsState::Finished))
                     << "the quest is no longer waiting to be claimed";
               }},
+      Row{.request = "CS_QuestsDaily",
+          .what = "claims the daily score's first gear, a daily quest claimed, for what its reward box lists; once",
+          .prepare = FirstDailyClaimed,
+          .shown = [](Walk&) { return DailyGear(kFirstGear); },
+          .send = [](Walk& w) { w.Await(Quests().QuestDailyAward(kFirstGear)); },
+          .check = [](Walk&) { EXPECT_FALSE(DailyGear(kFirstGear).empty()) << "the gear pays something"; }},
       Row{.request = "CS_ChangeName",
           .what = "renames the lord from the profile, paying the rename card's gold as its question says",
           .shown =
@@ -291,6 +314,10 @@ WALK_UNTAPPED(Player) {
                      const bool claimed = early && early->state == static_cast<int32_t>(game::QuestsState::Delivered);
                      return claimed || Quests().GetQuestsById(999999);
                    }},
+      Untapped{.request = "CS_QuestsDaily",
+               .what = "claims the daily score's second gear with the score at the first",
+               .prepare = FirstDailyClaimed,
+               .send = [](Walk& w) { return w.Await(Quests().QuestDailyAward(kSecondGear)); }},
       Untapped{.request = "CS_ChangeName",
                .what = "renames the lord to the name worn now, which the rename window does not send",
                .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
@@ -378,8 +405,5 @@ WALK_LEFT_OUT(Player) {
       LeftOut{"CS_QuestChapterAward",
               "needs a chapter's quests done; TableWalkJourney.EveryRewardSourcePaysOnceAndRefusesASecondClaim claims "
               "the first chapter, paid once and refused again"},
-      LeftOut{"CS_QuestsDaily",
-              "needs the daily score; TableWalkJourney.EveryRewardSourcePaysOnceAndRefusesASecondClaim claims the "
-              "score's 20 and 40, paid once and refused again"},
   };
 }
