@@ -8,6 +8,7 @@
 #include "events/quests/QuestsManager.h"
 #include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
+#include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Queues.h"
 #include "protocol/city/Science.h"
@@ -338,6 +339,10 @@ TEST_F(PlayedGoalsJourney, TheBanditHuntCountsTheBandsOfItsKindAndLevelBeaten) {
   for (int beaten = 1; beaten <= 3; ++beaten) {
     const auto band = NearestOf(sandbox::kMonsterScene, 1001);
     ASSERT_TRUE(band) << beaten;
+    // The army's wounded stay in the hospital: it is filled up again from the camp, as its supply button does.
+    server->RunCommand("addsold 1000");
+    game::ServerConnector::SendToGameSvr(CS_AutoAddSold{.ArmyId = 1});
+    Frame(2);
     March(*band);
     ASSERT_TRUE(RunUntil([&] { return !OwnMarch(1); }, 20min));
     EXPECT_EQ(task()->CurrNum, beaten);
