@@ -1,11 +1,13 @@
 // The role's armies and idle soldiers. A saved army holds its heroes (they are at war, at home) and its soldiers,
 // which leave the idle pool until the army lets them go.
 
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "config/army/Armies.h"
 #include "protocol/army/Armies.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/CityContest.h"
 #include "sandbox/Rules.h"
@@ -152,15 +154,57 @@ bool Held(Player& player, const List<Ptr<SoldBean>>& beans) {
   return std::ranges::all_of(named, [&](const auto& kind) { return kind.second <= IdleCount(player, kind.first); });
 }
 
-// Each stack becomes the next level of its kind.
+// The camp that trains a troop type: blades, spears and horse their own, every other type the archers'.
+int CampTypeOf(int troopType) {
+  switch (troopType) {
+    case 1: return 10022;
+    case 2: return 10024;
+    case 4: return 10023;
+    default: return 10021;
+  }
+}
+
+// The level of the player's highest camp of that building type; 0 without one.
+int CampLevel(Player& player, int buildingType) {
+  int level = 0;
+  for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+    if (building->BuildingType == buildingType) level = std::max(level, building->Level);
+  }
+  return level;
+}
+
+// What a stack is promoted into: the highest level of its type that its camp can train, when that is above its own.
+Ptr<SoldierDefine> PromotionOf(Player& player, const SoldierDefine& kind) {
+  const int campLevel = CampLevel(player, CampTypeOf(kind.Type));
+  Ptr<SoldierDefine> target;
+  for (const auto& row : Rows<SoldierDefine>()) {
+    if (row->Type != kind.Type || row->Unlock > campLevel) continue;
+    if (!target || row->Level > target->Level) target = row;
+  }
+  return target && target->Level > kind.Level ? target : nullptr;
+}
+
+// n soldiers are worth n × their value; the promoted stack is as many of the target as that buys, rounded down.
+int PromotedCount(const SoldierDefine& from, const SoldierDefine& to, int count) {
+  if (to.Value == 0) return 0;
+  return static_cast<int>(
+      std::floor(static_cast<float>(count) * static_cast<float>(from.Value) / static_cast<float>(to.Value)));
+}
+
+// Each stack becomes the highest level its camp trains, at the worth of the soldiers given up.
 bool Promote(Player& player, const CS_SoldUpLevel& request) {
   if (!Held(player, request.SoldUp)) return false;
+  List<std::pair<Ptr<SoldierDefine>, Ptr<SoldierDefine>>> steps;
   for (const auto& bean : request.SoldUp) {
-    if (!FindRow(&SoldierDefine::Id, bean->SoldId + 1)) return false;
+    const auto kind = FindRow(&SoldierDefine::Id, bean->SoldId);
+    const auto target = kind ? PromotionOf(player, *kind) : nullptr;
+    if (!target) return false;
+    steps.push_back({kind, target});
   }
-  for (const auto& bean : request.SoldUp) {
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const auto& bean = request.SoldUp[static_cast<int>(i)];
     AddIdle(player, bean->SoldId, -bean->SoldNum);
-    AddIdle(player, bean->SoldId + 1, bean->SoldNum);
+    AddIdle(player, steps[i].second->Id, PromotedCount(*steps[i].first, *steps[i].second, bean->SoldNum));
   }
   player.Send(player.State<SC_SoldInfo>());
   return true;

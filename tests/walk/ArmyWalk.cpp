@@ -1,5 +1,11 @@
 // The armies' requests: formations, the wall's defenders and the soldiers' ranks, as their windows send them.
 
+#include <cmath>
+
+#include "city/troops/Soldier.h"
+#include "config/army/Armies.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
@@ -36,6 +42,20 @@ game::CS_SoldCastOff Dismissal(int count) {
   game::CS_SoldCastOff request;
   request.CastOff.push_back(game::New<game::SoldBean>(game::SoldBean{.SoldId = kSwordsman, .SoldNum = count}));
   return request;
+}
+
+// What the promotion panel shows a stack of a kind becomes: the highest level of its type that the player can train,
+// at as many as the stack's worth buys of it, rounded down.
+std::pair<int, int> PromotedInto(int kind, int count) {
+  const auto from = game::ToSoldierDefine(kind);
+  game::Maybe<const game::SoldierDefine> target;
+  for (const auto row : game::TableLoader::Config().Soldier()) {
+    if (!from || row->Type != from->Type || !game::Soldier::CanSoldierTraining(row)) continue;
+    if (!target || row->Level > target->Level) target = row;
+  }
+  if (!from || !target || target->Value == 0) return {0, 0};
+  return {target->Id, static_cast<int>(std::floor(static_cast<float>(count) * static_cast<float>(from->Value) /
+                                                  static_cast<float>(target->Value)))};
 }
 
 game::CS_SoldUpLevel Promotion(int count) {
@@ -160,9 +180,19 @@ WALK_ROWS(Army) {
                 EXPECT_EQ(Led(w), Leads(kFirstHero));
               }},
       Row{.request = "CS_SoldUpLevel",
-          .what = "promotes thirty of a hundred idle swordsmen a rank, the count on the promotion panel's slider",
-          .prepare = [](Walk& w) { w.Command("addsold 100"); },
-          .shown = [](Walk&) { return Goods{{Soldiers(kSwordsman), -30}, {Soldiers(kVeteran), 30}}; },
+          .what = "promotes thirty of a hundred idle swordsmen, the count on the promotion panel's slider, into the "
+                  "highest level their camp trains, as many as the panel shows",
+          .prepare =
+              [](Walk& w) {
+                w.Command("addsold 100");
+                w.Command("buildlv 10022 6");
+              },
+          .shown =
+              [](Walk&) {
+                const auto [target, count] = PromotedInto(kSwordsman, 30);
+                EXPECT_NE(target, kVeteran) << "the camp trains a level above the next";
+                return Goods{{Soldiers(kSwordsman), -30}, {Soldiers(target), count}};
+              },
           .send = [](Walk& w) { w.Operate(Promotion(30)); },
           .again = Again::Repeats,
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
@@ -198,6 +228,14 @@ WALK_UNTAPPED(Army) {
                      request.SoldUp.push_back(request.SoldUp[0]->Clone());
                      return w.Operate(request);
                    }},
+      Untapped{.request = "CS_SoldUpLevel",
+               .what = "promotes swordsmen while their camp trains nothing above them, the level-up button greyed",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command("addsold 100");
+                     w.Command("buildlv 10022 1");
+                   },
+               .send = [](Walk& w) { return w.Operate(Promotion(30)); }},
       Untapped{.request = "CS_SoldUpLevel",
                .what = "promotes one swordsman more than are idle",
                .send = [](Walk& w) { return w.Operate(Promotion(Idle(w, kSwordsman) + 1)); }},
