@@ -13,13 +13,18 @@ namespace {
 using State = TalantManager::TalentActiveState;
 
 // Talent 1 opens the tree; 2 needs 1 at level 1 (all of), 3 needs 1:2 or 2:1 (any of), 4 needs player level 5.
+// A talent that the stand-in knows: its level rows come from the sample, which the rows below do not replace there.
+constexpr int32_t kSampleTalent = 101;
+
 class TalentsJourney : public test::SandboxClientTest {
  protected:
   TalentsJourney() {
     const List<Ptr<TalentDefine>> talents{New<TalentDefine>(TalentDefine{.Id = 1, .MaxLevel = 2}),
                                           New<TalentDefine>(TalentDefine{.Id = 2, .MaxLevel = 1}),
                                           New<TalentDefine>(TalentDefine{.Id = 3, .MaxLevel = 1}),
-                                          New<TalentDefine>(TalentDefine{.Id = 4, .MaxLevel = 1})};
+                                          New<TalentDefine>(TalentDefine{.Id = 4, .MaxLevel = 1}),
+                                          // The sample's first talent, whose levels the stand-in reads from the sample.
+                                          New<TalentDefine>(TalentDefine{.Id = kSampleTalent, .MaxLevel = 3})};
     UseRows<TalentDefine>("Talent", {*talents[0], *talents[1], *talents[2], *talents[3]});
     UseRows<TalentLevelDefine>("TalentLevel",
                                {{.TalentId = 1, .Level = 1, .Power = 10, .TotalPower = 10},
@@ -95,16 +100,16 @@ TEST_F(TalentsJourney, TheSandboxsPushesAreWhatChangesThePages) {
   LogIn();
   ASSERT_TRUE(Talents().IsTalentGroupExist(1));
   EXPECT_EQ(Talents().AllData.at(1)->Point, 1);
-  ASSERT_TRUE(Await(Talents().LearnTelent(1, 1)));
-  EXPECT_EQ(Talents().GetTalentDataById(1, 1)->Level, 1);
+  ASSERT_TRUE(Await(Talents().LearnTelent(1, kSampleTalent)));
+  EXPECT_EQ(Talents().GetTalentDataById(1, kSampleTalent)->Level, 1);
   EXPECT_EQ(Talents().AllData.at(1)->Point, 0);
-  EXPECT_FALSE(Await(Talents().LearnTelent(1, 1)));  // no point left
+  EXPECT_FALSE(Await(Talents().LearnTelent(1, kSampleTalent)));  // no point left
 
   const TalentPages saved = Talents().DeepCloneAllData();
   ASSERT_TRUE(Await(Talents().ResetTanlent(1)));
-  EXPECT_EQ(Talents().GetTalentDataById(1, 1)->Level, 0);
+  EXPECT_EQ(Talents().GetTalentDataById(1, kSampleTalent)->Level, 0);
   EXPECT_EQ(Talents().AllData.at(1)->Point, 1);
-  EXPECT_EQ(saved.at(1)->TalentDatas.at(1)->Level, 1);  // the copy kept its own records
+  EXPECT_EQ(saved.at(1)->TalentDatas.at(kSampleTalent)->Level, 1);  // the copy kept its own records
 
   ASSERT_TRUE(Await(Talents().ToggleGroup(2)));
   EXPECT_EQ(Talents().AllData.Keys(), (List<int32_t>{1, 2}));
