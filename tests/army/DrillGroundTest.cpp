@@ -254,6 +254,7 @@ TEST_F(DrillGroundTest, TheTemporaryTeamKeepsItsSoldiersOutOfThePool) {
 }
 
 TEST_F(DrillGroundTest, SoldierRequestsTellTheirResult) {
+  server->RunCommand("buildlv 10022 6");  // the blades' camp trains a level above the swordsmen, so they can rise
   int called = 0;
   Await(Army().Send_SoldierLevelUp(CS_SoldUpLevel{.SoldUp = {New<SoldBean>(SoldBean{.SoldId = 1001, .SoldNum = 100})}},
                                    {kNoOwner, [&] { ++called; }}));
