@@ -64,19 +64,23 @@ struct Case {
 
 void PrintTo(const Case& one, std::ostream* out) { *out << one.feature << ": " << one.name; }
 
-std::vector<Case> AllRows() {
-  std::vector<Case> cases;
+// Every registered entry of a kind, each named for its request, with _2, _3 for a request's further entries.
+template <class Entry, class Named>
+std::vector<Named> Numbered() {
+  std::vector<Named> cases;
   std::map<std::string, int, std::less<>> seen;
-  for (const auto& [feature, list] : Registry<Row>()) {
-    for (Row& row : list()) {
-      const int n = ++seen[std::string(row.request)];
-      std::string name(row.request);
+  for (const auto& [feature, list] : Registry<Entry>()) {
+    for (Entry& entry : list()) {
+      const int n = ++seen[std::string(entry.request)];
+      std::string name(entry.request);
       if (n > 1) name += "_" + std::to_string(n);
-      cases.push_back({feature, std::move(name), std::move(row)});
+      cases.push_back({feature, std::move(name), std::move(entry)});
     }
   }
   return cases;
 }
+
+std::vector<Case> AllRows() { return Numbered<Row, Case>(); }
 
 std::string ItemName(int id) {
   if (id == kHeroes) return "heroes";
@@ -488,19 +492,7 @@ struct UntappedCase {
 
 void PrintTo(const UntappedCase& one, std::ostream* out) { *out << one.feature << ": " << one.name; }
 
-std::vector<UntappedCase> AllUntapped() {
-  std::vector<UntappedCase> cases;
-  std::map<std::string, int, std::less<>> seen;
-  for (const auto& [feature, list] : Registry<Untapped>()) {
-    for (Untapped& untapped : list()) {
-      const int n = ++seen[std::string(untapped.request)];
-      std::string name(untapped.request);
-      if (n > 1) name += "_" + std::to_string(n);
-      cases.push_back({feature, std::move(name), std::move(untapped)});
-    }
-  }
-  return cases;
-}
+std::vector<UntappedCase> AllUntapped() { return Numbered<Untapped, UntappedCase>(); }
 
 class UntappedWalk : public Compared, public testing::WithParamInterface<UntappedCase> {};
 
