@@ -161,14 +161,24 @@ using namespace game;
 constexpr int kBossScene = 19, kCampScene = 12;
 constexpr TextId kFirstGathering{31203};  // the rally window's first gathering time, "5 min"
 
-// The nearest world boss, as the map's view shows it; the boss window's create and its team window send its id, its
-// kinds and its tile.
-Ptr<SC_ViewMoveOne> Boss(Walk& w) { return Nearest(w, kBossScene); }
-
-// The team that a new lord finds open against that boss, which a stand-in lord captains with a place left.
+// The team that a new lord finds open against the world boss nearest the city, which a stand-in lord captains with
+// a place left.
 Ptr<TeamListInfo> StandInsTeam(Walk& w) {
   for (const auto& team : w.Ask<SC_TeamListInfo>(CS_TeamListInfo{.Type = 0}).Info) {
     if (team->PlayerId != Lord().Id) return team;
+  }
+  return nullptr;
+}
+
+// That boss, as the map's view over its tile shows it; the boss window's create and its team window send its id, its
+// kinds and its tile.
+Ptr<SC_ViewMoveOne> Boss(Walk& w) {
+  const auto team = StandInsTeam(w);
+  if (!team || !team->Def) return nullptr;
+  const auto view =
+      w.Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = team->Def->Posx, .Posy = team->Def->Posy});
+  for (const auto& object : view.Infos) {
+    if (object->SceneType == kBossScene && object->X == team->Def->Posx && object->Y == team->Def->Posy) return object;
   }
   return nullptr;
 }
@@ -577,10 +587,18 @@ WALK_ROWS(WorldMap) {
                 ASSERT_TRUE(rally) << "the rally is open";
                 EXPECT_EQ(rally->ArmyId, 1);
                 EXPECT_TRUE(sandbox::ArmyAway(w.Me(), 1)) << "the army waits for the rally";
-              },
-          .lasts = [](Walk&) { return int64_t{60} * FirstGatheringMinutes(); },
-          .arrives = [](Walk&) { return Goods{}; },
-          .done = [](Walk& w) { return rallyCamp && MarchesOn(w, 1, *rallyCamp); }},
+                // The gathering lasts the time that the window's toggle shows: a second before it is up the army
+                // waits, and at its end it marches on the camp. (A night away, it has fought there and is home with
+                // the camp's spoils, which no window of the rally names.)
+                const int64_t shown = int64_t{60} * FirstGatheringMinutes();
+                EXPECT_EQ(rally->EndTime - rally->StartTime, shown * sandbox::kSecond);
+                ASSERT_TRUE(rallyCamp);
+                w.Advance(std::chrono::milliseconds(rally->EndTime - sandbox::kSecond - sandbox::Now()));
+                EXPECT_FALSE(MarchesOn(w, 1, *rallyCamp)) << "a second before the gathering ends";
+                w.Advance(std::chrono::milliseconds(rally->EndTime - sandbox::Now()));
+                w.Frame(3);
+                EXPECT_TRUE(MarchesOn(w, 1, *rallyCamp)) << "as the gathering ends";
+              }},
       Row{.request = "CS_MassApply",
           .what = "joins a guild mate's rally with the first army from its info window; joined, the lord does not "
                   "join again",
