@@ -206,8 +206,9 @@ bool CreateTeam(Walk& w, int army) {
 // The team window's join, after the army picker: the army picked, and the captain, the captain's army and the team as
 // the window shows them.
 bool JoinTeam(Walk& w, const Ptr<TeamListInfo>& team, int army) {
-  return team && w.Operate(CS_TeamJion{
-                     .MyArmyId = army, .TarPlayerId = team->PlayerId, .TarArmyId = team->ArmyId, .TeamId = team->TeamId});
+  return team &&
+         w.Operate(CS_TeamJion{
+             .MyArmyId = army, .TarPlayerId = team->PlayerId, .TarArmyId = team->ArmyId, .TeamId = team->TeamId});
 }
 
 // The lord's own team with the first army, and a stand-in lord come to it.
@@ -272,14 +273,19 @@ int FirstGatheringMinutes() { return TryParseInt(Split(ToLanguage(kFirstGatherin
 SC_MassInfo OpenRally(Walk& w, int army, int minutes) {
   const auto camp = Warcamp(w);
   if (!camp) return {};
-  return w.Ask<SC_MassInfo>(CS_MassSend{
-      .Posx = camp->X, .Posy = camp->Y, .SceneType = camp->SceneTypeSub, .Id = camp->Id, .ArmyId = army, .Time = minutes});
+  return w.Ask<SC_MassInfo>(CS_MassSend{.Posx = camp->X,
+                                        .Posy = camp->Y,
+                                        .SceneType = camp->SceneTypeSub,
+                                        .Id = camp->Id,
+                                        .ArmyId = army,
+                                        .Time = minutes});
 }
 
 // The rally info window's join, after the army picker: the army picked and the rally as the window shows it.
 bool JoinRally(Walk& w, const Ptr<MassUnitHall>& rally, int army) {
-  return rally && w.Operate(CS_MassApply{
-                      .MyArmyId = army, .TarPlayerId = rally->PlayerId, .TarArmyId = rally->ArmyId, .MassId = rally->MassId});
+  return rally &&
+         w.Operate(CS_MassApply{
+             .MyArmyId = army, .TarPlayerId = rally->PlayerId, .TarArmyId = rally->ArmyId, .MassId = rally->MassId});
 }
 
 // The lord's own rally, led by the first army, as the guild's battle list shows it.
@@ -761,9 +767,8 @@ WALK_QUIET(WorldMap) {
             [](Walk& w) {
               const auto rally = MatesRally(w);
               ASSERT_TRUE(rally);
-              EXPECT_EQ(w.Ask<SC_MassInfo>(CS_MassInfo{.PlayerId = rally->PlayerId,
-                                                        .ArmyId = rally->ArmyId,
-                                                        .MassId = rally->MassId})
+              EXPECT_EQ(w.Ask<SC_MassInfo>(
+                             CS_MassInfo{.PlayerId = rally->PlayerId, .ArmyId = rally->ArmyId, .MassId = rally->MassId})
                             .MassId,
                         rally->MassId);
             }},
@@ -773,11 +778,12 @@ WALK_QUIET(WorldMap) {
               const auto team = OwnTeam(w);
               const auto mate = Mate(w, team);
               ASSERT_TRUE(mate) << "a stand-in lord has come";
-              EXPECT_TRUE(w.Operate(CS_TeamKick{
-                  .TeamId = team->TeamId, .PlayerId = mate->PlayerId, .ArmyId = mate->ArmyInfo->TeamId}));
+              EXPECT_TRUE(w.Operate(
+                  CS_TeamKick{.TeamId = team->TeamId, .PlayerId = mate->PlayerId, .ArmyId = mate->ArmyInfo->TeamId}));
             },
             true},
-      Quiet{"CS_TeamLimtPower", "the captain sets the least power that the lord's own team takes, from the setting window",
+      Quiet{"CS_TeamLimtPower",
+            "the captain sets the least power that the lord's own team takes, from the setting window",
             OwnTeamWithAMate,
             [](Walk& w) {
               const auto team = OwnTeam(w);
@@ -1063,8 +1069,9 @@ WALK_UNTAPPED(WorldMap) {
                    [](Walk& w) {
                      const auto team = StandInsTeam(w);
                      const auto mate = Mate(w, team);
-                     return mate && w.Operate(game::CS_TeamKick{
-                                        .TeamId = team->TeamId, .PlayerId = mate->PlayerId, .ArmyId = mate->ArmyInfo->TeamId});
+                     return mate &&
+                            w.Operate(game::CS_TeamKick{
+                                .TeamId = team->TeamId, .PlayerId = mate->PlayerId, .ArmyId = mate->ArmyInfo->TeamId});
                    }},
       Untapped{.request = "CS_TeamKick",
                .what = "takes the stand-in team's captain out of the lord's own team, where he is not",
