@@ -308,6 +308,8 @@ bool MarchesOn(Walk& w, int army, const SC_ViewMoveOne& target) {
 
 // The warcamp that the rally row aims at, found as it is prepared.
 Ptr<SC_ViewMoveOne> rallyCamp;
+// The boss fights that the fight counter showed before the team's start.
+int fightsBefore = 0;
 
 }  // namespace
 }  // namespace test::walk
@@ -568,18 +570,22 @@ WALK_ROWS(WorldMap) {
               },
           .send =
               [](Walk& w) {
+                if (w.Round() == 1) fightsBefore = GameDocument::Instance()->PlayerManager->GetBossFightNum();
                 const auto team = OwnTeam(w);
                 if (team) w.Operate(CS_TeamGo{.TeamId = team->TeamId});
               },
           .check =
               [](Walk& w) {
                 EXPECT_TRUE(w.Replied());
-                EXPECT_EQ(GameDocument::Instance()->PlayerManager->GetBossFightNum(), 2) << "one of three fights spent";
+                EXPECT_EQ(fightsBefore, 3) << "a new lord's day holds three fights";
+                EXPECT_EQ(GameDocument::Instance()->PlayerManager->GetBossFightNum(), fightsBefore - 1)
+                    << "one fight spent";
                 EXPECT_EQ(OwnTeam(w)->State, 1) << "the team marches";
               }},
       Row{.request = "CS_MassSend",
           .what = "opens a rally on the nearest warcamp with the first army and the rally window's first gathering "
-                  "time; when the gathering ends the army marches on the camp; led, the army opens no second rally",
+                  "time; when the gathering ends the army marches on the camp; away with it, the army opens no second "
+                  "rally",
           .prepare =
               [](Walk& w) {
                 FirstArmyOf50(w);
