@@ -529,9 +529,10 @@ SC_GangUnitInfo MemberInfo(Player& player, const CS_GangUnitInfo& request) {
   const Ptr<GangUnitMsg> unit = FindMember(player, request.PlayerId);
   if (!unit) return {};
   const int32_t offset = static_cast<int32_t>(request.PlayerId % 97);
+  // A stand-in's honour and feats are all of this week's: the card says what the member list says.
   return {.Usal = unit,
-          .CurrHonor = unit->WeekHonor * 3,
-          .CurrFeats = unit->WeekFeats * 3,
+          .CurrHonor = unit->WeekHonor,
+          .CurrFeats = unit->WeekFeats,
           .HallLv = 6 + offset % 9,
           .X = 120 + offset,
           .Y = 200 - offset,

@@ -461,10 +461,16 @@ TEST_F(GuildWindowsJourney, TheMembersSortAppointRemoveAndHandleApplications) {
 
   // A member's card: the leader may appoint, remove and hand over.
   Tap("GangMemberWindow/columns/byName");
+  const std::string listedHonour = TextOf("GangMemberWindow/members/member3/honour");
+  const std::string listedFeats = TextOf("GangMemberWindow/members/member3/feats");
   Tap("GangMemberWindow/members/member3");  // Cedric Marsh, by name
   Frame(3);
   ASSERT_TRUE(IsShown("GangMemberWindow/card"));
   EXPECT_EQ(TextOf("GangMemberWindow/card/name"), "Cedric Marsh");
+  // The card and the row say one honour and one feats of the member.
+  EXPECT_NE(listedHonour, "0");
+  EXPECT_EQ(TextOf("GangMemberWindow/card/facts/honour/value"), listedHonour);
+  EXPECT_EQ(TextOf("GangMemberWindow/card/facts/feats/value"), listedFeats);
   EXPECT_TRUE(IsShown("GangMemberWindow/card/actions/appoint"));
   EXPECT_TRUE(IsShown("GangMemberWindow/card/actions/remove"));
   Picture("GangMemberInfoView");
