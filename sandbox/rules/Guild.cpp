@@ -676,11 +676,11 @@ Ptr<GangScienceLvDefine> NextLevel(const GangScience& science) {
       [&](const GangScienceLvDefine& level) { return level.Id == science.Id && level.Lv == science.Lv + 1; });
 }
 
-// The research of the next level begins, if its points are full and none runs.
+// The research of the next level begins, if its points are full and none runs. The points stay what was given, as
+// the window shows them, until the level comes.
 bool BeginResearch(Player& player, GangScience& science) {
   const Ptr<GangScienceLvDefine> next = NextLevel(science);
   if (!next || science.EndTime != 0 || science.CurrJifen < next->NeedJifen) return false;
-  science.CurrJifen -= next->NeedJifen;
   science.EndTime = Now() + next->NeedTime * kSecond;
   player.StartTimer(kScienceJob, science.Id, science.EndTime);
   return true;
@@ -717,6 +717,7 @@ SC_GangScienceOne Learn(Player& player, const CS_GangScienceLearn& request) {
 void ResearchEnds(Player& player, int64_t id) {
   const Ptr<GangScience> science = HasGuild(player) ? Science(player, static_cast<int32_t>(id)) : nullptr;
   if (!science) return;
+  if (const Ptr<GangScienceLvDefine> reached = NextLevel(*science)) science->CurrJifen -= reached->NeedJifen;
   ++science->Lv;
   science->EndTime = 0;
   Note(player, kResearchLine, {player.Data().Name});

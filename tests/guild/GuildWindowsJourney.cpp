@@ -572,6 +572,15 @@ TEST_F(GuildWindowsJourney, DonatingFillsAScienceAndItsResearchRaisesIt) {
   EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/name"), "Granary Lore");
   EXPECT_TRUE(IsShown("GangScienceWindow/tabs/stage2/lock"));
   Picture("GangScienceWindow");
+  // Each donation's button names what it takes.
+  EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/normal/use/price/amount"), "1000");
+  EXPECT_EQ(Find("GangScienceWindow/sciences/science0/normal/use/price/icon")->Get<Image>()->GetSprite(),
+            UIUtils::GetItemIconByConfigID(13));
+  EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/gold/use/price/amount"), "20");
+  EXPECT_EQ(Find("GangScienceWindow/sciences/science0/gold/use/price/icon")->Get<Image>()->GetSprite(),
+            UIUtils::GetItemIconByConfigID(10));
+  EXPECT_TRUE(
+      ChildrenWithin("GangScienceWindow/sciences/science0/gold/use", "GangScienceWindow/sciences/science0/gold/use"));
   Tap("GangScienceWindow/sciences/science0/normal/use");
   // The question names both of the donation's rewards, which it pays.
   EXPECT_TRUE(Shows("Donate 1000 Food for 5 Gold and 10 Guild Honour?")) << AllTexts();
@@ -589,6 +598,8 @@ TEST_F(GuildWindowsJourney, DonatingFillsAScienceAndItsResearchRaisesIt) {
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   ASSERT_TRUE(IsShown("GangScienceWindow/sciences/science0/researching"));
+  EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/points"), "100/100")
+      << "what was given, while it is researched";
   Picture("GangScienceWindowResearching");
   Advance(601s);
   Frame(3);
