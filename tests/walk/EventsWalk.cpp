@@ -316,8 +316,10 @@ Goods SpoilsNamed(Walk&) {
 // A gift to the wall at the invasion's first stage, as the resources' panel sends it: so many steps of a resource.
 constexpr int32_t kResources = 1, kWallHeroes = 3;
 constexpr int32_t kFood = 13;
-// The role's first hero, of a grade that the wall takes.
-constexpr int32_t kFirstHero = 10027;
+// A hero that joins idle, of a grade that the wall takes.
+constexpr int32_t kWallHero = 10041;
+
+void HeroJoins(Walk& w) { w.Command(fmt::format("hero {}", kWallHero)); }
 
 int32_t StepOf(int32_t resource) {
   for (const auto row : game::TableLoader::Config().WokouJX()) {
@@ -1066,10 +1068,15 @@ WALK_UNTAPPED(Events) {
                    }},
       Untapped{.request = "CS_WKjx",
                .what = "sends the same hero twice in one gift to the wall",
-               .send = [](Walk& w) { return Give(w, kWallHeroes, {{kFirstHero, 1}, {kFirstHero, 1}}); }},
+               .prepare = HeroJoins,
+               .send = [](Walk& w) { return Give(w, kWallHeroes, {{kWallHero, 1}, {kWallHero, 1}}); }},
       Untapped{.request = "CS_WKjx",
                .what = "sends a hero to the wall who keeps its watch there already",
-               .prepare = [](Walk& w) { Give(w, kWallHeroes, {{kFirstHero, 1}}); },
-               .send = [](Walk& w) { return Give(w, kWallHeroes, {{kFirstHero, 1}}); }},
+               .prepare =
+                   [](Walk& w) {
+                     HeroJoins(w);
+                     ASSERT_TRUE(Give(w, kWallHeroes, {{kWallHero, 1}})) << "on the wall";
+                   },
+               .send = [](Walk& w) { return Give(w, kWallHeroes, {{kWallHero, 1}}); }},
   };
 }
