@@ -45,8 +45,8 @@ constexpr int32_t kDonationStage = 1;
 
 struct CounterAttack {
   int32_t instance = 0;
-  int32_t army = 0;          // the army the player leads in it
-  int64_t pausedUntil = 0;   // the army cannot move before then
+  int32_t army = 0;         // the army the player leads in it
+  int64_t pausedUntil = 0;  // the army cannot move before then
   SAVED(instance, army, pausedUntil);
 };
 
@@ -280,8 +280,7 @@ int32_t FirstEnergy(int32_t instance) {
 bool Start(Player& player, const CS_WKFG& request) {
   if (player.State<CounterAttack>().instance != 0) return false;
   SC_WKMainPanel& panel = Panel(player);
-  if (panel.Stage != 4 || panel.CanFG == 0 || request.WaidiId != panel.WaidiId ||
-      !ArmyAtHome(player, request.ArmyId)) {
+  if (panel.Stage != 4 || panel.CanFG == 0 || request.WaidiId != panel.WaidiId || !ArmyAtHome(player, request.ArmyId)) {
     return false;
   }
   const auto fg = FindRow<WokouFGDefine>([&](const WokouFGDefine& r) { return r.Id == request.WaidiId; });

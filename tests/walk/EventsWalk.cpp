@@ -6,14 +6,13 @@
 #include "config/events/Activities.h"
 #include "config/events/Invasion.h"
 #include "config/events/SignIn.h"
-#include "config/worldmap/Map.h"
 #include "config/events/WishPool.h"
 #include "config/store/TableLoader.h"
-#include "items/drops/DropManager.h"
-#include "sandbox/core/Tables.h"
 #include "config/worldmap/Expeditions.h"
+#include "config/worldmap/Map.h"
 #include "events/bounties/OfferRewardWindow.h"
 #include "events/prayer/PrayManager.h"
+#include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
 #include "protocol/events/Activities.h"
@@ -27,6 +26,7 @@
 #include "protocol/events/WorldTrend.h"
 #include "protocol/worldmap/Marches.h"
 #include "pve/invasion/ForeignMnager.h"
+#include "sandbox/core/Tables.h"
 #include "sandbox/rules/WorldMap.h"
 #include "ui/helpers/Formats.h"
 #include "walk/RequestWalk.h"
@@ -133,7 +133,6 @@ game::TaskOneInfo LogInTask(Walk& w) {
   const auto task = info.Infos.Find([](const auto& one) { return one->TaskId == kLogInTask; });
   return task ? *task : game::TaskOneInfo{};
 }
-
 
 // ---- The rolled prizes: what the last reply named as won.
 
@@ -330,7 +329,8 @@ int32_t StepOf(int32_t resource) {
 
 bool Give(Walk& w, int32_t type, std::vector<std::pair<int32_t, int32_t>> entries) {
   game::CS_WKjx gift{.WaidiId = w.Ask<game::SC_WKMainPanel>(game::CS_WKMainPanel{}).WaidiId, .JxType = type};
-  for (const auto& [id, num] : entries) gift.Data.push_back(game::New<game::WKKeyValue>(game::WKKeyValue{.Id = id, .Num = num}));
+  for (const auto& [id, num] : entries)
+    gift.Data.push_back(game::New<game::WKKeyValue>(game::WKKeyValue{.Id = id, .Num = num}));
   return w.Operate(gift);
 }
 }  // namespace
@@ -730,38 +730,54 @@ WALK_ROWS(Events) {
 
 WALK_QUIET(Events) {
   return {
-      Quiet{"CS_ActivityList", "asks for the activities' schedule", {},
-            [](Walk& w) { w.Post(game::CS_ActivityList{}); }},
+      Quiet{
+          "CS_ActivityList", "asks for the activities' schedule", {}, [](Walk& w) { w.Post(game::CS_ActivityList{}); }},
       Quiet{"CS_BanditPanel", "asks for the bandit hunt's tasks", {}, [](Walk& w) { w.Post(game::CS_BanditPanel{}); }},
       Quiet{"CS_DialPanel", "asks for the wheel's prizes", {}, [](Walk& w) { w.Post(game::CS_DialPanel{}); }},
       Quiet{"CS_GemBoxPanel", "asks for the treasure pot's state", {}, [](Walk& w) { w.Post(game::CS_GemBoxPanel{}); }},
-      Quiet{"CS_GetLoginRwInfo", "asks for the sign-in's days", {},
-            [](Walk& w) { w.Post(game::CS_GetLoginRwInfo{}); }},
-      Quiet{"CS_GetMyRank", "asks for the invasion's ranking of the player", {},
+      Quiet{"CS_GetLoginRwInfo", "asks for the sign-in's days", {}, [](Walk& w) { w.Post(game::CS_GetLoginRwInfo{}); }},
+      Quiet{"CS_GetMyRank",
+            "asks for the invasion's ranking of the player",
+            {},
             [](Walk& w) { w.Post(game::CS_GetMyRank{}); }},
-      Quiet{"CS_GetRankFightPanel", "asks for the places of the lords' power race and of the heroes' race, as their "
-            "pages open", {},
+      Quiet{"CS_GetRankFightPanel",
+            "asks for the places of the lords' power race and of the heroes' race, as their "
+            "pages open",
+            {},
             [](Walk& w) {
               w.Post(game::CS_GetRankFightPanel{.RankType = 1});
               w.Post(game::CS_GetRankFightPanel{.RankType = 2});
             }},
-      Quiet{"CS_GetSevenDayInfo", "asks for the seven days' goals", {},
+      Quiet{"CS_GetSevenDayInfo",
+            "asks for the seven days' goals",
+            {},
             [](Walk& w) { w.Post(game::CS_GetSevenDayInfo{}); }},
-      Quiet{"CS_GetWellbeingPanel", "asks for the welfare fund's steps", {},
+      Quiet{"CS_GetWellbeingPanel",
+            "asks for the welfare fund's steps",
+            {},
             [](Walk& w) { w.Post(game::CS_GetWellbeingPanel{}); }},
       Quiet{"CS_PrayInfo", "asks for the prayers left", {}, [](Walk& w) { w.Post(game::CS_PrayInfo{}); }},
-      Quiet{"CS_SeasonTargetInfo", "asks for the season's goals; the page sends it without a week", {},
+      Quiet{"CS_SeasonTargetInfo",
+            "asks for the season's goals; the page sends it without a week",
+            {},
             [](Walk& w) { w.Post(game::CS_SeasonTargetInfo{}); }},
-      Quiet{"CS_SeasonTargetPanel", "asks for the season's page", {},
+      Quiet{"CS_SeasonTargetPanel",
+            "asks for the season's page",
+            {},
             [](Walk& w) { w.Post(game::CS_SeasonTargetPanel{}); }},
-      Quiet{"CS_SeasontargetRedPoint", "asks for the season's badge", {},
+      Quiet{"CS_SeasontargetRedPoint",
+            "asks for the season's badge",
+            {},
             [](Walk& w) { w.Post(game::CS_SeasontargetRedPoint{}); }},
-      Quiet{"CS_TaskActivityInfo", "asks for the drills' tasks, as their page opens", {},
+      Quiet{"CS_TaskActivityInfo",
+            "asks for the drills' tasks, as their page opens",
+            {},
             [](Walk& w) { w.Post(game::CS_TaskActivityInfo{.ActivityId = kDrills}); }},
       Quiet{"CS_WKMainPanel", "asks for the invasion's page", {}, [](Walk& w) { w.Post(game::CS_WKMainPanel{}); }},
-      Quiet{"CS_WishPoolInfo", "asks for the wish pool's state", {},
-            [](Walk& w) { w.Post(game::CS_WishPoolInfo{}); }},
-      Quiet{"CS_WishPoolShop", "asks for the wish shop's offers and what is left of each", {},
+      Quiet{"CS_WishPoolInfo", "asks for the wish pool's state", {}, [](Walk& w) { w.Post(game::CS_WishPoolInfo{}); }},
+      Quiet{"CS_WishPoolShop",
+            "asks for the wish shop's offers and what is left of each",
+            {},
             [](Walk& w) { w.Post(game::CS_WishPoolShop{}); }},
       Quiet{"CS_XSPanelFB", "asks for the bounties posted", BeBountyLevel,
             [](Walk& w) { w.Post(game::CS_XSPanelFB{}); }},
@@ -776,7 +792,8 @@ WALK_UNTAPPED(Events) {
                .what = "claims a task of the drills not yet done",
                .send =
                    [](Walk& w) {
-                     const auto info = w.Ask<game::SC_TaskActivityInfo>(game::CS_TaskActivityInfo{.ActivityId = kDrills});
+                     const auto info =
+                         w.Ask<game::SC_TaskActivityInfo>(game::CS_TaskActivityInfo{.ActivityId = kDrills});
                      const auto open = info.Infos.Find([](const auto& one) { return one->State == 1; });
                      if (!open) ADD_FAILURE() << "every task of the drills is done";
                      const auto reply = w.Ask<game::SC_TaskOne>(
@@ -787,7 +804,8 @@ WALK_UNTAPPED(Events) {
                .what = "claims the first day's goal of a building at level 2, not yet reached",
                .send =
                    [](Walk& w) {
-                     return w.Ask<game::SC_GetSevenDayTargetRw>(game::CS_GetSevenDayTargetRw{.Id = 7102, .Day = kFirstDay})
+                     return w.Ask<game::SC_GetSevenDayTargetRw>(
+                                 game::CS_GetSevenDayTargetRw{.Id = 7102, .Day = kFirstDay})
                                 .Result == 1;
                    }},
       Untapped{.request = "CS_BuySevenDayGift",
@@ -846,17 +864,15 @@ WALK_UNTAPPED(Events) {
                    [](Walk& w) {
                      return w.Ask<game::SC_SignRewawrd>(game::CS_LoginRwSignInAdd{.Day = kFirstDay}).Result == 1;
                    }},
-      Untapped{.request = "CS_LoginRwSignInAdd",
-               .what = "makes up a day still to come, which the page shows locked",
-               .send =
-                   [](Walk& w) {
-                     return w.Ask<game::SC_SignRewawrd>(game::CS_LoginRwSignInAdd{.Day = 3}).Result == 1;
-                   }},
-      Untapped{.request = "CS_GetTotalLoginRw",
-               .what = "opens the box of three days signed with one day signed",
-               .prepare = SignToday,
-               .send =
-                   [](Walk& w) { return w.Ask<game::SC_SignRewawrd>(game::CS_GetTotalLoginRw{.Day = 3}).Result == 1; }},
+      Untapped{
+          .request = "CS_LoginRwSignInAdd",
+          .what = "makes up a day still to come, which the page shows locked",
+          .send = [](Walk& w) { return w.Ask<game::SC_SignRewawrd>(game::CS_LoginRwSignInAdd{.Day = 3}).Result == 1; }},
+      Untapped{
+          .request = "CS_GetTotalLoginRw",
+          .what = "opens the box of three days signed with one day signed",
+          .prepare = SignToday,
+          .send = [](Walk& w) { return w.Ask<game::SC_SignRewawrd>(game::CS_GetTotalLoginRw{.Day = 3}).Result == 1; }},
       Untapped{.request = "CS_WishPoolGetTotal",
                .what = "claims the box of ten wishes before any wish",
                .send = [](Walk& w) { return w.Operate(game::CS_WishPoolGetTotal{.Id = kFirstWishBox}); }},
@@ -898,13 +914,11 @@ WALK_UNTAPPED(Events) {
                      const int32_t free = w.Ask<game::SC_XSReleaseInfo>(game::CS_XSPanelFB{}).FreeNum;
                      return w.Ask<game::SC_XSReleaseInfo>(game::CS_XSCancel{.TarPlayerId = kAldric}).FreeNum != free;
                    }},
-      Untapped{.request = "CS_XSReceive",
-               .what = "takes a bounty that the board does not hold",
-               .prepare = BeBountyLevel,
-               .send =
-                   [](Walk& w) {
-                     return w.Ask<game::SC_XSTaskList>(game::CS_XSReceive{.XsId = 999'999}).Num != 5;
-                   }},
+      Untapped{
+          .request = "CS_XSReceive",
+          .what = "takes a bounty that the board does not hold",
+          .prepare = BeBountyLevel,
+          .send = [](Walk& w) { return w.Ask<game::SC_XSTaskList>(game::CS_XSReceive{.XsId = 999'999}).Num != 5; }},
       Untapped{.request = "CS_XSGiveUp",
                .what = "gives up a bounty of the board that the lord never took",
                .prepare = BeBountyLevel,
@@ -929,12 +943,10 @@ WALK_UNTAPPED(Events) {
       Untapped{.request = "CS_GetSeasonTargetWeek",
                .what = "claims a season week that no season's page lists",
                .send = [](Walk& w) { return w.Operate(game::CS_GetSeasonTargetWeek{.Week = 99}); }},
-      Untapped{.request = "CS_SeasonTargetReward",
-               .what = "claims a season goal that no season's week lists",
-               .send =
-                   [](Walk& w) {
-                     return w.Operate(game::CS_SeasonTargetReward{.Id = 99, .Week = 99, .TaskId = 99});
-                   }},
+      Untapped{
+          .request = "CS_SeasonTargetReward",
+          .what = "claims a season goal that no season's week lists",
+          .send = [](Walk& w) { return w.Operate(game::CS_SeasonTargetReward{.Id = 99, .Week = 99, .TaskId = 99}); }},
       Untapped{.request = "CS_BuySeasonTarget",
                .what = "buys the season's goals with no gold",
                .prepare = [](Walk& w) { w.Command("set 10 0"); },
@@ -1062,10 +1074,7 @@ WALK_UNTAPPED(Events) {
       Untapped{.request = "CS_WKjx",
                .what = "gives the food twice in one gift, more than the lord holds together",
                .prepare = [](Walk& w) { w.Command(fmt::format("set {} {}", kFood, StepOf(kFood) * 3 / 2)); },
-               .send =
-                   [](Walk& w) {
-                     return Give(w, kResources, {{kFood, StepOf(kFood)}, {kFood, StepOf(kFood)}});
-                   }},
+               .send = [](Walk& w) { return Give(w, kResources, {{kFood, StepOf(kFood)}, {kFood, StepOf(kFood)}}); }},
       Untapped{.request = "CS_WKjx",
                .what = "sends the same hero twice in one gift to the wall",
                .prepare = HeroJoins,
