@@ -381,12 +381,17 @@ class TimedWalk : public Compared, public testing::WithParamInterface<Case> {
   Started Start(const Row& row) {
     if (row.prepare) row.prepare(*this);
     Frame(3);
-    const int64_t seconds = row.lasts(*this);
-    EXPECT_GT(seconds, 1) << "a job shows a time of more than a second";
+    int64_t seconds = row.countsDown ? 0 : row.lasts(*this);
     Started started{.arrives = row.arrives ? WithoutZeros(row.arrives(*this)) : Goods{}};
     started.end = sandbox::Now() + seconds * sandbox::kSecond;
     round_ = 1;
     row.send(*this);
+    if (row.countsDown) {
+      // The count-down runs from the moment it is read.
+      seconds = row.lasts(*this);
+      started.end = sandbox::Now() + seconds * sandbox::kSecond;
+    }
+    EXPECT_GT(seconds, 1) << "a job shows a time of more than a second";
     started.sent = Read();
     if (row.done) EXPECT_FALSE(row.done(*this)) << "the result has come as the job began";
     return started;
