@@ -39,9 +39,9 @@ const std::set<std::string, std::less<>> kWalkedFolders = {
 // The features whose every request is sent as its tap sends it and has its untapped cases: the completeness test
 // holds them to a `send` for each quiet request with fields, and to an Untapped case for each row's request and each
 // quiet request that `holds`.
-const std::set<std::string, std::less<>> kTappedFeatures = {"App",   "Army",  "Battle", "Campaign", "City",
-                                                            "Court", "Guild", "Heroes", "Items",    "Player",
-                                                            "Pve",   "Shop",  "Social"};
+const std::set<std::string, std::less<>> kTappedFeatures = {"App",    "Army",   "Battle", "Campaign", "City",
+                                                            "Court",  "Events", "Guild",  "Heroes",   "Items",
+                                                            "Player", "Pve",    "Shop",   "Social"};
 
 template <class T>
 struct Registered {
@@ -326,9 +326,10 @@ class RowWalk : public Compared, public testing::WithParamInterface<Case> {
     round_ = round;
     row.send(*this);
     const Reading after = Read();
+    const Goods whole = row.won ? WithoutZeros(expected + row.won(*this)) : expected;
     const Goods onServer = Change(before.server, after.server), asHeld = Change(before.client, after.client);
-    EXPECT_EQ(Describe(onServer), Describe(expected)) << when << ": the stand-in's goods changed otherwise";
-    EXPECT_EQ(Describe(asHeld), Describe(ItemsOnly(expected))) << when << ": the client holds another change";
+    EXPECT_EQ(Describe(onServer), Describe(whole)) << when << ": the stand-in's goods changed otherwise";
+    EXPECT_EQ(Describe(asHeld), Describe(ItemsOnly(whole))) << when << ": the client holds another change";
     return onServer;
   }
 };
@@ -346,7 +347,7 @@ TEST_P(RowWalk, Plays) {
   if (row.check) row.check(*this);
   switch (row.again) {
     case Again::Refused: SendExpecting(row, 2, {}, "sent again, refused"); break;
-    case Again::Repeats: SendExpecting(row, 2, first, "sent again, repeated"); break;
+    case Again::Repeats: SendExpecting(row, 2, row.won ? shown : first, "sent again, repeated"); break;
     case Again::Differs: {
       const Goods now = row.shown ? WithoutZeros(row.shown(*this)) : Goods{};
       EXPECT_NE(Describe(now), Describe(first)) << "a row that differs the second time shows another change";
