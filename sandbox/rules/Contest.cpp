@@ -361,6 +361,7 @@ const char* CityName(int32_t id) {
 
 constexpr int kFood = 13, kWood = 14;
 constexpr int64_t kReplenishing = 10 * kMinute;
+constexpr const char* kReplenishJob = "garrison";
 
 Garrison& GarrisonOf(Player& player, int32_t cityId) {
   auto& garrisons = State(player).garrisons;
@@ -382,6 +383,10 @@ Garrison& GarrisonOf(Player& player, int32_t cityId) {
     }
   }
   return at->second;
+}
+
+void Replenish(SysArmyInfo& robot) {
+  for (const Ptr<SysArmyGroupInfo>& group : robot.Sold) group->SoldNum = group->SoldNumMax;
 }
 
 int32_t PowerOf(const List<Ptr<SysArmyGroupInfo>>& groups) {
@@ -407,20 +412,24 @@ SC_SysArmyDef SeeGarrison(Player& player, const CS_SysArmyDef& request) {
   return GarrisonMessage(player, request.CityId);
 }
 
-// Recruiting fills every group for the listed resources (or for gold at once); a power-up raises each hero a level.
-// Only a city that the player holds has its garrison's orders.
+// Recruiting for the listed resources fills every group when the replenishment's time is up (the garrison window
+// counts it down), for gold at once; a power-up raises each hero a level. Only a city that the player holds has its
+// garrison's orders, for its own system army, and a recruitment needs a group short of soldiers.
 SC_SysArmyDef OrderGarrison(Player& player, const CS_SysArmyMake& request) {
   if (!HoldsCity(player, request.Cityid)) return GarrisonMessage(player, request.Cityid);
   SysArmyInfo& robot = GarrisonOf(player, request.Cityid).robot;
+  if (request.ArmyId != robot.ArmyId) return GarrisonMessage(player, request.Cityid);
   const Ptr<MapCityDefine> row = City(request.Cityid);
   Goods costs;
   for (const Ptr<Xiaohao>& cost : robot.Xiaohao) costs.push_back({cost->ItemId, cost->ItemNum});
   const bool ready = robot.SoldEndTime <= Now();
-  if (request.Oper == 0 && ready && player.Charge(costs)) {
-    for (const Ptr<SysArmyGroupInfo>& group : robot.Sold) group->SoldNum = group->SoldNumMax;
+  const bool full = std::ranges::all_of(
+      robot.Sold, [](const Ptr<SysArmyGroupInfo>& group) { return group->SoldNum >= group->SoldNumMax; });
+  if (request.Oper == 0 && ready && !full && player.Charge(costs)) {
     robot.SoldEndTime = Now() + kReplenishing;
-  } else if (request.Oper == 1 && row && player.Charge(kGold, row->SysArmySoldGold)) {
-    for (const Ptr<SysArmyGroupInfo>& group : robot.Sold) group->SoldNum = group->SoldNumMax;
+    player.StartTimer(kReplenishJob, request.Cityid, robot.SoldEndTime);
+  } else if (request.Oper == 1 && !full && row && player.Charge(kGold, row->SysArmySoldGold)) {
+    Replenish(robot);
   } else if (request.Oper == 2 && player.Charge(kGold, 100)) {
     for (const Ptr<SysArmyGroupInfo>& group : robot.Sold) ++group->Level;
   }
@@ -529,6 +538,9 @@ SANDBOX_RULES(Contest) {
   rules.On(CallToBattle);
   rules.On(SeeGarrison);
   rules.On(OrderGarrison);
+  rules.OnTimer(kReplenishJob, [](Player& player, int64_t cityId) {
+    Replenish(GarrisonOf(player, static_cast<int32_t>(cityId)).robot);
+  });
   rules.On(DispatchToGarrison);
   rules.On(SiegeInfo);
   rules.On(SiegeReward);

@@ -42,9 +42,9 @@ const std::set<std::string, std::less<>> kWalkedFolders = {
 // The features whose every request is sent as its tap sends it and has its untapped cases: the completeness test
 // holds them to a `send` for each quiet request with fields, and to an Untapped case for each row's request and each
 // quiet request that `holds`.
-const std::set<std::string, std::less<>> kTappedFeatures = {"App",   "Army",  "Battle", "Campaign", "City",
-                                                            "Court", "Guild", "Heroes", "Items",    "Player",
-                                                            "Pve",   "Shop",  "Social"};
+const std::set<std::string, std::less<>> kTappedFeatures = {"App",    "Army",   "Battle", "Campaign", "City",
+                                                            "Court",  "Events", "Guild",  "Heroes",   "Items",
+                                                            "Player", "Pve",    "Shop",   "Social"};
 
 template <class T>
 struct Registered {
@@ -338,9 +338,10 @@ class RowWalk : public Compared, public testing::WithParamInterface<Case> {
     round_ = round;
     row.send(*this);
     const Reading after = Read();
+    const Goods whole = row.won ? WithoutZeros(expected + row.won(*this)) : expected;
     const Goods onServer = Change(before.server, after.server), asHeld = Change(before.client, after.client);
-    EXPECT_EQ(Describe(onServer), Describe(expected)) << when << ": the stand-in's goods changed otherwise";
-    EXPECT_EQ(Describe(asHeld), Describe(ItemsOnly(expected))) << when << ": the client holds another change";
+    EXPECT_EQ(Describe(onServer), Describe(whole)) << when << ": the stand-in's goods changed otherwise";
+    EXPECT_EQ(Describe(asHeld), Describe(ItemsOnly(whole))) << when << ": the client holds another change";
     return onServer;
   }
 };
@@ -358,7 +359,7 @@ TEST_P(RowWalk, Plays) {
   if (row.check) row.check(*this);
   switch (row.again) {
     case Again::Refused: SendExpecting(row, 2, {}, "sent again, refused"); break;
-    case Again::Repeats: SendExpecting(row, 2, first, "sent again, repeated"); break;
+    case Again::Repeats: SendExpecting(row, 2, row.won ? shown : first, "sent again, repeated"); break;
     case Again::Differs: {
       const Goods now = row.shown ? WithoutZeros(row.shown(*this)) : Goods{};
       EXPECT_NE(Describe(now), Describe(first)) << "a row that differs the second time shows another change";
@@ -392,12 +393,17 @@ class TimedWalk : public Compared, public testing::WithParamInterface<Case> {
   Started Start(const Row& row) {
     if (row.prepare) row.prepare(*this);
     Frame(3);
-    const int64_t seconds = row.lasts(*this);
-    EXPECT_GT(seconds, 1) << "a job shows a time of more than a second";
+    int64_t seconds = row.countsDown ? 0 : row.lasts(*this);
     Started started{.arrives = row.arrives ? WithoutZeros(row.arrives(*this)) : Goods{}};
     started.end = sandbox::Now() + seconds * sandbox::kSecond;
     round_ = 1;
     row.send(*this);
+    if (row.countsDown) {
+      // The count-down runs from the moment it is read.
+      seconds = row.lasts(*this);
+      started.end = sandbox::Now() + seconds * sandbox::kSecond;
+    }
+    EXPECT_GT(seconds, 1) << "a job shows a time of more than a second";
     started.sent = Read();
     if (row.done) EXPECT_FALSE(row.done(*this)) << "the result has come as the job began";
     return started;

@@ -1,5 +1,6 @@
 // The world map, its contests, bosses, ruins and marches, as their windows send them.
 
+#include <algorithm>
 #include <cmath>
 
 #include "army/ArmyFormation.h"
@@ -11,9 +12,11 @@
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
+#include "config/events/WorldTrend.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Expeditions.h"
+#include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
@@ -27,6 +30,7 @@
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/rules/WorldMap.h"
+#include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
 #include "walk/RequestWalk.h"
 
@@ -130,12 +134,74 @@ int64_t BatchExperience(int count) {
 
 constexpr int kRuinsScene = 14;
 
-// Sends the first army into the nearest ruins for their first target, as the ruins window's start does.
-void IntoTheRuins(Walk& w) {
+// Sends the first army into the nearest ruins for that target, as the ruins window's start does.
+void IntoTheRuins(Walk& w, int target = 1) {
   const auto site = Nearest(w, kRuinsScene);
   ASSERT_TRUE(site);
-  w.Ask<SC_StartYiJi>(CS_StartYiJi{.SpriteId = site->Id, .TargetId = 1, .ArmyId = 1, .X = site->X, .Y = site->Y});
+  w.Ask<SC_StartYiJi>(CS_StartYiJi{.SpriteId = site->Id, .TargetId = target, .ArmyId = 1, .X = site->X, .Y = site->Y});
 }
+
+// The drop group of a ruins target's finds at that grade, as the army page reads the target's row; 0 for none.
+int FindsOf(int target, int grade) {
+  const auto row = game::ToRelicDefine(target);
+  if (!row) return 0;
+  const auto grades = Split(row->Reward, ',');
+  if (grade < 1 || grade > grades.Count()) return 0;
+  const auto parts = Split(grades[grade - 1], ':');
+  return parts.Count() > 1 ? ParseInt(Trim(parts[1])) : 0;
+}
+
+// The target that the timed ruins row explores: one whose finds at its grade are all fixed, none drawn by chance, so
+// that the army brings home exactly what the army page lists.
+int ruinsTarget = 0;
+
+// Picks such a target, rolling the grades again with the plain refresh until one is.
+void PickFixedFinds(Walk& w) {
+  ruinsTarget = 0;
+  w.Command("grant 10:1000");
+  for (int roll = 0; roll < 10 && ruinsTarget == 0; ++roll) {
+    for (const auto& entry : w.Ask<SC_YiJiInfo>(CS_YiJiInfo{}).Info) {
+      const auto group =
+          game::GameDocument::Instance()->DropManager->GetGroupDataById(FindsOf(entry->TargetId, entry->Star));
+      if (group && !group->fixItems.empty() && group->randomItems.empty()) {
+        ruinsTarget = entry->TargetId;
+        break;
+      }
+    }
+    if (ruinsTarget == 0) w.Ask<SC_RefreshYiJi>(CS_RefreshYiJi{.Type = 1, .TargetId = 1});
+  }
+  ASSERT_NE(ruinsTarget, 0) << "no grades of the ruins with fixed finds";
+}
+
+// The finds that the army page lists for the picked target at its grade.
+Goods RuinsFinds(Walk& w) {
+  for (const auto& entry : w.Ask<SC_YiJiInfo>(CS_YiJiInfo{}).Info) {
+    if (entry->TargetId == ruinsTarget) return DropOf(FindsOf(ruinsTarget, entry->Star));
+  }
+  return {};
+}
+
+// The exploration's time left as the ruins window's count-down is filled from the record, in whole seconds.
+int64_t ExplorationLeft(Walk& w) { return (w.Ask<SC_YiJiInfo>(CS_YiJiInfo{}).NeedTime + 500) / 1000; }
+
+// The county's system army as its garrison window shows it.
+Ptr<SysArmyInfo> CountyArmy(Walk& w) {
+  const auto garrison = w.Ask<SC_SysArmyDef>(CS_SysArmyDef{.CityId = kWestmarch});
+  return garrison.ArmyRobot.empty() ? nullptr : garrison.ArmyRobot.front();
+}
+
+bool AtFullStrength(const SysArmyInfo& army) {
+  return std::ranges::all_of(army.Sold, [](const auto& group) { return group->SoldNum >= group->SoldNumMax; });
+}
+
+// An order of the garrison window's buttons for the county's system army: 0 recruits, 1 recruits for gold.
+void Order(Walk& w, int oper) {
+  const auto army = CountyArmy(w);
+  w.Ask<SC_SysArmyDef>(CS_SysArmyMake{.Oper = oper, .Cityid = kWestmarch, .ArmyId = army ? army->ArmyId : 0});
+}
+
+// The caravan yard's first cart's road, as the escort window shows it once the cart is chosen.
+Ptr<LandShowInfo> FirstCartsRoad(Walk& w) { return w.Ask<SC_SelectOneCar>(CS_SelectOneCar{.Index = 0}).Info; }
 
 // Fifty swordsmen under the first hero in the first army, as the formation screen saves them.
 void FirstArmyOf50(Walk& w) {
@@ -258,9 +324,21 @@ WALK_ROWS(WorldMap) {
                 const auto garrison = w.Ask<game::SC_SysArmyDef>(game::CS_SysArmyDef{.CityId = kWestmarch});
                 return garrison.ArmyRobot.empty() ? Goods{} : Listed(garrison.ArmyRobot[0]->Xiaohao, -1);
               },
-          .send = [](Walk& w) { w.Ask<game::SC_SysArmyDef>(game::CS_SysArmyMake{.Oper = 0, .Cityid = kWestmarch}); },
+          .send = [](Walk& w) { Order(w, 0); },
           // Recruiting takes its time: a second order waits for it.
-          .again = Again::Refused},
+          .again = Again::Refused,
+          // The window counts the replenishment down to its end, when the companies are full.
+          .lasts =
+              [](Walk& w) {
+                const auto army = CountyArmy(w);
+                return army ? (army->SoldEndTime - game::UIUtils::ClientTimeMillisecond() + 500) / 1000 : 0;
+              },
+          .done =
+              [](Walk& w) {
+                const auto army = CountyArmy(w);
+                return army && AtFullStrength(*army);
+              },
+          .countsDown = true},
       Row{.request = "CS_RefreshYiJi",
           .what = "rolls the ruins' targets again with the plain refresh, at the price on its button",
           .shown = [](Walk&) { return FirstPair(game::TableLoader::GlobalConfig().WorldYiJiNormalRefresh, -1); },
@@ -286,7 +364,24 @@ WALK_ROWS(WorldMap) {
               [](Walk& w) {
                 w.Ask<game::SC_StartPersonEscort>(game::CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 1});
               },
-          .check = [](Walk& w) { EXPECT_EQ(w.Ask<SC_EscortCar>(CS_EscortCar{}).State, 1) << "a cart is on the road"; }},
+          .check = [](Walk& w) { EXPECT_EQ(w.Ask<SC_EscortCar>(CS_EscortCar{}).State, 1) << "a cart is on the road"; },
+          // The road's time as the window shows it; at its end the deposit comes back with the rewards it lists.
+          .lasts =
+              [](Walk& w) {
+                const auto road = FirstCartsRoad(w);
+                return road ? int64_t{road->Time} : 0;
+              },
+          .arrives =
+              [](Walk& w) {
+                Goods back;
+                for (const auto& [item, count] : Deposit(w)) back[item] = -count;
+                const auto road = FirstCartsRoad(w);
+                if (road) {
+                  for (const auto& reward : road->Reward) back[reward->ItemModelId] += reward->ItemNum;
+                }
+                return back;
+              },
+          .done = [](Walk& w) { return w.Ask<SC_EscortCar>(CS_EscortCar{}).State == 0; }},
       Row{.request = "CS_Rob",
           .what = "robs the rob hall's first cart with the first army, for the share of its cargo that the hall "
                   "names; a cart robbed is not robbed again",
@@ -331,11 +426,20 @@ WALK_ROWS(WorldMap) {
               },
           .arrives = [](Walk&) { return Walk::LordGains(BatchExperience(10)) + Goods{{Soldiers(1001), 10}}; }},
       Row{.request = "CS_StartYiJi",
-          .what = "sends the first army into the nearest ruins from their window, no goods until it comes home; "
-                  "while it explores a second start waits",
-          .prepare = FirstArmyOf50,
-          .send = IntoTheRuins,
-          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the army sets out"; }},
+          .what = "sends the first army into the nearest ruins from their window, for a target whose finds at its "
+                  "grade the army page lists, no goods until it comes home; while it explores a second start waits",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                PickFixedFinds(w);
+              },
+          .send = [](Walk& w) { IntoTheRuins(w, ruinsTarget); },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the army sets out"; },
+          // The window, opened again, counts the exploration down; the army is home with the finds at its end.
+          .lasts = ExplorationLeft,
+          .arrives = RuinsFinds,
+          .done = [](Walk& w) { return w.Ask<SC_YiJiInfo>(CS_YiJiInfo{}).NeedTime == 0; },
+          .countsDown = true},
       Row{.request = "CS_HalfEndYiJi",
           .what = "calls the army exploring the ruins home early from their window, no goods; once",
           .prepare =
@@ -509,10 +613,58 @@ WALK_UNTAPPED(WorldMap) {
                    [](Walk& w) {
                      return w.Ask<game::SC_CityAwardAct>(game::CS_CityAwardActGet{.CityType = kCountyType}).State == 2;
                    }},
+      Untapped{
+          .request = "CS_SysArmyMake",
+          .what = "recruits the garrison of a county that the lord does not hold",
+          .prepare = [](Walk& w) { w.Command("grant 13:100000,14:100000,15:100000,16:100000"); },
+          .send =
+              [](Walk& w) { return w.Operate(game::CS_SysArmyMake{.Oper = 0, .Cityid = kWestmarch, .ArmyId = 101}); }},
       Untapped{.request = "CS_SysArmyMake",
-               .what = "recruits the garrison of a county that the lord does not hold",
-               .prepare = [](Walk& w) { w.Command("grant 13:100000,14:100000,15:100000,16:100000"); },
-               .send = [](Walk& w) { return w.Operate(game::CS_SysArmyMake{.Oper = 0, .Cityid = kWestmarch}); }},
+               .what = "recruits an army that is not the county's system army",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("hold {}", kWestmarch));
+                     w.Command("grant 13:100000,14:100000,15:100000,16:100000");
+                   },
+               .send =
+                   [](Walk& w) {
+                     const auto army = CountyArmy(w);
+                     w.Ask<SC_SysArmyDef>(
+                         CS_SysArmyMake{.Oper = 0, .Cityid = kWestmarch, .ArmyId = army ? army->ArmyId + 1 : 0});
+                     const auto after = CountyArmy(w);
+                     return after && after->SoldEndTime > 0;
+                   }},
+      Untapped{.request = "CS_SysArmyMake",
+               .what = "recruits the county's system army while every company is at full strength, which the "
+                       "window refuses with its tip",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("hold {}", kWestmarch));
+                     w.Command("grant 10:100000,13:100000,14:100000,15:100000,16:100000");
+                     Order(w, 1);
+                     const auto army = CountyArmy(w);
+                     ASSERT_TRUE(army && AtFullStrength(*army));
+                   },
+               .send =
+                   [](Walk& w) {
+                     Order(w, 0);
+                     const auto army = CountyArmy(w);
+                     return army && army->SoldEndTime > 0;
+                   }},
+      Untapped{.request = "CS_SysArmyMake",
+               .what = "recruits the county's system army for gold while every company is at full strength",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("hold {}", kWestmarch));
+                     w.Command("grant 10:100000");
+                     Order(w, 1);
+                   },
+               .send =
+                   [](Walk& w) {
+                     const int64_t gold = w.Me().Count(kGold);
+                     Order(w, 1);
+                     return w.Me().Count(kGold) != gold;
+                   }},
       Untapped{.request = "CS_RefreshYiJi",
                .what = "refreshes the ruins' targets by a kind of refresh that has no button",
                .send =
