@@ -892,6 +892,15 @@ WALK_UNTAPPED(Events) {
                      return OnAldric(w).Isxs != 0;
                    }},
       Untapped{.request = "CS_XSRelease",
+               .what = "puts a bounty on Aldric at 155 %, between two of the slider's steps of ten",
+               .prepare = BeBountyLevel,
+               .send =
+                   [](Walk& w) {
+                     w.Ask<game::SC_XSReleaseInfo>(
+                         game::CS_XSRelease{.TarPlayerId = kAldric, .TaskId = kFirstBountyTask, .AwardRate = 155});
+                     return OnAldric(w).Isxs != 0;
+                   }},
+      Untapped{.request = "CS_XSRelease",
                .what = "puts a second bounty on Aldric, who has one of the lord's",
                .prepare =
                    [](Walk& w) {
