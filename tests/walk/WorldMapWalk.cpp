@@ -476,11 +476,15 @@ bool JoinTeam(Walk& w, const Ptr<TeamListInfo>& team, int army) {
              .MyArmyId = army, .TarPlayerId = team->PlayerId, .TarArmyId = team->ArmyId, .TeamId = team->TeamId});
 }
 
-// The lord's own team with the first army, and a stand-in lord come to it.
+// The lord's own team, and a stand-in lord come to it. Its army is the third, fifty swordsmen under a hero of its
+// own as the formation screen saves them, free of what the first army is sent to before it.
+constexpr int kTeamArmy = 3;
 void OwnTeamWithAMate(Walk& w) {
   if (!OwnTeam(w)) {
-    FirstArmyOf50(w);
-    EXPECT_TRUE(CreateTeam(w, 1));
+    EXPECT_TRUE(w.Operate(CS_ArmyConf{
+        .TeamId = kTeamArmy,
+        .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10072, .SoldId = 1001, .SoldNum = 50})}}));
+    EXPECT_TRUE(CreateTeam(w, kTeamArmy));
   }
   w.Advance(std::chrono::seconds(6));
 }
@@ -1208,7 +1212,7 @@ WALK_QUIET(WorldMap) {
               EXPECT_TRUE(w.Operate(CS_TeamLimtPower{.TeamId = team->TeamId, .Power = 30'000}));
             },
             true},
-      Quiet{"CS_TeamRef", "the lord's entry in the own team takes the first army as it is saved now, after the picker",
+      Quiet{"CS_TeamRef", "the lord's entry in the own team takes its army as it is saved now, after the picker",
             OwnTeamWithAMate,
             [](Walk& w) {
               const auto team = OwnTeam(w);
@@ -1629,7 +1633,7 @@ WALK_UNTAPPED(WorldMap) {
                .send =
                    [](Walk& w) {
                      const auto team = OwnTeam(w);
-                     return team && w.Operate(game::CS_TeamQuit{.TeamId = team->TeamId, .ArmyId = 1});
+                     return team && w.Operate(game::CS_TeamQuit{.TeamId = team->TeamId, .ArmyId = kTeamArmy});
                    }},
       Untapped{.request = "CS_TeamGo",
                .what = "starts the stand-in lord's team, which the lord joined but does not captain",
