@@ -22,6 +22,8 @@ constexpr int kPage = 4, kTakesPerDay = 5;
 constexpr int32_t kOpen = 0, kTaken = 1, kDone = 2;
 constexpr int32_t kNoBounty = 0, kWithdrawable = 1, kTakenUp = 2;
 constexpr int64_t kCarriedOut = kMinute, kOpenFor = 2 * kHour, kTakenFor = kHour;
+// The rates that the release side's slider offers, in percent.
+constexpr int32_t kLowestRate = 100, kHighestRate = 300, kRateStep = 10;
 
 struct Lord {
   int64_t id;
@@ -201,8 +203,9 @@ SC_XSReleaseInfo Publish(Player& player, const CS_XSRelease& request) {
   const Lord* lord = LordOf(request.TarPlayerId);
   const Ptr<XuanShangDefine> row = TaskRow(request.TaskId);
   const bool free = bounties.freePublishes > 0;
-  const bool allowed = lord && row && request.AwardRate >= 100 && request.AwardRate <= 300 &&
-                       player.Data().PlayerLevel >= 8 && Candidate(player, *lord).Isxs == kNoBounty;
+  const bool allowed = lord && row && request.AwardRate >= kLowestRate && request.AwardRate <= kHighestRate &&
+                       request.AwardRate % kRateStep == 0 && player.Data().PlayerLevel >= 8 &&
+                       Candidate(player, *lord).Isxs == kNoBounty;
   if (allowed && player.CanAfford(Reward(*row, request.AwardRate) + (free ? Goods{} : Goods(row->Consume))) &&
       player.Charge(Reward(*row, request.AwardRate) + (free ? Goods{} : Goods(row->Consume)))) {
     if (free) --bounties.freePublishes;

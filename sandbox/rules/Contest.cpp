@@ -11,10 +11,12 @@
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/worldmap/Map.h"
+#include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/SystemArmies.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -301,7 +303,10 @@ bool Support(Player& player, const CS_CitySupportGang& request) {
 
 bool JoinBattle(Player& player, const CS_GotoBattleCity& request) {
   Contest& contest = State(player);
-  if (Phase(player, request.Id) != kFighting || contest.supported == 0 || request.ArmyId == 0) return false;
+  // The army picker offers only an army of the lord's at home with soldiers.
+  if (Phase(player, request.Id) != kFighting || contest.supported == 0 || !ArmyAtHome(player, request.ArmyId)) {
+    return false;
+  }
   contest.score += 350;
   return true;
 }
@@ -361,6 +366,7 @@ const char* CityName(int32_t id) {
 
 constexpr int kFood = 13, kWood = 14;
 constexpr int64_t kReplenishing = 10 * kMinute;
+constexpr const char* kReplenishJob = "garrison";
 
 Garrison& GarrisonOf(Player& player, int32_t cityId) {
   auto& garrisons = State(player).garrisons;
@@ -382,6 +388,10 @@ Garrison& GarrisonOf(Player& player, int32_t cityId) {
     }
   }
   return at->second;
+}
+
+void Replenish(SysArmyInfo& robot) {
+  for (const Ptr<SysArmyGroupInfo>& group : robot.Sold) group->SoldNum = group->SoldNumMax;
 }
 
 int32_t PowerOf(const List<Ptr<SysArmyGroupInfo>>& groups) {
@@ -407,20 +417,24 @@ SC_SysArmyDef SeeGarrison(Player& player, const CS_SysArmyDef& request) {
   return GarrisonMessage(player, request.CityId);
 }
 
-// Recruiting fills every group for the listed resources (or for gold at once); a power-up raises each hero a level.
-// Only a city that the player holds has its garrison's orders.
+// Recruiting for the listed resources fills every group when the replenishment's time is up (the garrison window
+// counts it down), for gold at once; a power-up raises each hero a level. Only a city that the player holds has its
+// garrison's orders, for its own system army, and a recruitment needs a group short of soldiers.
 SC_SysArmyDef OrderGarrison(Player& player, const CS_SysArmyMake& request) {
   if (!HoldsCity(player, request.Cityid)) return GarrisonMessage(player, request.Cityid);
   SysArmyInfo& robot = GarrisonOf(player, request.Cityid).robot;
+  if (request.ArmyId != robot.ArmyId) return GarrisonMessage(player, request.Cityid);
   const Ptr<MapCityDefine> row = City(request.Cityid);
   Goods costs;
   for (const Ptr<Xiaohao>& cost : robot.Xiaohao) costs.push_back({cost->ItemId, cost->ItemNum});
   const bool ready = robot.SoldEndTime <= Now();
-  if (request.Oper == 0 && ready && player.Charge(costs)) {
-    for (const Ptr<SysArmyGroupInfo>& group : robot.Sold) group->SoldNum = group->SoldNumMax;
+  const bool full = std::ranges::all_of(
+      robot.Sold, [](const Ptr<SysArmyGroupInfo>& group) { return group->SoldNum >= group->SoldNumMax; });
+  if (request.Oper == 0 && ready && !full && player.Charge(costs)) {
     robot.SoldEndTime = Now() + kReplenishing;
-  } else if (request.Oper == 1 && row && player.Charge(kGold, row->SysArmySoldGold)) {
-    for (const Ptr<SysArmyGroupInfo>& group : robot.Sold) group->SoldNum = group->SoldNumMax;
+    player.StartTimer(kReplenishJob, request.Cityid, robot.SoldEndTime);
+  } else if (request.Oper == 1 && !full && row && player.Charge(kGold, row->SysArmySoldGold)) {
+    Replenish(robot);
   } else if (request.Oper == 2 && player.Charge(kGold, 100)) {
     for (const Ptr<SysArmyGroupInfo>& group : robot.Sold) ++group->Level;
   }
@@ -433,11 +447,26 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
   const Ptr<MapCityDefine> row = City(request.Cityid);
   const int limit = OnlyRow<GlobalConfigDefine>().XianchArmyDispatchNum;
   std::erase_if(garrison.dispatched, [&](const DispatchArmyInfo& army) { return army.ArmyId == request.ArmyId; });
+  // Each group is a hero of the lord's with idle soldiers of the lord's, as the window composes it.
+  std::map<int32_t, int64_t> wanted;
+  for (const Ptr<SysArmyGroupInfo>& group : request.ArmyDispatch) {
+    if (group) wanted[group->SoldId] += group->SoldNum;
+  }
+  const auto idle = [&](int32_t soldier) {
+    int64_t count = 0;
+    for (const auto& bean : player.State<SC_SoldInfo>().SoldInfo) {
+      if (bean->SoldId == soldier) count += bean->SoldNum;
+    }
+    return count;
+  };
   const bool valid = row && row->Type == kCounty && request.ArmyId >= 1 && request.ArmyId <= limit &&
                      request.ArmyDispatch.size() <= 5 &&
-                     std::ranges::all_of(request.ArmyDispatch, [](const Ptr<SysArmyGroupInfo>& group) {
-                       return group && group->SoldNum > 0 && group->SoldNum <= group->SoldNumMax;
-                     });
+                     std::ranges::all_of(request.ArmyDispatch,
+                                         [&](const Ptr<SysArmyGroupInfo>& group) {
+                                           return group && group->SoldNum > 0 && group->SoldNum <= group->SoldNumMax &&
+                                                  OwnedHero(player, group->HeroId);
+                                         }) &&
+                     std::ranges::all_of(wanted, [&](const auto& each) { return each.second <= idle(each.first); });
   if (valid && !request.ArmyDispatch.empty()) {
     DispatchArmyInfo army{.ArmyId = request.ArmyId};
     for (const Ptr<SysArmyGroupInfo>& group : request.ArmyDispatch) army.Sold.push_back(New<SysArmyGroupInfo>(*group));
@@ -529,6 +558,9 @@ SANDBOX_RULES(Contest) {
   rules.On(CallToBattle);
   rules.On(SeeGarrison);
   rules.On(OrderGarrison);
+  rules.OnTimer(kReplenishJob, [](Player& player, int64_t cityId) {
+    Replenish(GarrisonOf(player, static_cast<int32_t>(cityId)).robot);
+  });
   rules.On(DispatchToGarrison);
   rules.On(SiegeInfo);
   rules.On(SiegeReward);

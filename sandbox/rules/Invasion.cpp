@@ -4,6 +4,7 @@
 // back when it loses. The instance ends when the energy or the time runs out, when the fortress falls, or when the
 // player leaves.
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 
@@ -44,8 +45,9 @@ constexpr int32_t kDonationStage = 1;
 
 struct CounterAttack {
   int32_t instance = 0;
-  int32_t army = 0;  // the army the player leads in it
-  SAVED(instance, army);
+  int32_t army = 0;         // the army the player leads in it
+  int64_t pausedUntil = 0;  // the army cannot move before then
+  SAVED(instance, army, pausedUntil);
 };
 
 // An event of this type is a fight with the raiders who hold the land; its first outcome is a win, its second a loss.
@@ -102,6 +104,13 @@ bool Donate(Player& player, const CS_WKjx& request) {
   int64_t honour = 0, gain = 0;
   auto& troops = player.State<SC_SoldInfo>().SoldInfo;
   auto& heroes = player.State<SC_HerosInfo>().Props;
+  // Each of the panel's rows is chosen once: the same one twice would be checked against what is held twice over.
+  for (auto entry = request.Data.begin(); entry != request.Data.end(); ++entry) {
+    if (*entry && std::any_of(std::next(entry), request.Data.end(),
+                              [&](const Ptr<WKKeyValue>& other) { return other && other->Id == (*entry)->Id; })) {
+      return false;
+    }
+  }
   const auto wokou = FindRow<WokouDefine>([&](const WokouDefine& r) { return r.Id == request.WaidiId; });
   for (const auto& entry : request.Data) {
     if (!entry || entry->Num < 1) return false;
@@ -257,6 +266,7 @@ void Build(Player& player, int32_t instance, int32_t energy) {
     Reveal(player, record.CurrLandId);
   }
   player.State<CounterAttack>().instance = instance;
+  player.State<CounterAttack>().pausedUntil = 0;
   player.StartTimer(kEndJob, 0, record.EndTime);
 }
 
@@ -270,7 +280,9 @@ int32_t FirstEnergy(int32_t instance) {
 bool Start(Player& player, const CS_WKFG& request) {
   if (player.State<CounterAttack>().instance != 0) return false;
   SC_WKMainPanel& panel = Panel(player);
-  if (panel.Stage != 4 || panel.CanFG == 0 || request.WaidiId != panel.WaidiId || request.ArmyId < 1) return false;
+  if (panel.Stage != 4 || panel.CanFG == 0 || request.WaidiId != panel.WaidiId || !ArmyAtHome(player, request.ArmyId)) {
+    return false;
+  }
   const auto fg = FindRow<WokouFGDefine>([&](const WokouFGDefine& r) { return r.Id == request.WaidiId; });
   const int32_t action = panel.StageFG ? panel.StageFG->Action : 0;
   if (action < std::max(1, fg ? fg->EnergyMove : 1)) return false;
@@ -319,7 +331,11 @@ bool Move(Player& player, const CS_WKFGMove& request) {
   const auto target = LandOf(player, request.LandId);
   const auto fg = FindRow<WokouFGDefine>([&](const WokouFGDefine& r) { return r.Id == instance; });
   const int32_t cost = fg ? fg->EnergyMove : 1;
-  if (instance == 0 || !target || request.LandId == record.CurrLandId || record.Energy < cost) return false;
+  // The map offers only a land in sight, and no move while the army's pause lasts.
+  if (instance == 0 || !target || request.LandId == record.CurrLandId || record.Energy < cost ||
+      (target->State == 0 && target->Answer < 0) || Now() < player.State<CounterAttack>().pausedUntil) {
+    return false;
+  }
   List<Ptr<WokouFGMapDefine>> lands;
   for (const auto& row : Rows<WokouFGMapDefine>()) {
     if (row->Id == instance) lands.push_back(row);
@@ -342,7 +358,10 @@ bool Move(Player& player, const CS_WKFGMove& request) {
     const int32_t award[] = {event->Award1, event->Award2};
     const int32_t tips[] = {event->Tips1, event->Tips2};
     record.Energy += energy[answer];
-    if (pause[answer] > 0) player.Send(SC_WKFGStopTime{.Time = Now() + pause[answer] * kSecond});
+    if (pause[answer] > 0) {
+      player.State<CounterAttack>().pausedUntil = Now() + pause[answer] * kSecond;
+      player.Send(SC_WKFGStopTime{.Time = player.State<CounterAttack>().pausedUntil});
+    }
     List<std::string> values{player.Data().Name};
     if (award[answer] > 0) {
       for (const Amount& amount : player.GrantDrop(award[answer])) values.push_back(Grouped(amount.count));

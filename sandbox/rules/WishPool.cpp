@@ -56,6 +56,8 @@ Ptr<WishPoolItemDefine> Tier(int luck) {
 SC_WishPoolRoll Roll(Player& player, const CS_WishPoolRoll& request) {
   const auto& pool = RowById<WishPoolDefine>(kPool);
   Wishes& wishes = player.State<Wishes>();
+  // One wish or ten, as the window's two buttons send them.
+  if (request.Ten != 0 && request.Ten != 1) return {.Result = 0};
   const int count = request.Ten == 1 ? 10 : 1;
   if (count == 1 && Now() >= wishes.freeAt) {
     wishes.freeAt = Now() + pool.FreeTime * kSecond;

@@ -93,6 +93,45 @@ TEST_F(ResultWindowsJourney, AWinRunsTheLevelBarAndTheRewardsAndATapLeaves) {
   EXPECT_FALSE(shown.IsPending());
 }
 
+TEST_F(ResultWindowsJourney, TheLevelLabelsFollowTheLevelTheBarStandsIn) {
+  const int32_t need1 = PlayerManager::GetLevelExp(1), need5 = PlayerManager::GetLevelExp(5),
+                need39 = PlayerManager::GetLevelExp(39);
+  struct Case {
+    int32_t level;
+    int64_t exp, add;
+    std::string start, next;
+    bool startSegment;
+  };
+  const Case cases[] = {
+      // A new lord's first win, which pays exactly the first level: he stands at level 2 with nothing toward 3.
+      {1, 0, need1, "Lv.2", "Lv.3", false},
+      {5, need5 * 3 / 10, need5 / 2, "Lv.5", "Lv.6", true},
+      {5, need5 * 8 / 10, need5 / 2, "Lv.6", "Lv.7", false},
+      // The last level ends full, and there is no level beyond it to fill toward.
+      {39, need39 / 2, need39 * 3, "Lv.40", "", false},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.start);
+    auto end = Ended(kMySide, static_cast<int32_t>(one.add), {});
+    end->NowLevel = one.level;
+    end->NowExp = one.exp;
+    const auto shown = Open(*end);
+    Frame();
+    EXPECT_EQ(TextOf("GameEndWindow/exp/start/level"), fmt::format("Lv.{}", one.level));
+    EXPECT_EQ(TextOf("GameEndWindow/exp/bars/next"), fmt::format("Lv.{}", one.level + 1));
+    ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }));
+    EXPECT_EQ(TextOf("GameEndWindow/exp/start/level"), one.start);
+    EXPECT_EQ(TextOf("GameEndWindow/exp/bars/next"), one.next);
+    EXPECT_EQ(IsShown("GameEndWindow/exp/bars/current"), one.startSegment);
+    const auto output = PlayerManager::CalculatePlayerLevelOutput(one.level, one.exp, one.add);
+    EXPECT_NEAR(window->LevelBar->DynamicExpBar->Percent, output.EndPercent, 0.001f);
+    if (one.level == 1) Picture("GameEndWindow_levelUp");
+    Tap("GameEndWindow/mask");
+    Frame(2);
+    EXPECT_FALSE(shown.IsPending());
+  }
+}
+
 TEST_F(ResultWindowsJourney, RewardsWithoutExperienceMoveUpAndALossWithNothingOffersTwoJumps) {
   {
     const auto shown = Open(*Ended(kMySide, 0, {{100, 2}}));

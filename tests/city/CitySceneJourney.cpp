@@ -449,6 +449,30 @@ TEST_F(CitySceneJourney, ATapOpensTheRingOfTheBuildingsFunctionsAndADragOpensNot
   EXPECT_FALSE(ring->node->ActiveSelf());
 }
 
+TEST_F(CitySceneJourney, ALockedBuildingAndItsLockSayWhatOpensThem) {
+  LogIn();
+  EnterCity();
+  // The market waits for the hall's third level.
+  constexpr int32_t kMarket = 109;
+  ASSERT_EQ(Record(kMainHall).Level, 1);
+  const auto market = City().GetCityBuildBase(kMarket);
+  const Ref<Node> lock = market->lock_go;
+  ASSERT_TRUE(lock->ActiveSelf());
+  Focus(market->node);
+  Advance(2s);
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  // The market's picture, and the lock that stands over it.
+  for (const test::Spot& spot : {test::Spot(SpotOnBuilding(market)), test::Spot(lock)}) {
+    Advance(3s);  // the last tip has gone
+    Tap(spot);
+    Frame(2);
+    EXPECT_TRUE(Shows("Requires Town Hall3.")) << AllTexts();
+    EXPECT_FALSE(ring->node->ActiveSelf());
+  }
+  Picture("MarketLocked");
+  EXPECT_TRUE(server->Received<CS_UnlockLand>().empty());
+}
+
 TEST_F(CitySceneJourney, AnEmptyPlotOffersItsBuildingsAndALockedOneAsksToOpen) {
   LogIn();
   EnterCity();

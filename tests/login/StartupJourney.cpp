@@ -80,18 +80,30 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   EXPECT_EQ(server->Received<CS_Login>().back()->ServerIndex, "1");
   Tap("CreateRoleWindow/randomNameBtn");
   Picture("CreateRoleWindow");
-  // A name past the rule's seven letters, and one letter more: the rule is told once, not once a keystroke.
+  // A name past the rule's seven letters, and one letter more: the rule is told once, not once a keystroke, nor
+  // again by a tap on the start while its tip is still up.
+  const auto told = [] {
+    int shown = 0;
+    for (const Ref<Text>& text : UICanvasRoot::Instance()->TipsMsg->node->GetAllInChildren<Text>()) {
+      shown += text->node->ActiveInHierarchy() &&
+                       text->Value() == "A name has 1 to 7 letters or digits, without spaces or symbols."
+                   ? 1
+                   : 0;
+    }
+    return shown;
+  };
   Type("CreateRoleWindow/nameInput", "Aldricus");
   Type("e");
   Advance(600ms);  // past the gap between two tips
-  int told = 0;
-  for (const Ref<Text>& text : UICanvasRoot::Instance()->TipsMsg->node->GetAllInChildren<Text>()) {
-    told += text->node->ActiveInHierarchy() &&
-                    text->Value() == "A name has 1 to 7 letters or digits, without spaces or symbols."
-                ? 1
-                : 0;
-  }
-  EXPECT_EQ(told, 1);
+  EXPECT_EQ(told(), 1);
+  Tap("CreateRoleWindow/startBtn");
+  Advance(600ms);
+  EXPECT_EQ(told(), 1);
+  EXPECT_TRUE(server->Received<CS_CreateRole>().empty());
+  Advance(2s);  // once it is gone, the start tells it again
+  Tap("CreateRoleWindow/startBtn");
+  Advance(600ms);
+  EXPECT_EQ(told(), 1);
   Type("CreateRoleWindow/nameInput", "Aldric");
   Tap("CreateRoleWindow/startBtn");
 

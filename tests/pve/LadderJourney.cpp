@@ -128,6 +128,44 @@ TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
   EXPECT_TRUE(ladder->Stage(2)->FullData);
 }
 
+// The mark of the stage to fight next stays whole on the map on the upper road too, and the open page list stands
+// over a shade that takes the taps meant for the star bar's boxes beneath it and closes the list.
+TEST_F(LadderJourney, TheNextStagesMarkStaysOnTheMapAndTheOpenListCoversTheBarWithItsShade) {
+  server->RunCommand("stage 0 11");
+  server->RunCommand("stagestars 11 3");
+  Frame(2);
+  const auto ladder = OpenLadder();
+  ASSERT_TRUE(ladder);
+  ASSERT_TRUE(Next(2));  // stage 12, on the upper road
+  const Rect map = CanvasSpace::ScreenRect(Find(std::string(kLadderMap)));
+  const Rect mark = CanvasSpace::ScreenRect(Find(PointPath(2) + "/next"));
+  EXPECT_GE(mark.Min().y, map.Min().y);
+  EXPECT_LE(mark.Max().y, map.Max().y);
+  EXPECT_GE(mark.Min().x, map.Min().x);
+  // Beside the face, not over it.
+  EXPECT_LE(mark.Center().x, CanvasSpace::ScreenRect(Find(PointPath(2) + "/face")).Min().x);
+  Picture("BreakThroughWindowNextOnTheUpperRoad");
+
+  const std::string selector = "BreakThroughWindow/mainRoot/body/board/footer/selector";
+  const Ref<Node> box = ladder->ShownPage()->Boxes().at(0)->node;
+  ASSERT_TRUE(CanTap(box));
+  Tap(selector + "/head");
+  Frame(2);
+  EXPECT_TRUE(IsShown(selector + "/list/entry2"));
+  EXPECT_FALSE(CanTap(box));
+  // Above the bar, whose boxes and their counts stay whole under the shade.
+  const Rect bar = CanvasSpace::ScreenRect(Find(LadderPage() + "/bar"));
+  EXPECT_GE(CanvasSpace::ScreenRect(Find(selector + "/list")).Min().y, bar.Max().y);  // the screen counts upwards
+  Picture("BreakThroughWindowPageList");
+  // A tap on the shade, over the road's first stage, closes the list and opens nothing.
+  Tap(CanvasSpace::ScreenRect(Find(PointPath(1))).Center());
+  Frame(2);
+  EXPECT_FALSE(IsShown(selector + "/list"));
+  EXPECT_TRUE(server->Received<CS_GetChallengeInfo>().empty());
+  EXPECT_EQ(ladder->SelectSliderIndex, 1);
+  EXPECT_TRUE(CanTap(box));
+}
+
 TEST_F(LadderJourney, TheMapIsPagedAndTheSelectorHasAnEntryForEveryPage) {
   server->RunCommand("stage 0 10");
   Frame(2);

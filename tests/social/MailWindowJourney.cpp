@@ -33,12 +33,14 @@
 #include "social/mail/SendMailWindow.h"
 #include "tests/city/CityJourney.h"
 #include "ui/effects/UISpecialEffect.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/lists/ListView.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/tips/TipsMsg.h"
 
 namespace game {
 namespace {
@@ -385,8 +387,11 @@ TEST_F(MailWindowJourney, WritingToAnotherLord) {
   EXPECT_TRUE(server->Received<CS_MailSend>().empty());
 
   Type(page + "/to/receivers", "Ann;Nobody;");
+  Advance(2s);
   Type(page + "/subject/title", "<b>Grain</b>");
-  EXPECT_EQ(window->sendMailWindow->titleInput->Text(), "Grain");  // bold goes as it is typed
+  EXPECT_EQ(window->sendMailWindow->titleInput->Text(), "Grain");  // bold goes as it is typed, and says so
+  EXPECT_TRUE(Shows("Sizes, bold and italics cannot be written in a mail, so they were taken out."));
+  Advance(2s);
   Type(page + "/words/content", "Send word of the harvest.");
   Tap(page + "/footer/send");
   Frame(3);
@@ -394,6 +399,36 @@ TEST_F(MailWindowJourney, WritingToAnotherLord) {
   EXPECT_EQ(server->Received<CS_MailSend>().back()->PlayerNames, (List<std::string>{"Ann", "Nobody"}));
   EXPECT_TRUE(Shows("The mail did not reach: Nobody"));
   EXPECT_EQ(window->sendMailWindow->contentInput->Text(), "Send word of the harvest.");  // kept for another try
+}
+
+// Tags that the page takes out as they are typed say so at once, so that letters that vanish never read as a fault of
+// the keyboard; the colour key and the letters stay. The title counts its letters against its limit, which stops it.
+TEST_F(MailWindowJourney, WhatTheWritePageTakesOutOrStopsItSays) {
+  const auto window = OpenOnTab(0);
+  ASSERT_TRUE(window);
+  Tap("MailWindow/tabs/tab6");
+  Frame(2);
+  const std::string page = "MailWindow/page/write/page";
+  const std::string taken = "Sizes, bold and italics cannot be written in a mail, so they were taken out.";
+  EXPECT_EQ(TextOf(page + "/subject/count"), "0/40");
+  Tap(page + "/words/content");
+  for (const char letter : std::string_view("<b>x</b>[ff0000]y<size=40>z")) Type(std::string(1, letter));
+  EXPECT_EQ(window->sendMailWindow->contentInput->Text(), "x[ff0000]yz");
+  EXPECT_TRUE(Shows(taken));
+  EXPECT_EQ(UICanvasRoot::Instance()->TipsMsg->Waiting(), 0);  // said once for the three tags
+  Picture("SendMailWindowTakenOut");
+  Frame(120);
+  EXPECT_FALSE(Shows(taken));
+  Type(page + "/words/content", "Plain words");
+  EXPECT_FALSE(Shows(taken));  // nothing taken out, nothing said
+
+  Type(page + "/subject/title", "Grain");
+  EXPECT_EQ(TextOf(page + "/subject/count"), "5/40");
+  const std::string longTitle(45, 'a');
+  Type(page + "/subject/title", longTitle);
+  EXPECT_EQ(window->sendMailWindow->titleInput->Text(), longTitle.substr(0, 40));
+  EXPECT_EQ(TextOf(page + "/subject/count"), "40/40");
+  Picture("SendMailWindowLimits");
 }
 
 // A hero's or goods' name is added to the words as its plain name, once for each pick, and the panel stays open.

@@ -10,7 +10,10 @@
 #include "config/player/Talents.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "events/honors/AchievementManager.h"
 #include "events/quests/QuestsManager.h"
+#include "guild/GangManager.h"
+#include "guild/quests/GangQuestsWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "player/profile/PlayerChangeShowWindow.h"
@@ -102,6 +105,7 @@ void ChangeLook(Walk& w) {
   w.Frame(3);
 }
 
+constexpr int kPlayerExp = 17;
 constexpr int32_t kFirstQuest = 1001, kUnfinishedQuest = 1002, kFirstDaily = 2001;
 constexpr int32_t kFirstGear = 20, kSecondGear = 40;
 
@@ -134,6 +138,68 @@ Goods QuestReward(int32_t id) {
   }
   ADD_FAILURE() << "no quest " << id;
   return {};
+}
+
+// The story's first chapter, which a new role is in.
+constexpr int32_t kFirstChapter = 1;
+
+const game::QuestsChapterDefine& Chapter(int32_t id) {
+  for (const auto& row : game::TableLoader::Config().QuestsChapter()) {
+    if (row->Id == id) return *row;
+  }
+  throw std::runtime_error("no chapter " + std::to_string(id));
+}
+
+// The first chapter's quests done, and each claimed from its row, as the chapter window shows them one by one.
+void FirstChapterClaimed(Walk& w) {
+  w.Command("quests");
+  for (const int32_t id : game::ChapterQuestIds(Chapter(kFirstChapter))) {
+    w.Await(Quests().QuestsAward(id));
+    w.Frame(2);
+    const auto quest = Quests().GetQuestsById(id);
+    EXPECT_TRUE(quest && quest->state == static_cast<int32_t>(game::QuestsState::Delivered))
+        << "quest " << id << " is claimed";
+  }
+}
+
+// What the chapter window's reward pays as it shows it: the chapter's drop group, the lord's experience as the lord
+// takes it.
+Goods ChapterReward(int32_t id) {
+  Goods goods = DropOf(Chapter(id).Awards);
+  const int64_t experience = goods[kPlayerExp];
+  goods.erase(kPlayerExp);
+  return goods + Walk::LordGains(experience);
+}
+
+// The hall's honour, whose first stage is the hall at level 2, and its last stage, far off for a new role.
+constexpr int32_t kHallHonour = 201, kHallFirstStage = 2, kHallLastStage = 10;
+
+game::AchievementManager& Honours() { return *game::GameDocument::Instance()->AchievementManager; }
+
+// What the honour's stage pays as its reward box lists it: the stage's drop group, as the client holds the record.
+Goods HonourStage(int32_t honour, int32_t target) {
+  const auto data = Honours().GetHonorByID(honour);
+  if (!data || !data->honorOne) return {};
+  const auto stage = data->honorOne->Awards.Find([&](const auto& one) { return one->TarVal == target; });
+  return stage ? DropOf(stage->Award) : Goods{};
+}
+
+// The guild's city quest, which asks for food and wood to be handed in, and a stand-in's guild that admits at once.
+constexpr int32_t kGuildQuest = 9501;
+constexpr int64_t kAdmitsAtOnce = 101;
+
+void InAStandInsGuild(Walk& w) {
+  w.Await(game::GameDocument::Instance()->GangManager->JoinGang(kAdmitsAtOnce, 1));
+  w.Frame(2);
+}
+
+// What the hand-in window lists for the quest, each taken.
+Goods HandIn(int32_t quest) {
+  const auto row = game::ToQuestsDefine(quest);
+  Goods goods;
+  if (!row) return goods;
+  for (const auto& [item, amount] : game::GangResourceWindow::ParseResources(row->Data)) goods[item] -= amount;
+  return goods;
 }
 
 }  // namespace
@@ -186,6 +252,37 @@ WALK_ROWS(Player) {
               [](Walk& w) {
                 EXPECT_FALSE(w.IsShown("PlayerChangeShowWindow")) << "the window goes";
                 EXPECT_EQ(w.Me().Data().Avatar, game::GameDocument::Instance()->PlayerManager->mPlayerData->Avatar);
+              }},
+      Row{.request = "CS_QuestChapterAward",
+          .what = "claims the first chapter's reward from its window, its quests done and claimed, for the reward it "
+                  "shows; the story moves on, so it is not paid again",
+          .prepare = FirstChapterClaimed,
+          .shown = [](Walk&) { return ChapterReward(kFirstChapter); },
+          .send = [](Walk& w) { w.Await(Quests().GetChapterReward(kFirstChapter)); },
+          .check =
+              [](Walk&) { EXPECT_EQ(Quests().chapterId, Chapter(kFirstChapter).NextId) << "the next chapter opens"; }},
+      Row{.request = "CS_HonorAward",
+          .what = "claims the hall's honour at its first stage, the hall at level 2, for what its reward box lists; "
+                  "claimed, it is not paid again",
+          .prepare = [](Walk& w) { w.Command("buildlv 1001 2"); },
+          .shown = [](Walk&) { return HonourStage(kHallHonour, kHallFirstStage); },
+          .send = [](Walk& w) { w.Await(Honours().HonorAward(kHallHonour, kHallFirstStage)); },
+          .check = [](Walk&) { EXPECT_FALSE(HonourStage(kHallHonour, kHallFirstStage).empty()) << "the stage pays"; }},
+      Row{.request = "CS_GangWzjx",
+          .what = "hands the food and wood that the guild quest's window lists in, in a stand-in's guild; the quest "
+                  "is done, so it is not handed in again",
+          .prepare =
+              [](Walk& w) {
+                InAStandInsGuild(w);
+                w.Command("grant 13:10000,14:10000");
+              },
+          .shown = [](Walk&) { return HandIn(kGuildQuest); },
+          .send = [](Walk& w) { w.Await(Quests().GangDonateRecource(kGuildQuest)); },
+          .check =
+              [](Walk&) {
+                const auto quest = Quests().GetQuestsById(kGuildQuest);
+                EXPECT_TRUE(quest && quest->state == static_cast<int32_t>(game::QuestsState::Finished))
+                    << "the quest waits to be claimed";
               }},
       Row{.request = "CS_DailyReward",
           .what = "claims the VIP level's free box from the VIP page, once a day",
@@ -314,6 +411,35 @@ WALK_UNTAPPED(Player) {
                      const bool claimed = early && early->state == static_cast<int32_t>(game::QuestsState::Delivered);
                      return claimed || Quests().GetQuestsById(999999);
                    }},
+      Untapped{.request = "CS_QuestChapterAward",
+               .what = "claims the first chapter's reward with its quests not yet done, which its window shows locked",
+               .send = [](Walk& w) { return w.Await(Quests().GetChapterReward(kFirstChapter)); }},
+      Untapped{.request = "CS_QuestChapterAward",
+               .what = "claims the second chapter's reward while the first is open",
+               .prepare = [](Walk& w) { w.Command("quests"); },
+               .send = [](Walk& w) { return w.Await(Quests().GetChapterReward(Chapter(kFirstChapter).NextId)); }},
+      Untapped{.request = "CS_HonorAward",
+               .what = "claims the hall's honour at its last stage, far above the hall's level, and at a target it "
+                       "does not have",
+               .prepare = [](Walk& w) { w.Command("buildlv 1001 2"); },
+               .send =
+                   [](Walk& w) {
+                     const bool last = w.Await(Honours().HonorAward(kHallHonour, kHallLastStage));
+                     return w.Await(Honours().HonorAward(kHallHonour, kHallFirstStage + 1)) || last;
+                   }},
+      Untapped{.request = "CS_GangWzjx",
+               .what = "hands the guild quest in with less wood than its window lists, which it shows short",
+               .prepare =
+                   [](Walk& w) {
+                     InAStandInsGuild(w);
+                     w.Command("grant 13:10000");
+                     w.Command("set 14 100");
+                   },
+               .send = [](Walk& w) { return w.Await(Quests().GangDonateRecource(kGuildQuest)); }},
+      Untapped{.request = "CS_GangWzjx",
+               .what = "hands in a guild quest with no guild, whose window the lord cannot open",
+               .prepare = [](Walk& w) { w.Command("grant 13:10000,14:10000"); },
+               .send = [](Walk& w) { return w.Await(Quests().GangDonateRecource(kGuildQuest)); }},
       Untapped{.request = "CS_QuestsDaily",
                .what = "claims the daily score's second gear with the score at the first",
                .prepare = FirstDailyClaimed,
@@ -396,14 +522,5 @@ WALK_LEFT_OUT(Player) {
       LeftOut{"CS_GangJlxz",
               "a guild quest done by sending an idle hero pays nothing until it is claimed; "
               "GuildWarJourney.AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreListed sends one"},
-      LeftOut{"CS_GangWzjx",
-              "a guild quest needs a guild; PlayedGoalsJourney.AGuildQuestComesWithTheGuildAndIsDoneByHandingIn hands "
-              "one in, the food and wood before and after"},
-      LeftOut{"CS_HonorAward",
-              "needs an honour's stage reached; TableWalkJourney.EveryRewardSourcePaysOnceAndRefusesASecondClaim "
-              "claims every stage reached, paid once and refused again"},
-      LeftOut{"CS_QuestChapterAward",
-              "needs a chapter's quests done; TableWalkJourney.EveryRewardSourcePaysOnceAndRefusesASecondClaim claims "
-              "the first chapter, paid once and refused again"},
   };
 }

@@ -20,7 +20,8 @@
 //   1. `prepare` makes the situation and the frames settle;
 //   2. `shown` reads what the client shows the request costs and pays;
 //   3. `send` runs; every count that changed on the stand-in and every item count that changed as the client holds it
-//      must be in `shown` with exactly that change, and every entry of `shown` must have changed by that much;
+//      must be in `shown` (with what `won` reads, for a rolled prize) with exactly that change, and every entry of
+//      `shown` must have changed by that much;
 //   4. `check` runs (what else holds after the first send);
 //   5. `again`: the request is sent again at once (see Again);
 //   6. `daily`: past midnight with the lord online, `shown` is read again and the request, sent again, must change the
@@ -29,7 +30,8 @@
 // time is what a Refused row asks for. Put what the reply must say in `check`, from Replied().
 //
 // A row that starts a job (`lasts`) has two more tests, RequestWalk/TimedWalk.ArrivesWhenShown and
-// .ArrivesOverANightAway: after `prepare`, `lasts` and `arrives` are read, the request is sent, and
+// .ArrivesOverANightAway: after `prepare`, `lasts` and `arrives` are read, the request is sent (with `countsDown`,
+// `lasts` and `arrives` are read after it, the time counting from then), and
 //   - a second before the shown time is up nothing has arrived (no goods changed on either side, `done` is false), and
 //     at its end exactly `arrives` has come, on both sides, and `done` is true: a timer longer or shorter fails;
 //   - with the stand-in's clock a day ahead (`clock 1d`) in the middle, exactly `arrives` has come and `done` holds.
@@ -93,12 +95,20 @@ struct Row {
   bool daily = false;                     // the window calls it daily: after PassMidnight it pays again
   std::function<void(Walk&)> check = {};  // what else must hold after the first send (soldiers, a hero, a timer, a
                                           // limit, the reply), with EXPECTs
+  // A prize rolled by the stand-in: what the reply of the send just made names as won, read after each send. The
+  // goods must change by `shown` (the price) and this, and by nothing else; a send again at once that Repeats pays
+  // the price again with what its own reply names.
+  std::function<Goods(Walk&)> won = {};
   // A job that the request starts: how long the window shows that it takes, in seconds, read before the send where
   // the window reads it (its text through ClockSeconds, or the figure that fills it); what comes at its end, as the
   // window names it (soldiers, the lord's experience); and whether its result has come (a level, a hero home).
   std::function<int64_t(Walk&)> lasts = {};
   std::function<Goods(Walk&)> arrives = {};
   std::function<bool(Walk&)> done = {};
+  // The window shows the job's time only once it runs, as a count-down that the job's record fills: `lasts` and
+  // `arrives` are then read just after the send (the time in whole seconds, rounded), and the time counts from that
+  // reading.
+  bool countsDown = false;
 };
 
 // A request that changes no goods, soldiers, items, heroes, counts, limits or timers (it asks, or it only shows).

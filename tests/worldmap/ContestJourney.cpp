@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/BtnUnlockController.h"
 #include "config/player/Bonuses.h"
@@ -327,7 +329,18 @@ TEST_F(ContestJourney, ACountysSystemArmyRecruitsAndAPlayerArmyIsDispatchedToIts
   RunUntil([&] { return window->curArmyData && window->curArmyData->time > 0; }, 5s);
   Frame(3);
   EXPECT_FALSE(CanTap(window->infoPanel.cdBtnEffect)) << "replenishing";
-  // Every group is full now: a second recruitment is refused here.
+  // The companies fill when the count-down ends; the garrison asked for again shows them full, and a second
+  // recruitment is refused here.
+  Advance(10min);
+  EXPECT_TRUE(CanTap(window->infoPanel.cdBtnEffect)) << "replenished";
+  GameDocument::Instance()->CountyManager->OpenCityDef(4);
+  RunUntil(
+      [&] {
+        return window->curArmyData && std::ranges::all_of(window->curArmyData->soldierInfo, [](const auto& group) {
+                 return group->SoldNum >= group->SoldNumMax;
+               });
+      },
+      5s);
   Tap(window->node->FindDeep("goldRecruit", false));
   EXPECT_TRUE(RunUntil([&] { return Shows("Every company of this army is at full strength."); }, 3s));
   EXPECT_EQ(server->Received<CS_SysArmyMake>().size(), 1u);

@@ -36,19 +36,26 @@ Task<> PlayerLevelBar::Show(int32_t, PlayerManager::PlayerLevelCalculationOutput
   const float end = static_cast<float>(output.EndLevel - output.StartLevel) + output.EndPercent;
   AudioManager::PlaySound("jingyan_zhengjia");
   while (true) {
-    ShowPosition(position, output.StartLevel);
+    ShowPosition(position, output);
     position = std::min(end, position + SecSpeed * OrloUtils::FrameDeltaTime());
     co_await NextFrame(this);
     if (std::abs(position - end) < 0.001f) break;
   }
-  // The last step is drawn too, so that the bar stops on the experience gained rather than a step short of it.
-  ShowPosition(position, output.StartLevel);
+  // The last step is drawn too, at the end itself, so that the bar stops on the experience gained rather than a step
+  // or a rounding short of it: a gain that ends just on a level's start shows that level, empty.
+  ShowPosition(end, output);
 }
 
-void PlayerLevelBar::ShowPosition(float position, int32_t startLevel) {
-  const float passed = std::floor(position);
+void PlayerLevelBar::ShowPosition(float position, const PlayerManager::PlayerLevelCalculationOutput& output) {
+  // A bar that ends full at the last level stops on that level's end rather than rolling into a level with no row.
+  const float passed = std::min(std::floor(position), static_cast<float>(output.EndLevel - output.StartLevel));
+  const int32_t level = output.StartLevel + static_cast<int32_t>(passed);
   CurrentExpBar->node->SetActive(passed == 0);
-  DynamicLevelText->SetText(Format(LanguageManager::ToLanguage(kLevel), startLevel + static_cast<int32_t>(passed) + 1));
+  // The labels name the level the bar stands in and the one it fills toward, so that the panel never reads as a level
+  // the lord has left behind, or one he cannot reach: only the last level ends full.
+  StartLevelText->SetText(Format(LanguageManager::ToLanguage(kLevel), level));
+  const bool last = level == output.EndLevel && output.EndPercent >= 1.0f;
+  DynamicLevelText->SetText(last ? std::string() : Format(LanguageManager::ToLanguage(kLevel), level + 1));
   DynamicExpBar->SetPercent(position - passed);
 }
 

@@ -25,13 +25,13 @@ class PlayerLevelBar : public Component {
   float SecSpeed = 1;
 
   void Init(int32_t addExp, const PlayerManager::PlayerLevelCalculationOutput& output);
-  /// Fills from the start level's share to the end level's, a fixed step a frame; the level text names the level
-  /// being filled toward.
+  /// Fills from the start level's share to the end level's, a fixed step a frame; the labels name the level the bar
+  /// stands in and the level it fills toward.
   Task<> Show(int32_t addExp, PlayerManager::PlayerLevelCalculationOutput output);
 
  private:
   /// `position` counts levels above the start level.
-  void ShowPosition(float position, int32_t startLevel);
+  void ShowPosition(float position, const PlayerManager::PlayerLevelCalculationOutput& output);
 };
 
 }  // namespace game

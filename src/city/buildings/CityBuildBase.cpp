@@ -271,6 +271,11 @@ void CityBuildBase::OnPointerClick(PointerEvent& event) {
 bool CityBuildBase::IsDrawnAt(Vec3 worldPoint) const {
   // Without a picture there are no margins to tell apart: its whole box is the building.
   if (!spriteRenderer || !spriteRenderer->sprite) return true;
+  // The lock stands over the picture, where a player taps to ask why the building is locked.
+  if (lock_go && lock_go->ActiveInHierarchy()) {
+    const Ref<SpriteRenderer> lock = lock_go->Get<SpriteRenderer>();
+    if (lock && lock->IsDrawnAround(worldPoint, kOpaqueEnoughToTap, 0)) return true;
+  }
   return spriteRenderer->IsDrawnAround(worldPoint, kOpaqueEnoughToTap, kGapAFingerBridges);
 }
 

@@ -56,7 +56,7 @@ class CityBuildBase : public Component, public PressHandler, public ClickHandler
   void ClickTipMenuBtn(int index);
   /// What a tap on the building does: the reason it is locked, or its ring, or its own action where it has no ring.
   void Click();
-  /// Whether the building's picture shows at that point, seen along the camera's axis.
+  /// Whether the building's picture, or its lock while it shows, is drawn at that point, seen along the camera's axis.
   bool IsDrawnAt(Vec3 worldPoint) const;
   /// Details.
   virtual void FunctionBtnClick_1();
