@@ -529,9 +529,10 @@ SC_GangUnitInfo MemberInfo(Player& player, const CS_GangUnitInfo& request) {
   const Ptr<GangUnitMsg> unit = FindMember(player, request.PlayerId);
   if (!unit) return {};
   const int32_t offset = static_cast<int32_t>(request.PlayerId % 97);
+  // A stand-in's honour and feats are all of this week's: the card says what the member list says.
   return {.Usal = unit,
-          .CurrHonor = unit->WeekHonor * 3,
-          .CurrFeats = unit->WeekFeats * 3,
+          .CurrHonor = unit->WeekHonor,
+          .CurrFeats = unit->WeekFeats,
           .HallLv = 6 + offset % 9,
           .X = 120 + offset,
           .Y = 200 - offset,
@@ -675,11 +676,11 @@ Ptr<GangScienceLvDefine> NextLevel(const GangScience& science) {
       [&](const GangScienceLvDefine& level) { return level.Id == science.Id && level.Lv == science.Lv + 1; });
 }
 
-// The research of the next level begins, if its points are full and none runs.
+// The research of the next level begins, if its points are full and none runs. The points stay what was given, as
+// the window shows them, until the level comes.
 bool BeginResearch(Player& player, GangScience& science) {
   const Ptr<GangScienceLvDefine> next = NextLevel(science);
   if (!next || science.EndTime != 0 || science.CurrJifen < next->NeedJifen) return false;
-  science.CurrJifen -= next->NeedJifen;
   science.EndTime = Now() + next->NeedTime * kSecond;
   player.StartTimer(kScienceJob, science.Id, science.EndTime);
   return true;
@@ -716,6 +717,7 @@ SC_GangScienceOne Learn(Player& player, const CS_GangScienceLearn& request) {
 void ResearchEnds(Player& player, int64_t id) {
   const Ptr<GangScience> science = HasGuild(player) ? Science(player, static_cast<int32_t>(id)) : nullptr;
   if (!science) return;
+  if (const Ptr<GangScienceLvDefine> reached = NextLevel(*science)) science->CurrJifen -= reached->NeedJifen;
   ++science->Lv;
   science->EndTime = 0;
   Note(player, kResearchLine, {player.Data().Name});

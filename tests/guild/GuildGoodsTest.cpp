@@ -160,13 +160,14 @@ TEST_F(GuildGoodsTest, AStandInLeaderBeginsTheResearchThatADonationFills) {
   const Ptr<GangScience> science = *Guild().gangScienceList.Find(1);
   ASSERT_TRUE(science);
   EXPECT_GT(science->EndTime, 0) << "the leader began the research of level 1";
-  EXPECT_EQ(science->CurrJifen, 100 - needed->NeedJifen);
+  EXPECT_EQ(science->CurrJifen, 100) << "the points read what was given while the level is researched";
 
   Advance(std::chrono::seconds(needed->NeedTime + 1));
   ASSERT_TRUE(Await(Guild().GetGangScienceList()));
   const Ptr<GangScience> learnt = *Guild().gangScienceList.Find(1);
   EXPECT_EQ(learnt->Lv, 1);
   EXPECT_EQ(learnt->EndTime, 0);
+  EXPECT_EQ(learnt->CurrJifen, 100 - needed->NeedJifen) << "the level spent its points when it came";
   // The next level takes donations again.
   ASSERT_TRUE(Await(Guild().Donate(1, 2)));
   EXPECT_EQ(Held(kGold), gold + 5 - 20 + 10);

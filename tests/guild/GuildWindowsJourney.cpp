@@ -461,10 +461,16 @@ TEST_F(GuildWindowsJourney, TheMembersSortAppointRemoveAndHandleApplications) {
 
   // A member's card: the leader may appoint, remove and hand over.
   Tap("GangMemberWindow/columns/byName");
+  const std::string listedHonour = TextOf("GangMemberWindow/members/member3/honour");
+  const std::string listedFeats = TextOf("GangMemberWindow/members/member3/feats");
   Tap("GangMemberWindow/members/member3");  // Cedric Marsh, by name
   Frame(3);
   ASSERT_TRUE(IsShown("GangMemberWindow/card"));
   EXPECT_EQ(TextOf("GangMemberWindow/card/name"), "Cedric Marsh");
+  // The card and the row say one honour and one feats of the member.
+  EXPECT_NE(listedHonour, "0");
+  EXPECT_EQ(TextOf("GangMemberWindow/card/facts/honour/value"), listedHonour);
+  EXPECT_EQ(TextOf("GangMemberWindow/card/facts/feats/value"), listedFeats);
   EXPECT_TRUE(IsShown("GangMemberWindow/card/actions/appoint"));
   EXPECT_TRUE(IsShown("GangMemberWindow/card/actions/remove"));
   Picture("GangMemberInfoView");
@@ -566,6 +572,15 @@ TEST_F(GuildWindowsJourney, DonatingFillsAScienceAndItsResearchRaisesIt) {
   EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/name"), "Granary Lore");
   EXPECT_TRUE(IsShown("GangScienceWindow/tabs/stage2/lock"));
   Picture("GangScienceWindow");
+  // Each donation's button names what it takes.
+  EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/normal/use/price/amount"), "1000");
+  EXPECT_EQ(Find("GangScienceWindow/sciences/science0/normal/use/price/icon")->Get<Image>()->GetSprite(),
+            UIUtils::GetItemIconByConfigID(13));
+  EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/gold/use/price/amount"), "20");
+  EXPECT_EQ(Find("GangScienceWindow/sciences/science0/gold/use/price/icon")->Get<Image>()->GetSprite(),
+            UIUtils::GetItemIconByConfigID(10));
+  EXPECT_TRUE(
+      ChildrenWithin("GangScienceWindow/sciences/science0/gold/use", "GangScienceWindow/sciences/science0/gold/use"));
   Tap("GangScienceWindow/sciences/science0/normal/use");
   // The question names both of the donation's rewards, which it pays.
   EXPECT_TRUE(Shows("Donate 1000 Food for 5 Gold and 10 Guild Honour?")) << AllTexts();
@@ -583,6 +598,8 @@ TEST_F(GuildWindowsJourney, DonatingFillsAScienceAndItsResearchRaisesIt) {
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   ASSERT_TRUE(IsShown("GangScienceWindow/sciences/science0/researching"));
+  EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/points"), "100/100")
+      << "what was given, while it is researched";
   Picture("GangScienceWindowResearching");
   Advance(601s);
   Frame(3);

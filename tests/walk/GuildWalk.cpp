@@ -120,7 +120,7 @@ WALK_ROWS(Guild) {
               [](Walk&) {
                 ASSERT_TRUE(FoodScience());
                 EXPECT_GT(FoodScience()->EndTime, 0);
-                EXPECT_EQ(FoodScience()->CurrJifen, 0);
+                EXPECT_EQ(FoodScience()->CurrJifen, 100) << "the points given stay until the level comes";
               },
           // The research's time, as its level's row gives the science window's count-down; its level comes then.
           .lasts =
