@@ -11,10 +11,12 @@
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/worldmap/Map.h"
+#include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/SystemArmies.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -301,7 +303,10 @@ bool Support(Player& player, const CS_CitySupportGang& request) {
 
 bool JoinBattle(Player& player, const CS_GotoBattleCity& request) {
   Contest& contest = State(player);
-  if (Phase(player, request.Id) != kFighting || contest.supported == 0 || request.ArmyId == 0) return false;
+  // The army picker offers only an army of the lord's at home with soldiers.
+  if (Phase(player, request.Id) != kFighting || contest.supported == 0 || !ArmyAtHome(player, request.ArmyId)) {
+    return false;
+  }
   contest.score += 350;
   return true;
 }
@@ -442,11 +447,26 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
   const Ptr<MapCityDefine> row = City(request.Cityid);
   const int limit = OnlyRow<GlobalConfigDefine>().XianchArmyDispatchNum;
   std::erase_if(garrison.dispatched, [&](const DispatchArmyInfo& army) { return army.ArmyId == request.ArmyId; });
+  // Each group is a hero of the lord's with idle soldiers of the lord's, as the window composes it.
+  std::map<int32_t, int64_t> wanted;
+  for (const Ptr<SysArmyGroupInfo>& group : request.ArmyDispatch) {
+    if (group) wanted[group->SoldId] += group->SoldNum;
+  }
+  const auto idle = [&](int32_t soldier) {
+    int64_t count = 0;
+    for (const auto& bean : player.State<SC_SoldInfo>().SoldInfo) {
+      if (bean->SoldId == soldier) count += bean->SoldNum;
+    }
+    return count;
+  };
   const bool valid = row && row->Type == kCounty && request.ArmyId >= 1 && request.ArmyId <= limit &&
                      request.ArmyDispatch.size() <= 5 &&
-                     std::ranges::all_of(request.ArmyDispatch, [](const Ptr<SysArmyGroupInfo>& group) {
-                       return group && group->SoldNum > 0 && group->SoldNum <= group->SoldNumMax;
-                     });
+                     std::ranges::all_of(request.ArmyDispatch,
+                                         [&](const Ptr<SysArmyGroupInfo>& group) {
+                                           return group && group->SoldNum > 0 && group->SoldNum <= group->SoldNumMax &&
+                                                  OwnedHero(player, group->HeroId);
+                                         }) &&
+                     std::ranges::all_of(wanted, [&](const auto& each) { return each.second <= idle(each.first); });
   if (valid && !request.ArmyDispatch.empty()) {
     DispatchArmyInfo army{.ArmyId = request.ArmyId};
     for (const Ptr<SysArmyGroupInfo>& group : request.ArmyDispatch) army.Sold.push_back(New<SysArmyGroupInfo>(*group));

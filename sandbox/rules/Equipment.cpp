@@ -12,6 +12,7 @@
 
 #include "sandbox/rules/Equipment.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/WorldMap.h"
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -19,6 +20,7 @@
 #include "config/items/Equipment.h"
 #include "config/items/Items.h"
 #include "config/player/Bonuses.h"
+#include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
@@ -179,6 +181,21 @@ void OnNewPiece(Player&, const StackCreated& created) {
   UpdatePower(*stack.Equip);
 }
 
+// A hero changes what he wears at home, as his slots allow: idle, or in an army of the lord's that is in the city; not
+// while his army is away on the map, nor in a garrison or elsewhere. Hero 0, the bag, always may.
+bool MayChangeWhatHeWears(Player& player, int heroId) {
+  if (heroId == 0) return true;
+  const auto hero = OwnedHero(player, heroId);
+  if (!hero) return false;
+  if (hero->State == HeroState::Idle) return true;
+  if (hero->State != HeroState::JoinWar) return false;
+  for (const auto& team : player.State<SC_ArmyInfo>().ArmyAll) {
+    const bool leads = std::ranges::any_of(team->ArmyInfo, [&](const auto& group) { return group->HeroId == heroId; });
+    if (leads) return !ArmyAway(player, team->TeamId);
+  }
+  return false;
+}
+
 void Unwear(Player& player, SC_ItemAddUpdate& piece) {
   if (const auto wearer = piece.HeroId != 0 ? OwnedHero(player, piece.HeroId) : nullptr) {
     if (piece.Equip) AddAttributes(*wearer, *piece.Equip, -1);
@@ -187,15 +204,17 @@ void Unwear(Player& player, SC_ItemAddUpdate& piece) {
   piece.HeroId = 0;
 }
 
-// Many pieces at once: all are checked first, so a bad id changes nothing.
+// Many pieces at once: all are checked first, so a bad id, a piece named twice or a hero away changes nothing.
 bool DressAll(Player& player, const CS_ItemDressAll& request) {
   List<Ptr<SC_ItemAddUpdate>> pieces;
   for (const int64_t id : request.Ids) {
     const auto stack = player.FindStack(id);
-    if (!stack || RowById<ItemDefine>(stack->ModelId).Kind != kEquipmentKind) return false;
+    if (!stack || RowById<ItemDefine>(stack->ModelId).Kind != kEquipmentKind || pieces.Contains(stack)) return false;
+    if (!MayChangeWhatHeWears(player, stack->HeroId)) return false;
     pieces.push_back(stack);
   }
   if (pieces.empty() || (request.HeroId != 0 && !OwnedHero(player, request.HeroId))) return false;
+  if (!MayChangeWhatHeWears(player, request.HeroId)) return false;
   bool changed = false;
   for (const auto& piece : pieces) changed = WearEquipment(player, *piece, request.HeroId) || changed;
   return changed;
@@ -214,6 +233,7 @@ bool Recyclable(const SC_ItemAddUpdate& stack, const ItemDefine& row) {
 bool WearEquipment(Player& player, SC_ItemAddUpdate& piece, int heroId) {
   const ItemDefine& item = RowById<ItemDefine>(piece.ModelId);
   if (item.Kind != kEquipmentKind || piece.HeroId == heroId) return false;
+  if (!MayChangeWhatHeWears(player, piece.HeroId) || !MayChangeWhatHeWears(player, heroId)) return false;
   if (heroId == 0) {
     Unwear(player, piece);
     return true;

@@ -561,7 +561,9 @@ SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
   const int x = request.Posx, y = request.Posy;
   const int writ = OnlyRow<GlobalConfigDefine>().MigratedCityId;
   PlayerData& data = player.Data();
-  if (!Land::World().FreeFootprint(x, y) || NearLord(x, y) || RingTaken(player, x, y)) {
+  // The city's own tiles are no free land for the marker.
+  const bool own = std::abs(x - player.Data().X) < 2 && std::abs(y - player.Data().Y) < 2;
+  if (own || !Land::World().FreeFootprint(x, y) || NearLord(x, y) || RingTaken(player, x, y)) {
     player.Send(SC_TipMsg{.MsgId = kRelocationPlaceTaken});
     return {.Res = 0};
   }

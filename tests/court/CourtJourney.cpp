@@ -1,6 +1,8 @@
 #include <map>
 
 #include "config/court/Offices.h"
+#include "config/items/Items.h"
+#include "config/store/TableLoaderExtension.h"
 #include "court/office/CourtPopups.h"
 #include "court/office/OfficialManager.h"
 #include "court/palace/AppointmentWindows.h"
@@ -81,6 +83,19 @@ TEST_F(CourtJourney, AVisitorCongratulatesAnHonouredLordAndIsRewarded) {
   Advance(2s);
   EXPECT_FALSE(court->Flys().empty()) << "the visitors rise in the hall";
   EXPECT_TRUE(Shows("Ann paid a visit to the court.")) << AllTexts();
+  // A visitor's post reads in its own colour: a punishment post never in the honour posts' or the good bonuses' green.
+  const auto colourOf = [](int32_t post) { return ToItemQuatityDefine(ToGuanZhiDefine(post)->Grade)->Code; };
+  bool outcastVisited = false;
+  for (const Ref<HuangGongFly>& fly : court->Flys()) {
+    if (!fly->data || fly->data->GuanzhiId != 50) continue;
+    outcastVisited = true;
+    EXPECT_TRUE(fly->nameTxt->Value().starts_with("<color=#" + colourOf(50) + ">Outcast</color>"))
+        << fly->nameTxt->Value();
+  }
+  EXPECT_TRUE(outcastVisited) << AllTexts();
+  for (const int32_t honour : {32, 40, 41}) EXPECT_NE(colourOf(50), colourOf(honour)) << "post " << honour;
+  EXPECT_NE(colourOf(50), "7ccf5a") << "the good bonuses' green";
+  EXPECT_EQ(colourOf(51), colourOf(50));
   // The visitors pass beneath the seats, never over them.
   const engine::Rect lane = engine::CanvasSpace::ScreenRect(court->node->FindDeep("lane", false));
   for (const int32_t post : {32, 40, 41, 50, 51}) {
@@ -353,6 +368,38 @@ TEST_F(CourtJourney, ARewardOfAnyCountIsAnnounced) {
   Frame(3);
   ASSERT_TRUE(IsShown("ShowGiveWindow"));
   EXPECT_TRUE(Shows("-2147483648")) << AllTexts();
+}
+
+// The throne's menu lies over no seat's bubble, wherever the talk loop puts it, so a lord can read what is said to the
+// king while the worship button is up.
+TEST_F(CourtJourney, TheThronesMenuLeavesEverySeatsBubbleReadable) {
+  const auto court = OpenCourt();
+  ASSERT_TRUE(court);
+  Tap(Seat(court, 32)->node);
+  Advance(1s);  // the menu has popped out
+  ASSERT_EQ(MenuShows(court), List<std::string>{"mobai"});
+  const engine::Rect menu = engine::CanvasSpace::ScreenRect(court->roleBtns);
+  const Ref<Node> bubble = court->talk->FindDeep("bubble", false);
+  bool spoke = false;
+  for (int step = 0; step < 80 && !spoke; ++step) {
+    Advance(0.25s);
+    if (!court->talk->ActiveInHierarchy()) continue;
+    spoke = true;
+    // The bubble as it stands over each seat in turn, from where it stands now.
+    const engine::Rect said = engine::CanvasSpace::ScreenRect(bubble);
+    const engine::Rect speaker = engine::CanvasSpace::ScreenRect(court->talk);
+    for (const int32_t post : {32, 40, 41, 50, 51}) {
+      const engine::Rect at = engine::CanvasSpace::ScreenRect(Seat(court, post)->node);
+      engine::Rect there = said;
+      there.x += (at.x + at.width / 2) - (speaker.x + speaker.width / 2);
+      there.y += (at.y + at.height / 2) - (speaker.y + speaker.height / 2);
+      EXPECT_FALSE(there.Overlaps(menu)) << "the worship button over the bubble of seat " << post;
+    }
+  }
+  ASSERT_TRUE(spoke);
+  const engine::Rect hall = engine::CanvasSpace::ScreenRect(court->node->FindDeep("hall", false));
+  EXPECT_EQ(hall.Intersection(menu), menu) << "the menu stays in the hall";
+  Picture("OfficialPartyWindow-throneMenu");
 }
 
 }  // namespace

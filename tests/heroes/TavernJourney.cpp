@@ -10,7 +10,8 @@
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
-#include "engine/canvas/Canvas.h"
+#include "engine//canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
@@ -386,6 +387,13 @@ TEST_F(TavernJourney, HeroesOfTheMusterAlreadyOwnedComeAsTheirShardsAndTheirCard
     const bool mine = heroes.GetHeroById(card->currentHeroId) != nullptr;
     EXPECT_EQ(card->ownedMark->ActiveSelf(), mine) << card->currentHeroId;
     if (mine) owned.push_back(card->currentHeroId);
+    // The tag leaves the portrait and the name whole.
+    if (mine) {
+      const Rect tag = CanvasSpace::ScreenRect(card->ownedMark);
+      for (const Ref<Node>& part : {card->heroHeadImg->node, card->colorBgImg->node, card->nameTxt->node}) {
+        EXPECT_FALSE(tag.Overlaps(CanvasSpace::ScreenRect(part))) << card->currentHeroId << " " << part->Name();
+      }
+    }
   }
   ASSERT_FALSE(owned.empty());
   const auto shards = [](int hero) {

@@ -5,6 +5,7 @@
 #include "assets/AssetBundleManager.h"
 #include "common/text/Format.h"
 #include "config/heroes/Heroes.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/scene/Node.h"
 #include "engine/tasks/Waits.h"
@@ -15,7 +16,7 @@
 #include "heroes/window/Hero2Window.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
 #include "heroes/window/HeroUpGradeLevel.h"
-#include "items/ItemManager.h"
+#include "items//ItemManager.h"
 #include "items/equipment/EquipAttrNameAndNum.h"
 #include "items/equipment/EquipWindow.h"
 #include "items/equipment/Hero2EquipView.h"
@@ -204,6 +205,25 @@ TEST_F(EquipJourney, AHeroAwayOnDutyChangesNoPieceAndNothingIsAsked) {
   EXPECT_TRUE(server->Received<CS_ItemDress>().empty());
   EXPECT_TRUE(server->Received<CS_ItemDressAll>().empty());
   EXPECT_TRUE(WornModels().empty());
+}
+
+// A slot is its box and the name beneath it: a tap on the name of an empty one says what the box would.
+TEST_F(EquipJourney, AnEmptySlotsNameTakesItsTap) {
+  const auto view = OpenEquipment();
+  ASSERT_TRUE(view);
+  for (const auto& slot : view->EquipUiitems) {
+    const Ref<Node> name = slot->node->Find("frame/empty/label");
+    ASSERT_TRUE(name && name->ActiveInHierarchy()) << slot->Pos;
+    Tap(CanvasSpace::ScreenRect(name).Center());
+    Frame(2);
+    EXPECT_TRUE(Shows("No piece in the bag fits here.")) << slot->Pos;
+    Advance(3s);
+  }
+  server->RunCommand("grant 3101001:1");
+  Frame(3);
+  Tap(CanvasSpace::ScreenRect(view->EquipUiitems.at(0)->node->Find("frame/empty/label")).Center());
+  Frame(3);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<ItemSelelctWindow>());
 }
 
 TEST_F(EquipJourney, AnEmptySlotOffersTheFittingPiecesBestFirstAndPutsOnTheChosenOne) {

@@ -52,3 +52,12 @@ WALK_QUIET(Guide) {
             [](Walk& w) { w.Post(game::CS_SaveEventNewPlayer{.Schedule = 1}); }},
   };
 }
+
+WALK_UNTAPPED(Guide) {
+  return {
+      Untapped{.request = "CS_GetNewPlayerReward",
+               .what = "claims the new lord's gold again, the tutorial's step with the heroes long passed",
+               .prepare = [](Walk& w) { w.Await(game::GameDocument::Instance()->GuideManager->GetGuideReward()); },
+               .send = [](Walk& w) { return w.Operate(game::CS_GetNewPlayerReward{}); }},
+  };
+}

@@ -11,7 +11,9 @@
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "sandbox/core/Tables.h"
+#include "ui/helpers/ItemCounts.h"
 #include "walk/RequestWalk.h"
+#include "worldmap/escort/EscortManager.h"
 
 namespace test::walk {
 namespace {
@@ -70,6 +72,61 @@ engine::Ptr<game::GangScience> FoodScience() {
   const auto held = Guild().gangScienceList.Find(kFoodScience);
   return held ? *held : nullptr;
 }
+
+// The guild fund, which the client holds in the treasury's list.
+constexpr int kFund = game::UIUtils::GangFundId;
+constexpr int32_t kFirstFundGood = 1001, kTroll = 5001, kWyrm = 5002;
+
+// The treasury asked for, as its window does when it opens, so that the client holds the fund as it stands.
+void AskTheTreasury(Walk& w) {
+  w.Await(Guild().GetGangHouse());
+  w.Frame(2);
+}
+
+// The fund granted to the guild, and the treasury asked for.
+void WithFund(Walk& w, int64_t fund) {
+  w.Command(fmt::format("grant {}:{}", kFund, fund));
+  AskTheTreasury(w);
+}
+
+// Founded, with the experience that the first level asks to rise and the fund of two level-ups.
+void FoundReadyToRise(Walk& w) {
+  Found(w);
+  const auto level = game::ToGangLvDefine(1);
+  ASSERT_TRUE(level);
+  w.Command(fmt::format("guildexp {}", level->UpExp));
+  WithFund(w, 2 * int64_t{level->UpFund});
+  w.Await(Guild().GangMain());
+}
+
+// The fund that the level-up's question names: that of the level the guild stands at.
+Goods LevelUpFund(Walk&) {
+  const auto& main = Guild().mainData;
+  const auto level = main && main->Gang ? game::ToGangLvDefine(main->Gang->Level) : nullptr;
+  return level ? Goods{{kFund, -int64_t{level->UpFund}}} : Goods{};
+}
+
+// What the fund shop's good shows on its card: the two goods it gives and its price.
+Goods FundGood(int32_t id) {
+  const auto row = game::ToGangFundShopDefine(id);
+  return row ? Gain(row->Give) + Cost(row->Cost) : Goods{};
+}
+
+// With a fortress and the fund that the beast's call names, the beasts asked for as their window does.
+void ReadyToCall(Walk& w) {
+  FoundWithAFortress(w);
+  WithFund(w, game::ToGangBossDefine(kTroll)->CostFund);
+  w.Await(Guild().GetGangBoss());
+}
+
+// With a fortress and the fund that the add-experience question names, its panel asked for.
+void ReadyToAddExperience(Walk& w) {
+  FoundWithAFortress(w);
+  WithFund(w, game::ToGangCastleDefine(Fortress(w).Level)->UpLvFund);
+  w.Await(Guild().GetGangFlagPanel(0));
+}
+
+game::EscortManager& Caravans() { return *game::GameDocument::Instance()->EscortManager; }
 
 }  // namespace
 }  // namespace test::walk
@@ -178,6 +235,76 @@ WALK_ROWS(Guild) {
           .send = [](Walk& w) { w.Await(Guild().CreateCastle(120, 140, 0)); },
           .again = Again::Refused,
           .check = [](Walk& w) { EXPECT_EQ(Fortress(w).Level, 1); }},
+      Row{.request = "CS_GangLvUp",
+          .what = "the founder raises the guild a level for the fund that the level-up's question names, the treasury "
+                  "asked for before and after; the experience went with it, so a second is refused",
+          .prepare = FoundReadyToRise,
+          .shown = LevelUpFund,
+          .send =
+              [](Walk& w) {
+                w.Await(Guild().GangLvUp());
+                AskTheTreasury(w);
+              },
+          .check = [](Walk& w) { EXPECT_EQ(w.Me().State<game::SC_GangMain>().Gang->Level, 2); }},
+      Row{.request = "CS_GangBuyFund",
+          .what = "buys the fund shop's first good for the fund on its card, the treasury asked for before and after; "
+                  "again while the fund lasts",
+          .prepare =
+              [](Walk& w) {
+                Found(w);
+                WithFund(w, -2 * FundGood(kFirstFundGood)[kFund]);
+              },
+          .shown = [](Walk&) { return FundGood(kFirstFundGood); },
+          .send =
+              [](Walk& w) {
+                w.Await(Guild().BuyGangFund(kFirstFundGood));
+                AskTheTreasury(w);
+              },
+          .again = Again::Repeats},
+      Row{.request = "CS_GangCallBoss",
+          .what = "calls the troll for the fund that the call's question names, the treasury asked for before and "
+                  "after; called, it is not called again",
+          .prepare = ReadyToCall,
+          .shown = [](Walk&) { return Goods{{kFund, -int64_t{game::ToGangBossDefine(kTroll)->CostFund}}}; },
+          .send =
+              [](Walk& w) {
+                w.Await(Guild().CallBoss(kTroll));
+                AskTheTreasury(w);
+              },
+          .check =
+              [](Walk& w) {
+                const auto beasts = w.Await(Guild().GetGangBoss());
+                ASSERT_TRUE(beasts);
+                const auto troll = beasts->Info.Find([](const auto& one) { return one->ModelId == kTroll; });
+                ASSERT_TRUE(troll);
+                EXPECT_EQ(troll->CanCall, 0);
+              }},
+      Row{.request = "CS_MakeOneGangCar",
+          .what = "the founder forms a caravan for the fund that the caravan window's question names, the treasury "
+                  "asked for before and after; leading one, a second is refused",
+          .prepare =
+              [](Walk& w) {
+                Found(w);
+                WithFund(w, -2 * Cost(game::TableLoader::GlobalConfig().MakeGangCarConsume)[kFund]);
+              },
+          .shown = [](Walk&) { return Cost(game::TableLoader::GlobalConfig().MakeGangCarConsume); },
+          .send =
+              [](Walk& w) {
+                w.Await(Caravans().Send_CreateCar());
+                AskTheTreasury(w);
+              }},
+      Row{.request = "CS_GangCastleAddExp",
+          .what = "adds to the fortress's experience for the fund that its question names, the treasury asked for "
+                  "before and after; cooling down, a second is refused",
+          .prepare = ReadyToAddExperience,
+          .shown =
+              [](Walk& w) { return Goods{{kFund, -int64_t{game::ToGangCastleDefine(Fortress(w).Level)->UpLvFund}}}; },
+          .send =
+              [](Walk& w) {
+                w.Await(Guild().AddFlagExp());
+                AskTheTreasury(w);
+              },
+          .check = [](Walk& w) { EXPECT_EQ(Fortress(w).Exp, game::ToGangCastleDefine(Fortress(w).Level)->ExpOnce); }},
       Row{.request = "CS_GangCastleOpenShield",
           .what = "raises the fortress's shield, which then cools down",
           .prepare = [](Walk& w) { FoundWithAFortress(w); },
@@ -314,6 +441,87 @@ WALK_UNTAPPED(Guild) {
                      w.Await(Guild().Learn(kFoodScience));
                      return FoodScience() && FoodScience()->EndTime > 0;
                    }},
+      Untapped{.request = "CS_GangLvUp",
+               .what = "raises the guild with its experience short of the level's, which the window answers itself",
+               .prepare =
+                   [](Walk& w) {
+                     Found(w);
+                     WithFund(w, game::ToGangLvDefine(1)->UpFund);
+                   },
+               .send =
+                   [](Walk& w) {
+                     const auto main = w.Await(Guild().GangLvUp());
+                     AskTheTreasury(w);
+                     return main && main->Gang && main->Gang->Level > 1;
+                   }},
+      Untapped{.request = "CS_GangLvUp",
+               .what = "a plain member of a stand-in's guild raises it, which only the leaders' duties may",
+               .prepare =
+                   [](Walk& w) {
+                     JoinAStandInsGuild(w);
+                     w.Command("guildexp 100000");
+                     WithFund(w, 100000);
+                   },
+               .send =
+                   [](Walk& w) {
+                     const int32_t level = w.Me().State<game::SC_GangMain>().Gang->Level;
+                     w.Await(Guild().GangLvUp());
+                     AskTheTreasury(w);
+                     return w.Me().State<game::SC_GangMain>().Gang->Level > level;
+                   }},
+      Untapped{.request = "CS_GangBuyFund",
+               .what = "buys a good that the fund shop does not have",
+               .prepare =
+                   [](Walk& w) {
+                     Found(w);
+                     WithFund(w, 100000);
+                   },
+               .send =
+                   [](Walk& w) {
+                     const bool bought = w.Await(Guild().BuyGangFund(9999));
+                     AskTheTreasury(w);
+                     return bought;
+                   }},
+      Untapped{.request = "CS_GangCallBoss",
+               .what = "calls the wyrm, which the beasts' window shows locked below the guild's level",
+               .prepare =
+                   [](Walk& w) {
+                     FoundWithAFortress(w);
+                     WithFund(w, game::ToGangBossDefine(kWyrm)->CostFund);
+                     w.Await(Guild().GetGangBoss());
+                   },
+               .send =
+                   [](Walk& w) {
+                     const bool called = w.Await(Guild().CallBoss(kWyrm));
+                     AskTheTreasury(w);
+                     return called;
+                   }},
+      Untapped{.request = "CS_MakeOneGangCar",
+               .what = "a plain member of a stand-in's guild forms a caravan, which the window does not offer",
+               .prepare =
+                   [](Walk& w) {
+                     JoinAStandInsGuild(w);
+                     WithFund(w, 100000);
+                   },
+               .send =
+                   [](Walk& w) {
+                     w.Await(Caravans().Send_CreateCar());
+                     AskTheTreasury(w);
+                     return w.Ask<game::SC_GangCarNum>(game::CS_GangCarNum{}).JoinCar != 0;
+                   }},
+      Untapped{.request = "CS_GangCastleAddExp",
+               .what = "adds to the experience of a fortress that the guild has not founded",
+               .prepare =
+                   [](Walk& w) {
+                     Found(w);
+                     WithFund(w, 100000);
+                   },
+               .send =
+                   [](Walk& w) {
+                     const bool added = w.Await(Guild().AddFlagExp());
+                     AskTheTreasury(w);
+                     return added;
+                   }},
       Untapped{.request = "CS_GangHelp",
                .what = "helps outside any guild",
                .send = [](Walk& w) { return w.Await(Guild().GangHelp(2, 0, 0, 0)); }},
@@ -353,26 +561,6 @@ WALK_UNTAPPED(Guild) {
 
 WALK_LEFT_OUT(Guild) {
   return {
-      LeftOut{"CS_GangLvUp",
-              "charges the guild fund (item 21), which the client holds in the treasury's list, sent when the "
-              "treasury is asked for and not with the charge, so the walk's client side cannot follow it; GuildGoods"
-              "Test.TheLevelUpAndTheFortressChargeTheFundThatTheirQuestionsName checks the fund before and after, a "
-              "refusal without it and a second level-up that charges nothing"},
-      LeftOut{"CS_GangBuyFund",
-              "pays with the guild fund (item 21), which the client holds in the treasury's list, not with the "
-              "charge; GuildWarJourney.TheFundShopSellsForGuildFundAndLogsThePurchase checks the fund and the two "
-              "goods before and after, and a refusal for want of fund"},
-      LeftOut{"CS_GangCallBoss",
-              "pays with the guild fund (item 21), which the client holds in the treasury's list, not with the "
-              "charge; GuildBossJourney checks the fund that the question names before and after, and a refusal "
-              "for want of it"},
-      LeftOut{"CS_MakeOneGangCar",
-              "pays with the guild fund (item 21), which the client holds in the treasury's list, not with the "
-              "charge; GuildCaravanJourney checks the fund that the box names before and after"},
-      LeftOut{"CS_GangCastleAddExp",
-              "pays with the guild fund (item 21), which the client holds in the treasury's list, not with the "
-              "charge; GuildGoodsTest.TheLevelUpAndTheFortressChargeTheFundThatTheirQuestionsName checks the fund "
-              "and the experience before and after, and too little fund adding none"},
       LeftOut{"CS_StartGangCar",
               "the caravan's rewards come home at the road's end, half an hour after the order; GuildCaravanJourney "
               "plays two caravans on the road and each one's writ, wood and food before and after, paid once"},

@@ -18,11 +18,14 @@
 #include "items/rewards/GameResourceSupllyWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "protocol/items/Purchases.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/View.h"
 #include "sandbox/core/Goods.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Descriptions.h"
@@ -192,6 +195,45 @@ int NextBow() {
 // The role's first hero as the client holds it.
 engine::Ptr<game::Hero> FirstHero() {
   return game::GameDocument::Instance()->HeroTrainManager->GetHeroById(kFirstHero);
+}
+
+// The sword in the bag, for the first hero to wear.
+void SwordToWear(Walk& w) { w.Command(fmt::format("grant {}:1", kIronSword)); }
+
+// Who wears the piece, as each side holds it: the stand-in's stack and the client's item; -1 for a piece not held.
+std::pair<int32_t, int32_t> WornBy(Walk& w, int64_t id) {
+  const auto stack = w.Me().FindStack(id);
+  const auto item = Bag().GetItemBaseByID(id);
+  return {stack ? stack->HeroId : -1, item ? item->itemData->HeroId : -1};
+}
+
+// The sword's stack, as the client held it before it was worn.
+int64_t WornSword(Walk& w) {
+  for (const auto& piece : Bag().GetItemOnHero(kFirstHero)) {
+    if (piece->ModelID() == kIronSword) return piece->id;
+  }
+  (void)w;
+  return 0;
+}
+
+// The first hero at the head of fifty swordsmen in the first army, sent to gather at the nearest resource point and
+// on its way.
+void FirstHeroAway(Walk& w) {
+  w.Operate(game::CS_ArmyConf{.TeamId = 1,
+                              .ArmyConf = {engine::New<game::GroupInfo>(
+                                  game::GroupInfo{.Pos = 2003, .HeroId = kFirstHero, .SoldId = 1001, .SoldNum = 50})}});
+  ASSERT_TRUE(w.Replied());
+  const auto view = w.Ask<game::SC_ViewMove>(
+      game::CS_ViewMove{.Oper = game::ViewMoveOper::OperMove, .Posx = w.Me().Data().X, .Posy = w.Me().Data().Y});
+  const auto point = view.Infos.Find([](const auto& one) { return one->SceneType == 13; });
+  ASSERT_TRUE(point);
+  w.Post(game::CS_GotoBattle{.Posx = point->X,
+                             .Posy = point->Y,
+                             .SceneType = point->SceneTypeSub,
+                             .ArmyId = 1,
+                             .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
+  w.Frame(3);
+  ASSERT_FALSE(game::GameDocument::Instance()->HeroTrainManager->CanDress(*FirstHero())) << "the hero is away";
 }
 
 // What the loyalty panel's question names for filling the hero's loyalty with gold: the gold book's price for as many
@@ -519,6 +561,31 @@ WALK_ROWS(Items) {
               },
           .send = [](Walk& w) { w.Operate(game::CS_ItemCut{.ItemId = StackOf(kFragment), .Num = 1}); },
           .again = Again::Repeats},
+      Row{.request = "CS_ItemDress",
+          .what = "puts the sword on the first hero from the slot's list: it leaves the bag on both sides and the hero "
+                  "wears it on both; worn, it is not put on again",
+          .prepare = SwordToWear,
+          .shown = [](Walk&) { return Goods{{kIronSword, -1}}; },
+          .send = [](Walk& w) { w.Await(Bag().DressItem(StackOf(kIronSword), kFirstHero)); },
+          .check =
+              [](Walk& w) {
+                const int64_t sword = WornSword(w);
+                ASSERT_NE(sword, 0) << "the client lists the sword on the hero";
+                EXPECT_EQ(WornBy(w, sword), std::make_pair(kFirstHero, kFirstHero));
+              }},
+      Row{.request = "CS_ItemDressAll",
+          .what = "puts on what the one-key dress offers, the sword alone in the bag: it leaves the bag on both sides "
+                  "and the hero wears it on both; worn, nothing is left to put on and the button goes",
+          .prepare = SwordToWear,
+          .shown = [](Walk&) { return Goods{{kIronSword, -1}}; },
+          .send = [](Walk& w) { w.Operate(game::CS_ItemDressAll{.Ids = {StackOf(kIronSword)}, .HeroId = kFirstHero}); },
+          .again = Again::None,
+          .check =
+              [](Walk& w) {
+                const int64_t sword = WornSword(w);
+                ASSERT_NE(sword, 0) << "the client lists the sword on the hero";
+                EXPECT_EQ(WornBy(w, sword), std::make_pair(kFirstHero, kFirstHero));
+              }},
       Row{.request = "CS_UseLoyalItem",
           .what = "gives the first hero one loyalty book from the loyalty panel; the next one goes the same way",
           .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:2", kLoyaltyBook)); },
@@ -604,6 +671,41 @@ WALK_UNTAPPED(Items) {
                .what = "opens a stack that the bag does not hold",
                .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:2", kTimber)); },
                .send = [](Walk& w) { return w.Operate(game::CS_UseItem{.Id = StackOf(kTimber) + 1000, .Num = 1}); }},
+      Untapped{.request = "CS_ItemDress",
+               .what = "puts on a piece that the bag does not hold, and on a hero the lord does not have",
+               .prepare = SwordToWear,
+               .send =
+                   [](Walk& w) {
+                     const bool notHeld = w.Await(Bag().DressItem(StackOf(kIronSword) + 1000, kFirstHero));
+                     return w.Await(Bag().DressItem(StackOf(kIronSword), 99999)) || notHeld;
+                   }},
+      Untapped{.request = "CS_ItemDress",
+               .what = "puts the sword on the first hero while he is away on the map, whose slots the window locks",
+               .prepare =
+                   [](Walk& w) {
+                     SwordToWear(w);
+                     FirstHeroAway(w);
+                   },
+               .send = [](Walk& w) { return w.Await(Bag().DressItem(StackOf(kIronSword), kFirstHero)); }},
+      Untapped{.request = "CS_ItemDressAll",
+               .what = "puts the same sword on twice in one request",
+               .prepare = SwordToWear,
+               .send =
+                   [](Walk& w) {
+                     const int64_t sword = StackOf(kIronSword);
+                     return w.Operate(game::CS_ItemDressAll{.Ids = {sword, sword}, .HeroId = kFirstHero});
+                   }},
+      Untapped{.request = "CS_ItemDressAll",
+               .what = "puts on what the one-key dress would offer while the hero is away on the map",
+               .prepare =
+                   [](Walk& w) {
+                     SwordToWear(w);
+                     FirstHeroAway(w);
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Operate(game::CS_ItemDressAll{.Ids = {StackOf(kIronSword)}, .HeroId = kFirstHero});
+                   }},
       Untapped{.request = "CS_BuyManyRes",
                .what = "buys a negative amount of food, which the upgrade window's question never names",
                .prepare = grant("10:5000"),
@@ -790,18 +892,5 @@ WALK_QUIET(Items) {
               w.Ask<game::SC_GetCutResult>(game::CS_GetCutResult{.ItemId = StackOf(kIronSword), .Type = 2});
             },
             true},
-  };
-}
-
-WALK_LEFT_OUT(Items) {
-  return {
-      LeftOut{"CS_ItemDressAll",
-              "puts pieces on a hero, no goods, but a worn piece leaves the stand-in's count of the bag and stays in "
-              "the client's, so no row's goods agree on both sides; EquipJourney.OneKeyDressPutsOnTheBestFitReaches"
-              "SetsAndFloatsTheGainsThenUndressTakesAllOff checks the pieces worn and taken off"},
-      LeftOut{"CS_ItemDress",
-              "puts a piece on a hero, no goods, but a worn piece leaves the stand-in's count of the bag and stays in "
-              "the client's, so no row's goods agree on both sides; EquipJourney.AnEmptySlotOffersTheFittingPieces"
-              "BestFirstAndPutsOnTheChosenOne checks the piece worn"},
   };
 }

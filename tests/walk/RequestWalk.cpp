@@ -8,7 +8,9 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "config/items/Items.h"
 #include "config/player/Player.h"
+#include "items/ItemManager.h"
 #include "items/drops/DropManager.h"
+#include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
@@ -19,6 +21,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/wire/MessageType.h"
 #include "sandbox/core/Tables.h"
+#include "sandbox/rules/GuildFund.h"
 #include "support/ClientRequests.h"
 #include "support/Environment.h"
 #include "ui/helpers/ItemCounts.h"
@@ -39,9 +42,9 @@ const std::set<std::string, std::less<>> kWalkedFolders = {
 // The features whose every request is sent as its tap sends it and has its untapped cases: the completeness test
 // holds them to a `send` for each quiet request with fields, and to an Untapped case for each row's request and each
 // quiet request that `holds`.
-const std::set<std::string, std::less<>> kTappedFeatures = {"App",    "Army",   "Battle", "Campaign", "City",
-                                                            "Court",  "Events", "Guild",  "Heroes",   "Items",
-                                                            "Player", "Pve",    "Shop",   "Social"};
+const std::set<std::string, std::less<>> kTappedFeatures = {"App",   "Army",   "Battle", "Campaign", "City",
+                                                            "Court", "Events", "Guide",  "Guild",    "Heroes",
+                                                            "Items", "Player", "Pve",    "Shop",     "Social"};
 
 template <class T>
 struct Registered {
@@ -200,7 +203,14 @@ int64_t Walk::Shown(int item) {
     const auto& data = game::GameDocument::Instance()->PlayerManager->mPlayerData;
     return data ? data->Experience : 0;
   }
-  return game::UIUtils::GetItemNumByConfigId(item);
+  int64_t held = game::UIUtils::GetItemNumByConfigId(item);
+  // A piece that a hero wears is the hero's, not the bag's, as the bag window lists them.
+  if (const auto& items = game::GameDocument::Instance()->ItemManager) {
+    for (const auto& piece : items->GetEquipedItemOnHero()) {
+      if (piece->ModelID() == item) held -= piece->ItemNumer();
+    }
+  }
+  return held;
 }
 
 Goods Walk::LordGains(int64_t experience) {
@@ -281,6 +291,8 @@ int64_t Walk::WordsSeconds(std::string_view text) {
 Goods Walk::OnTheServer() {
   Goods goods;
   for (const auto& item : sandbox::Rows<game::ItemDefine>()) goods[item->Id] = Me().Count(item->Id);
+  // The guild fund is the guild's purse, not the lord's, as the client's treasury list holds it.
+  goods[game::UIUtils::GangFundId] += sandbox::GuildFund(Me());
   const auto& troops = Me().State<game::SC_SoldInfo>();
   for (const auto& bean : troops.SoldInfo) goods[Soldiers(bean->SoldId)] += bean->SoldNum;
   for (const auto& bean : troops.SoldInjured) goods[Wounded(bean->SoldId)] += bean->SoldNum;
@@ -381,15 +393,17 @@ class TimedWalk : public Compared, public testing::WithParamInterface<Case> {
   Started Start(const Row& row) {
     if (row.prepare) row.prepare(*this);
     Frame(3);
+    const auto arrives = [&] { return row.arrives ? WithoutZeros(row.arrives(*this)) : Goods{}; };
     int64_t seconds = row.countsDown ? 0 : row.lasts(*this);
-    Started started{.arrives = row.arrives ? WithoutZeros(row.arrives(*this)) : Goods{}};
+    Started started{.arrives = row.countsDown ? Goods{} : arrives()};
     started.end = sandbox::Now() + seconds * sandbox::kSecond;
     round_ = 1;
     row.send(*this);
     if (row.countsDown) {
-      // The count-down runs from the moment it is read.
+      // The count-down runs from the moment it is read, and what it brings is named once it runs.
       seconds = row.lasts(*this);
       started.end = sandbox::Now() + seconds * sandbox::kSecond;
+      started.arrives = arrives();
     }
     EXPECT_GT(seconds, 1) << "a job shows a time of more than a second";
     started.sent = Read();

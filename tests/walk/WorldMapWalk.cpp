@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
@@ -13,9 +15,13 @@
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
 #include "config/events/WorldTrend.h"
+#include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Expeditions.h"
+#include "config/worldmap/Map.h"
+#include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
@@ -30,9 +36,12 @@
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/rules/WorldMap.h"
+#include "ui/helpers/Descriptions.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
 #include "walk/RequestWalk.h"
+#include "worldmap/data/WorldMapManager.h"
+#include "worldmap/ui/ArmySpeedUpWindow.h"
 
 namespace test::walk {
 namespace {
@@ -194,6 +203,24 @@ bool AtFullStrength(const SysArmyInfo& army) {
   return std::ranges::all_of(army.Sold, [](const auto& group) { return group->SoldNum >= group->SoldNumMax; });
 }
 
+// Dispatches an army of that hero with so many idle swordsmen to the held county's first slot, as the garrison
+// window's confirm sends the composition (the hero's level and the troops he leads from his record); whether the
+// county's garrison lists it then.
+bool Dispatch(Walk& w, int heroId, int soldiers, std::optional<int> most = {}) {
+  const auto hero = game::GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId);
+  const auto record = hero ? hero->dynamicData() : nullptr;
+  const auto group =
+      engine::New<SysArmyGroupInfo>(SysArmyGroupInfo{.Pos = 1,
+                                                     .HeroId = heroId,
+                                                     .SoldId = 1001,
+                                                     .SoldNum = soldiers,
+                                                     .SoldNumMax = most.value_or(record ? record->Troop : soldiers),
+                                                     .Level = record ? record->Level : 1});
+  const auto garrison =
+      w.Ask<SC_SysArmyDef>(CS_DispatchArmyMake{.Cityid = kWestmarch, .ArmyId = 1, .ArmyDispatch = {group}});
+  return std::ranges::any_of(garrison.ArmyDispatch, [](const auto& army) { return army->ArmyId == 1; });
+}
+
 // An order of the garrison window's buttons for the county's system army: 0 recruits, 1 recruits for gold.
 void Order(Walk& w, int oper) {
   const auto army = CountyArmy(w);
@@ -208,6 +235,179 @@ void FirstArmyOf50(Walk& w) {
   w.Operate(game::CS_ArmyConf{.TeamId = 1,
                               .ArmyConf = {engine::New<game::GroupInfo>(
                                   game::GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 50})}});
+}
+
+// ---- Marches out on the map.
+
+constexpr int kFoodPoint = 13, kWorldBoss = 19, kCapital = 1;
+
+// Sends the first army to gather at the nearest food point, as the point's menu does.
+void OutToGather(Walk& w) {
+  const auto point = Nearest(w, kFoodPoint);
+  ASSERT_TRUE(point);
+  w.Post(game::CS_GotoBattle{.Posx = point->X,
+                             .Posy = point->Y,
+                             .SceneType = point->SceneTypeSub,
+                             .ArmyId = 1,
+                             .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
+}
+
+// The first army's march as the map's go-to hands it to the speed-up window, fresh from the stand-in; none at home.
+Ptr<SC_PushArmyOne> FirstMarch(Walk& w) {
+  const auto where = w.Ask<SC_GotoWorldArmy>(CS_GotoWorldArmy{.ArmyId = 1});
+  return where.State == 1 ? where.Army : nullptr;
+}
+
+// The march's time left, in whole seconds rounded, as its line on the map counts it down.
+int64_t MarchLeft(Walk& w) {
+  const auto march = FirstMarch(w);
+  return march ? (int64_t{march->AllTime} - march->Percent + 500) / 1000 : 0;
+}
+
+bool FirstArmyHome(Walk& w) { return !FirstMarch(w); }
+
+// The first army out to gather, its march read when the seconds left are well within a second, so that the price
+// that the speed-up window names from the whole seconds left holds until the request arrives.
+void MarchingOut(Walk& w) {
+  FirstArmyOf50(w);
+  w.Command("grant 10:5000");
+  OutToGather(w);
+  const auto march = FirstMarch(w);
+  ASSERT_TRUE(march);
+  const int64_t fraction = (int64_t{march->AllTime} - march->Percent) % 1000;
+  w.Advance(std::chrono::milliseconds((fraction + 1000 - 950) % 1000));
+}
+
+// The first army gathering at the nearest food point for a while, as the point's menu sent it.
+void Gathering(Walk& w) {
+  FirstArmyOf50(w);
+  gatherPoint = Nearest(w, kFoodPoint);
+  OutToGather(w);
+  w.RunUntil(
+      [&] {
+        const auto march = FirstMarch(w);
+        return march && march->State == static_cast<int>(ArmyState::GatherOccupy);
+      },
+      10min);
+  w.Advance(std::chrono::seconds(20));
+}
+
+// What the gathering detail showed the army had gathered at the moment of the recall.
+Goods gatheredAtRecall;
+
+// Recalls the first army from the gathering detail of its point: the detail read and the recall sent at once, so that
+// the stand-in answers both at the same moment.
+void RecallFromTheDetail(Walk& w) {
+  ASSERT_TRUE(gatherPoint);
+  const auto detail = game::ServerConnector::SendToGameSvr(
+                          CS_CheckPlayerInfo{.SceneType = gatherPoint->SceneTypeSub, .Id = gatherPoint->Id})
+                          .WithAwaiter<SC_CheckGatherInfo>();
+  game::ServerConnector::SendToGameSvr(CS_ArmyRecall{.ArmyId = 1});
+  const auto shown = w.Await(detail);
+  if (w.Round() == 1) EXPECT_TRUE(shown.IsSuccess() && shown.Result && shown.Result->CurrGather > 0) << "a load";
+  gatheredAtRecall = shown.IsSuccess() && shown.Result && w.Round() == 1
+                         ? Goods{{ResourceOf(*gatherPoint), shown.Result->CurrGather}}
+                         : gatheredAtRecall;
+  w.Frame(3);
+}
+
+// The gold that the speed-up window names for the first army's march.
+Goods MarchSpeedUpGold(Walk& w) {
+  const auto march = FirstMarch(w);
+  if (!march) return {};
+  game::ArmySpeedUpMenu menu(*march);
+  const float left = static_cast<float>(menu.RemainingTime());
+  return {{kGold, -int64_t{game::UIUtils::GetValueByTimeToResOrMoney(left, kGold)}}};
+}
+
+// ---- Relocation.
+
+// A place for the city as the relocation marker finds one: free land of its four tiles, away from the city, with
+// nothing of the map's view in the ring around it; the first and a second one well apart.
+std::optional<std::pair<int, int>> ClearPlace(Walk& w, std::optional<std::pair<int, int>> apart = {}) {
+  WorldMapManager map;
+  if (!map.LoadMapData()) return {};
+  std::set<std::pair<int, int>> covered;
+  const auto view = w.Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = Lord().X, .Posy = Lord().Y});
+  for (const auto& object : view.Infos) {
+    Maybe<const MapResDescriptionDefine> row = ToMapResDesDefine(object->SceneTypeSub);
+    if (!row) row = ToMapResDesDefine(object->SceneType);
+    const int size = row ? row->Size : 1;
+    for (int dx = 0; dx < size; ++dx) {
+      for (int dy = 0; dy < size; ++dy) covered.insert({object->X + dx, object->Y + dy});
+    }
+  }
+  const auto fits = [&](int x, int y) {
+    for (int tx = x - 1; tx <= x + 2; ++tx) {
+      for (int ty = y - 1; ty <= y + 2; ++ty) {
+        if (covered.contains({tx, ty})) return false;
+      }
+    }
+    for (const auto& [tx, ty] : {std::pair{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}) {
+      if (!map.CheckDataLogic({tx + 20, ty + 20})) return false;
+    }
+    return true;
+  };
+  for (int x = Lord().X - 10; x <= Lord().X + 10; ++x) {
+    for (int y = Lord().Y - 10; y <= Lord().Y + 10; ++y) {
+      if (std::abs(x - Lord().X) < 3 && std::abs(y - Lord().Y) < 3) continue;
+      if (apart && std::abs(x - apart->first) <= 4 && std::abs(y - apart->second) <= 4) continue;
+      if (fits(x, y)) return std::pair{x, y};
+    }
+  }
+  return {};
+}
+
+// Where the relocation row moves the city to.
+std::optional<std::pair<int, int>> newPlace;
+
+int MigrationWrit() { return game::TableLoader::GlobalConfig().MigratedCityId; }
+
+// What the relocation's confirmation names: the writ while one is held, else the writ's price in gold.
+Goods RelocationPrice(Walk&) {
+  if (Walk::Shown(MigrationWrit()) > 0) return {{MigrationWrit(), -1}};
+  const auto writ = ToItemDefine(MigrationWrit());
+  return writ ? Goods{{kGold, -static_cast<int64_t>(std::ceil(writ->Gold))}} : Goods{};
+}
+
+void Relocate(Walk& w) {
+  ASSERT_TRUE(newPlace);
+  w.Ask<SC_Migrate>(CS_Migrate{.Posx = newPlace->first, .Posy = newPlace->second});
+}
+
+// ---- The capital's battle and the second city.
+
+// The first guild that the capital's contest page lists in its fighting phase, which the support button names.
+int64_t CapitalsFirstGuild(Walk& w) {
+  const auto page = w.Ask<SC_CityVieInfo>(CS_CityVieInfo{.CityId = kCapital});
+  return page.Gangs.empty() ? 0 : page.Gangs.front()->GangId;
+}
+
+void SupportTheFirstGuild(Walk& w) {
+  w.Operate(CS_CitySupportGang{.CityID = kCapital, .GangId = CapitalsFirstGuild(w)});
+}
+
+int CapitalsType() {
+  const auto city = ToMapCityDefine(kCapital);
+  return city ? city->Type : 0;
+}
+
+// The capital's battle joined with the first army, as the contest page's join sends it once an army is chosen.
+bool JoinTheCapitalsBattle(Walk& w, int army) {
+  return w.Operate(CS_GotoBattleCity{.SceneType = CapitalsType(), .Id = kCapital, .ArmyId = army});
+}
+
+// What the held stronghold's second city has gathered since its period began, at the stand-in's rates (500 copper
+// and 2,000 of each of food, wood, stone and iron an hour), from the period's start that its window reads.
+Goods SecondCityStore(Walk& w) {
+  const auto city = w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold});
+  const int64_t gathering = sandbox::Now() - city.StartTime;
+  Goods store;
+  for (const int item : {12, 13, 14, 15, 16}) {
+    const int64_t rate = item == 12 ? 500 : 2'000;
+    store[item] = rate * gathering / sandbox::kHour;
+  }
+  return store;
 }
 
 }  // namespace
@@ -450,6 +650,98 @@ WALK_ROWS(WorldMap) {
               },
           .send = [](Walk& w) { w.Ask<SC_HalfEndYiJi>(CS_HalfEndYiJi{}); },
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()) << "the army turns home"; }},
+      Row{.request = "CS_Migrate",
+          .what = "moves the city to free land with a clear ring from the relocation marker, for the writ that its "
+                  "confirmation names while one is held; the city stands there, and the same place again is refused",
+          .prepare =
+              [](Walk& w) {
+                w.Command(fmt::format("grant {}:1", MigrationWrit()));
+                newPlace = ClearPlace(w);
+              },
+          .shown = RelocationPrice,
+          .send = Relocate,
+          .check =
+              [](Walk& w) {
+                ASSERT_TRUE(newPlace);
+                EXPECT_EQ((std::pair{w.Me().Data().X, w.Me().Data().Y}), *newPlace) << "the city stands there";
+              }},
+      Row{.request = "CS_Migrate",
+          .what = "moves the city without a writ, for the writ's price in gold that the confirmation names",
+          .prepare =
+              [](Walk& w) {
+                w.Command("grant 10:5000");
+                newPlace = ClearPlace(w);
+              },
+          .shown = RelocationPrice,
+          .send = Relocate},
+      Row{.request = "CS_ArmyRecall",
+          .what = "calls the first army home from its march out to a food point, from the march's menu: it turns "
+                  "back with nothing gathered, and is home when the time that its line counts down is up",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                OutToGather(w);
+                w.Advance(std::chrono::seconds(5));
+              },
+          .send = [](Walk& w) { w.Post(CS_ArmyRecall{.ArmyId = 1}); },
+          // Turned once, it is already on its way home.
+          .check =
+              [](Walk& w) {
+                const auto march = FirstMarch(w);
+                ASSERT_TRUE(march);
+                EXPECT_EQ(march->State, static_cast<int>(ArmyState::GoBack));
+              },
+          .lasts = MarchLeft,
+          .done = FirstArmyHome,
+          .countsDown = true},
+      Row{.request = "CS_ArmyRecall",
+          .what = "calls the first army home from gathering at a food point, from its menu: it is home with the load "
+                  "that the gathering detail showed when the time that its line counts down is up",
+          .prepare = Gathering,
+          .send = RecallFromTheDetail,
+          .lasts = MarchLeft,
+          .arrives = [](Walk&) { return gatheredAtRecall; },
+          .done = FirstArmyHome,
+          .countsDown = true},
+      Row{.request = "CS_ArmySpeedUp",
+          .what = "finishes the first army's march out to a food point for the gold that the speed-up window names "
+                  "for its seconds left; it is there at once",
+          .prepare = MarchingOut,
+          .shown = MarchSpeedUpGold,
+          .send = [](Walk& w) { w.Operate(CS_ArmySpeedUp{.Type = 0, .ArmyId = 1, .ItemId = kGold, .Num = 1}); },
+          // The march is over: the speed-up window, its time up, closes.
+          .again = Again::None,
+          .check =
+              [](Walk& w) {
+                const auto march = FirstMarch(w);
+                ASSERT_TRUE(march);
+                EXPECT_NE(march->State, static_cast<int>(ArmyState::GoOut)) << "the army has arrived";
+              }},
+      Row{.request = "CS_GotoBattleCity",
+          .what = "joins the capital's battle with the first army from its contest page, a guild supported; the "
+                  "lord's score rises as the page shows it, no goods",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                SupportTheFirstGuild(w);
+              },
+          .send = [](Walk& w) { JoinTheCapitalsBattle(w, 1); },
+          .again = Again::Repeats,
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_GT(w.Ask<SC_CityVieInfo>(CS_CityVieInfo{.CityId = kCapital}).MyScore, 0);
+              }},
+      Row{.request = "CS_CitySimulateRes",
+          .what = "collects the store of the held stronghold's second city an hour after it was taken: what it "
+                  "gathered since its period began, all five goods; at once again it has gathered nothing",
+          .prepare =
+              [](Walk& w) {
+                w.Command(fmt::format("hold {}", kRavenhold));
+                w.Command("clock 1h");
+              },
+          .shown = SecondCityStore,
+          .send = [](Walk& w) { w.Ask<SC_CitySimulate>(CS_CitySimulateRes{.CityId = kRavenhold}); }},
   };
 }
 
@@ -483,11 +775,12 @@ WALK_QUIET(WorldMap) {
               ASSERT_TRUE(lord);
               w.Ask<game::SC_SpyOn>(game::CS_SpyOn{.SceneType = lord->SceneTypeSub, .Id = lord->Id});
             }},
-      Quiet{"CS_GotoWorldArmy",
-            "asks where the first army is, to move the map there",
-            {},
-            [](Walk& w) { w.Post(game::CS_GotoWorldArmy{.ArmyId = 1}); }},
-      Quiet{"CS_ArmyJoinMoive", "asks to watch a march; nobody offers one"},
+      Quiet{"CS_GotoWorldArmy", "asks where the first army is, out gathering, to move the map there",
+            [](Walk& w) {
+              FirstArmyOf50(w);
+              OutToGather(w);
+            },
+            [](Walk& w) { EXPECT_TRUE(FirstMarch(w)); }, true},
       Quiet{"CS_WorldInfo", "asks for the great cities of the navigation map"},
       Quiet{"CS_WorldGangInfo", "asks for the great cities of the lord's guild"},
       Quiet{"CS_ViewCity", "asks for the held cities and their awards' times"},
@@ -528,7 +821,23 @@ WALK_QUIET(WorldMap) {
             [](Walk& w) { w.Ask<game::SC_SysArmyDef>(game::CS_SysArmyDef{.CityId = kWestmarch}); }},
       Quiet{"CS_CitySimulate", "asks for a held stronghold's second city",
             [](Walk& w) { w.Command(fmt::format("hold {}", kRavenhold)); }, [](Walk& w) { FirstSecondCityCamp(w); }},
-      Quiet{"CS_BossInfo", "asks for a world boss's card"},
+      Quiet{"CS_BossInfo",
+            "asks for the nearest world boss's card from its menu",
+            {},
+            [](Walk& w) {
+              Ptr<SC_ViewMoveOne> boss;
+              for (int dx = -18; dx <= 18 && !boss; dx += 9) {
+                for (int dy = -18; dy <= 18 && !boss; dy += 9) {
+                  const auto view = w.Ask<SC_ViewMove>(
+                      CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = Lord().X + dx, .Posy = Lord().Y + dy});
+                  for (const auto& object : view.Infos) {
+                    if (object->SceneType == kWorldBoss) boss = object;
+                  }
+                }
+              }
+              ASSERT_TRUE(boss);
+              w.Post(game::CS_BossInfo{.BossId = boss->Id});
+            }},
       Quiet{"CS_TeamListInfo",
             "asks for the open boss teams",
             {},
@@ -545,9 +854,24 @@ WALK_QUIET(WorldMap) {
               const auto cart = FirstCart(w);
               w.Post(game::CS_GetRobCarPos{.PlayerId = cart ? cart->CarPlayer : 0});
             }},
-      Quiet{"CS_SeeCar", "asks for a cart's details"},
-      Quiet{"CS_CitySupportGang", "marks which guild the lord supports in a city's battle"},
-      Quiet{"CS_DispatchArmyMake", "names an army for a county's garrison, which leaves the army in the city"},
+      Quiet{"CS_SeeCar",
+            "asks for the details of the rob hall's first cart, from its march on the map",
+            {},
+            [](Walk& w) {
+              const auto cart = FirstCart(w);
+              ASSERT_TRUE(cart);
+              w.Post(game::CS_GetRobCarPos{.PlayerId = cart->CarPlayer});
+              w.Post(game::CS_SeeCar{.Id = cart->CarPlayer, .ArmyId = 1});
+            }},
+      Quiet{"CS_CitySupportGang",
+            "marks the first guild of the capital's contest page as the one the lord supports in its battle",
+            {},
+            SupportTheFirstGuild},
+      Quiet{"CS_DispatchArmyMake",
+            "names an army of the first hero and fifty idle swordsmen for a held county's first slot, which leaves "
+            "the soldiers in the city",
+            [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
+            [](Walk& w) { EXPECT_TRUE(Dispatch(w, 10027, 50)); }, true},
       Quiet{"CS_TeamKick", "a captain takes a member out of a boss team"},
       Quiet{"CS_TeamCancel", "a captain breaks a boss team up"},
       Quiet{"CS_TeamLimtPower", "a captain sets the least power a boss team takes"},
@@ -762,6 +1086,129 @@ WALK_UNTAPPED(WorldMap) {
                                         .SpriteId = site->Id, .TargetId = 1, .ArmyId = 1, .X = site->X, .Y = site->Y})
                                     .Result == 1;
                    }},
+      Untapped{.request = "CS_Migrate",
+               .what = "moves the city onto the lord's own tile, where no marker finds free land",
+               .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:1", MigrationWrit())); },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<SC_Migrate>(CS_Migrate{.Posx = w.Me().Data().X, .Posy = w.Me().Data().Y}).Res == 1;
+                   }},
+      Untapped{.request = "CS_Migrate",
+               .what = "moves the city with neither the writ nor its price in gold",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command("set 10 0");
+                     newPlace = ClearPlace(w);
+                   },
+               .send =
+                   [](Walk& w) {
+                     return newPlace &&
+                            w.Ask<SC_Migrate>(CS_Migrate{.Posx = newPlace->first, .Posy = newPlace->second}).Res == 1;
+                   }},
+      Untapped{.request = "CS_ArmyRecall",
+               .what = "calls home the first army, which is at home",
+               .prepare = FirstArmyOf50,
+               .send =
+                   [](Walk& w) {
+                     w.Post(CS_ArmyRecall{.ArmyId = 1});
+                     return FirstMarch(w) != nullptr;
+                   }},
+      Untapped{.request = "CS_ArmyRecall",
+               .what = "calls home again the first army, already on its way home",
+               .prepare =
+                   [](Walk& w) {
+                     FirstArmyOf50(w);
+                     OutToGather(w);
+                     w.Advance(std::chrono::seconds(5));
+                     w.Post(CS_ArmyRecall{.ArmyId = 1});
+                   },
+               .send =
+                   [](Walk& w) {
+                     const int64_t left = MarchLeft(w);
+                     w.Post(CS_ArmyRecall{.ArmyId = 1});
+                     return MarchLeft(w) > left;
+                   }},
+      Untapped{
+          .request = "CS_ArmySpeedUp",
+          .what = "speeds up with gold the march of the first army, which is at home",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                w.Command("grant 10:5000");
+              },
+          .send = [](Walk& w) { return w.Operate(CS_ArmySpeedUp{.Type = 0, .ArmyId = 1, .ItemId = kGold, .Num = 1}); }},
+      Untapped{
+          .request = "CS_ArmySpeedUp",
+          .what = "speeds up the first army's march with none of an item",
+          .prepare = MarchingOut,
+          .send = [](Walk& w) { return w.Operate(CS_ArmySpeedUp{.Type = 0, .ArmyId = 1, .ItemId = kGold, .Num = 0}); }},
+      Untapped{.request = "CS_ArmySpeedUp",
+               .what = "speeds up the first army's march with food, which no speed-up window lists",
+               .prepare = MarchingOut,
+               .send =
+                   [](Walk& w) {
+                     return w.Operate(CS_ArmySpeedUp{.Type = 0, .ArmyId = 1, .ItemId = kFoodPoint, .Num = 1});
+                   }},
+      Untapped{.request = "CS_GotoBattleCity",
+               .what = "joins the capital's battle with an army that the lord does not have",
+               .prepare = SupportTheFirstGuild,
+               .send = [](Walk& w) { return JoinTheCapitalsBattle(w, 9); }},
+      Untapped{.request = "CS_GotoBattleCity",
+               .what = "joins the capital's battle with the first army while it is away gathering",
+               .prepare =
+                   [firstArmyAway](Walk& w) {
+                     firstArmyAway(w);
+                     SupportTheFirstGuild(w);
+                   },
+               .send = [](Walk& w) { return JoinTheCapitalsBattle(w, 1); }},
+      Untapped{.request = "CS_CitySimulateRes",
+               .what = "collects the store of a stronghold's second city that the lord does not hold",
+               .prepare = [](Walk& w) { w.Command("clock 1h"); },
+               .send =
+                   [](Walk& w) {
+                     const int64_t copper = w.Me().Count(12);
+                     w.Ask<SC_CitySimulate>(CS_CitySimulateRes{.CityId = kRavenhold});
+                     return w.Me().Count(12) != copper;
+                   }},
+      Untapped{.request = "CS_GotoWorldArmy",
+               .what = "asks where an army is that the lord does not have",
+               .send = [](Walk& w) { return w.Ask<SC_GotoWorldArmy>(CS_GotoWorldArmy{.ArmyId = 9}).State == 1; }},
+      Untapped{.request = "CS_DispatchArmyMake",
+               .what = "dispatches to a held county an army led by a hero that the lord does not have",
+               .prepare = [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
+               .send = [](Walk& w) { return Dispatch(w, 99999, 50); }},
+      Untapped{
+          .request = "CS_DispatchArmyMake",
+          .what = "dispatches to a held county more swordsmen than the lord has idle, under a hero leading as many",
+          .prepare = [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
+          .send =
+              [](Walk& w) {
+                const auto& troops = w.Me().State<game::SC_SoldInfo>();
+                int idle = 0;
+                for (const auto& bean : troops.SoldInfo) {
+                  if (bean->SoldId == 1001) idle += bean->SoldNum;
+                }
+                // The most the hero leads raised to match, as no window would.
+                return Dispatch(w, 10027, idle + 1, idle + 1);
+              }},
+      Untapped{.request = "CS_BossNumBuy",
+               .what = "buys one more world boss fight once the day's buys are used up or the counter is full, "
+                       "when the add button goes",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command("grant 10:100000");
+                     for (int buy = 0; buy < 20; ++buy) {
+                       const int bought = game::GameDocument::Instance()->PlayerManager->GetBossFightBuyNum();
+                       w.Post(game::CS_BossNumBuy{});
+                       if (game::GameDocument::Instance()->PlayerManager->GetBossFightBuyNum() == bought) break;
+                     }
+                   },
+               .send =
+                   [](Walk& w) {
+                     const int bought = game::GameDocument::Instance()->PlayerManager->GetBossFightBuyNum();
+                     w.Post(game::CS_BossNumBuy{});
+                     return game::GameDocument::Instance()->PlayerManager->GetBossFightBuyNum() != bought;
+                   }},
       Untapped{.request = "CS_HalfEndYiJi",
                .what = "calls home an exploration that is not under way",
                .send = [](Walk& w) { return w.Ask<SC_HalfEndYiJi>(CS_HalfEndYiJi{}).Result == 1; }},
@@ -770,24 +1217,8 @@ WALK_UNTAPPED(WorldMap) {
 
 WALK_LEFT_OUT(WorldMap) {
   return {
-      LeftOut{"CS_Migrate",
-              "needs free land with a clear ring, found from the map's view; SandboxMapTest.ARelocationKeepsTheCitys"
-              "RingClearOfWhatStandsOnTheMap plays a refused place (nothing charged), a move for the writ and one "
-              "without it for the writ's price in gold, the writ and the gold before and after"},
-      LeftOut{"CS_ArmyRecall",
-              "turns a march home, no goods until it is home, and the walk over the city holds no march of the map; "
-              "Ways/GatherHomeJourney recalls a gathering army and checks the load home only as more than before"},
-      LeftOut{"CS_ArmySpeedUp",
-              "its price is the seconds left of a march that only the map's itinerary holds, which the walk over the "
-              "city has not; Ways/GatherHomeJourney.ThePointShowsNoArmyOnceItIsHome/RecalledAndFinishedWithGold takes "
-              "the gold that the speed-up window shows, on both sides, and the load only as more than before"},
-      LeftOut{"CS_GotoBattleCity",
-              "no goods: a contest's score, in a contest's fighting phase for a guild supported; SandboxMapTest."
-              "AContestsRankingPlacesThePlayerByTheScore checks the score and the place"},
-      LeftOut{"CS_CitySimulateRes",
-              "the second city's window shows that its store is ready, not what it holds; ContestJourney.AStrong"
-              "holdsGarrisonRecruitsForGoldAndItsSecondCityPaysItsResources collects the store of the time since its "
-              "period began, each of its five goods before and after on both sides"},
+      LeftOut{"CS_ArmyJoinMoive",
+              "no tap sends it: the map's hint for an invitation to watch a march does nothing, and nobody invites"},
       LeftOut{"CS_TeamCrate",
               "opens a boss team, no goods; TeamJourney.ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattle"
               "IsPlayedBack opens one and plays its battle"},

@@ -471,6 +471,60 @@ TEST_F(MapMenuJourney, ARecallAskedBeforeTheLinesChangeCallsBackTheMarchTapped) 
   EXPECT_EQ(server->Received<CS_ArmyRecall>().back()->ArmyId, 1);
 }
 
+TEST_F(MapMenuJourney, AMenuLiftedOffTheBarsBelowKeepsItsFiguresOnItsButtonsAndOffTheCity) {
+  ASSERT_TRUE(OntoTheMap());
+  const auto onScreen = [](const WorldMapIndex& tile) {
+    const Ref<WorldMapItem> view =
+        WorldMapStage::Instance()->ViewAt(tile.x + WorldMapTool::mapConfine, tile.y + WorldMapTool::mapConfine);
+    return view ? Vec2(Lens()->WorldToScreenPoint(view->node->Position())) : Vec2(-1);
+  };
+  const auto positionLine = [this] { return CanvasSpace::ScreenRect(Find("SelectMenu(Clone)/position")); };
+  // In the middle of the view the menu stands as it is drawn: its figures so far above the point.
+  const WorldMapIndex point = Nearest(13);
+  TapTile(point);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  const float drawnAbove = positionLine().y - onScreen(point).y;
+  Tap(onScreen(point));
+  Frame(3);
+  ASSERT_FALSE(Panel()->GetMenuState());
+
+  // Dragged down to the bars at the foot of the screen, its buttons are lifted over it.
+  // Just clear of them, in the middle of the screen's width.
+  Vec2 low(Screen::Width() / 2.f, Screen::Height() / 2.f);
+  for (; low.y > 0; low.y -= 4) {
+    const PointerHit hit = Pointers::Raycast(low);
+    if (hit.isInterface && CanvasSpace::ScreenRect(hit.node).width < Screen::Width() - 1) break;
+  }
+  low.y += 20;
+  Drag(onScreen(point), low - onScreen(point));
+  Advance(2s);
+  const Vec2 tile = onScreen(point);
+  Tap(tile);
+  Frame(3);
+  ASSERT_TRUE(Panel()->GetMenuState());
+  float buttonsTop = -INFINITY;
+  for (const Ref<WorldMapMenuItem>& slot : Panel()->menuItems) {
+    if (slot->node->ActiveSelf()) buttonsTop = std::max(buttonsTop, CanvasSpace::ScreenRect(slot->node).Max().y);
+  }
+  ASSERT_GT(buttonsTop, tile.y) << "the buttons were lifted over the point";
+  // The figures sit where they are drawn or on the lifted buttons, not as high again over the tiles beyond.
+  const Rect position = positionLine();
+  const Rect resource = CanvasSpace::ScreenRect(Find("SelectMenu(Clone)/resource"));
+  EXPECT_LT(position.y - tile.y, std::max(drawnAbove, buttonsTop - tile.y + position.height / 2));
+  EXPECT_GT(resource.y, position.Max().y - 1) << "what the point holds stands above its position";
+  // The share and favourite buttons stand beside the figures, on no lord's city.
+  const Ref<WorldMapItem> city =
+      WorldMapStage::Instance()->ViewAt(Own().X + WorldMapTool::mapConfine, Own().Y + WorldMapTool::mapConfine);
+  ASSERT_TRUE(city);
+  const Vec2 cityAt(Lens()->WorldToScreenPoint(city->node->Position() + Vec3(1, 0, 0)));
+  for (const std::string_view button : {"share", "favourite"}) {
+    const Rect at = CanvasSpace::ScreenRect(Find(fmt::format("SelectMenu(Clone)/{}", button)));
+    EXPECT_FALSE(at.Contains(cityAt)) << button;
+    EXPECT_LT(std::abs(at.Center().y - position.Center().y), 1.f) << button;
+  }
+  Picture("MapMenuLifted");
+}
+
 TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
   ASSERT_TRUE(OntoTheMap());
   const WorldMapIndex point = Nearest(13);

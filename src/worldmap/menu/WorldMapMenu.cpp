@@ -290,10 +290,61 @@ void WorldMapMenuUI::RefreshPosition() {
   const Vec2 tile = tapped ? Vec2(stage->mapCamera->WorldToScreenPoint(tapped->node->Position())) : screen;
   // A tile near an edge would put buttons under the HUD's bars and columns, where no tap reaches them: the panel
   // slides toward the middle until every part lies in the area the HUD leaves free, and the camera stays put.
+  PlaceHead(0);
   const Vec2 shift = IntoFreeArea(tile);
   if (shift == Vec2(0)) return;
   const Vec3 moved = canvas->UICamera->ScreenToWorldPoint(Vec3(screen + shift, 0));
   node->SetPosition(Vec3(moved.x, moved.y, 0));
+  // Lifted off a bar below, the buttons come up around the tile; its position and what it holds stay just above it
+  // rather than rise with them over the tiles beyond, as far as the buttons and the HUD leave room.
+  const Ref<Node> parent = node->Parent();
+  const Vec3 lifted = parent ? parent->ToLocal(Vec3(moved.x, moved.y, 0)) - parent->ToLocal(Vec3(ui.x, ui.y, 0))
+                             : Vec3(moved.x - ui.x, moved.y - ui.y, 0);
+  const float up = lifted.y / node->LocalScale().y;
+  if (up <= 0) return;
+  float headBottom = INFINITY, buttonsTop = -INFINITY;
+  for (const Ref<Node>& part : Head()) {
+    if (part->ActiveSelf()) headBottom = std::min(headBottom, part->LocalPosition().y + part->LocalRect().y);
+  }
+  for (const Ref<WorldMapMenuItem>& slot : menuItems) {
+    if (!slot || !slot->node->ActiveSelf()) continue;
+    const Rect at = slot->node->LocalRect();
+    buttonsTop = std::max(buttonsTop, slot->node->LocalPosition().y + at.y + at.height);
+  }
+  constexpr float kHeadGap = 8, kStep = 8;
+  const List<Rect> controls = SafeArea::Controls();
+  const auto underAControl = [&] {
+    for (const Ref<Node>& part : Head()) {
+      if (!part->ActiveSelf()) continue;
+      const Rect at = CanvasSpace::ScreenRect(part);
+      for (const Rect& control : controls)
+        if (control.Overlaps(at)) return true;
+    }
+    return false;
+  };
+  for (float drop = std::min(up, headBottom - buttonsTop - kHeadGap); drop > 0; drop -= kStep) {
+    PlaceHead(drop);
+    if (!underAControl()) return;
+  }
+  PlaceHead(0);
+}
+
+std::vector<Ref<Node>> WorldMapMenuUI::Head() const {
+  std::vector<Ref<Node>> head;
+  if (_position && _position->node->Parent() && _position->node->Parent() != node)
+    head.push_back(_position->node->Parent());
+  for (const Ref<Node>& part : {_resource, _btn1, _btn2})
+    if (part) head.push_back(part);
+  return head;
+}
+
+void WorldMapMenuUI::PlaceHead(float drop) {
+  const std::vector<Ref<Node>> head = Head();
+  if (headAt_.empty()) {
+    for (const Ref<Node>& part : head) headAt_.push_back(part->LocalPosition());
+  }
+  for (size_t i = 0; i < head.size() && i < headAt_.size(); ++i)
+    head[i]->SetLocalPosition(headAt_[i] - Vec3(0, drop, 0));
 }
 
 Vec2 WorldMapMenuUI::IntoFreeArea(Vec2 tile) const {

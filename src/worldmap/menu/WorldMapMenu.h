@@ -118,6 +118,12 @@ class WorldMapMenuUI : public Component {
   /// How far, in screen pixels, the panel must move for all its parts to lie on the screen and clear of the HUD; once
   /// moved, none may stand over the tile's middle (`tile`, in screen pixels).
   Vec2 IntoFreeArea(Vec2 tile) const;
+  /// The tile's position line, its resource line and the share and favourite buttons, above the operations.
+  std::vector<Ref<Node>> Head() const;
+  /// Puts the head where the template has it, lowered by `drop` units.
+  void PlaceHead(float drop);
+
+  std::vector<Vec3> headAt_;
 };
 
 }  // namespace game
