@@ -393,15 +393,17 @@ class TimedWalk : public Compared, public testing::WithParamInterface<Case> {
   Started Start(const Row& row) {
     if (row.prepare) row.prepare(*this);
     Frame(3);
+    const auto arrives = [&] { return row.arrives ? WithoutZeros(row.arrives(*this)) : Goods{}; };
     int64_t seconds = row.countsDown ? 0 : row.lasts(*this);
-    Started started{.arrives = row.arrives ? WithoutZeros(row.arrives(*this)) : Goods{}};
+    Started started{.arrives = row.countsDown ? Goods{} : arrives()};
     started.end = sandbox::Now() + seconds * sandbox::kSecond;
     round_ = 1;
     row.send(*this);
     if (row.countsDown) {
-      // The count-down runs from the moment it is read.
+      // The count-down runs from the moment it is read, and what it brings is named once it runs.
       seconds = row.lasts(*this);
       started.end = sandbox::Now() + seconds * sandbox::kSecond;
+      started.arrives = arrives();
     }
     EXPECT_GT(seconds, 1) << "a job shows a time of more than a second";
     started.sent = Read();

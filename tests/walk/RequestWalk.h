@@ -31,7 +31,7 @@
 //
 // A row that starts a job (`lasts`) has two more tests, RequestWalk/TimedWalk.ArrivesWhenShown and
 // .ArrivesOverANightAway: after `prepare`, `lasts` and `arrives` are read, the request is sent (with `countsDown`,
-// `lasts` is read after it, and counts from then), and
+// `lasts` and `arrives` are read after it, the time counting from then), and
 //   - a second before the shown time is up nothing has arrived (no goods changed on either side, `done` is false), and
 //     at its end exactly `arrives` has come, on both sides, and `done` is true: a timer longer or shorter fails;
 //   - with the stand-in's clock a day ahead (`clock 1d`) in the middle, exactly `arrives` has come and `done` holds.
@@ -105,8 +105,9 @@ struct Row {
   std::function<int64_t(Walk&)> lasts = {};
   std::function<Goods(Walk&)> arrives = {};
   std::function<bool(Walk&)> done = {};
-  // The window shows the job's time only once it runs, as a count-down that the job's record fills: `lasts` is then
-  // read just after the send (in whole seconds, rounded), and the time counts from that reading.
+  // The window shows the job's time only once it runs, as a count-down that the job's record fills: `lasts` and
+  // `arrives` are then read just after the send (the time in whole seconds, rounded), and the time counts from that
+  // reading.
   bool countsDown = false;
 };
 

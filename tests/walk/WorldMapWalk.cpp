@@ -278,6 +278,39 @@ void MarchingOut(Walk& w) {
   w.Advance(std::chrono::milliseconds((fraction + 1000 - 950) % 1000));
 }
 
+// The first army gathering at the nearest food point for a while, as the point's menu sent it.
+void Gathering(Walk& w) {
+  FirstArmyOf50(w);
+  gatherPoint = Nearest(w, kFoodPoint);
+  OutToGather(w);
+  w.RunUntil(
+      [&] {
+        const auto march = FirstMarch(w);
+        return march && march->State == static_cast<int>(ArmyState::GatherOccupy);
+      },
+      10min);
+  w.Advance(std::chrono::seconds(20));
+}
+
+// What the gathering detail showed the army had gathered at the moment of the recall.
+Goods gatheredAtRecall;
+
+// Recalls the first army from the gathering detail of its point: the detail read and the recall sent at once, so that
+// the stand-in answers both at the same moment.
+void RecallFromTheDetail(Walk& w) {
+  ASSERT_TRUE(gatherPoint);
+  const auto detail = game::ServerConnector::SendToGameSvr(
+                          CS_CheckPlayerInfo{.SceneType = gatherPoint->SceneTypeSub, .Id = gatherPoint->Id})
+                          .WithAwaiter<SC_CheckGatherInfo>();
+  game::ServerConnector::SendToGameSvr(CS_ArmyRecall{.ArmyId = 1});
+  const auto shown = w.Await(detail);
+  if (w.Round() == 1) EXPECT_TRUE(shown.IsSuccess() && shown.Result && shown.Result->CurrGather > 0) << "a load";
+  gatheredAtRecall = shown.IsSuccess() && shown.Result && w.Round() == 1
+                         ? Goods{{ResourceOf(*gatherPoint), shown.Result->CurrGather}}
+                         : gatheredAtRecall;
+  w.Frame(3);
+}
+
 // The gold that the speed-up window names for the first army's march.
 Goods MarchSpeedUpGold(Walk& w) {
   const auto march = FirstMarch(w);
@@ -659,6 +692,15 @@ WALK_ROWS(WorldMap) {
                 EXPECT_EQ(march->State, static_cast<int>(ArmyState::GoBack));
               },
           .lasts = MarchLeft,
+          .done = FirstArmyHome,
+          .countsDown = true},
+      Row{.request = "CS_ArmyRecall",
+          .what = "calls the first army home from gathering at a food point, from its menu: it is home with the load "
+                  "that the gathering detail showed when the time that its line counts down is up",
+          .prepare = Gathering,
+          .send = RecallFromTheDetail,
+          .lasts = MarchLeft,
+          .arrives = [](Walk&) { return gatheredAtRecall; },
           .done = FirstArmyHome,
           .countsDown = true},
       Row{.request = "CS_ArmySpeedUp",
