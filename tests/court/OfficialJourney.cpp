@@ -8,6 +8,7 @@
 #include "court/office/OfficialManager.h"
 #include "court/office/OfficialWinObj.h"
 #include "court/office/OfficialWindow.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
@@ -19,6 +20,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/court/Offices.h"
 #include "sandbox/core/Player.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
@@ -180,6 +182,12 @@ TEST_F(OfficialJourney, TheSalaryIsCollectedOnceAndThePromotionShowsTheNewRank) 
   ExpectCentred(list, list->items[5]);
   // Each badge's plaque carries its rank's name, beside the stars that count the steps.
   for (const auto& badge : list->items) EXPECT_GT(LetteredPixels(badge->Name), 100) << badge->Name->GetSprite()->name;
+  // Every badge stands whole in the view, none cut by its edge; the highest is the king's own.
+  const engine::Rect view = engine::CanvasSpace::ScreenRect(list->ScrollCenter->viewPointTransform);
+  for (const auto& badge : list->items) {
+    EXPECT_TRUE(test::Within(engine::CanvasSpace::ScreenRect(badge->node), view, 0)) << badge->node->Name();
+  }
+  EXPECT_EQ(list->items[0]->Name->GetSprite()->name, "OfficeName7");
   Picture("OfficialListWindow");
 
   // A rank in the chart's middle comes to the view's middle, whichever end the view was at.
