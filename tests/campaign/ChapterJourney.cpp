@@ -224,7 +224,7 @@ TEST_F(ChapterJourney, TheTutorialPointsAtTheCampToFightNext) {
   GuideController::Reset();
 }
 
-// A lord holding energy draughts finds the campaign from the bag: holding the draught shows where it is spent.
+// A lord holding energy draughts finds the campaign from the bag: holding the draught shows where more are won.
 TEST_F(ChapterJourney, TheEnergyDraughtLeadsIntoTheCampaign) {
   server->RunCommand("grant 5001003:2");
   Frame(2);
