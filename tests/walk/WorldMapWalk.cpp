@@ -913,6 +913,28 @@ WALK_UNTAPPED(WorldMap) {
       Untapped{.request = "CS_GotoBattle",
                .what = "sends the second army, which has no groups, to gather",
                .send = gather(2)},
+      Untapped{.request = "CS_GotoBattle",
+               .what = "sends the first army to gather while it explores the ruins",
+               .prepare =
+                   [](Walk& w) {
+                     FirstArmyOf50(w);
+                     IntoTheRuins(w);
+                     ASSERT_TRUE(w.Replied());
+                   },
+               .send = gather(1)},
+      Untapped{
+          .request = "CS_GotoBattle",
+          .what = "sends the first army to gather while it guards the yard's cart on the road",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                w.Command("grant 13:500000,14:500000,15:500000,16:500000");
+                w.Ask<SC_SelectOneCar>(CS_SelectOneCar{.Index = 0});
+                ASSERT_EQ(
+                    w.Ask<SC_StartPersonEscort>(CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 1}).Result,
+                    1);
+              },
+          .send = gather(1)},
       Untapped{.request = "CS_SpyOnEnter",
                .what = "scouts a place where nothing stands",
                .send = [](Walk& w) { return w.Operate(game::CS_SpyOnEnter{.SceneType = 10001, .Id = 987654321}); }},
@@ -995,6 +1017,23 @@ WALK_UNTAPPED(WorldMap) {
                    [](Walk& w) {
                      return w.Ask<game::SC_RefreshYiJi>(game::CS_RefreshYiJi{.Type = 5, .TargetId = 1}).Result == 1;
                    }},
+      Untapped{
+          .request = "CS_RefreshEscortCar",
+          .what = "renews the caravan yard's carts while the lord's cart is on the road",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                w.Command(fmt::format("grant 13:500000,14:500000,15:500000,16:500000,{}:2", Writ()));
+                w.Ask<SC_SelectOneCar>(CS_SelectOneCar{.Index = 0});
+                ASSERT_EQ(
+                    w.Ask<SC_StartPersonEscort>(CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 1}).Result,
+                    1);
+              },
+          .send = [](Walk& w) { return w.Operate(CS_RefreshEscortCar{}); }},
+      Untapped{.request = "CS_RefreshEscortCar",
+               .what = "renews the caravan yard's carts with neither the writ nor the gold that its hint names",
+               .prepare = [](Walk& w) { w.Command("set 10 0"); },
+               .send = [](Walk& w) { return w.Operate(CS_RefreshEscortCar{}); }},
       Untapped{.request = "CS_StartPersonEscort",
                .what = "sends the first cart off with an army that the lord does not have",
                .prepare =
