@@ -1010,6 +1010,24 @@ WALK_ROWS(WorldMap) {
                 w.Frame(3);
                 EXPECT_TRUE(MarchesOn(w, 1, *rallyCamp)) << "as the gathering ends";
               }},
+      Row{.request = "CS_MassSend",
+          .what = "opens the same rally and the lord is away for a night: the army set out as the gathering ended, "
+                  "fought at the camp and is home by morning, free to open a rally again",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                InAGuild(w);
+              },
+          .send = [](Walk& w) { OpenRally(w, 1, FirstGatheringMinutes()); },
+          .again = Again::Repeats,
+          .check =
+              [](Walk& w) {
+                ASSERT_TRUE(OwnRally(w)) << "the rally is open";
+                w.Command("clock 1d");
+                w.Frame(3);
+                EXPECT_FALSE(OwnRally(w)) << "the gathering is over";
+                EXPECT_FALSE(sandbox::ArmyAway(w.Me(), 1)) << "the army is home a day later";
+              }},
       Row{.request = "CS_MassApply",
           .what = "joins a guild mate's rally with the first army from its info window; joined, the lord does not "
                   "join again",
