@@ -48,6 +48,7 @@
 #include "protocol/city/Training.h"
 #include "protocol/city/Wall.h"
 #include "protocol/city/Warnings.h"
+#include "protocol/guild/Activities.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
@@ -485,6 +486,7 @@ WALK_ROWS(City) {
           .what = "asks the guild's help on the main hall's running upgrade from its speed-up window, once an upgrade",
           .prepare =
               [](Walk& w) {
+                w.Command("buildlv 0 8");  // an upgrade that outlasts the mates' help
                 Rich(w);
                 w.Await(game::GameDocument::Instance()->GangManager->JoinGang(kAdmitsAtOnce, 1));
                 w.Ask<game::SC_BuildingUpgrade>(game::CS_BuildingUpgrade{.Id = kMainHall, .Mode = 1});
@@ -494,6 +496,15 @@ WALK_ROWS(City) {
               [](Walk& w) {
                 EXPECT_TRUE(w.Replied()) << "the guild is asked";
                 EXPECT_GT(w.Me().Data().GangId, 0);
+                // Away for as long as the mates take to answer, one every half minute: back, the help window counts
+                // them all, and each has taken its minute off the upgrade.
+                const int64_t ends = HallEndsAt(w);
+                w.Command("clock 3m");
+                w.Frame(3);
+                const auto help = w.Ask<game::SC_GangHelpInfo>(game::CS_GangHelpInfo{});
+                ASSERT_EQ(help.MyInfo.size(), 1u) << "the upgrade still runs and its request with it";
+                EXPECT_EQ(help.MyInfo[0]->CurrNum, help.MyInfo[0]->MaxNum);
+                EXPECT_EQ(ends - HallEndsAt(w), help.MyInfo[0]->MaxNum * sandbox::kMinute);
               }},
       Row{.request = "CS_CancelBuildingUpgrade",
           .what = "cancels the main hall's upgrade from its speed-up window, whose question says all comes back",
