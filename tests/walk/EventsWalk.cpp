@@ -651,7 +651,11 @@ WALK_ROWS(Events) {
           .what = "says the first gold prayer for the gold its card shows: the copper that the reply names, within the "
                   "card's range, arrives; again at once the same",
           .shown = [](Walk& w) { return Goods{{kGold, -int64_t{Prayer(w, kGoldPrayer).Gold}}}; },
-          .send = [](Walk& w) { Pray(w, kGoldPrayer); },
+          .send =
+              [](Walk& w) {
+                if (w.Round() == 3) EXPECT_EQ(Prayer(w, kGoldPrayer).Num, 3) << "the day's three again after midnight";
+                Pray(w, kGoldPrayer);
+              },
           .again = Again::Repeats,
           .daily = true,
           .check =
