@@ -300,6 +300,10 @@ bool Stands(Walk& w, int plot) {
 }
 
 // The prison's first captive as the prison window lists it.
+// The captive that the execution row sends to the block, and the time its reply names.
+int64_t executed = 0;
+int32_t executionSeconds = 0;
+
 engine::Ptr<game::CaptiveData> FirstCaptive(Walk& w) {
   const auto& captives = w.Me().State<game::SC_CaptiveInfo>().CaptiveData;
   return captives.empty() ? nullptr : captives.front();
@@ -734,6 +738,25 @@ WALK_ROWS(City) {
                 ASSERT_TRUE(FirstCaptive(w));
                 EXPECT_EQ(FirstCaptive(w)->State, game::CaptiveState::CtRansom);
               }},
+      Row{.request = "CS_Captive",
+          .what = "executes the prison's first captive from its window, no goods; the execution lasts the time the "
+                  "window counts down, and the captive is gone at its end",
+          .send =
+              [](Walk& w) {
+                const auto captive = FirstCaptive(w);
+                executed = captive ? captive->GenerateId : 0;
+                executionSeconds =
+                    w.Ask<game::SC_Captive>(game::CS_Captive{.CtrlType = 3, .GenerateId = executed}).NeedTime;
+              },
+          .again = Again::Refused,
+          .check = [](Walk& w) { EXPECT_EQ(FirstCaptive(w)->State, game::CaptiveState::CtCutHead); },
+          .lasts = [](Walk&) { return int64_t{executionSeconds}; },
+          .done =
+              [](Walk& w) {
+                return !w.Me().State<game::SC_CaptiveInfo>().CaptiveData.Find(
+                    [](const auto& captive) { return captive->GenerateId == executed; });
+              },
+          .countsDown = true},
       Row{.request = "CS_Revenge",
           .what = "sends an army from the heroes' page against the captor of a hero held for ransom; the hero comes "
                   "home, no goods",
