@@ -622,7 +622,7 @@ TEST(RequestWalk, TappedFeaturesSendAsTheTapAndAsNoTap) {
   }
 }
 
-// docs/sandbox.md's "Every request" has a line for each request of the walk, and for no other.
+// docs/sandbox.md's "Every request" has one line for each request of the walk, and none for another.
 TEST(RequestWalk, TheSandboxDocsListEveryRequestOfTheWalk) {
   const std::string docs = ReadFile(SourceDir() / "docs" / "sandbox.md");
   constexpr std::string_view kHeading = "\n## Every request\n";
@@ -645,7 +645,9 @@ TEST(RequestWalk, TheSandboxDocsListEveryRequestOfTheWalk) {
       }
     } else if (line.starts_with("| `CS_")) {
       const size_t close = line.find('`', 3);
-      if (close != std::string_view::npos) lines.emplace(line.substr(3, close - 3), heading);
+      if (close != std::string_view::npos && !lines.emplace(line.substr(3, close - 3), heading).second) {
+        ADD_FAILURE() << line.substr(3, close - 3) << " has more than one line in docs/sandbox.md";
+      }
     }
     at = end + 1;
   }
