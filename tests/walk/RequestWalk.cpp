@@ -42,9 +42,9 @@ const std::set<std::string, std::less<>> kWalkedFolders = {
 // The features whose every request is sent as its tap sends it and has its untapped cases: the completeness test
 // holds them to a `send` for each quiet request with fields, and to an Untapped case for each row's request and each
 // quiet request that `holds`.
-const std::set<std::string, std::less<>> kTappedFeatures = {"App",   "Army",   "Battle", "Campaign", "City",
-                                                            "Court", "Events", "Guide",  "Guild",    "Heroes",
-                                                            "Items", "Player", "Pve",    "Shop",     "Social"};
+const std::set<std::string, std::less<>> kTappedFeatures = {"App",    "Army",  "Battle", "Campaign", "City",  "Court",
+                                                            "Events", "Guide", "Guild",  "Heroes",   "Items", "Player",
+                                                            "Pve",    "Shop",  "Social", "WorldMap"};
 
 template <class T>
 struct Registered {
