@@ -361,6 +361,8 @@ bool Join(Player& player, const CS_GodsWarJoin& request) {
   const Ptr<GodsWarJindu> progress = ProgressOf(player, request.InsId, row->DayNum);
   if (progress->SurplusNum <= 0 || !player.Charge(Goods(row->Consume))) return false;
   --progress->SurplusNum;
+  // The stage's window comes back when the war is left, and shows the attempts that it last heard of.
+  PushRecord(player, progress);
   war = {.insId = request.InsId, .round = 1, .timeType = 1, .side = kOwnSide};
   auto& areas = Areas(player);
   areas.clear();

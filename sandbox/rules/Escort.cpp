@@ -62,7 +62,9 @@ struct Caravans {
   List<RobLine> records;
   // The carts the player went to rob, which the map then shows.
   List<int64_t> tracked;
-  SAVED(types, grades, offers, chosen, underWay, destination, arrivesAt, deposit, taken, records, tracked);
+  // The army that guards the cart on the road.
+  int guard = 0;
+  SAVED(types, grades, offers, chosen, underWay, destination, arrivesAt, deposit, taken, records, tracked, guard);
 };
 
 // Today's escorts and robberies, and the carts robbed.
@@ -187,6 +189,7 @@ SC_StartPersonEscort SetOut(Player& player, const CS_StartPersonEscort& request)
   yard.underWay = request.Index;
   yard.destination = request.CityId;
   yard.deposit = deposit;
+  yard.guard = request.ArmyId;
   yard.arrivesAt = Now() + int64_t{target->Time} * kSecond;
   ++today.escorts;
   player.StartTimer(kEscortJob, 0, yard.arrivesAt);
@@ -431,6 +434,12 @@ void ComeHome(Player& player, int64_t /*key*/) {
 }
 
 }  // namespace
+
+bool AwayOnAnErrand(Player& player, int armyId) {
+  const Caravans& yard = Yard(player);
+  const Ruins& ruins = Site(player);
+  return (yard.underWay >= 0 && yard.guard == armyId) || (Exploring(ruins) && ruins.armyId == armyId);
+}
 
 List<Ptr<SC_PushArmyOne>> TrackedCarts(Player& player) {
   List<Ptr<SC_PushArmyOne>> carts;

@@ -31,6 +31,8 @@ constexpr std::string_view kRallyJob = "rally";
 constexpr int32_t kRallySize = 5;
 constexpr int32_t kMateArmy = 2;
 constexpr int64_t kMateRallyTime = 30 * kMinute;
+// The gathering times, in minutes, that the rally window offers.
+constexpr int32_t kGatheringMinutes[] = {5, 10, 30, 60};
 // The outlaws' company that every band of raiders on the map belongs to.
 constexpr const char* kRaidersCompany = "Red Hand";
 constexpr int64_t kUnknownTargetPower = 12'000;
@@ -262,10 +264,11 @@ RallyTie TieOf(const SC_MassInfo& rally) {
 }
 
 // The leader's army waits in the city while two guild mates, the second and the fourth stand-in members, answer the
-// call on their way. A target gone from the
-// map, or an army already away, opens nothing.
+// call on their way. A target gone from the map, an army that the picker would not offer (not the player's, without
+// soldiers or away) or a gathering time that the window does not offer opens nothing.
 SC_MassInfo Open(Player& player, const CS_MassSend& request) {
-  if (!InGuild(player) || request.ArmyId < 1 || ArmyAway(player, request.ArmyId)) return {};
+  if (!InGuild(player) || !ArmyAtHome(player, request.ArmyId)) return {};
+  if (std::ranges::find(kGatheringMinutes, request.Time) == std::end(kGatheringMinutes)) return {};
   if (!ObjectAt(player, request.Posx, request.Posy)) return {};
   const int64_t now = Now();
   const int64_t gathering = std::max(request.Time, 1) * kMinute;
@@ -299,12 +302,13 @@ SC_MassInfo Details(Player& player, const CS_MassInfo& request) {
   return *rally;
 }
 
-// The army sets out for the leader's city and waits there with the rally; an army already away cannot go.
+// The army sets out for the leader's city and waits there with the rally; an army that is not the player's, has no
+// soldiers or is already away cannot go.
 bool Join(Player& player, const CS_MassApply& request) {
   const Ptr<SC_MassInfo> rally = Find(player, request.MassId);
   if (!rally || rally->PlayerId != request.TarPlayerId || rally->ArmyId != request.TarArmyId) return false;
   if (request.MyArmyId < 1 || rally->Type != 0 || rally->CurrNum >= rally->MaxNum) return false;
-  if (Joined(*rally, player.Data().Id) || ArmyAway(player, request.MyArmyId)) return false;
+  if (Joined(*rally, player.Data().Id) || !ArmyAtHome(player, request.MyArmyId)) return false;
   const int64_t arrives = Now() + std::min(rally->JijieEndTime - Now(), kMinute);
   rally->Units.push_back(Own(player, request.MyArmyId, 0, arrives));
   Count(*rally);

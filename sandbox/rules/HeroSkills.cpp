@@ -157,9 +157,8 @@ int MadeQuality(Player& player, int first, int second) {
 // neither of the two, or the first of that grade.
 SC_HeroSkillUp ComposeBooks(Player& player, const CS_HeroSkillUp& request) {
   const auto first = player.FindStack(request.ItemId1), second = player.FindStack(request.ItemId2);
-  if (!first || !second) return {};
-  const bool same = first->Id == second->Id;
-  if (same ? first->Count < 2 : first->Count < 1 || second->Count < 1) return {};
+  // The panel takes a book picked again back, so a bind names two stacks.
+  if (!first || !second || first->Id == second->Id || first->Count < 1 || second->Count < 1) return {};
   const auto a = Skill(TaughtSkill(*first)), b = Skill(TaughtSkill(*second));
   if (RowById<ItemDefine>(first->ModelId).Kind != kSkillBookKind ||
       RowById<ItemDefine>(second->ModelId).Kind != kSkillBookKind || !a || !b) {

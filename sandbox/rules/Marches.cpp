@@ -723,7 +723,7 @@ void Equip(Player& player) { player.Grant(kRecallItem, 2); }
 bool ArmyAtHome(Player& player, int armyId) {
   const auto team = player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& held) { return held->TeamId == armyId; });
   return team && std::ranges::any_of(team->ArmyInfo, [](const auto& group) { return group->SoldNum > 0; }) &&
-         !Find(player, armyId);
+         !Find(player, armyId) && !AwayOnAnErrand(player, armyId);
 }
 
 SC_PushArmy Marches(Player& player) {

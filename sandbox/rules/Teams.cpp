@@ -278,7 +278,8 @@ void BuyFight(Player& player, const CS_BossNumBuy&) {
 bool Create(Player& player, const CS_TeamCrate& request) {
   const auto place = BossPlace(request.Id);
   const auto army = OwnArmy(player, request.ArmyId);
-  if (!place || !army || army->ArmyInfo.empty() || HpLeft(player, request.Id) <= 0) return false;
+  // The army picker offers only an army at home with soldiers.
+  if (!place || !army || !ArmyAtHome(player, request.ArmyId) || HpLeft(player, request.Id) <= 0) return false;
   const int64_t own = player.Data().Id;
   for (const auto& team : Book(player).teams) {
     const auto unit = Member(*team, own);
@@ -296,7 +297,13 @@ bool Create(Player& player, const CS_TeamCrate& request) {
 bool Join(Player& player, const CS_TeamJion& request) {
   const auto team = FindTeam(player, request.TeamId);
   const auto army = OwnArmy(player, request.MyArmyId);
-  if (!team || !army || army->ArmyInfo.empty() || Marching(*team) || team->BaseInfo->TarDie == 1) return false;
+  if (!team || !army || !ArmyAtHome(player, request.MyArmyId) || Marching(*team) || team->BaseInfo->TarDie == 1)
+    return false;
+  // An army already in another of the player's teams is not free to join.
+  for (const auto& other : Book(player).teams) {
+    const auto unit = Member(*other, player.Data().Id);
+    if (unit && unit->ArmyInfo && unit->ArmyInfo->TeamId == request.MyArmyId) return false;
+  }
   if (team->BaseInfo->PlayerId != request.TarPlayerId || team->BaseInfo->ArmyId != request.TarArmyId) return false;
   if (static_cast<int>(team->Units.size()) >= kMembers || player.Data().Power < team->BaseInfo->PowerLimit)
     return false;

@@ -13,10 +13,11 @@ namespace game {
 template <class Base>
 class CampaignSteps : public Base {
  protected:
-  using Base::Frame, Base::LongPress, Base::Tap;
+  using Base::Frame, Base::LongPress, Base::Picture, Base::Tap;
 
   // In the open bag, the energy draught held to its details, and its "how to get" row tapped: the way into the
-  // campaign a player finds first.
+  // campaign a player finds first. The list under "Where to get it" names where draughts come from, not where
+  // they go.
   void FollowTheDraughtFromTheBag(const Ref<BackPackWindow>& bag) {
     ASSERT_TRUE(bag);
     Ref<engine::Node> draught;
@@ -28,9 +29,10 @@ class CampaignSteps : public Base {
     Frame(3);
     const auto detail = UIManager::Instance().FindWindow<ItemDetailWindow>();
     ASSERT_TRUE(detail);
+    Picture("EnergyDraughtDetails");
     Ref<ItemDetailVIewItem> way;
     for (const auto& row : detail->node->template GetAllInChildren<ItemDetailVIewItem>()) {
-      if (row->Des && row->Des->PlainText() == "Spend it in the campaign") way = row;
+      if (row->Des && row->Des->PlainText() == "Won in the campaign's battles") way = row;
     }
     ASSERT_TRUE(way);
     Tap(way->PathButton);

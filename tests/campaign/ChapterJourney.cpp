@@ -224,7 +224,7 @@ TEST_F(ChapterJourney, TheTutorialPointsAtTheCampToFightNext) {
   GuideController::Reset();
 }
 
-// A lord holding energy draughts finds the campaign from the bag: holding the draught shows where it is spent.
+// A lord holding energy draughts finds the campaign from the bag: holding the draught shows where more are won.
 TEST_F(ChapterJourney, TheEnergyDraughtLeadsIntoTheCampaign) {
   server->RunCommand("grant 5001003:2");
   Frame(2);
@@ -301,6 +301,35 @@ TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker
   EXPECT_EQ(War().ChapterId, 101);
   EXPECT_EQ(UIManager::Instance().FindWindow(below->WinName()), below);
   EXPECT_FALSE(below->node->ActiveSelf());
+}
+
+// Leaving a war spends its attempt, as the question before it says, and the stage shows the attempts left when it
+// comes back from under the war.
+TEST_F(ChapterJourney, AWarLeftAtOnceHasSpentTheAttemptThatTheStageShows) {
+  const auto info = OpenInstance(101);
+  ASSERT_TRUE(info);
+  server->RunCommand("grant 5001003:2");
+  Frame(3);
+  EXPECT_EQ(Plain(info->allowTimes), "3/3");
+  Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1, .SoldNum = 50})})));
+  const auto map = [] { return UIManager::Instance().FindWindow<WarMapWindow>(); };
+  ASSERT_TRUE(RunUntil([&] { return map() && !map()->loadImage->ActiveSelf(); }, 10s));
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(5001003), 1);
+  // Past the banner of the first round and the first visit's picture tutorial.
+  Advance(3s);
+  for (int page = 0; page < 10 && IsShown("PPTTutorialWindow"); ++page) {
+    Tap(IsShown("PPTTutorialWindow/next") ? "PPTTutorialWindow/next" : "PPTTutorialWindow/mainRoot/header/close");
+    Frame(3);
+  }
+
+  Tap(map()->node->FindDeep("close"));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn"); }, 3s));
+  EXPECT_TRUE(Shows("Leave this battle? The attempt is spent."));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(RunUntil([&] { return !map() && info->node->ActiveInHierarchy(); }, 5s));
+  Frame(3);
+  EXPECT_EQ(Plain(info->allowTimes), "2/3");
+  Picture("WarChapterInfoWindowAfterAWarLeft");
 }
 
 // An instance above the lord's level names the level it needs and opens no army picker.

@@ -20,6 +20,7 @@
 #include "city/ui/TipProgress.h"
 #include "city/ui/TipUI.h"
 #include "city/windows/BuildDetailsWindow.h"
+#include "city/windows/BuildLevelUpWindow.h"
 #include "common/text/Format.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
@@ -471,6 +472,28 @@ TEST_F(CitySceneJourney, ALockedBuildingAndItsLockSayWhatOpensThem) {
   }
   Picture("MarketLocked");
   EXPECT_TRUE(server->Received<CS_UnlockLand>().empty());
+}
+
+TEST_F(CitySceneJourney, TheWallsUpgradeNamesTheHitPointsItGains) {
+  LogIn();
+  EnterCity();
+  constexpr int32_t kWall = 108;
+  const auto wall = City().GetCityBuildBase(kWall);
+  Focus(wall->node);
+  Advance(1s);
+  TapBuilding(wall);
+  Advance(1s);
+  Tap(MyCityUIInterface::Instance()->tipMenu->Btns[1]);
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<BuildLevelUpWindow>();
+  ASSERT_TRUE(window);
+  // As the wall's table has them for its first two levels, beside the power each gives.
+  EXPECT_EQ(window->viewSpecialEffet->Value(), "Wall hit points 1,400");
+  EXPECT_EQ(window->viewSpecialEffetMNext->Value(), "Wall hit points 1,800");
+  EXPECT_EQ(window->viewPowerAddThisLevel->Value(), "120");
+  // A dialog over the city, which stays drawn behind its dimming.
+  EXPECT_TRUE(City().mCityCamera->Enabled());
+  Picture("WallLevelUpWindow");
 }
 
 TEST_F(CitySceneJourney, AnEmptyPlotOffersItsBuildingsAndALockedOneAsksToOpen) {

@@ -49,6 +49,10 @@ TEST_F(PotsJourney, GoldPutInComesBackAndTheCounterShowsItOnlyWhenTheSparkLands)
   EXPECT_EQ(Gold(), gold - 100);
   EXPECT_FALSE(page->IsOpen());  // ripening
   EXPECT_TRUE(page->ActiveNotOpenObjs[0]->ActiveSelf());
+  // The page shows no pot to fill or empty while the gold ripens, and says why rather than only that it is closed.
+  EXPECT_TRUE(Shows("the gold put in is still ripening")) << AllTexts();
+  EXPECT_EQ(CutTexts("pot"), std::vector<std::string>{});
+  Picture("PotViewRipening");
 
   Advance(61s);  // ripe: the sandbox says so
   EXPECT_TRUE(page->CanGainObjs[0]->ActiveSelf());

@@ -34,6 +34,7 @@
 #include "network/ServerConnector.h"
 #include "network/connection/ServerTime.h"
 #include "player/PlayerManager.h"
+#include "protocol/army/Armies.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/city/Queues.h"
 #include "protocol/guild/Activities.h"
@@ -644,6 +645,12 @@ TEST_F(GuildWarJourney, TwoRalliesOnOneCampFightItOnceAndBothComeHome) {
   const Task<bool> joined = Mass().ApplyJoinMass(1, mate->PlayerId, mate->ArmyId, mate->MassId);
   RunUntil([&] { return !joined.IsPending(); });
   ASSERT_TRUE(joined.Result());
+  // The second army, as the formation screen saves it, so that the army picker offers it.
+  const Task<bool> saved = SendOperation(CS_ArmyConf{
+      .TeamId = 2,
+      .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10054, .SoldId = 1001, .SoldNum = 200})}});
+  RunUntil([&] { return !saved.IsPending(); });
+  ASSERT_TRUE(saved.Result());
   const Task<Ptr<SC_MassInfo>> created = Mass().CreateMass(CS_MassSend{
       .Posx = camp->X, .Posy = camp->Y, .SceneType = camp->SceneTypeSub, .Id = camp->Id, .ArmyId = 2, .Time = 5});
   RunUntil([&] { return !created.IsPending(); });

@@ -3,6 +3,7 @@
 
 #include "config/heroes/Skills.h"
 #include "config/store/TableLoader.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
@@ -194,6 +195,9 @@ TEST_F(HeroSkillsJourney, ABookTeachesAPassiveSkillAndTwoBooksBindIntoANewOne) {
   Tap(learn->skillUIItemList[0]->node);
   Frame(2);
   EXPECT_TRUE(learn->skillUIItemList[0]->selectimg->Enabled());
+  // The chosen book's frame leaves its name whole.
+  EXPECT_FALSE(CanvasSpace::ScreenRect(learn->skillUIItemList[0]->selectimg->node)
+                   .Overlaps(CanvasSpace::ScreenRect(learn->skillUIItemList[0]->skillName->node)));
   Picture("SkillOperationWindow");
   Tap("SkillOperationWindow/mainRoot/body/Row/panels/learn/learn");
   RunUntil([&] { return HeroOf(10027)->Skills()[1].skillId == 22201; });

@@ -34,8 +34,8 @@ TEST_F(SkillBooksTest, TwoBooksBindIntoTheGradesThatThePanelsChancesNameInThoseS
     std::map<int, double> percentByQuality;  // the pair's row: lesser, same grade and finer than the better book
   };
   const Case cases[] = {
-      {kLesserBook, kLesserBook, {{3, 80}, {5, 20}}},
-      {kMiddleBook, kMiddleBook, {{3, 10}, {5, 70}, {7, 20}}},
+      {kLesserBook, kLesserBook + 1, {{3, 80}, {5, 20}}},  // two books of the same grade
+      {kMiddleBook, kMiddleBook + 1, {{3, 10}, {5, 70}, {7, 20}}},
       {kFinestBook, kMiddleBook, {{5, 25}, {7, 75}}},  // a finer book than the finest is of the finest
   };
   for (const Case& each : cases) {

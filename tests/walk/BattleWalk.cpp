@@ -22,17 +22,39 @@ WALK_QUIET(Battle) {
               w.Post(game::CS_HeroSkillRequest{
                   .ActorId = 1, .Vector = engine::New<game::ActorVector>(game::ActorVector{.X = 2, .Y = 3})});
             }},
+      Quiet{"CS_ReadyJoinBattle",
+            "the battle scene joins the battle that began, whose result pays as it ends, what began it paid for",
+            [](Walk& w) { w.Command("battle"); }, [](Walk& w) { w.Post(game::CS_ReadyJoinBattle{.Id = w.BattleId()}); },
+            true},
+      Quiet{"CS_LeaveFight", "gives the live battle up from its way out, which pays and takes nothing more",
+            [](Walk& w) {
+              w.Command("battle");
+              w.Post(game::CS_ReadyJoinBattle{.Id = w.BattleId()});
+            },
+            [](Walk& w) { w.Ask<game::SC_LeaveFight>(game::CS_LeaveFight{}); }},
   };
 }
 
-WALK_LEFT_OUT(Battle) {
+namespace {
+
+constexpr int32_t kFighting = 2;
+
+int32_t FightState(Walk& w, int64_t id) {
+  return w.Ask<game::SC_PlayerFightState>(game::CS_PlayerFightState{.Id = id}).State;
+}
+
+}  // namespace
+
+WALK_UNTAPPED(Battle) {
   return {
-      LeftOut{"CS_ReadyJoinBattle",
-              "joins a battle that a map fight started and paid; MarchPickerJourney.AnArmySentAgainstRaidersFights"
-              "ABattleThatIsWatchedAndComesHome holds what the victory screen lists to what arrived, and BattleJourney "
-              "that a second join pays nothing"},
-      LeftOut{"CS_LeaveFight",
-              "gives a live battle up, which pays and takes nothing more; TutorialBattleJourney.TheWayOutOfALiveBattle"
-              "AsksFirstThenGivesTheBattleUpThroughTheServer"},
+      Untapped{.request = "CS_ReadyJoinBattle",
+               .what = "joins a battle other than the one that began, which no scene shows",
+               .prepare = [](Walk& w) { w.Command("battle"); },
+               .send =
+                   [](Walk& w) {
+                     const int64_t begun = w.BattleId();
+                     w.Post(game::CS_ReadyJoinBattle{.Id = begun + 1});
+                     return FightState(w, begun + 1) == kFighting || FightState(w, begun) == kFighting;
+                   }},
   };
 }

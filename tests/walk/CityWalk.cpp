@@ -19,6 +19,7 @@
 #include "city/windows/BuildLevelUpWindow.h"
 #include "city/windows/CityWindowOpeners.h"
 #include "common/text/Parse.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
@@ -374,6 +375,35 @@ int64_t WarningId(Walk& w) {
   return towers.empty() || !towers.back()->WarningInfo ? 0 : towers.back()->WarningInfo->Id;
 }
 
+// The harvest's lucky cards: the four that a lucky collection deals, flipped one at a time, each flip at the next
+// price of the window's price list (the first free), as the card's price line shows it.
+constexpr int32_t kFlipWon = 4;
+game::SC_RollResLuck gFlipped;
+int gFlips = 0;
+
+void LuckDealt(Walk& w) {
+  w.Command("luck");
+  gFlips = 0;
+}
+
+void Flip(Walk& w) {
+  gFlipped = w.Ask<game::SC_RollResLuck>(game::CS_RollResLuck{});
+  if (gFlipped.Result == kFlipWon) ++gFlips;
+}
+
+Goods FlipPrice(Walk&) {
+  const auto costs =
+      game::ParseExcelStringTool::GetIntVec2(game::TableLoader::GlobalConfig().ResLuckRollCost, ',', ':');
+  if (!costs || costs->empty()) return {};
+  const auto cost = (*costs)[std::min<size_t>(static_cast<size_t>(gFlips), costs->size() - 1)];
+  return Goods{{cost.x, -int64_t{cost.y}}};
+}
+
+Goods FlipWon(Walk&) {
+  if (gFlipped.Result != kFlipWon || !gFlipped.Luck) return {};
+  return Goods{{gFlipped.Luck->ItemId, gFlipped.Luck->ItemNum}};
+}
+
 }  // namespace
 }  // namespace test::walk
 
@@ -381,6 +411,25 @@ using namespace test::walk;
 
 WALK_ROWS(City) {
   return {
+      Row{.request = "CS_RollResLuck",
+          .what = "flips a face-down card of a lucky harvest, the first free: the prize that the reply names arrives, "
+                  "one of the four dealt; the second flip costs the gold its card's price line names",
+          .prepare =
+              [](Walk& w) {
+                LuckDealt(w);
+                w.Command("grant 10:1000");
+              },
+          .shown = FlipPrice,
+          .send = Flip,
+          .again = Again::Differs,
+          .check =
+              [](Walk&) {
+                ASSERT_EQ(gFlipped.Result, kFlipWon);
+                ASSERT_TRUE(gFlipped.Luck);
+                EXPECT_GE(gFlipped.Luck->Pos, 0);
+                EXPECT_LT(gFlipped.Luck->Pos, 4) << "one of the four dealt";
+              },
+          .won = FlipWon},
       Row{.request = "CS_BuildingUpgrade",
           .what = "upgrades the main hall for its resources from the upgrade window",
           .prepare = Rich,
@@ -852,6 +901,27 @@ WALK_QUIET(City) {
 
 WALK_UNTAPPED(City) {
   return {
+      Untapped{.request = "CS_RollResLuck",
+               .what = "flips a card with no lucky harvest dealt, when the window is not open",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send =
+                   [](Walk& w) {
+                     Flip(w);
+                     return gFlipped.Result == kFlipWon;
+                   }},
+      Untapped{.request = "CS_RollResLuck",
+               .what = "flips a fifth card when the four dealt are all face up",
+               .prepare =
+                   [](Walk& w) {
+                     LuckDealt(w);
+                     w.Command("grant 10:1000");
+                     for (int i = 0; i < 4; ++i) Flip(w);
+                   },
+               .send =
+                   [](Walk& w) {
+                     Flip(w);
+                     return gFlipped.Result == kFlipWon;
+                   }},
       Untapped{.request = "CS_BuildingUpgrade",
                .what = "upgrades a plot that the city does not have",
                .prepare = Rich,
@@ -1151,13 +1221,9 @@ WALK_UNTAPPED(City) {
 
 WALK_LEFT_OUT(City) {
   return {
-      LeftOut{"CS_RollResLuck",
-              "which face-down card a flip wins is rolled among those left; HarvestFlipJourney.ThePrizeLandsOnThe"
-              "PickedCardAndTheOthersShowWhatWasLeft checks the prize on the picked card and the flips sent, and "
-              "bounds the gold: not every good before and after"},
       LeftOut{"CS_WarnHelpApply",
-              "answers a guild mate's call for help with an army; the stand-in refuses every offer, since its only "
-              "calls for help are the player's own, which the help window does not offer to answer, and no march "
-              "leaves for another city"},
+              "no tap reaches it: the guild war window's help page lists the calls for help that the stand-in's "
+              "CS_WarnHelpInfo answers, which are none (its only calls are the player's own, which that page does not "
+              "offer to answer), so its army picker never opens; the stand-in refuses every offer"},
   };
 }

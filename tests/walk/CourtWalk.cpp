@@ -59,6 +59,27 @@ void Crowned(Walk& w) {
 
 constexpr int32_t kTutor = 40;
 
+// What the last greeting's reply named as its gift.
+game::SC_SayGuan gGreeted;
+
+void Greet(Walk& w, int32_t post) { gGreeted = w.Ask<game::SC_SayGuan>(game::CS_SayGuan{.Id = post}); }
+
+Goods GreetingWon(Walk&) {
+  Goods goods;
+  if (gGreeted.Result != 1) return goods;
+  for (const auto& item : gGreeted.Item) goods[item->ItemId] += item->ItemNum;
+  return goods;
+}
+
+// The court's first strategy, which rewards its target, as the tactics window of a lord's city uses it.
+constexpr int32_t kRewardStrategy = 1;
+
+game::CelueData StrategyData(Walk& w, int32_t strategy, int64_t target) {
+  const auto panel = w.Ask<game::SC_CeLuePanel>(game::CS_CeLuePanel{.SpritId = target});
+  const auto data = panel.CelueData.Find([&](const auto& one) { return one && one->Id == strategy; });
+  return data ? *data : game::CelueData{};
+}
+
 // Rises against the punishment post with an army, as the army picker sends it; whether the post was thrown off.
 bool Revolt(Walk& w, int32_t army) {
   w.Post(game::CS_GuanZhiQiYi{.ArmyId = army});
@@ -72,6 +93,28 @@ using namespace test::walk;
 
 WALK_ROWS(Court) {
   return {
+      Row{.request = "CS_SayGuan",
+          .what = "worships the king on the throne from the court's window, which costs nothing: the gift that the "
+                  "reply names arrives, and nothing else; again while the day's worships last, and the next day",
+          .send = [](Walk& w) { Greet(w, kThrone); },
+          .again = Again::Repeats,
+          .daily = true,
+          .check = [](Walk&) { EXPECT_EQ(gGreeted.Result, 1); },
+          .won = GreetingWon},
+      Row{.request = "CS_Celue",
+          .what = "the king uses the reward strategy on a lord of the ranking from his city's tactics window, which "
+                  "costs nothing: a use is spent and one is counted on that lord; again while the uses last",
+          .prepare = [](Walk& w) { w.Command("king"); },
+          .send = [](Walk& w) { w.Operate(game::CS_Celue{.TargetPlayer = kDagny, .Id = kRewardStrategy}); },
+          .again = Again::Repeats,
+          .check =
+              [](Walk& w) {
+                const auto data = StrategyData(w, kRewardStrategy, kDagny);
+                EXPECT_EQ(data.TarUse, 1) << "one use on this lord";
+                const auto row = game::ToGuanzhiCelueDefine(kRewardStrategy);
+                ASSERT_TRUE(row);
+                EXPECT_EQ(data.Use, row->UseTime - 1) << "a use spent";
+              }},
       Row{.request = "CS_GuanZhiSalary",
           .what = "collects the day's salary of the lord's rank from the offices' window",
           .shown = Salary,
@@ -147,6 +190,35 @@ WALK_QUIET(Court) {
 
 WALK_UNTAPPED(Court) {
   return {
+      Untapped{.request = "CS_SayGuan",
+               .what = "worships the king a fourth time in a day, when the window counts none left",
+               .prepare =
+                   [](Walk& w) {
+                     for (int i = 0; i < 3; ++i) Greet(w, kThrone);
+                   },
+               .send =
+                   [](Walk& w) {
+                     Greet(w, kThrone);
+                     return gGreeted.Result == 1;
+                   }},
+      Untapped{.request = "CS_SayGuan",
+               .what = "greets the lord himself on his own post, and a post that the court does not have",
+               .prepare = [](Walk& w) { w.Command(fmt::format("post {}", kTutor)); },
+               .send =
+                   [](Walk& w) {
+                     Greet(w, kTutor);
+                     const bool own = gGreeted.Result == 1;
+                     Greet(w, 999);
+                     return own || gGreeted.Result == 1;
+                   }},
+      Untapped{
+          .request = "CS_Celue",
+          .what = "a lord with no court post uses a strategy, which the tactics window shows locked",
+          .send = [](Walk& w) { return w.Operate(game::CS_Celue{.TargetPlayer = kDagny, .Id = kRewardStrategy}); }},
+      Untapped{.request = "CS_Celue",
+               .what = "the king uses a strategy that the court does not have",
+               .prepare = [](Walk& w) { w.Command("king"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_Celue{.TargetPlayer = kDagny, .Id = 999}); }},
       Untapped{.request = "CS_GuanZhiSalary",
                .what = "collects the day's salary a second time",
                .prepare = [](Walk& w) { w.Await(Offices().GetOfficialSalary()); },
@@ -202,14 +274,5 @@ WALK_UNTAPPED(Court) {
                .what = "throws off the punishment post with an army that has no soldiers, which the picker refuses",
                .prepare = [](Walk& w) { w.Command(fmt::format("post {}", kOutcast)); },
                .send = [](Walk& w) { return Revolt(w, 2); }},
-  };
-}
-
-WALK_LEFT_OUT(Court) {
-  return {
-      LeftOut{"CS_SayGuan",
-              "the window names a greeting's gift only in its reply, so nothing shows it before; "
-              "CourtJourney plays the gifts and the day's count"},
-      LeftOut{"CS_Celue", "needs a court post and a target lord; StrategyJourney uses a strategy and its count"},
   };
 }

@@ -617,10 +617,12 @@ WALK_ROWS(Events) {
                [](Walk& w) { w.Operate(game::CS_SeasonTargetSign{}); }),
       Row{.request = "CS_DialDraw",
           .what = "spins the wheel once, on the day's free draw and then on the role's draws: the prize that the reply "
-                  "names, one of the wheel's slots, and nothing else arrives; a draw of those the page counts is spent",
+                  "names, one of the wheel's slots, and nothing else arrives; a draw of those the page counts is "
+                  "spent, and the next day brings a free one again",
           .prepare = LookAtTheWheel,
           .send = [](Walk& w) { Draw(w, kOneDraw); },
           .again = Again::Repeats,
+          .daily = true,
           .check =
               [](Walk& w) {
                 ExpectPrizesOnTheWheel(1);
@@ -651,6 +653,7 @@ WALK_ROWS(Events) {
           .shown = [](Walk& w) { return Goods{{kGold, -int64_t{Prayer(w, kGoldPrayer).Gold}}}; },
           .send = [](Walk& w) { Pray(w, kGoldPrayer); },
           .again = Again::Repeats,
+          .daily = true,
           .check =
               [](Walk& w) {
                 ExpectCopperInTheShownRange(w, kGoldPrayer);

@@ -1,5 +1,7 @@
 // The guild, as its windows send it: founding, the sciences, help, the salary and the fortress.
 
+#include <optional>
+
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
 #include "config/guild/Guild.h"
@@ -127,6 +129,23 @@ void ReadyToAddExperience(Walk& w) {
 }
 
 game::EscortManager& Caravans() { return *game::GameDocument::Instance()->EscortManager; }
+
+// The caravan that the lord rides in, as the caravans' list shows it; none when he rides in none.
+std::optional<game::GangCar> Riding(Walk& w) {
+  const auto cars = w.Ask<game::SC_GangCarNum>(game::CS_GangCarNum{});
+  const auto car = cars.Info.Find([&](const auto& one) { return one && one->Id == cars.JoinCar; });
+  if (cars.JoinCar == 0 || !car) return std::nullopt;
+  return *car;
+}
+
+// The founder's caravan formed, its stand-in rider ready, with the first army chosen to ride with it.
+void CaravanReady(Walk& w) {
+  Found(w);
+  WithFund(w, -Cost(game::TableLoader::GlobalConfig().MakeGangCarConsume)[kFund]);
+  w.Await(Caravans().Send_CreateCar());
+  w.Await(Caravans().Send_ChangeGangCarArmy(1));
+  w.Frame(2);
+}
 
 }  // namespace
 }  // namespace test::walk
@@ -292,6 +311,25 @@ WALK_ROWS(Guild) {
               [](Walk& w) {
                 w.Await(Caravans().Send_CreateCar());
                 AskTheTreasury(w);
+              }},
+      Row{.request = "CS_StartGangCar",
+          .what = "the founder orders his caravan out, its rider ready and the first army chosen: the road's time "
+                  "that the caravan window shows passes, and the rewards it lists come home",
+          .prepare = CaravanReady,
+          .send = [](Walk& w) { w.Await(Caravans().Send_StartGangCar()); },
+          .check = [](Walk& w) { EXPECT_FALSE(Riding(w)) << "the caravan is on the road"; },
+          .lasts =
+              [](Walk& w) {
+                const auto car = Riding(w);
+                return car ? int64_t{car->NeedTime} : int64_t{0};
+              },
+          .arrives =
+              [](Walk& w) {
+                Goods goods;
+                if (const auto car = Riding(w)) {
+                  for (const auto& reward : car->Reward) goods[reward->ItemModelId] += reward->ItemNum;
+                }
+                return goods;
               }},
       Row{.request = "CS_GangCastleAddExp",
           .what = "adds to the fortress's experience for the fund that its question names, the treasury asked for "
@@ -509,6 +547,29 @@ WALK_UNTAPPED(Guild) {
                      AskTheTreasury(w);
                      return w.Ask<game::SC_GangCarNum>(game::CS_GangCarNum{}).JoinCar != 0;
                    }},
+      Untapped{.request = "CS_StartGangCar",
+               .what = "orders the caravan out with no army chosen, when its window keeps the order locked",
+               .prepare =
+                   [](Walk& w) {
+                     Found(w);
+                     WithFund(w, -Cost(game::TableLoader::GlobalConfig().MakeGangCarConsume)[kFund]);
+                     w.Await(Caravans().Send_CreateCar());
+                   },
+               .send =
+                   [](Walk& w) {
+                     const bool started = w.Await(Caravans().Send_StartGangCar());
+                     w.Command("clock 1h");
+                     return started;
+                   }},
+      Untapped{.request = "CS_StartGangCar",
+               .what = "orders a caravan out while riding in none",
+               .prepare = Found,
+               .send =
+                   [](Walk& w) {
+                     const bool started = w.Await(Caravans().Send_StartGangCar());
+                     w.Command("clock 1h");
+                     return started;
+                   }},
       Untapped{.request = "CS_GangCastleAddExp",
                .what = "adds to the experience of a fortress that the guild has not founded",
                .prepare =
@@ -556,13 +617,5 @@ WALK_UNTAPPED(Guild) {
           .request = "CS_RobGangCar",
           .what = "robs a caravan with an army that the lord does not have",
           .send = [](Walk& w) { return w.Operate(game::CS_RobGangCar{.MyArmyId = 9, .PlayerId = 9001, .ArmyId = 1}); }},
-  };
-}
-
-WALK_LEFT_OUT(Guild) {
-  return {
-      LeftOut{"CS_StartGangCar",
-              "the caravan's rewards come home at the road's end, half an hour after the order; GuildCaravanJourney "
-              "plays two caravans on the road and each one's writ, wood and food before and after, paid once"},
   };
 }

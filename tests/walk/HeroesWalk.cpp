@@ -1,6 +1,9 @@
 // The heroes' requests: growth, skills and the tavern, as their windows send them.
 
+#include <set>
+
 #include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Recruiting.h"
@@ -153,6 +156,93 @@ void Grant(Walk& w, const Goods& goods) {
   w.Command(line);
 }
 
+// ---- The rolled prizes: what the last reply named as won.
+
+// The tavern's first card, drawn ten at a time for the count of its item that its ten-draw button names.
+constexpr int32_t kFirstCard = 1, kTenDraws = 1;
+game::SC_RollCard gDrawn;
+
+const game::RollCardDefine& FirstCard() {
+  for (const auto& row : game::TableLoader::Config().RollCard()) {
+    if (row->Type == kFirstCard) return *row;
+  }
+  throw std::runtime_error("no first card");
+}
+
+// What a hero brings, as the windows name it: the hero when the role lacks him, else the shards of his row.
+Goods HeroOrItsShards(int heroId, bool owned) {
+  if (!owned) return Goods{{kHeroes, 1}};
+  const auto row = game::TableLoaderExtension::ToHeroDefine(heroId);
+  return row ? Gain(row->VisitConvert) : Goods{};
+}
+
+// Each draw the reply names: an item and its count, a hero who joined, or a hero held who came as shards.
+Goods DrawnWon(Walk&) {
+  constexpr int kItem = 0, kJoined = 1;
+  Goods goods;
+  for (const auto& reward : gDrawn.Reward) {
+    if (reward->Type == kItem) {
+      goods[reward->RwId] += reward->RwNum;
+    } else {
+      goods = goods + HeroOrItsShards(reward->RwId, reward->Type != kJoined);
+    }
+  }
+  return goods;
+}
+
+// The muster's five heroes, as the slot roll dealt them.
+game::SC_TiggerHeroRoll gDealt;
+
+bool Held(int heroId) { return game::GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId) != nullptr; }
+
+// The five dealt, and the first of them already the role's, as the take's question then names his shards.
+void DealtWithOneHeld(Walk& w) {
+  gDealt = w.Ask<game::SC_TiggerHeroRoll>(game::CS_TiggerHeroRoll{});
+  ASSERT_EQ(gDealt.Show.size(), 5u);
+  w.Command(fmt::format("hero {}", gDealt.Show[0]->HeroId));
+  w.Frame(2);
+}
+
+// What the take's question names: each hero of the five who joins, and the shards of each the role holds.
+Goods TakeShown(Walk&) {
+  Goods goods;
+  for (const auto& card : gDealt.Show) goods = goods + HeroOrItsShards(card->HeroId, Held(card->HeroId));
+  return goods;
+}
+
+// The binding panel's two books, of two skills of the same grade, and what the reply named as made.
+constexpr int kSecondBook = 3012002;
+game::SC_HeroSkillUp gBound;
+
+int64_t BookStack(Walk& w, int model) {
+  const auto stack = w.Me().Stacks().Find([&](const auto& each) { return each->ModelId == model && each->Count > 0; });
+  return stack ? stack->Id : 0;
+}
+
+// The quality of the skill that a book teaches.
+int32_t BookQuality(int model) {
+  const auto book = game::TableLoaderExtension::ToItemDefine(model);
+  const int32_t skill = book ? game::TryParseInt(book->Data).value_or(0) : 0;
+  for (const auto& row : game::TableLoader::Config().SkillConifg()) {
+    if (row->Id == skill) return row->Quality;
+  }
+  return 0;
+}
+
+// The outcomes that the panel names a chance for, for the two books: 1 a lesser book, 2 one of the same grade, 3 a
+// finer one.
+std::set<int> NamedOutcomes(int first, int second) {
+  std::set<int> named;
+  for (const auto& row : game::TableLoader::Config().SkillEvolve()) {
+    if (row->QualityOne != BookQuality(first) || row->QualityTwo != BookQuality(second)) continue;
+    for (const std::string& pair : game::Split(row->Rate, ',')) {
+      const auto parts = game::Split(pair, ':');
+      if (parts.size() == 2 && game::ParseInt(parts[1]) > 0) named.insert(game::ParseInt(parts[0]));
+    }
+  }
+  return named;
+}
+
 }  // namespace
 }  // namespace test::walk
 
@@ -237,6 +327,53 @@ WALK_ROWS(Heroes) {
           .send =
               [](Walk& w) { w.Ask<game::SC_SkillUpLevelOneKey>(game::CS_SkillUpLevelOneKey{.HeroId = kFirstHero}); },
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_RollCard",
+          .what = "draws the tavern's first card ten times for the items its ten-draw button names: each item, hero "
+                  "and hero's shards that the reply names arrives, and nothing else; again while the items last",
+          .prepare = [](Walk& w) { w.Command("grant " + FirstCard().VisitTen + "," + FirstCard().VisitTen); },
+          .shown = [](Walk&) { return Cost(FirstCard().VisitTen); },
+          .send =
+              [](Walk& w) {
+                gDrawn = w.Ask<game::SC_RollCard>(game::CS_RollCard{.Type = kFirstCard, .Ten = kTenDraws});
+              },
+          .again = Again::Repeats,
+          .check =
+              [](Walk&) {
+                EXPECT_EQ(gDrawn.Reward.size(), static_cast<size_t>(-Cost(FirstCard().VisitTen).begin()->second))
+                    << "a draw for each item paid";
+              },
+          .won = DrawnWon},
+      Row{.request = "CS_GetAllTiggerHero",
+          .what = "takes the muster's five heroes dealt, one of them held: the four join and the held one comes as "
+                  "the shards its question names; taken, the five are not taken again",
+          .prepare = DealtWithOneHeld,
+          .shown = TakeShown,
+          .send = [](Walk& w) { w.Operate(game::CS_GetAllTiggerHero{}); },
+          .check =
+              [](Walk&) {
+                for (const auto& card : gDealt.Show) EXPECT_TRUE(Held(card->HeroId)) << "hero " << card->HeroId;
+              }},
+      Row{.request = "CS_HeroSkillUp",
+          .what = "binds two books of the same grade on the binding panel: both are taken, and the book that the "
+                  "reply names arrives, of a grade whose chance the panel names",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:1,{}:1", kBook, kSecondBook)); },
+          .shown = [](Walk&) { return Goods{{kBook, -1}, {kSecondBook, -1}}; },
+          .send =
+              [](Walk& w) {
+                gBound = w.Ask<game::SC_HeroSkillUp>(
+                    game::CS_HeroSkillUp{.ItemId1 = BookStack(w, kBook), .ItemId2 = BookStack(w, kSecondBook)});
+              },
+          .check =
+              [](Walk&) {
+                ASSERT_EQ(gBound.Result, 1);
+                const int32_t grade = std::max(BookQuality(kBook), BookQuality(kSecondBook));
+                const int32_t made = BookQuality(static_cast<int>(gBound.ItemId));
+                ASSERT_GT(made, 0) << "the book made teaches a skill";
+                const int outcome = made < grade ? 1 : made == grade ? 2 : 3;
+                EXPECT_TRUE(NamedOutcomes(kBook, kSecondBook).contains(outcome))
+                    << "a book of quality " << made << " from two of " << grade;
+              },
+          .won = [](Walk&) { return gBound.Result == 1 ? Goods{{static_cast<int>(gBound.ItemId), 1}} : Goods{}; }},
       Row{.request = "CS_TiggerHeroConReward",
           .what =
               "claims the hero event's roster target, met with every hero of the table, from the event window, once",
@@ -316,6 +453,8 @@ WALK_QUIET(Heroes) {
       Quiet{"CS_RollCardInfo", "asks for the tavern's cards"},
       Quiet{"CS_GetVisitRewardPanel", "asks for the regulars' reward"},
       Quiet{"CS_TiggerHeroPanel", "asks for the hero event's stage"},
+      Quiet{"CS_TiggerHeroRoll",
+            "deals the muster's five heroes face up, which costs nothing; they come with the take"},
       Quiet{"CS_GetTiggerHeroVisitPanle", "asks for the slot roll's heroes"},
       Quiet{"CS_TiggerHeroFinishRank",
             "asks for the present stage's finishers and the role's place, as the rank window opens",
@@ -330,6 +469,42 @@ WALK_UNTAPPED(Heroes) {
     return stack ? stack->Id : 0;
   };
   return {
+      Untapped{.request = "CS_RollCard",
+               .what = "draws ten of the first card with fewer of its items than its ten-draw button names",
+               .prepare = [](Walk& w) { w.Command(fmt::format("set {} 9", FirstCard().Item)); },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_RollCard>(game::CS_RollCard{.Type = kFirstCard, .Ten = kTenDraws}).Result ==
+                            2;
+                   }},
+      Untapped{.request = "CS_RollCard",
+               .what = "draws a card that the tavern does not have",
+               .prepare = [](Walk& w) { w.Command("grant 150:20,10:10000"); },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_RollCard>(game::CS_RollCard{.Type = 99, .Ten = kTenDraws}).Result == 2;
+                   }},
+      Untapped{.request = "CS_GetAllTiggerHero",
+               .what = "takes the muster's heroes before any are dealt, which the window offers only after the deal",
+               .send = [](Walk& w) { return w.Operate(game::CS_GetAllTiggerHero{}); }},
+      Untapped{
+          .request = "CS_HeroSkillUp",
+          .what = "binds the same book twice, which the panel's second pick of a book takes back",
+          .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:2", kBook)); },
+          .send =
+              [](Walk& w) {
+                const int64_t book = BookStack(w, kBook);
+                return w.Ask<game::SC_HeroSkillUp>(game::CS_HeroSkillUp{.ItemId1 = book, .ItemId2 = book}).Result == 1;
+              }},
+      Untapped{.request = "CS_HeroSkillUp",
+               .what = "binds a book with one that the bag does not hold",
+               .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:1", kBook)); },
+               .send =
+                   [](Walk& w) {
+                     const int64_t book = BookStack(w, kBook);
+                     return w.Ask<game::SC_HeroSkillUp>(game::CS_HeroSkillUp{.ItemId1 = book, .ItemId2 = book + 1000})
+                                .Result == 1;
+                   }},
       Untapped{.request = "CS_HeroUpLv",
                .what = "feeds a hero that the lord does not have",
                .prepare = [](Walk& w) { w.Command("grant 3003001:6"); },
@@ -405,26 +580,5 @@ WALK_UNTAPPED(Heroes) {
       Untapped{.request = "CS_TiggerHeroRankReward",
                .what = "claims the reward of a stage's place that the role has not finished",
                .send = [](Walk& w) { return w.Operate(game::CS_TiggerHeroRankReward{.Level = Stage(w)}); }},
-  };
-}
-
-WALK_LEFT_OUT(Heroes) {
-  return {
-      LeftOut{"CS_HeroSkillUp",
-              "the book it binds is a chance that the binding panel names (a finer one or one of the same grade), so "
-              "no row can show it before; HeroSkillsJourney.ABookTeachesAPassiveSkillAndTwoBooksBindIntoANewOne checks "
-              "the two books "
-              "taken and the new one shown, not the bag's counts before and after"},
-      LeftOut{"CS_RollCard",
-              "what a draw brings is rolled from the cards' drop groups, so no row can show it before; the free "
-              "draws' days in TavernRulesTest and DailyLimitsTest, the draws' price and goods not before and after"},
-      LeftOut{"CS_TiggerHeroRoll",
-              "deals the muster's heroes at random; "
-              "TavernJourney.TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCardDraws plays the deal, no "
-              "goods before and after"},
-      LeftOut{"CS_GetAllTiggerHero",
-              "takes the five heroes dealt at random, as shards for those the role has; "
-              "TavernJourney.TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCardDraws checks the heroes "
-              "joined, not the shards: not played yet"},
   };
 }

@@ -520,7 +520,8 @@ WALK_UNTAPPED(Player) {
 WALK_LEFT_OUT(Player) {
   return {
       LeftOut{"CS_GangJlxz",
-              "a guild quest done by sending an idle hero pays nothing until it is claimed; "
-              "GuildWarJourney.AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreListed sends one"},
+              "no tap reaches it: the hero window that sends it opens only from the Go of a guild quest that lists "
+              "nothing to hand in, and the sample's one guild quest asks for food and wood (its hand-in is a row); "
+              "GuildWarJourney.AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreListed opens the window itself"},
   };
 }

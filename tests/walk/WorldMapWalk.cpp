@@ -20,6 +20,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Expeditions.h"
 #include "config/worldmap/Map.h"
+#include "guild/GangManager.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "items/drops/DropManager.h"
@@ -30,6 +31,7 @@
 #include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Rallies.h"
 #include "protocol/worldmap/Relics.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/SystemArmies.h"
@@ -39,6 +41,7 @@
 #include "ui/helpers/Descriptions.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/localisation/LanguageManager.h"
 #include "walk/RequestWalk.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/ui/ArmySpeedUpWindow.h"
@@ -413,6 +416,173 @@ Goods SecondCityStore(Walk& w) {
 }  // namespace
 }  // namespace test::walk
 
+// ---- Boss teams and rallies
+
+namespace test::walk {
+namespace {
+
+using namespace game;
+
+constexpr int kCampScene = 12;
+constexpr TextId kFirstGathering{31203};  // the rally window's first gathering time, "5 min"
+
+// The team that a new lord finds open against the world boss nearest the city, which a stand-in lord captains with
+// a place left.
+Ptr<TeamListInfo> StandInsTeam(Walk& w) {
+  for (const auto& team : w.Ask<SC_TeamListInfo>(CS_TeamListInfo{.Type = 0}).Info) {
+    if (team->PlayerId != Lord().Id) return team;
+  }
+  return nullptr;
+}
+
+// That boss, as the map's view over its tile shows it; the boss window's create and its team window send its id, its
+// kinds and its tile.
+Ptr<SC_ViewMoveOne> Boss(Walk& w) {
+  const auto team = StandInsTeam(w);
+  if (!team || !team->Def) return nullptr;
+  const auto view =
+      w.Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = team->Def->Posx, .Posy = team->Def->Posy});
+  for (const auto& object : view.Infos) {
+    if (object->SceneType == kWorldBoss && object->X == team->Def->Posx && object->Y == team->Def->Posy) return object;
+  }
+  return nullptr;
+}
+
+Ptr<TeamListInfo> OwnTeam(Walk& w) {
+  for (const auto& team : w.Ask<SC_TeamListInfo>(CS_TeamListInfo{.Type = 0}).Info) {
+    if (team->PlayerId == Lord().Id) return team;
+  }
+  return nullptr;
+}
+
+// The team window's create, after the army picker: the boss's kinds, the army picked, the boss and its tile, no
+// power limit. Whether the stand-in took it.
+bool CreateTeam(Walk& w, int army) {
+  const auto boss = Boss(w);
+  return boss && w.Operate(CS_TeamCrate{.SceneType = boss->SceneType,
+                                        .SceneTypeSub = boss->SceneTypeSub,
+                                        .ArmyId = army,
+                                        .LimtPower = 0,
+                                        .Id = boss->Id,
+                                        .Posx = boss->X,
+                                        .Posy = boss->Y});
+}
+
+// The team window's join, after the army picker: the army picked, and the captain, the captain's army and the team as
+// the window shows them.
+bool JoinTeam(Walk& w, const Ptr<TeamListInfo>& team, int army) {
+  return team &&
+         w.Operate(CS_TeamJion{
+             .MyArmyId = army, .TarPlayerId = team->PlayerId, .TarArmyId = team->ArmyId, .TeamId = team->TeamId});
+}
+
+// The lord's own team, and a stand-in lord come to it. Its army is the third, fifty swordsmen under a hero of its
+// own as the formation screen saves them, free of what the first army is sent to before it.
+constexpr int kTeamArmy = 3;
+void OwnTeamWithAMate(Walk& w) {
+  if (!OwnTeam(w)) {
+    EXPECT_TRUE(w.Operate(CS_ArmyConf{
+        .TeamId = kTeamArmy,
+        .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10072, .SoldId = 1001, .SoldNum = 50})}}));
+    EXPECT_TRUE(CreateTeam(w, kTeamArmy));
+  }
+  w.Advance(std::chrono::seconds(6));
+}
+
+// The member of the team who is not the lord, as its member rows show them.
+Ptr<TeamUnitInfo> Mate(Walk& w, const Ptr<TeamListInfo>& team) {
+  if (!team) return nullptr;
+  const auto info = w.Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = team->TeamId});
+  if (!info.TeamInfo) return nullptr;
+  for (const auto& unit : info.TeamInfo->Units) {
+    if (unit->PlayerId != Lord().Id) return unit;
+  }
+  return nullptr;
+}
+
+bool InTeam(Walk& w, const Ptr<TeamListInfo>& team) {
+  if (!team) return false;
+  const auto info = w.Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = team->TeamId});
+  return info.TeamInfo && info.TeamInfo->Units.Find([](const auto& unit) { return unit->PlayerId == Lord().Id; });
+}
+
+// A guild of stand-in lords that takes the lord at once, whose mates keep a rally open.
+void InAGuild(Walk& w) {
+  if (Lord().GangId > 0) return;
+  w.Await(GameDocument::Instance()->GangManager->JoinGang(101, 1));
+  w.Frame(2);
+}
+
+// The guild's rallies as the guild's battle list shows them: a mate's first.
+Ptr<MassUnitHall> MatesRally(Walk& w) {
+  for (const auto& rally : w.Ask<SC_MassList>(CS_MassList{}).Att) {
+    if (rally->PlayerId != Lord().Id) return rally;
+  }
+  return nullptr;
+}
+
+// The nearest camp that only a rally takes, as the map's view shows it; its menu offers the rally.
+Ptr<SC_ViewMoveOne> Warcamp(Walk& w) {
+  const auto view = w.Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = Lord().X, .Posy = Lord().Y});
+  Ptr<SC_ViewMoveOne> nearest;
+  const auto distance = [](const SC_ViewMoveOne& one) { return std::hypot(one.X - Lord().X, one.Y - Lord().Y); };
+  for (const auto& object : view.Infos) {
+    if (object->SceneType != kCampScene) continue;
+    const auto row = ToMonsterDefine(object->ModelId);
+    if (row && row->Canmass == 1 && (!nearest || distance(*object) < distance(*nearest))) nearest = object;
+  }
+  return nearest;
+}
+
+// The rally window's first gathering time, in minutes, as its toggle reads.
+int FirstGatheringMinutes() { return TryParseInt(Split(ToLanguage(kFirstGathering), ' ')[0]).value_or(0); }
+
+// The rally window's start on the warcamp, after the army picker: the camp's tile, kind and id, the army picked and
+// the gathering time chosen. The rally, or one with no leader when the stand-in refused it.
+SC_MassInfo OpenRally(Walk& w, int army, int minutes) {
+  const auto camp = Warcamp(w);
+  if (!camp) return {};
+  return w.Ask<SC_MassInfo>(CS_MassSend{.Posx = camp->X,
+                                        .Posy = camp->Y,
+                                        .SceneType = camp->SceneTypeSub,
+                                        .Id = camp->Id,
+                                        .ArmyId = army,
+                                        .Time = minutes});
+}
+
+// The rally info window's join, after the army picker: the army picked and the rally as the window shows it.
+bool JoinRally(Walk& w, const Ptr<MassUnitHall>& rally, int army) {
+  return rally &&
+         w.Operate(CS_MassApply{
+             .MyArmyId = army, .TarPlayerId = rally->PlayerId, .TarArmyId = rally->ArmyId, .MassId = rally->MassId});
+}
+
+// The lord's own rally, led by the first army, as the guild's battle list shows it.
+Ptr<MassUnitHall> OwnRally(Walk& w) {
+  for (const auto& rally : w.Ask<SC_MassList>(CS_MassList{}).Att) {
+    if (rally->PlayerId == Lord().Id) return rally;
+  }
+  return nullptr;
+}
+
+// Whether the army marches on the tile, as the map draws the stand-in's marches.
+bool MarchesOn(Walk& w, int army, const SC_ViewMoveOne& target) {
+  for (const auto& march : sandbox::Marches(w.Me()).Armys) {
+    if (march->ArmyId == army && march->State == static_cast<int>(ArmyState::GoOut) && march->Endx == target.X &&
+        march->Endy == target.Y)
+      return true;
+  }
+  return false;
+}
+
+// The warcamp that the rally row aims at, found as it is prepared.
+Ptr<SC_ViewMoveOne> rallyCamp;
+// The boss fights that the fight counter showed before the team's start.
+int fightsBefore = 0;
+
+}  // namespace
+}  // namespace test::walk
+
 using namespace test::walk;
 
 WALK_ROWS(WorldMap) {
@@ -742,6 +912,143 @@ WALK_ROWS(WorldMap) {
               },
           .shown = SecondCityStore,
           .send = [](Walk& w) { w.Ask<SC_CitySimulate>(CS_CitySimulateRes{.CityId = kRavenhold}); }},
+
+      // Boss teams and rallies.
+      Row{.request = "CS_TeamCrate",
+          .what = "opens a team against the nearest world boss with the first army from the boss's team window; a "
+                  "second team against the same boss is refused",
+          .prepare = FirstArmyOf50,
+          .send = [](Walk& w) { CreateTeam(w, 1); },
+          .check =
+              [](Walk& w) {
+                const auto team = OwnTeam(w);
+                ASSERT_TRUE(team) << "the team is open";
+                EXPECT_EQ(team->ArmyId, 1);
+                EXPECT_EQ(team->CurrNum, 1) << "the lord alone, until a stand-in lord comes";
+                EXPECT_EQ(team->PowerLimit, 0);
+              }},
+      Row{.request = "CS_TeamJion",
+          .what = "joins the stand-in lord's open team with the first army from its team window; joined, the lord "
+                  "does not join again",
+          .prepare = FirstArmyOf50,
+          .send =
+              [](Walk& w) {
+                static Ptr<TeamListInfo> team;  // the second send names the same team, which the lord is in
+                if (w.Round() == 1) team = StandInsTeam(w);
+                JoinTeam(w, team, 1);
+              },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(InTeam(w, StandInsTeam(w))) << "the lord is among its members";
+                EXPECT_EQ(StandInsTeam(w)->CurrNum, 3);
+              }},
+      Row{.request = "CS_TeamQuit",
+          .what = "leaves the stand-in lord's team from its team window, with the army of the lord's own entry; once",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                EXPECT_TRUE(JoinTeam(w, StandInsTeam(w), 1));
+              },
+          .send =
+              [](Walk& w) {
+                const auto team = StandInsTeam(w);
+                if (team) w.Operate(CS_TeamQuit{.TeamId = team->TeamId, .ArmyId = 1});
+              },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_FALSE(InTeam(w, StandInsTeam(w))) << "the lord has left";
+              }},
+      Row{.request = "CS_TeamGo",
+          .what = "starts the lord's own team from its team window, for one of the day's boss fights that the fight "
+                  "counter shows; while it marches a second start is refused",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                EXPECT_TRUE(CreateTeam(w, 1));
+              },
+          .send =
+              [](Walk& w) {
+                if (w.Round() == 1) fightsBefore = GameDocument::Instance()->PlayerManager->GetBossFightNum();
+                const auto team = OwnTeam(w);
+                if (team) w.Operate(CS_TeamGo{.TeamId = team->TeamId});
+              },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_EQ(fightsBefore, 3) << "a new lord's day holds three fights";
+                EXPECT_EQ(GameDocument::Instance()->PlayerManager->GetBossFightNum(), fightsBefore - 1)
+                    << "one fight spent";
+                EXPECT_EQ(OwnTeam(w)->State, 1) << "the team marches";
+              }},
+      Row{.request = "CS_MassSend",
+          .what = "opens a rally on the nearest warcamp with the first army and the rally window's first gathering "
+                  "time; when the gathering ends the army marches on the camp; away with it, the army opens no second "
+                  "rally",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                InAGuild(w);
+                rallyCamp = Warcamp(w);
+              },
+          .send = [](Walk& w) { OpenRally(w, 1, FirstGatheringMinutes()); },
+          .check =
+              [](Walk& w) {
+                const auto rally = OwnRally(w);
+                ASSERT_TRUE(rally) << "the rally is open";
+                EXPECT_EQ(rally->ArmyId, 1);
+                EXPECT_TRUE(sandbox::ArmyAway(w.Me(), 1)) << "the army waits for the rally";
+                // The gathering lasts the time that the window's toggle shows: a second before it is up the army
+                // waits, and at its end it marches on the camp. (A night away, it has fought there and is home with
+                // the camp's spoils, which no window of the rally names.)
+                const int64_t shown = int64_t{60} * FirstGatheringMinutes();
+                EXPECT_EQ(rally->EndTime - rally->StartTime, shown * sandbox::kSecond);
+                ASSERT_TRUE(rallyCamp);
+                w.Advance(std::chrono::milliseconds(rally->EndTime - sandbox::kSecond - sandbox::Now()));
+                EXPECT_FALSE(MarchesOn(w, 1, *rallyCamp)) << "a second before the gathering ends";
+                w.Advance(std::chrono::milliseconds(rally->EndTime - sandbox::Now()));
+                w.Frame(3);
+                EXPECT_TRUE(MarchesOn(w, 1, *rallyCamp)) << "as the gathering ends";
+              }},
+      Row{.request = "CS_MassApply",
+          .what = "joins a guild mate's rally with the first army from its info window; joined, the lord does not "
+                  "join again",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                InAGuild(w);
+              },
+          .send =
+              [](Walk& w) {
+                static Ptr<MassUnitHall> rally;  // the second send names the same rally
+                if (w.Round() == 1) rally = MatesRally(w);
+                JoinRally(w, rally, 1);
+              },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_TRUE(sandbox::ArmyAway(w.Me(), 1)) << "the army sets out for the gathering";
+              }},
+      Row{.request = "CS_MassCancel",
+          .what = "calls the lord's own rally off from its info window, which brings its army home; once",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                InAGuild(w);
+                EXPECT_GT(OpenRally(w, 1, FirstGatheringMinutes()).PlayerId, 0);
+              },
+          .send =
+              [](Walk& w) {
+                static Ptr<MassUnitHall> rally;  // the second send names the same rally, which is over
+                if (w.Round() == 1) rally = OwnRally(w);
+                if (rally) w.Operate(CS_MassCancel{.ArmyId = rally->ArmyId, .MassId = rally->MassId});
+              },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_FALSE(OwnRally(w)) << "the rally is off";
+                EXPECT_FALSE(sandbox::ArmyAway(w.Me(), 1)) << "the army is home";
+              }},
   };
 }
 
@@ -821,30 +1128,10 @@ WALK_QUIET(WorldMap) {
             [](Walk& w) { w.Ask<game::SC_SysArmyDef>(game::CS_SysArmyDef{.CityId = kWestmarch}); }},
       Quiet{"CS_CitySimulate", "asks for a held stronghold's second city",
             [](Walk& w) { w.Command(fmt::format("hold {}", kRavenhold)); }, [](Walk& w) { FirstSecondCityCamp(w); }},
-      Quiet{"CS_BossInfo",
-            "asks for the nearest world boss's card from its menu",
-            {},
-            [](Walk& w) {
-              Ptr<SC_ViewMoveOne> boss;
-              for (int dx = -18; dx <= 18 && !boss; dx += 9) {
-                for (int dy = -18; dy <= 18 && !boss; dy += 9) {
-                  const auto view = w.Ask<SC_ViewMove>(
-                      CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = Lord().X + dx, .Posy = Lord().Y + dy});
-                  for (const auto& object : view.Infos) {
-                    if (object->SceneType == kWorldBoss) boss = object;
-                  }
-                }
-              }
-              ASSERT_TRUE(boss);
-              w.Post(game::CS_BossInfo{.BossId = boss->Id});
-            }},
       Quiet{"CS_TeamListInfo",
             "asks for the open boss teams",
             {},
             [](Walk& w) { w.Post(game::CS_TeamListInfo{.Type = 0}); }},
-      Quiet{"CS_TeamInfo", "asks for a boss team's details"},
-      Quiet{"CS_MassList", "asks for the guild's rallies"},
-      Quiet{"CS_MassInfo", "asks for a rally's details"},
       Quiet{"CS_EscortCar", "asks for the caravan yard's offer"},
       Quiet{"CS_GetRobHall", "asks for the carts on the road that may be robbed", {}, [](Walk& w) { FirstCart(w); }},
       Quiet{"CS_GetRobCarPos",
@@ -872,15 +1159,74 @@ WALK_QUIET(WorldMap) {
             "the soldiers in the city",
             [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
             [](Walk& w) { EXPECT_TRUE(Dispatch(w, 10027, 50)); }, true},
-      Quiet{"CS_TeamKick", "a captain takes a member out of a boss team"},
-      Quiet{"CS_TeamCancel", "a captain breaks a boss team up"},
-      Quiet{"CS_TeamLimtPower", "a captain sets the least power a boss team takes"},
-      Quiet{"CS_TeamRef", "a member's entry in a boss team takes the army as it is saved now"},
       Quiet{"CS_SelectOneCar",
             "chooses the yard's first cart",
             {},
             [](Walk& w) { w.Ask<game::SC_SelectOneCar>(game::CS_SelectOneCar{.Index = 0}); }},
       Quiet{"CS_YiJiInfo", "asks for the ruins' targets and the exploration under way"},
+      // Boss teams and rallies. The lord's own team, once opened, serves the captain's requests in turn; its
+      // break-up comes last.
+      Quiet{"CS_BossInfo",
+            "asks for the nearest world boss's card, as the map's menu on it does",
+            {},
+            [](Walk& w) {
+              const auto boss = Boss(w);
+              ASSERT_TRUE(boss);
+              w.Ask<SC_BossInfo>(CS_BossInfo{.BossId = boss->Id});
+            }},
+      Quiet{"CS_TeamInfo",
+            "asks for the stand-in lord's team, as its row in the open-team list does",
+            {},
+            [](Walk& w) {
+              const auto team = StandInsTeam(w);
+              ASSERT_TRUE(team);
+              w.Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = team->TeamId});
+            }},
+      Quiet{"CS_MassList", "asks for the guild's rallies, as the guild's battle list does", InAGuild,
+            [](Walk& w) { EXPECT_TRUE(MatesRally(w)) << "a mate's rally is open"; }},
+      Quiet{"CS_MassInfo", "asks for a guild mate's rally, as its row in the battle list does", InAGuild,
+            [](Walk& w) {
+              const auto rally = MatesRally(w);
+              ASSERT_TRUE(rally);
+              EXPECT_EQ(w.Ask<SC_MassInfo>(
+                             CS_MassInfo{.PlayerId = rally->PlayerId, .ArmyId = rally->ArmyId, .MassId = rally->MassId})
+                            .MassId,
+                        rally->MassId);
+            }},
+      Quiet{"CS_TeamKick", "the captain takes the stand-in lord who came out of the lord's own team, from its row",
+            OwnTeamWithAMate,
+            [](Walk& w) {
+              const auto team = OwnTeam(w);
+              const auto mate = Mate(w, team);
+              ASSERT_TRUE(mate) << "a stand-in lord has come";
+              EXPECT_TRUE(w.Operate(
+                  CS_TeamKick{.TeamId = team->TeamId, .PlayerId = mate->PlayerId, .ArmyId = mate->ArmyInfo->TeamId}));
+            },
+            true},
+      Quiet{"CS_TeamLimtPower",
+            "the captain sets the least power that the lord's own team takes, from the setting window",
+            OwnTeamWithAMate,
+            [](Walk& w) {
+              const auto team = OwnTeam(w);
+              ASSERT_TRUE(team);
+              EXPECT_TRUE(w.Operate(CS_TeamLimtPower{.TeamId = team->TeamId, .Power = 30'000}));
+            },
+            true},
+      Quiet{"CS_TeamRef", "the lord's entry in the own team takes its army as it is saved now, after the picker",
+            OwnTeamWithAMate,
+            [](Walk& w) {
+              const auto team = OwnTeam(w);
+              ASSERT_TRUE(team);
+              EXPECT_TRUE(w.Operate(CS_TeamRef{.TeamId = team->TeamId}));
+            },
+            true},
+      Quiet{"CS_TeamCancel", "the captain breaks the lord's own team up from its window", OwnTeamWithAMate,
+            [](Walk& w) {
+              const auto team = OwnTeam(w);
+              ASSERT_TRUE(team);
+              EXPECT_TRUE(w.Operate(CS_TeamCancel{.TeamId = team->TeamId}));
+            },
+            true},
   };
 }
 
@@ -913,6 +1259,28 @@ WALK_UNTAPPED(WorldMap) {
       Untapped{.request = "CS_GotoBattle",
                .what = "sends the second army, which has no groups, to gather",
                .send = gather(2)},
+      Untapped{.request = "CS_GotoBattle",
+               .what = "sends the first army to gather while it explores the ruins",
+               .prepare =
+                   [](Walk& w) {
+                     FirstArmyOf50(w);
+                     IntoTheRuins(w);
+                     ASSERT_TRUE(w.Replied());
+                   },
+               .send = gather(1)},
+      Untapped{
+          .request = "CS_GotoBattle",
+          .what = "sends the first army to gather while it guards the yard's cart on the road",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                w.Command("grant 13:500000,14:500000,15:500000,16:500000");
+                w.Ask<SC_SelectOneCar>(CS_SelectOneCar{.Index = 0});
+                ASSERT_EQ(
+                    w.Ask<SC_StartPersonEscort>(CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 1}).Result,
+                    1);
+              },
+          .send = gather(1)},
       Untapped{.request = "CS_SpyOnEnter",
                .what = "scouts a place where nothing stands",
                .send = [](Walk& w) { return w.Operate(game::CS_SpyOnEnter{.SceneType = 10001, .Id = 987654321}); }},
@@ -995,6 +1363,23 @@ WALK_UNTAPPED(WorldMap) {
                    [](Walk& w) {
                      return w.Ask<game::SC_RefreshYiJi>(game::CS_RefreshYiJi{.Type = 5, .TargetId = 1}).Result == 1;
                    }},
+      Untapped{
+          .request = "CS_RefreshEscortCar",
+          .what = "renews the caravan yard's carts while the lord's cart is on the road",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                w.Command(fmt::format("grant 13:500000,14:500000,15:500000,16:500000,{}:2", Writ()));
+                w.Ask<SC_SelectOneCar>(CS_SelectOneCar{.Index = 0});
+                ASSERT_EQ(
+                    w.Ask<SC_StartPersonEscort>(CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 1}).Result,
+                    1);
+              },
+          .send = [](Walk& w) { return w.Operate(CS_RefreshEscortCar{}); }},
+      Untapped{.request = "CS_RefreshEscortCar",
+               .what = "renews the caravan yard's carts with neither the writ nor the gold that its hint names",
+               .prepare = [](Walk& w) { w.Command("set 10 0"); },
+               .send = [](Walk& w) { return w.Operate(CS_RefreshEscortCar{}); }},
       Untapped{.request = "CS_StartPersonEscort",
                .what = "sends the first cart off with an army that the lord does not have",
                .prepare =
@@ -1212,6 +1597,234 @@ WALK_UNTAPPED(WorldMap) {
       Untapped{.request = "CS_HalfEndYiJi",
                .what = "calls home an exploration that is not under way",
                .send = [](Walk& w) { return w.Ask<SC_HalfEndYiJi>(CS_HalfEndYiJi{}).Result == 1; }},
+      // Boss teams and rallies.
+      Untapped{.request = "CS_BossNumBuy",
+               .what = "buys a boss fight once the day's buys that the buy window counts are spent",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command("grant 10:1000");
+                     for (int buy = game::GameDocument::Instance()->PlayerManager->GetBossFightBuyNum(); buy > 0; --buy)
+                       w.Post(game::CS_BossNumBuy{});
+                     EXPECT_EQ(game::GameDocument::Instance()->PlayerManager->GetBossFightBuyNum(), 0);
+                   },
+               .send =
+                   [](Walk& w) {
+                     const int fights = game::GameDocument::Instance()->PlayerManager->GetBossFightNum();
+                     w.Post(game::CS_BossNumBuy{});
+                     return game::GameDocument::Instance()->PlayerManager->GetBossFightNum() != fights;
+                   }},
+      Untapped{.request = "CS_TeamCrate",
+               .what = "opens a team with an army that the lord does not have",
+               .send = [](Walk& w) { return CreateTeam(w, 9); }},
+      Untapped{.request = "CS_TeamCrate",
+               .what = "opens a team with the first army while it is away gathering",
+               .prepare = firstArmyAway,
+               .send = [](Walk& w) { return CreateTeam(w, 1); }},
+      Untapped{.request = "CS_TeamCrate",
+               .what = "opens a team against a boss where none stands",
+               .prepare = FirstArmyOf50,
+               .send =
+                   [](Walk& w) {
+                     const auto boss = Boss(w);
+                     return boss && w.Operate(game::CS_TeamCrate{.SceneType = boss->SceneType,
+                                                                 .SceneTypeSub = boss->SceneTypeSub,
+                                                                 .ArmyId = 1,
+                                                                 .Id = boss->Id + 1,
+                                                                 .Posx = boss->X + 1,
+                                                                 .Posy = boss->Y});
+                   }},
+      Untapped{.request = "CS_TeamJion",
+               .what = "joins the stand-in lord's team with an army that the lord does not have",
+               .send = [](Walk& w) { return JoinTeam(w, StandInsTeam(w), 9); }},
+      Untapped{.request = "CS_TeamJion",
+               .what = "joins the stand-in lord's team with the first army while it is away gathering",
+               .prepare = firstArmyAway,
+               .send = [](Walk& w) { return JoinTeam(w, StandInsTeam(w), 1); }},
+      Untapped{.request = "CS_TeamJion",
+               .what = "joins the stand-in lord's team with the first army, which is in the lord's own team",
+               .prepare =
+                   [](Walk& w) {
+                     FirstArmyOf50(w);
+                     EXPECT_TRUE(CreateTeam(w, 1));
+                   },
+               .send = [](Walk& w) { return JoinTeam(w, StandInsTeam(w), 1); }},
+      Untapped{.request = "CS_TeamJion",
+               .what = "joins the lord's own team once two stand-in lords have filled it",
+               .prepare =
+                   [](Walk& w) {
+                     FirstArmyOf50(w);
+                     EXPECT_TRUE(CreateTeam(w, 1));
+                     w.Advance(std::chrono::seconds(12));
+                     EXPECT_EQ(OwnTeam(w)->CurrNum, 3);
+                   },
+               .send = [](Walk& w) { return JoinTeam(w, OwnTeam(w), 1); }},
+      Untapped{.request = "CS_TeamQuit",
+               .what = "leaves the stand-in lord's team, which the lord has not joined",
+               .prepare = FirstArmyOf50,
+               .send =
+                   [](Walk& w) {
+                     const auto team = StandInsTeam(w);
+                     return team && w.Operate(game::CS_TeamQuit{.TeamId = team->TeamId, .ArmyId = 1});
+                   }},
+      Untapped{.request = "CS_TeamQuit",
+               .what = "leaves the lord's own team as its captain, whose window offers no quit",
+               .prepare = OwnTeamWithAMate,
+               .send =
+                   [](Walk& w) {
+                     const auto team = OwnTeam(w);
+                     return team && w.Operate(game::CS_TeamQuit{.TeamId = team->TeamId, .ArmyId = kTeamArmy});
+                   }},
+      Untapped{.request = "CS_TeamGo",
+               .what = "starts the stand-in lord's team, which the lord joined but does not captain",
+               .prepare =
+                   [](Walk& w) {
+                     FirstArmyOf50(w);
+                     EXPECT_TRUE(JoinTeam(w, StandInsTeam(w), 1));
+                   },
+               .send =
+                   [](Walk& w) {
+                     const auto team = StandInsTeam(w);
+                     return team && w.Operate(game::CS_TeamGo{.TeamId = team->TeamId});
+                   }},
+      Untapped{.request = "CS_TeamGo",
+               .what = "starts a team that is not there",
+               .send = [](Walk& w) { return w.Operate(game::CS_TeamGo{.TeamId = 987654321}); }},
+      Untapped{.request = "CS_TeamKick",
+               .what = "takes a member out of the stand-in lord's team, which the lord does not captain",
+               .prepare =
+                   [](Walk& w) {
+                     FirstArmyOf50(w);
+                     EXPECT_TRUE(JoinTeam(w, StandInsTeam(w), 1));
+                   },
+               .send =
+                   [](Walk& w) {
+                     const auto team = StandInsTeam(w);
+                     const auto mate = Mate(w, team);
+                     return mate &&
+                            w.Operate(game::CS_TeamKick{
+                                .TeamId = team->TeamId, .PlayerId = mate->PlayerId, .ArmyId = mate->ArmyInfo->TeamId});
+                   }},
+      Untapped{.request = "CS_TeamKick",
+               .what = "takes the stand-in team's captain out of the lord's own team, where he is not",
+               .prepare = OwnTeamWithAMate,
+               .send =
+                   [](Walk& w) {
+                     const auto team = OwnTeam(w);
+                     const auto other = StandInsTeam(w);
+                     return team && other &&
+                            w.Operate(game::CS_TeamKick{
+                                .TeamId = team->TeamId, .PlayerId = other->PlayerId, .ArmyId = other->ArmyId});
+                   }},
+      Untapped{.request = "CS_TeamLimtPower",
+               .what = "sets a least power below nothing, which the setting window's field does not take",
+               .prepare = OwnTeamWithAMate,
+               .send =
+                   [](Walk& w) {
+                     const auto team = OwnTeam(w);
+                     return team && w.Operate(game::CS_TeamLimtPower{.TeamId = team->TeamId, .Power = -5});
+                   }},
+      Untapped{.request = "CS_TeamLimtPower",
+               .what = "sets the least power of the stand-in lord's team, which the lord does not captain",
+               .send =
+                   [](Walk& w) {
+                     const auto team = StandInsTeam(w);
+                     return team && w.Operate(game::CS_TeamLimtPower{.TeamId = team->TeamId, .Power = 1000});
+                   }},
+      Untapped{.request = "CS_TeamRef",
+               .what = "renews the lord's entry in the stand-in lord's team, which the lord has not joined",
+               .send =
+                   [](Walk& w) {
+                     const auto team = StandInsTeam(w);
+                     return team && w.Operate(game::CS_TeamRef{.TeamId = team->TeamId});
+                   }},
+      Untapped{.request = "CS_TeamCancel",
+               .what = "breaks up the stand-in lord's team, which the lord does not captain",
+               .send =
+                   [](Walk& w) {
+                     const auto team = StandInsTeam(w);
+                     return team && w.Operate(game::CS_TeamCancel{.TeamId = team->TeamId});
+                   }},
+      Untapped{.request = "CS_MassSend",
+               .what = "opens a rally with an army that the lord does not have",
+               .prepare = InAGuild,
+               .send = [](Walk& w) { return OpenRally(w, 9, FirstGatheringMinutes()).PlayerId > 0; }},
+      Untapped{.request = "CS_MassSend",
+               .what = "opens a rally with the first army while it is away gathering",
+               .prepare =
+                   [firstArmyAway](Walk& w) {
+                     firstArmyAway(w);
+                     InAGuild(w);
+                   },
+               .send = [](Walk& w) { return OpenRally(w, 1, FirstGatheringMinutes()).PlayerId > 0; }},
+      Untapped{.request = "CS_MassSend",
+               .what = "opens a rally that gathers for two hours, longer than the window's longest time",
+               .prepare =
+                   [](Walk& w) {
+                     FirstArmyOf50(w);
+                     InAGuild(w);
+                   },
+               .send = [](Walk& w) { return OpenRally(w, 1, 120).PlayerId > 0; }},
+      Untapped{.request = "CS_MassSend",
+               .what = "opens a rally without a guild, whose window stops at its start",
+               .prepare = FirstArmyOf50,
+               .send = [](Walk& w) { return OpenRally(w, 1, FirstGatheringMinutes()).PlayerId > 0; }},
+      Untapped{.request = "CS_MassApply",
+               .what = "joins a guild mate's rally with an army that the lord does not have",
+               .prepare = InAGuild,
+               .send = [](Walk& w) { return JoinRally(w, MatesRally(w), 9); }},
+      Untapped{.request = "CS_MassApply",
+               .what = "joins a guild mate's rally with the first army while it is away gathering",
+               .prepare =
+                   [firstArmyAway](Walk& w) {
+                     firstArmyAway(w);
+                     InAGuild(w);
+                   },
+               .send = [](Walk& w) { return JoinRally(w, MatesRally(w), 1); }},
+      Untapped{.request = "CS_MassApply",
+               .what = "joins a rally that is not the guild's",
+               .prepare =
+                   [](Walk& w) {
+                     FirstArmyOf50(w);
+                     InAGuild(w);
+                   },
+               .send =
+                   [](Walk& w) {
+                     const auto rally = MatesRally(w);
+                     return rally && w.Operate(game::CS_MassApply{.MyArmyId = 1,
+                                                                  .TarPlayerId = rally->PlayerId,
+                                                                  .TarArmyId = rally->ArmyId,
+                                                                  .MassId = rally->MassId + 987654321});
+                   }},
+      Untapped{.request = "CS_MassApply",
+               .what = "joins a guild mate's rally a second time, with the second army",
+               .prepare =
+                   [](Walk& w) {
+                     FirstArmyOf50(w);
+                     InAGuild(w);
+                     EXPECT_TRUE(JoinRally(w, MatesRally(w), 1));
+                   },
+               .send = [](Walk& w) { return JoinRally(w, MatesRally(w), 2); }},
+      Untapped{.request = "CS_MassCancel",
+               .what = "calls off a guild mate's rally, which the lord does not lead",
+               .prepare = InAGuild,
+               .send =
+                   [](Walk& w) {
+                     const auto rally = MatesRally(w);
+                     return rally && w.Operate(game::CS_MassCancel{.ArmyId = rally->ArmyId, .MassId = rally->MassId});
+                   }},
+      Untapped{.request = "CS_MassCancel",
+               .what = "calls off the lord's own rally naming an army that does not lead it",
+               .prepare =
+                   [](Walk& w) {
+                     FirstArmyOf50(w);
+                     InAGuild(w);
+                     EXPECT_GT(OpenRally(w, 1, FirstGatheringMinutes()).PlayerId, 0);
+                   },
+               .send =
+                   [](Walk& w) {
+                     const auto rally = OwnRally(w);
+                     return rally && w.Operate(game::CS_MassCancel{.ArmyId = 2, .MassId = rally->MassId});
+                   }},
   };
 }
 
@@ -1219,22 +1832,5 @@ WALK_LEFT_OUT(WorldMap) {
   return {
       LeftOut{"CS_ArmyJoinMoive",
               "no tap sends it: the map's hint for an invitation to watch a march does nothing, and nobody invites"},
-      LeftOut{"CS_TeamCrate",
-              "opens a boss team, no goods; TeamJourney.ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattle"
-              "IsPlayedBack opens one and plays its battle"},
-      LeftOut{"CS_TeamGo",
-              "spends a boss fight, a count and no goods, and the team's battle pays when it is played out; "
-              "DailyLimitsTest's \"boss fights\" counts it, TeamJourney.ATeamFormedAgainstAWorldBossFillsWith"
-              "TwoLordsAndItsBattleIsPlayedBack sends it and BossTeamTest plays three fights for the part's gold "
-              "and the kill's, once"},
-      LeftOut{"CS_TeamJion",
-              "joins a boss team, no goods; TeamJourney.TheCitysTeamButtonListsTheOpenTeamAndTheLord"
-              "JoinsIt"},
-      LeftOut{"CS_TeamQuit", "leaves a boss team, no goods; TeamManagerTest and TeamJourney play it"},
-      LeftOut{"CS_MassSend",
-              "opens a rally, no goods, a timer for its gathering; OwnRallyJourney.ARallyOnAWarcampStartsFromIts"
-              "MenuMarchesWhenTheGatheringEndsAndReports plays it to its report"},
-      LeftOut{"CS_MassApply", "sends an army into a guild mate's rally, no goods; GuildWarJourney plays it"},
-      LeftOut{"CS_MassCancel", "calls a rally off and its armies home, no goods; GuildWarJourney plays it"},
   };
 }
