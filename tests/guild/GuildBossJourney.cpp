@@ -82,6 +82,7 @@ TEST_F(GuildBossJourney, AGuildCallsItsBeastForFundAndFightsItOnTheMap) {
   EXPECT_EQ(row.currentIndex, 1);
   EXPECT_FALSE(row.rightBtn->node->ActiveSelf());
   EXPECT_EQ(select.condition->Value(), "Needs guild level 3;Needs a guild fortress");
+  Picture("GangBossWindowTwoWanting");
   row.RightSelect();  // past the end nothing changes
   EXPECT_EQ(row.currentIndex, 1);
   Tap(row.leftBtn->node);
@@ -111,6 +112,15 @@ TEST_F(GuildBossJourney, AGuildCallsItsBeastForFundAndFightsItOnTheMap) {
     EXPECT_GT(chest->LocalEuler().x, 15.f) << "it leans forward";
   }
   Picture("GangBossWindowCall");
+  // With the fortress built, only the second beast's guild level is wanting: its one text, with no mark after it.
+  Tap(ready->bossView->rightBtn->node);
+  Frame(3);
+  EXPECT_EQ(call.condition->Value(), "Needs guild level 3");
+  EXPECT_FALSE(call.btnCostObj->ActiveSelf());
+  Picture("GangBossWindowLevelWanting");
+  Tap(ready->bossView->leftBtn->node);
+  Frame(3);
+  ASSERT_TRUE(call.btnCostObj->ActiveSelf());
 
   // Short of fund the server refuses: the panel stays as it was.
   Tap(call.callBtn->node);
