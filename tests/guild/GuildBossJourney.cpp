@@ -3,6 +3,8 @@
 #include "city/hud/BtnUnlockController.h"
 #include "city/scene/CitySceneManager.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/GraphicMesh.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
@@ -30,6 +32,21 @@
 
 namespace game {
 namespace {
+
+/// How much wider than tall a texel of the picture is drawn on the screen: 1 when the picture is not stretched.
+float TexelAspect(RawImage& picture) {
+  const GraphicMesh& mesh = picture.CurrentMesh();
+  if (mesh.vertices.empty()) return 0;
+  Vec2 low = mesh.vertices[0].position, high = low, lowUv = mesh.vertices[0].uv, highUv = lowUv;
+  for (const Vertex& corner : mesh.vertices) {
+    low = glm::min(low, Vec2(corner.position));
+    high = glm::max(high, Vec2(corner.position));
+    lowUv = glm::min(lowUv, corner.uv);
+    highUv = glm::max(highUv, corner.uv);
+  }
+  const Vec2 perTexel = (high - low) / (highUv - lowUv) / picture.GetTexture()->Size();
+  return perTexel.x / perTexel.y;
+}
 
 /// A guild leader in the city, whose guild calls its beasts and fights them.
 class GuildBossJourney : public GuildSteps<test::GameClientTest> {
@@ -110,6 +127,10 @@ TEST_F(GuildBossJourney, AGuildCallsItsBeastForFundAndFightsItOnTheMap) {
     const Ref<Node> chest = troll->FindDeep("chest");
     ASSERT_TRUE(chest);
     EXPECT_GT(chest->LocalEuler().x, 15.f) << "it leans forward";
+    // However wide or tall its place on the screen, the beast is drawn as its stage's camera sees it, not stretched.
+    for (const Ref<GangBossModelItem>& slot : ready->bossView->modelItems) {
+      if (slot->rawImage->node->ActiveInHierarchy()) EXPECT_NEAR(TexelAspect(*slot->rawImage), 1.f, 0.01f);
+    }
   }
   Picture("GangBossWindowCall");
   // With the fortress built, only the second beast's guild level is wanting: its one text, with no mark after it.
