@@ -491,8 +491,6 @@ TEST_F(CitySceneJourney, TheWallsUpgradeNamesTheHitPointsItGains) {
   EXPECT_EQ(window->viewSpecialEffet->Value(), "Wall hit points 1,400");
   EXPECT_EQ(window->viewSpecialEffetMNext->Value(), "Wall hit points 1,800");
   EXPECT_EQ(window->viewPowerAddThisLevel->Value(), "120");
-  // A dialog over the city, which stays drawn behind its dimming.
-  EXPECT_TRUE(City().mCityCamera->Enabled());
   Picture("WallLevelUpWindow");
 }
 

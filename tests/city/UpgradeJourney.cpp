@@ -139,8 +139,7 @@ TEST_F(UpgradeJourney, TheRingLeadsToTheUpgradeWhoseCountDownItemsAndGoldShorten
   EXPECT_EQ(TextOf("BuildLevelUpWindow/viewBuildingTimeNeed"), "00:26:50");
   EXPECT_TRUE(Shows("City Wall Lv.7")) << AllTexts();  // met
   EXPECT_FALSE(Shows("Builder queue"));                // a queue is free: no queue rows and no VIP row
-  for (const auto& row : UIManager::Instance().FindWindow<BuildLevelUpWindow>()->_conditionList)
-    EXPECT_NE(row->ConditionType, BuildConditionType::Vip) << row->ConditionAlert;
+  EXPECT_FALSE(Shows("VIP"));
   EXPECT_FALSE(IsShown("BuildLevelUpWindow/AddResToEnougth"));
   Picture("BuildLevelUpWindow");
 

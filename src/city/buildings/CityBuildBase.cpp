@@ -323,8 +323,7 @@ void CityBuildBase::FunctionBtnClick_2() {
   // An upgrade may run beside another job, so every state counts, not only the current one.
   if (cityBuilding->GetAllStates().Contains(BuildingState::BdstUpgrade)) {
     BuildingUpLevelSpeedUpMenu::OpenFor(this);
-  } else if (const auto window = UIManager::Instance().OpenWindowReturnWin<BuildLevelUpWindow>(kPopUp)) {
-    // A dialog, like the details beside it: the city stays in view behind its dimming.
+  } else if (const auto window = UIManager::Instance().OpenWindowReturnWin<BuildLevelUpWindow>(kFullScreen)) {
     window->OpenBuildLevelupWindow(cityBuilding);
   }
 }

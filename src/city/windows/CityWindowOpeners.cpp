@@ -37,9 +37,7 @@ void OpenBuildingDetailWindow(int32_t buidingID, Ref<CityBuildBase> building) {
 void OpenBuildingLevelUpWindow(Ptr<CityBuilding> building) {
   if (!building) return;
   if (building->buildingState != BuildingState::BdstUpgrade) {
-    // A dialog over what opened it, which stays in view behind its dimming: hidden, the city's HUD would take the
-    // city's camera with it and leave the dialog on black.
-    if (const auto window = UIManager::Instance().OpenWindowReturnWin<BuildLevelUpWindow>(kPopUp)) {
+    if (const auto window = UIManager::Instance().OpenWindowReturnWin<BuildLevelUpWindow>(kFullScreen)) {
       window->OpenBuildLevelupWindow(std::move(building));
     }
     return;
