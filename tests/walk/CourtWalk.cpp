@@ -114,6 +114,10 @@ WALK_ROWS(Court) {
                 const auto row = game::ToGuanzhiCelueDefine(kRewardStrategy);
                 ASSERT_TRUE(row);
                 EXPECT_EQ(data.Use, row->UseTime - 1) << "a use spent";
+                // Its effect is on that lord, as his city's tactics window shows it, and not on the king.
+                EXPECT_EQ(w.Ask<game::SC_CeLuePanel>(game::CS_CeLuePanel{.SpritId = kDagny}).BuffCelue,
+                          kRewardStrategy);
+                EXPECT_EQ(w.Ask<game::SC_CeLuePanel>(game::CS_CeLuePanel{.SpritId = w.Me().Data().Id}).BuffCelue, 0);
               }},
       Row{.request = "CS_GuanZhiSalary",
           .what = "collects the day's salary of the lord's rank from the offices' window",
