@@ -3,6 +3,8 @@
 #include "city/hud/BtnUnlockController.h"
 #include "city/scene/CitySceneManager.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/GraphicMesh.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
@@ -30,6 +32,21 @@
 
 namespace game {
 namespace {
+
+/// How much wider than tall a texel of the picture is drawn on the screen: 1 when the picture is not stretched.
+float TexelAspect(RawImage& picture) {
+  const GraphicMesh& mesh = picture.CurrentMesh();
+  if (mesh.vertices.empty()) return 0;
+  Vec2 low = mesh.vertices[0].position, high = low, lowUv = mesh.vertices[0].uv, highUv = lowUv;
+  for (const Vertex& corner : mesh.vertices) {
+    low = glm::min(low, Vec2(corner.position));
+    high = glm::max(high, Vec2(corner.position));
+    lowUv = glm::min(lowUv, corner.uv);
+    highUv = glm::max(highUv, corner.uv);
+  }
+  const Vec2 perTexel = (high - low) / (highUv - lowUv) / picture.GetTexture()->Size();
+  return perTexel.x / perTexel.y;
+}
 
 /// A guild leader in the city, whose guild calls its beasts and fights them.
 class GuildBossJourney : public GuildSteps<test::GameClientTest> {
@@ -82,6 +99,7 @@ TEST_F(GuildBossJourney, AGuildCallsItsBeastForFundAndFightsItOnTheMap) {
   EXPECT_EQ(row.currentIndex, 1);
   EXPECT_FALSE(row.rightBtn->node->ActiveSelf());
   EXPECT_EQ(select.condition->Value(), "Needs guild level 3;Needs a guild fortress");
+  Picture("GangBossWindowTwoWanting");
   row.RightSelect();  // past the end nothing changes
   EXPECT_EQ(row.currentIndex, 1);
   Tap(row.leftBtn->node);
@@ -109,8 +127,21 @@ TEST_F(GuildBossJourney, AGuildCallsItsBeastForFundAndFightsItOnTheMap) {
     const Ref<Node> chest = troll->FindDeep("chest");
     ASSERT_TRUE(chest);
     EXPECT_GT(chest->LocalEuler().x, 15.f) << "it leans forward";
+    // However wide or tall its place on the screen, the beast is drawn as its stage's camera sees it, not stretched.
+    for (const Ref<GangBossModelItem>& slot : ready->bossView->modelItems) {
+      if (slot->rawImage->node->ActiveInHierarchy()) EXPECT_NEAR(TexelAspect(*slot->rawImage), 1.f, 0.01f);
+    }
   }
   Picture("GangBossWindowCall");
+  // With the fortress built, only the second beast's guild level is wanting: its one text, with no mark after it.
+  Tap(ready->bossView->rightBtn->node);
+  Frame(3);
+  EXPECT_EQ(call.condition->Value(), "Needs guild level 3");
+  EXPECT_FALSE(call.btnCostObj->ActiveSelf());
+  Picture("GangBossWindowLevelWanting");
+  Tap(ready->bossView->leftBtn->node);
+  Frame(3);
+  ASSERT_TRUE(call.btnCostObj->ActiveSelf());
 
   // Short of fund the server refuses: the panel stays as it was.
   Tap(call.callBtn->node);

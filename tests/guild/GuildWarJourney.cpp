@@ -32,6 +32,7 @@
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
+#include "network/connection/ServerTime.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/battle/LiveBattle.h"
@@ -55,6 +56,7 @@
 #include "tests/guild/GuildSteps.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/lists/ListView.h"
@@ -877,6 +879,23 @@ TEST_F(GuildWarJourney, TheSalaryIsCollectedOnceADayAndTheCitiesPageListsTheGuil
   EXPECT_TRUE(view->TimeObj->ActiveSelf()) << "the push shows the next salary's count-down";
   EXPECT_TRUE(view->select->node->Find("collected")->ActiveSelf());
   Picture("GangPackageWindowCollected");
+  // The count-down says when the next salary comes: a second before its end the salary is not there, at its end it is.
+  const std::string shown = view->timeTxt->Value();
+  const int64_t comesAt = GameDocument::Instance()->GangManager->gangHouseData->CanTime;
+  EXPECT_EQ(shown, UIUtils::ToTimespanFormatStrInShort(24 * 3600, false)) << "a day from the collection";
+  EXPECT_NEAR(static_cast<double>(comesAt - ServerConnector::GameSvrTime().ClientTimeMillisecond()), 24 * 3600e3, 3e3);
+  const auto claim = [&] {
+    const Task<bool> claimed = GameDocument::Instance()->GangManager->GetSalary();
+    RunUntil([&] { return !claimed.IsPending(); });
+    return claimed.Result();
+  };
+  server->RunCommand("clock 86398s");
+  EXPECT_FALSE(claim()) << "refused two seconds before the shown time";
+  server->RunCommand("clock 2s");
+  const int64_t salaryFood = server->CurrentPlayer().Count(13);
+  EXPECT_TRUE(claim()) << "paid at the shown time";
+  EXPECT_EQ(server->CurrentPlayer().Count(13), salaryFood + 10000) << "the leader's salary, once more";
+  Advance(3s);  // the tips fade
 
   Tap(window->toggleGroup->lists[1]->node);
   Frame(5);

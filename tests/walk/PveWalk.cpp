@@ -102,6 +102,18 @@ engine::List<engine::Ptr<game::ChallengeArmy>> LadderTeam(int firstHero = kIdleH
   return army;
 }
 
+// Worships the arena's first champion, with a letter, as the worship window sends it.
+void Worship(Walk& w) {
+  w.Ask<game::SC_Mobai>(game::CS_Mobai{.Rank = 1, .Id = 900001, .MailTitle = "Hail", .MailContent = "!"});
+}
+
+// Fights the ladder's first stage with the ladder's team and watches the battle; whether the stand-in took it.
+bool FightTheFirstStage(Walk& w) {
+  const bool taken = w.Operate(game::CS_Challenge{.Id = kFirstStage, .Army = LadderTeam()});
+  w.WatchTheBattle();
+  return taken;
+}
+
 }  // namespace
 }  // namespace test::walk
 
@@ -113,12 +125,17 @@ WALK_ROWS(Pve) {
           .what = "worships the arena's first champion, with a letter, from the worship window",
           .prepare = [](Walk& w) { w.Ask<game::SC_GetMobaiPanel>(game::CS_GetMobaiPanel{}); },
           .shown = [](Walk&) { return Gain(Global().MobaiReward); },
-          .send =
-              [](Walk& w) {
-                w.Ask<game::SC_Mobai>(game::CS_Mobai{.Rank = 1, .Id = 900001, .MailTitle = "Hail", .MailContent = "!"});
-              },
+          .send = Worship,
           .again = Again::Repeats,
-          .daily = true},
+          .daily = true,
+          .spend =
+              [](Walk& w) {
+                // As long as the worship window offers another.
+                for (int left = 10; left > 0 && w.Ask<game::SC_GetMobaiPanel>(game::CS_GetMobaiPanel{}).CanMobaiNum > 0;
+                     --left) {
+                  Worship(w);
+                }
+              }},
       Row{.request = "CS_PvpStart",
           .what = "attacks the arena's first challenger with an idle hero at the head of a hundred swordsmen; the "
                   "cool-down refuses a second",
@@ -169,13 +186,16 @@ WALK_ROWS(Pve) {
                 return Cost(stage.Consume) + Walk::LordGains(kBattleExperience) +
                        FixedDrop(w.Round() == 0 ? stage.FirstReward : stage.Reward);
               },
-          .send =
-              [](Walk& w) {
-                w.Operate(game::CS_Challenge{.Id = kFirstStage, .Army = LadderTeam()});
-                w.WatchTheBattle();
-              },
+          .send = FightTheFirstStage,
           .again = Again::Differs,
-          .daily = true},
+          .daily = true,
+          .spend =
+              [](Walk& w) {
+                // Until the stage refuses another fight for the day.
+                for (int fights = 0; fights < 10; ++fights) {
+                  if (!FightTheFirstStage(w)) break;
+                }
+              }},
       Row{.request = "CS_ChallengeInspire",
           .what = "inspires the heroes on the first stage, for the gold that the button names",
           .shown = [](Walk&) { return Cost(Global().ChallengeInspire); },
@@ -187,7 +207,14 @@ WALK_ROWS(Pve) {
           .shown = [](Walk&) { return Cost(Global().ChallengeBuyTimeCost); },
           .send = [](Walk& w) { w.Operate(game::CS_BuyChallengeTime{.Level = kFirstStage}); },
           .again = Again::Repeats,
-          .daily = true},
+          .daily = true,
+          .spend =
+              [](Walk& w) {
+                // Until the stage offers no more purchases for the day.
+                for (int bought = 0; bought < 10; ++bought) {
+                  if (!w.Operate(game::CS_BuyChallengeTime{.Level = kFirstStage})) break;
+                }
+              }},
       Row{.request = "CS_BuyJinNang",
           .what = "buys the fifth stage's tip for the first price of its row, once",
           .prepare = [](Walk& w) { w.Command("stage 0 4"); },

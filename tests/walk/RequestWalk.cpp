@@ -369,6 +369,11 @@ TEST_P(RowWalk, Plays) {
     case Again::None: break;
   }
   if (row.daily) {
+    if (row.spend) {
+      round_ = 2;
+      row.spend(*this);
+      SendExpecting(row, 2, {}, "sent with the day's limit used up, refused");
+    }
     // What it shows may have moved with the day (a level reached); with it as before, the day's first send again.
     PassMidnight();
     const Goods now = row.shown ? WithoutZeros(row.shown(*this)) : Goods{};

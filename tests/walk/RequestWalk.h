@@ -24,8 +24,9 @@
 //      `shown` must have changed by that much;
 //   4. `check` runs (what else holds after the first send);
 //   5. `again`: the request is sent again at once (see Again);
-//   6. `daily`: past midnight with the lord online, `shown` is read again and the request, sent again, must change the
-//      goods by that, as the first send did by what it showed.
+//   6. `daily`: `spend` uses up what the sends so far left of the day's limit, and the request, sent again, must be
+//      refused; past midnight with the lord online, `shown` is read again and the request, sent again, must change
+//      the goods by that, as the first send did by what it showed: a limit that never comes back fails the row.
 // `send` runs up to three times (Round() says which), so it sends and does not EXPECT a success: a refusal the second
 // time is what a Refused row asks for. Put what the reply must say in `check`, from Replied().
 //
@@ -92,7 +93,10 @@ struct Row {
                                             // window's own text); none: the request changes no goods
   std::function<void(Walk&)> send;          // the request as the player's tap sends it
   Again again = Again::Refused;
-  bool daily = false;                     // the window calls it daily: after PassMidnight it pays again
+  bool daily = false;  // the window calls it daily: after PassMidnight it pays again
+  // A daily row whose sends leave some of the day's limit (the window still offers it): uses up the rest as the player
+  // would, the request sent until the window offers it no more. Without one, the send again at once is the last.
+  std::function<void(Walk&)> spend = {};
   std::function<void(Walk&)> check = {};  // what else must hold after the first send (soldiers, a hero, a timer, a
                                           // limit, the reply), with EXPECTs
   // A prize rolled by the stand-in: what the reply of the send just made names as won, read after each send. The
