@@ -53,6 +53,8 @@ using namespace game;
 
 constexpr int kGold = 10;
 constexpr int kNorthSeat = 2, kRavenhold = 6, kWestmarch = 4;
+// A new total above the least first pledge, as the pledge window's slider sets it.
+constexpr int32_t kRaisedPledge = 800;
 constexpr int kCountyType = 11003;
 
 // A cell of the global table such as "10:50", whose first pair the window that names it reads.
@@ -664,6 +666,26 @@ WALK_ROWS(WorldMap) {
           .check =
               [](Walk& w) {
                 EXPECT_EQ(w.Ask<game::SC_CityVieReady>(game::CS_CityVieReady{.CityId = kNorthSeat}).LastVie, 500);
+              }},
+      Row{.request = "CS_CityVie",
+          .what = "raises the first pledge for the Northern Seat to a new total: the window names the last pledge, and "
+                  "only the gold above it is taken",
+          .prepare =
+              [](Walk& w) {
+                const auto terms = w.Ask<game::SC_CityVieReady>(game::CS_CityVieReady{.CityId = kNorthSeat});
+                w.Operate(game::CS_CityVie{.CityId = kNorthSeat, .Gold = terms.MinVie});
+              },
+          .shown =
+              [](Walk& w) {
+                const auto terms = w.Ask<game::SC_CityVieReady>(game::CS_CityVieReady{.CityId = kNorthSeat});
+                return Goods{{kGold, -(kRaisedPledge - int64_t{terms.LastVie})}};
+              },
+          // The same total again is no new pledge.
+          .send = [](Walk& w) { w.Operate(game::CS_CityVie{.CityId = kNorthSeat, .Gold = kRaisedPledge}); },
+          .check =
+              [](Walk& w) {
+                EXPECT_EQ(w.Ask<game::SC_CityVieReady>(game::CS_CityVieReady{.CityId = kNorthSeat}).LastVie,
+                          kRaisedPledge);
               }},
       Row{.request = "CS_CityAward",
           .what = "claims a held city's award from the owned-cities window, which lists its fixed drop",
