@@ -5,6 +5,9 @@
 // pays once a city of that kind is held.
 
 #include "sandbox/rules/Contest.h"
+
+#include <set>
+
 #include "common/text/Parse.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
@@ -441,17 +444,26 @@ SC_SysArmyDef OrderGarrison(Player& player, const CS_SysArmyMake& request) {
   return GarrisonMessage(player, request.Cityid);
 }
 
-// The player's armies of a county: a list of groups takes the slot, an empty one recalls it.
+// The player's armies of a county that the player holds: a list of groups takes the slot, an empty one recalls it.
 SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& request) {
+  if (!HoldsCity(player, request.Cityid)) return GarrisonMessage(player, request.Cityid);
   Garrison& garrison = GarrisonOf(player, request.Cityid);
   const Ptr<MapCityDefine> row = City(request.Cityid);
   const int limit = OnlyRow<GlobalConfigDefine>().XianchArmyDispatchNum;
-  std::erase_if(garrison.dispatched, [&](const DispatchArmyInfo& army) { return army.ArmyId == request.ArmyId; });
-  // Each group is a hero of the lord's with idle soldiers of the lord's, as the window composes it.
+  // Each group is a hero of the lord's, once, with idle soldiers of the lord's, no more than the hero leads, as the
+  // window composes it.
   std::map<int32_t, int64_t> wanted;
+  std::set<int32_t> heroes;
+  bool once = true;
   for (const Ptr<SysArmyGroupInfo>& group : request.ArmyDispatch) {
-    if (group) wanted[group->SoldId] += group->SoldNum;
+    if (!group) continue;
+    wanted[group->SoldId] += group->SoldNum;
+    once = heroes.insert(group->HeroId).second && once;
   }
+  const auto leads = [&](const SysArmyGroupInfo& group) {
+    const Ptr<HeroInfoOne> hero = OwnedHero(player, group.HeroId);
+    return hero && group.SoldNum <= hero->Troop && FindRow(&SoldierDefine::Id, group.SoldId);
+  };
   const auto idle = [&](int32_t soldier) {
     int64_t count = 0;
     for (const auto& bean : player.State<SC_SoldInfo>().SoldInfo) {
@@ -459,15 +471,17 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
     }
     return count;
   };
-  const bool valid = row && row->Type == kCounty && request.ArmyId >= 1 && request.ArmyId <= limit &&
-                     request.ArmyDispatch.size() <= 5 &&
-                     std::ranges::all_of(request.ArmyDispatch,
-                                         [&](const Ptr<SysArmyGroupInfo>& group) {
-                                           return group && group->SoldNum > 0 && group->SoldNum <= group->SoldNumMax &&
-                                                  OwnedHero(player, group->HeroId);
-                                         }) &&
-                     std::ranges::all_of(wanted, [&](const auto& each) { return each.second <= idle(each.first); });
-  if (valid && !request.ArmyDispatch.empty()) {
+  const bool valid =
+      row && row->Type == kCounty && request.ArmyId >= 1 && request.ArmyId <= limit &&
+      request.ArmyDispatch.size() <= 5 && once &&
+      std::ranges::all_of(request.ArmyDispatch,
+                          [&](const Ptr<SysArmyGroupInfo>& group) {
+                            return group && group->SoldNum > 0 && group->SoldNum <= group->SoldNumMax && leads(*group);
+                          }) &&
+      std::ranges::all_of(wanted, [&](const auto& each) { return each.second <= idle(each.first); });
+  if (!valid) return GarrisonMessage(player, request.Cityid);
+  std::erase_if(garrison.dispatched, [&](const DispatchArmyInfo& army) { return army.ArmyId == request.ArmyId; });
+  if (!request.ArmyDispatch.empty()) {
     DispatchArmyInfo army{.ArmyId = request.ArmyId};
     for (const Ptr<SysArmyGroupInfo>& group : request.ArmyDispatch) army.Sold.push_back(New<SysArmyGroupInfo>(*group));
     army.Power = PowerOf(army.Sold);

@@ -198,6 +198,13 @@ SC_MassList Listing(Player& player) {
   return list;
 }
 
+// Whether the map's menu on the object offers a rally: only a warcamp that a rally may take does.
+bool TakesARally(const Ptr<SC_ViewMoveOne>& object) {
+  if (!object || object->SceneType != kMonsterScene) return false;
+  const auto row = FindRow(&MonsterModelDefine::Id, object->ModelId);
+  return row && row->Canmass == 1;
+}
+
 // The warcamp nearest the player's city that a rally may take; none within reach.
 Ptr<SC_ViewMoveOne> NearestWarcamp(Player& player) {
   constexpr int kReach = 30;
@@ -207,9 +214,7 @@ Ptr<SC_ViewMoveOne> NearestWarcamp(Player& player) {
       for (int dy = -ring; dy <= ring; ++dy) {
         if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
         const Ptr<SC_ViewMoveOne> object = ObjectAt(player, data.X + dx, data.Y + dy);
-        if (!object || object->SceneType != kMonsterScene) continue;
-        const auto row = FindRow(&MonsterModelDefine::Id, object->ModelId);
-        if (row && row->Canmass == 1) return object;
+        if (TakesARally(object)) return object;
       }
     }
   }
@@ -264,12 +269,13 @@ RallyTie TieOf(const SC_MassInfo& rally) {
 }
 
 // The leader's army waits in the city while two guild mates, the second and the fourth stand-in members, answer the
-// call on their way. A target gone from the map, an army that the picker would not offer (not the player's, without
-// soldiers or away) or a gathering time that the window does not offer opens nothing.
+// call on their way. A target gone from the map or one whose menu offers no rally, an army that the picker would not
+// offer (not the player's, without soldiers or away) or a gathering time that the window does not offer opens
+// nothing.
 SC_MassInfo Open(Player& player, const CS_MassSend& request) {
   if (!InGuild(player) || !ArmyAtHome(player, request.ArmyId)) return {};
   if (std::ranges::find(kGatheringMinutes, request.Time) == std::end(kGatheringMinutes)) return {};
-  if (!ObjectAt(player, request.Posx, request.Posy)) return {};
+  if (!TakesARally(ObjectAt(player, request.Posx, request.Posy))) return {};
   const int64_t now = Now();
   const int64_t gathering = std::max(request.Time, 1) * kMinute;
   auto rally = New<SC_MassInfo>(SC_MassInfo{.JijieEndTime = now + gathering,

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <map>
 
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/army/Armies.h"
+#include "config/city/Buildings.h"
 #include "config/items/Items.h"
 #include "config/worldmap/Map.h"
 #include "protocol/app/Session.h"
@@ -40,6 +43,7 @@ constexpr int64_t kGatherTime = 2 * kMinute;
 constexpr int64_t kFightGrace = kMinute;
 constexpr int kFood = 13, kCopper = 12;
 constexpr int kScoutFood = 500, kScoutCopper = 200;
+constexpr int kMapCityScene = 11, kFortressScene = 18, kCountySeat = 11003;
 // Shown as yellow on the map: the player's own.
 constexpr int kOwnColour = 5;
 constexpr int kRecallItem = 2002001;
@@ -580,11 +584,12 @@ TroopType TroopFor(int sceneType) {
   }
 }
 
-// An army of the player's teams to a tile. A team already out, or a tile with nothing on it, sends nothing.
+// An army of the player's teams to a tile. A team already out, a tile with nothing on it, or the player's own city,
+// whose menu sends no army, sends nothing.
 void GoToBattle(Player& player, const CS_GotoBattle& request) {
   if (!ArmyAtHome(player, request.ArmyId)) return;
   const auto target = ObjectAt(player, request.Posx, request.Posy);
-  if (!target) return;
+  if (!target || (target->SceneType == kPlayerCityScene && target->Id == player.Data().Id)) return;
   // Every attack on the guild's beast costs its consumption item.
   if (GuildBeastAt(player, request.Posx, request.Posy) && !PayForBeastAttack(player, target->ModelId)) return;
   Depart(player, MarchOut{.armyId = request.ArmyId,
@@ -620,10 +625,29 @@ void Recall(Player& player, const CS_ArmyRecall& request) {
   if (leads) RallyOff(player, massId);
 }
 
-// Each piece of a speed-up item takes its seconds off what is left; gold finishes the march.
+// Whether the march's speed-up window lists the item: gold, and the items of the march's function row (a march between
+// the city and a great city has a row of its own), "id:flag" each.
+bool ListedForMarch(const MarchOut& march, int item) {
+  if (item == kGold) return true;
+  constexpr int kMarchFunction = 18, kTownFunction = 23, kOwnCity = 10, kMapCityKind = 11, kBossKind = 12060;
+  const auto toTown = [&](int from, int to) {
+    return from == kOwnCity && (static_cast<uint32_t>(to) >> 10) == kMapCityKind;
+  };
+  const int from = march.startType, to = march.endType;
+  const bool town = from != kBossKind && to != kBossKind && (toTown(from, to) || toTown(to, from));
+  const auto row = FindRow(&BuildingFunctionDefine::Id, town ? kTownFunction : kMarchFunction);
+  if (!row) return false;
+  for (const auto& entry : game::Split(row->Speeditem, ',')) {
+    const auto parts = game::Split(entry, ':');
+    if (!parts.empty() && game::TryParseInt(game::Trim(parts[0])) == item) return true;
+  }
+  return false;
+}
+
+// Each piece of a speed-up item that the window lists takes its seconds off what is left; gold finishes the march.
 bool SpeedUp(Player& player, const CS_ArmySpeedUp& request) {
   MarchOut* march = Find(player, request.ArmyId);
-  if (!march || request.Num < 1) return false;
+  if (!march || request.Num < 1 || !ListedForMarch(*march, request.ItemId)) return false;
   const int64_t left = march->startedAt + march->allTime - Now();
   if (left <= 0) return false;
   int64_t cut = left;
@@ -681,9 +705,30 @@ SC_SpyOn Offer(Player& player, const CS_SpyOn& request) {
   return {};
 }
 
+// Whether the map's menu on the target offers scouting: another lord's city, a resource point that another lord
+// gathers, another guild's fortress, or a county seat that another guild holds. The player's own, a guild mate's and
+// what no lord holds offer none.
+bool Scoutable(Player& player, const SC_ViewMoveOne& target) {
+  const PlayerData& data = player.Data();
+  const auto stranger = [&](int64_t lord, int64_t guild) {
+    return lord != 0 && lord != data.Id && (data.GangId == 0 || guild != data.GangId);
+  };
+  switch (target.SceneType) {
+    case kPlayerCityScene: return stranger(target.Id, target.Player ? target.Player->GangId : 0);
+    case kResourceScene: return target.Gather && stranger(target.Gather->PlayerId, target.Gather->GangId);
+    case kFortressScene: return target.Castle && target.Castle->GangId != data.GangId;
+    case kMapCityScene:
+      return target.SceneTypeSub == kCountySeat && target.City && target.City->HoldGangId != 0 &&
+             stranger(target.City->HoldId, target.City->HoldGangId);
+    default: return false;
+  }
+}
+
 bool Scout(Player& player, const CS_SpyOnEnter& request) {
   const SC_SpyOn offer = Offer(player, CS_SpyOn{.SceneType = request.SceneType, .Id = request.Id});
-  if (offer.Id == 0 || !player.Charge({{.item = kFood, .count = kScoutFood}, {.item = kCopper, .count = kScoutCopper}}))
+  const auto target = offer.Id != 0 ? ObjectAt(player, offer.PosX, offer.PosY) : nullptr;
+  if (!target || !Scoutable(player, *target) ||
+      !player.Charge({{.item = kFood, .count = kScoutFood}, {.item = kCopper, .count = kScoutCopper}}))
     return false;
   Marching& marching = player.State<Marching>();
   Depart(player, MarchOut{.armyId = marching.nextScout++,

@@ -15,6 +15,7 @@
 #include "config/army/Armies.h"
 #include "config/city/Facilities.h"
 #include "config/items/Items.h"
+#include "config/worldmap/Map.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
@@ -269,13 +270,29 @@ void FinishSecondCityBatch(Player& player, int64_t key) {
   player.Send(city);
 }
 
-// From the player's resources, as the camp window's check of them expects; an idle camp of a city the player holds.
+// The soldier type that a second city's camp trains, by its land: 102 horse, 103 blade, 104 spear, 105 bow.
+int SecondCityCampType(int land) {
+  switch (land) {
+    case 102: return 4;
+    case 103: return 1;
+    case 104: return 2;
+    case 105: return 3;
+    default: return 0;
+  }
+}
+
+// From the player's resources, as the camp window's check of them expects; an idle camp of a city the player holds,
+// a kind of the camp's type that the city's level unlocks, and no more than the slider's top at that level.
 void TrainInSecondCity(Player& player, const CS_CitySimulateCampMake& request) {
   if (!HoldsCity(player, request.CityId)) return player.Send(SC_OperState{.MsgId = CS_CitySimulateCampMake::kMsgId});
   SC_CitySimulate& city = SecondCity(player, request.CityId);
   const auto camp = city.Camps.Find([&](const Ptr<CitySimulateCamp>& c) { return c->Pos == request.Pos; });
   const auto kind = FindRow(&SoldierDefine::Id, request.SoldId);
-  if (!camp || camp->SoldId != 0 || !kind || request.SoldNum <= 0 ||
+  const auto row = FindRow(&MapCityDefine::Id, request.CityId);
+  const int level = row ? row->CityLv : 0;
+  const bool offered = camp && kind && kind->Type == SecondCityCampType(camp->Pos) && kind->Unlock <= level &&
+                       request.SoldNum <= BatchLimit(player, *kind, level);
+  if (!offered || camp->SoldId != 0 || request.SoldNum <= 0 ||
       !player.Charge(Goods(kind->MakeConsume) * request.SoldNum)) {
     return player.Send(SC_OperState{.MsgId = CS_CitySimulateCampMake::kMsgId});
   }

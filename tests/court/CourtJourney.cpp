@@ -164,7 +164,16 @@ TEST_F(CourtJourney, AVisitorCongratulatesAnHonouredLordAndIsRewarded) {
 
   const int64_t silver = server->CurrentPlayer().Count(11);
   Tap(court->zhuhe);
-  Advance(3s);
+  // The court is drawn again for the greeting; the policy in force stays in view on every frame of it.
+  const auto pushes = GameDocument::Instance()->OfficialManager->huanggongMes;
+  int policyHidden = 0;
+  for (int frame = 0; frame < 90; ++frame) {  // three seconds
+    Frame();
+    if (!court->kingBuffNameTxt->node->ActiveInHierarchy()) ++policyHidden;
+  }
+  EXPECT_NE(GameDocument::Instance()->OfficialManager->huanggongMes, pushes) << "the court was pushed again";
+  EXPECT_EQ(policyHidden, 0) << "the policy's name blinked";
+  EXPECT_EQ(court->kingBuffNameTxt->Value(), "Good Harvest");
   EXPECT_EQ(server->Received<CS_SayGuan>().back()->Id, 40);
   EXPECT_EQ(server->CurrentPlayer().Count(11), silver + 100);
   ASSERT_TRUE(IsShown("OfficialPartyGainItemWindow")) << "once the cup has been raised";
@@ -305,6 +314,8 @@ TEST_F(CourtJourney, TheKingAppointsALordAndSetsThePolicy) {
   EXPECT_EQ(GameDocument::Instance()->OfficialManager->huanggongMes->Guoce, 2);
   EXPECT_TRUE(Shows("Builders' Decree ends in")) << "the window follows the court";
   EXPECT_TRUE(Shows("Building speed +10%"));
+  EXPECT_EQ(court->kingBuffNameTxt->Value(), "Builders' Decree") << "the court's panel names the new policy";
+  Picture("GuoCeWindowChosen");
 
   // A new term reads at once, never a frame late with the count of the old one.
   GameDocument::Instance()->OfficialManager->huanggongMes->GuoceTime =

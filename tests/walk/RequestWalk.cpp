@@ -42,9 +42,9 @@ const std::set<std::string, std::less<>> kWalkedFolders = {
 // The features whose every request is sent as its tap sends it and has its untapped cases: the completeness test
 // holds them to a `send` for each quiet request with fields, and to an Untapped case for each row's request and each
 // quiet request that `holds`.
-const std::set<std::string, std::less<>> kTappedFeatures = {"App",   "Army",   "Battle", "Campaign", "City",
-                                                            "Court", "Events", "Guide",  "Guild",    "Heroes",
-                                                            "Items", "Player", "Pve",    "Shop",     "Social"};
+const std::set<std::string, std::less<>> kTappedFeatures = {"App",    "Army",  "Battle", "Campaign", "City",  "Court",
+                                                            "Events", "Guide", "Guild",  "Heroes",   "Items", "Player",
+                                                            "Pve",    "Shop",  "Social", "WorldMap"};
 
 template <class T>
 struct Registered {
@@ -627,7 +627,7 @@ TEST(RequestWalk, TappedFeaturesSendAsTheTapAndAsNoTap) {
   }
 }
 
-// docs/sandbox.md's "Every request" has a line for each request of the walk, and for no other.
+// docs/sandbox.md's "Every request" has one line for each request of the walk, and none for another.
 TEST(RequestWalk, TheSandboxDocsListEveryRequestOfTheWalk) {
   const std::string docs = ReadFile(SourceDir() / "docs" / "sandbox.md");
   constexpr std::string_view kHeading = "\n## Every request\n";
@@ -650,7 +650,9 @@ TEST(RequestWalk, TheSandboxDocsListEveryRequestOfTheWalk) {
       }
     } else if (line.starts_with("| `CS_")) {
       const size_t close = line.find('`', 3);
-      if (close != std::string_view::npos) lines.emplace(line.substr(3, close - 3), heading);
+      if (close != std::string_view::npos && !lines.emplace(line.substr(3, close - 3), heading).second) {
+        ADD_FAILURE() << line.substr(3, close - 3) << " has more than one line in docs/sandbox.md";
+      }
     }
     at = end + 1;
   }

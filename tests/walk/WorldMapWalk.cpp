@@ -8,6 +8,7 @@
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
 #include "city/troops/Soldier.h"
+#include "city/troops/SoldierCamp.h"
 #include "city/troops/window/SoldierOperationPanel.h"
 #include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
@@ -38,6 +39,7 @@
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/rules/WorldMap.h"
+#include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Descriptions.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
@@ -83,6 +85,18 @@ Ptr<SC_ViewMoveOne> Nearest(Walk& w, int sceneType) {
   return nearest;
 }
 
+// The nearest city of another lord, whose menu offers his card and scouting.
+Ptr<SC_ViewMoveOne> NearestLord(Walk& w) {
+  const auto view = w.Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = Lord().X, .Posy = Lord().Y});
+  Ptr<SC_ViewMoveOne> nearest;
+  const auto distance = [](const SC_ViewMoveOne& one) { return std::hypot(one.X - Lord().X, one.Y - Lord().Y); };
+  for (const auto& object : view.Infos) {
+    if (object->SceneType == 10 && object->Id != Lord().Id && (!nearest || distance(*object) < distance(*nearest)))
+      nearest = object;
+  }
+  return nearest;
+}
+
 // The first army as the formation screen shows it.
 Ptr<ArmyFormation> FirstArmy() {
   const auto teams = GameDocument::Instance()->DrillGroundManager->GetTeams(TeamType::Regular);
@@ -122,10 +136,33 @@ Ptr<RobHallShowData> FirstCart(Walk& w) {
   return hall.Show.empty() ? nullptr : hall.Show.front();
 }
 
-// The held stronghold's second city as its window asks for it, and its first camp.
-int FirstSecondCityCamp(Walk& w) {
+// The camp of the second city's window that trains swordsmen: the blade camp, by its land.
+int SwordsmenCamp() { return UIUtils::GetLandIdBySoldierType(UIUtils::armType::Daobing); }
+
+// The held stronghold's second city as its window asks for it, and its camp that trains swordsmen.
+Ptr<CitySimulateCamp> SwordsmenCampOf(Walk& w) {
   const auto city = w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold});
-  return city.Camps.empty() ? 0 : city.Camps.front()->Pos;
+  return city.Camps.Find([](const auto& camp) { return camp->Pos == SwordsmenCamp(); });
+}
+
+// The stronghold's level, at which its second city's camps train as the soldier camp window reads it.
+int RavenholdLevel() {
+  const auto city = ToMapCityDefine(kRavenhold);
+  return city ? city->CityLv : 0;
+}
+
+// A grade of swordsmen that the stronghold's level does not unlock; 0 for none.
+int LockedSwordsmen() {
+  for (const auto& row : game::TableLoader::Config().Soldier()) {
+    if (row->Type == 1 && row->Unlock > RavenholdLevel()) return row->Id;
+  }
+  return 0;
+}
+
+// Whether any camp of the stronghold's second city trains a batch.
+bool SecondCityTrains(Walk& w) {
+  const auto city = w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold});
+  return std::ranges::any_of(city.Camps, [](const auto& camp) { return camp->SoldNum != 0; });
 }
 
 // A batch's cost as the soldier camp window reads the soldier's row: its cost cell times the count.
@@ -209,20 +246,23 @@ bool AtFullStrength(const SysArmyInfo& army) {
 }
 
 // Dispatches an army of that hero with so many idle swordsmen to the held county's first slot, as the garrison
-// window's confirm sends the composition (the hero's level and the troops he leads from his record); whether the
-// county's garrison lists it then.
-bool Dispatch(Walk& w, int heroId, int soldiers, std::optional<int> most = {}) {
+// window's confirm sends the composition (the hero's level and the troops he leads from his record), in that many
+// groups (more than one as no window would); whether the county's garrison lists it then.
+bool Dispatch(Walk& w, int heroId, int soldiers, std::optional<int> most = {}, int groups = 1) {
   const auto hero = game::GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId);
   const auto record = hero ? hero->dynamicData() : nullptr;
-  const auto group =
-      engine::New<SysArmyGroupInfo>(SysArmyGroupInfo{.Pos = 1,
-                                                     .HeroId = heroId,
-                                                     .SoldId = 1001,
-                                                     .SoldNum = soldiers,
-                                                     .SoldNumMax = most.value_or(record ? record->Troop : soldiers),
-                                                     .Level = record ? record->Level : 1});
+  List<Ptr<SysArmyGroupInfo>> composition;
+  for (int slot = 1; slot <= groups; ++slot) {
+    composition.push_back(
+        engine::New<SysArmyGroupInfo>(SysArmyGroupInfo{.Pos = slot,
+                                                       .HeroId = heroId,
+                                                       .SoldId = 1001,
+                                                       .SoldNum = soldiers,
+                                                       .SoldNumMax = most.value_or(record ? record->Troop : soldiers),
+                                                       .Level = record ? record->Level : 1}));
+  }
   const auto garrison =
-      w.Ask<SC_SysArmyDef>(CS_DispatchArmyMake{.Cityid = kWestmarch, .ArmyId = 1, .ArmyDispatch = {group}});
+      w.Ask<SC_SysArmyDef>(CS_DispatchArmyMake{.Cityid = kWestmarch, .ArmyId = 1, .ArmyDispatch = composition});
   return std::ranges::any_of(garrison.ArmyDispatch, [](const auto& army) { return army->ArmyId == 1; });
 }
 
@@ -245,6 +285,8 @@ void FirstArmyOf50(Walk& w) {
 // ---- Marches out on the map.
 
 constexpr int kFoodPoint = 13, kWorldBoss = 19, kCapital = 1;
+// The city's hourglass, which speeds up a building's upgrade and is no item of a march's speed-up window.
+constexpr int kHourglass = 130;
 
 // Sends the first army to gather at the nearest food point, as the point's menu does.
 void OutToGather(Walk& w) {
@@ -624,17 +666,18 @@ WALK_ROWS(WorldMap) {
                 EXPECT_EQ(point->Gather->ResSurplus, 20'000 - FirstArmy()->SpaceSize()) << "the point keeps the rest";
               }},
       Row{.request = "CS_SpyOnEnter",
-          .what = "sends scouts to the nearest lord's city, for the food and copper that the scouting window names",
+          .what =
+              "sends scouts to the nearest other lord's city, for the food and copper that the scouting window names",
           .shown =
               [](Walk& w) {
-                const auto lord = Nearest(w, 10);
+                const auto lord = NearestLord(w);
                 if (!lord) return Goods{};
                 return Listed(
                     w.Ask<game::SC_SpyOn>(game::CS_SpyOn{.SceneType = lord->SceneTypeSub, .Id = lord->Id}).Xiaohao, -1);
               },
           .send =
               [](Walk& w) {
-                const auto lord = Nearest(w, 10);
+                const auto lord = NearestLord(w);
                 ASSERT_TRUE(lord);
                 w.Operate(game::CS_SpyOnEnter{.SceneType = lord->SceneTypeSub, .Id = lord->Id});
               },
@@ -804,13 +847,13 @@ WALK_ROWS(WorldMap) {
           .send =
               [](Walk& w) {
                 w.Post(game::CS_CitySimulateCampMake{
-                    .CityId = kRavenhold, .Pos = FirstSecondCityCamp(w), .SoldId = 1001, .SoldNum = 10});
+                    .CityId = kRavenhold, .Pos = SwordsmenCamp(), .SoldId = 1001, .SoldNum = 10});
               },
           .check =
               [](Walk& w) {
-                const auto city = w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold});
-                ASSERT_FALSE(city.Camps.empty());
-                EXPECT_EQ(city.Camps.front()->SoldNum, 10) << "the batch trains";
+                const auto camp = SwordsmenCampOf(w);
+                ASSERT_TRUE(camp);
+                EXPECT_EQ(camp->SoldNum, 10) << "the batch trains";
               },
           // The time that the soldier camp window shows for the batch, and the ten swordsmen and their experience.
           .lasts =
@@ -1091,18 +1134,18 @@ WALK_QUIET(WorldMap) {
             {},
             [](Walk& w) { w.Post(game::CS_Seach_City{.SceneType = kCountyType}); }},
       Quiet{"CS_CheckPlayerInfo",
-            "asks for the nearest lord's card from the map menu",
+            "asks for the nearest other lord's card from the map menu on his city",
             {},
             [](Walk& w) {
-              const auto lord = Nearest(w, 10);
+              const auto lord = NearestLord(w);
               ASSERT_TRUE(lord);
               w.Post(game::CS_CheckPlayerInfo{.SceneType = lord->SceneTypeSub, .Id = lord->Id});
             }},
       Quiet{"CS_SpyOn",
-            "asks what scouting the nearest lord's city costs and takes",
+            "asks what scouting the nearest other lord's city costs and takes",
             {},
             [](Walk& w) {
-              const auto lord = Nearest(w, 10);
+              const auto lord = NearestLord(w);
               ASSERT_TRUE(lord);
               w.Ask<game::SC_SpyOn>(game::CS_SpyOn{.SceneType = lord->SceneTypeSub, .Id = lord->Id});
             }},
@@ -1151,7 +1194,8 @@ WALK_QUIET(WorldMap) {
             [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
             [](Walk& w) { w.Ask<game::SC_SysArmyDef>(game::CS_SysArmyDef{.CityId = kWestmarch}); }},
       Quiet{"CS_CitySimulate", "asks for a held stronghold's second city",
-            [](Walk& w) { w.Command(fmt::format("hold {}", kRavenhold)); }, [](Walk& w) { FirstSecondCityCamp(w); }},
+            [](Walk& w) { w.Command(fmt::format("hold {}", kRavenhold)); },
+            [](Walk& w) { EXPECT_TRUE(SwordsmenCampOf(w)); }},
       Quiet{"CS_TeamListInfo",
             "asks for the open boss teams",
             {},
@@ -1305,6 +1349,19 @@ WALK_UNTAPPED(WorldMap) {
                     1);
               },
           .send = gather(1)},
+      Untapped{.request = "CS_GotoBattle",
+               .what = "sends the first army against the lord's own city, whose menu offers no attack",
+               .prepare = FirstArmyOf50,
+               .send =
+                   [](Walk& w) {
+                     const int marches = static_cast<int>(sandbox::Marches(w.Me()).Armys.size());
+                     w.Post(game::CS_GotoBattle{.Posx = Lord().X,
+                                                .Posy = Lord().Y,
+                                                .SceneType = 10001,
+                                                .ArmyId = 1,
+                                                .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
+                     return static_cast<int>(sandbox::Marches(w.Me()).Armys.size()) > marches;
+                   }},
       Untapped{.request = "CS_SpyOnEnter",
                .what = "scouts a place where nothing stands",
                .send = [](Walk& w) { return w.Operate(game::CS_SpyOnEnter{.SceneType = 10001, .Id = 987654321}); }},
@@ -1453,10 +1510,9 @@ WALK_UNTAPPED(WorldMap) {
                .prepare = [](Walk& w) { w.Command("grant 12:100000,13:100000,14:100000,15:100000,16:100000"); },
                .send =
                    [](Walk& w) {
-                     w.Post(
-                         game::CS_CitySimulateCampMake{.CityId = kRavenhold, .Pos = 1, .SoldId = 1001, .SoldNum = 10});
-                     return !w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold}).Camps.empty() &&
-                            w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold}).Camps.front()->SoldNum > 0;
+                     w.Post(game::CS_CitySimulateCampMake{
+                         .CityId = kRavenhold, .Pos = SwordsmenCamp(), .SoldId = 1001, .SoldNum = 10});
+                     return SecondCityTrains(w);
                    }},
       Untapped{.request = "CS_CitySimulateCampMake",
                .what = "trains no soldiers, below the slider's least",
@@ -1468,9 +1524,8 @@ WALK_UNTAPPED(WorldMap) {
                .send =
                    [](Walk& w) {
                      w.Post(game::CS_CitySimulateCampMake{
-                         .CityId = kRavenhold, .Pos = FirstSecondCityCamp(w), .SoldId = 1001, .SoldNum = -10});
-                     const auto city = w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold});
-                     return !city.Camps.empty() && city.Camps.front()->SoldNum != 0;
+                         .CityId = kRavenhold, .Pos = SwordsmenCamp(), .SoldId = 1001, .SoldNum = -10});
+                     return SecondCityTrains(w);
                    }},
       Untapped{.request = "CS_StartYiJi",
                .what = "sends an army that the lord does not have into the ruins",
@@ -1849,6 +1904,116 @@ WALK_UNTAPPED(WorldMap) {
                      const auto rally = OwnRally(w);
                      return rally && w.Operate(game::CS_MassCancel{.ArmyId = 2, .MassId = rally->MassId});
                    }},
+      Untapped{.request = "CS_SpyOnEnter",
+               .what = "scouts the lord's own city, whose menu offers no scouting",
+               .send = [](Walk& w) { return w.Operate(game::CS_SpyOnEnter{.SceneType = 10001, .Id = Lord().Id}); }},
+      Untapped{.request = "CS_SpyOnEnter",
+               .what = "scouts a food point that nobody gathers, whose menu offers no scouting",
+               .send =
+                   [](Walk& w) {
+                     const auto point = Nearest(w, kFoodPoint);
+                     return point && w.Operate(game::CS_SpyOnEnter{.SceneType = point->SceneTypeSub, .Id = point->Id});
+                   }},
+      Untapped{.request = "CS_MassSend",
+               .what = "opens a rally on a food point, whose menu offers no rally",
+               .prepare =
+                   [](Walk& w) {
+                     FirstArmyOf50(w);
+                     InAGuild(w);
+                   },
+               .send =
+                   [](Walk& w) {
+                     const auto point = Nearest(w, kFoodPoint);
+                     return point && w.Ask<SC_MassInfo>(CS_MassSend{.Posx = point->X,
+                                                                    .Posy = point->Y,
+                                                                    .SceneType = point->SceneTypeSub,
+                                                                    .Id = point->Id,
+                                                                    .ArmyId = 1,
+                                                                    .Time = FirstGatheringMinutes()})
+                                             .PlayerId > 0;
+                   }},
+      Untapped{.request = "CS_ArmySpeedUp",
+               .what = "speeds up the first army's march with the city's hourglass, which the march's speed-up window "
+                       "does not list",
+               .prepare =
+                   [](Walk& w) {
+                     MarchingOut(w);
+                     w.Command(fmt::format("grant {}:1", kHourglass));
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Operate(CS_ArmySpeedUp{.Type = 0, .ArmyId = 1, .ItemId = kHourglass, .Num = 1});
+                   }},
+      Untapped{.request = "CS_DispatchArmyMake",
+               .what = "dispatches an army to a county that the lord does not hold",
+               .send = [](Walk& w) { return Dispatch(w, 10027, 50); }},
+      Untapped{.request = "CS_DispatchArmyMake",
+               .what = "dispatches to a held county more swordsmen than the hero leads, the most raised to match",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("hold {}", kWestmarch));
+                     w.Command("addsold 5000");
+                   },
+               .send =
+                   [](Walk& w) {
+                     const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(10027);
+                     const int leads = hero && hero->dynamicData() ? hero->dynamicData()->Troop : 0;
+                     return Dispatch(w, 10027, leads + 100, leads + 100);
+                   }},
+      Untapped{.request = "CS_DispatchArmyMake",
+               .what = "dispatches to a held county the same hero in two groups",
+               .prepare = [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
+               .send = [](Walk& w) { return Dispatch(w, 10027, 10, {}, 2); }},
+      Untapped{.request = "CS_CitySimulateCampMake",
+               .what = "trains swordsmen in the second city's horse camp, which lists only horsemen",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("hold {}", kRavenhold));
+                     w.Command("grant 13:100000,14:100000,15:100000,16:100000");
+                   },
+               .send =
+                   [](Walk& w) {
+                     w.Post(
+                         game::CS_CitySimulateCampMake{.CityId = kRavenhold,
+                                                       .Pos = UIUtils::GetLandIdBySoldierType(UIUtils::armType::Qibing),
+                                                       .SoldId = 1001,
+                                                       .SoldNum = 10});
+                     return SecondCityTrains(w);
+                   }},
+      Untapped{.request = "CS_CitySimulateCampMake",
+               .what = "trains a grade of swordsmen that the stronghold's level shows locked",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("hold {}", kRavenhold));
+                     w.Command("grant 13:1000000,14:1000000,15:1000000,16:1000000");
+                   },
+               .send =
+                   [](Walk& w) {
+                     const auto kind = LockedSwordsmen();
+                     if (kind == 0) return false;
+                     w.Post(game::CS_CitySimulateCampMake{
+                         .CityId = kRavenhold, .Pos = SwordsmenCamp(), .SoldId = kind, .SoldNum = 10});
+                     return SecondCityTrains(w);
+                   }},
+      Untapped{.request = "CS_CitySimulateCampMake",
+               .what = "trains a batch of swordsmen one beyond the slider's top at the stronghold's level",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("hold {}", kRavenhold));
+                     w.Command("grant 13:1000000,14:1000000,15:1000000,16:1000000");
+                   },
+               .send =
+                   [](Walk& w) {
+                     w.Post(game::CS_CitySimulateCampMake{.CityId = kRavenhold,
+                                                          .Pos = SwordsmenCamp(),
+                                                          .SoldId = 1001,
+                                                          .SoldNum = SoldierCamp::TrainLimit(1, RavenholdLevel()) + 1});
+                     return SecondCityTrains(w);
+                   }},
+      Untapped{.request = "CS_Migrate",
+               .what = "moves the city off the map's edge",
+               .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:1", MigrationWrit())); },
+               .send = [](Walk& w) { return w.Ask<SC_Migrate>(CS_Migrate{.Posx = -3, .Posy = -3}).Res == 1; }},
   };
 }
 

@@ -230,10 +230,9 @@ Task<> OfficialPartyWindow::Resfresh(Ptr<SC_HuangGong> mes) {
   }
   kingBuffNameTxt->SetText(policy ? ToLanguage(policy->NameId) : std::string());
   buffEmpty->SetActive(lines.empty());
-  // Shown again after a frame, so that the name is laid out over its new lines.
-  kingBuffNameTxt->node->SetActive(false);
-  co_await WaitForUpdate(this);
-  kingBuffNameTxt->node->SetActive(true);
+  // The name is laid out over its new lines in this frame's layout pass; hiding it for a frame would blink it at
+  // every change of the court.
+  co_return;
 }
 
 void OfficialPartyWindow::HideAllBtns() {
