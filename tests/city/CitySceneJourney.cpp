@@ -899,6 +899,87 @@ TEST_F(CitySceneJourney, TheBuildingLabelsGoAndComeBackWithTheCitysCamera) {
   EXPECT_TRUE(labels->ActiveInHierarchy());
 }
 
+// Dragged as far as it goes each way, near and wide, zoomed out by an edge, brought to every building and plot, and
+// at a view wider than the town asks for, the screen shows the city's land to its edges in every frame: no bare
+// colour beyond it, the river running on past both sides.
+TEST_F(CitySceneJourney, TheViewStaysOnTheLandWhereverTheCameraGoes) {
+  LogIn();
+  EnterCity();
+  Advance(2s);
+  const Ref<Node> camera = Find("MainCamera");
+  const auto lens = camera->Get<Camera>();
+  const auto land = Find("Ground")->Get<SpriteRenderer>();
+  const Rect local = land->LocalBounds();
+  const Vec2 low(land->node->WorldMatrix() * Vec4(local.Min(), 0, 1)),
+      high(land->node->WorldMatrix() * Vec4(local.Max(), 0, 1));
+  const auto onTheLand = [&](std::string_view where) {
+    const Vec2 half(lens->orthographicSize * static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()),
+                    lens->orthographicSize);
+    const Vec2 at(camera->Position());
+    EXPECT_GE(at.x - half.x, low.x - 0.01f) << where;
+    EXPECT_LE(at.x + half.x, high.x + 0.01f) << where;
+    EXPECT_GE(at.y - half.y, low.y - 0.01f) << where;
+    EXPECT_LE(at.y + half.y, high.y + 0.01f) << where;
+  };
+  const auto everyFrameFor = [&](int frames, std::string_view where) {
+    for (int i = 0; i < frames; ++i) {
+      Frame();
+      onTheLand(where);
+    }
+  };
+  // A finger dragged one way shows the land further the other way; each corner is dragged to until the bounds stop
+  // the camera there.
+  const Rect free = SafeArea::FreeRect();
+  const Vec2 middle = free.Center();
+  const struct {
+    std::string_view corner;
+    Vec2 finger;
+  } corners[] = {{"NorthWest", {1, -1}}, {"NorthEast", {-1, -1}}, {"SouthEast", {-1, 1}}, {"SouthWest", {1, 1}}};
+  const auto dragToEach = [&](std::string_view view, bool backwards) {
+    for (size_t i = 0; i < std::size(corners); ++i) {
+      const auto& [corner, finger] = corners[backwards ? std::size(corners) - 1 - i : i];
+      const Vec2 across = finger * Vec2(free.width, free.height) * 0.45f;
+      const auto dragAcross = [&] {
+        for (int step = 0; step < 4; ++step) Drag(middle - across, across * 2.f);
+        everyFrameFor(30, Concat(view, " by the ", corner));
+        return Vec2(camera->Position());
+      };
+      const Vec2 reached = dragAcross();
+      ASSERT_LT(glm::distance(dragAcross(), reached), 0.01f) << view << " by the " << corner;
+      if (!backwards) Picture(Concat("MyCityDraggedTo", corner));
+    }
+  };
+  dragToEach("the opening view", false);
+  const float widest = lens->orthographicSize;
+  for (int i = 0; i < 2; ++i) Pinch(middle, 60, 1000);
+  Advance(1s);
+  ASSERT_FLOAT_EQ(lens->orthographicSize, 2.8f);
+  dragToEach("zoomed in", true);
+  // Zoomed out at once by the corner it was dragged to: the widened view is on the land as it glides back.
+  Wheel(middle, -40);
+  ASSERT_FLOAT_EQ(lens->orthographicSize, widest);
+  onTheLand("zoomed out");
+  everyFrameFor(60, "zoomed out");
+  Picture("MyCityZoomedOut");
+  // The watchtower stands at the town's north-west corner, where the view once ran off the land.
+  constexpr int32_t kWatchtowerLand = 110;
+  const auto tower = City().GetCityBuildBase(kWatchtowerLand);
+  ASSERT_TRUE(tower);
+  TapBuilding(tower);
+  everyFrameFor(60, "the watchtower tapped");
+  Picture("MyCityWatchtowerTapped");
+  for (const auto& [id, space] : City().citySpaceDic) {
+    ASSERT_TRUE(Await(UIUtils::MoveCameraToSpaceAsync(id)));
+    Frame(2);
+    onTheLand(Format("plot {0}", id));
+  }
+  // A view wider than any the town asks for, as a city of many names might open on, taken over the same corner: it is
+  // held on the land from its first frame.
+  ASSERT_TRUE(Await(UIUtils::MoveCameraToSpaceAsync(kWatchtowerLand)));
+  camera->Get<CameraPinchZoom>()->MaxOrthographicSize = lens->orthographicSize = 9;
+  everyFrameFor(60, "a wider view");
+}
+
 // At every shape of screen: the HUD's controls keep the screen's edges, and the camera can still bring each plot and
 // each cloud to the middle of what they leave free, with the building's label clear of every control.
 TEST_F(CitySceneJourney, EveryPlotCanBeFocusedWithItsLabelClearOfTheHud) {

@@ -834,6 +834,8 @@ WALK_ROWS(WorldMap) {
                 if (w.Round() == 1) robbed = FirstCart(w) ? FirstCart(w)->CarPlayer : 0;
                 w.Ask<game::SC_Rob>(game::CS_Rob{.MyArmyId = 1, .PlayerId = robbed});
               },
+          // A new day, the hall lists the cart again, and the day's robberies start again.
+          .daily = true,
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
       Row{.request = "CS_CitySimulateCampMake",
           .what = "trains ten swordsmen in the first camp of the held stronghold's second city, for the cost that "

@@ -12,6 +12,7 @@
 #include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
@@ -25,7 +26,7 @@ COMPONENT(CameraPinchZoom, Component,
                    MaxOrthographicSize));
 COMPONENT(CameraTranslation, Component,
           OPTIONAL(minimumMoveDis, moveSpeed, minPos, maxPos, cameraPinchZoom, moveLimit, sensitivityUnit, townMin,
-                   townMax));
+                   townMax, ground));
 
 namespace {
 
@@ -229,8 +230,11 @@ void CameraTranslation::OnLateUpdate() {
   FrameTheTown();
   KeepHomeInTheFreeArea();
   target = CheckRange(target);
-  const Vec3 now = node->LocalPosition();
-  node->SetLocalPosition(Lerp(now, target, std::min(1.0f, moveSpeed * Time::Delta())));
+  // A view that has just widened, as the player zooms out by an edge, is kept on the land in the frame it widens;
+  // the glide then follows the bounds.
+  const Vec3 next = Lerp(node->LocalPosition(), target, std::min(1.0f, moveSpeed * Time::Delta()));
+  const Vec2 kept = KeepOnTheGround(Vec2(next));
+  node->SetLocalPosition({kept.x, kept.y, next.z});
   const Vec3 at = node->LocalPosition();
   if (std::abs(at.x - target.x) <= kArrivedDistance && std::abs(at.y - target.y) <= kArrivedDistance) isArrived = true;
 }
@@ -290,7 +294,25 @@ Vec3 CameraTranslation::CheckRange(Vec3 pos) {
   }
   Vec2 low = Vec2(minPos) - Vec2(w, h), high = Vec2(maxPos) + Vec2(w, h);
   WidenForScreen(low, high);
-  return {std::clamp(pos.x, low.x, high.x), std::clamp(pos.y, low.y, high.y), node->Position().z};
+  const Vec2 kept = KeepOnTheGround({std::clamp(pos.x, low.x, high.x), std::clamp(pos.y, low.y, high.y)});
+  return {kept.x, kept.y, node->Position().z};
+}
+
+Vec2 CameraTranslation::KeepOnTheGround(Vec2 pos) const {
+  if (!ground || !_camera || !_camera->orthographic || Screen::Height() <= 0) return pos;
+  const Rect local = ground->LocalBounds();
+  const Vec2 a(ground->node->WorldMatrix() * Vec4(local.Min(), 0, 1)),
+      b(ground->node->WorldMatrix() * Vec4(local.Max(), 0, 1));
+  const Vec2 landLow = glm::min(a, b), landHigh = glm::max(a, b);
+  const Vec2 half(
+      _camera->orthographicSize * static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()),
+      _camera->orthographicSize);
+  Vec2 kept = pos;
+  for (int axis = 0; axis < 2; ++axis) {
+    const float from = landLow[axis] + half[axis], to = landHigh[axis] - half[axis];
+    kept[axis] = from <= to ? std::clamp(pos[axis], from, to) : (landLow[axis] + landHigh[axis]) / 2;
+  }
+  return kept;
 }
 
 // The bounds are set for the widest view of a screen of the design's shape with nothing over the city. On a narrower

@@ -7,7 +7,8 @@
 
 namespace engine {
 class Camera;
-}
+class SpriteRenderer;
+}  // namespace engine
 
 namespace game {
 
@@ -66,6 +67,9 @@ class CameraTranslation : public Component {
   /// The town (x and y used): the opening view widens, beyond the widest view the scene gives if it must, until every
   /// building that stands in it shows its name whole on the screen and clear of the HUD's controls.
   Vec3 townMin{0}, townMax{0};
+  /// The land the city stands on: whatever the bounds above allow, the view stays on it, and a view wider than the
+  /// land is held on its middle.
+  Ref<SpriteRenderer> ground;
 
   void SetTarget(Vec3 point, bool setCamerPositionRightNow);
   /// Ends once the camera is within 0.1 of the point, or of the nearest point inside the bounds.
@@ -91,6 +95,7 @@ class CameraTranslation : public Component {
   /// From the screen's middle to the free area's, in world units.
   Vec2 FreeCentreOffset() const;
   void WidenForScreen(Vec2& low, Vec2& high) const;
+  Vec2 KeepOnTheGround(Vec2 pos) const;
   /// Until the player or a caller first moves the camera.
   void KeepHomeInTheFreeArea();
   /// While the view is the opening one and at its widest: measured again when the HUD, the screen or the names change.
