@@ -37,7 +37,7 @@ constexpr int32_t kLeastFounderPower = 1000;
 constexpr int32_t kDonationsPerDay = 10;
 constexpr int32_t kNormalPoints = 100, kGoldPoints = 300;
 constexpr int kHonour = 23, kFund = 21, kGuildExperience = 29;
-constexpr int32_t kFundTooSmallTip = 8340000;
+constexpr int32_t kFundTooSmallTip = 8340000, kDutyFullTip = 8340001;
 constexpr const char* kScienceJob = "guildScience";
 // The lines of the guild's log.
 constexpr int32_t kJoinedLine = 20301, kLeftLine = 20304, kAppointedLine = 20306, kRoseLine = 22007,
@@ -599,7 +599,10 @@ bool GiveDuty(Player& player, const CS_GangDutyGive& request) {
   const auto holders = std::ranges::count_if(Members(player).Units, [&](const Ptr<GangUnitMsg>& other) {
     return other && other != unit && other->Duty == request.Duty;
   });
-  if (holders >= duty->Num) return false;
+  if (holders >= duty->Num) {
+    player.Send(SC_TipMsg{.MsgId = kDutyFullTip});
+    return false;
+  }
   unit->Duty = request.Duty;
   Note(player, kAppointedLine, {unit->Name, player.Data().Name});
   return true;

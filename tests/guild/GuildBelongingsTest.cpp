@@ -93,6 +93,8 @@ TEST_F(GuildBelongingsTest, ADutyTakesNoMoreHoldersThanItsPlacesAndOnlyAnAppoint
   EXPECT_TRUE(Await(Guild().GangSetDuty(cedric, kDeputy)));
   EXPECT_EQ(Member("Cedric Marsh")->Duty, kDeputy);
   EXPECT_FALSE(Await(Guild().GangSetDuty(dara, kDeputy))) << "a third deputy";
+  Frame(2);
+  EXPECT_TRUE(Shows("Every place of that duty is taken.")) << "the refusal says why";
   EXPECT_EQ(Member("Dara Quill")->Duty, kMember);
   int deputies = 0;
   for (const auto& unit : Members()) deputies += unit->Duty == kDeputy ? 1 : 0;
