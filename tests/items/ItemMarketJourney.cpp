@@ -175,6 +175,22 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
     test::ExpectItemNamesWithin(row->node, CanvasSpace::ScreenRect(row->node), -3);
   }
 
+  // The amount window for goods of a two-line name: the name under its icon ends above the slider.
+  Tap(RowOf(kTimber)->BuyButton->node);
+  Frame(2);
+  ASSERT_TRUE(IsShown("ItemMarketChooseNumWindow"));
+  {
+    const auto window = UIManager::Instance().FindWindow<ItemMarketChooseNumWindow>();
+    Layout::RebuildNow(window->node);
+    const auto name = WordsOnScreen(window->ToBuyItem->vItemName);
+    ASSERT_TRUE(name);
+    // The screen counts y upwards: the name's foot stands above the slider's top.
+    EXPECT_GT(name->Min().y, CanvasSpace::ScreenRect(window->Slider->node).Max().y) << "the name runs into the slider";
+  }
+  Tap("ItemMarketChooseNumWindow/mainRoot/header/close");
+  Frame(2);
+  ASSERT_FALSE(IsShown("ItemMarketChooseNumWindow"));
+
   // Ten loaves may be bought: the amount window, three of them.
   const int bread = UIUtils::GetItemNumByConfigId(kBread);
   Tap(RowOf(kBread)->BuyButton->node);
