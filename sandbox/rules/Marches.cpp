@@ -584,12 +584,13 @@ TroopType TroopFor(int sceneType) {
   }
 }
 
-// An army of the player's teams to a tile. A team already out, a tile with nothing on it, or the player's own city,
-// whose menu sends no army, sends nothing.
+// An army of the player's teams to a tile. A team already out, a tile with nothing on it, the player's own city,
+// whose menu sends no army, or what is under protection, which the menu refuses, sends nothing.
 void GoToBattle(Player& player, const CS_GotoBattle& request) {
   if (!ArmyAtHome(player, request.ArmyId)) return;
   const auto target = ObjectAt(player, request.Posx, request.Posy);
-  if (!target || (target->SceneType == kPlayerCityScene && target->Id == player.Data().Id)) return;
+  if (!target || target->ProState == 1 || (target->SceneType == kPlayerCityScene && target->Id == player.Data().Id))
+    return;
   // Every attack on the guild's beast costs its consumption item.
   if (GuildBeastAt(player, request.Posx, request.Posy) && !PayForBeastAttack(player, target->ModelId)) return;
   Depart(player, MarchOut{.armyId = request.ArmyId,
@@ -707,9 +708,10 @@ SC_SpyOn Offer(Player& player, const CS_SpyOn& request) {
 
 // Whether the map's menu on the target offers scouting: another lord's city, a resource point that another lord
 // gathers, another guild's fortress, or a county seat that another guild holds. The player's own, a guild mate's and
-// what no lord holds offer none.
+// what no lord holds offer none, and the menu refuses what is under protection.
 bool Scoutable(Player& player, const SC_ViewMoveOne& target) {
   const PlayerData& data = player.Data();
+  if (target.ProState == 1) return false;
   const auto stranger = [&](int64_t lord, int64_t guild) {
     return lord != 0 && lord != data.Id && (data.GangId == 0 || guild != data.GangId);
   };

@@ -371,9 +371,10 @@ SC_ActivityList Schedule(Player& player) {
   return list;
 }
 
-// ---- Prayers: one free prayer every four hours, three a day; the others cost gold.
+// ---- Prayers: one free prayer every four hours, three a day; the others cost gold. Each pays the copper its card
+// shows; the grand prayer alone may bring double or triple, as the temple's help says.
 
-constexpr int kFreePrayer = 1;
+constexpr int kFreePrayer = 1, kGrandPrayer = 3;
 constexpr int64_t kFreePrayerEvery = 4 * kHour;
 constexpr int kPrayersPerDay = 3, kPrayerCopper = 2'000;
 constexpr int kPrayerGold[] = {0, 0, 20, 50};
@@ -412,7 +413,7 @@ SC_ParyOne Pray(Player& player, const CS_ParyOne& request) {
   }
   if (request.Type == kFreePrayer) prayers.freeAt = Now() + kFreePrayerEvery;
   ++prayers.used[request.Type];
-  const int multiplier = player.Roll(1, 3);
+  const int multiplier = request.Type == kGrandPrayer ? player.Roll(1, 3) : 1;
   player.Grant(kCopper, int64_t{kPrayerCopper} * multiplier);
   player.Send(PrayInfoOf(player));
   return {.Type = request.Type, .Copper = kPrayerCopper * multiplier, .Double = multiplier};

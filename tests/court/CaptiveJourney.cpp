@@ -63,9 +63,10 @@ TEST_F(CaptiveJourney, RansomIsOfferedAtTheHighestPriceAndWithdrawn) {
   for (int row = 0; row < 3; ++row) {
     const Ref<Node> shown = prison->LeftListView->ContentAt(row);
     ASSERT_TRUE(shown) << "row " << row << " shows";
-    // The captive's name sits inside its row, clear of the lower edge.
+    // The captive's name, on two lines, sits inside its row with a clear margin above the lower edge, on the
+    // smallest screen as well.
     const Ref<Text> name = shown->FindDeep("portrait")->Get<HeroShow>()->vName;
-    EXPECT_GE(CanvasSpace::ScreenRect(name->node).y - CanvasSpace::ScreenRect(shown).y, 4) << name->PlainText();
+    EXPECT_GE(CanvasSpace::ScreenRect(name->node).y - CanvasSpace::ScreenRect(shown).y, 6) << name->PlainText();
   }
   EXPECT_TRUE(prison->OrderGroup->ActiveSelf());
   EXPECT_EQ(prison->HeroPlayerNameText->Value(), "Aldric Thorne");

@@ -72,15 +72,17 @@ TEST_F(PrayJourney, TheFreePrayerFliesItsCoinsToTheCounterAndThenWaits) {
   const Ref<Node> effect = free.data.item->Parent()->FindDeep("effect", false);
   ASSERT_TRUE(effect);
   const PrayEffectItem& coins = *effect->Get<PrayEffectItem>();
-  const bool crit = Await(GameDocument::Instance()->PrayManager->GetPrayInfo()) && coins.data.critObj->ActiveSelf();
-  EXPECT_EQ(coins.data.trailSelect->node->Child(1)->ActiveSelf(), crit);
+  // The free prayer pays its card's copper as it stands: no multiplier is named or drawn.
+  EXPECT_FALSE(coins.data.critObj->ActiveSelf());
+  EXPECT_FALSE(coins.data.trailSelect->node->Child(1)->ActiveSelf());
+  EXPECT_EQ(coins.data.num->Value(), "2000");
   Advance(0.5s);
   EXPECT_TRUE(coins.data.trailEff->ActiveSelf());
   EXPECT_EQ(page->data.resView->Num(), copperShown);  // still in the air
   Picture("PrayViewCoins");
   Advance(3s);
   EXPECT_EQ(page->data.resView->Num(), server->CurrentPlayer().Count(12));  // landed
-  EXPECT_GT(page->data.resView->Num(), copperShown);
+  EXPECT_EQ(page->data.resView->Num(), copperShown + 2000);
 
   // Four hours until the next free one: its wait shows and a tap only says so.
   EXPECT_TRUE(free.data.cdObj->ActiveSelf());
@@ -110,9 +112,27 @@ TEST_F(PrayJourney, APaidPrayerTakesItsPriceAndThePurseShowsTheGoldLeft) {
   const PrayItem& paid = *page->data.items[2];
   ASSERT_GT(paid.prayData->Gold, 0);
   const int64_t gold = server->CurrentPlayer().Count(10);
+  const int64_t copper = server->CurrentPlayer().Count(12);
+  const int base = paid.prayData->BaseCopper;
   EXPECT_EQ(page->data.resView_gold->Num(), gold);
   Tap(paid.data.select->node->Child(0));
-  Advance(4s);
+  Frame(3);
+  // The grand prayer may pay double or triple its card's copper; whatever it pays, its coins say so.
+  const int64_t won = server->CurrentPlayer().Count(12) - copper;
+  ASSERT_EQ(won % base, 0);
+  const int64_t times = won / base;
+  EXPECT_GE(times, 1);
+  EXPECT_LE(times, 3);
+  const Ref<Node> effect = paid.data.item->Parent()->FindDeep("effect", false);
+  ASSERT_TRUE(effect);
+  const PrayEffectItem& coins = *effect->Get<PrayEffectItem>();
+  EXPECT_EQ(coins.data.num->Value(), Format("{0}", won));
+  EXPECT_EQ(coins.data.critObj->ActiveSelf(), times > 1);
+  EXPECT_EQ(coins.data.trailSelect->node->Child(1)->ActiveSelf(), times > 1);
+  if (times > 1) EXPECT_EQ(coins.data.crit->Value(), Format("X{0}", times));
+  Advance(1.4s);
+  Picture("PrayViewGrandCoins");
+  Advance(3s);
   EXPECT_EQ(server->CurrentPlayer().Count(10), gold - paid.prayData->Gold);
   EXPECT_EQ(page->data.resView_gold->Num(), gold - paid.prayData->Gold);
   EXPECT_EQ(page->data.resView->Num(), server->CurrentPlayer().Count(12));

@@ -150,8 +150,11 @@ TEST_F(VipJourney, TheHelpNamesTheShopAmongThePointsSourcesAndAnOfferBoughtGives
   EXPECT_TRUE(Shows("signing in each day"));
   EXPECT_TRUE(Shows("VIP point items"));
   EXPECT_TRUE(Shows("every offer bought in the shop"));
+  // Only the cards that carry a points line are said to show them: the gold and month cards have none.
+  EXPECT_TRUE(Shows("The cards of the packs, the limited offers and the flash offers show the points they give."));
+  EXPECT_FALSE(Shows("whose card shows the points it gives"));
   Picture("VipHelp");
-  // And so it is: the 60 gold offer's card says "+60 VIP points", and paying it adds them.
+  // And so it is: the 60 gold offer gives its 60 points, though its card names none.
   const int32_t before = Players().VipInfo->VipInfo->Point;
   server->RunCommand("pay 1");
   ASSERT_TRUE(Comes("The points", [&] { return Players().VipInfo->VipInfo->Point == before + 60; }));

@@ -179,13 +179,13 @@ void Pray(Walk& w, int32_t type) { gPrayed = w.Ask<game::SC_ParyOne>(game::CS_Pa
 
 Goods PrayerWon(Walk&) { return Goods{{kCopper, gPrayed.Copper}}; }
 
-// The copper that the reply names lies in the range the card shows: one to three times its base.
-void ExpectCopperInTheShownRange(Walk& w, int32_t type) {
+// The free and the first gold prayer pay the copper their card shows, neither doubled nor tripled: the help gives a
+// multiplier to the grand prayer alone.
+void ExpectTheCopperTheCardShows(Walk& w, int32_t type) {
   const int64_t base = Prayer(w, type).BaseCopper;
   EXPECT_GT(base, 0);
-  EXPECT_GE(gPrayed.Copper, base);
-  EXPECT_LE(gPrayed.Copper, 3 * base);
-  EXPECT_EQ(gPrayed.Copper, base * gPrayed.Double) << "the copper is the base times the multiplier named";
+  EXPECT_EQ(gPrayed.Double, 1);
+  EXPECT_EQ(gPrayed.Copper, base);
 }
 
 // The wish pool: one wish (free once a day) or ten, as the wish window's buttons send them; its price as the window
@@ -641,22 +641,22 @@ WALK_ROWS(Events) {
               },
           .won = DrawWon},
       Row{.request = "CS_ParyOne",
-          .what = "says the free prayer from its card: the copper that the reply names, one to three times the base "
-                  "the card shows, arrives; the next free one waits four hours",
+          .what = "says the free prayer from its card: the copper the card shows arrives; the next free one waits four "
+                  "hours",
           .shown = [](Walk&) { return Goods{}; },
           .send = [](Walk& w) { Pray(w, kFreePrayer); },
-          .check = [](Walk& w) { ExpectCopperInTheShownRange(w, kFreePrayer); },
+          .check = [](Walk& w) { ExpectTheCopperTheCardShows(w, kFreePrayer); },
           .won = PrayerWon},
       Row{.request = "CS_ParyOne",
-          .what = "says the first gold prayer for the gold its card shows: the copper that the reply names, within the "
-                  "card's range, arrives; again at once the same",
+          .what = "says the first gold prayer for the gold its card shows: the copper the card shows arrives; again at "
+                  "once the same",
           .shown = [](Walk& w) { return Goods{{kGold, -int64_t{Prayer(w, kGoldPrayer).Gold}}}; },
           .send = [](Walk& w) { Pray(w, kGoldPrayer); },
           .again = Again::Repeats,
           .daily = true,
           .check =
               [](Walk& w) {
-                ExpectCopperInTheShownRange(w, kGoldPrayer);
+                ExpectTheCopperTheCardShows(w, kGoldPrayer);
                 EXPECT_EQ(Prayer(w, kGoldPrayer).Num, 2) << "one of the day's three said";
               },
           .won = PrayerWon},

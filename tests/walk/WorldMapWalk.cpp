@@ -85,13 +85,15 @@ Ptr<SC_ViewMoveOne> Nearest(Walk& w, int sceneType) {
   return nearest;
 }
 
-// The nearest city of another lord, whose menu offers his card and scouting.
-Ptr<SC_ViewMoveOne> NearestLord(Walk& w) {
+// The nearest city of another lord not under protection, whose menu offers his card and scouting; or, with
+// `shielded`, of one under protection, whose menu refuses scouting and attack with its tip.
+Ptr<SC_ViewMoveOne> NearestLord(Walk& w, bool shielded = false) {
   const auto view = w.Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = Lord().X, .Posy = Lord().Y});
   Ptr<SC_ViewMoveOne> nearest;
   const auto distance = [](const SC_ViewMoveOne& one) { return std::hypot(one.X - Lord().X, one.Y - Lord().Y); };
   for (const auto& object : view.Infos) {
-    if (object->SceneType == 10 && object->Id != Lord().Id && (!nearest || distance(*object) < distance(*nearest)))
+    if (object->SceneType == 10 && object->Id != Lord().Id && (object->ProState == 1) == shielded &&
+        (!nearest || distance(*object) < distance(*nearest)))
       nearest = object;
   }
   return nearest;
@@ -832,6 +834,8 @@ WALK_ROWS(WorldMap) {
                 if (w.Round() == 1) robbed = FirstCart(w) ? FirstCart(w)->CarPlayer : 0;
                 w.Ask<game::SC_Rob>(game::CS_Rob{.MyArmyId = 1, .PlayerId = robbed});
               },
+          // A new day, the hall lists the cart again, and the day's robberies start again.
+          .daily = true,
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
       Row{.request = "CS_CitySimulateCampMake",
           .what = "trains ten swordsmen in the first camp of the held stronghold's second city, for the cost that "
@@ -1359,6 +1363,29 @@ WALK_UNTAPPED(WorldMap) {
                                                 .ArmyId = 1,
                                                 .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
                      return static_cast<int>(sandbox::Marches(w.Me()).Armys.size()) > marches;
+                   }},
+      Untapped{.request = "CS_GotoBattle",
+               .what = "sends the first army against a lord's city under protection, which its menu refuses",
+               .prepare = FirstArmyOf50,
+               .send =
+                   [](Walk& w) {
+                     const auto lord = NearestLord(w, true);
+                     if (!lord) return false;
+                     const int marches = static_cast<int>(sandbox::Marches(w.Me()).Armys.size());
+                     w.Post(game::CS_GotoBattle{.Posx = lord->X,
+                                                .Posy = lord->Y,
+                                                .SceneType = lord->SceneTypeSub,
+                                                .ArmyId = 1,
+                                                .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
+                     return static_cast<int>(sandbox::Marches(w.Me()).Armys.size()) > marches;
+                   }},
+      Untapped{.request = "CS_SpyOnEnter",
+               .what = "scouts a lord's city under protection, which its menu refuses",
+               .send =
+                   [](Walk& w) {
+                     const auto lord = NearestLord(w, true);
+                     EXPECT_TRUE(lord) << "a lord under protection stands near";
+                     return lord && w.Operate(game::CS_SpyOnEnter{.SceneType = lord->SceneTypeSub, .Id = lord->Id});
                    }},
       Untapped{.request = "CS_SpyOnEnter",
                .what = "scouts a place where nothing stands",
