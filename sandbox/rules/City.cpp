@@ -644,7 +644,32 @@ SC_Queues Queues(Player& player) {
                                                                            .MassArmy = rally ? rally->army : 0,
                                                                            .MassId = rally ? rally->massId : 0})}));
   }
+  for (auto& job : ErrandQueues(player)) queues.Queues.push_back(std::move(job));
+  for (auto& job : TeamQueues(player)) queues.Queues.push_back(std::move(job));
   return queues;
+}
+
+// What the lord was last told of the armies away on jobs that no march shows: each army with the state of its job.
+struct AwayTold {
+  List<int64_t> jobs;
+  SAVED(jobs);
+};
+
+List<int64_t> AwayJobs(Player& player) {
+  List<int64_t> jobs;
+  for (const auto& list : {ErrandQueues(player), TeamQueues(player)}) {
+    for (const auto& job : list) jobs.push_back(int64_t{job->TypeId} * 100 + static_cast<int>(job->State));
+  }
+  return jobs;
+}
+
+// An army that leaves for such a job, moves on in it or comes home changes the army slots: the queues are pushed.
+void PushAwayChanged(Player& player) {
+  List<int64_t> jobs = AwayJobs(player);
+  AwayTold& told = player.State<AwayTold>();
+  if (jobs == told.jobs) return;
+  told.jobs = std::move(jobs);
+  player.Send(Queues(player));
 }
 
 // Soldiers trained, lost or healed and heroes gained or grown change the power wherever that happens: it is pushed once
@@ -657,6 +682,7 @@ SANDBOX_RULES(City) {
   rules.OnCreate(StartRole);
   rules.OnCreate([](Player& player) { player.Data().Power = CityPower(player); }, Order::Last);
   rules.BeforePush(PushPowerChanged);
+  rules.BeforePush(PushAwayChanged);
   rules.OnLogin(SendCity, Order::Early);
   rules.On(Upgrade);
   rules.On(Cancel);

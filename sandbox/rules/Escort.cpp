@@ -19,6 +19,7 @@
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Relics.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/rules/Queues.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -439,6 +440,30 @@ bool AwayOnAnErrand(Player& player, int armyId) {
   const Caravans& yard = Yard(player);
   const Ruins& ruins = Site(player);
   return (yard.underWay >= 0 && yard.guard == armyId) || (Exploring(ruins) && ruins.armyId == armyId);
+}
+
+List<Ptr<Queue>> ErrandQueues(Player& player) {
+  List<Ptr<Queue>> queues;
+  const Caravans& yard = Yard(player);
+  if (yard.underWay >= 0 && yard.guard > 0) {
+    const Ptr<LandShowInfo> target = Destination(player, yard.underWay);
+    queues.push_back(New<Queue>(Queue{.State = QueueState::QsEscort,
+                                      .TypeId = yard.guard,
+                                      .Time = yard.arrivesAt,
+                                      .Type = QueueType::QtArmy,
+                                      .TotalTime = target ? target->Time : 0,
+                                      .ArmyQueueData = New<ArmyQueueData>(ArmyQueueData{.ArmyId = yard.guard})}));
+  }
+  const Ruins& ruins = Site(player);
+  if (Exploring(ruins) && ruins.armyId > 0) {
+    queues.push_back(New<Queue>(Queue{.State = QueueState::QsYijiSearch,
+                                      .TypeId = ruins.armyId,
+                                      .Time = ruins.endsAt,
+                                      .Type = QueueType::QtArmy,
+                                      .TotalTime = static_cast<int32_t>((ruins.endsAt - ruins.startedAt) / kSecond),
+                                      .ArmyQueueData = New<ArmyQueueData>(ArmyQueueData{.ArmyId = ruins.armyId})}));
+  }
+  return queues;
 }
 
 List<Ptr<SC_PushArmyOne>> TrackedCarts(Player& player) {

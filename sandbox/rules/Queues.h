@@ -9,6 +9,11 @@ namespace sandbox {
 // the own armies out on the map.
 SC_Queues Queues(Player& player);
 
+// The armies away on a job that the map draws no march for, each holding its army slot: guarding the lord's cart or
+// exploring the ruins (rules/Escort.cpp), and standing in a team against a world boss (rules/Teams.cpp).
+List<Ptr<Queue>> ErrandQueues(Player& player);
+List<Ptr<Queue>> TeamQueues(Player& player);
+
 // Opens the timed building queue until then, or leaves it open longer where it was bought for longer; pushes the
 // queues.
 void OpenTimedQueue(Player& player, int64_t until);

@@ -22,6 +22,7 @@
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Hospital.h"
+#include "sandbox/rules/Queues.h"
 #include "sandbox/rules/Reports.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -546,6 +547,26 @@ void StandInKicks(Player& player, const List<std::string>&) {
 }
 
 }  // namespace
+
+List<Ptr<Queue>> TeamQueues(Player& player) {
+  List<Ptr<Queue>> queues;
+  for (const auto& team : Book(player).teams) {
+    const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
+    if (!own || !own->ArmyInfo) continue;
+    const bool marching = Marching(*team);
+    const QueueState state = !marching                  ? QueueState::QsTeam
+                             : IsCaptain(player, *team) ? QueueState::QsTeamGo
+                                                        : QueueState::QsTeamGoUnit;
+    const int32_t army = own->ArmyInfo->TeamId;
+    queues.push_back(New<Queue>(Queue{.State = state,
+                                      .TypeId = army,
+                                      .Time = marching ? team->BaseInfo->NeedTime : 0,
+                                      .Type = QueueType::QtArmy,
+                                      .TotalTime = marching ? static_cast<int32_t>(kTeamMarch / kSecond) : 0,
+                                      .ArmyQueueData = New<ArmyQueueData>(ArmyQueueData{.ArmyId = army})}));
+  }
+  return queues;
+}
 
 Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y) {
   const auto row = BossRow();

@@ -2,11 +2,14 @@
 // arriving in five minutes, when its warning is released; "retreat <id>" calls it off. A help request is opened once
 // per warning.
 
+#include <algorithm>
+
 #include "common/text/Parse.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Warnings.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -32,13 +35,16 @@ void ForgetArrived(Player& player) {
   });
 }
 
+// The march sets out from a fortress a little way off and heads for the city where it stands.
 void Attack(Player& player, const List<std::string>& arguments) {
   const int groups = arguments.empty() ? 1 : game::ParseInt(arguments.at(0));
+  const PlayerData& data = player.Data();
+  const int fromX = std::clamp(data.X - 8, 1, kWorldSide - 1), fromY = std::clamp(data.Y + 12, 1, kWorldSide - 1);
   auto info = New<WarningInfo>(
       WarningInfo{.Enemy = New<WarningPlayerInfo>(WarningPlayerInfo{
                       .PlayerId = 9001, .Name = "Lord Varn", .Fortress = "Iron Ford", .Power = 48000}),
-                  .FromPos = New<WarningPosInfo>(WarningPosInfo{.X = 212, .Y = 340, .Name = "Iron Ford"}),
-                  .ToPos = New<WarningPosInfo>(WarningPosInfo{.X = 220, .Y = 352, .Name = player.Data().Name}),
+                  .FromPos = New<WarningPosInfo>(WarningPosInfo{.X = fromX, .Y = fromY, .Name = "Iron Ford"}),
+                  .ToPos = New<WarningPosInfo>(WarningPosInfo{.X = data.X, .Y = data.Y, .Name = data.Name}),
                   .ArriveTime = Now() + kMarch,
                   .HeroNum = groups,
                   .Id = player.NewId(),

@@ -1,3 +1,4 @@
+#include "army/TeamManager.h"
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "city/hud/MainCityWindow.h"
@@ -17,9 +18,12 @@
 #include "protocol/city/Queues.h"
 #include "protocol/city/Training.h"
 #include "protocol/player/Player.h"
+#include "protocol/worldmap/Escort.h"
+#include "protocol/worldmap/Teams.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
+#include "worldmap/escort/EscortManager.h"
 
 namespace game {
 namespace {
@@ -234,6 +238,46 @@ TEST_F(QueuePanelJourney, AnArmyOutOnTheMapHoldsAnArmySlotUntilItIsHome) {
   ASSERT_TRUE(RunUntil([&] { return Queues().ArmyIsIdle(1); }, 300s));
   Frame(2);
   EXPECT_EQ(TextOf(Path("tabs/army/count")), "0/2");
+}
+
+// Guarding the lord's cart or standing in a team against the world boss takes the army away with no march on the map:
+// its slot reads busy with the job's state until the army is home.
+TEST_F(QueuePanelJourney, AnArmyAwayGuardingTheCartOrInATeamReadsAway) {
+  LogIn();
+  EnterCity();
+  ASSERT_TRUE(OpenHud());
+  Tap(Path("tabs/army"));
+  EXPECT_EQ(TextOf(Path("tabs/army/count")), "0/2");
+
+  Await(GameDocument::Instance()->EscortManager->Send_StartEscort(
+      CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 1}));
+  Frame(3);
+  EXPECT_EQ(TextOf(Path("tabs/army/count")), "1/2");
+  EXPECT_FALSE(Queues().ArmyIsIdle(1));
+  EXPECT_TRUE(IsShown(Path("rows/21/go_work")));
+  EXPECT_EQ(TextOf(Path("rows/21/workTxt")), "Escorting");
+  DismissNotices();
+  Picture("QueuePanelEscorting");
+  // The cart reaches its town and the guard comes home.
+  engine::Clock::Advance(2h);
+  Frame(3);
+  EXPECT_TRUE(Queues().ArmyIsIdle(1));
+  EXPECT_EQ(TextOf(Path("tabs/army/count")), "0/2");
+
+  TeamManager& teams = *GameDocument::Instance()->TeamManager;
+  const auto open = Await(teams.GetTeamList(0));
+  ASSERT_TRUE(open && !open->Info.empty());
+  const TeamListInfo& team = *open->Info[0];
+  ASSERT_TRUE(Await(teams.JoinTeam(1, team.PlayerId, team.ArmyId, team.TeamId)));
+  Frame(3);
+  EXPECT_EQ(TextOf(Path("tabs/army/count")), "1/2");
+  EXPECT_EQ(TextOf(Path("rows/21/workTxt")), "In a team");
+  DismissNotices();
+  Picture("QueuePanelInATeam");
+  ASSERT_TRUE(Await(teams.QuitTeam(team.TeamId, 1)));
+  Frame(3);
+  EXPECT_EQ(TextOf(Path("tabs/army/count")), "0/2");
+  EXPECT_TRUE(Queues().ArmyIsIdle(1));
 }
 
 TEST_F(QueuePanelJourney, PartialUpdatesAndBadSlotsShowWhatTheyCanAndOpenNothingWrong) {

@@ -12,9 +12,11 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
+#include "player/PlayerManager.h"
 #include "protocol/city/Warnings.h"
 #include "tests/troops/TroopsJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Formats.h"
 
 namespace game {
 namespace {
@@ -57,6 +59,10 @@ TEST_F(WarningTowerWindowJourney, AnAttackCountsDownShowsItsArmyAndAsksForHelpOn
   const auto row = FirstRow();
   ASSERT_TRUE(row);
   EXPECT_EQ(row->transformData.enemy.nameLbl->Value(), "Lord Varn");
+  // The march heads for the city where it stands on the world map.
+  const auto& own = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  ASSERT_GT(own.X, 0);
+  EXPECT_EQ(row->transformData.myself.vec2Lbl->Value(), UIUtils::GetPositionWithUnderLine(own.X, own.Y, true));
   EXPECT_EQ(row->transformData.timeLbl->Value(), "00:05:00");
   EXPECT_EQ(row->transformData.timeTrans->AnchoredPosition().y, WarningTowerListItem::TimeHeighUp);
   EXPECT_EQ(row->transformData.targetTrans->AnchoredPosition().x, WarningTowerListItem::TimeWidthCenter);
