@@ -285,6 +285,8 @@ SC_Mobai Worship(Player& player, const CS_Mobai& request) {
 
 }  // namespace
 
+int32_t ArenaRank(Player& player) { return player.State<ArenaStanding>().rank; }
+
 List<ArenaPlace> ArenaLeaders(Player& player, int32_t count) {
   const ArenaStanding& ladder = player.State<ArenaStanding>();
   List<ArenaPlace> places;

@@ -20,5 +20,7 @@ struct ArenaPlace {
 // The arena's first places, best first, the player among them where he stands: the order that its leaderboard and
 // its worship list show.
 List<ArenaPlace> ArenaLeaders(Player& player, int32_t count);
+// The player's place on the arena's ladder, the rank that the arena's window shows.
+int32_t ArenaRank(Player& player);
 
 }  // namespace sandbox

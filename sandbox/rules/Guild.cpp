@@ -37,7 +37,7 @@ constexpr int32_t kLeastFounderPower = 1000;
 constexpr int32_t kDonationsPerDay = 10;
 constexpr int32_t kNormalPoints = 100, kGoldPoints = 300;
 constexpr int kHonour = 23, kFund = 21, kGuildExperience = 29;
-constexpr int32_t kFundTooSmallTip = 8340000;
+constexpr int32_t kFundTooSmallTip = 8340000, kDutyFullTip = 8340001;
 constexpr const char* kScienceJob = "guildScience";
 // The lines of the guild's log.
 constexpr int32_t kJoinedLine = 20301, kLeftLine = 20304, kAppointedLine = 20306, kRoseLine = 22007,
@@ -196,6 +196,12 @@ constexpr const char* kGivenNames[] = {"Alys",    "Bertram", "Cuthbert", "Edith"
 constexpr const char* kFamilyNames[] = {"Ashdown", "Bramble", "Carrow",   "Holloway",
                                         "Marlowe", "Pryor",   "Thatcher", "Tilney"};
 
+// A stand-in holds a duty only once the guild's level opens it; below that level he serves as a member.
+int32_t OpenDuty(int32_t duty, int32_t guildLevel) {
+  const Ptr<GangDutyDefine> row = FindRow(&GangDutyDefine::Id, duty);
+  return row && row->OpenLv <= guildLevel ? duty : kMember;
+}
+
 // The lords of a guild on offer besides the player, as many as its card counts, strongest first: its leader, whom the
 // card names, and the three stand-ins who lead and answer its rallies with it, then the quieter members. Their power
 // is shared out by rank and adds up to the power that the card shows, so that the hall shows what the card promised.
@@ -206,6 +212,7 @@ List<StandIn> Roster(int index) {
   for (int place = 0; place < count; ++place) {
     if (place < std::ssize(kStandIns)) {
       roster.push_back(kStandIns[place]);
+      roster.back().duty = OpenDuty(roster.back().duty, guild.level);
       continue;
     }
     const int quiet = place - static_cast<int>(std::ssize(kStandIns));
@@ -368,6 +375,7 @@ List<StandIn> FoundingMembers(int64_t founderPower) {
   List<StandIn> members;
   for (int i = 0; i < std::ssize(kStandIns); ++i) {
     members.push_back(kStandIns[i]);
+    members.back().duty = OpenDuty(members.back().duty, 1);
     members.back().power = std::max<int32_t>(kLeastFounderPower, FoundingShare(founderPower, i));
   }
   return members;
@@ -591,7 +599,10 @@ bool GiveDuty(Player& player, const CS_GangDutyGive& request) {
   const auto holders = std::ranges::count_if(Members(player).Units, [&](const Ptr<GangUnitMsg>& other) {
     return other && other != unit && other->Duty == request.Duty;
   });
-  if (holders >= duty->Num) return false;
+  if (holders >= duty->Num) {
+    player.Send(SC_TipMsg{.MsgId = kDutyFullTip});
+    return false;
+  }
   unit->Duty = request.Duty;
   Note(player, kAppointedLine, {unit->Name, player.Data().Name});
   return true;

@@ -4,6 +4,7 @@
 
 #include "protocol/social/Mail.h"
 #include "common/text/ParseExcelStringTool.h"
+#include "protocol/guild/Membership.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/WorldMap.h"
@@ -115,12 +116,19 @@ SC_MailDelete Delete(Player& player, const CS_MailDelete& request) {
   return deleted;
 }
 
+// A member of the player's guild other than the player, by name.
+bool GuildMate(Player& player, const std::string& name) {
+  if (player.Data().GangId <= 0 || name == player.Data().Name) return false;
+  return player.State<SC_GangUnits>().Units.Find([&](const auto& member) { return member && member->Name == name; }) !=
+         nullptr;
+}
+
 SC_MailSend Send(Player& player, const CS_MailSend& request) {
   SC_MailSend reply;
   auto& recent = player.State<Contacts>().recent;
   for (const std::string& name : request.PlayerNames) {
-    // Another lord takes it, and it goes no further.
-    if (std::ranges::find(kOtherLords, name) != std::end(kOtherLords) || IsLordName(name)) {
+    // Another lord or a guild mate takes it, and it goes no further.
+    if (std::ranges::find(kOtherLords, name) != std::end(kOtherLords) || IsLordName(name) || GuildMate(player, name)) {
       if (!recent.Contains(name)) recent.push_back(name);
       continue;
     }

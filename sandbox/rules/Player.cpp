@@ -442,6 +442,9 @@ Ptr<GangUnitMsg> Mate(Player& player, const std::string& name) {
   return nullptr;
 }
 
+// The ranking that shows the arena's ladder.
+constexpr int kArenaRanking = 14;
+
 // The sample standings of a ranking: the role stands among lords made up from the tables above.
 List<List<std::string>> Standings(Player& player, int rankId) {
   List<List<std::string>> rows;
@@ -510,7 +513,7 @@ List<List<std::string>> Standings(Player& player, int rankId) {
     case 5:
       for (int i = 0; i < 5; ++i) rows.push_back({guild(i + 2), leader(i + 7), game::ToText(12 - i)});
       break;
-    case 14:
+    case kArenaRanking:
       // The arena's ladder, in the order that its worship list shows too.
       for (const ArenaPlace& place : ArenaLeaders(player, 20)) {
         const bool own = place.player || Mate(player, place.name);
@@ -534,6 +537,9 @@ SC_Get_rank_info RankPage(Player& player, const CS_Get_rank_info& request) {
   for (int i = 0; i < rows.Count(); ++i) {
     if (rows[i][0] == player.Data().Name) page.MyIndex = i + 1;
   }
+  // The arena's board shows the first places of the one ladder that the arena keeps: the player's place is his rank
+  // there, below the places shown too.
+  if (request.RankType == kArenaRanking) page.MyIndex = ArenaRank(player);
   for (int i = request.Index * kRankPage; i < rows.Count() && i < (request.Index + 1) * kRankPage; ++i) {
     auto entry = New<RankStruct>();
     for (const std::string& cell : rows[i]) entry->Infos.push_back(cell);

@@ -23,6 +23,7 @@
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -36,6 +37,7 @@
 #include "protocol/player/Player.h"
 #include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
+#include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/WaitingView.h"
@@ -802,11 +804,39 @@ TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
   ExpectTip("This army is away on a task.");
   EXPECT_TRUE(picked.empty());
   EXPECT_TRUE(IsShown("DrillGroundWindow"));
-  // Back at home the hint returns in its place.
+
+  // What would change the army is greyed, and a tap on it changes nothing on the field: the army keeps its groups,
+  // its power and its heroes, nothing is sent, and leaving it asks nothing.
+  const Ref<Node> bar = window->_onekeyOperation->Parent();
+  const auto saturation = [&](std::string_view path) {
+    const Ref<Material> material = bar->Find(path)->Get<Graphic>()->GetMaterial();
+    return material ? material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) : 1.f;
+  };
+  for (const std::string_view button : {"onekey/dissolve", "onekey/deploy", "onekey/supply", "confirm"}) {
+    EXPECT_EQ(saturation(button), 0) << button;
+  }
+  const auto groups = Groups();
+  const std::string power = window->_formation->_power->Value();
+  ASSERT_FALSE(groups.empty());
+  for (const std::string_view button : {"onekey/dissolve", "onekey/supply"}) {
+    Tap(bar->Find(button));
+    Frame(2);
+    ExpectTip("This army is away on a task.");
+  }
+  Tap(bar->Find("onekey/deploy"));
+  Frame(2);
+  EXPECT_EQ(Groups(), groups);
+  EXPECT_EQ(window->_formation->_power->Value(), power);
+  EXPECT_TRUE(server->Received<CS_ArmyConf>().empty());
+  EXPECT_TRUE(server->Received<CS_AutoAddSold>().empty());
+  Picture("DrillGroundWindowArmyAwayRefused");
+  // Back at home the hint returns in its place, and the buttons their colour.
   Tap(window->_formation->_toggleGroup->Find("team2"));
   Frame(2);
+  EXPECT_FALSE(Shows("Leave this army? Your changes will be lost.")) << AllTexts();
   EXPECT_FALSE(away->node->ActiveInHierarchy());
   EXPECT_TRUE(window->_formation->_editHint->ActiveInHierarchy());
+  EXPECT_EQ(saturation("onekey/dissolve"), 1);
 }
 
 TEST_F(ArmyPickerJourney, AChangedArmyIsSavedBeforeItIsHandedOverAndClosingHandsOverNothing) {

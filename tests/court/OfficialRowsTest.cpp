@@ -130,6 +130,19 @@ TEST_F(OfficialRowsTest, ABonusIsDividedByItsFormatTowardZero) {
     EXPECT_EQ(row->behind->PlainText(), c.shown) << c.value << "/" << c.format;
   }
 
+  // A row with a form of its own reads the same in the ranks' chart as in the offices window.
+  const AdditiveDefine signed_{.Id = 1, .Value = 50, .DescId = 67040, .ValueFormat = "+{0}%", .Format = 10};
+  SetRows<AdditiveDefine>({signed_});
+  const auto chart = BuffRow(), offices = BuffRow();
+  chart->ShowPlus(signed_);
+  offices->ShowData({1, 50});
+  EXPECT_EQ(chart->behind->PlainText(), "+5%");
+  EXPECT_EQ(offices->behind->PlainText(), "+5%");
+  chart->ShowNormalAndPlus(signed_,
+                           AdditiveDefine{.Value = 150, .DescId = 67040, .ValueFormat = "+{0}%", .Format = 10});
+  EXPECT_EQ(chart->forward->PlainText(), "+5%");
+  EXPECT_EQ(chart->behind->PlainText(), "+15%");
+
   const auto row = BuffRow();
   row->ShowNormalAndPlus(AdditiveDefine{.Value = 150, .DescId = 67040, .Format = 100},
                          AdditiveDefine{.Value = -250, .DescId = 67040, .Format = 100});

@@ -20,7 +20,7 @@
 namespace game {
 namespace {
 
-constexpr int32_t kDeputy = 2, kMember = 8;
+constexpr int32_t kDeputy = 2, kElder = 3, kMember = 8;
 constexpr int kGold = 10, kFood = 13, kFund = 21, kHonour = 23, kGuildExperience = 29;
 constexpr int32_t kFundShopFood = 1001;  // 20000 food and wood for 200 of the fund
 constexpr int64_t kAdmitsAtOnce = 101;
@@ -93,6 +93,8 @@ TEST_F(GuildBelongingsTest, ADutyTakesNoMoreHoldersThanItsPlacesAndOnlyAnAppoint
   EXPECT_TRUE(Await(Guild().GangSetDuty(cedric, kDeputy)));
   EXPECT_EQ(Member("Cedric Marsh")->Duty, kDeputy);
   EXPECT_FALSE(Await(Guild().GangSetDuty(dara, kDeputy))) << "a third deputy";
+  Frame(2);
+  EXPECT_TRUE(Shows("Every place of that duty is taken.")) << "the refusal says why";
   EXPECT_EQ(Member("Dara Quill")->Duty, kMember);
   int deputies = 0;
   for (const auto& unit : Members()) deputies += unit->Duty == kDeputy ? 1 : 0;
@@ -113,6 +115,31 @@ TEST_F(GuildBelongingsTest, ADutyTakesNoMoreHoldersThanItsPlacesAndOnlyAnAppoint
   EXPECT_FALSE(Await(Guild().GangSetDuty(mate, kMember == before ? kDeputy : kMember)));
   EXPECT_EQ(Member("Cedric Marsh")->Duty, before);
   EXPECT_FALSE(Await(Guild().GangSetDuty(Me().Data().Id, kDeputy))) << "nor himself";
+}
+
+// The stand-ins hold only the duties their guild's level opens: a new guild's and a young guild's Elders (open from
+// level 3) serve as members, while an older guild keeps its Elder.
+TEST_F(GuildBelongingsTest, StandInsHoldOnlyTheDutiesTheirGuildsLevelOpens) {
+  const auto heldOpenDuties = [&](int32_t level) {
+    bool elder = false;
+    for (const auto& unit : Members()) {
+      EXPECT_LE(ToGangDutyDefine(unit->Duty)->OpenLv, level) << unit->Name << " holds duty " << unit->Duty;
+      elder = elder || unit->Duty == kElder;
+    }
+    return elder;
+  };
+  Found();
+  ASSERT_EQ(Guild().mainData->Gang->Level, 1);
+  ASSERT_EQ(ToGangDutyDefine(kElder)->OpenLv, 3);
+  EXPECT_FALSE(heldOpenDuties(1));
+  EXPECT_EQ(Member("Brenna Holt")->Duty, kMember);
+
+  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  const int32_t level = Guild().mainData->Gang->Level;
+  ASSERT_GE(level, 3);
+  EXPECT_TRUE(heldOpenDuties(level)) << "a guild of level " << level << " has its Elder";
 }
 
 // The fund is the guild's purse and the honour the lord's: a member who leaves leaves the fund with the guild, and

@@ -266,6 +266,10 @@ TEST_F(HeroSkillsJourney, ABookTeachesAPassiveSkillAndTwoBooksBindIntoANewOne) {
   EXPECT_TRUE(Shows("The two books are bound into a new one!"));
   EXPECT_TRUE(compose->selectedItemList.empty());
   EXPECT_TRUE(compose->selectSkillUI_result->itemBase);
+  // The binding's flourish is a moment's: it leaves the new book's icon and name to be read.
+  Advance(2s);
+  EXPECT_FALSE(compose->SucEffct->ActiveInHierarchy()) << "the flourish still covers the new book";
+  Picture("SkillOperationWindowBound");
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(kSteadyHands) + UIUtils::GetItemNumByConfigId(kQuickMarch), 2);
 }
 

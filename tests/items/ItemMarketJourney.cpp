@@ -22,6 +22,7 @@
 #include "items/market/ItemMarketWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/shop/Market.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -169,6 +170,26 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   // The goods not open yet say what opens them beside their dimmed price and button, not over them.
   EXPECT_TRUE(RowOf(111)->NotOpenMask->ActiveSelf());
   EXPECT_THAT(FaultsOnTheCards(), testing::IsEmpty());
+  // A name of two lines under its icon ends inside its card's drawn frame, a locked card's too.
+  for (const Ref<ItemMarketListViewItem>& row : ShownRows()) {
+    test::ExpectItemNamesWithin(row->node, CanvasSpace::ScreenRect(row->node), -3);
+  }
+
+  // The amount window for goods of a two-line name: the name under its icon ends above the slider.
+  Tap(RowOf(kTimber)->BuyButton->node);
+  Frame(2);
+  ASSERT_TRUE(IsShown("ItemMarketChooseNumWindow"));
+  {
+    const auto window = UIManager::Instance().FindWindow<ItemMarketChooseNumWindow>();
+    Layout::RebuildNow(window->node);
+    const auto name = WordsOnScreen(window->ToBuyItem->vItemName);
+    ASSERT_TRUE(name);
+    // The screen counts y upwards: the name's foot stands above the slider's top.
+    EXPECT_GT(name->Min().y, CanvasSpace::ScreenRect(window->Slider->node).Max().y) << "the name runs into the slider";
+  }
+  Tap("ItemMarketChooseNumWindow/mainRoot/header/close");
+  Frame(2);
+  ASSERT_FALSE(IsShown("ItemMarketChooseNumWindow"));
 
   // Ten loaves may be bought: the amount window, three of them.
   const int bread = UIUtils::GetItemNumByConfigId(kBread);

@@ -17,6 +17,7 @@
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
+#include "player/rankings/RankingBoard.h"
 #include "protocol/army/Armies.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/heroes/Heroes.h"
@@ -370,7 +371,8 @@ TEST_F(ArenaJourney, AnAttackWithAnEmptyArmyIsRefusedWithWords) {
 }
 
 TEST_F(ArenaJourney, TheShopAndTheLeaderboardOpenOverTheArena) {
-  ASSERT_TRUE(OpenArena());
+  const auto arena = OpenArena();
+  ASSERT_TRUE(arena);
   Tap("PvpWindow/mainRoot/body/tools/shop");
   Frame(3);
   EXPECT_TRUE(IsShown("ItemMarketWindow")) << AllTexts();
@@ -379,9 +381,15 @@ TEST_F(ArenaJourney, TheShopAndTheLeaderboardOpenOverTheArena) {
   EXPECT_THAT(CutTexts("ItemMarketWindow"), testing::IsEmpty());
   UIManager::Instance().FindWindow("ItemMarketWindow")->FinishWindow();
   Frame(2);
+  const std::string rank = arena->rankNum->Value();
   Tap("PvpWindow/mainRoot/body/tools/rank");
   Frame(3);
   EXPECT_TRUE(IsShown("RankingBoard")) << AllTexts();
+  // One ladder: the board's own place is the rank that the arena shows, also below the places listed.
+  const auto board = UIManager::Instance().FindWindow<RankingBoard>();
+  ASSERT_TRUE(board);
+  EXPECT_EQ(rank, "500");
+  EXPECT_EQ(board->MyRankText->Value(), rank);
   Picture("PvpLeaderboard");
 }
 

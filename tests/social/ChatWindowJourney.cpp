@@ -1,5 +1,6 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/render/Rendering.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "engine/text/TextLayout.h"
@@ -245,6 +246,28 @@ TEST_F(ChatWindowJourney, ALongLineWrapsInsideItsBubbleAndItsRow) {
   const Ref<SpeechBubble> brief = shown(list->ContentAt(list->DataCount() - 1))->speechBubble;
   EXPECT_FLOAT_EQ(brief->node->Size().x, brief->selfText->PreferredWidth() + 30);
   Picture("ChatWindowOwnLongLine");
+}
+
+TEST_F(ChatWindowJourney, ALongLineBeingWrittenShowsItsEndAndGoesWhole) {
+  ASSERT_TRUE(OpenFromTheHud());
+  Chat().unlockChatBuildingLv = 1;
+  const Ref<InputField> field = Find("ChatWindow/input/line")->Get<InputField>();
+  const Rect view = CanvasSpace::ScreenRect(Find("ChatWindow/input/line/view"));
+  // Two lines as long, of other letters: the field draws each, its end in view.
+  std::vector<std::vector<Color32>> drawn;
+  for (const char letter : {'m', 'W'}) {
+    Type("ChatWindow/input/line", std::string(240, letter));
+    Frame(2);
+    const Rect end = field->Label()->CharacterBox(240);
+    EXPECT_TRUE(view.Contains(CanvasSpace::LocalToScreen(field->Label()->node, end.Center()))) << letter;
+    drawn.push_back(Rendering::Capture().pixels);
+  }
+  EXPECT_NE(drawn[0], drawn[1]) << "the field draws nothing";
+  Picture("ChatWindowLongInput");
+  Tap("ChatWindow/input/send");
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_PlayerChat>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_PlayerChat>().back()->Msg, std::string(240, 'W'));
 }
 
 TEST_F(ChatWindowJourney, TabsMarkUnreadChannelsAndTheGuildIsLockedWithoutOne) {

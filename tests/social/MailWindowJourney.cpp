@@ -587,6 +587,33 @@ TEST_F(MailWindowJourney, AMessageIsAnsweredAndItsMarkupStaysText) {
   EXPECT_EQ(window->sendMailWindow->nameInput->Text(), "Edric");
 }
 
+// A guild mate whom the chooser's guild tab offers is one whom the mail reaches.
+TEST_F(MailWindowJourney, AGuildMateFromTheChooserIsWrittenTo) {
+  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(New<FlagData>(), "Oak Shield", "OAK", "")));
+  ASSERT_TRUE(OpenOnTab(0));
+  Tap("MailWindow/tabs/tab6");
+  Frame(2);
+  const std::string page = "MailWindow/page/write/page", chooser = page + "/chooser/panel";
+  Tap(page + "/to/choose");
+  Frame(3);
+  Tap(chooser + "/head/tabs/guild");
+  Frame(3);
+  ASSERT_FALSE(IsShown(chooser + "/players/none"));
+  const std::string mate = TextOf(chooser + "/players/rows/player0/name");
+  ASSERT_FALSE(mate.empty());
+  Tap(chooser + "/players/rows/player0/actions/add");
+  Frame(2);
+  Tap(chooser + "/head/close");
+  EXPECT_EQ(TextOf(page + "/to/receivers"), mate);
+  Type(page + "/subject/title", "The muster");
+  Type(page + "/words/content", "Bring your spears at dawn.");
+  Tap(page + "/footer/send");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_MailSend>().size(), 1u);
+  EXPECT_TRUE(Shows("The mail is on its way.")) << AllTexts();
+  EXPECT_FALSE(Shows("The mail did not reach"));
+}
+
 TEST_F(MailWindowJourney, ChoosingReceiversAndBlockingALord) {
   ASSERT_TRUE(OpenOnTab(0));
   Tap("MailWindow/tabs/tab6");

@@ -1,6 +1,7 @@
 #include "engine/text/InputField.h"
 
 #include "engine/canvas/Canvas.h"
+#include "engine/render/Rendering.h"
 #include "engine/scene/Template.h"
 #include "support/ScreenTest.h"
 
@@ -98,6 +99,27 @@ TEST_F(InputFieldTest, ScrollsToKeepTheCaretInView) {
   EXPECT_TRUE(IsInView(40) && !IsInView(0));
   Key(Keys::Enter);
   EXPECT_TRUE(IsInView(0));
+}
+
+TEST_F(InputFieldTest, ALineOfAnyLengthShowsItsEndAndItsCaret) {
+  const auto redPixels = [] {
+    return static_cast<int>(std::ranges::count(Rendering::Capture().pixels, Color32{255, 0, 0, 255}));
+  };
+  for (const std::string align : {"Left", "Center", "Right"}) {
+    for (const size_t length : {40, 240, 1000}) {
+      SCOPED_TRACE(align + " " + std::to_string(length));
+      Show(R"(textColor="#ff0000" align=")" + align + "\"");
+      Type("field", std::string(length, 'm'));
+      Frame();
+      EXPECT_TRUE(IsInView(length) && !IsInView(0));
+      EXPECT_GT(redPixels(), 40);  // the last letters and the caret, drawn
+      Key(Keys::Home);
+      EXPECT_TRUE(IsInView(0));
+      EXPECT_GT(redPixels(), 40);
+      field->node->Destroy();
+      Frame();
+    }
+  }
 }
 
 TEST_F(InputFieldTest, MovesBetweenLines) {

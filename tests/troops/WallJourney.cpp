@@ -72,7 +72,7 @@ TEST_F(WallJourney, AQuickRepairAsksWithItsPriceAndRestoresTheWallForGold) {
   const int64_t gold = server->CurrentPlayer().Count(sandbox::kGold);
   Tap("WallDefWindow/quick/quickRepair");
   Frame(2);
-  EXPECT_TRUE(Shows("Repair the wall at once for 100?"));
+  EXPECT_TRUE(Shows("Repair the wall at once for 100 gold?"));
   Picture("WallDefWindowQuickRepair");
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);

@@ -137,8 +137,22 @@ TEST_F(ItemViewsJourney, ItemsGrowInAndTheWindowClosesOnlyOnceTheyAreIn) {
   EXPECT_TRUE(window->CanCloseWindow());
   Picture("ItemsGainWindow");
   Tap("ItemsGainWindow/_backGround");
+  // While the items fly off the notice is gone: a title and a "tap" line left over them read as a second notice.
+  Advance(300ms);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<ItemsGainWindow>());
+  EXPECT_FALSE(Shows("Items gained")) << AllTexts();
+  EXPECT_FALSE(Shows("Tap anywhere to continue")) << AllTexts();
+  EXPECT_FALSE(IsShown("ItemsGainWindow/_backGround"));
+  Picture("ItemsGainWindowFlying");
   Advance(2s);
   EXPECT_FALSE(UIManager::Instance().FindWindow<ItemsGainWindow>());
+
+  // Shown again, the window is whole again.
+  UIUtils::ShowItemGotWindow(List<IntPair>{{10, 500}}, false);
+  Advance(1s);
+  EXPECT_TRUE(Shows("Items gained")) << AllTexts();
+  EXPECT_TRUE(Shows("Tap anywhere to continue")) << AllTexts();
+  EXPECT_TRUE(IsShown("ItemsGainWindow/_backGround"));
 }
 
 TEST_F(ItemViewsJourney, TheFirstTapAfterTheItemsFlyOffReachesTheWindowBelow) {

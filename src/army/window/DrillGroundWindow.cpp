@@ -17,6 +17,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
@@ -35,6 +36,7 @@
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
+#include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -630,7 +632,40 @@ void DrillGroundWindow::SelectTeam(int teamId, Action callback, bool isCheck) {
   team->SelectTeam({this, leave}, isCheck);
 }
 
-void DrillGroundWindow::RefreshTeam() { _formation->RefreshFormation(); }
+void DrillGroundWindow::RefreshTeam() {
+  _formation->RefreshFormation();
+  GreyWhatAnAwayArmyRefuses();
+}
+
+bool DrillGroundWindow::IsAway() const {
+  const auto team = Army().GetSelectTeam();
+  const auto queues = GameDocument::Instance()->FuncQueueManager;
+  return Army().GetUseTeamType() == TeamType::Regular && team && queues && !queues->ArmyIsIdle(team->GetTeamId());
+}
+
+// An army that is away keeps its groups until it is home, and the server refuses any change to it: the buttons that
+// would change it are greyed, and a tap on one still says why.
+void DrillGroundWindow::GreyWhatAnAwayArmyRefuses() {
+  if (!_onekeyOperation) return;
+  const bool away = IsAway();
+  List<Ref<Node>> buttons;
+  for (const std::string_view name : {"dissolve", "deploy", "supply"}) buttons.push_back(_onekeyOperation->Find(name));
+  if (calldata && calldata->checkArmy && calldata->checkIdle)
+    buttons.push_back(_onekeyOperation->Parent()->Find("confirm"));
+  // Only what this greyed gets its colour back; a graphic with a material of its own is left alone either way.
+  for (const Ref<Graphic>& graphic : greyed_) {
+    if (graphic) UISpecialEffectExtension::SetSaturation(graphic, away ? 0 : 1);
+  }
+  if (!away) return;
+  for (const Ref<Node>& button : buttons) {
+    if (!button) continue;
+    for (const Ref<Graphic>& graphic : button->GetAllInChildren<Graphic>(true)) {
+      if (graphic->GetMaterial()) continue;
+      UISpecialEffectExtension::SetSaturation(graphic, 0);
+      greyed_.push_back(graphic);
+    }
+  }
+}
 
 void DrillGroundWindow::RefreshTeam(int teamId) {
   Army().CurTeamIndex = teamId;
@@ -685,6 +720,7 @@ void DrillGroundWindow::OnClick_OneKeyOperation(int id) {
 void DrillGroundWindow::OneKeyDissolve() {
   const auto team = Army().GetSelectTeam();
   if (!team || !team->IsNotEmpty()) return;
+  if (IsAway()) return Tip(kArmyAway);
   team->RemoveAll();
   Army().UpdatePoint();
   InitGenList();
@@ -694,6 +730,10 @@ void DrillGroundWindow::OneKeyDissolve() {
 Task<> DrillGroundWindow::OneKeySupply() {
   const auto team = Army().GetSelectTeam();
   if (!team) co_return;
+  if (IsAway()) {
+    Tip(kArmyAway);
+    co_return;
+  }
   // The supply's reply must not be taken for the save's: it is asked for once the save has been answered.
   if (team->CheckFormationChange() && !co_await Army().Send_SaveFormationConfig(team)) co_return;
   if (!co_await Army().Send_OneKeySupply(team->GetTeamId())) co_return;

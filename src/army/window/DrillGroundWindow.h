@@ -12,6 +12,7 @@
 namespace engine {
 class Camera;
 class Canvas;
+class Graphic;
 class Image;
 class Scene;
 class Text;
@@ -250,6 +251,9 @@ class DrillGroundWindow : public WindowBase {
   void DoDisactive() override;
 
  private:
+  /// The selected regular army is away on the map.
+  bool IsAway() const;
+  void GreyWhatAnAwayArmyRefuses();
   /// The picker's confirm: saves a changed army, warns about disloyal heroes, then gives the army's id.
   static Task<> HandOver(Ptr<ArmyFormation> team, Callback<void(int)> callback, bool checkLoyalty);
   /// Shows the own armies' panels, or the aid view's.
@@ -265,6 +269,8 @@ class DrillGroundWindow : public WindowBase {
   void BindYard(Ref<Scene> scene);
 
   bool confirmed_ = false;
+  /// The graphics of the buttons greyed while the selected army is away.
+  List<Ref<Graphic>> greyed_;
   /// The yard; one load at a time.
   Ref<Scene> scene_;
   bool loading_ = false;

@@ -114,7 +114,11 @@ void CanvasPainter::Visit(Node& node, Context context, bool isTop) {
 
   const bool shaped = graphic && roles.mask && roles.mask->Shaped();
   const bool shown = graphic && (!roles.mask || roles.mask->ShowGraphic());
-  if (shown && context.alpha > 0 && !(context.clip && IsFarOutside(bounds, *context.clip))) {
+  const auto farOutside = [&] {
+    return IsFarOutside(bounds, *context.clip) &&
+           IsFarOutside(BoundsOf(graphic->Reach(), context.toRoot), *context.clip);
+  };
+  if (shown && context.alpha > 0 && !(context.clip && farOutside())) {
     AddGraphic(*graphic, context, context.stencilDepth > 0 ? StencilMode::Test : StencilMode::Off, true);
   }
 

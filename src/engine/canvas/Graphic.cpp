@@ -31,6 +31,8 @@ void Graphic::SetRaycastTarget(bool target) {
   if (std::exchange(raycastTarget_, target) != target) Repaint();
 }
 
+Rect Graphic::Reach() { return node->LocalRect(); }
+
 void Graphic::SetMeshDirty() {
   meshDirty_ = true;
   Repaint();

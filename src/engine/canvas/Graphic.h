@@ -37,6 +37,9 @@ class Graphic : public CanvasElement {
   const GraphicMesh& CurrentMesh();
   /// An asset that it names was not there when the mesh was built. The canvas tries again now and then.
   virtual bool IsWaitingForAsset() const { return false; }
+  /// Where in its node's space the mesh may reach, when that is beyond its rectangle (a line of text longer than
+  /// its box): a mask drops a graphic by it only when even this lies far outside.
+  virtual Rect Reach();
 
   void DeclareRole(CanvasRoles& roles) final;
   void OnFieldsChanged() override;

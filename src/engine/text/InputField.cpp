@@ -24,6 +24,13 @@ class InputMarks : public Graphic {
     if (std::exchange(marks_, marks) != marks) SetMeshDirty();
   }
 
+  Rect Reach() override {
+    Rect reach = node->LocalRect();
+    for (const auto& [rect, color] : marks_)
+      reach = Rect::FromMinMax(glm::min(reach.Min(), rect.Min()), glm::max(reach.Max(), rect.Max()));
+    return reach;
+  }
+
  protected:
   void BuildMesh(GraphicMesh& mesh) override {
     for (const auto& [rect, color] : marks_) mesh.AddRect(rect, {}, color);

@@ -197,6 +197,13 @@ void Text::AppendEllipsis(float pixelsPerUnit) {
   for (size_t i = first; i < quads_.size(); ++i) quads_[i].character = layout_.ShownCount();
 }
 
+// A line that does not wrap runs on past the box, as far as its last character.
+Rect Text::Reach() {
+  const Rect box = node->LocalRect(), first = CharacterBox(0), last = CharacterBox(CurrentLayout().ShownCount());
+  return Rect::FromMinMax(glm::min(glm::min(box.Min(), first.Min()), last.Min()),
+                          glm::max(glm::max(box.Max(), first.Max()), last.Max()));
+}
+
 std::vector<GlyphQuad> Text::CharacterQuads() {
   std::vector<GlyphQuad> result(Shaped().characters.size());
   for (size_t i = 0; i < result.size(); ++i) {

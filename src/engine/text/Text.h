@@ -62,6 +62,7 @@ class Text : public Graphic, public Measurable {
   size_t CharacterAt(Vec2 localPoint);
   /// Exactly one for each character. One that draws nothing has no page and an empty rectangle at its pen.
   std::vector<GlyphQuad> CharacterQuads();
+  Rect Reach() override;
 
   void OnFieldsChanged() override;
 

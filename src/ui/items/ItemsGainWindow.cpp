@@ -35,7 +35,9 @@ Task<> ItemsGainWindow::ShowItems(List<UIUtils::ItemConfigIdAndNumber> configIdA
   _isClosed = false;
   _canCloseWindow = false;
   flying_ = false;
+  _backGround->SetActive(true);
   _backGround->Get<Graphic>()->SetRaycastTarget(true);
+  _clickText->node->SetActive(true);
   if (normalTitleImg) normalTitleImg->SetActive(!extra);
   if (extraTitleImg) extraTitleImg->SetActive(extra);
   AudioManager::PlaySound(kAppearSound);
@@ -95,6 +97,11 @@ Task<> ItemsGainWindow::TextColor() {
 Task<> ItemsGainWindow::FlyOnbyOne() {
   flying_ = true;
   _backGround->Get<Graphic>()->SetRaycastTarget(false);
+  // The notice itself goes at once: a title and a "tap" line left over the flight would read as a second notice.
+  _backGround->SetActive(false);
+  _clickText->node->SetActive(false);
+  if (normalTitleImg) normalTitleImg->SetActive(false);
+  if (extraTitleImg) extraTitleImg->SetActive(false);
   for (const Ref<ItemShowView>& view : _itemShowViews) view->SetActive(false);
   while (!_itemShowViews.empty()) {
     co_await WaitSeconds(0.1f, this);
