@@ -134,7 +134,8 @@ TEST_F(CityGoodsJourney, LearnedTechnologiesAndTalentsGiveTheBonusesTheirWindows
 
 TEST_F(CityGoodsJourney, ASecondCityTrainsOnlyWhileHeldAndItsSoldiersJoinTheLordsTroops) {
   constexpr int kRavenhold = 6;
-  const CS_CitySimulateCampMake order{.CityId = kRavenhold, .Pos = 102, .SoldId = kSwordsman, .SoldNum = 10};
+  // The blade camp, which trains swordsmen.
+  const CS_CitySimulateCampMake order{.CityId = kRavenhold, .Pos = 103, .SoldId = kSwordsman, .SoldNum = 10};
   const int64_t food = Me().Count(kFood);
   EXPECT_FALSE(Ask<SC_CitySimulate>(order));
   EXPECT_EQ(Me().Count(kFood), food);
@@ -149,13 +150,13 @@ TEST_F(CityGoodsJourney, ASecondCityTrainsOnlyWhileHeldAndItsSoldiersJoinTheLord
   const auto city = Ask<SC_CitySimulate>(order);
   ASSERT_TRUE(city);
   EXPECT_EQ(Me().Count(kFood), food - 10 * 50);
-  const auto camp = city->Camps.Find([](const auto& each) { return each->Pos == 102; });
+  const auto camp = city->Camps.Find([](const auto& each) { return each->Pos == 103; });
   ASSERT_TRUE(camp && camp->SoldId == kSwordsman);
   AdvanceOnline(std::chrono::milliseconds(camp->EndTime - sandbox::Now() + 1000));
   EXPECT_EQ(trained(), before + 10);
   const auto after = Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold});
   ASSERT_TRUE(after);
-  EXPECT_EQ(after->Camps.Find([](const auto& each) { return each->Pos == 102; })->SoldId, 0);
+  EXPECT_EQ(after->Camps.Find([](const auto& each) { return each->Pos == 103; })->SoldId, 0);
 }
 
 TEST_F(CityGoodsJourney, ACancelGivesBackEverythingItWasChargedAsItsQuestionSays) {
