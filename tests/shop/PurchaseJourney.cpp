@@ -13,7 +13,6 @@
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/io/Clock.h"
-#include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
@@ -196,11 +195,9 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
     const std::string currency = price.substr(0, price.find_first_of("0123456789"));
     ASSERT_FALSE(currency.empty()) << price;
     EXPECT_TRUE(pack->OldPriceText->Value().starts_with(currency)) << pack->OldPriceText->Value();
-    // The worth is in gold, and says so beside its figure.
-    const Ref<Image> unit = pack->GoodsValueText->node->Parent()->Find("unit")->Get<Image>();
-    ASSERT_TRUE(unit);
-    EXPECT_TRUE(unit->node->ActiveInHierarchy());
-    EXPECT_EQ(unit->GetSprite()->name, "GoldIcon");
+    // The worth is a plain number, with no unit beside it.
+    EXPECT_EQ(pack->GoodsValueText->Value(), "3000");
+    EXPECT_FALSE(pack->GoodsValueText->node->Parent()->GetInChildren<Image>());
   }
   Picture("RmbShopWindowPacks");
   Tap("RmbShopWindow/tabs/limited");

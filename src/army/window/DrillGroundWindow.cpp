@@ -730,10 +730,6 @@ void DrillGroundWindow::OneKeyDissolve() {
 Task<> DrillGroundWindow::OneKeySupply() {
   const auto team = Army().GetSelectTeam();
   if (!team) co_return;
-  if (IsAway()) {
-    Tip(kArmyAway);
-    co_return;
-  }
   // The supply's reply must not be taken for the save's: it is asked for once the save has been answered.
   if (team->CheckFormationChange() && !co_await Army().Send_SaveFormationConfig(team)) co_return;
   if (!co_await Army().Send_OneKeySupply(team->GetTeamId())) co_return;
