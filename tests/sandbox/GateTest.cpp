@@ -15,7 +15,9 @@ namespace {
 
 // The features whose requests declare every field; each joins once its rules are declared, and the list goes once
 // every feature is in it.
-const std::set<std::string, std::less<>> kDeclaredFeatures = {"Troops"};
+const std::set<std::string, std::less<>> kDeclaredFeatures = {
+    "Troops",
+};
 
 TEST(GateTest, EveryRequestOfADeclaredFeatureNamesWhatEachOfItsFieldsIs) {
   for (const auto& [id, gate] : RuleBook::Instance().gates) {
