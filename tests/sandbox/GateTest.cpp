@@ -16,9 +16,14 @@ namespace {
 // The features whose requests declare every field; each joins once its rules are declared, and the list goes once
 // every feature is in it.
 const std::set<std::string, std::less<>> kDeclaredFeatures = {
+    "Guide",
     "Hospital",
+    "RedPoint",
     "Research",
+    "SignIn",
     "Troops",
+    "Wall",
+    "Watchtower",
 };
 
 TEST(GateTest, EveryRequestOfADeclaredFeatureNamesWhatEachOfItsFieldsIs) {
