@@ -18,6 +18,7 @@ namespace {
 const std::set<std::string, std::less<>> kDeclaredFeatures = {
     "City",
     "Guide",
+    "Hud",
     "Hospital",
     "RedPoint",
     "Research",
