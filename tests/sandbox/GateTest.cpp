@@ -22,6 +22,7 @@ const std::set<std::string, std::less<>> kDeclaredFeatures = {
     "Hud",
     "Hospital",
     "RedPoint",
+    "Player",
     "Quests",
     "Research",
     "SignIn",

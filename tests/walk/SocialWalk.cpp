@@ -125,6 +125,14 @@ WALK_QUIET(Social) {
 
 WALK_UNTAPPED(Social) {
   return {
+      Untapped{.request = "CS_Get_rank_info",
+               .what = "asks for a page of the power ranking near the top of a 32-bit number, far past its last",
+               .send =
+                   [](Walk& w) {
+                     const auto page = w.Ask<game::SC_Get_rank_info>(
+                         game::CS_Get_rank_info{.RankType = 1, .Index = std::numeric_limits<int32_t>::max() - 1});
+                     return w.Replied() && page.MaxCount > 0;
+                   }},
       Untapped{.request = "CS_MailReceive",
                .what = "collects a mail that the lord does not have",
                .prepare = AGift,
