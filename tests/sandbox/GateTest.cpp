@@ -17,6 +17,7 @@ namespace {
 // every feature is in it.
 const std::set<std::string, std::less<>> kDeclaredFeatures = {
     "Activities",
+    "Army",
     "Bounties",
     "City",
     "Guide",
