@@ -250,7 +250,7 @@ bool AtFullStrength(const SysArmyInfo& army) {
 // Dispatches an army of that hero with so many idle swordsmen to the held county's first slot, as the garrison
 // window's confirm sends the composition (the hero's level and the troops he leads from his record), in that many
 // groups (more than one as no window would); whether the county's garrison lists it then.
-bool Dispatch(Walk& w, int heroId, int soldiers, std::optional<int> most = {}, int groups = 1) {
+bool Dispatch(Walk& w, int heroId, int soldiers, std::optional<int> most = {}, int groups = 1, int slot = 1) {
   const auto hero = game::GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId);
   const auto record = hero ? hero->dynamicData() : nullptr;
   List<Ptr<SysArmyGroupInfo>> composition;
@@ -264,8 +264,17 @@ bool Dispatch(Walk& w, int heroId, int soldiers, std::optional<int> most = {}, i
                                                        .Level = record ? record->Level : 1}));
   }
   const auto garrison =
-      w.Ask<SC_SysArmyDef>(CS_DispatchArmyMake{.Cityid = kWestmarch, .ArmyId = 1, .ArmyDispatch = composition});
-  return std::ranges::any_of(garrison.ArmyDispatch, [](const auto& army) { return army->ArmyId == 1; });
+      w.Ask<SC_SysArmyDef>(CS_DispatchArmyMake{.Cityid = kWestmarch, .ArmyId = slot, .ArmyDispatch = composition});
+  return std::ranges::any_of(garrison.ArmyDispatch, [&](const auto& army) { return army->ArmyId == slot; });
+}
+
+// The second hero, idle in a new role, whom the garrison window's hero list offers.
+constexpr int kIdleHero = 10054;
+
+// The hero's state as the client's hero list holds it.
+HeroState StateOf(int heroId) {
+  const auto hero = game::GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId);
+  return hero && hero->dynamicData() ? hero->dynamicData()->State : HeroState::Idle;
 }
 
 // An order of the garrison window's buttons for the county's system army: 0 recruits, 1 recruits for gold.
@@ -776,6 +785,32 @@ WALK_ROWS(WorldMap) {
                 return army && AtFullStrength(*army);
               },
           .countsDown = true},
+      Row{.request = "CS_DispatchArmyMake",
+          .what = "sends an idle hero with fifty idle swordsmen to a held county's first slot: the soldiers leave the "
+                  "idle ones and the hero is dispatched; the same army again moves none",
+          .prepare = [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
+          .shown = [](Walk&) { return Goods{{Soldiers(1001), -50}}; },
+          .send = [](Walk& w) { Dispatch(w, kIdleHero, 50); },
+          .check =
+              [](Walk& w) {
+                EXPECT_EQ(StateOf(kIdleHero), HeroState::DispatchCitywar);
+                EXPECT_TRUE(w.Ask<SC_SysArmyDef>(CS_SysArmyDef{.CityId = kWestmarch}).ArmyDispatch.Count() == 1);
+              }},
+      Row{.request = "CS_DispatchArmyMake",
+          .what = "recalls the army of a county's first slot: its fifty swordsmen are idle again and its hero at "
+                  "home; a recall of the empty slot moves none",
+          .prepare =
+              [](Walk& w) {
+                w.Command(fmt::format("hold {}", kWestmarch));
+                ASSERT_TRUE(Dispatch(w, kIdleHero, 50));
+              },
+          .shown = [](Walk&) { return Goods{{Soldiers(1001), 50}}; },
+          .send = [](Walk& w) { w.Ask<SC_SysArmyDef>(CS_DispatchArmyMake{.Cityid = kWestmarch, .ArmyId = 1}); },
+          .check =
+              [](Walk& w) {
+                EXPECT_EQ(StateOf(kIdleHero), HeroState::Idle);
+                EXPECT_TRUE(w.Ask<SC_SysArmyDef>(CS_SysArmyDef{.CityId = kWestmarch}).ArmyDispatch.empty());
+              }},
       Row{.request = "CS_RefreshYiJi",
           .what = "rolls the ruins' targets again with the plain refresh, at the price on its button",
           .shown = [](Walk&) { return FirstPair(game::TableLoader::GlobalConfig().WorldYiJiNormalRefresh, -1); },
@@ -1242,11 +1277,6 @@ WALK_QUIET(WorldMap) {
             "marks the first guild of the capital's contest page as the one the lord supports in its battle",
             {},
             SupportTheFirstGuild},
-      Quiet{"CS_DispatchArmyMake",
-            "names an army of the first hero and fifty idle swordsmen for a held county's first slot, which leaves "
-            "the soldiers in the city",
-            [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
-            [](Walk& w) { EXPECT_TRUE(Dispatch(w, 10027, 50)); }, true},
       Quiet{"CS_SelectOneCar",
             "chooses the yard's first cart",
             {},
@@ -1696,7 +1726,7 @@ WALK_UNTAPPED(WorldMap) {
                   if (bean->SoldId == 1001) idle += bean->SoldNum;
                 }
                 // The most the hero leads raised to match, as no window would.
-                return Dispatch(w, 10027, idle + 1, idle + 1);
+                return Dispatch(w, kIdleHero, idle + 1, idle + 1);
               }},
       Untapped{.request = "CS_BossNumBuy",
                .what = "buys one more world boss fight once the day's buys are used up or the counter is full, "
@@ -1989,7 +2019,7 @@ WALK_UNTAPPED(WorldMap) {
                    }},
       Untapped{.request = "CS_DispatchArmyMake",
                .what = "dispatches an army to a county that the lord does not hold",
-               .send = [](Walk& w) { return Dispatch(w, 10027, 50); }},
+               .send = [](Walk& w) { return Dispatch(w, kIdleHero, 50); }},
       Untapped{.request = "CS_DispatchArmyMake",
                .what = "dispatches to a held county more swordsmen than the hero leads, the most raised to match",
                .prepare =
@@ -1999,14 +2029,27 @@ WALK_UNTAPPED(WorldMap) {
                    },
                .send =
                    [](Walk& w) {
-                     const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(10027);
+                     const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(kIdleHero);
                      const int leads = hero && hero->dynamicData() ? hero->dynamicData()->Troop : 0;
-                     return Dispatch(w, 10027, leads + 100, leads + 100);
+                     return Dispatch(w, kIdleHero, leads + 100, leads + 100);
                    }},
       Untapped{.request = "CS_DispatchArmyMake",
                .what = "dispatches to a held county the same hero in two groups",
                .prepare = [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
-               .send = [](Walk& w) { return Dispatch(w, 10027, 10, {}, 2); }},
+               .send = [](Walk& w) { return Dispatch(w, kIdleHero, 10, {}, 2); }},
+      Untapped{.request = "CS_DispatchArmyMake",
+               .what = "sends to a county's second slot the hero who is away in its first, whom the hero list "
+                       "no longer offers",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("hold {}", kWestmarch));
+                     ASSERT_TRUE(Dispatch(w, kIdleHero, 50));
+                   },
+               .send = [](Walk& w) { return Dispatch(w, kIdleHero, 50, {}, 1, 2); }},
+      Untapped{.request = "CS_DispatchArmyMake",
+               .what = "sends to a held county the first hero, who leads the first army and is not idle",
+               .prepare = [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
+               .send = [](Walk& w) { return Dispatch(w, 10027, 50); }},
       Untapped{.request = "CS_CitySimulateCampMake",
                .what = "trains swordsmen in the second city's horse camp, which lists only horsemen",
                .prepare =
