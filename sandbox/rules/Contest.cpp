@@ -78,7 +78,8 @@ struct Contest {
   int32_t siegeClaimed = 0;  // a bit for each city kind
   std::map<int32_t, Garrison> garrisons;
   bool placed = false;
-  SAVED(held, pledged, pledges, supported, score, pledgingEnds, siegeClaimed, garrisons, placed);
+  int64_t siegeFrom = 0;  // the siege tasks' first day, from which they run for a week
+  SAVED(held, pledged, pledges, supported, score, pledgingEnds, siegeClaimed, garrisons, placed, siegeFrom);
 };
 
 Contest& State(Player& player) {
@@ -87,6 +88,8 @@ Contest& State(Player& player) {
     contest.placed = true;
     contest.pledgingEnds = Now() + kDay;
   }
+  // The siege tasks began the day before the lord first came to the contest, an older file's too.
+  if (contest.siegeFrom == 0) contest.siegeFrom = (contest.pledgingEnds - kDay) / kDay * kDay - kDay;
   // An older file's pledges were those of the guild served when it was written.
   for (const auto& [city, gold] : std::exchange(contest.pledged, {})) {
     contest.pledges[player.Data().GangId][city] = {.gold = gold, .at = contest.pledgingEnds - kDay};
@@ -308,10 +311,13 @@ bool Support(Player& player, const CS_CitySupportGang& request) {
 
 bool JoinBattle(Player& player, const CS_GotoBattleCity& request) {
   Contest& contest = State(player);
-  // The army picker offers only an army of the lord's at home with soldiers.
-  if (Phase(player, request.Id) != kFighting || contest.supported == 0 || !ArmyAtHome(player, request.ArmyId)) {
+  // The army picker offers only an army of the lord's at home with soldiers; the army marches to the city and stays
+  // in its battle until it is recalled.
+  const Ptr<MapCityDefine> row = City(request.Id);
+  if (!row || Phase(player, request.Id) != kFighting || contest.supported == 0 || !ArmyAtHome(player, request.ArmyId)) {
     return false;
   }
+  MarchToGreatCity(player, request.ArmyId, row->Axisx, row->Axisy, row->Id);
   contest.score += 350;
   return true;
 }
@@ -324,17 +330,21 @@ void CallToBattle(Player& player, const CS_CityCallBattle& request) {
 
 // ---- The siege task
 
+// The task runs for the week that its page shows, and only a city of its kind taken while it runs is paid.
 SC_CityAwardAct SiegeTask(Player& player, int32_t cityType) {
   Contest& contest = State(player);
   const int bit = cityType == kCounty ? 1 : 2;
-  const bool heldOne = std::ranges::any_of(contest.held, [&](const HeldCity& held) {
-    const Ptr<MapCityDefine> row = City(held.id);
-    return row && row->Type == cityType;
-  });
-  const int64_t day = Now() / kDay * kDay;
+  const int64_t start = contest.siegeFrom, end = contest.siegeFrom + 7 * kDay;
+  const bool heldOne =
+      Now() < end && std::ranges::any_of(
+                         contest.held,
+                         [&](const HeldCity& held) {
+                           const Ptr<MapCityDefine> row = City(held.id);
+                           return row && row->Type == cityType && held.since >= start && held.since < end;
+                         });
   SC_CityAwardAct act{.CityType = cityType,
-                      .StartTime = day - kDay,
-                      .EndTime = day + 6 * kDay,
+                      .StartTime = start,
+                      .EndTime = end,
                       .State = (contest.siegeClaimed & bit) != 0 ? kClaimed : (heldOne ? kClaimable : kNotYet)};
   act.Items.push_back(New<Xiaohao>(Xiaohao{.ItemId = kGold, .ItemNum = cityType == kCounty ? 300 : 150}));
   act.Items.push_back(New<Xiaohao>(Xiaohao{.ItemId = 13, .ItemNum = cityType == kCounty ? 50'000 : 20'000}));

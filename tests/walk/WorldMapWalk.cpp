@@ -1531,8 +1531,13 @@ WALK_UNTAPPED(WorldMap) {
               },
           .send = [](Walk& w) { return w.Operate(CS_RefreshEscortCar{}); }},
       Untapped{.request = "CS_RefreshEscortCar",
-               .what = "renews the caravan yard's carts with neither the writ nor the gold that its hint names",
-               .prepare = [](Walk& w) { w.Command("set 10 0"); },
+               .what = "renews the caravan yard's carts without a writ, when its hint says none is in hand and names "
+                       "no other price; gold in the purse",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("set {} 0", Writ()));
+                     w.Command("grant 10:500");
+                   },
                .send = [](Walk& w) { return w.Operate(CS_RefreshEscortCar{}); }},
       Untapped{.request = "CS_StartPersonEscort",
                .what = "sends the first cart off with an army that the lord does not have",
