@@ -28,6 +28,7 @@
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
+#include "protocol/guild/Carts.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/Escort.h"
@@ -38,6 +39,7 @@
 #include "protocol/worldmap/SystemArmies.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
+#include "sandbox/rules/Queues.h"
 #include "sandbox/rules/WorldMap.h"
 #include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Descriptions.h"
@@ -294,6 +296,22 @@ void FirstArmyOf50(Walk& w) {
 }
 
 // ---- Marches out on the map.
+
+// The first army rides with the guild's caravan that a stand-in leads: joined from the caravans' window, marked
+// ready, and on the road once the leader gives the order.
+void RideWithTheCaravan(Walk& w) {
+  constexpr int64_t kAdmitsAtOnce = 101;
+  w.Await(game::GameDocument::Instance()->GangManager->JoinGang(kAdmitsAtOnce, 1));
+  const auto cars = w.Ask<game::SC_GangCarNum>(game::CS_GangCarNum{});
+  ASSERT_FALSE(cars.Info.empty());
+  ASSERT_TRUE(w.Operate(game::CS_JoinGangCar{.Id = cars.Info[0]->Id, .ArmyId = 1}));
+  ASSERT_TRUE(w.Operate(game::CS_StartGangCar{}));
+  w.Advance(std::chrono::seconds(21));
+  // The march list shows the army away with the caravan.
+  const auto queues = sandbox::Queues(w.Me()).Queues;
+  ASSERT_TRUE(queues.Find(
+      [](const auto& queue) { return queue->TypeId == 1 && queue->State == game::QueueState::QsGangWscort; }));
+}
 
 constexpr int kFoodPoint = 13, kWorldBoss = 19, kCapital = 1;
 // The city's hourglass, which speeds up a building's upgrade and is no item of a march's speed-up window.
@@ -993,18 +1011,29 @@ WALK_ROWS(WorldMap) {
               }},
       Row{.request = "CS_GotoBattleCity",
           .what = "joins the capital's battle with the first army from its contest page, a guild supported; the "
-                  "lord's score rises as the page shows it, no goods",
+                  "lord's score rises as the page shows it, no goods, and the army marches to the city, where it "
+                  "stays: joined again, it is refused",
           .prepare =
               [](Walk& w) {
                 FirstArmyOf50(w);
                 SupportTheFirstGuild(w);
               },
           .send = [](Walk& w) { JoinTheCapitalsBattle(w, 1); },
-          .again = Again::Repeats,
           .check =
               [](Walk& w) {
                 EXPECT_TRUE(w.Replied());
-                EXPECT_GT(w.Ask<SC_CityVieInfo>(CS_CityVieInfo{.CityId = kCapital}).MyScore, 0);
+                const int32_t score = w.Ask<SC_CityVieInfo>(CS_CityVieInfo{.CityId = kCapital}).MyScore;
+                EXPECT_GT(score, 0);
+                const auto city = ToMapCityDefine(kCapital);
+                const auto march = FirstMarch(w);
+                ASSERT_TRUE(city && march) << "the army is away, on its way to the city";
+                EXPECT_EQ(std::pair(march->Endx, march->Endy), std::pair(city->Axisx, city->Axisy));
+                w.Advance(std::chrono::seconds(march->AllTime / 1000 + 1));
+                const auto there = FirstMarch(w);
+                ASSERT_TRUE(there) << "at the city, the army stays";
+                EXPECT_EQ(there->State, static_cast<int>(ArmyState::BigcityWait));
+                EXPECT_FALSE(JoinTheCapitalsBattle(w, 1)) << "an army in the battle joins it no more";
+                EXPECT_EQ(w.Ask<SC_CityVieInfo>(CS_CityVieInfo{.CityId = kCapital}).MyScore, score);
               }},
       Row{.request = "CS_CitySimulateRes",
           .what = "collects the store of the held stronghold's second city an hour after it was taken: what it "
@@ -1371,6 +1400,19 @@ WALK_UNTAPPED(WorldMap) {
       Untapped{
           .request = "CS_GotoBattle", .what = "sends an army that the lord does not have to gather", .send = gather(9)},
       Untapped{.request = "CS_GotoBattle",
+               .what = "sends to gather the first army while it rides with the guild's caravan on the road",
+               .prepare = RideWithTheCaravan,
+               .send =
+                   [](Walk& w) {
+                     const auto point = Nearest(w, kFoodPoint);
+                     w.Post(game::CS_GotoBattle{.Posx = point ? point->X : 0,
+                                                .Posy = point ? point->Y : 0,
+                                                .SceneType = point ? point->SceneTypeSub : 0,
+                                                .ArmyId = 1,
+                                                .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
+                     return FirstMarch(w) != nullptr;
+                   }},
+      Untapped{.request = "CS_GotoBattle",
                .what = "sends the first army to gather while it is away gathering",
                .prepare = firstArmyAway,
                .send = gather(1)},
@@ -1452,6 +1494,20 @@ WALK_UNTAPPED(WorldMap) {
                      const auto before = w.Me().Count(kGold);
                      w.Ask<game::SC_ViewCity>(game::CS_CityAward{.Oper = 2, .CityId = kRavenhold});
                      return w.Me().Count(kGold) != before;
+                   }},
+      Untapped{.request = "CS_CityAwardActGet",
+               .what = "claims the county siege task's reward for a county taken after the end that the task's page "
+                       "shows",
+               .prepare =
+                   [](Walk& w) {
+                     const auto task = w.Ask<game::SC_CityAwardAct>(game::CS_CityAwardAct{.CityType = kCountyType});
+                     ASSERT_GT(task.EndTime, sandbox::Now());
+                     w.Command(fmt::format("clock {}s", (task.EndTime - sandbox::Now()) / 1000 + 1));
+                     w.Command(fmt::format("hold {}", kWestmarch));
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_CityAwardAct>(game::CS_CityAwardActGet{.CityType = kCountyType}).State == 2;
                    }},
       Untapped{.request = "CS_CityAwardActGet",
                .what = "claims the county siege task's reward with no county held",
