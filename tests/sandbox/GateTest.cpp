@@ -16,6 +16,13 @@ namespace {
 // The features whose requests declare every field; each joins once its rules are declared, and the list goes once
 // every feature is in it.
 const std::set<std::string, std::less<>> kDeclaredFeatures = {
+    "Dispatch",
+    "Equipment",
+    "HeroGrowth",
+    "HeroSkills",
+    "Heroes",
+    "Items",
+    "Treasure",
     "Troops",
 };
 
