@@ -22,8 +22,13 @@ const std::set<std::string, std::less<>> kDeclaredFeatures = {
     "HeroSkills",
     "Heroes",
     "Items",
+    "Market",
+    "Recharge",
+    "Shop",
+    "Tavern",
     "Treasure",
     "Troops",
+    "WishPool",
 };
 
 TEST(GateTest, EveryRequestOfADeclaredFeatureNamesWhatEachOfItsFieldsIs) {
