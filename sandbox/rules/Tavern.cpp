@@ -28,7 +28,7 @@ namespace sandbox {
 namespace {
 
 constexpr int kGoldCard = 2;
-constexpr int kSucceeded = 2, kCannotPay = 0, kNoSuchCard = 1;
+constexpr int kSucceeded = 2, kCannotPay = 0;
 constexpr int kItemReward = 0, kHeroReward = 1, kHeroAsShards = 2;
 
 struct Card {
@@ -152,7 +152,6 @@ Ptr<RollReward> Draw(Player& player, const VisitRewardDefine& list) {
 
 SC_RollCard RollCard(Player& player, const CS_RollCard& request) {
   const auto row = FindRow(&RollCardDefine::Type, request.Type);
-  if (!row) return {.Result = kNoSuchCard};
   const bool ten = request.Ten == 1;
   if (!Pay(player, *row, ten)) return {.Result = kCannotPay};
   SC_RollCard reply{.Result = kSucceeded};

@@ -63,8 +63,7 @@ TEST_F(EquipmentRulesTest, TakingApartOrRecyclingAPieceGivesItsGemsBackToTheBag)
     int yield;  // the item that the piece itself yields
   } ways[] = {
       {"taken apart",
-       [](EquipmentRulesTest& test, int64_t id) { return test.Operate(CS_ItemCut{.ItemId = id, .Num = 1, .Type = 1}); },
-       kCopper},
+       [](EquipmentRulesTest& test, int64_t id) { return test.Operate(CS_ItemCut{.ItemId = id, .Type = 1}); }, kCopper},
       {"recycled", [](EquipmentRulesTest& test, int64_t id) { return test.Operate(CS_EquipRecovery{.ItemId = id}); },
        kCopper},
   };
