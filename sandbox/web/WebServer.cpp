@@ -316,11 +316,12 @@ void WebServer::Handle(const httplib::Request& request, httplib::Response& respo
     // A grant waits for the game server, which may be asking this one about a session meanwhile: it runs unlocked.
     WebServer::Options::Grant paid;
     if (options_.paid) {
-      paid = [&](const std::string& userId, const std::string& payType, const std::string& product) {
+      paid = [&](const std::string& userId, const std::string& payType, const std::string& product,
+                 const std::string& payment) {
         lock.unlock();
         bool granted = false;
         try {
-          granted = options_.paid(userId, payType, product);
+          granted = options_.paid(userId, payType, product, payment);
         } catch (...) {
           lock.lock();
           throw;

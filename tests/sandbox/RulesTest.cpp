@@ -172,13 +172,24 @@ TEST_F(RulesTest, AnAccountAndItsJobsOutliveTheServer) {
   EXPECT_EQ(pushed_[2].As<SC_ItemBagInfo>()->Bags.back()->Count, 5);
 }
 
-TEST_F(RulesTest, ADamagedAccountIsRefusedAndLeftAlone) {
+// A damaged file, and one that holds no lord (as another version or a hand edit leaves it: the lord's record gone or
+// emptied): the log-in and a purchase are refused, and the file is left as it was.
+TEST_F(RulesTest, ADamagedAccountOrOneWithoutALordIsRefusedAndLeftAlone) {
   const std::string path = Folder() / "accounts/..%2Fann.json";
-  Files::WriteAllText(path, "{\"Role\": ");
-  ExpectError("not a JSON object");
-  EXPECT_EQ(LogIn().Info, "14449");
-  StartServer();
-  EXPECT_EQ(Files::ReadAllText(path), "{\"Role\": ");
+  const std::pair<std::string, std::string> files[] = {
+      {R"({"Role": )", "not a JSON object"},
+      {R"({"Bakery": {"seen": ["3"]}})", "holds no lord"},
+      {R"({"Role": {}, "Bakery": {}})", "holds no lord"},
+      {R"({"Role": {"data": "", "lastId": "7"}})", "holds no lord"},
+  };
+  for (const auto& [file, error] : files) {
+    Files::WriteAllText(path, file);
+    ExpectError(error);
+    EXPECT_EQ(LogIn().Info, "14449") << file;
+    EXPECT_FALSE(server->GrantPurchase("../ann", "GOOGLE", "gold_60", "GPA.1")) << file;
+    StartServer();
+    EXPECT_EQ(Files::ReadAllText(path), file);
+  }
 }
 
 TEST_F(RulesTest, SwitchesReplaceRulesAndAMissingRuleIsAnError) {
