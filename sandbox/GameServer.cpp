@@ -209,6 +209,8 @@ bool GameServer::Receive(const IMessage& request) {
   const std::scoped_lock lock(workMutex_);
   Account& account = CurrentAccount();
   if (options_.recordRequests) received_.push_back(ParseMessage(request.Type(), request.ToByteArray()));
+  // As for a lord online, whose due jobs Pump ends before it reads his requests.
+  if (account.player) account.player->RunDueTimers();
   const bool ran = Guard(fmt::format("The sandbox rule for {}", request.Type().name), [&] { Serve(account, request); });
   Flush(account);
   return ran;

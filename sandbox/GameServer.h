@@ -80,8 +80,9 @@ class GameServer {
   // what the log-in sends dropped. It becomes the current player. Throws for an account that cannot be read or that
   // has no role.
   Player& SignInAway(const std::string& userId);
-  // A request of the current player, as if its client had sent it: the core's or its rule runs behind the same guard,
-  // and what changed is pushed (to its connection, if it has one). False when the rule threw.
+  // A request of the current player, as if its client had sent it: his due jobs end first, as for a lord online, the
+  // core's or the request's rule runs behind the same guard, and what changed is pushed (to his connection, if he has
+  // one). False when the rule threw.
   bool Receive(const IMessage& request);
 
   // How the server treats every request from now on, pings and log-ins included: by its rules, with SC_OperState
