@@ -14,6 +14,7 @@
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Power.h"
+#include "sandbox/rules/Troops.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -154,7 +155,8 @@ bool Held(Player& player, const List<Ptr<SoldBean>>& beans) {
   return std::ranges::all_of(named, [&](const auto& kind) { return kind.second <= IdleCount(player, kind.first); });
 }
 
-// The camp that trains a troop type: blades, spears and horse their own, every other type the archers'.
+}  // namespace
+
 int CampTypeOf(int troopType) {
   switch (troopType) {
     case 1: return 10022;
@@ -163,6 +165,8 @@ int CampTypeOf(int troopType) {
     default: return 10021;
   }
 }
+
+namespace {
 
 // The level of the player's highest camp of that building type; 0 without one.
 int CampLevel(Player& player, int buildingType) {
