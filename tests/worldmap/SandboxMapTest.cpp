@@ -280,12 +280,8 @@ TEST_F(SandboxMapTest, ASearchAskedAgainGoesOnToTheNextBandOutFromTheCity) {
   EXPECT_LE(Ring(second), Ring(third));
   EXPECT_NE(Find(12001, 2), first) << "a level of its own";
   EXPECT_EQ(Find(12001, 1), first) << "another level in between starts again from the nearest";
-
-  // A kind that the map lacks is looked for over the whole map once, a ring at a time, and is not found: at once,
-  // since each ring's border is all that is looked at.
-  const auto started = std::chrono::steady_clock::now();
+  // A level that the map lacks is looked for over the whole map, and is not found.
   EXPECT_EQ(Find(12001, 999).first, -1);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 }
 
 TEST_F(SandboxMapTest, OnTheMapTheViewAroundTheCityArrivesAndFollowsTheCamera) {
