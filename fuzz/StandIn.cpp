@@ -5,6 +5,7 @@
 // A rule that throws is the server's guard at work: those are counted by request and error, and the most frequent
 // printed. Every few thousand inputs the server starts afresh, so that the lord's state stays small.
 
+#include <sanitizer/common_interface_defs.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -112,7 +113,7 @@ class Input {
 struct Tally {
   std::map<std::string, int> throws;  // request and error, digits left out
   std::string request;                // the one being served
-  int64_t inputs = 0, thrown = 0;
+  int64_t inputs = 0, thrown = 0, refused = 0;
 };
 
 Tally& Counts() {
@@ -138,8 +139,11 @@ void PrintThrows() {
   std::vector<std::pair<int, std::string>> ranked;
   for (const auto& [what, count] : tally.throws) ranked.emplace_back(count, what);
   std::ranges::sort(ranked, std::greater<>());
-  std::fprintf(stderr, "stand-in: %lld requests, %lld thrown by their rules, in %zu ways; the most frequent:\n",
-               static_cast<long long>(tally.inputs), static_cast<long long>(tally.thrown), ranked.size());
+  std::fprintf(stderr,
+               "stand-in: %lld requests, %lld refused at the gate, %lld errors (thrown by their rules or logged) in "
+               "%zu ways; the most frequent:\n",
+               static_cast<long long>(tally.inputs), static_cast<long long>(tally.refused),
+               static_cast<long long>(tally.thrown), ranked.size());
   for (size_t i = 0; i < ranked.size() && i < kThrowsShown; ++i)
     std::fprintf(stderr, "%8d  %s\n", ranked[i].first, ranked[i].second.c_str());
 }
@@ -152,8 +156,9 @@ class StandIn {
     folder_ = folder;
     // The guard's reports are counted, not printed: a fuzzer makes millions.
     engine::Log::SetHandler([](engine::LogLevel level, std::string_view line) {
-      if (level < engine::LogLevel::Error) return;
       Tally& tally = Counts();
+      if (line.starts_with("The sandbox refuses ")) ++tally.refused;
+      if (level < engine::LogLevel::Error) return;
       ++tally.thrown;
       ++tally.throws[tally.request + "  " + Shape(line)];
     });
@@ -376,6 +381,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Made first, so that it is still there when the count is printed at the exit.
   Counts();
   std::atexit(PrintThrows);
+  // And when a finding ends the run.
+  __sanitizer_set_death_callback(PrintThrows);
   return 0;
 }
 

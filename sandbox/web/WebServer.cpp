@@ -14,6 +14,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/io/Crypto.h"
+#include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "sandbox/web/WebState.h"
 
@@ -342,14 +343,9 @@ void WebServer::Handle(const httplib::Request& request, httplib::Response& respo
 
 void WebServer::Save() {
   if (options_.dataFolder.empty()) return;
-  std::filesystem::create_directories(options_.dataFolder);
-  const std::string path = options_.dataFolder + "/platform.json";
-  {
-    std::ofstream file(path + ".new", std::ios::trunc);
-    file << state_->doc.dump(1);
-    if (!file) return engine::Log::Error("The web sandbox cannot save its accounts to {}", path);
-  }
-  std::filesystem::rename(path + ".new", path);
+  // Whole or not at all, and on the disk before the answer leaves: what a receipt's answer promised is kept.
+  engine::Guard("The web sandbox saving its accounts",
+                [&] { engine::Files::WriteAllText(options_.dataFolder + "/platform.json", state_->doc.dump(1)); });
 }
 
 void WebServer::Load() {
