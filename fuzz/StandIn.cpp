@@ -3,9 +3,9 @@
 // the values that break arithmetic and look-ups: 0, -1, the limits, small ids, the tables' and the lord's own ids,
 // lists with the same entry again. A sanitizer's report, a crash or an exception that escapes the server is a finding.
 // A rule that throws is the server's guard at work: those are counted by request and error, and the most frequent
-// printed. Every few thousand inputs the server starts afresh, so that the lord's state stays small.
+// printed. Every few thousand inputs the server stops and starts again, every other time with a new lord, so that his
+// state stays small, and in between with the account as it saved it.
 
-#include <sanitizer/common_interface_defs.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -200,6 +200,7 @@ class StandIn {
   // Every other time the lord starts anew; in between, the server stops and starts again with his account as it
   // saved it, which must load.
   void Boot() {
+    Counts().request = "(the server starting)";
     server_.reset();
     const bool fresh = boots_++ % 2 == 0;
     std::error_code ignored;
@@ -381,8 +382,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Made first, so that it is still there when the count is printed at the exit.
   Counts();
   std::atexit(PrintThrows);
-  // And when a finding ends the run.
-  __sanitizer_set_death_callback(PrintThrows);
   return 0;
 }
 
