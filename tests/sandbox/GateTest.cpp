@@ -16,18 +16,32 @@ namespace {
 // The features whose requests declare every field; each joins once its rules are declared, and the list goes once
 // every feature is in it.
 const std::set<std::string, std::less<>> kDeclaredFeatures = {
+    "Activities",
+    "Army",
+    "Bounties",
+    "City",
     "Dispatch",
     "Equipment",
+    "Guide",
     "HeroGrowth",
     "HeroSkills",
     "Heroes",
+    "Hospital",
+    "Hud",
     "Items",
     "Market",
+    "Player",
+    "Quests",
     "Recharge",
+    "RedPoint",
+    "Research",
     "Shop",
+    "SignIn",
     "Tavern",
     "Treasure",
     "Troops",
+    "Wall",
+    "Watchtower",
     "WishPool",
 };
 
