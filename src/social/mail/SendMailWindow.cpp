@@ -159,9 +159,10 @@ Task<> SendMailWindow::SendBtn() {
 }
 
 Task<> SendMailWindow::RecieverBtn() {
-  MailManager& mails = *GameDocument::Instance()->MailManager;
-  const bool recent = co_await mails.GetLinkManList();
-  const bool blocked = co_await mails.GetPreventList();
+  const Ref<MailManager> mails = GameDocument::Instance()->MailManager;
+  const bool recent = co_await mails->GetLinkManList();
+  if (!mails) co_return;  // the session it belonged to has ended
+  const bool blocked = co_await mails->GetPreventList();
   const auto player = GameDocument::Instance()->PlayerManager;
   if (player && player->mPlayerData && player->mPlayerData->GangId > 0) {
     co_await GameDocument::Instance()->GangManager->GetMemberList();
