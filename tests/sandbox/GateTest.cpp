@@ -14,7 +14,8 @@ namespace sandbox {
 namespace {
 
 // The features whose requests declare every field; each joins once its rules are declared, and the list goes once
-// every feature is in it.
+// every feature is in it. One a line, sorted, so that features join without touching each other's lines.
+// clang-format off
 const std::set<std::string, std::less<>> kDeclaredFeatures = {
     "Activities",
     "Army",
@@ -44,6 +45,7 @@ const std::set<std::string, std::less<>> kDeclaredFeatures = {
     "Watchtower",
     "WishPool",
 };
+// clang-format on
 
 TEST(GateTest, EveryRequestOfADeclaredFeatureNamesWhatEachOfItsFieldsIs) {
   for (const auto& [id, gate] : RuleBook::Instance().gates) {
