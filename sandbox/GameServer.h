@@ -110,6 +110,10 @@ class GameServer {
   }
   // How many requests of the class of that name came so far: "CS_Login".
   int ReceivedCount(std::string_view name) const;
+  // The last request of the class of that name so far, or none.
+  IMessage LastReceived(std::string_view name) const;
+  // The current player's whole state as the account's file keeps it: equal texts, the same state.
+  std::string CurrentPlayerSaved();
 
  private:
   struct Account {
