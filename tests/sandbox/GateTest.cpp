@@ -16,7 +16,18 @@ namespace {
 // The features whose requests declare every field; each joins once its rules are declared, and the list goes once
 // every feature is in it.
 const std::set<std::string, std::less<>> kDeclaredFeatures = {
+    "Bounties",
+    "City",
+    "Guide",
+    "Hud",
+    "Hospital",
+    "RedPoint",
+    "Quests",
+    "Research",
+    "SignIn",
     "Troops",
+    "Wall",
+    "Watchtower",
 };
 
 TEST(GateTest, EveryRequestOfADeclaredFeatureNamesWhatEachOfItsFieldsIs) {
