@@ -193,6 +193,8 @@ IMessage GameServer::LastReceived(std::string_view name) const {
   return found == received_.rend() ? IMessage() : *found;
 }
 
+void GameServer::Refuse(int16_t requestId) { Override(requestId, SC_OperState{.MsgId = requestId}); }
+
 std::string GameServer::CurrentPlayerSaved() { return CurrentPlayer().Save().ToJson(); }
 
 void GameServer::Login(int connection, const CS_Login& request) {

@@ -329,7 +329,10 @@ TEST_P(RowWalk, Plays) {
   Frame(3);
   const Goods shown = row.shown ? WithoutZeros(row.shown(*this)) : Goods{};
   const int sent = server->ReceivedCount(row.request);
+  const std::string refusal = fmt::format("The sandbox refuses {}:", row.request);
+  const int refusals = Logged(refusal);
   const Goods first = SendExpecting(row, 1, shown, "the first send");
+  EXPECT_EQ(Logged(refusal), refusals) << "the stand-in's gate refuses what the tap sends";
   EXPECT_GT(server->ReceivedCount(row.request), sent) << "the row's send sent no " << row.request;
   if (row.check) row.check(*this);
   switch (row.again) {
@@ -451,8 +454,11 @@ TEST_P(QuietWalk, ChangesNoGoods) {
       if (quiet.prepare) quiet.prepare(*this);
       const Reading before = Read();
       const int sent = server->ReceivedCount(quiet.request);
+      const std::string refusal = fmt::format("The sandbox refuses {}:", quiet.request);
+      const int refusals = Logged(refusal);
       if (quiet.send) {
         quiet.send(*this);
+        EXPECT_EQ(Logged(refusal), refusals) << "the stand-in's gate refuses what the tap sends";
       } else {
         // Without fields, the defaults are what the tap sends; with fields, a feature not yet tapped is allowed the
         // error that fields naming nothing bring.
