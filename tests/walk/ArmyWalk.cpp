@@ -154,21 +154,6 @@ WALK_ROWS(Army) {
                 EXPECT_EQ(info.Info->AutoSold, 1);
                 EXPECT_EQ(info.Info->BattleSort, 1);
               }},
-      Row{.request = "CS_WallArmySet",
-          .what = "asks for a battle order that the garrison editor's switch has no button for, which is refused and "
-                  "leaves the switches as they were, so the editor opens again",
-          .send =
-              [](Walk& w) {
-                w.Operate(game::CS_WallArmySet{
-                    .Info = game::New<game::WallSetInfo>(game::WallSetInfo{.AutoSold = -1, .BattleSort = 2})});
-              },
-          .check =
-              [](Walk& w) {
-                EXPECT_FALSE(w.Replied());
-                const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{.Type = 2});
-                ASSERT_TRUE(info.Info);
-                EXPECT_EQ(info.Info->BattleSort, 0);
-              }},
       Row{.request = "CS_AutoAddSold",
           .what = "fills the first army's group up to what its hero leads from the idle swordsmen; full, it adds none",
           .prepare = [](Walk& w) { EXPECT_LT(Led(w), Leads(kFirstHero)) << "the group has room"; },
@@ -302,6 +287,16 @@ WALK_UNTAPPED(Army) {
                      return w.Operate(game::CS_WallArmySet{
                          .Info = game::New<game::WallSetInfo>(game::WallSetInfo{.AutoSold = 1, .BattleSort = 7})});
                    }},
+      Untapped{
+          .request = "CS_WallArmySet",
+          .what = "turns the garrison's filling to -1, which no switch of the editor sends; the battle order stays",
+          .send =
+              [](Walk& w) {
+                const bool taken = w.Operate(game::CS_WallArmySet{
+                    .Info = game::New<game::WallSetInfo>(game::WallSetInfo{.AutoSold = -1, .BattleSort = 2})});
+                const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{.Type = 2});
+                return taken || !info.Info || info.Info->BattleSort != 0;
+              }},
       Untapped{.request = "CS_AutoAddSold",
                .what = "fills an army that the lord does not have",
                .send = [](Walk& w) { return w.Operate(game::CS_AutoAddSold{.ArmyId = 9}); }},
