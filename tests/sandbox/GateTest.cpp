@@ -16,18 +16,8 @@ namespace {
 // The features whose requests declare every field; each joins once its rules are declared, and the list goes once
 // every feature is in it.
 const std::set<std::string, std::less<>> kDeclaredFeatures = {
-    "Bounties",
-    "City",
-    "Guide",
-    "Hud",
-    "Hospital",
-    "RedPoint",
-    "Quests",
-    "Research",
-    "SignIn",
-    "Troops",
-    "Wall",
-    "Watchtower",
+    "Activities", "Army",   "Bounties", "City",   "Guide",  "Hud",  "Hospital",   "RedPoint",
+    "Player",     "Quests", "Research", "SignIn", "Troops", "Wall", "Watchtower",
 };
 
 TEST(GateTest, EveryRequestOfADeclaredFeatureNamesWhatEachOfItsFieldsIs) {
