@@ -287,16 +287,17 @@ WALK_UNTAPPED(Army) {
                      return w.Operate(game::CS_WallArmySet{
                          .Info = game::New<game::WallSetInfo>(game::WallSetInfo{.AutoSold = 1, .BattleSort = 7})});
                    }},
-      Untapped{
-          .request = "CS_WallArmySet",
-          .what = "turns the garrison's filling to -1, which no switch of the editor sends; the battle order stays",
-          .send =
-              [](Walk& w) {
-                const bool taken = w.Operate(game::CS_WallArmySet{
-                    .Info = game::New<game::WallSetInfo>(game::WallSetInfo{.AutoSold = -1, .BattleSort = 2})});
-                const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{.Type = 2});
-                return taken || !info.Info || info.Info->BattleSort != 0;
-              }},
+      Untapped{.request = "CS_WallArmySet",
+               .what =
+                   "asks for battle order 2, one past the editor's switch, the filling left as it is (-1); the order "
+                   "stays",
+               .send =
+                   [](Walk& w) {
+                     const bool taken = w.Operate(game::CS_WallArmySet{
+                         .Info = game::New<game::WallSetInfo>(game::WallSetInfo{.AutoSold = -1, .BattleSort = 2})});
+                     const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{.Type = 2});
+                     return taken || !info.Info || info.Info->BattleSort != 0;
+                   }},
       Untapped{.request = "CS_AutoAddSold",
                .what = "fills an army that the lord does not have",
                .send = [](Walk& w) { return w.Operate(game::CS_AutoAddSold{.ArmyId = 9}); }},
