@@ -559,12 +559,16 @@ TEST_P(GeneratedWalk, RefusesEachHostileField) {
   const auto id = RequestTypes().at(tap.request).id;
   server->Refuse(id);
   {
-    // What the send expects of its reply is the row's to check; here the reply is a refusal.
+    // What the send expects of its reply is the row's to check, and what the client logs of a refusal that is not
+    // its rule's is the harness's doing; here the reply is a failed SC_OperState.
     testing::TestPartResultArray expected;
     const testing::ScopedFakeTestPartResultReporter quiet(
         testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &expected);
+    const size_t logged = LastLogged(std::numeric_limits<size_t>::max()).size();
     tap.send(*this);
     Frame(2);
+    const auto lines = LastLogged(std::numeric_limits<size_t>::max());
+    for (size_t i = logged; i < lines.size(); ++i) AllowError(lines[i]);
   }
   server->Restore(id);
   const IMessage tapped = server->LastReceived(tap.request);
