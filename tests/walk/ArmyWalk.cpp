@@ -105,11 +105,6 @@ WALK_ROWS(Army) {
           .send = [](Walk& w) { w.Operate(Dismissal(40)); },
           .again = Again::Repeats,
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
-      Row{.request = "CS_SoldCastOff",
-          .what = "asks to dismiss more swordsmen than are idle, which is refused and dismisses none",
-          .shown = [](Walk&) { return Goods{}; },
-          .send = [](Walk& w) { w.Operate(Dismissal(Idle(w, kSwordsman) + 1)); },
-          .check = [](Walk& w) { EXPECT_FALSE(w.Replied()); }},
       Row{.request = "CS_ArmyConf",
           .what = "puts the second hero with three hundred spearmen into the second army from the formation window; "
                   "saving the same formation again moves no soldiers",
@@ -195,6 +190,9 @@ WALK_QUIET(Army) {
 
 WALK_UNTAPPED(Army) {
   return {
+      Untapped{.request = "CS_SoldCastOff",
+               .what = "dismisses one swordsman more than are idle, past the top of the dismissal panel's slider",
+               .send = [](Walk& w) { return w.Operate(Dismissal(Idle(w, kSwordsman) + 1)); }},
       Untapped{.request = "CS_SoldCastOff",
                .what = "names the swordsmen twice, sixty each of a hundred idle: together more than are idle",
                .prepare = [](Walk& w) { w.Command("addsold 100"); },
