@@ -302,7 +302,8 @@ struct Hostile {
   std::string field;
   std::string what;
   IMessage message;
-  // A number that no window offers whatever the declaration says: the extremes of 32 and 64 bits.
+  // A number that no window offers whatever the declaration says: the extremes of 32 and 64 bits, and for a field that
+  // names something (not a count, an index or a text) an id that nothing uses.
   bool extreme = false;
   sandbox::Verdict verdict;
 };
@@ -321,6 +322,9 @@ const std::map<std::string_view, std::vector<int64_t>>& TableIds() {
       for (const IMessage& row : sandbox::table_detail::ReadRows(*type)) {
         column.push_back(NumberAt(*id, Member(const_cast<void*>(row.View().Address()), *id)));
       }
+    }
+    for (const auto& [table, column] : all) {
+      EXPECT_EQ(std::ranges::count(column, kUnusedId), 0) << table << " has a row of the id taken as unused";
     }
     return all;
   }();
@@ -344,6 +348,13 @@ std::vector<std::pair<int64_t, std::string>> OtherRows(int64_t id) {
     }
   }
   return others;
+}
+
+// Whether a field's kind names a thing by its id (a building, a hero, a row of a table, a lord), not a number of
+// things, a place in a list or a text: an id that nothing uses is then no choice of a window's.
+bool NamesSomething(const FieldRule& rule) {
+  static const std::set<std::string_view> kNumbers = {"count", "index", "soldiers", "text", "needs", "list", "record"};
+  return !kNumbers.contains(rule.kind);
 }
 
 int64_t LowestOf(FieldKind kind) {
@@ -392,9 +403,10 @@ class GeneratedWalk : public Compared, public testing::WithParamInterface<Source
         for (const auto& [value, what] : NumbersFor(path, rule, tapped)) {
           const IMessage copy = Copy(tapped);
           SetNumber(leaf, FieldOf(copy, path), value);
-          const bool judged = rule && !rule->coversRecord && !Unchecked(path);
-          const bool extreme = judged && leaf.kind != FieldKind::Bool && leaf.kind != FieldKind::Enum &&
-                               (value == kInt32Low || value == kInt32High || value == kInt64Low || value == kInt64High);
+          const bool judged = rule && !rule->coversRecord && !Unchecked(path) && leaf.kind != FieldKind::Bool &&
+                              leaf.kind != FieldKind::Enum;
+          const bool extreme = judged && (value == kInt32Low || value == kInt32High || value == kInt64Low ||
+                                          value == kInt64High || (value == kUnusedId && NamesSomething(*rule)));
           add(path, fmt::format("{} ({})", value, what), copy, extreme);
         }
         if (leaf.kind == FieldKind::Float) {
@@ -513,6 +525,8 @@ class GeneratedWalk : public Compared, public testing::WithParamInterface<Source
       if (kind == "hero") {
         for (const auto& hero : Me().State<game::SC_HerosInfo>().Props) add(hero->HeroId, "another hero held");
       }
+      if (kind == "lord") add(Me().Data().Id, "the lord himself");
+      if (kind == "guild") add(Me().Data().GangId, "the lord's own guild");
       if (original >= 100 && kind != "count" && kind != "index") {
         for (auto& [value, what] : OtherRows(original)) add(value, std::move(what));
       }
@@ -574,6 +588,7 @@ TEST_P(GeneratedWalk, RefusesEachHostileField) {
   const IMessage tapped = server->LastReceived(tap.request);
   ASSERT_TRUE(tapped) << "the tap sent no " << tap.request;
   const IMessage message = Copy(tapped);
+  TableIds();
   const sandbox::Verdict own = Judge(message);
   ASSERT_TRUE(own) << "the gate refuses the tap's own message: " << own.why;
   const std::string prepared = server->CurrentPlayerSaved();
