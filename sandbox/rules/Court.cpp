@@ -11,6 +11,7 @@
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
@@ -202,10 +203,36 @@ bool HeroBack(Player& player, const CS_HeroBack& request) {
 
 }  // namespace
 
+namespace {
+
+// ---- What the prison's windows offer, for the gate
+
+// The prison's buttons: a ransom asked, or withdrawn; an execution ordered, or stopped; a release.
+constexpr std::initializer_list<int64_t> kOrders = {2, -2, 3, -1, 4};
+
+bool HeldCaptive(Player& player, int64_t id) { return Find(player, id) != nullptr; }
+
+// Only a ransom names money: as much as the ransom window's slider offers.
+bool MoneyAsTheOrderNames(Player& player, const CS_Captive& request, int64_t money) {
+  return request.CtrlType == 2 ? RansomOffered(player, *Find(player, request.GenerateId), money) : money == 0;
+}
+
+// The rebirth window brings back a hero of the lord's who is exiled or executed.
+bool LostHero(Player& player, int64_t id) {
+  const auto hero = OwnedHero(player, static_cast<int>(id));
+  return hero && (hero->State == HeroState::Exile || hero->State == HeroState::Cuthead);
+}
+
+}  // namespace
+
 SANDBOX_RULES(Court) {
-  rules.On(HeroBack);
+  rules.On(HeroBack, Fields<CS_HeroBack>{{"HeroId", kind::Choice(LostHero, 1, kInt32Top).Named("hero")}});
   rules.OnCommand("lose", LoseHero);
-  rules.On(GiveOrder);
+  rules.On(GiveOrder, Fields<CS_Captive>{
+                          {"CtrlType", kind::OneOf(kOrders)},
+                          {"GenerateId", kind::Other("captive", HeldCaptive)},
+                          {"Money", kind::Choice(MoneyAsTheOrderNames, 0, kInt32Top)},
+                      });
   rules.OnCreate(Seed);
   rules.OnTimer(std::string(kEscapeJob), Escape);
   rules.OnTimer(std::string(kExecutionJob), Executed);

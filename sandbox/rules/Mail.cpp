@@ -7,6 +7,7 @@
 #include "protocol/guild/Membership.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -190,18 +191,58 @@ void MailCommand(Player& player, const List<std::string>& arguments) {
 
 }  // namespace
 
+namespace {
+
+// ---- What the mailbox's windows offer, for the gate
+
+// A one-key collection or deletion names the mails of a tab, each once.
+constexpr size_t kMostMails = 10'000;
+// The writing page's fields: the receivers' 120 letters hold at most 60 names; the title's 40, the body's 100.
+constexpr size_t kReceiverLetters = 120, kMostReceivers = 60, kTitleLetters = 40, kBodyLetters = 100;
+
+bool InTheBox(Player& player, int64_t id) { return Find(player, id) != nullptr; }
+bool Collectable(Player& player, int64_t id) {
+  const auto mail = Find(player, id);
+  return mail && Receivable(*mail);
+}
+
+// A name that a list offers: the receivers' list of the lords written to, a lord's card on the map, or the blocked.
+auto NameListed(bool blocked) {
+  auto check = [blocked](Player& player, const auto&, const FieldValue& value) {
+    const std::string name(value.text);
+    const Contacts& contacts = player.State<Contacts>();
+    const bool listed = blocked ? contacts.blocked.Contains(name) : contacts.recent.Contains(name) || IsLordName(name);
+    return Unless(listed, "a name that no list offers");
+  };
+  return Kind<decltype(check)>{.name = "text", .letters = kReceiverLetters, .check = check};
+}
+
+}  // namespace
+
 SANDBOX_RULES(Mail) {
   rules.OnCreate(Welcome);
   rules.OnLogin(LogIn);
-  rules.On(Read);
-  rules.On(Receive);
-  rules.On(Save);
-  rules.On(Delete);
-  rules.On(Send);
+  rules.On(Read, Fields<CS_MailRead>{{"MailId", kind::Other("mail", InTheBox)}});
+  // A mail's page collects it while it holds what is still to collect; a tab's button collects every such mail.
+  rules.On(Receive,
+           Fields<CS_MailReceive>{{"MailIds", kind::Other("mail", Collectable).Once().AtMostEntries(kMostMails)}});
+  rules.On(Save, Fields<CS_MailSave>{
+                     {"MailId", kind::Other("mail", InTheBox)},
+                     {"Option", kind::OneOf({0, 1})},
+                 });
+  rules.On(Delete, Fields<CS_MailDelete>{{"MailIds", kind::Other("mail", InTheBox).Once().AtMostEntries(kMostMails)}});
+  // The names are typed: those of no lord come back.
+  rules.On(Send, Fields<CS_MailSend>{
+                     {"Title", kind::FilledText(kTitleLetters)},
+                     {"Content", kind::FilledText(kBodyLetters)},
+                     {"MailType", kind::OneOf({static_cast<int64_t>(MailType::Message)})},
+                     {"PlayerNames", kind::FilledText(kReceiverLetters).NotEmpty().AtMostEntries(kMostReceivers)},
+                 });
   rules.On(Linkmen);
   rules.On(Blocked);
-  rules.On(Block);
-  rules.On(Unblock);
+  rules.On(Block, Fields<CS_MailPrevent>{{"PlayerName", NameListed(false)}});
+  // The blocked list's button unblocks one name at a time.
+  rules.On(Unblock, Fields<CS_MailNoPrevent>{{"PlayerNames", NameListed(true).NotEmpty()}});
   rules.OnCommand("mail", MailCommand);
 }
 

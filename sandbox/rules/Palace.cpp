@@ -3,10 +3,12 @@
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/app/Global.h"
 #include "config/court/Offices.h"
 #include "protocol/army/Armies.h"
 #include "protocol/court/Offices.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -342,20 +344,108 @@ void ActedOn(Player& player, const List<std::string>& arguments) {
 
 }  // namespace
 
+namespace {
+
+// ---- What the court's windows offer, for the gate
+
+// The throne's buttons: appointing, dismissing, the policies and the grand assembly are the king's alone.
+auto KingsOnly() {
+  return kind::Needs("a lord not on the throne", [](Player& player, const auto&) { return IsKing(player); });
+}
+
+bool IsPost(int64_t id, std::initializer_list<int32_t> types) {
+  const auto row = id <= kInt32Top ? FindRow(&GuanZhiDefine::Id, static_cast<int32_t>(id)) : nullptr;
+  return row && std::ranges::find(types, row->Type) != types.end();
+}
+
+// A seat of the court with a lord on it, whom the seat's buttons greet or dismiss.
+bool HeldSeat(Player& player, int64_t post) {
+  const auto& seats = PalaceOf(player).seats;
+  const auto seat = seats.find(static_cast<int32_t>(post));
+  return IsPost(post, {kThroneType, kHonourType, kPunishmentType}) && seat != seats.end() && seat->second.playerId != 0;
+}
+
+// A lord of the court's ranking, the lord himself left out; an honour post from the list goes only to one with the
+// kills that the settings ask, while a lord found by name may take any post.
+bool Appointable(Player& player, const CS_UpGuan& request, int64_t id) {
+  const auto lord = std::ranges::find(kCourtLords, id, &CourtLord::id);
+  if (lord == std::end(kCourtLords) || id == player.Data().Id) return false;
+  return request.Type != 0 || !IsPost(request.GuanId, {kHonourType}) ||
+         lord->killScore >= OnlyRow<GlobalConfigDefine>().UpGuanNeedDayKill;
+}
+
+// A lord's city on the map, whose menu offers the tactics window: not the lord's own, and only to a lord of an office.
+bool StrategyTarget(Player& player, int64_t id) {
+  return player.Data().Guanzhi > 0 && id != player.Data().Id && StandInLordOf(id).has_value();
+}
+
+// The tactics window offers the strategies of the lord's earned rank; the king has them all.
+bool StrategyOpen(Player& player, int64_t id) {
+  if (!FindRow(&GuanzhiCelueDefine::Id, static_cast<int32_t>(id))) return false;
+  if (player.Data().Guanzhi == kKing) return true;
+  const auto rank = FindRow(&GuanZhiDefine::Id, player.Data().TrueGuanzhi);
+  if (!rank) return false;
+  return std::ranges::any_of(game::Split(rank->Celue, ','),
+                             [&](const std::string& part) { return game::TryParseInt(game::Trim(part)) == id; });
+}
+
+}  // namespace
+
 SANDBOX_RULES(Palace) {
   rules.On(Enter);
   rules.On(Visitors);
-  rules.On(Greet);
-  rules.On(Appoint);
-  rules.On(Dismiss);
-  rules.On(Resign);
-  rules.On(Revolt);
-  rules.On(SetPolicy);
-  rules.On(Assemble);
+  // A seat's greeting goes to the lord on it, never to the lord himself.
+  rules.On(Greet, Fields<CS_SayGuan>{{"Id", kind::Choice([](Player& player, int64_t post) {
+                                              return HeldSeat(player, post) &&
+                                                     PalaceOf(player).seats[static_cast<int32_t>(post)].playerId !=
+                                                         player.Data().Id;
+                                            }).Named("post")}});
+  rules.On(Appoint, Fields<CS_UpGuan>{
+                        {"", KingsOnly()},
+                        {"GuanId", kind::Choice([](Player&, int64_t post) {
+                                     return IsPost(post, {kHonourType, kPunishmentType});
+                                   }).Named("post")},
+                        {"Type", kind::OneOf({0, 1})},
+                        {"PlayerId", kind::Other("lord", Appointable)},
+                    });
+  rules.On(Dismiss, Fields<CS_DownGuan>{
+                        {"", KingsOnly()},
+                        {"Id", kind::Choice([](Player& player, int64_t post) {
+                                 return post != kKing && HeldSeat(player, post);
+                               }).Named("post")},
+                    });
+  rules.On(Resign,
+           Fields<CS_ByeGuan>{{"", kind::Needs("a lord of no post but the throne", [](Player& player, const auto&) {
+                                 return OwnPost(player) != 0 && !IsKing(player);
+                               })}});
+  // Only a punishment post offers a rising, with an army of the picker's.
+  rules.On(
+      Revolt,
+      Fields<CS_GuanZhiQiYi>{
+          {"", kind::Needs("a lord on no punishment post",
+                           [](Player& player, const auto&) { return IsPost(OwnPost(player), {kPunishmentType}); })},
+          {"ArmyId", kind::ArmyAtHomeWithSoldiers()},
+      });
+  rules.On(SetPolicy, Fields<CS_GuoCe>{
+                          {"", KingsOnly()},
+                          {"Id", kind::Choice([](Player&, int64_t id) {
+                                   return FindRow(&KingBuffDefine::Id, static_cast<int32_t>(id)) != nullptr;
+                                 }).Named("policy")},
+                      });
+  rules.On(Assemble, Fields<CS_NoticeHuangGong>{{"", KingsOnly()}});
   rules.On(Ranking);
-  rules.On(StrategyPanel);
-  rules.On(UseStrategy);
-  rules.On(BuyStrategyUse);
+  rules.On(StrategyPanel, Fields<CS_CeLuePanel>{{"SpritId", kind::Other("lord", StrategyTarget)}});
+  // The tactics window hides the use button of a strategy that the lord's rank leaves locked.
+  rules.On(UseStrategy, Fields<CS_Celue>{
+                            {"TargetPlayer", kind::Other("lord", StrategyTarget)},
+                            {"Id", kind::Choice(StrategyOpen).Named("strategy")},
+                            {"Param", kind::OneOf({0})},
+                        });
+  // Its buy button is there for every strategy, locked or not.
+  rules.On(BuyStrategyUse, Fields<CS_BuyCelueTime>{{"Id", kind::Choice([](Player&, int64_t id) {
+                                                            return FindRow(&GuanzhiCelueDefine::Id,
+                                                                           static_cast<int32_t>(id)) != nullptr;
+                                                          }).Named("strategy")}});
   rules.OnCreate(Seed);
   rules.OnCommand("king", TakeThrone);
   rules.OnCommand("post", TakePost);

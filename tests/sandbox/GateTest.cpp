@@ -16,7 +16,8 @@ namespace {
 // The features whose requests declare every field; each joins once its rules are declared, and the list goes once
 // every feature is in it.
 const std::set<std::string, std::less<>> kDeclaredFeatures = {
-    "Troops",
+    "Chat",         "Contest",  "Court", "Escort",  "Guild",  "GuildBoss",
+    "GuildCaravan", "GuildWar", "Mail",  "Offices", "Palace", "Troops",
 };
 
 TEST(GateTest, EveryRequestOfADeclaredFeatureNamesWhatEachOfItsFieldsIs) {
