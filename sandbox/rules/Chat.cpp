@@ -116,7 +116,7 @@ namespace {
 
 // ---- What the chat window offers, for the gate
 
-constexpr int32_t kMainHall = 1001;
+constexpr int32_t kHall = 1001;
 // The chat's line takes no limit of its own: at most what one frame carries.
 constexpr size_t kChatLetters = 102'400;
 
@@ -126,7 +126,7 @@ bool ChannelOpen(Player& player, const CS_PlayerChat& request) {
   if (request.Chanel == ChatChanel::GangChanel) return player.Data().GangId > 0;
   if (request.Link) return true;
   const auto hall = player.State<SC_TerritoryInfo>().BuildingData.Find(
-      [](const Ptr<BuildingData>& building) { return building->Id == kMainHall; });
+      [](const Ptr<BuildingData>& building) { return building->BuildingType == kHall; });
   return (hall ? hall->Level : 0) >= OnlyRow<GlobalConfigDefine>().ChatUnlock;
 }
 

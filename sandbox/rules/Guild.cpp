@@ -494,6 +494,17 @@ void Kick(Player& player, const List<std::string>&) {
   player.Send(SC_GangBeKick{});
 }
 
+// "duty 2": the guild's leader gives the player that duty, as a stand-in leader's member card does.
+void GiveOwnDuty(Player& player, const List<std::string>& arguments) {
+  if (arguments.size() != 1) throw ArgumentError("duty ID");
+  const int32_t duty = game::ParseInt(arguments[0]);
+  if (!FindRow(&GangDutyDefine::Id, duty)) throw ArgumentError("no such duty");
+  if (!HasGuild(player)) return;
+  Own(player).Duty = duty;
+  if (const Ptr<GangUnitMsg> own = FindMember(player, player.Data().Id)) own->Duty = duty;
+  PushOwn(player);
+}
+
 // ---- The own guild
 
 SC_GangMain Main(Player& player, const CS_GangMain&) { return HasGuild(player) ? Shown(player) : SC_GangMain{}; }
@@ -1044,6 +1055,7 @@ SANDBOX_RULES(Guild) {
   });
   rules.OnCommand("accept", Accept);
   rules.OnCommand("kick", Kick);
+  rules.OnCommand("duty", GiveOwnDuty);
   rules.OnCommand("membername", RenameMember);
   rules.OnCommand("guildexp", EarnExperience);
   rules.OnCommand("helpasks", AskForHelp);

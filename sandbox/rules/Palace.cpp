@@ -441,11 +441,13 @@ SANDBOX_RULES(Palace) {
                             {"Id", kind::Choice(StrategyOpen).Named("strategy")},
                             {"Param", kind::OneOf({0})},
                         });
-  // Its buy button is there for every strategy, locked or not.
-  rules.On(BuyStrategyUse, Fields<CS_BuyCelueTime>{{"Id", kind::Choice([](Player&, int64_t id) {
-                                                            return FindRow(&GuanzhiCelueDefine::Id,
-                                                                           static_cast<int32_t>(id)) != nullptr;
-                                                          }).Named("strategy")}});
+  // Its buy button is there for every strategy, locked or not; the window opens only to a lord of an office.
+  rules.On(BuyStrategyUse, Fields<CS_BuyCelueTime>{
+                               {"", kind::Needs("a lord of no office",
+                                                [](Player& player, const auto&) { return player.Data().Guanzhi > 0; })},
+                               {"Id", kind::Choice([](Player&, int64_t id) {
+                                        return FindRow(&GuanzhiCelueDefine::Id, static_cast<int32_t>(id)) != nullptr;
+                                      }).Named("strategy")}});
   rules.OnCreate(Seed);
   rules.OnCommand("king", TakeThrone);
   rules.OnCommand("post", TakePost);

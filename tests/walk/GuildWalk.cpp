@@ -62,6 +62,25 @@ int64_t FirstMate(Walk& w) {
   return 0;
 }
 
+// A plain member of a guild with a fortress and applicants waiting: the founder who built it handed the lead to a mate
+// from the member card, as it offers, and serves on with the members' duty.
+void AMemberOfAGuildWithAFortress(Walk& w) {
+  FoundWithAFortress(w);
+  w.Await(Guild().GetMemberList());
+  w.Await(Guild().LeaveGang(FirstMate(w), ""));
+  w.Frame(2);
+  ASSERT_EQ(w.Me().State<game::SC_GangMain>().Duty, 8) << "a plain member now";
+  const auto duty = game::ToGangDutyDefine(8);
+  ASSERT_TRUE(duty);
+  EXPECT_EQ(duty->TwonFlagPro + duty->TwonFlagBuil + duty->ModifyNotice + duty->Join, 0) << "whose duty grants none";
+  EXPECT_FALSE(w.Me().State<game::SC_GangApplyList>().Infos.empty()) << "with applicants waiting";
+}
+
+int64_t FirstApplicant(Walk& w) {
+  const auto& infos = w.Me().State<game::SC_GangApplyList>().Infos;
+  return infos.empty() ? 0 : infos[0]->PlayerId;
+}
+
 // The first caravan waiting, as the caravans' window lists them, or none.
 int64_t FirstCaravan(Walk& w) {
   const auto cars = w.Ask<game::SC_GangCarNum>(game::CS_GangCarNum{});
@@ -388,8 +407,14 @@ WALK_QUIET(Guild) {
             }},
       Quiet{"CS_GangModifyNotice", "changes the guild's notice", Found,
             [](Walk& w) { w.Await(Guild().ModifyNotice("Muster at dawn.")); }},
-      Quiet{"CS_GangDutyGive", "gives a mate the officer's duty from the member card", Found,
-            [](Walk& w) { w.Await(Guild().GangSetDuty(FirstMate(w), kOfficer)); }},
+      Quiet{"CS_GangDutyGive", "gives a mate of the members' duty the deputy's, which a new guild opens, from the card",
+            Found,
+            [](Walk& w) {
+              const auto& units = w.Me().State<game::SC_GangUnits>().Units;
+              const auto member = units.Find([](const auto& unit) { return unit && unit->Duty == 8; });
+              ASSERT_TRUE(member);
+              w.Await(Guild().GangSetDuty(member->PlayerId, 2));
+            }},
       Quiet{"CS_GangLeaveWork", "hands the lead to a mate from the member card", Found,
             [](Walk& w) { w.Await(Guild().LeaveGang(FirstMate(w), "")); }},
       Quiet{"CS_GangKick", "the founder removes a mate from the member card", Found,
@@ -416,8 +441,8 @@ WALK_QUIET(Guild) {
             [](Walk& w) { w.Post(game::CS_GangCar{.Id = FirstCaravan(w)}); }},
       Quiet{"CS_JoinGangCar", "joins the first caravan with the first army, which stays the player's", Found,
             [](Walk& w) { w.Post(game::CS_JoinGangCar{.Id = FirstCaravan(w), .ArmyId = 1}); }, true},
-      Quiet{"CS_GangCarArmy", "changes the army that rides with the first caravan to the second", Found,
-            [](Walk& w) { w.Post(game::CS_GangCarArmy{.Id = FirstCaravan(w), .ArmyId = 2}); }, true},
+      Quiet{"CS_GangCarArmy", "changes the army that rides with the caravan to the second, the window naming none",
+            Found, [](Walk& w) { w.Post(game::CS_GangCarArmy{.ArmyId = 2}); }, true},
       Quiet{"CS_KickCarMember", "the caravan's leader removes a mate", Found,
             [](Walk& w) { w.Post(game::CS_KickCarMember{.MemberId = FirstMate(w)}); }},
       Quiet{"CS_SeeGangCar", "asks for a caravan on the map, of which the stand-in shows none", Found,
@@ -605,6 +630,69 @@ WALK_UNTAPPED(Guild) {
                      const auto head = units.Find([](const auto& unit) { return unit && unit->Duty == 1; });
                      return head && w.Await(Guild().GangMemberKick(head->PlayerId));
                    }},
+      // A plain member's windows hide or refuse what only the duties of the duty table's rights may do.
+      Untapped{.request = "CS_GangCastleOpenShield",
+               .what = "a plain member raises the fortress's shield, which the fortress window refuses his duty",
+               .prepare = AMemberOfAGuildWithAFortress,
+               .send = [](Walk& w) { return w.Await(Guild().OpenShield()); }},
+      Untapped{.request = "CS_GangCastleBuild",
+               .what = "a plain member moves the fortress for the fund, whose relocation button his duty hides",
+               .prepare =
+                   [](Walk& w) {
+                     AMemberOfAGuildWithAFortress(w);
+                     WithFund(w, 100000);
+                   },
+               .send =
+                   [](Walk& w) {
+                     const bool moved = w.Await(Guild().CreateCastle(130, 150, 1));
+                     AskTheTreasury(w);
+                     return moved;
+                   }},
+      Untapped{.request = "CS_GangModifyNotice",
+               .what = "a plain member rewrites the guild's notice, whose edit button his duty hides",
+               .prepare = AMemberOfAGuildWithAFortress,
+               .send = [](Walk& w) { return w.Await(Guild().ModifyNotice("Muster at dawn.")); }},
+      Untapped{.request = "CS_GangModifyFalg",
+               .what = "a plain member changes the guild's flag, whose edit button his duty hides",
+               .prepare = AMemberOfAGuildWithAFortress,
+               .send =
+                   [](Walk& w) {
+                     return w.Await(Guild().ModifyFlag(
+                         engine::New<game::FlagData>(game::FlagData{.Colour = 1002, .Picture = 2002, .Style = 3002})));
+                   }},
+      Untapped{.request = "CS_GangApplyOper",
+               .what = "a plain member admits an applicant, whose applications button his duty hides",
+               .prepare = AMemberOfAGuildWithAFortress,
+               .send = [](Walk& w) { return w.Await(Guild().ApplyOper(FirstApplicant(w), 2)); }},
+      Untapped{.request = "CS_GangAgreeFast",
+               .what = "a plain member turns every applicant away, whose applications button his duty hides",
+               .prepare = AMemberOfAGuildWithAFortress,
+               .send = [](Walk& w) { return w.Await(Guild().OneKetRefuse()); }},
+      Untapped{.request = "CS_GangJoinLimit",
+               .what = "a plain member lets every applicant in at once from the join settings, which only the "
+                       "applications view shows",
+               .prepare = AMemberOfAGuildWithAFortress,
+               .send =
+                   [](Walk& w) {
+                     w.Await(Guild().GetJoinLimit(1, 0, 1, "All welcome."));
+                     return w.Me().State<game::SC_GangJoinLimit>().AutoJion == 1;
+                   }},
+      Untapped{.request = "CS_GangQuit",
+               .what = "the founder leaves the guild that he leads, which the members window refuses its leader",
+               .prepare = Found,
+               .send = [](Walk& w) { return w.Await(Guild().GangQuit()); }},
+      Untapped{.request = "CS_GangModifyNotice",
+               .what = "the founder writes a notice of 51 letters, one past what the notice editor takes",
+               .prepare = Found,
+               .send = [](Walk& w) { return w.Await(Guild().ModifyNotice(std::string(51, 'a'))); }},
+      Untapped{.request = "CS_GangDutyGive",
+               .what = "the founder makes a mate an elder, a duty that the duty window shows locked below level 3",
+               .prepare =
+                   [](Walk& w) {
+                     Found(w);
+                     EXPECT_LT(w.Me().State<game::SC_GangMain>().Gang->Level, game::ToGangDutyDefine(kOfficer)->OpenLv);
+                   },
+               .send = [](Walk& w) { return w.Await(Guild().GangSetDuty(FirstMate(w), kOfficer)); }},
       Untapped{.request = "CS_JoinGangCar",
                .what = "joins a caravan with an army that the lord does not have",
                .prepare = Found,

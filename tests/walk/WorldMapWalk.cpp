@@ -138,6 +138,15 @@ Ptr<RobHallShowData> FirstCart(Walk& w) {
   return hall.Show.empty() ? nullptr : hall.Show.front();
 }
 
+// The rob hall's first cart, gone to from the hall as its button does, so that the map shows its march to rob.
+Ptr<RobHallShowData> LocatedCart(Walk& w) {
+  const auto cart = FirstCart(w);
+  if (cart) w.Ask<SC_GetRobCarPos>(CS_GetRobCarPos{.PlayerId = cart->CarPlayer});
+  return cart;
+}
+// The carts' march on the map, which a robbery names.
+constexpr int32_t kCartMarch = 1;
+
 // The camp of the second city's window that trains swordsmen: the blade camp, by its land.
 int SwordsmenCamp() { return UIUtils::GetLandIdBySoldierType(UIUtils::armType::Daobing); }
 
@@ -250,14 +259,16 @@ bool AtFullStrength(const SysArmyInfo& army) {
 // Dispatches an army of that hero with so many idle swordsmen to the held county's first slot, as the garrison
 // window's confirm sends the composition (the hero's level and the troops he leads from his record), in that many
 // groups (more than one as no window would); whether the county's garrison lists it then.
+// A hero of the new lord's who leads no army: the county window lists him among the idle.
+constexpr int kIdleHero = 10054;
+
 bool Dispatch(Walk& w, int heroId, int soldiers, std::optional<int> most = {}, int groups = 1) {
   const auto hero = game::GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId);
   const auto record = hero ? hero->dynamicData() : nullptr;
   List<Ptr<SysArmyGroupInfo>> composition;
   for (int slot = 1; slot <= groups; ++slot) {
     composition.push_back(
-        engine::New<SysArmyGroupInfo>(SysArmyGroupInfo{.Pos = slot,
-                                                       .HeroId = heroId,
+        engine::New<SysArmyGroupInfo>(SysArmyGroupInfo{.HeroId = heroId,
                                                        .SoldId = 1001,
                                                        .SoldNum = soldiers,
                                                        .SoldNumMax = most.value_or(record ? record->Troop : soldiers),
@@ -822,7 +833,11 @@ WALK_ROWS(WorldMap) {
       Row{.request = "CS_Rob",
           .what = "robs the rob hall's first cart with the first army, for the share of its cargo that the hall "
                   "names; a cart robbed is not robbed again",
-          .prepare = FirstArmyOf50,
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                LocatedCart(w);
+              },
           .shown =
               [](Walk& w) {
                 const auto cart = FirstCart(w);
@@ -832,7 +847,7 @@ WALK_ROWS(WorldMap) {
               [](Walk& w) {
                 static int64_t robbed = 0;  // the second send aims at the same cart, which the hall no longer lists
                 if (w.Round() == 1) robbed = FirstCart(w) ? FirstCart(w)->CarPlayer : 0;
-                w.Ask<game::SC_Rob>(game::CS_Rob{.MyArmyId = 1, .PlayerId = robbed});
+                w.Ask<game::SC_Rob>(game::CS_Rob{.MyArmyId = 1, .PlayerId = robbed, .ArmyId = kCartMarch});
               },
           // A new day, the hall lists the cart again, and the day's robberies start again.
           .daily = true,
@@ -1243,10 +1258,10 @@ WALK_QUIET(WorldMap) {
             {},
             SupportTheFirstGuild},
       Quiet{"CS_DispatchArmyMake",
-            "names an army of the first hero and fifty idle swordsmen for a held county's first slot, which leaves "
+            "names an army of an idle hero and fifty idle swordsmen for a held county's first slot, which leaves "
             "the soldiers in the city",
             [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
-            [](Walk& w) { EXPECT_TRUE(Dispatch(w, 10027, 50)); }, true},
+            [](Walk& w) { EXPECT_TRUE(Dispatch(w, kIdleHero, 50)); }, true},
       Quiet{"CS_SelectOneCar",
             "chooses the yard's first cart",
             {},
@@ -1535,8 +1550,10 @@ WALK_UNTAPPED(WorldMap) {
                .what = "robs the first cart with an army that the lord does not have",
                .send =
                    [](Walk& w) {
-                     const auto cart = FirstCart(w);
-                     return w.Ask<game::SC_Rob>(game::CS_Rob{.MyArmyId = 9, .PlayerId = cart ? cart->CarPlayer : 0})
+                     const auto cart = LocatedCart(w);
+                     return w
+                                .Ask<game::SC_Rob>(game::CS_Rob{
+                                    .MyArmyId = 9, .PlayerId = cart ? cart->CarPlayer : 0, .ArmyId = kCartMarch})
                                 .Result == 1;
                    }},
       Untapped{.request = "CS_Rob",
@@ -1544,8 +1561,21 @@ WALK_UNTAPPED(WorldMap) {
                .prepare = firstArmyAway,
                .send =
                    [](Walk& w) {
+                     const auto cart = LocatedCart(w);
+                     return w
+                                .Ask<game::SC_Rob>(game::CS_Rob{
+                                    .MyArmyId = 1, .PlayerId = cart ? cart->CarPlayer : 0, .ArmyId = kCartMarch})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_Rob",
+               .what = "robs the rob hall's first cart without going to it, when the map shows no march of it to rob",
+               .prepare = FirstArmyOf50,
+               .send =
+                   [](Walk& w) {
                      const auto cart = FirstCart(w);
-                     return w.Ask<game::SC_Rob>(game::CS_Rob{.MyArmyId = 1, .PlayerId = cart ? cart->CarPlayer : 0})
+                     return w
+                                .Ask<game::SC_Rob>(game::CS_Rob{
+                                    .MyArmyId = 1, .PlayerId = cart ? cart->CarPlayer : 0, .ArmyId = kCartMarch})
                                 .Result == 1;
                    }},
       Untapped{.request = "CS_CitySimulateCampMake",
@@ -1696,7 +1726,7 @@ WALK_UNTAPPED(WorldMap) {
                   if (bean->SoldId == 1001) idle += bean->SoldNum;
                 }
                 // The most the hero leads raised to match, as no window would.
-                return Dispatch(w, 10027, idle + 1, idle + 1);
+                return Dispatch(w, kIdleHero, idle + 1, idle + 1);
               }},
       Untapped{.request = "CS_BossNumBuy",
                .what = "buys one more world boss fight once the day's buys are used up or the counter is full, "
@@ -1989,7 +2019,7 @@ WALK_UNTAPPED(WorldMap) {
                    }},
       Untapped{.request = "CS_DispatchArmyMake",
                .what = "dispatches an army to a county that the lord does not hold",
-               .send = [](Walk& w) { return Dispatch(w, 10027, 50); }},
+               .send = [](Walk& w) { return Dispatch(w, kIdleHero, 50); }},
       Untapped{.request = "CS_DispatchArmyMake",
                .what = "dispatches to a held county more swordsmen than the hero leads, the most raised to match",
                .prepare =
@@ -1999,14 +2029,19 @@ WALK_UNTAPPED(WorldMap) {
                    },
                .send =
                    [](Walk& w) {
-                     const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(10027);
+                     const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(kIdleHero);
                      const int leads = hero && hero->dynamicData() ? hero->dynamicData()->Troop : 0;
-                     return Dispatch(w, 10027, leads + 100, leads + 100);
+                     return Dispatch(w, kIdleHero, leads + 100, leads + 100);
                    }},
       Untapped{.request = "CS_DispatchArmyMake",
                .what = "dispatches to a held county the same hero in two groups",
                .prepare = [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
-               .send = [](Walk& w) { return Dispatch(w, 10027, 10, {}, 2); }},
+               .send = [](Walk& w) { return Dispatch(w, kIdleHero, 10, {}, 2); }},
+      Untapped{.request = "CS_DispatchArmyMake",
+               .what = "dispatches to a held county the hero who leads the first army, whom the county window does "
+                       "not list among the idle",
+               .prepare = [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
+               .send = [](Walk& w) { return Dispatch(w, 10027, 50); }},
       Untapped{.request = "CS_CitySimulateCampMake",
                .what = "trains swordsmen in the second city's horse camp, which lists only horsemen",
                .prepare =
