@@ -8,6 +8,7 @@
 #include "config/store/TableLoader.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
+#include "protocol/army/Armies.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Carts.h"
 #include "protocol/guild/Fortress.h"
@@ -36,12 +37,31 @@ void Create(Walk& w) {
   w.Frame(2);
 }
 
+// Out of the guild that the lord serves, as the members window lets him leave: a leader hands the lead to the first
+// mate of the member list from the member card first. The quiet requests of a walk follow one another in one account.
+void LeaveAnyGuild(Walk& w) {
+  if (w.Me().Data().GangId <= 0) return;
+  if (w.Me().State<game::SC_GangMain>().Duty == 1) {
+    w.Await(Guild().GetMemberList());
+    for (const auto& unit : w.Me().State<game::SC_GangUnits>().Units) {
+      if (unit && unit->PlayerId != w.Me().Data().Id) {
+        w.Await(Guild().LeaveGang(unit->PlayerId, unit->Name));
+        break;
+      }
+    }
+  }
+  w.Await(Guild().GangQuit());
+  w.Frame(2);
+}
+
 void Found(Walk& w) {
+  LeaveAnyGuild(w);
   w.Command("grant 10:500");
   Create(w);
 }
 
 void JoinAStandInsGuild(Walk& w) {
+  LeaveAnyGuild(w);
   w.Await(Guild().JoinGang(kAdmitsAtOnce, 1));
   w.Frame(2);
 }
@@ -382,9 +402,8 @@ WALK_QUIET(Guild) {
             {},
             JoinAStandInsGuild},
       Quiet{"CS_GangApplyFast",
-            "applies to every guild with room: membership, no goods",
-            {},
-            [](Walk& w) { w.Await(Guild().OneKeyJoinGang()); }},
+            "applies to every guild with room, from the join window of a lord without one: membership, no goods",
+            LeaveAnyGuild, [](Walk& w) { w.Await(Guild().OneKeyJoinGang()); }},
       Quiet{"CS_GangMain", "asks for the guild's main data", Found, [](Walk& w) { w.Await(Guild().GangMain()); }},
       Quiet{"CS_GangUnits", "asks for the member list", Found, [](Walk& w) { w.Await(Guild().GetMemberList()); }},
       Quiet{"CS_GangUnitInfo", "asks for a mate's card from the member list", Found,
@@ -441,10 +460,26 @@ WALK_QUIET(Guild) {
             [](Walk& w) { w.Post(game::CS_GangCar{.Id = FirstCaravan(w)}); }},
       Quiet{"CS_JoinGangCar", "joins the first caravan with the first army, which stays the player's", Found,
             [](Walk& w) { w.Post(game::CS_JoinGangCar{.Id = FirstCaravan(w), .ArmyId = 1}); }, true},
-      Quiet{"CS_GangCarArmy", "changes the army that rides with the caravan to the second, the window naming none",
-            Found, [](Walk& w) { w.Post(game::CS_GangCarArmy{.ArmyId = 2}); }, true},
-      Quiet{"CS_KickCarMember", "the caravan's leader removes a mate", Found,
-            [](Walk& w) { w.Post(game::CS_KickCarMember{.MemberId = FirstMate(w)}); }},
+      Quiet{"CS_GangCarArmy",
+            "changes the army that rides with the caravan joined to the second, the window naming no caravan",
+            [](Walk& w) {
+              Found(w);
+              w.Operate(game::CS_ArmyConf{.TeamId = 2,
+                                          .ArmyConf = {engine::New<game::GroupInfo>(game::GroupInfo{
+                                              .Pos = 2003, .HeroId = 10054, .SoldId = 1001, .SoldNum = 50})}});
+              w.Post(game::CS_JoinGangCar{.Id = FirstCaravan(w), .ArmyId = 1});
+            },
+            [](Walk& w) { w.Post(game::CS_GangCarArmy{.ArmyId = 2}); }, true},
+      Quiet{"CS_KickCarMember", "the leader of the caravan that he formed removes the mate riding with him",
+            CaravanReady,
+            [](Walk& w) {
+              const auto car = Riding(w);
+              ASSERT_TRUE(car);
+              const auto mate =
+                  car->Member.Find([&](const auto& one) { return one && one->PlayerId != w.Me().Data().Id; });
+              ASSERT_TRUE(mate);
+              w.Post(game::CS_KickCarMember{.MemberId = mate->PlayerId});
+            }},
       Quiet{"CS_SeeGangCar", "asks for a caravan on the map, of which the stand-in shows none", Found,
             [](Walk& w) { w.Post(game::CS_SeeGangCar{.PlayerId = FirstMate(w), .ArmyId = 1}); }},
       Quiet{"CS_RobGangCar",
