@@ -38,6 +38,13 @@ class Rules {
     AddGate(Request::kMessageType, std::move(fields.rules));
     AddRequest(+rule);
   }
+  // As above, for a rule that answers a refusal with more than its reply's defaults (the panel as it stands, which the
+  // window shows again): `refused(player, request)` gives that answer, of the rule's reply type.
+  template <class Request, class Refused>
+  void On(auto rule, Fields<Request> fields, Refused refused) {
+    AddGate(Request::kMessageType, std::move(fields.rules));
+    AddRequest(+rule, +refused);
+  }
   void On(auto rule) { AddRequest(+rule); }
   // For requests that need neither a change nor a reply.
   template <class... Requests>
@@ -64,15 +71,16 @@ class Rules {
 
  private:
   template <class Reply, class Request>
-  void AddRequest(Reply (*rule)(Player&, const Request&)) {
-    AddRequest(Request::kMessageType, [rule](Player& player, const IMessage& message) {
+  void AddRequest(Reply (*rule)(Player&, const Request&), Reply (*refused)(Player&, const Request&) = nullptr) {
+    AddRequest(Request::kMessageType, [rule, refused](Player& player, const IMessage& message) {
       const auto& request = *static_cast<const Request*>(message.View().Address());
       // Refused at the gate as the rule itself refuses: with its reply's defaults, or a failed SC_OperState.
       if (!PassesGate(player, message)) {
         if constexpr (std::is_void_v<Reply> || std::is_same_v<Reply, bool>) {
+          (void)refused;
           SendOperState(player, Request::kMsgId, false);
         } else {
-          player.Send(Reply{});
+          player.Send(refused ? refused(player, request) : Reply{});
         }
         return;
       }

@@ -62,7 +62,8 @@ void Collect(const MessageType& type, const std::string& prefix, std::vector<std
   if (depth > 6) return;
   for (const FieldCodec& field : type.fields) {
     const std::string path = prefix.empty() ? field.name : prefix + "." + field.name;
-    paths.push_back(path);
+    // A single record needs no declaration of its own, only its fields; a list needs one for its length.
+    if (field.kind != FieldKind::Message || field.repeated) paths.push_back(path);
     if (field.kind == FieldKind::Message) Collect(*field.message, path, paths, depth + 1);
   }
 }

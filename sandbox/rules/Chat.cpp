@@ -45,8 +45,9 @@ bool Speak(Player& player, const CS_PlayerChat& request) {
   return true;
 }
 
+// The guild's call costs what the members' window asks for it.
 bool Recruit(Player& player, const CS_PlayerSendGang2World& request) {
-  if (player.Data().GangId <= 0) return false;
+  if (player.Data().GangId <= 0 || !player.Charge(Goods(OnlyRow<GlobalConfigDefine>().GangAdCost))) return false;
   PostToChat(player, Line(player, request.Msg, ChatChanel::WorldChanel, true));
   return true;
 }

@@ -35,6 +35,32 @@ bool HoldsArmy(Player& player, int64_t armyId) {
   return player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& army) { return army->TeamId == armyId; }) != nullptr;
 }
 
+bool GroupPlaceOnTheGrid(int64_t pos) {
+  const int64_t row = pos / 1000, column = pos % 1000;
+  return pos >= 0 && row <= 4 && column <= 8;
+}
+
+bool GroupsOverlap(int64_t a, int64_t b) {
+  return std::abs(a / 1000 - b / 1000) < 2 && std::abs(a % 1000 - b % 1000) < 2;
+}
+
+int64_t HeroLeads(Player& player, int64_t heroId) {
+  const auto hero = heroId > 0 && heroId <= kInt32Top ? OwnedHero(player, static_cast<int>(heroId)) : nullptr;
+  return hero ? hero->Troop : 0;
+}
+
+int64_t SoldiersInArmy(Player& player, int army, int64_t kind) {
+  if (army == 0) return 0;
+  int64_t held = 0;
+  for (const auto* teams : {&player.State<SC_ArmyInfo>().ArmyAll, &player.State<SC_WallArmyInfo>().ArmyWall}) {
+    for (const auto& team : *teams) {
+      if (team->TeamId != army) continue;
+      for (const auto& group : team->ArmyInfo) held += group->SoldId == kind ? group->SoldNum : 0;
+    }
+  }
+  return held;
+}
+
 bool IsSoldierKind(int64_t kind) {
   return kind > 0 && kind <= kInt32Top && FindRow(&SoldierDefine::Id, static_cast<int>(kind)) != nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include "config/guild/Guild.h"
 #include "config/items/Items.h"
+#include "protocol/army/Armies.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -110,6 +111,62 @@ inline auto IdleSoldierCount(auto kindOf, int64_t lowest = 1) {
   return Count(lowest, kMostSoldiers,
                [kindOf](Player& player, const auto& request) { return IdleSoldiers(player, kindOf(player, request)); })
       .Named("soldiers");
+}
+}  // namespace kind
+
+// ---- An army's groups: a list of GroupInfo, a hero each with the soldiers he leads, on the formation's grid.
+
+// A cell of the formation's grid (row × 1000 + column, rows 0 to 4, columns 0 to 8), and whether two groups would
+// share a cell.
+bool GroupPlaceOnTheGrid(int64_t pos);
+bool GroupsOverlap(int64_t a, int64_t b);
+// How many soldiers the hero leads; 0 for one not held.
+int64_t HeroLeads(Player& player, int64_t heroId);
+// The soldiers of that kind that the army (team id) holds now, which a change of the army may use again.
+int64_t SoldiersInArmy(Player& player, int army, int64_t kind);
+
+struct GroupsRule {
+  size_t most = 5;              // groups at most
+  bool soldiersNeeded = false;  // each group brings soldiers (a fight); otherwise a hero may stand without
+  bool heroNeeded = true;       // each group has a hero
+};
+
+namespace kind {
+// The groups of `list` (the request's member that holds them), declared on that member's path: each hero held, once,
+// and idle or of the army that `armyOf(player, request)` names (0 for none); each group on the grid, apart from the
+// others; soldiers of a kind, no more than the hero leads, and of each kind no more than the lord holds idle, with
+// what that army holds now. The figures a group carries (power, level) are the stand-in's to reckon.
+template <class Request>
+auto Groups(const List<Ptr<GroupInfo>> Request::* list, auto armyOf, GroupsRule rule = {}) {
+  auto check = [list, armyOf, rule](Player& player, const auto& request, const FieldValue& value) -> Verdict {
+    const auto& group = *static_cast<const GroupInfo*>(value.record);
+    const auto& groups = request.*list;
+    const int army = armyOf(player, request);
+    if (group.HeroId != 0 || rule.heroNeeded) {
+      if (!HoldsHero(player, group.HeroId)) return Refuse("a hero not held");
+      if (!HeroIsIdle(player, group.HeroId) && (army == 0 || ArmyOfHero(player, group.HeroId) != army))
+        return Refuse("a hero not idle");
+    }
+    if (!GroupPlaceOnTheGrid(group.Pos)) return Refuse("a place off the formation's grid");
+    int heroes = 0, sharing = 0;
+    int64_t ofTheKind = 0;
+    for (const auto& other : groups) {
+      if (!other) continue;
+      if (group.HeroId != 0 && other->HeroId == group.HeroId) ++heroes;
+      if (GroupsOverlap(other->Pos, group.Pos)) ++sharing;
+      if (other->SoldId == group.SoldId) ofTheKind += std::max(other->SoldNum, 0);
+    }
+    if (heroes > 1) return Refuse("a hero named twice");
+    if (sharing > 1) return Refuse("two groups on one cell");
+    if (group.SoldNum < 0 || (group.SoldId == 0) != (group.SoldNum == 0)) return Refuse("soldiers without a kind");
+    if (group.SoldNum == 0) return Unless(!rule.soldiersNeeded, "a group without soldiers");
+    if (!IsSoldierKind(group.SoldId)) return Refuse("no such soldier");
+    if (group.HeroId != 0 && group.SoldNum > HeroLeads(player, group.HeroId))
+      return Refuse("more soldiers than the hero leads");
+    return Unless(ofTheKind <= IdleSoldiers(player, group.SoldId) + SoldiersInArmy(player, army, group.SoldId),
+                  "soldiers not held idle");
+  };
+  return Kind<decltype(check)>{.name = "army", .longest = rule.most, .coversRecord = true, .check = check};
 }
 }  // namespace kind
 

@@ -279,13 +279,15 @@ SANDBOX_RULES(GuildBoss) {
   rules.On(List_);
   rules.On(Call, Fields<CS_GangCallBoss>{{"ModelId", kind::Choice(CallOffered).Named("beast")}});
   // The records' pages start where the last ended.
-  rules.On(Records, Fields<CS_GangBossRecord>{{"Idx", kind::Choice(
-                                                          [](Player& player, int64_t first) {
-                                                            return InGuild(player) &&
-                                                                   first <= std::ssize(OwnBeasts(player).lines);
-                                                          },
-                                                          0, kInt32Top)
-                                                          .Named("page")}});
+  rules.On(Records,
+           Fields<CS_GangBossRecord>{{"Idx", kind::Choice(
+                                                 [](Player& player, int64_t first) {
+                                                   return InGuild(player) &&
+                                                          first <= std::ssize(OwnBeasts(player).lines);
+                                                 },
+                                                 0, kInt32Top)
+                                                 .Named("page")}},
+           [](Player&, const CS_GangBossRecord&) { return SC_GangBossRecord{.End = 1}; });
 }
 
 }  // namespace sandbox

@@ -12,6 +12,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Purchases.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
@@ -159,6 +160,30 @@ bool RaiseStar(Player& player, const CS_HeroUpStar& request) {
   return true;
 }
 
+// Each hero's loyalty grows by the day's amount that the hero window names, for every day begun since the last
+// counted, up to its top.
+struct LoyaltyDays {
+  int64_t day = 0;
+  SAVED(day);
+};
+
+void GrowLoyalty(Player& player) {
+  int64_t& counted = player.State<LoyaltyDays>().day;
+  if (counted == 0 || counted > Today()) counted = Today();
+  const int64_t days = Today() - counted;
+  if (days <= 0) return;
+  counted = Today();
+  const auto top = static_cast<float>(MaxLoyalty());
+  const float grown = static_cast<float>(days) * static_cast<float>(OnlyRow<GlobalConfigDefine>().HeroOn24HourLoyal);
+  for (const auto& hero : player.State<SC_HerosInfo>().Props) {
+    float& loyalty = Prop(*hero, propKey::Loyalty);
+    const float now = std::max(loyalty, std::min(loyalty + grown, top));
+    if (now == loyalty) continue;
+    loyalty = now;
+    player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  }
+}
+
 }  // namespace
 
 int GrantHeroExperience(Player& player, int heroId, int exp) {
@@ -171,11 +196,59 @@ int GrantHeroExperience(Player& player, int heroId, int exp) {
   return exp;
 }
 
+namespace {
+
+// The level-up window's slider: at most the stack and the items that take the hero to his cap; item 0 with no count
+// uses the bag's experience items for the cap.
+Verdict ExpItemCount(Player& player, const CS_HeroUpLv& request, int64_t count) {
+  if (request.ItemId == 0) return Unless(count == 0, "a count with no item");
+  const auto hero = OwnedHero(player, request.HeroId);
+  const auto stack = player.FindStack(request.ItemId);
+  const int64_t top = std::min<int64_t>(stack->Count, ItemsToCap(*hero, Worth(stack), LevelCap(player)));
+  return Unless(count >= 1 && count <= top, "more items than the slider offers");
+}
+
+Verdict ExpItemOffered(Player& player, int64_t id) {
+  if (id == 0) return Pass();
+  const auto stack = player.FindStack(id);
+  if (!stack) return Refuse("a stack not held");
+  return Unless(RowById<ItemDefine>(stack->ModelId).Kind == kExpItemKind, "not an experience item");
+}
+
+// The loyalty panel lists the loyalty items of the bag, by item id; 0 is its auto button, with no count.
+Verdict LoyaltyItemOffered(Player& player, int64_t id) {
+  if (id == 0) return Pass();
+  const auto row = FindRow(&ItemDefine::Id, static_cast<int>(id));
+  if (!row || row->Kind != kLoyaltyItemKind) return Refuse("not a loyalty item");
+  return Unless(player.Stacks().Find([&](const auto& owned) { return owned->ModelId == id; }) != nullptr,
+                "an item not held");
+}
+
+// Its slider stops at the stack that it uses.
+Verdict LoyaltyItemCount(Player& player, const CS_UseLoyalItem& request, int64_t count) {
+  if (request.ItemId == 0) return Unless(count == 0, "a count with no item");
+  const auto stack = player.Stacks().Find([&](const auto& owned) { return owned->ModelId == request.ItemId; });
+  return Unless(count >= 1 && count <= stack->Count, "more items than the slider offers");
+}
+
+}  // namespace
+
 SANDBOX_RULES(HeroGrowth) {
-  rules.On(LevelUp);
-  rules.On(RaiseLoyalty);
-  rules.On(BuyLoyalty);
-  rules.On(RaiseStar);
+  rules.OnCreate([](Player& player) { player.State<LoyaltyDays>().day = Today(); });
+  rules.OnLogin(GrowLoyalty);
+  rules.OnEvent([](Player& player, const NewDay&) { GrowLoyalty(player); });
+  rules.On(LevelUp, Fields<CS_HeroUpLv>{
+                        {"HeroId", kind::HeldHero()},
+                        {"ItemId", kind::Choice(ExpItemOffered, 0, std::numeric_limits<int64_t>::max()).Named("item")},
+                        {"ItemNum", kind::Choice(ExpItemCount, 0, kInt32Top).Named("count")},
+                    });
+  rules.On(RaiseLoyalty, Fields<CS_UseLoyalItem>{
+                             {"HeroId", kind::HeldHero()},
+                             {"ItemId", kind::Choice(LoyaltyItemOffered, 0, kInt32Top).Named("item")},
+                             {"Num", kind::Choice(LoyaltyItemCount, 0, kInt32Top).Named("count")},
+                         });
+  rules.On(BuyLoyalty, Fields<CS_UseLoyalBuyQuick>{{"HeroId", kind::HeldHero()}});
+  rules.On(RaiseStar, Fields<CS_HeroUpStar>{{"HeroId", kind::HeldHero()}});
 }
 
 }  // namespace sandbox

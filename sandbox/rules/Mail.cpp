@@ -232,12 +232,15 @@ SANDBOX_RULES(Mail) {
                  });
   rules.On(Delete, Fields<CS_MailDelete>{{"MailIds", kind::Other("mail", InTheBox).Once().AtMostEntries(kMostMails)}});
   // The names are typed: those of no lord come back.
-  rules.On(Send, Fields<CS_MailSend>{
-                     {"Title", kind::FilledText(kTitleLetters)},
-                     {"Content", kind::FilledText(kBodyLetters)},
-                     {"MailType", kind::OneOf({static_cast<int64_t>(MailType::Message)})},
-                     {"PlayerNames", kind::FilledText(kReceiverLetters).NotEmpty().AtMostEntries(kMostReceivers)},
-                 });
+  rules.On(Send,
+           Fields<CS_MailSend>{
+               {"Title", kind::FilledText(kTitleLetters)},
+               {"Content", kind::FilledText(kBodyLetters)},
+               {"MailType", kind::OneOf({static_cast<int64_t>(MailType::Message)})},
+               {"PlayerNames", kind::FilledText(kReceiverLetters).NotEmpty().AtMostEntries(kMostReceivers)},
+           },
+           // A mail refused reached none of its receivers, and the writing page names them so.
+           [](Player&, const CS_MailSend& request) { return SC_MailSend{.PlayerNames = request.PlayerNames}; });
   rules.On(Linkmen);
   rules.On(Blocked);
   rules.On(Block, Fields<CS_MailPrevent>{{"PlayerName", NameListed(false)}});

@@ -12,6 +12,7 @@
 #include "protocol/shop/Recharge.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Calendar.h"
+#include "sandbox/rules/Fields.h"
 
 namespace sandbox {
 namespace {
@@ -233,21 +234,38 @@ bool ClaimZeroPack(Player& player, const CS_ZeroPackReward& request) {
   return true;
 }
 
+// ---- What the windows list: a row of each ladder's table, the zero packs' three rewards.
+
+template <class Row>
+bool RowListed(Player&, int64_t id) {
+  return FindRow(&Row::Id, static_cast<int>(id)) != nullptr;
+}
+
+constexpr int kZeroPackRewards = 3;
+
+// The fund's buy button is locked below its VIP level.
+bool FundUnlocked(Player& player, const CS_BuyFund&) { return player.Data().VipLv >= kFundVip; }
+
 }  // namespace
 
 SANDBOX_RULES(Recharge) {
   rules.On([](Player& player, const CS_OpenDailyRechargePanel&) { return DailyPanel(player); });
-  rules.On(ClaimDaily);
+  rules.On(ClaimDaily,
+           Fields<CS_GetDailyRechargeReward>{{"Id", kind::Choice(RowListed<DailyRechargeDefine>).Named("reward")}});
   rules.On([](Player& player, const CS_GetTotalChargePanel&) { return LadderPanel(player); });
-  rules.On(ClaimLadder);
+  rules.On(ClaimLadder,
+           Fields<CS_GetTotalChargeReward>{{"Id", kind::Choice(RowListed<TotalChargeDefine>).Named("reward")}});
   rules.On([](Player& player, const CS_GetWeekCostPanel&) { return CostPanel(player); });
-  rules.On(ClaimCost);
+  rules.On(ClaimCost, Fields<CS_GetWeekCostReward>{{"Id", kind::Choice(RowListed<CostRewardDefine>).Named("reward")}});
   rules.On([](Player& player, const CS_GetFundPanel&) { return FundPanel(player); });
-  rules.On(BuyFund);
-  rules.On(ClaimFund);
+  rules.On(BuyFund, Fields<CS_BuyFund>{{"", kind::Needs("the fund below its VIP level", FundUnlocked)}});
+  rules.On(ClaimFund, Fields<CS_GetFundReward>{{"Id", kind::Choice(RowListed<FundDefine>).Named("reward")}});
   rules.On([](Player& player, const CS_ZeroPackPanel&) { return ZeroPacks(player); });
-  rules.On(BuyZeroPack);
-  rules.On(ClaimZeroPack);
+  rules.On(BuyZeroPack, Fields<CS_ZeroPackBuy>{{"Id", kind::Choice(RowListed<ZeroPackDefine>).Named("pack")}});
+  rules.On(ClaimZeroPack, Fields<CS_ZeroPackReward>{
+                              {"Id", kind::Choice(RowListed<ZeroPackDefine>).Named("pack")},
+                              {"Pos", kind::Index(1, kZeroPackRewards)},
+                          });
   rules.OnEvent(Count);
 }
 

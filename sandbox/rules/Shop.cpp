@@ -6,6 +6,7 @@
 #include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
+#include "config/shop/Market.h"
 #include "config/shop/PaidShop.h"
 #include "protocol/shop/Funds.h"
 #include "protocol/shop/Market.h"
@@ -13,6 +14,7 @@
 #include "protocol/shop/Recharge.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Badges.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/Queues.h"
@@ -200,11 +202,10 @@ void ReckonBadge(Player& player, const BadgesReckoned& badges) {
 
 bool BuyLinkPack(Player& player, const CS_LinkPackReward& request) {
   Purchases& bought = Bought(player);
-  if (request.Id != bought.linkPack + 1) return false;
-  const Ptr<LinkPackDefine> pack = FindRow(&LinkPackDefine::Id, request.Id);
-  if (!pack || !player.Charge(kGold, pack->BuyGold)) return false;
+  const LinkPackDefine& pack = RowById<LinkPackDefine>(request.Id);
+  if (!player.Charge(kGold, pack.BuyGold)) return false;
   bought.linkPack = request.Id;
-  player.GrantDrop(pack->Reward);
+  player.GrantDrop(pack.Reward);
   player.Send(SC_LinkPackPanel{.Id = bought.linkPack});
   return true;
 }
@@ -244,6 +245,16 @@ void Paid(Player& player, const List<std::string>& arguments) {
   Grant(player, *offer);
 }
 
+// The month card's page lists its days, at most a month of them.
+constexpr int kMostCardDays = 31;
+
+// The chain of gold packs offers the next pack alone.
+bool NextLinkPack(Player& player, int64_t id) {
+  return id == Bought(player).linkPack + 1 && FindRow(&LinkPackDefine::Id, static_cast<int>(id));
+}
+
+bool IsMarket(Player&, int64_t type) { return FindRow(&MarketDefine::Id, static_cast<int>(type)) != nullptr; }
+
 }  // namespace
 
 SANDBOX_RULES(Shop) {
@@ -254,9 +265,9 @@ SANDBOX_RULES(Shop) {
   });
   rules.On(ClaimFirstPay);
   rules.On([](Player& player, const CS_MonthCardInfo&) { return MonthCard(player); });
-  rules.On(ClaimMonthCardDay);
+  rules.On(ClaimMonthCardDay, Fields<CS_GetMonthCardDaily>{{"Day", kind::Index(1, kMostCardDays).Named("day")}});
   rules.On([](Player& player, const CS_LinkPackPanel&) { return SC_LinkPackPanel{.Id = Bought(player).linkPack}; });
-  rules.On(BuyLinkPack);
+  rules.On(BuyLinkPack, Fields<CS_LinkPackReward>{{"Id", kind::Choice(NextLinkPack).Named("pack")}});
   rules.OnLogin([](Player& player) {
     GiveCardGifts(player);
     player.Send(SC_FirstPayRewardIndex{.RewardIndex = FirstPayTier(player)});
@@ -269,12 +280,14 @@ SANDBOX_RULES(Shop) {
   rules.OnCommand("pay", Pay);
   rules.OnCommand("paid", Paid);
   // The markets' notices: looking at a market clears its own. Nothing here raises one.
-  rules.On([](Player& player, const CS_ChangeMarketNotice& request) {
-    auto& notices = player.State<SC_MarketNotice>();
-    notices.Notice.RemoveWhere(
-        [&](const Ptr<MarketNotice>& notice) { return notice->MarketType == request.MarketType; });
-    return notices;
-  });
+  rules.On(
+      [](Player& player, const CS_ChangeMarketNotice& request) {
+        auto& notices = player.State<SC_MarketNotice>();
+        notices.Notice.RemoveWhere(
+            [&](const Ptr<MarketNotice>& notice) { return notice->MarketType == request.MarketType; });
+        return notices;
+      },
+      Fields<CS_ChangeMarketNotice>{{"MarketType", kind::Choice(IsMarket).Named("market")}});
 }
 
 }  // namespace sandbox

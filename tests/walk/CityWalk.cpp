@@ -604,7 +604,8 @@ WALK_ROWS(City) {
               },
           .send =
               [](Walk& w) {
-                w.Ask<game::SC_TrainingSpeedUp>(game::CS_TrainingSpeedUp{.Position = kFirstCamp, .ItemId = 10, .Num = 1});
+                w.Ask<game::SC_TrainingSpeedUp>(
+                    game::CS_TrainingSpeedUp{.Position = kFirstCamp, .ItemId = 10, .Num = 1});
               }},
       Row{.request = "CS_LearnScience",
           .what = "researches the first technology for the resources that its research window lists",
@@ -1141,6 +1142,35 @@ WALK_UNTAPPED(City) {
                      return w.Ask<game::SC_ScienceSpeedup>(
                                  game::CS_ScienceSpeedup{.ScienceId = kFirstScience, .ItemId = 10, .Num = 1})
                                 .Result == 2;
+                   }},
+      Untapped{.request = "CS_TreatSpeedUp",
+               .what = "speeds the healing with a march banner, which only a march's speed-up lists",
+               .prepare =
+                   [](Walk& w) {
+                     WoundedInTheHospital(w);
+                     w.Command(fmt::format("grant {}:3", kMarchBanner));
+                     w.Tap("HospitalWindow/choosing/heal");
+                     w.Frame(3);
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_TreatSpeedUp>(game::CS_TreatSpeedUp{.ItemId = kMarchBanner, .ItemNum = 1})
+                                .RetCode == 1;
+                   }},
+      Untapped{.request = "CS_ScienceSpeedup",
+               .what = "speeds a research with a march banner, which only a march's speed-up lists",
+               .prepare =
+                   [](Walk& w) {
+                     Rich(w);
+                     w.Command(fmt::format("grant {}:3", kMarchBanner));
+                     w.Await(game::GameDocument::Instance()->ScienceManager->LearnScienceAsync(kFirstScience, 1));
+                     w.Frame(2);
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_ScienceSpeedup>(
+                                 game::CS_ScienceSpeedup{.ScienceId = kFirstScience, .ItemId = kMarchBanner, .Num = 1})
+                                .Result == 1;
                    }},
       Untapped{.request = "CS_BuildBuyAuto",
                .what = "hires the steward's builder while it is hired, when the HUD shows its time in place of the "

@@ -305,6 +305,25 @@ WALK_QUIET(Shop) {
 
 WALK_UNTAPPED(Shop) {
   return {
+      Untapped{.request = "CS_LockGoods",
+               .what = "locks a goods of the fortress market, whose window shows no locks",
+               .send =
+                   [](Walk& w) {
+                     const auto market = w.Ask<game::SC_NewMarketInfo>(
+                         game::CS_NewMarketInfo{.MarketType = game::MarketType::MktpFortress});
+                     const auto first = market.MarketData && !market.MarketData->GoodsData.empty()
+                                            ? market.MarketData->GoodsData.front()
+                                            : nullptr;
+                     if (!first) {
+                       ADD_FAILURE() << "the fortress market lists goods";
+                       return false;
+                     }
+                     return w.Ask<game::SC_LockGoods>(game::CS_LockGoods{.MarketType = game::MarketType::MktpFortress,
+                                                                         .Pos = first->Position,
+                                                                         .Index = first->Index,
+                                                                         .LockType = game::GoodsUnlockType::GultLock})
+                                .Result == 1;
+                   }},
       Untapped{.request = "CS_GetDailyRechargeReward",
                .what = "claims the first day's recharge tier with no recharge that day",
                .send =
