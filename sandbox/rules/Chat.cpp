@@ -36,11 +36,8 @@ Ptr<ChatMsgNotice> Line(Player& player, std::string text, ChatChanel chanel, boo
                                           .Player = speaker});
 }
 
+// The channel open to the lord and a line with letters are the gate's.
 bool Speak(Player& player, const CS_PlayerChat& request) {
-  if (request.Chanel != ChatChanel::WorldChanel && request.Chanel != ChatChanel::GangChanel) return false;
-  if (request.Msg.empty()) return false;
-  // The guild channel is heard only inside a guild.
-  if (request.Chanel == ChatChanel::GangChanel && player.Data().GangId <= 0) return false;
   PostToChat(player, Line(player, request.Msg, request.Chanel, request.Link));
   return true;
 }

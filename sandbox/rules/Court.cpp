@@ -113,16 +113,15 @@ bool RansomOffered(Player& player, const CaptiveData& captive, int64_t money) {
   return money >= least && money <= most;
 }
 
+// The captive, the order and a ransom's money within the slider's range are the gate's; what the captive's state
+// allows is the prison's.
 SC_Captive GiveOrder(Player& player, const CS_Captive& request) {
   const auto captive = Find(player, request.GenerateId);
-  if (!captive) return {};
   Prison& prison = PrisonOf(player);
   const auto state = captive->State;
   switch (request.CtrlType) {
     case 2:  // ransom
-      if (state != CaptiveState::CtNull || request.Money <= 0 || !RansomOffered(player, *captive, request.Money)) {
-        return {};
-      }
+      if (state != CaptiveState::CtNull) return {};
       captive->State = CaptiveState::CtRansom;
       return {.Result = kDone};
     case -2:  // withdraw the offer
@@ -188,10 +187,9 @@ void LoseHero(Player& player, const List<std::string>& arguments) {
                Now() + int64_t{seconds} * kSecond);
 }
 
-// Brings a lost hero home at its quality's price.
+// Brings a lost hero (exiled or executed: the gate's) home at its quality's price.
 bool HeroBack(Player& player, const CS_HeroBack& request) {
   const auto hero = OwnedHero(player, request.HeroId);
-  if (!hero || (hero->State != HeroState::Exile && hero->State != HeroState::Cuthead)) return false;
   const auto row = FindRow(&HeroDefine::Id, hero->HeroId);
   const auto quality = row ? FindRow(&ItemQuatityDefine::Level, row->Grade) : nullptr;
   const std::string price =

@@ -72,16 +72,15 @@ void Welcome(Player& player) {
 
 void Read(Player& player, const CS_MailRead& request) {
   const auto mail = Find(player, request.MailId);
-  if (!mail) return;
   mail->State = 1;
   player.Send(SC_MailChange{.Mails = {mail}});
 }
 
 SC_MailChange Receive(Player& player, const CS_MailReceive& request) {
   SC_MailChange changed;
+  // Each mail of the box, once, with what is still to collect: the gate's.
   for (const int64_t id : request.MailIds) {
     const auto mail = Find(player, id);
-    if (!mail || !Receivable(*mail)) continue;
     player.Grant(Attachments(*mail));
     mail->Receive = 1;
     mail->State = 1;
@@ -93,10 +92,9 @@ SC_MailChange Receive(Player& player, const CS_MailReceive& request) {
 SC_MailChange Save(Player& player, const CS_MailSave& request) {
   SC_MailChange changed;
   for (const int64_t id : request.MailId) {
-    if (const auto mail = Find(player, id)) {
-      mail->Save = request.Option == 1 ? 1 : 0;
-      changed.Mails.push_back(mail);
-    }
+    const auto mail = Find(player, id);
+    mail->Save = request.Option;
+    changed.Mails.push_back(mail);
   }
   return changed;
 }
@@ -106,7 +104,6 @@ SC_MailDelete Delete(Player& player, const CS_MailDelete& request) {
   SC_MailDelete deleted;
   for (const int64_t id : request.MailIds) {
     const auto mail = Find(player, id);
-    if (!mail || deleted.MailIds.Contains(id)) continue;
     if (Receivable(*mail)) {
       player.Grant(Attachments(*mail));
       mail->Receive = 1;

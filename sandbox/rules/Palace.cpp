@@ -154,20 +154,18 @@ SC_HuangGongVisitPanel Visitors(Player& player, const CS_HuangGongVisitPanel&) {
   return panel;
 }
 
-// Worship, congratulate or spurn the seat's holder, once each for the day's count.
+// Worship, congratulate or spurn the seat's holder (a seat of the court held by another lord: the gate's), once each
+// for the day's count.
 SC_SayGuan Greet(Player& player, const CS_SayGuan& request) {
   Palace& palace = PalaceOf(player);
-  const auto row = FindRow(&GuanZhiDefine::Id, request.Id);
-  const auto seat = palace.seats.find(request.Id);
-  if (!row || seat == palace.seats.end() || seat->second.playerId == 0 || seat->second.playerId == player.Data().Id) {
-    return {};
-  }
-  const int gift = row->Type == kThroneType ? 0 : row->Type == kHonourType ? 1 : row->Type == kPunishmentType ? 2 : -1;
-  if (gift < 0 || palace.gifts[gift] <= 0) return {};
+  const auto& row = RowById<GuanZhiDefine>(request.Id);
+  Seat& seat = palace.seats[request.Id];
+  const int gift = row.Type == kThroneType ? 0 : row.Type == kHonourType ? 1 : 2;
+  if (palace.gifts[gift] <= 0) return {};
   --palace.gifts[gift];
-  if (row->Type != kPunishmentType) ++seat->second.flowers;
+  if (row.Type != kPunishmentType) ++seat.flowers;
   const Goods gains =
-      row->Type == kThroneType ? Goods{{kGold, 20}, {kFood, 2000}} : Goods{{kSilver, 100}, {kFood, 1000}};
+      row.Type == kThroneType ? Goods{{kGold, 20}, {kFood, 2000}} : Goods{{kSilver, 100}, {kFood, 1000}};
   player.Grant(gains);
   SC_SayGuan reply{.Result = 1};
   for (const Amount& amount : gains) {
@@ -178,15 +176,10 @@ SC_SayGuan Greet(Player& player, const CS_SayGuan& request) {
   return reply;
 }
 
-// The king seats a lord: from the ranking, or by name at the post's price.
+// The king seats a lord of the ranking (the gate's): from the list, or by name at the post's price.
 bool Appoint(Player& player, const CS_UpGuan& request) {
   const auto row = FindRow(&GuanZhiDefine::Id, request.GuanId);
-  if (!IsKing(player) || !row || (row->Type != kHonourType && row->Type != kPunishmentType)) return false;
-  const CourtLord* lord = nullptr;
-  for (const CourtLord& candidate : kCourtLords) {
-    if (candidate.id == request.PlayerId) lord = &candidate;
-  }
-  if (!lord || request.PlayerId == player.Data().Id || (request.Type != 0 && request.Type != 1)) return false;
+  const CourtLord* lord = &*std::ranges::find(kCourtLords, request.PlayerId, &CourtLord::id);
   if (request.Type == 1 && !game::Trim(row->RmConsume).empty() && !player.Charge(Goods(row->RmConsume))) return false;
   Palace& palace = PalaceOf(player);
   for (auto& [post, seat] : palace.seats) {
@@ -197,41 +190,28 @@ bool Appoint(Player& player, const CS_UpGuan& request) {
   return true;
 }
 
+// The king empties a held seat other than his own (the gate's).
 bool Dismiss(Player& player, const CS_DownGuan& request) {
-  Palace& palace = PalaceOf(player);
-  const auto seat = palace.seats.find(request.Id);
-  if (!IsKing(player) || request.Id == kKing || seat == palace.seats.end() || seat->second.playerId == 0) return false;
-  seat->second = {};
+  PalaceOf(player).seats[request.Id] = {};
   PushCourt(player);
   return true;
 }
 
 bool Resign(Player& player, const CS_ByeGuan&) {
-  const int32_t post = OwnPost(player);
-  if (post == 0 || post == kKing) return false;
-  PalaceOf(player).seats[post] = {};
+  PalaceOf(player).seats[OwnPost(player)] = {};
   PushCourt(player);
   return true;
 }
 
-// A lord on a punishment post rises with an army and throws off the post; the army is one of the lord's, at home and
-// with soldiers, as the army picker offers it.
-void Revolt(Player& player, const CS_GuanZhiQiYi& request) {
-  const int32_t post = OwnPost(player);
-  const auto row = FindRow(&GuanZhiDefine::Id, post);
-  if (!row || row->Type != kPunishmentType) return;
-  const auto army = player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) {
-    return team->TeamId == request.ArmyId &&
-           std::ranges::any_of(team->ArmyInfo, [](const auto& group) { return group->SoldNum > 0; });
-  });
-  if (!army || ArmyAway(player, request.ArmyId)) return;
-  PalaceOf(player).seats[post] = {};
+// A lord on a punishment post rises with an army and throws off the post; the post and the army, one of the lord's at
+// home with soldiers as the army picker offers it, are the gate's.
+void Revolt(Player& player, const CS_GuanZhiQiYi&) {
+  PalaceOf(player).seats[OwnPost(player)] = {};
   PushCourt(player);
 }
 
 bool SetPolicy(Player& player, const CS_GuoCe& request) {
   const auto row = FindRow(&KingBuffDefine::Id, request.Id);
-  if (!IsKing(player) || !row) return false;
   if (!game::Trim(row->Consume).empty() && !player.Charge(Goods(row->Consume))) return false;
   Palace& palace = PalaceOf(player);
   palace.guoce = row->Id;
@@ -243,7 +223,7 @@ bool SetPolicy(Player& player, const CS_GuoCe& request) {
 // The grand assembly calls every lord to the court with an edict.
 bool Assemble(Player& player, const CS_NoticeHuangGong&) {
   const auto throne = FindRow(&GuanZhiDefine::Id, kKing);
-  if (!IsKing(player) || !throne) return false;
+  if (!throne) return false;
   if (!game::Trim(throne->RmConsume).empty() && !player.Charge(Goods(throne->RmConsume))) return false;
   player.Send(SC_NoticeHuangGong{});
   return true;
@@ -295,7 +275,7 @@ SC_CeLuePanel StrategyPanel(Player& player, const CS_CeLuePanel& request) {
 // A strategy runs on its target for an hour; the target may take only so many of one kind.
 bool UseStrategy(Player& player, const CS_Celue& request) {
   const auto row = FindRow(&GuanzhiCelueDefine::Id, request.Id);
-  if (!row || player.Data().Guanzhi == 0 || UsesLeft(player, *row) <= 0) return false;
+  if (UsesLeft(player, *row) <= 0) return false;
   Strategy& strategy = StrategyOf(player, row->Id);
   if (strategy.onTarget[request.TargetPlayer] >= row->GiveTime) return false;
   ++strategy.used;
