@@ -98,7 +98,7 @@ WALK_ROWS(Shop) {
           .what = "claims the first day's recharge tier, reached by a recharge that day, from the daily recharge page",
           .prepare =
               [](Walk& w) {
-                w.Command("pay 1");
+                w.Command("pay 21");  // $1.99, past the first day's $1
                 w.Ask<game::SC_OpenDailyRechargePanel>(game::CS_OpenDailyRechargePanel{});
               },
           .shown =
@@ -158,7 +158,7 @@ WALK_ROWS(Shop) {
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
       Row{.request = "CS_GetTotalChargeReward",
           .what = "claims the recharge ladder's first tier, reached by a payment, from its row",
-          .prepare = [](Walk& w) { w.Command("pay 1"); },
+          .prepare = [](Walk& w) { w.Command("pay 21"); },
           .shown =
               [](Walk&) {
                 const auto tiers = game::TableLoader::Config().TotalCharge();
