@@ -17,20 +17,28 @@ namespace {
 // every feature is in it.
 const std::set<std::string, std::less<>> kDeclaredFeatures = {
     "Activities",
+    "Arena",
     "Army",
+    "Battle",
     "Bounties",
+    "Campaign",
     "City",
     "Guide",
     "Hud",
     "Hospital",
+    "Invasion",
+    "Marches",
     "RedPoint",
     "Player",
     "Quests",
     "Research",
     "SignIn",
+    "Stages",
+    "Teams",
     "Troops",
     "Wall",
     "Watchtower",
+    "WorldMap",
 };
 
 TEST(GateTest, EveryRequestOfADeclaredFeatureNamesWhatEachOfItsFieldsIs) {
