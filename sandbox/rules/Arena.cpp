@@ -289,7 +289,9 @@ SC_Mobai Worship(Player& player, const CS_Mobai& request) {
 // The one-fight picker's groups, for an attack or the defence: any hero held, each at the head of soldiers, from all
 // the lord holds fit.
 const List<Ptr<GroupInfo>>& Groups(const auto& request) { return request.ArmyInfo->ArmyInfo; }
-const GroupsRule kPicked{.soldiersNeeded = true};
+constexpr GroupsRule kPicked{.soldiersNeeded = true};
+// The power that a group of the picker shows, so that the defence's groups add up within a 32-bit figure.
+constexpr int64_t kMostGroupPower = kInt32Top / static_cast<int64_t>(kPicked.most);
 
 // One of the challengers that the panel last offered.
 bool Offered(Player& player, int64_t id) {
@@ -339,12 +341,12 @@ SANDBOX_RULES(Arena) {
            Fields<CS_SetDefArmy>{
                {"ArmyInfo.TeamId", kind::Unchecked("the picker's own team", 0, kHighestArmy)},
                {"ArmyInfo.ArmyInfo", kind::MirrorGroups<GroupInfo>(Groups<CS_SetDefArmy>, kPicked).NotEmpty()},
-               {"ArmyInfo.ArmyInfo.Power", kind::Unchecked("the figure that the picker shows", 0, kInt32Top)}});
+               {"ArmyInfo.ArmyInfo.Power", kind::Unchecked("the figure that the picker shows", 0, kMostGroupPower)}});
   rules.On(Start,
            Fields<CS_PvpStart>{
                {"ArmyInfo.TeamId", kind::Unchecked("the picker's own team", 0, kHighestArmy)},
                {"ArmyInfo.ArmyInfo", kind::MirrorGroups<GroupInfo>(Groups<CS_PvpStart>, kPicked).NotEmpty()},
-               {"ArmyInfo.ArmyInfo.Power", kind::Unchecked("the figure that the picker shows", 0, kInt32Top)},
+               {"ArmyInfo.ArmyInfo.Power", kind::Unchecked("the figure that the picker shows", 0, kMostGroupPower)},
                {"Rank", kind::Unchecked("the rank the challenger was offered on, which the rule reads from the panel",
                                         0, kInt32Top)},
                {"Id", kind::Other("challenger", Offered)}});
