@@ -308,7 +308,7 @@ TEST_F(TimedFlowsTest, APurchaseThatThePayServerAnsweredOutlivesAStopRightAfter)
   const int64_t gold = Me().Count(kGold);
   const std::string userId = "../ann";
   bool granted = false;
-  std::thread([&] { granted = server->GrantPurchase(userId, "GOOGLE", "gold_60"); }).join();
+  std::thread([&] { granted = server->GrantPurchase(userId, "GOOGLE", "gold_60", "GPA.0001"); }).join();
   ASSERT_TRUE(granted);
   Await(Connection().Close());
   StartServer();

@@ -280,6 +280,8 @@ TEST_F(SandboxMapTest, ASearchAskedAgainGoesOnToTheNextBandOutFromTheCity) {
   EXPECT_LE(Ring(second), Ring(third));
   EXPECT_NE(Find(12001, 2), first) << "a level of its own";
   EXPECT_EQ(Find(12001, 1), first) << "another level in between starts again from the nearest";
+  // A level that the map lacks is looked for over the whole map, and is not found.
+  EXPECT_EQ(Find(12001, 999).first, -1);
 }
 
 TEST_F(SandboxMapTest, OnTheMapTheViewAroundTheCityArrivesAndFollowsTheCamera) {
