@@ -95,3 +95,15 @@ bool HasLetters(std::string_view text) {
 }
 
 }  // namespace sandbox
+
+namespace sandbox {
+
+int64_t FitSoldiers(Player& player, int64_t kind) {
+  int64_t fit = IdleSoldiers(player, kind);
+  for (const auto& army : player.State<SC_ArmyInfo>().ArmyAll) {
+    for (const auto& group : army->ArmyInfo) fit += group->SoldId == kind ? std::max(group->SoldNum, 0) : 0;
+  }
+  return fit;
+}
+
+}  // namespace sandbox

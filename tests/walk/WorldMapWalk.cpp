@@ -1454,6 +1454,23 @@ WALK_UNTAPPED(WorldMap) {
               },
           .send = gather(1)},
       Untapped{.request = "CS_GotoBattle",
+               .what = "sends the first army to gather at the nearest iron mine, which the clerk's office does not "
+                       "open",
+               .prepare = FirstArmyOf50,
+               .send =
+                   [](Walk& w) {
+                     constexpr int kIronMine = 13004;
+                     const auto mine = w.Ask<SC_Search>(CS_Search{.SceneType = kIronMine, .Level = 1});
+                     EXPECT_GE(mine.X, 0) << "an iron mine stands on the map";
+                     const int marches = static_cast<int>(sandbox::Marches(w.Me()).Armys.size());
+                     w.Post(game::CS_GotoBattle{.Posx = mine.X,
+                                                .Posy = mine.Y,
+                                                .SceneType = kIronMine,
+                                                .ArmyId = 1,
+                                                .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
+                     return static_cast<int>(sandbox::Marches(w.Me()).Armys.size()) > marches;
+                   }},
+      Untapped{.request = "CS_GotoBattle",
                .what = "sends the first army against the lord's own city, whose menu offers no attack",
                .prepare = FirstArmyOf50,
                .send =
