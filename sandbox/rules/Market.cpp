@@ -205,8 +205,10 @@ bool GoodsOfTheMarket(Player&, const Request& request, int64_t index) {
 // One that its card shows open: a buy of goods shown locked (a great city's that the lord does not hold, a level not
 // reached) is refused.
 Verdict OpenGoods(Player& player, const CS_BuyGoods& request, int64_t index) {
-  if (!GoodsOfTheMarket(player, request, index)) return Refuse("goods that the market does not list");
-  return Unless(IsOpen(player, RowById<MarketGoodsDefine>(static_cast<int>(index))), "goods shown locked");
+  const auto row = FindRow(&MarketGoodsDefine::Index, static_cast<int>(index));
+  if (!row || row->MarketType != static_cast<int>(request.MarketType))
+    return Refuse("goods that the market does not list");
+  return Unless(IsOpen(player, *row), "goods shown locked");
 }
 
 // The count's slider: what is left to buy and in stock, or for goods without a limit what the lord's coin pays for.
