@@ -819,8 +819,10 @@ bool MenuSendsArmy(Player& player, const CS_GotoBattle& request) {
     case kFortressScene:
       return how == (target->Castle && ours(target->Castle->GangId) ? GotoType::GotoDef : GotoType::GotoAtt);
     case kBossScene: return how == GotoType::GotoGangboss;
+    // The monster's card attacks a guild's beast as any monster; the map menu's beast button sends the beast's type.
     case kMonsterScene:
-      return how == (GuildBeastAt(player, request.Posx, request.Posy) ? GotoType::GotoGangboss : GotoType::GotoAtt);
+      return how == GotoType::GotoAtt ||
+             (how == GotoType::GotoGangboss && GuildBeastAt(player, request.Posx, request.Posy));
     case kMapCityScene: return how == GotoType::GotoAtt;
     default: return false;
   }

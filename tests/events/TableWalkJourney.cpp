@@ -200,7 +200,11 @@ struct Play {
 
 TEST_F(TableWalkJourney, EveryGoalKindOfTheTablesIsCountedFromAPlayersRequest) {
   server->RunCommand("grant 10:5000");
-  ASSERT_TRUE(Await(SendOperation(CS_GangCreate{.Name = "Oakshield", .NameSimple = "OAK"})));
+  ASSERT_TRUE(
+      Await(SendOperation(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                        .Name = "Oakshield",
+                                        .NameSimple = "OAK",
+                                        .NoticeSide = "Well met."})));
   Frame(2);
 
   const List<Play> plays = {
@@ -311,7 +315,11 @@ TEST_F(TableWalkJourney, EveryGoalKindOfTheTablesIsCountedFromAPlayersRequest) {
 TEST_F(TableWalkJourney, EveryRewardSourcePaysOnceAndRefusesASecondClaim) {
   // Done as a player does it: building, training, research, the muster, the guild and its quest.
   server->RunCommand("grant 10:5000");
-  ASSERT_TRUE(Await(SendOperation(CS_GangCreate{.Name = "Oakshield", .NameSimple = "OAK"})));
+  ASSERT_TRUE(
+      Await(SendOperation(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                        .Name = "Oakshield",
+                                        .NameSimple = "OAK",
+                                        .NoticeSide = "Well met."})));
   for (const int32_t land : {kTownHallLand, kFarmLand, kTownHallLand}) {
     Raise(land);
     if (HasFatalFailure()) return;
@@ -452,7 +460,11 @@ TEST_F(TableWalkJourney, EveryDailyCounterStartsAgainAtMidnightForALordOnlineAcr
   // Signed in outside any guild: the guild's honour waits.
   EXPECT_EQ(guildHonor()->CurrVal, 0);
   server->RunCommand("grant 10:5000");
-  ASSERT_TRUE(Await(SendOperation(CS_GangCreate{.Name = "Oakshield", .NameSimple = "OAK"})));
+  ASSERT_TRUE(
+      Await(SendOperation(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                        .Name = "Oakshield",
+                                        .NameSimple = "OAK",
+                                        .NoticeSide = "Well met."})));
   LogOut();
   LogIn();  // signed in while serving the guild
   const List<DailyCounter> counters = {
