@@ -819,8 +819,10 @@ bool MenuSendsArmy(Player& player, const CS_GotoBattle& request) {
     case kFortressScene:
       return how == (target->Castle && ours(target->Castle->GangId) ? GotoType::GotoDef : GotoType::GotoAtt);
     case kBossScene: return how == GotoType::GotoGangboss;
+    // The guild's beast is struck from its own button or from the monster window's march, as raiders are.
     case kMonsterScene:
-      return how == (GuildBeastAt(player, request.Posx, request.Posy) ? GotoType::GotoGangboss : GotoType::GotoAtt);
+      return how == GotoType::GotoAtt ||
+             (how == GotoType::GotoGangboss && GuildBeastAt(player, request.Posx, request.Posy));
     case kMapCityScene: return how == GotoType::GotoAtt;
     default: return false;
   }

@@ -407,7 +407,12 @@ TEST_F(PlayedGoalsJourney, GuildHelpTakesTimeOffARunningResearch) {
 TEST_F(PlayedGoalsJourney, EachBossFightPaysForTakingPartAndTheFightThatFellsItPaysTheKill) {
   const auto boss = NearestOf(sandbox::kBossScene);
   ASSERT_TRUE(boss);
-  ASSERT_TRUE(Await(SendOperation(CS_TeamCrate{.SceneType = boss->SceneType, .ArmyId = 1, .Id = boss->Id})));
+  ASSERT_TRUE(Await(SendOperation(CS_TeamCrate{.SceneType = boss->SceneType,
+                                               .SceneTypeSub = boss->SceneTypeSub,
+                                               .ArmyId = 1,
+                                               .Id = boss->Id,
+                                               .Posx = boss->X,
+                                               .Posy = boss->Y})));
   const auto list = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
   ASSERT_TRUE(list);
   const auto own = list->Info.Find([&](const auto& team) { return team->PlayerId == Me().Data().Id; });
