@@ -239,16 +239,14 @@ inline auto Place(auto offered) {
 
 // The lord's duty in his guild, 0 when he has none.
 int32_t GuildDuty(Player& player);
+// Whether the column of the guild's duty table grants the lord's duty its right.
+bool HoldsGuildRight(Player& player, int32_t GangDutyDefine::* column);
 // A guild right: the column of the guild's duty table that the window checks for the sender's duty.
 namespace kind {
 inline auto GuildRight(int32_t GangDutyDefine::* column, int tip = kNoGuildRightTip) {
   return Needs(
              "a guild right that the lord's duty lacks",
-             [column](Player& player, const auto&) {
-               const Ptr<GangDutyDefine> duty = FindRow(&GangDutyDefine::Id, GuildDuty(player));
-               return duty && (*duty).*column > 0;
-             },
-             tip)
+             [column](Player& player, const auto&) { return HoldsGuildRight(player, column); }, tip)
       .Named("guild right");
 }
 }  // namespace kind
@@ -257,6 +255,21 @@ inline auto GuildRight(int32_t GangDutyDefine::* column, int tip = kNoGuildRight
 namespace kind {
 inline auto InAGuild() {
   return Needs("a lord in no guild", [](Player& player, const auto&) { return GuildDuty(player) != 0; });
+}
+}  // namespace kind
+
+// ---- Texts.
+
+// Whether a text holds something besides spaces.
+bool HasLetters(std::string_view text);
+// A text that the player types and that the window sends only with something besides spaces in it (a name, a title, a
+// line of chat), of at most that many letters.
+namespace kind {
+inline auto FilledText(size_t letters) {
+  auto check = [](Player&, const auto&, const FieldValue& value) {
+    return Unless(HasLetters(value.text), "a text of nothing but spaces");
+  };
+  return Kind<decltype(check)>{.name = "text", .letters = letters, .check = check};
 }
 }  // namespace kind
 

@@ -20,6 +20,7 @@
 #include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -258,12 +259,35 @@ void StrikeGuildBeast(Player& player, int32_t modelId, int64_t damage) {
   player.Send(Beasts(player));
 }
 
+namespace {
+
+// ---- What the beasts' window offers, for the gate
+
+// The beasts' window greys a beast's call until the guild has its level and a fortress.
+bool CallOffered(Player& player, int64_t modelId) {
+  const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, static_cast<int32_t>(modelId));
+  if (!InGuild(player) || !row) return false;
+  const Ptr<GangCantleBase>& fortress = player.State<SC_GangCastlePanel>().Base;
+  return player.State<SC_GangMain>().Gang->Level >= row->GangLv && fortress && fortress->Level >= 1;
+}
+
+}  // namespace
+
 SANDBOX_RULES(GuildBoss) {
   rules.OnCommand("beaststrike", StrikeCommand);
   rules.OnTimer(kCalledJob, PushBeasts);
   rules.On(List_);
-  rules.On(Call);
-  rules.On(Records);
+  rules.On(Call, Fields<CS_GangCallBoss>{{"ModelId", kind::Choice(CallOffered).Named("beast")}});
+  // The records' pages start where the last ended.
+  rules.On(Records,
+           Fields<CS_GangBossRecord>{{"Idx", kind::Choice(
+                                                 [](Player& player, int64_t first) {
+                                                   return InGuild(player) &&
+                                                          first <= std::ssize(OwnBeasts(player).lines);
+                                                 },
+                                                 0, kInt32Top)
+                                                 .Named("page")}},
+           [](Player&, const CS_GangBossRecord&) { return SC_GangBossRecord{.End = 1}; });
 }
 
 }  // namespace sandbox

@@ -201,7 +201,9 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
          Await(SendOperation(CS_ArmyConf{
              .TeamId = 2,
              .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10054, .SoldId = 2001, .SoldNum = 100})}}));
-         Ask<SC_Rob>(CS_Rob{.MyArmyId = 2, .PlayerId = hall->Show[0]->CarPlayer});
+         // Gone to from the hall, the cart's march shows on the map, where it is robbed.
+         Ask<SC_GetRobCarPos>(CS_GetRobCarPos{.PlayerId = hall->Show[0]->CarPlayer});
+         Ask<SC_Rob>(CS_Rob{.MyArmyId = 2, .PlayerId = hall->Show[0]->CarPlayer, .ArmyId = 1});
        },
        [this] { return Hall()->TotalRobtime - Hall()->Robtime; }, SC_EscortCar::kMsgId},
       {"party offers", [this] { RecruitTurnedDown(); }, [this] { return OffersLeft(*Party()); }, SC_PartyInfo::kMsgId},
