@@ -819,7 +819,7 @@ bool MenuSendsArmy(Player& player, const CS_GotoBattle& request) {
     case kFortressScene:
       return how == (target->Castle && ours(target->Castle->GangId) ? GotoType::GotoDef : GotoType::GotoAtt);
     case kBossScene: return how == GotoType::GotoGangboss;
-    // The monster's card attacks a guild's beast as any monster; the map menu's beast button sends the beast's type.
+    // The guild's beast is struck from its own button or from the monster window's march, as raiders are.
     case kMonsterScene:
       return how == GotoType::GotoAtt ||
              (how == GotoType::GotoGangboss && GuildBeastAt(player, request.Posx, request.Posy));

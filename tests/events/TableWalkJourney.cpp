@@ -12,6 +12,7 @@
 #include "config/events/SignIn.h"
 #include "config/heroes/Recruiting.h"
 #include "config/player/Quests.h"
+#include "config/worldmap/Map.h"
 #include "events/honors/AchievementManager.h"
 #include "events/quests/QuestsManager.h"
 #include "network/SendMessageExtension.h"
@@ -176,9 +177,11 @@ class TableWalkJourney : public test::SandboxClientTest {
       for (int x = x0 - reach; x <= x0 + reach; ++x) {
         for (int y = y0 - reach; y <= y0 + reach; ++y) {
           if (std::max(std::abs(x - x0), std::abs(y - y0)) != reach) continue;
-          if (auto found = sandbox::ObjectAt(Me(), x, y); found && found->SceneType == sandbox::kResourceScene) {
-            return found;
-          }
+          const auto found = sandbox::ObjectAt(Me(), x, y);
+          if (!found || found->SceneType != sandbox::kResourceScene) continue;
+          // The point's menu gathers only where the lord's office opens it.
+          const auto row = sandbox::FindRow(&ResourcesModelDefine::Id, found->ModelId);
+          if (!row || row->Condition <= Me().Data().Guanzhi) return found;
         }
       }
     }
