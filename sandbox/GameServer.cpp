@@ -59,6 +59,12 @@ void RunSteps(const std::multimap<int, Rules::Step>& steps, Player& player) {
   for (const auto& [order, step] : steps) Guard("A sandbox set-up step", [&] { step(player); });
 }
 
+// The store's payments granted to the account, by the store's id of each, saved with what they granted.
+struct Payments {
+  std::set<std::string> granted;
+  SAVED(granted);
+};
+
 }  // namespace
 
 GameServer::GameServer(Options options)
@@ -159,26 +165,55 @@ void GameServer::OnRequest(int connection, const IMessage& request) {
   // A kicked client may still have had requests under way.
   Account* account = AccountOn(connection);
   if (!account) return Log::Warning("The sandbox ignores {} from a client that is not logged in", request.Type().name);
-  if (request.As<CS_GetRandomName>())
-    return Send(connection, SC_GetRandomName{.Name = fmt::format("Lord {}", Now() % 9973)});
-  if (const auto creation = request.As<CS_CreateRole>()) return CreateRole(*account, *creation);
+  Serve(*account, request);
+}
+
+void GameServer::Serve(Account& account, const IMessage& request) {
+  if (request.As<CS_GetRandomName>()) {
+    if (account.connection != 0)
+      Send(account.connection, SC_GetRandomName{.Name = fmt::format("Lord {}", Now() % 9973)});
+    return;
+  }
+  if (const auto creation = request.As<CS_CreateRole>()) return CreateRole(account, *creation);
   // A name names one lord in the whole world, whichever feature's rule changes it.
   if (const auto rename = request.As<CS_ChangeName>();
-      rename && account->player && NameInUse(game::Trim(rename->NewName), *account)) {
-    return account->player->Send(SC_ChangeName{.Result = 2});
+      rename && account.player && NameInUse(game::Trim(rename->NewName), account)) {
+    return account.player->Send(SC_ChangeName{.Result = 2});
   }
 
   const auto& rules = RuleBook::Instance().requests;
   const auto rule = rules.find(request.Type().id);
-  if (!account->player) {
+  if (!account.player) {
     Log::Error("The sandbox has no rule for {} before there is a role", request.Type().name);
   } else if (const auto command = request.As<CS_GmCommand>()) {
-    account->player->Send(AnswerCommand(*account->player, command->Cmd));
+    account.player->Send(AnswerCommand(*account.player, command->Cmd));
   } else if (rule != rules.end()) {
-    rule->second(*account->player, request);
+    rule->second(*account.player, request);
   } else {
     Log::Error("The sandbox has no rule for {}", request.Type().name);
   }
+}
+
+Player& GameServer::SignInAway(const std::string& userId) {
+  const std::scoped_lock lock(workMutex_);
+  Account& account = Open(userId);
+  current_ = &account;
+  if (!account.player && !AutoRoleName.empty()) MakeRole(account, AutoRoleName, kDefaultAvatar);
+  if (!account.player) throw StateError("The sandbox account " + userId + " has no role.");
+  Enter(account);
+  Flush(account);
+  return *account.player;
+}
+
+bool GameServer::Receive(const IMessage& request) {
+  const std::scoped_lock lock(workMutex_);
+  Account& account = CurrentAccount();
+  if (options_.recordRequests) received_.push_back(ParseMessage(request.Type(), request.ToByteArray()));
+  // As for a lord online, whose due jobs Pump ends before it reads his requests.
+  if (account.player) account.player->RunDueTimers();
+  const bool ran = Guard(fmt::format("The sandbox rule for {}", request.Type().name), [&] { Serve(account, request); });
+  Flush(account);
+  return ran;
 }
 
 int GameServer::ReceivedCount(std::string_view name) const {
@@ -262,7 +297,10 @@ GameServer::Account& GameServer::Open(const std::string& userId) {
   Account account{.userId = userId};
   if (!options_.accountsFolder.empty() && Files::Exists(PathOf(userId))) {
     account.player = std::make_unique<Player>(SavedValue::FromJson(Files::ReadAllText(PathOf(userId))));
-    account.player->Data();
+    // Another version's file or a hand edit may hold no lord (every role is given an id): it is refused and left as
+    // it is, as a damaged file is, and no nameless lord is let in to be saved over it.
+    if (account.player->Data().Id == 0)
+      throw FormatError(fmt::format("The sandbox account {} holds no lord.", PathOf(userId)));
   }
   return accounts_[userId] = std::move(account);
 }
@@ -339,19 +377,37 @@ void GameServer::RunCommandFor(const std::string& userId, const std::string& lin
 }
 
 bool GameServer::RunCommandAndSave(const std::string& userId, const std::string& line) {
+  return RunAndSave(userId, line, "");
+}
+
+bool GameServer::GrantPurchase(const std::string& userId, const std::string& payType, const std::string& product,
+                               const std::string& payment) {
+  return RunAndSave(userId, "paid " + payType + " " + product, payment);
+}
+
+bool GameServer::RunAndSave(const std::string& userId, const std::string& line, const std::string& payment) {
   const std::scoped_lock lock(workMutex_);
-  Account& account = Open(userId);
-  if (!account.player) {
+  Account* account = nullptr;
+  if (!Guard("Opening a sandbox account for the web side", [&] { account = &Open(userId); })) return false;
+  if (!account->player) {
     Log::Warning("The sandbox cannot run \"{}\" for {}, who has no role", line, userId);
     return false;
   }
-  if (!Guard("A command from the web side", [&] { Execute(*account.player, line); })) return false;
+  Player& player = *account->player;
+  if (!payment.empty() && player.State<Payments>().granted.contains(payment)) {
+    Log::Info("The sandbox granted the payment of \"{}\" for {} before", line, userId);
+    return true;
+  }
+  Player::Kept before = player.Keep();
+  const bool done = Guard("A command from the web side", [&] {
+    Execute(player, line);
+    if (!payment.empty()) player.State<Payments>().granted.insert(payment);
+  });
   // Saving leaves the changes to be pushed, and so does not count as their flush.
-  return SaveAccount(account);
-}
-
-bool GameServer::GrantPurchase(const std::string& userId, const std::string& payType, const std::string& product) {
-  return RunCommandAndSave(userId, "paid " + payType + " " + product);
+  if (done && SaveAccount(*account)) return true;
+  // Refused, so the account stays as it was: nothing of it is pushed, and no later save keeps it.
+  player.Restore(std::move(before));
+  return false;
 }
 
 void GameServer::RunQueuedCommands() {
@@ -361,12 +417,13 @@ void GameServer::RunQueuedCommands() {
     commands.swap(commands_);
   }
   for (const auto& [userId, line] : commands) {
-    Account& account = Open(userId);
-    if (!account.player) {
+    Account* account = nullptr;
+    if (!Guard("Opening a sandbox account for the web side", [&] { account = &Open(userId); })) continue;
+    if (!account->player) {
       Log::Warning("The sandbox drops \"{}\" for {}, who has no role", line, userId);
       continue;
     }
-    Guard("A command from the web side", [&] { Execute(*account.player, line); });
+    Guard("A command from the web side", [&] { Execute(*account->player, line); });
   }
 }
 

@@ -65,10 +65,25 @@ class GameServer {
   void RunCommandFor(const std::string& userId, const std::string& line);
   // The same at once, from any thread, and the account saved before it returns, so that what the command granted
   // outlives a stop that follows: the pay server's grant of a receipt that it answers. What changed is pushed at the
-  // next Pump. False when the account has no role, the command failed or the account could not be saved.
+  // next Pump. False when the account cannot be read or has no role, the command failed or the account could not be
+  // saved; then the account is as it was, and nothing of the command is pushed.
   bool RunCommandAndSave(const std::string& userId, const std::string& line);
-  // What the pay server calls for a receipt that it accepts: the purchase granted and kept before it answers.
-  bool GrantPurchase(const std::string& userId, const std::string& payType, const std::string& product);
+  // What the pay server calls for a receipt that it accepts: the purchase granted and kept before it answers. The
+  // account keeps the ids of the payments granted to it in the same save, so a payment is granted once, whatever
+  // stops between this save and the pay server's: true, and nothing more granted, for a payment granted before.
+  bool GrantPurchase(const std::string& userId, const std::string& payType, const std::string& product,
+                     const std::string& payment);
+
+  // ---- Without a socket, for a fuzzer or a test that drives the rules alone ----
+
+  // Logs the account in as a client's log-in does, with no connection: its role made if AutoRoleName names one, and
+  // what the log-in sends dropped. It becomes the current player. Throws for an account that cannot be read or that
+  // has no role.
+  Player& SignInAway(const std::string& userId);
+  // A request of the current player, as if its client had sent it: his due jobs end first, as for a lord online, the
+  // core's or the request's rule runs behind the same guard, and what changed is pushed (to his connection, if he has
+  // one). False when the rule threw.
+  bool Receive(const IMessage& request);
 
   // How the server treats every request from now on, pings and log-ins included: by its rules, with SC_OperState
   // failures, with silence, or by its rules only after a while. Requests held back keep their order.
@@ -124,6 +139,7 @@ class GameServer {
   void Answer(int connection, ByteView packet);
   void ReleaseHeld();
   void OnRequest(int connection, const IMessage& request);
+  void Serve(Account& account, const IMessage& request);
   void Login(int connection, const CS_Login& request);
   void CreateRole(Account& account, const CS_CreateRole& request);
   void MakeRole(Account& account, const std::string& name, const std::string& avatar);
@@ -133,6 +149,9 @@ class GameServer {
   void Send(int connection, MessageView message);
   void Override(int16_t requestId, std::optional<MessageView> reply);
   void RunQueuedCommands();
+  // Runs the command and saves the account; undoes it when either fails. `payment`, unless empty, is a payment's id,
+  // granted once.
+  bool RunAndSave(const std::string& userId, const std::string& line, const std::string& payment);
 
   Account& Open(const std::string& userId);
   // Whether a role other than this account's goes by the name, among the open accounts and the saved ones.

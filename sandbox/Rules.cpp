@@ -43,8 +43,15 @@ void Rules::OnCommand(const std::string& name, Command command) {
   RequireFirstClaim(book_.commands.emplace(name, command).second, name);
 }
 
-void Rules::AddRequest(const MessageType& request, RequestRule rule) {
+void Rules::AddRequest(const MessageType& request, RequestRule rule, bool gated) {
+  if (gated && !book_.gates.contains(request.id)) AddGate(request, {});
   RequireFirstClaim(book_.requests.emplace(request.id, std::move(rule)).second, request.name);
+}
+
+void Rules::AddGate(const MessageType& request, std::vector<FieldRule> fields) {
+  Gate gate(request, std::move(fields));
+  gate.feature = feature_;
+  RequireFirstClaim(book_.gates.emplace(request.id, std::move(gate)).second, request.name);
 }
 
 void Rules::AddListener(const void* tag, Listener listener) { book_.listeners.emplace(tag, std::move(listener)); }
@@ -52,6 +59,16 @@ void Rules::AddListener(const void* tag, Listener listener) { book_.listeners.em
 void Rules::RequireFirstClaim(bool isFirst, std::string_view what) const {
   if (!isFirst)
     throw KeyError(fmt::format("The sandbox rules of {} claim {}, which already has a rule.", feature_, what));
+}
+
+bool Rules::PassesGate(Player& player, const IMessage& request) {
+  const Gate* gate = GateOf(request.Type().id);
+  if (!gate) return true;
+  const Verdict verdict = gate->Check(player, request.View().Address());
+  if (verdict) return true;
+  Log::Info("The sandbox refuses {}: {}", request.Type().name, verdict.why);
+  if (verdict.tip != 0) player.Send(SC_TipMsg{.MsgId = verdict.tip});
+  return false;
 }
 
 void Rules::SendOperState(Player& player, int16_t requestId, bool succeeded) {

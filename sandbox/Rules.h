@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "sandbox/core/Gate.h"
 #include "sandbox/core/Player.h"
 #include "sandbox/core/Tables.h"
 
@@ -30,12 +31,25 @@ class Rules {
   Rules(RuleBook& book, std::string feature);
 
   // The rule for one request: a function, or a lambda without captures, of `(Player&, const CS_X&)`. What it returns is
-  // the reply: a message, a bool for SC_OperState, or nothing.
+  // the reply: a message, a bool for SC_OperState, or nothing. Beside it, what each of the request's fields names
+  // (sandbox/core/Gate.h); a request without fields needs none. The rule runs only for a request that passed.
+  template <class Request>
+  void On(auto rule, Fields<Request> fields) {
+    AddGate(Request::kMessageType, std::move(fields.rules));
+    AddRequest(+rule);
+  }
+  // As above, for a rule that answers a refusal with more than its reply's defaults (the panel as it stands, which the
+  // window shows again): `refused(player, request)` gives that answer, of the rule's reply type.
+  template <class Request, class Refused>
+  void On(auto rule, Fields<Request> fields, Refused refused) {
+    AddGate(Request::kMessageType, std::move(fields.rules));
+    AddRequest(+rule, +refused);
+  }
   void On(auto rule) { AddRequest(+rule); }
   // For requests that need neither a change nor a reply.
   template <class... Requests>
   void Ignore() {
-    (AddRequest(Requests::kMessageType, [](Player&, const IMessage&) {}), ...);
+    (AddRequest(Requests::kMessageType, [](Player&, const IMessage&) {}, false), ...);
   }
 
   // Sets up a new role. What it sends is dropped.
@@ -57,9 +71,19 @@ class Rules {
 
  private:
   template <class Reply, class Request>
-  void AddRequest(Reply (*rule)(Player&, const Request&)) {
-    AddRequest(Request::kMessageType, [rule](Player& player, const IMessage& message) {
+  void AddRequest(Reply (*rule)(Player&, const Request&), Reply (*refused)(Player&, const Request&) = nullptr) {
+    AddRequest(Request::kMessageType, [rule, refused](Player& player, const IMessage& message) {
       const auto& request = *static_cast<const Request*>(message.View().Address());
+      // Refused at the gate as the rule itself refuses: with its reply's defaults, or a failed SC_OperState.
+      if (!PassesGate(player, message)) {
+        if constexpr (std::is_void_v<Reply> || std::is_same_v<Reply, bool>) {
+          (void)refused;
+          SendOperState(player, Request::kMsgId, false);
+        } else {
+          player.Send(refused ? refused(player, request) : Reply{});
+        }
+        return;
+      }
       if constexpr (std::is_void_v<Reply>) {
         rule(player, request);
       } else if constexpr (std::is_same_v<Reply, bool>) {
@@ -75,10 +99,15 @@ class Rules {
                 [listener](Player& player, const void* event) { listener(player, *static_cast<const Event*>(event)); });
   }
 
-  void AddRequest(const MessageType& request, RequestRule rule);
+  // A gated request without a declaration of its own gets an empty one, which the gate's completeness test holds to
+  // the request's fields.
+  void AddRequest(const MessageType& request, RequestRule rule, bool gated = true);
+  void AddGate(const MessageType& request, std::vector<FieldRule> fields);
   void AddListener(const void* tag, Listener listener);
   void RequireFirstClaim(bool isFirst, std::string_view what) const;
   static void SendOperState(Player& player, int16_t requestId, bool succeeded);
+  // Checks the request at its gate; a refusal is logged, and its tip sent.
+  static bool PassesGate(Player& player, const IMessage& request);
 
   RuleBook& book_;
   std::string feature_;

@@ -4,6 +4,7 @@
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "common/value/Numbers.h"
 #include "config/app/Global.h"
 #include "config/items/Items.h"
 #include "sandbox/core/Tables.h"
@@ -20,7 +21,7 @@ Goods::Goods(const std::string& cell) {
 
 Goods Goods::operator*(int64_t times) const {
   Goods scaled = *this;
-  for (Amount& amount : scaled) amount.count *= times;
+  for (Amount& amount : scaled) amount.count = game::SaturatingMultiply(amount.count, times);
   return scaled;
 }
 
@@ -41,7 +42,7 @@ int64_t GoldWorth(int64_t seconds, const Goods& resources) {
   for (const Amount& amount : resources) {
     worth += static_cast<float>(amount.count) * RowById<ItemDefine>(amount.item).Cost;
   }
-  return static_cast<int64_t>(std::ceil(worth / RowById<ItemDefine>(kGold).Cost));
+  return game::SaturateCast<int64_t>(std::ceil(worth / RowById<ItemDefine>(kGold).Cost));
 }
 
 }  // namespace sandbox

@@ -23,6 +23,7 @@ class Goods : public List<Amount> {
   // ':' or '#' within a pair, ',' or ';' between pairs. Throws FormatError.
   Goods(const std::string& cell);
 
+  // Each count that many times, at most the limits of int64_t.
   Goods operator*(int64_t times) const;
   Goods operator+(const Goods& more) const;
   // In the form of a table cell.

@@ -37,6 +37,16 @@ SavedValue Player::Save() const {
   return saved;
 }
 
+Player::Kept Player::Keep() const { return {.saved = Save(), .outbox = outbox_.size(), .touched = touched_}; }
+
+void Player::Restore(Kept kept) {
+  states_.clear();
+  slots_.clear();
+  for (SavedValue& state : kept.saved.children) slots_[state.name].stored = std::move(state);
+  outbox_.resize(std::min(outbox_.size(), kept.outbox));
+  touched_ = kept.touched;
+}
+
 Player::Role& Player::OwnRole() { return State<Role>(); }
 
 PlayerData& Player::Data() { return OwnRole().data; }

@@ -105,6 +105,12 @@ class Player {
     Bytes withoutCount;
     int count = 0;
   };
+  // The player as it was, to be put back when a change cannot be kept.
+  struct Kept {
+    SavedValue saved;
+    size_t outbox = 0;
+    bool touched = false;
+  };
 
   void* StateOf(const StateType& type);
   Role& OwnRole();
@@ -123,6 +129,9 @@ class Player {
   void PushBaseInfo();
   void PushStacks();
   SavedValue Save() const;
+  Kept Keep() const;
+  // Back as it was kept: what changed since is undone, and what was queued to send since is dropped.
+  void Restore(Kept kept);
 
   std::map<std::string, Slot> slots_;
   std::map<const StateType*, void*> states_;

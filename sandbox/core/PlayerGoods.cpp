@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/value/Numbers.h"
 #include "config/items/Items.h"
 #include "config/player/Player.h"
 #include "sandbox/core/Role.h"
@@ -155,7 +156,7 @@ Goods Player::GrantDrop(int dropId) {
 bool Player::BuyWithGold(int item, int64_t count) {
   const auto row = FindRow(&ItemDefine::Id, item);
   if (!row || count < 1) return false;
-  const auto price = static_cast<int64_t>(std::ceil(row->Gold * static_cast<float>(count)));
+  const auto price = game::SaturateCast<int64_t>(std::ceil(row->Gold * static_cast<float>(count)));
   if (!Charge(kGold, price)) return false;
   Grant(item, count);
   return true;
@@ -163,7 +164,7 @@ bool Player::BuyWithGold(int item, int64_t count) {
 
 void Player::AddExperience(int64_t count) {
   PlayerData& data = Data();
-  data.Experience += std::min<int64_t>(count, INT32_MAX);
+  data.Experience = game::SaturatingAdd<int64_t>(data.Experience, std::min<int64_t>(count, INT32_MAX));
   const int before = data.PlayerLevel;
   auto rowOf = [](int level) { return FindRow(&PlayerLevelDefine::Level, level); };
   for (Ptr<PlayerLevelDefine> row;

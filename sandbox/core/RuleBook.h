@@ -4,6 +4,7 @@
 #include <map>
 
 #include "sandbox/Rules.h"
+#include "sandbox/core/Gate.h"
 
 namespace sandbox {
 
@@ -13,6 +14,8 @@ struct RuleBook {
   static const RuleBook& Instance();
 
   std::map<int16_t, Rules::RequestRule> requests;
+  // What each request's fields name, checked before its rule (sandbox/core/Gate.h). Requests taken by Ignore have none.
+  std::map<int16_t, Gate> gates;
   std::multimap<int, Rules::Step> creationSteps;
   std::multimap<int, Rules::Step> loginSteps;
   std::multimap<const void*, Rules::Listener> listeners;

@@ -23,6 +23,7 @@
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Badges.h"
 #include "sandbox/rules/Calendar.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Levels.h"
 
 namespace sandbox {
@@ -91,15 +92,24 @@ SC_TaskActivityInfo TaskActivity(Player& player, const CS_TaskActivityInfo& requ
 SC_TaskOne ClaimTask(Player& player, const CS_TaskActivityAward& request) {
   const Ptr<TaskOneInfo> task =
       Tasks(player).Find([&](const Ptr<TaskOneInfo>& each) { return each->Id == request.Id; });
-  if (!task || task->TaskId != request.TaskId) {
-    return {.Info = New<TaskOneInfo>(TaskOneInfo{.Id = request.Id, .TaskId = request.TaskId})};
-  }
   if (task->State == kFinished) {
     const Ptr<TaskDefine> row = FindRow(&TaskDefine::Id, task->TaskId);
     if (row) player.GrantDrop(row->Reward);
     task->State = kDelivered;
   }
   return {.Info = task};
+}
+
+bool IsTaskActivity(Player&, int64_t type) {
+  return FindRow<TaskDefine>([&](const TaskDefine& row) { return row.Type == type; }) != nullptr;
+}
+bool OwnTask(Player& player, int64_t id) {
+  return Tasks(player).Find([&](const Ptr<TaskOneInfo>& each) { return each->Id == id; }) != nullptr;
+}
+// The row of the task named.
+bool TaskOfTheRow(Player& player, const CS_TaskActivityAward& request, int64_t row) {
+  const auto task = Tasks(player).Find([&](const Ptr<TaskOneInfo>& each) { return each->Id == request.Id; });
+  return task && task->TaskId == row;
 }
 
 // ---- Rank races: the role's first week (Calendar.h), on the lords' power (1) or their best heroes' (2).
@@ -126,7 +136,6 @@ std::pair<int64_t, int> BestHero(Player& player) {
 SC_GetRankFightPanel RankRace(Player& player, const CS_GetRankFightPanel& request) {
   SC_GetRankFightPanel panel{
       .RankType = request.RankType, .MyIndex = -1, .Time = std::max(SecondsUntil(RacesEnd(player)), 0)};
-  if (request.RankType != kPowerRace && request.RankType != kHeroRace) return panel;
   const bool powerRace = request.RankType == kPowerRace;
   const auto [heroPower, hero] = BestHero(player);
   const int64_t mine = powerRace ? player.Data().Power : heroPower;
@@ -315,9 +324,9 @@ SC_DialPanel WheelPanel(Player& player) {
 
 SC_DialDraw DrawWheel(Player& player, const CS_DialDraw& request) {
   Wheel& wheel = player.State<Wheel>();
-  const int32_t wanted = request.Type == 2 ? 10 : request.Type == 1 ? 1 : 0;
+  const int32_t wanted = request.Type == 2 ? 10 : 1;
   SC_DialDraw draw;
-  if (wanted == 0 || FreeDraws(wheel) + kWheelDraws - wheel.drawsUsed < wanted) return draw;
+  if (FreeDraws(wheel) + kWheelDraws - wheel.drawsUsed < wanted) return draw;
   for (int32_t i = 0; i < wanted; ++i) {
     if (FreeDraws(wheel) > 0) {
       wheel.freeDay = Now() / kDay;
@@ -357,21 +366,32 @@ SANDBOX_RULES(Activities) {
   rules.OnEvent(ReckonBadges);
   rules.OnCreate([](Player& player) { Tasks(player); });
   rules.OnEvent(AdvanceTasks);
-  rules.On(TaskActivity);
-  rules.On(ClaimTask);
-  rules.On(RankRace);
+  rules.On(TaskActivity, Fields<CS_TaskActivityInfo>{{"ActivityId", kind::Choice(IsTaskActivity)}});
+  rules.On(ClaimTask,
+           Fields<CS_TaskActivityAward>{{"Id", kind::Other("task", OwnTask)}, {"TaskId", kind::Choice(TaskOfTheRow)}},
+           [](Player&, const CS_TaskActivityAward& request) {
+             return SC_TaskOne{.Info = New<TaskOneInfo>(TaskOneInfo{.Id = request.Id, .TaskId = request.TaskId})};
+           });
+  rules.On(RankRace, Fields<CS_GetRankFightPanel>{{"RankType", kind::OneOf({kPowerRace, kHeroRace})}});
   rules.OnLogin(AwaitRacesEnd);
   rules.OnTimer("rankRace", [](Player& player, int64_t) { EndRaces(player); });
   rules.On(WelfarePanel);
-  rules.On(ClaimWelfare);
+  rules.On(ClaimWelfare,
+           Fields<CS_GetWellbeingReward>{{"Id", kind::Choice([](Player&, int64_t id) {
+                                            return FindRow(&WellbeingDefine::Id, static_cast<int>(id)) != nullptr;
+                                          })}},
+           [](Player&, const CS_GetWellbeingReward& request) {
+             return SC_GetWellbeingReward{.Id = request.Id, .Result = false};
+           });
   rules.OnEvent(NotePayment);
   rules.On([](Player& player, const CS_GemBoxPanel&) {
     AwaitPotsLastMinute(player);
     return PotPanel(player);
   });
-  rules.On(UsePot);
+  // The pot's button puts gold in (0) while it is empty and takes it out (1) once it is ripe.
+  rules.On(UsePot, Fields<CS_GemBoxOne>{{"Type", kind::OneOf({0, 1})}});
   rules.On([](Player& player, const CS_DialPanel&) { return WheelPanel(player); });
-  rules.On(DrawWheel);
+  rules.On(DrawWheel, Fields<CS_DialDraw>{{"Type", kind::OneOf({1, 2})}});
   rules.OnTimer("pot", [](Player& player, int64_t) { player.Send(PotPanel(player)); });
   rules.OnLogin(AwaitPotsLastMinute);
   rules.OnTimer("potCloses", [](Player& player, int64_t) { player.Send(PotPanel(player)); });

@@ -6,14 +6,17 @@
 #include <set>
 
 #include "config/army/Armies.h"
+#include "config/worldmap/Map.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/CityContest.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Power.h"
+#include "sandbox/rules/Troops.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -117,7 +120,6 @@ bool SaveTeam(Player& player, const Ptr<ArmyInfoOne>& team, const List<Ptr<Group
 
 // An army away on the map keeps what marched with it.
 bool SaveArmy(Player& player, const CS_ArmyConf& request) {
-  if (ArmyAway(player, request.TeamId)) return false;
   return SaveTeam(player, Team(player, request.TeamId), request.ArmyConf);
 }
 
@@ -130,7 +132,6 @@ bool SaveGarrison(Player& player, const CS_WallArmyConf& request) {
 // Fills each group up to what its hero leads, from the idle soldiers of its kind.
 bool Supply(Player& player, const CS_AutoAddSold& request) {
   const auto team = Team(player, request.ArmyId);
-  if (!team || ArmyAway(player, request.ArmyId)) return false;
   for (const auto& group : team->ArmyInfo) {
     const auto hero = OwnedHero(player, group->HeroId);
     if (!hero || group->SoldId == 0) continue;
@@ -144,17 +145,8 @@ bool Supply(Player& player, const CS_AutoAddSold& request) {
   return true;
 }
 
-// Every count is above 0 and each kind's counts together are idle, a kind named twice among them.
-bool Held(Player& player, const List<Ptr<SoldBean>>& beans) {
-  std::map<int, int64_t> named;
-  for (const auto& bean : beans) {
-    if (bean->SoldNum <= 0) return false;
-    named[bean->SoldId] += bean->SoldNum;
-  }
-  return std::ranges::all_of(named, [&](const auto& kind) { return kind.second <= IdleCount(player, kind.first); });
-}
+}  // namespace
 
-// The camp that trains a troop type: blades, spears and horse their own, every other type the archers'.
 int CampTypeOf(int troopType) {
   switch (troopType) {
     case 1: return 10022;
@@ -163,6 +155,8 @@ int CampTypeOf(int troopType) {
     default: return 10021;
   }
 }
+
+namespace {
 
 // The level of the player's highest camp of that building type; 0 without one.
 int CampLevel(Player& player, int buildingType) {
@@ -193,7 +187,6 @@ int PromotedCount(const SoldierDefine& from, const SoldierDefine& to, int count)
 
 // Each stack becomes the highest level its camp trains, at the worth of the soldiers given up.
 bool Promote(Player& player, const CS_SoldUpLevel& request) {
-  if (!Held(player, request.SoldUp)) return false;
   List<std::pair<Ptr<SoldierDefine>, Ptr<SoldierDefine>>> steps;
   for (const auto& bean : request.SoldUp) {
     const auto kind = FindRow(&SoldierDefine::Id, bean->SoldId);
@@ -211,11 +204,33 @@ bool Promote(Player& player, const CS_SoldUpLevel& request) {
 }
 
 bool Dismiss(Player& player, const CS_SoldCastOff& request) {
-  if (!Held(player, request.CastOff)) return false;
   for (const auto& bean : request.CastOff) AddIdle(player, bean->SoldId, -bean->SoldNum);
   player.Send(player.State<SC_SoldInfo>());
   return true;
 }
+
+}  // namespace
+
+namespace {
+
+// ---- What the army windows offer.
+
+// An army of the lord's at home, whose editor opens: one away keeps what marched with it.
+bool EditorOpens(Player& player, int64_t id) {
+  return Team(player, static_cast<int>(id)) && !ArmyAway(player, static_cast<int>(id));
+}
+bool GarrisonTeam(Player& player, int64_t id) {
+  return Garrison(player).Find([&](const auto& held) { return held->TeamId == id; }) != nullptr;
+}
+template <class Request>
+int TheTeam(Player&, const Request& request) {
+  return request.TeamId;
+}
+// A stack of the idle soldiers' list: as many as are idle.
+constexpr auto IdleStack = [](Player& player, const auto&, const SoldBean& bean) {
+  return Unless(bean.SoldNum <= IdleSoldiers(player, bean.SoldId), "more soldiers than are idle");
+};
+constexpr size_t kSoldierKinds = 64;
 
 }  // namespace
 
@@ -258,13 +273,26 @@ SANDBOX_RULES(Army) {
   // After the heroes, whose states the first army changes.
   rules.OnCreate(StartRole, Order::Late);
   rules.OnLogin(LetIn);
-  rules.On(SaveArmy);
-  rules.On(SaveGarrison);
-  rules.On(Supply);
-  rules.On(Promote);
-  rules.On(Dismiss);
+  rules.On(SaveArmy, Fields<CS_ArmyConf>{{"TeamId", kind::Choice(EditorOpens).Named("army")},
+                                         {"ArmyConf", kind::Groups(&CS_ArmyConf::ArmyConf, TheTeam<CS_ArmyConf>)}});
+  rules.On(SaveGarrison,
+           Fields<CS_WallArmyConf>{{"TeamId", kind::Choice(GarrisonTeam, 11, 10 + kTeams).Named("army")},
+                                   {"ArmyConf", kind::Groups(&CS_WallArmyConf::ArmyConf, TheTeam<CS_WallArmyConf>)}});
+  rules.On(Supply, Fields<CS_AutoAddSold>{{"ArmyId", kind::Choice(EditorOpens).Named("army")}});
+  rules.On(Promote, Fields<CS_SoldUpLevel>{{"SoldUp", kind::Entry<SoldBean>(IdleStack, kSoldierKinds).NotEmpty()},
+                                           {"SoldUp.SoldId", kind::SoldierKind().Once()},
+                                           {"SoldUp.SoldNum", kind::Count(1, kMostSoldiers)}});
+  rules.On(Dismiss, Fields<CS_SoldCastOff>{{"CastOff", kind::Entry<SoldBean>(IdleStack, kSoldierKinds).NotEmpty()},
+                                           {"CastOff.SoldId", kind::SoldierKind().Once()},
+                                           {"CastOff.SoldNum", kind::Count(1, kMostSoldiers)}});
   // No map city has defenders of its own yet.
-  rules.On([](Player&, const CS_SeeCityDef&) { return SC_CityArmyInfo{}; });
+  rules.On([](Player&, const CS_SeeCityDef&) { return SC_CityArmyInfo{}; },
+           Fields<CS_SeeCityDef>{{"CityID", kind::Other(
+                                                "city",
+                                                [](Player&, int64_t id) {
+                                                  return FindRow(&MapCityDefine::Id, static_cast<int>(id)) != nullptr;
+                                                },
+                                                kInt32Top)}});
 }
 
 }  // namespace sandbox

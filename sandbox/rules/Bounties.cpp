@@ -14,6 +14,7 @@
 #include "protocol/player/Player.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/rules/Fields.h"
 
 namespace sandbox {
 namespace {
@@ -203,9 +204,7 @@ SC_XSReleaseInfo Publish(Player& player, const CS_XSRelease& request) {
   const Lord* lord = LordOf(request.TarPlayerId);
   const Ptr<XuanShangDefine> row = TaskRow(request.TaskId);
   const bool free = bounties.freePublishes > 0;
-  const bool allowed = lord && row && request.AwardRate >= kLowestRate && request.AwardRate <= kHighestRate &&
-                       request.AwardRate % kRateStep == 0 && player.Data().PlayerLevel >= 8 &&
-                       Candidate(player, *lord).Isxs == kNoBounty;
+  const bool allowed = lord && row;
   if (allowed && player.CanAfford(Reward(*row, request.AwardRate) + (free ? Goods{} : Goods(row->Consume))) &&
       player.Charge(Reward(*row, request.AwardRate) + (free ? Goods{} : Goods(row->Consume)))) {
     if (free) --bounties.freePublishes;
@@ -279,17 +278,74 @@ void TakenUp(Player& player, const List<std::string>& arguments) {
   }
 }
 
+// ---- What the bounty windows offer.
+
+// The board pages by four: the index of a page's first row.
+bool APage(Player& player, int64_t from) { return from % kPage == 0 && from <= Board(player).board.Count(); }
+bool OnTheBoard(Player& player, int64_t id) {
+  return Board(player).board.Find([&](const Ptr<TaskOne>& task) { return task->XsId == id && task->State == kOpen; }) !=
+         nullptr;
+}
+bool TakenUnderWay(Player& player, int64_t id) {
+  return Board(player).taken.Find(
+             [&](const Ptr<TaskOne>& task) { return task->XsId == id && task->State == kTaken; }) != nullptr;
+}
+bool CarriedOutUnclaimed(Player& player, int64_t id) {
+  return Board(player).taken.Find([&](const Ptr<TaskOne>& task) { return task->XsId == id && task->State == kDone; }) !=
+         nullptr;
+}
+// A lord that the release side lists (the panel's and those found by name) with no bounty of the lord's on him.
+bool FreeCandidate(Player& player, int64_t id) {
+  const Lord* lord = LordOf(id);
+  if (!lord) return false;
+  const bool listed = std::ranges::any_of(kLords.begin(), kLords.begin() + kOffered,
+                                          [&](const Lord& shown) { return shown.id == id; }) ||
+                      Board(player).found.Contains(id);
+  return listed && Candidate(player, *lord).Isxs == kNoBounty;
+}
+bool Withdrawable(Player& player, int64_t id) {
+  const Lord* lord = LordOf(id);
+  return lord && Candidate(player, *lord).Isxs == kWithdrawable;
+}
+bool ARate(Player&, int64_t rate) { return rate >= kLowestRate && rate <= kHighestRate && rate % kRateStep == 0; }
+// Bounties open at the lord's eighth level; below it the page shows them locked.
+constexpr int kBountyLevel = 8;
+bool BountiesOpen(Player& player, const auto&) { return player.Data().PlayerLevel >= kBountyLevel; }
+constexpr size_t kLongestSearch = 32;
+
+// A refusal shows the list or the release side as they stand.
+template <class Request>
+SC_XSTaskList TheList(Player& player, const Request&) {
+  return TaskPage(player, 0);
+}
+template <class Request>
+SC_XSReleaseInfo ThePanel(Player& player, const Request&) {
+  return ReleasePanel(player);
+}
+
 }  // namespace
 
 SANDBOX_RULES(Bounties) {
   rules.On([](Player& player, const CS_XSPanelFB&) { return ReleasePanel(player); });
-  rules.On([](Player& player, const CS_XSPanelLB& request) { return TaskPage(player, std::max(request.Idx, 0)); });
-  rules.On(Take);
-  rules.On(GiveUp);
-  rules.On(Claim);
-  rules.On(Publish);
-  rules.On(Withdraw);
-  rules.On(Search);
+  rules.On([](Player& player, const CS_XSPanelLB& request) { return TaskPage(player, request.Idx); },
+           Fields<CS_XSPanelLB>{{"Idx", kind::Choice(APage, 0, kInt32Top).Named("index")}}, TheList<CS_XSPanelLB>);
+  rules.On(Take,
+           Fields<CS_XSReceive>{{"", kind::Needs("a lord below the bounties' level", BountiesOpen<CS_XSReceive>)},
+                                {"XsId", kind::Other("bounty", OnTheBoard)}},
+           TheList<CS_XSReceive>);
+  rules.On(GiveUp, Fields<CS_XSGiveUp>{{"XsId", kind::Other("bounty", TakenUnderWay)}}, TheList<CS_XSGiveUp>);
+  rules.On(Claim, Fields<CS_XSAward>{{"XsId", kind::Other("bounty", CarriedOutUnclaimed)}}, TheList<CS_XSAward>);
+  rules.On(
+      Publish,
+      Fields<CS_XSRelease>{
+          {"", kind::Needs("a lord below the bounties' level", BountiesOpen<CS_XSRelease>)},
+          {"TarPlayerId", kind::Other("lord", FreeCandidate)},
+          {"TaskId", kind::Choice([](Player&, int64_t id) { return TaskRow(static_cast<int32_t>(id)) != nullptr; })},
+          {"AwardRate", kind::Choice(ARate, kLowestRate, kHighestRate)},
+      },
+      ThePanel<CS_XSRelease>);
+  rules.On(Withdraw, Fields<CS_XSCancel>{{"TarPlayerId", kind::Other("lord", Withdrawable)}}, ThePanel<CS_XSCancel>);
+  rules.On(Search, Fields<CS_SearchNamePlayer>{{"Name", kind::Text(kLongestSearch)}});
   rules.OnTimer("bounty", CarriedOut);
   rules.OnTimer("bountyEnd", RunsOut);
   rules.OnTimer("bountyTaken", TakenEnds);

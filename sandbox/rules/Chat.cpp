@@ -3,6 +3,7 @@
 
 #include "sandbox/rules/Chat.h"
 
+#include "config/app/Global.h"
 #include "protocol/social/Chat.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
@@ -42,8 +43,9 @@ bool Speak(Player& player, const CS_PlayerChat& request) {
   return true;
 }
 
+// The guild's call costs what the members' window asks for it.
 bool Recruit(Player& player, const CS_PlayerSendGang2World& request) {
-  if (player.Data().GangId <= 0) return false;
+  if (player.Data().GangId <= 0 || !player.Charge(Goods(OnlyRow<GlobalConfigDefine>().GangAdCost))) return false;
   PostToChat(player, Line(player, request.Msg, ChatChanel::WorldChanel, true));
   return true;
 }

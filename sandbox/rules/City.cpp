@@ -20,6 +20,7 @@
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Power.h"
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/WorldMap.h"
@@ -441,7 +442,6 @@ bool SoldToSpeedUp(int item) {
 
 // A speed-up item bought with gold, to be used at once: the window's buy button takes one at a time.
 SC_FastBuyItem FastBuyItem(Player& player, const CS_FastBuyItem& request) {
-  if (request.ItemNum != 1 || !SoldToSpeedUp(request.ItemId)) return {};
   return {.Result = player.BuyWithGold(request.ItemId, request.ItemNum) ? 1 : 0};
 }
 
@@ -451,7 +451,6 @@ void BuyManyRes(Player& player, const CS_BuyManyRes& request) {
   float worth = 0;
   Goods bought;
   for (const auto& res : request.Res) {
-    if (res->ResNum <= 0 || res->ResId < kGold || res->ResId > 16) return;
     worth += static_cast<float>(res->ResNum) * RowById<ItemDefine>(res->ResId).Cost;
     bought.push_back({res->ResId, res->ResNum});
   }
@@ -491,7 +490,6 @@ SC_Build Build(Player& player, const CS_Build& request) {
   if (land->DefaultBuildID >= kFirstBuildingType || FindBuilding(player, request.Id)) {
     return {.RetCode = BuildRetCode::BdOtherError};
   }
-  if (!space->CanBuildID.Contains(request.BuildingType)) return {.RetCode = BuildRetCode::BdTypeError};
   // A building rises at level 1 for nothing, as the choice list names no price: its level-1 row is what raising it
   // to level 2 costs, which the upgrade window charges.
   const auto building =
@@ -568,6 +566,51 @@ QueueState QueueStateOf(const SC_PushArmyOne& march) {
     default: return QueueState::QsMarch;
   }
 }
+
+// ---- What the city's windows offer.
+
+bool OwnBuilding(Player& player, int64_t land) { return FindBuilding(player, static_cast<int>(land)) != nullptr; }
+bool Upgrading(Player& player, int64_t land) {
+  const auto building = FindBuilding(player, static_cast<int>(land));
+  return building && building->State.Contains(BuildingState::BdstUpgrade);
+}
+// A plot of the city, open and empty: the choice list of what may rise there.
+bool EmptyPlot(Player& player, int64_t land) {
+  const auto plot = FindLand(player, static_cast<int>(land));
+  return plot && plot->DefaultUnlock > 0 && plot->DefaultBuildID < kFirstBuildingType &&
+         !FindBuilding(player, static_cast<int>(land));
+}
+// What the plot's choice list offers.
+bool BuildableThere(Player&, const CS_Build& request, int64_t type) {
+  const auto space = FindRow(&BuildingSpaceConfigDefine::Id, request.Id);
+  return space && space->CanBuildID.Contains(static_cast<int>(type));
+}
+// A building whose menu offers tearing down: its plot allows it, and no upgrade runs.
+bool Removable(Player& player, int64_t land) {
+  const auto space = FindRow(&BuildingSpaceConfigDefine::Id, static_cast<int>(land));
+  return space && space->Remove != 0 && OwnBuilding(player, land) && !Upgrading(player, land);
+}
+bool LockedPlot(Player& player, int64_t land) {
+  const auto plot = FindLand(player, static_cast<int>(land));
+  return plot && plot->DefaultUnlock <= 0 && FindRow(&BuildingSpaceConfigDefine::Id, static_cast<int>(land));
+}
+bool TimedSlot(Player&, int64_t slot) {
+  const auto row = FindRow(&QueueConfigDefine::Id, static_cast<int>(slot));
+  return row && row->IsTime == 1;
+}
+// The upgrade's speed-up menu: 0 is its free button, gold finishes, and the items of its list.
+constexpr int kUpgradeFunction = 2;
+Verdict ListedForUpgrade(Player& player, int64_t item) {
+  if (item == 0) return Pass();
+  if (!ListedToSpeedUp(kUpgradeFunction, item)) return Refuse("an item that the upgrade's speed-up does not list");
+  return Unless(item == kGold || player.Count(static_cast<int>(item)) >= 1, "an item not held");
+}
+int64_t UpgradeItemsToSpend(Player& player, const CS_BuildingSpeedUp& request) {
+  if (request.ItemId == 0) return 0;
+  return request.ItemId == kGold ? 1 : player.Count(request.ItemId);
+}
+// The resources that an upgrade's cost names, which its window buys the rest of.
+constexpr int64_t kMostResourcesBought = 1'000'000'000;
 
 }  // namespace
 
@@ -684,17 +727,31 @@ SANDBOX_RULES(City) {
   rules.BeforePush(PushPowerChanged);
   rules.BeforePush(PushAwayChanged);
   rules.OnLogin(SendCity, Order::Early);
-  rules.On(Upgrade);
-  rules.On(Cancel);
-  rules.On(SpeedUp);
-  rules.On(FastBuyItem);
-  rules.On(BuyManyRes);
-  rules.On(Build);
-  rules.On(Remove);
-  rules.On(UnlockLand);
-  rules.On(BuyTimeQueue);
-  rules.On(HandRes);
-  rules.On(UnlockSpace);
+  rules.On(Upgrade, Fields<CS_BuildingUpgrade>{{"Id", kind::Choice(OwnBuilding).Named("building")},
+                                               {"Mode", kind::OneOf({1, 2})}});
+  rules.On(Cancel, Fields<CS_CancelBuildingUpgrade>{{"Id", kind::Choice(Upgrading).Named("building")}});
+  rules.On(SpeedUp, Fields<CS_BuildingSpeedUp>{
+                        {"Id", kind::Choice(Upgrading).Named("building")},
+                        {"ItemId", kind::Choice(ListedForUpgrade, 0, kInt32Top).Named("item")},
+                        {"ItemNum", kind::Count(0, kInt32Top, UpgradeItemsToSpend)},
+                    });
+  // The speed-up window's buy button buys one to use at once.
+  rules.On(FastBuyItem, Fields<CS_FastBuyItem>{{"ItemId", kind::Choice([](Player&, int64_t item) {
+                                                            return SoldToSpeedUp(static_cast<int>(item));
+                                                          }).Named("item")},
+                                               {"ItemNum", kind::OneOf({1})}});
+  rules.On(BuyManyRes, Fields<CS_BuyManyRes>{
+                           {"Res", kind::Entries(5).NotEmpty()},
+                           {"Res.ResId", kind::OneOf({kCopper, kFood, kWood, kStone, kIron}).Once()},
+                           {"Res.ResNum", kind::Count(1, kMostResourcesBought)},
+                       });
+  rules.On(Build, Fields<CS_Build>{{"Id", kind::Choice(EmptyPlot).Named("place")},
+                                   {"BuildingType", kind::Choice(BuildableThere, 1, kInt32Top)}});
+  rules.On(Remove, Fields<CS_RemoveResBuild>{{"Pos", kind::Choice(Removable).Named("building")}});
+  rules.On(UnlockLand, Fields<CS_UnlockLand>{{"Id", kind::Choice(LockedPlot).Named("place")}});
+  rules.On(BuyTimeQueue, Fields<CS_BuyTimeQueue>{{"QueueId", kind::Choice(TimedSlot)}});
+  rules.On(HandRes, Fields<CS_HandRes>{{"ResType", kind::OneOf({kCopper, kFood, kWood, kStone, kIron})}});
+  rules.On(UnlockSpace, Fields<CS_UnlockSpace>{{"Space", kind::OneOf({static_cast<int>(UnlockSpaceNum::Two)})}});
   rules.OnTimer(std::string(kUpgradeJob), FinishUpgrade);
   rules.BeforePush(SettleYieldsNow);
 }

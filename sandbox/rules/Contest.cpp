@@ -15,11 +15,13 @@
 #include "config/items/Items.h"
 #include "config/worldmap/Map.h"
 #include "protocol/army/Armies.h"
+#include "protocol/heroes/Heroes.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/SystemArmies.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/Troops.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -76,7 +78,8 @@ struct Contest {
   int32_t siegeClaimed = 0;  // a bit for each city kind
   std::map<int32_t, Garrison> garrisons;
   bool placed = false;
-  SAVED(held, pledged, pledges, supported, score, pledgingEnds, siegeClaimed, garrisons, placed);
+  int64_t siegeFrom = 0;  // the siege tasks' first day, from which they run for a week
+  SAVED(held, pledged, pledges, supported, score, pledgingEnds, siegeClaimed, garrisons, placed, siegeFrom);
 };
 
 Contest& State(Player& player) {
@@ -85,6 +88,8 @@ Contest& State(Player& player) {
     contest.placed = true;
     contest.pledgingEnds = Now() + kDay;
   }
+  // The siege tasks began the day before the lord first came to the contest, an older file's too.
+  if (contest.siegeFrom == 0) contest.siegeFrom = (contest.pledgingEnds - kDay) / kDay * kDay - kDay;
   // An older file's pledges were those of the guild served when it was written.
   for (const auto& [city, gold] : std::exchange(contest.pledged, {})) {
     contest.pledges[player.Data().GangId][city] = {.gold = gold, .at = contest.pledgingEnds - kDay};
@@ -306,10 +311,13 @@ bool Support(Player& player, const CS_CitySupportGang& request) {
 
 bool JoinBattle(Player& player, const CS_GotoBattleCity& request) {
   Contest& contest = State(player);
-  // The army picker offers only an army of the lord's at home with soldiers.
-  if (Phase(player, request.Id) != kFighting || contest.supported == 0 || !ArmyAtHome(player, request.ArmyId)) {
+  // The army picker offers only an army of the lord's at home with soldiers; the army marches to the city and stays
+  // in its battle until it is recalled.
+  const Ptr<MapCityDefine> row = City(request.Id);
+  if (!row || Phase(player, request.Id) != kFighting || contest.supported == 0 || !ArmyAtHome(player, request.ArmyId)) {
     return false;
   }
+  MarchToGreatCity(player, request.ArmyId, row->Axisx, row->Axisy, row->Id);
   contest.score += 350;
   return true;
 }
@@ -322,17 +330,21 @@ void CallToBattle(Player& player, const CS_CityCallBattle& request) {
 
 // ---- The siege task
 
+// The task runs for the week that its page shows, and only a city of its kind taken while it runs is paid.
 SC_CityAwardAct SiegeTask(Player& player, int32_t cityType) {
   Contest& contest = State(player);
   const int bit = cityType == kCounty ? 1 : 2;
-  const bool heldOne = std::ranges::any_of(contest.held, [&](const HeldCity& held) {
-    const Ptr<MapCityDefine> row = City(held.id);
-    return row && row->Type == cityType;
-  });
-  const int64_t day = Now() / kDay * kDay;
+  const int64_t start = contest.siegeFrom, end = contest.siegeFrom + 7 * kDay;
+  const bool heldOne =
+      Now() < end && std::ranges::any_of(
+                         contest.held,
+                         [&](const HeldCity& held) {
+                           const Ptr<MapCityDefine> row = City(held.id);
+                           return row && row->Type == cityType && held.since >= start && held.since < end;
+                         });
   SC_CityAwardAct act{.CityType = cityType,
-                      .StartTime = day - kDay,
-                      .EndTime = day + 6 * kDay,
+                      .StartTime = start,
+                      .EndTime = end,
                       .State = (contest.siegeClaimed & bit) != 0 ? kClaimed : (heldOne ? kClaimable : kNotYet)};
   act.Items.push_back(New<Xiaohao>(Xiaohao{.ItemId = kGold, .ItemNum = cityType == kCounty ? 300 : 150}));
   act.Items.push_back(New<Xiaohao>(Xiaohao{.ItemId = 13, .ItemNum = cityType == kCounty ? 50'000 : 20'000}));
@@ -445,13 +457,17 @@ SC_SysArmyDef OrderGarrison(Player& player, const CS_SysArmyMake& request) {
 }
 
 // The player's armies of a county that the player holds: a list of groups takes the slot, an empty one recalls it.
+// A dispatched army's heroes are away (dispatched to the city) and its soldiers out of the idle ones until it is
+// recalled, when both come home; a slot composed again gives back what it held before it takes the new groups.
 SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& request) {
   if (!HoldsCity(player, request.Cityid)) return GarrisonMessage(player, request.Cityid);
   Garrison& garrison = GarrisonOf(player, request.Cityid);
   const Ptr<MapCityDefine> row = City(request.Cityid);
   const int limit = OnlyRow<GlobalConfigDefine>().XianchArmyDispatchNum;
+  const auto held = std::ranges::find(garrison.dispatched, request.ArmyId, &DispatchArmyInfo::ArmyId);
+  const DispatchArmyInfo* before = held == garrison.dispatched.end() ? nullptr : &*held;
   // Each group is a hero of the lord's, once, with idle soldiers of the lord's, no more than the hero leads, as the
-  // window composes it.
+  // window composes it: the window offers the idle heroes and those of the slot's own army.
   std::map<int32_t, int64_t> wanted;
   std::set<int32_t> heroes;
   bool once = true;
@@ -460,15 +476,20 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
     wanted[group->SoldId] += group->SoldNum;
     once = heroes.insert(group->HeroId).second && once;
   }
+  const auto inSlot = [&](int32_t heroId) {
+    return before && std::ranges::any_of(before->Sold, [&](const auto& group) { return group->HeroId == heroId; });
+  };
   const auto leads = [&](const SysArmyGroupInfo& group) {
     const Ptr<HeroInfoOne> hero = OwnedHero(player, group.HeroId);
-    return hero && group.SoldNum <= hero->Troop && FindRow(&SoldierDefine::Id, group.SoldId);
+    return hero && (hero->State == HeroState::Idle || inSlot(group.HeroId)) && group.SoldNum <= hero->Troop &&
+           FindRow(&SoldierDefine::Id, group.SoldId);
   };
-  const auto idle = [&](int32_t soldier) {
-    int64_t count = 0;
-    for (const auto& bean : player.State<SC_SoldInfo>().SoldInfo) {
-      if (bean->SoldId == soldier) count += bean->SoldNum;
-    }
+  auto& idleSoldiers = player.State<SC_SoldInfo>().SoldInfo;
+  // What the slot's army holds of a kind comes back to the idle ones before the new groups take theirs.
+  const auto free = [&](int32_t soldier) {
+    int64_t count = TroopCount(idleSoldiers, soldier);
+    for (const auto& group : before ? before->Sold : List<Ptr<SysArmyGroupInfo>>{})
+      count += group->SoldId == soldier ? group->SoldNum : 0;
     return count;
   };
   const bool valid =
@@ -478,16 +499,27 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
                           [&](const Ptr<SysArmyGroupInfo>& group) {
                             return group && group->SoldNum > 0 && group->SoldNum <= group->SoldNumMax && leads(*group);
                           }) &&
-      std::ranges::all_of(wanted, [&](const auto& each) { return each.second <= idle(each.first); });
+      std::ranges::all_of(wanted, [&](const auto& each) { return each.second <= free(each.first); });
   if (!valid) return GarrisonMessage(player, request.Cityid);
-  std::erase_if(garrison.dispatched, [&](const DispatchArmyInfo& army) { return army.ArmyId == request.ArmyId; });
+  if (before) {
+    for (const Ptr<SysArmyGroupInfo>& group : before->Sold) {
+      ChangeTroops(idleSoldiers, group->SoldId, group->SoldNum);
+      if (const Ptr<HeroInfoOne> hero = OwnedHero(player, group->HeroId)) SetHeroState(player, hero, HeroState::Idle);
+    }
+    garrison.dispatched.erase(held);
+  }
   if (!request.ArmyDispatch.empty()) {
     DispatchArmyInfo army{.ArmyId = request.ArmyId};
-    for (const Ptr<SysArmyGroupInfo>& group : request.ArmyDispatch) army.Sold.push_back(New<SysArmyGroupInfo>(*group));
+    for (const Ptr<SysArmyGroupInfo>& group : request.ArmyDispatch) {
+      army.Sold.push_back(New<SysArmyGroupInfo>(*group));
+      ChangeTroops(idleSoldiers, group->SoldId, -group->SoldNum);
+      SetHeroState(player, OwnedHero(player, group->HeroId), HeroState::DispatchCitywar);
+    }
     army.Power = PowerOf(army.Sold);
     garrison.dispatched.push_back(army);
     std::ranges::sort(garrison.dispatched, {}, &DispatchArmyInfo::ArmyId);
   }
+  player.Send(player.State<SC_SoldInfo>());
   return GarrisonMessage(player, request.Cityid);
 }
 

@@ -136,23 +136,9 @@ void GiveBackGems(Player& player, const SC_ItemAddUpdate& piece) {
   }
 }
 
-// The hero's power follows the attributes that a piece adds, at the worth that the attribute table gives each.
-void AddAttributes(HeroInfoOne& hero, const EquipInfo& equip, float sign) {
-  const auto add = [&](int key, float value) {
-    if (const auto found = hero.Props.Find([&](const auto& held) { return held->Key == key; })) {
-      found->Value += value;
-    } else {
-      hero.Props.push_back(New<Propertys>(Propertys{.Key = key, .Value = value}));
-    }
-  };
-  float power = 0;
-  for (const auto& prop : equip.Props) {
-    add(prop->Key, sign * prop->Value);
-    if (const auto property = FindRow(&PropertyDefine::Id, prop->Key))
-      power += sign * prop->Value * property->CombatRatio;
-  }
-  if (power != 0) add(static_cast<int>(propKey::CombatPower), power);
-}
+// The hero's figures follow what the pieces worn now add, at once: the attributes, the power at the worth that the
+// attribute table gives each, and the combat figures that the base attributes give.
+void Refigure(Player& player, HeroInfoOne& hero) { SetLevelAttributes(player, hero); }
 
 // A piece's power is what its attributes are worth by the attribute table, rounded down, as a hero's is.
 void UpdatePower(EquipInfo& equip) {
@@ -197,11 +183,11 @@ bool MayChangeWhatHeWears(Player& player, int heroId) {
 }
 
 void Unwear(Player& player, SC_ItemAddUpdate& piece) {
-  if (const auto wearer = piece.HeroId != 0 ? OwnedHero(player, piece.HeroId) : nullptr) {
-    if (piece.Equip) AddAttributes(*wearer, *piece.Equip, -1);
-    player.Send(SC_HeroInfoOne{.HeroInfoOne = wearer});
-  }
+  const auto wearer = piece.HeroId != 0 ? OwnedHero(player, piece.HeroId) : nullptr;
   piece.HeroId = 0;
+  if (!wearer) return;
+  Refigure(player, *wearer);
+  player.Send(SC_HeroInfoOne{.HeroInfoOne = wearer});
 }
 
 // Many pieces at once: all are checked first, so a bad id, a piece named twice or a hero away changes nothing.
@@ -247,7 +233,7 @@ bool WearEquipment(Player& player, SC_ItemAddUpdate& piece, int heroId) {
   }
   Unwear(player, piece);
   piece.HeroId = heroId;
-  if (piece.Equip) AddAttributes(*hero, *piece.Equip, 1);
+  Refigure(player, *hero);
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
   return true;
 }
@@ -349,7 +335,6 @@ bool LevelUp(Player& player, const CS_EquipUpLv& request) {
   if (becomes != 0 && !FindRow(&ItemDefine::Id, becomes)) return false;
   if (!player.Charge(Goods(now->Consume))) return false;
   const auto wearer = piece->HeroId != 0 ? OwnedHero(player, piece->HeroId) : nullptr;
-  if (wearer) AddAttributes(*wearer, *piece->Equip, -1);
   piece->Equip->Level = next->Lv;
   if (becomes != 0) piece->ModelId = becomes;
   piece->Equip->Props.clear();
@@ -361,7 +346,7 @@ bool LevelUp(Player& player, const CS_EquipUpLv& request) {
   }
   UpdatePower(*piece->Equip);
   if (wearer) {
-    AddAttributes(*wearer, *piece->Equip, 1);
+    Refigure(player, *wearer);
     player.Send(SC_HeroInfoOne{.HeroInfoOne = wearer});
   }
   return true;
@@ -378,7 +363,6 @@ bool Strengthen(Player& player, const CS_EquipQHLv& request) {
       [&](const auto& level) { return level.Pos == item.Position && level.Qual == item.Grade && level.Lvevl == next; });
   if (!row || !player.Charge(Goods(row->Consume))) return false;
   const auto wearer = piece->HeroId != 0 ? OwnedHero(player, piece->HeroId) : nullptr;
-  if (wearer) AddAttributes(*wearer, *piece->Equip, -1);
   piece->Equip->QhLevel = next;
   for (const auto& gain : Goods(row->Prop1)) {
     const auto key = static_cast<int32_t>(gain.item);
@@ -390,7 +374,7 @@ bool Strengthen(Player& player, const CS_EquipQHLv& request) {
   }
   UpdatePower(*piece->Equip);
   if (wearer) {
-    AddAttributes(*wearer, *piece->Equip, 1);
+    Refigure(player, *wearer);
     player.Send(SC_HeroInfoOne{.HeroInfoOne = wearer});
   }
   return true;

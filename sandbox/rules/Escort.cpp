@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kEscortJob = "escort";
 constexpr const char* kRuinsJob = "ruins";
 constexpr int kCars = 4, kCarTypes = 5, kGrades = 4, kTargets = 4, kMaxStars = 3;
-constexpr int kWrit = 2005001, kGold = 10, kRefreshGold = 20;
+constexpr int kWrit = 2005001;
 constexpr int64_t kExploreTime = 10 * kMinute;
 // Ruins stand on the map as a kind of NPC, drawn from their row of the NPC table.
 constexpr int kNpcScene = 14, kRuinsKind = 14004, kRuinsModel = 14401;
@@ -160,9 +160,10 @@ bool Look(Player& player, const CS_EscortCar&) {
 }
 
 // The answer goes first and the new offer after it, so that the window has let go of its choice when the carts come.
+// A renewal takes a writ, the one price its window names; without one in hand it is refused.
 void Renew(Player& player, const CS_RefreshEscortCar&) {
   Caravans& yard = Yard(player);
-  const bool renewed = yard.underWay < 0 && (player.Charge(kWrit, 1) || player.Charge(kGold, kRefreshGold));
+  const bool renewed = yard.underWay < 0 && player.Charge(kWrit, 1);
   player.Send(SC_OperState{.MsgId = CS_RefreshEscortCar::kMsgId, .State = renewed ? 1 : 0});
   if (!renewed) return;
   Offer(player);
@@ -439,7 +440,8 @@ void ComeHome(Player& player, int64_t /*key*/) {
 bool AwayOnAnErrand(Player& player, int armyId) {
   const Caravans& yard = Yard(player);
   const Ruins& ruins = Site(player);
-  return (yard.underWay >= 0 && yard.guard == armyId) || (Exploring(ruins) && ruins.armyId == armyId);
+  return (yard.underWay >= 0 && yard.guard == armyId) || (Exploring(ruins) && ruins.armyId == armyId) ||
+         RidesWithTheCaravan(player, armyId);
 }
 
 List<Ptr<Queue>> ErrandQueues(Player& player) {
@@ -463,6 +465,7 @@ List<Ptr<Queue>> ErrandQueues(Player& player) {
                                       .TotalTime = static_cast<int32_t>((ruins.endsAt - ruins.startedAt) / kSecond),
                                       .ArmyQueueData = New<ArmyQueueData>(ArmyQueueData{.ArmyId = ruins.armyId})}));
   }
+  for (auto& caravan : CaravanQueues(player)) queues.push_back(std::move(caravan));
   return queues;
 }
 

@@ -1,10 +1,12 @@
 // The tutorial's progress, the event mask and the unlocked functions. A new role starts at the tutorial's beginning
 // (Account).
 
+#include "config/guide/Guide.h"
 #include "common/text/Parse.h"
 #include "protocol/guide/Progress.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 
 namespace sandbox {
 namespace {
@@ -63,9 +65,16 @@ void SetGuide(Player& player, const List<std::string>& arguments) {
 }  // namespace
 
 SANDBOX_RULES(Guide) {
-  rules.On(SaveProgress);
-  rules.On(SaveEvents);
-  rules.On(Unlock);
+  // The tutorial's progress is a group of its table, or 0 before the first.
+  rules.On(SaveProgress, Fields<CS_SaveMustNewPlayer>{{"Schedule", kind::Choice([](Player&, int64_t group) {
+                                                         return group == 0 ||
+                                                                FindRow(&GuideGroupDefine::Id, static_cast<int>(group));
+                                                       })}});
+  rules.On(SaveEvents, Fields<CS_SaveEventNewPlayer>{
+                           {"Schedule", kind::Unchecked("the client's own bits of the tutorials it has played", 0,
+                                                        std::numeric_limits<int64_t>::max())}});
+  // Marks of what the client has shown once (a first visit's greeting), one at a time.
+  rules.On(Unlock, Fields<CS_FunctionUnlock>{{"Ids", kind::Unchecked("the client's own marks", 1, kInt32Top)}});
   rules.On(Reward);
   rules.OnLogin(LogIn);
   rules.OnCommand("guide", SetGuide);

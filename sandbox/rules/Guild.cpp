@@ -21,6 +21,7 @@
 #include "sandbox/rules/Contest.h"
 #include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/GuildWar.h"
+#include "sandbox/rules/Levels.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/Queues.h"
 
@@ -85,6 +86,7 @@ constexpr OtherGuild kOthers[] = {
      "We are few yet. Bring a friend, and help each other grow."},
 };
 constexpr int64_t kFirstOtherId = 100;
+constexpr int kHallType = 1001;
 
 struct StandIn {
   std::string name;
@@ -123,6 +125,28 @@ struct GuildDay {
 };
 
 int32_t& Donations(Player& player) { return player.Daily<GuildDay>().donations; }
+
+// The honour that the lord has given the guild served this week (weeks begin on Monday), which the member list shows
+// beside the lord's name.
+struct HonourWeek {
+  int64_t week = 0;
+  int32_t honour = 0;
+  SAVED(week, honour);
+};
+
+int32_t& WeekHonour(Player& player) {
+  HonourWeek& kept = player.State<HonourWeek>();
+  // The first of January 1970 was a Thursday.
+  const int64_t week = (Today() + 3) / 7;
+  if (kept.week != week) kept = {.week = week};
+  return kept.honour;
+}
+
+void EarnHonour(Player& player, int32_t honour) {
+  if (honour <= 0) return;
+  player.Grant(kHonour, honour);
+  WeekHonour(player) += honour;
+}
 
 void MatesAsk(Player& player);
 
@@ -323,6 +347,7 @@ void Enter(Player& player, SC_GangMain main, List<StandIn> others, bool founded)
   data.GangName = main.Gang->Name;
   Own(player) = std::move(main);
   Guild(player).applied.clear();
+  WeekHonour(player) = 0;
   SC_GangUnits& members = Members(player) = {};
   members.Units.push_back(New<GangUnitMsg>(GangUnitMsg{.PlayerId = data.Id,
                                                        .Name = data.Name,
@@ -424,11 +449,18 @@ SC_GangAllJoin Guilds(Player& player, const CS_GangAllJoin& request) {
   return page;
 }
 
+// Whether the lord meets the city level (the hall's) and the power that the guild's card asks of an applicant.
+bool MeetsTheCard(Player& player, const OtherGuild& guild) {
+  return LevelHeld(player, Deed::Kind::BuildingLevel, kHallType) >= guild.limitLevel &&
+         player.Data().Power >= guild.limitPower;
+}
+
 bool Apply(Player& player, const CS_GangApplyJoin& request) {
   const int64_t index = request.GangId - kFirstOtherId;
   if (HasGuild(player) || index < 0 || index >= std::ssize(kOthers)) return false;
   auto& applied = Guild(player).applied;
   if (request.Oper == 2) return std::erase(applied, request.GangId) > 0;
+  if (!MeetsTheCard(player, kOthers[index])) return false;
   if (kOthers[index].autoJoin == 1) {
     Join(player, static_cast<int>(index));
     return true;
@@ -443,7 +475,8 @@ SC_GangApplyFast ApplyToMany(Player& player, const CS_GangApplyFast&) {
   if (HasGuild(player)) return {.State = 0};
   for (int i = 0; i < std::ssize(kOthers); ++i) {
     const Ptr<GangBaseSideInfo> side = Side(player, i);
-    if (side->AutoJoin == 1 || side->UnitCurr >= side->UnitMax || side->State == 1) continue;
+    if (side->AutoJoin == 1 || side->UnitCurr >= side->UnitMax || side->State == 1 || !MeetsTheCard(player, kOthers[i]))
+      continue;
     Guild(player).applied.push_back(side->GangId);
     player.Send(SC_GangAllJoinOne{.Gang = Side(player, i)});
   }
@@ -546,6 +579,7 @@ bool ModifyNotice(Player& player, const CS_GangModifyNotice& request) {
 }
 
 SC_GangUnits MemberList(Player& player, const CS_GangUnits&) {
+  if (const Ptr<GangUnitMsg> own = FindMember(player, player.Data().Id)) own->WeekHonor = WeekHonour(player);
   SC_GangUnits units = Members(player);
   units.NextRefTime = Now() + 10 * kMinute;
   return units;
@@ -554,6 +588,7 @@ SC_GangUnits MemberList(Player& player, const CS_GangUnits&) {
 SC_GangUnitInfo MemberInfo(Player& player, const CS_GangUnitInfo& request) {
   const Ptr<GangUnitMsg> unit = FindMember(player, request.PlayerId);
   if (!unit) return {};
+  if (unit->PlayerId == player.Data().Id) unit->WeekHonor = WeekHonour(player);
   const int32_t offset = static_cast<int32_t>(request.PlayerId % 97);
   // A stand-in's honour and feats are all of this week's: the card says what the member list says.
   return {.Usal = unit,
@@ -728,7 +763,14 @@ SC_GangScienceOne Donate(Player& player, const CS_GangScienceJx& request) {
   }
   const bool gold = request.Type == 2;
   if (!player.Charge(Goods(gold ? row->Donate2 : row->Donate))) return ScienceReply(player, science);
-  player.Grant(Goods(gold ? row->Award2 : row->Award));
+  // The honour of the award is the lord's gift to the guild this week, the rest is granted as it stands.
+  for (const Amount& award : Goods(gold ? row->Award2 : row->Award)) {
+    if (award.item == kHonour) {
+      EarnHonour(player, static_cast<int32_t>(award.count));
+    } else {
+      player.Grant(award.item, award.count);
+    }
+  }
   science->CurrJifen += gold ? kGoldPoints : kNormalPoints;
   ++Donations(player);
   StandInLeaderResearches(player, *science);
@@ -883,7 +925,7 @@ bool Help(Player& player, const CS_GangHelp& request) {
       std::min(kMaxHelpHonor - guild.helpHonor, kHonorPerHelp * static_cast<int32_t>(helping.size()));
   if (earned > 0) {
     guild.helpHonor += earned;
-    player.Grant(kHonour, earned);
+    EarnHonour(player, earned);
   }
   PushHelpCount(player);
   return true;

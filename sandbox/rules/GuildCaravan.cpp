@@ -21,6 +21,8 @@
 #include "sandbox/rules/Chat.h"
 #include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Player.h"
+#include "sandbox/rules/Queues.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -35,6 +37,13 @@ constexpr int64_t kFirstCarId = 5001;
 constexpr const char* kTargets[] = {"Thornbury Market", "Ashford Cross", "Ravensmoor", "Kingsbridge"};
 constexpr int kWood = 14, kFood = 13, kWrit = 2005001;
 
+// The player's army riding with a caravan on the road: away until the caravan is home.
+struct Rider {
+  int32_t army = 0;
+  int64_t setOff = 0, arrives = 0;
+  SAVED(army, setOff, arrives);
+};
+
 struct GuildCaravanYard {
   int64_t nextId = kFirstCarId;
   bool seeded = false;           // as an older file has it: the lord's one list in State<SC_GangCarNum> was seeded
@@ -42,7 +51,8 @@ struct GuildCaravanYard {
   // Each guild's caravans waiting, by the guild's id, and the guilds whose stand-ins have formed theirs.
   std::map<int64_t, SC_GangCarNum> guilds;
   std::set<int64_t> seededGuilds;
-  SAVED(nextId, seeded, onTheRoad, guilds, seededGuilds);
+  std::map<int64_t, Rider> riders;  // by the caravan's id
+  SAVED(nextId, seeded, onTheRoad, guilds, seededGuilds, riders);
 };
 
 // The caravans waiting in the guild that the lord serves, the one the player is in and the army he brings; the same
@@ -174,7 +184,7 @@ void Join(Player& player, const CS_JoinGangCar& request) {
     LeaveCar(player, car);
     done = true;
   } else if (car && request.ArmyId >= 1 && request.ArmyId <= kRegularArmies && cars.JoinCar == 0 &&
-             car->Member.Count() < kMaxMembers) {
+             car->Member.Count() < kMaxMembers && !RidesWithTheCaravan(player, request.ArmyId)) {
     car->Member.push_back(Self(player, 0));
     cars.JoinCar = car->Id;
     cars.ArmyId = request.ArmyId;
@@ -203,10 +213,13 @@ bool AllReady(const GangCar& car) {
 void SetOut(Player& player, const Ptr<GangCar>& car) {
   SC_GangCarNum& cars = Cars(player);
   cars.Info.RemoveWhere([&car](const Ptr<GangCar>& each) { return each == car; });
+  GuildCaravanYard& yard = player.State<GuildCaravanYard>();
+  const int64_t arrives = Now() + int64_t{car->NeedTime} * kSecond;
+  yard.riders[car->Id] = {.army = cars.ArmyId, .setOff = Now(), .arrives = arrives};
   cars.JoinCar = 0;
   cars.ArmyId = 0;
-  player.State<GuildCaravanYard>().onTheRoad.push_back(car);
-  player.StartTimer(kCaravanJob, car->Id, Now() + int64_t{car->NeedTime} * kSecond);
+  yard.onTheRoad.push_back(car);
+  player.StartTimer(kCaravanJob, car->Id, arrives);
   player.Send(SC_StartGangCar{.Car = car, .State = kSetOff});
 }
 
@@ -242,6 +255,7 @@ void StandInLeaderSetsOut(Player& player, int64_t carId) {
 void Arrive(Player& player, int64_t carId) {
   auto& road = player.State<GuildCaravanYard>().onTheRoad;
   const Ptr<GangCar> car = road.Find([carId](const Ptr<GangCar>& each) { return each && each->Id == carId; });
+  player.State<GuildCaravanYard>().riders.erase(carId);
   if (!car) return;
   road.Remove(car);
   for (const Ptr<EscortReward>& reward : car->Reward) {
@@ -285,6 +299,25 @@ void CallToTheCaravan(Player& player, const Deed& deed) {
 }
 
 }  // namespace
+
+bool RidesWithTheCaravan(Player& player, int armyId) {
+  return std::ranges::any_of(player.State<GuildCaravanYard>().riders,
+                             [&](const auto& rider) { return rider.second.army == armyId; });
+}
+
+List<Ptr<Queue>> CaravanQueues(Player& player) {
+  List<Ptr<Queue>> queues;
+  for (const auto& [car, rider] : player.State<GuildCaravanYard>().riders) {
+    if (rider.army <= 0) continue;
+    queues.push_back(New<Queue>(Queue{.State = QueueState::QsGangWscort,
+                                      .TypeId = rider.army,
+                                      .Time = rider.arrives,
+                                      .Type = QueueType::QtArmy,
+                                      .TotalTime = static_cast<int32_t>((rider.arrives - rider.setOff) / kSecond),
+                                      .ArmyQueueData = New<ArmyQueueData>(ArmyQueueData{.ArmyId = rider.army})}));
+  }
+  return queues;
+}
 
 SANDBOX_RULES(GuildCaravan) {
   rules.OnEvent(CallToTheCaravan);

@@ -22,6 +22,7 @@
 #include "sandbox/rules/Contest.h"
 #include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/Player.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -537,6 +538,17 @@ SC_GangCastleArmys Garrison(Player& player, const CS_GangCastleArmys&) {
   for (const auto& mate : MatesAt(player, {0})) {
     armies.Armys.push_back(New<OtherArmyInfo>(OtherArmyInfo{
         .PlayerId = mate->PlayerId, .Name = mate->Name, .Head = mate->Head, .ArmyInfoOne = team, .Power = 48'000}));
+  }
+  // The lord's own armies that stand in the fortress to defend it.
+  const PlayerData& data = player.Data();
+  for (const int armyId : ArmiesStationedAt(player, armies.Base->PosX, armies.Base->PosY)) {
+    const auto own = player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& each) { return each->TeamId == armyId; });
+    if (!own) continue;
+    armies.Armys.push_back(New<OtherArmyInfo>(OtherArmyInfo{.PlayerId = data.Id,
+                                                            .Name = data.Name,
+                                                            .Head = AvatarOf(player),
+                                                            .ArmyInfoOne = own->Clone(),
+                                                            .Power = ArmyPower(player, own->ArmyInfo)}));
   }
   return armies;
 }

@@ -159,6 +159,30 @@ bool RaiseStar(Player& player, const CS_HeroUpStar& request) {
   return true;
 }
 
+// Each hero's loyalty grows by the day's amount that the hero window names, for every day begun since the last
+// counted, up to its top.
+struct LoyaltyDays {
+  int64_t day = 0;
+  SAVED(day);
+};
+
+void GrowLoyalty(Player& player) {
+  int64_t& counted = player.State<LoyaltyDays>().day;
+  if (counted == 0 || counted > Today()) counted = Today();
+  const int64_t days = Today() - counted;
+  if (days <= 0) return;
+  counted = Today();
+  const auto top = static_cast<float>(MaxLoyalty());
+  const float grown = static_cast<float>(days) * static_cast<float>(OnlyRow<GlobalConfigDefine>().HeroOn24HourLoyal);
+  for (const auto& hero : player.State<SC_HerosInfo>().Props) {
+    float& loyalty = Prop(*hero, propKey::Loyalty);
+    const float now = std::max(loyalty, std::min(loyalty + grown, top));
+    if (now == loyalty) continue;
+    loyalty = now;
+    player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
+  }
+}
+
 }  // namespace
 
 int GrantHeroExperience(Player& player, int heroId, int exp) {
@@ -172,6 +196,9 @@ int GrantHeroExperience(Player& player, int heroId, int exp) {
 }
 
 SANDBOX_RULES(HeroGrowth) {
+  rules.OnCreate([](Player& player) { player.State<LoyaltyDays>().day = Today(); });
+  rules.OnLogin(GrowLoyalty);
+  rules.OnEvent([](Player& player, const NewDay&) { GrowLoyalty(player); });
   rules.On(LevelUp);
   rules.On(RaiseLoyalty);
   rules.On(BuyLoyalty);

@@ -15,6 +15,7 @@
 #include "protocol/city/Hospital.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Hospital.h"
 #include "sandbox/rules/Troops.h"
 
@@ -107,24 +108,14 @@ void DropHealedKinds(Player& player) {
   Troops(player).SoldInjured.RemoveWhere([](const Ptr<SoldBean>& bean) { return bean->SoldNum <= 0; });
 }
 
-// Each entry is checked against the wounded of its kind alone, so a request that names a kind twice is refused: it
-// would heal or give up more of the kind than there are.
-template <typename Entries>
-bool NamesAKindTwice(const Entries& entries) {
-  std::set<int32_t> kinds;
-  return std::ranges::any_of(entries, [&](const auto& entry) { return !kinds.insert(entry->Id).second; });
-}
-
 // Healing pays the soldiers' resources; healing at once pays them and the gold worth of the healing time.
 SC_Treatment Treat(Player& player, const CS_Treatment& request) {
   Ward& ward = WardOf(player);
-  if (!ward.healing.empty() || request.TreatmentData.empty()) return {};
-  if (NamesAKindTwice(request.TreatmentData)) return {};
+  if (!ward.healing.empty()) return {};
   Goods cost;
   for (const auto& entry : request.TreatmentData) {
-    const auto kind = FindRow(&SoldierDefine::Id, entry->Id);
-    if (!kind || entry->Num <= 0 || entry->Num > TroopCount(Troops(player).SoldInjured, entry->Id)) return {};
-    if (!kind->CureConsume.empty()) cost = cost + Goods(kind->CureConsume) * entry->Num;
+    const SoldierDefine& kind = RowById<SoldierDefine>(entry->Id);
+    if (!kind.CureConsume.empty()) cost = cost + Goods(kind.CureConsume) * entry->Num;
   }
   const int32_t seconds = HealSeconds(player, request);
   const bool now = request.TrainMode == 1;
@@ -158,7 +149,7 @@ SC_TreatSpeedUp SpeedUp(Player& player, const CS_TreatSpeedUp& request) {
   const auto item = FindRow(&ItemDefine::Id, request.ItemId);
   const auto parts = item ? game::Split(item->Data, ',') : List<std::string>{};
   const int seconds = parts.Count() >= 2 ? game::TryParseInt(parts[1]).value_or(0) : 0;
-  if (seconds <= 0 || request.ItemNum <= 0 || !player.Charge(request.ItemId, request.ItemNum)) return {};
+  if (seconds <= 0 || !player.Charge(request.ItemId, request.ItemNum)) return {};
   ward.endsAt -= static_cast<int64_t>(seconds) * request.ItemNum * kSecond;
   if (ward.endsAt <= Now()) {
     Discharge(player);
@@ -169,14 +160,24 @@ SC_TreatSpeedUp SpeedUp(Player& player, const CS_TreatSpeedUp& request) {
 }
 
 SC_GiveUpTreatMent GiveUp(Player& player, const CS_GiveUpTreatMent& request) {
-  if (NamesAKindTwice(request.GiveUpData)) return {};
-  for (const auto& entry : request.GiveUpData) {
-    if (entry->Num <= 0 || entry->Num > TroopCount(Troops(player).SoldInjured, entry->Id)) return {};
-  }
   for (const auto& entry : request.GiveUpData) ChangeTroops(Troops(player).SoldInjured, entry->Id, -entry->Num);
   DropHealedKinds(player);
   player.Send(Troops(player));
   return {.Result = 1};
+}
+
+// The hospital's rows: a kind with wounded, at most as many as there are; each kind once.
+constexpr auto Wounded = [](Player& player, const auto&, const TreatmentData& entry) -> Verdict {
+  if (!IsSoldierKind(entry.Id)) return Refuse("no such soldier");
+  const int wounded = TroopCount(Troops(player).SoldInjured, entry.Id);
+  return Unless(entry.Num >= 1 && entry.Num <= wounded, "more than the wounded of the kind");
+};
+// One row a kind of soldier.
+constexpr size_t kMostKinds = 64;
+
+constexpr int kHealingFunction = 12;
+int64_t HealingItemsToSpend(Player& player, const CS_TreatSpeedUp& request) {
+  return request.ItemId == kGold ? 1 : player.Count(request.ItemId);
 }
 
 }  // namespace
@@ -194,9 +195,21 @@ int AdmitWounded(Player& player, int kind, int count) {
 }
 
 SANDBOX_RULES(Hospital) {
-  rules.On(Treat);
-  rules.On(SpeedUp);
-  rules.On(GiveUp);
+  rules.On(Treat, Fields<CS_Treatment>{
+                      {"TreatmentData", kind::Entry<TreatmentData>(Wounded, kMostKinds).NotEmpty()},
+                      {"TreatmentData.Id", kind::SoldierKind().Once()},
+                      {"TreatmentData.Num", kind::Count(1, kMostSoldiers)},
+                      {"TrainMode", kind::OneOf({0, 1})},
+                  });
+  rules.On(SpeedUp, Fields<CS_TreatSpeedUp>{
+                        {"ItemId", kind::SpeedUpItem(kHealingFunction)},
+                        {"ItemNum", kind::Count(1, kInt32Top, HealingItemsToSpend)},
+                    });
+  rules.On(GiveUp, Fields<CS_GiveUpTreatMent>{
+                       {"GiveUpData", kind::Entry<TreatmentData>(Wounded, kMostKinds).NotEmpty()},
+                       {"GiveUpData.Id", kind::SoldierKind().Once()},
+                       {"GiveUpData.Num", kind::Count(1, kMostSoldiers)},
+                   });
   rules.OnTimer(std::string(kHealingJob), [](Player& player, int64_t) { Discharge(player); });
   rules.OnLogin([](Player& player) { player.Send(Info(player)); });
 }

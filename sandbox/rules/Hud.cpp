@@ -6,6 +6,7 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
 #include "config/city/Facilities.h"
+#include "config/city/Science.h"
 #include "protocol/app/Session.h"
 #include "protocol/city/Automation.h"
 #include "protocol/city/Buildings.h"
@@ -14,6 +15,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 
 namespace sandbox {
 namespace {
@@ -89,7 +91,6 @@ SC_AutoToolInfo ToolInfo(Player& player);
 
 bool Switch(Player& player, const CS_CtrlAutoTool& request) {
   const auto type = static_cast<int32_t>(request.Type);
-  if (!FindRow<AutoToolDefine>([&](const AutoToolDefine& row) { return row.Type == type; })) return false;
   auto& open = player.State<Steward>().open;
   std::erase(open, type);
   if (request.Open == 1) open.push_back(type);
@@ -101,8 +102,15 @@ SC_AutoToolInfo OneTool(Player& player, const CS_GetAutoToolInfo&) { return Tool
 
 constexpr int32_t kMaxPicks = 5, kMaxAtATime = 20;
 
+bool IsTool(Player&, int64_t type) {
+  return FindRow<AutoToolDefine>([&](const AutoToolDefine& row) { return row.Type == type; }) != nullptr;
+}
+bool OwnBuildingAt(Player& player, int64_t land) {
+  return player.State<SC_TerritoryInfo>().BuildingData.Find([&](const auto& b) { return b->Id == land; }) != nullptr;
+}
+bool IsScience(Player&, int64_t id) { return FindRow(&ScienceDefine::Id, static_cast<int>(id)) != nullptr; }
+
 bool SaveBuild(Player& player, const CS_BuildAutoConf& request) {
-  if (request.Pos.size() > kMaxPicks || request.AutoTime < 1 || request.AutoTime > kMaxAtATime) return false;
   Steward& steward = player.State<Steward>();
   steward.buildType = static_cast<int32_t>(request.Type);
   steward.buildTime = request.AutoTime;
@@ -111,7 +119,6 @@ bool SaveBuild(Player& player, const CS_BuildAutoConf& request) {
 }
 
 bool SaveScience(Player& player, const CS_ScienceAutoConf& request) {
-  if (request.Ids.size() > kMaxPicks || request.AutoTime < 1 || request.AutoTime > kMaxAtATime) return false;
   Steward& steward = player.State<Steward>();
   steward.scienceType = static_cast<int32_t>(request.Type);
   steward.scienceTime = request.AutoTime;
@@ -120,7 +127,6 @@ bool SaveScience(Player& player, const CS_ScienceAutoConf& request) {
 }
 
 bool SaveGather(Player& player, const CS_GatherAutoConf& request) {
-  if (request.Confs.size() > kMaxPicks) return false;
   Steward& steward = player.State<Steward>();
   steward.gathers.clear();
   for (const auto& conf : request.Confs) steward.gathers.push_back(*conf);
@@ -206,12 +212,32 @@ SANDBOX_RULES(Hud) {
   rules.On(RollLuck);
   rules.OnCommand("luck", DealLuck);
   rules.On(AllTools);
-  rules.On(Switch);
-  rules.On(OneTool);
+  rules.On(Switch, Fields<CS_CtrlAutoTool>{{"Type", kind::Choice(IsTool)}, {"Open", kind::OneOf({0, 1})}});
+  rules.On(OneTool, Fields<CS_GetAutoToolInfo>{{"Type", kind::Choice(IsTool)}});
   rules.On(BuyBuilder);
-  rules.On(SaveBuild);
-  rules.On(SaveScience);
-  rules.On(SaveGather);
+  // The steward's window: an order of its list or the lord's own picks, at most five, and its slider's 1 to 20.
+  rules.On(SaveBuild, Fields<CS_BuildAutoConf>{
+                          {"Type", kind::Unchecked("an order of the steward's list", 0, kInt32Top)},
+                          {"Pos", kind::Choice(OwnBuildingAt).Named("building").Once().AtMostEntries(kMaxPicks)},
+                          {"AutoTime", kind::Count(1, kMaxAtATime)},
+                          {"AutoUse", kind::OneOf({0, 1})},
+                      });
+  rules.On(SaveScience, Fields<CS_ScienceAutoConf>{
+                            {"Type", kind::Unchecked("an order of the steward's list", 0, kInt32Top)},
+                            {"Ids", kind::Choice(IsScience).Once().AtMostEntries(kMaxPicks)},
+                            {"AutoTime", kind::Count(1, kMaxAtATime)},
+                            {"AutoUse", kind::OneOf({0, 1})},
+                        });
+  // The gathering page: an army a row, with its four drop-downs.
+  rules.On(SaveGather, Fields<CS_GatherAutoConf>{
+                           {"Confs", kind::Entries(kMaxPicks)},
+                           {"Confs.ArmyId", kind::OwnArmy().Once()},
+                           {"Confs.ResType", kind::OneOf({kCopper, kFood, kWood, kStone, kIron})},
+                           {"Confs.ResLevel", kind::Index(1, 5)},
+                           {"Confs.DisIndex", kind::Index(0, 3)},
+                           {"Confs.AutoTime", kind::Count(1, 5)},
+                           {"Confs.GatherFriends", kind::OneOf({0})},
+                       });
   rules.OnLogin([](Player& player) { player.Send(player.State<SC_Additives>()); });
   rules.OnCreate(ShowProduction, Order::Late);
   rules.OnLogin(ShowProduction);

@@ -97,7 +97,8 @@ int32_t HeroGrade(int32_t hero) {
 // All or nothing: every entry must be owned and have a rule, or nothing is taken.
 bool Donate(Player& player, const CS_WKjx& request) {
   SC_WKMainPanel& panel = Panel(player);
-  if (request.WaidiId != panel.WaidiId || request.Data.empty()) return false;
+  // A stage offers nothing once its end has come, when its page says it has ended.
+  if (request.WaidiId != panel.WaidiId || request.Data.empty() || Now() >= panel.StageEndTime) return false;
   const int32_t stage = panel.Stage;
   const bool itemsStage = request.JxType == 4;
   if (itemsStage ? stage != 4 : stage != 1) return false;
@@ -280,7 +281,8 @@ int32_t FirstEnergy(int32_t instance) {
 bool Start(Player& player, const CS_WKFG& request) {
   if (player.State<CounterAttack>().instance != 0) return false;
   SC_WKMainPanel& panel = Panel(player);
-  if (panel.Stage != 4 || panel.CanFG == 0 || request.WaidiId != panel.WaidiId || !ArmyAtHome(player, request.ArmyId)) {
+  if (panel.Stage != 4 || panel.CanFG == 0 || request.WaidiId != panel.WaidiId || Now() >= panel.StageEndTime ||
+      !ArmyAtHome(player, request.ArmyId)) {
     return false;
   }
   const auto fg = FindRow<WokouFGDefine>([&](const WokouFGDefine& r) { return r.Id == request.WaidiId; });

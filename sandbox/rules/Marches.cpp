@@ -71,8 +71,11 @@ struct MarchOut {
   // A gathering: when the army began to gather, and the load it carries home.
   int64_t gatherFrom = 0;
   int64_t load = 0;
+  // A march that stays at its target once there, until it is recalled: to defend or reinforce, or to a great city's
+  // battle.
+  bool stays = false;
   SAVED(armyId, troopType, state, startX, startY, startType, endX, endY, endType, startedAt, allTime, targetId, modelId,
-        rally, gatheredAt, gatherFrom, load);
+        rally, gatheredAt, gatherFrom, load, stays);
 };
 
 struct Marching {
@@ -482,7 +485,22 @@ ScoutedTarget Scouted(Player& player, const MarchOut& march) {
   return place;
 }
 
+// Whether the march stands at its target, where it stays until recalled.
+bool Stationed(const MarchOut& march) {
+  const auto state = static_cast<ArmyState>(march.state);
+  return state == ArmyState::Help || state == ArmyState::Defend || state == ArmyState::BigcityWait;
+}
+
 void Arrive(Player& player, MarchOut& march) {
+  if (march.stays) {
+    // A great city's battle holds the army at the city; a fortress is defended; a mate's city is reinforced.
+    march.state = static_cast<int>(march.troopType == static_cast<int>(TroopType::ToBigcity) ? ArmyState::BigcityWait
+                                   : march.endType == kFortressScene                         ? ArmyState::Defend
+                                                                                             : ArmyState::Help);
+    march.startedAt = Now();
+    march.allTime = 0;
+    return Push(player, march);
+  }
   switch (static_cast<TroopType>(march.troopType)) {
     case TroopType::ToMass: {
       if (march.modelId == 0 && march.rally.massId != 0) {
@@ -562,8 +580,8 @@ void Step(Player& player, int64_t key) {
   MarchOut* march = Find(player, static_cast<int>(key));
   if (!march) return;
   const auto state = static_cast<ArmyState>(march->state);
-  // An army held for a rally waits for the rally's own timer.
-  if (state == ArmyState::MassWait || state == ArmyState::MassWaitUnit) return;
+  // An army held for a rally waits for the rally's own timer; one stationed at its target waits for its recall.
+  if (state == ArmyState::MassWait || state == ArmyState::MassWaitUnit || Stationed(*march)) return;
   if (state == ArmyState::GoOut) {
     Arrive(player, *march);
   } else if (state == ArmyState::UsualFight) {
@@ -593,13 +611,23 @@ void GoToBattle(Player& player, const CS_GotoBattle& request) {
     return;
   // Every attack on the guild's beast costs its consumption item.
   if (GuildBeastAt(player, request.Posx, request.Posy) && !PayForBeastAttack(player, target->ModelId)) return;
+  // The guild's own fortress is defended and a guild mate's city reinforced: the army stays there until recalled.
+  const auto how = static_cast<GotoType>(request.GotoType);
+  const int64_t guild = player.Data().GangId;
+  const bool ownFortress =
+      target->SceneType == kFortressScene && target->Castle && guild != 0 && target->Castle->GangId == guild;
+  const bool matesCity =
+      target->SceneType == kPlayerCityScene && target->Player && guild != 0 && target->Player->GangId == guild;
+  const bool stays = (how == GotoType::GotoDef || how == GotoType::GotoPy) && (ownFortress || matesCity);
   Depart(player, MarchOut{.armyId = request.ArmyId,
-                          .troopType = static_cast<int>(TroopFor(target->SceneType)),
+                          .troopType = static_cast<int>(ownFortress && stays ? TroopType::ToGangcastle
+                                                                             : TroopFor(target->SceneType)),
                           .endX = request.Posx,
                           .endY = request.Posy,
                           .endType = target->SceneType,
                           .targetId = target->Id,
-                          .modelId = target->ModelId});
+                          .modelId = target->ModelId,
+                          .stays = stays});
 }
 
 // Whether the march belongs to a rally that still gathers: on its way to the gathering point or waiting there.
@@ -781,6 +809,24 @@ SC_PushArmy Marches(Player& player) {
 }
 
 bool ArmyAway(Player& player, int armyId) { return Find(player, armyId) != nullptr; }
+
+void MarchToGreatCity(Player& player, int armyId, int x, int y, int64_t cityId) {
+  Depart(player, MarchOut{.armyId = armyId,
+                          .troopType = static_cast<int>(TroopType::ToBigcity),
+                          .endX = x,
+                          .endY = y,
+                          .endType = kMapCityScene,
+                          .targetId = cityId,
+                          .stays = true});
+}
+
+List<int> ArmiesStationedAt(Player& player, int x, int y) {
+  List<int> armies;
+  for (const MarchOut& march : All(player)) {
+    if (Stationed(march) && march.endX == x && march.endY == y) armies.push_back(march.armyId);
+  }
+  return armies;
+}
 
 int64_t ArmyPower(Player& player, const List<Ptr<GroupInfo>>& groups) {
   double power = 0;

@@ -9,6 +9,7 @@
 #include "config/app/Global.h"
 #include "config/items/Items.h"
 #include "config/player/Bonuses.h"
+#include "config/player/Quests.h"
 #include "config/player/Talents.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
@@ -19,6 +20,7 @@
 #include "sandbox/rules/Arena.h"
 #include "sandbox/rules/Bonuses.h"
 #include "sandbox/rules/CommonBuffs.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Player.h"
 
 namespace sandbox {
@@ -331,9 +333,6 @@ bool ChangeTalentGroup(Player& player, const CS_ChangeTalentGroup& request) {
   if (const Ptr<TalentGroupData> page = FindPage(player, request.GroupId); page && page->Use == 1) return false;
   if (info.Free <= 0 && player.Count(kGold) < kTalentPagePrice) return false;
   if (!FindPage(player, request.GroupId)) {
-    const Ptr<TalentGroupDefine> row = FindRow(&TalentGroupDefine::Id, request.GroupId);
-    const int vip = player.State<SC_VipInfo>().VipInfo ? player.State<SC_VipInfo>().VipInfo->Level : 0;
-    if (!row || row->PlayerLevel > player.Data().PlayerLevel || row->VipLevel > vip) return false;
     info.Group.push_back(
         New<TalentGroupData>(TalentGroupData{.GroupId = request.GroupId, .TalentPoint = player.Data().PlayerLevel}));
   }
@@ -392,7 +391,6 @@ void GrantTitle(Player& player, const List<std::string>& arguments) {
 // The free box of a level reached, once a day.
 bool ClaimVipBox(Player& player, const CS_DailyReward& request) {
   const Ptr<VipDefine> row = FindRow(&VipDefine::Level, request.Level);
-  if (!row || request.Level > VipRecord(player).VipInfo->Level) return false;
   auto& claimed = player.State<VipProgress>().claimedOnDay;
   if (claimed.contains(request.Level) && claimed[request.Level] == Today()) return false;
   claimed[request.Level] = Today();
@@ -593,6 +591,39 @@ SC_LibaoNumber RedeemGiftCode(Player& player, const CS_LibaoNumber& request) {
   return {.Result = 0};
 }
 
+// ---- What the profile, talent, title, VIP and ranking windows offer.
+
+bool OwnPage(Player& player, int64_t page) { return page <= kInt32Top && FindPage(player, static_cast<int>(page)); }
+bool IsTalent(Player&, int64_t id) { return FindRow(&TalentDefine::Id, static_cast<int>(id)) != nullptr; }
+// A page that the window shows open: its row's lord and VIP levels reached.
+bool PageOpen(Player& player, int64_t page) {
+  const Ptr<TalentGroupDefine> row = FindRow(&TalentGroupDefine::Id, static_cast<int>(page));
+  const int vip = player.State<SC_VipInfo>().VipInfo ? player.State<SC_VipInfo>().VipInfo->Level : 0;
+  return row && row->PlayerLevel <= player.Data().PlayerLevel && row->VipLevel <= vip;
+}
+// One point an entry: no more entries than a page could ever have points.
+constexpr size_t kMostPointsAtOnce = 512;
+bool HeldTitle(Player& player, int64_t id) {
+  const Titles& titles = player.State<Titles>();
+  const auto held = titles.held.find(static_cast<int>(id));
+  return id == 0 || (held != titles.held.end() && (held->second <= 0 || held->second > Now()));
+}
+// A VIP level's box, of a level the lord has reached.
+bool VipLevelReached(Player& player, int64_t level) {
+  return FindRow(&VipDefine::Level, static_cast<int>(level)) && level <= VipRecord(player).VipInfo->Level;
+}
+bool IsRanking(Player&, int64_t type) { return FindRow(&RankDefine::RankId, static_cast<int>(type)) != nullptr; }
+// A page of the ranking, from 0; an empty ranking has its first page.
+constexpr int64_t kMostRankPages = 10'000;
+bool RankingPage(Player& player, const CS_Get_rank_info& request, int64_t page) {
+  const int64_t rows = Standings(player, request.RankType).Count();
+  return page == 0 || page * kRankPage < rows;
+}
+constexpr size_t kLongestName = 50, kLongestSign = 50, kLongestCode = 32, kLongestAvatar = 64;
+bool AnAvatar(Player&, const CS_ChangeAvatar& request) {
+  return FindRow(&PlayerShowDefine::AvatarName, request.Avatar) != nullptr;
+}
+
 }  // namespace
 
 void AddVipPoints(Player& player, int64_t points) {
@@ -607,21 +638,28 @@ void GiveCommonBuff(Player& player, int buffId, int64_t seconds) {
 }
 
 SANDBOX_RULES(Player) {
-  rules.On(ClaimVipBox);
-  rules.On(BuyVipBox);
+  rules.On(ClaimVipBox, Fields<CS_DailyReward>{{"Level", kind::Choice(VipLevelReached)}});
+  rules.On(BuyVipBox, Fields<CS_BuyReward>{{"Level", kind::Choice(VipLevelReached)}});
   rules.OnCommand("vip", GiveVipPoints);
-  rules.On(RankPage);
+  rules.On(RankPage, Fields<CS_Get_rank_info>{{"RankType", kind::Choice(IsRanking)},
+                                              {"Index", kind::Choice(RankingPage, 0, kMostRankPages).Named("index")}});
   rules.OnCommand("rankstamp", [](Player& player, const List<std::string>&) { ++player.State<RankStamp>().stamp; });
-  rules.On(Rename);
-  rules.On(ChangeSign);
-  rules.On(ChangeAvatar);
-  rules.On(RedeemGiftCode);
-  rules.On(LearnTalent);
-  rules.On(LearnMoreTalent);
-  rules.On(ResetTalent);
-  rules.On(ChangeTalentGroup);
+  // The rule holds a name to what the profile takes, and answers why not.
+  rules.On(Rename, Fields<CS_ChangeName>{{"NewName", kind::Text(kLongestName)}});
+  rules.On(ChangeSign, Fields<CS_ChangeSign>{{"Sign", kind::Text(kLongestSign)}});
+  rules.On(ChangeAvatar,
+           Fields<CS_ChangeAvatar>{{"Avatar", kind::Text(kLongestAvatar)},
+                                   {"", kind::Needs("a look that the wardrobe does not show", AnAvatar)}});
+  rules.On(RedeemGiftCode, Fields<CS_LibaoNumber>{{"Number", kind::Text(kLongestCode)}});
+  rules.On(LearnTalent,
+           Fields<CS_LearnTalent>{{"GroupId", kind::Choice(OwnPage)}, {"TalentId", kind::Choice(IsTalent)}});
+  rules.On(LearnMoreTalent, Fields<CS_LearnMoreTalent>{
+                                {"GroupId", kind::Choice(OwnPage)},
+                                {"TalentId", kind::Choice(IsTalent).NotEmpty().AtMostEntries(kMostPointsAtOnce)}});
+  rules.On(ResetTalent, Fields<CS_ResetTalent>{{"GroupId", kind::Choice(OwnPage)}});
+  rules.On(ChangeTalentGroup, Fields<CS_ChangeTalentGroup>{{"GroupId", kind::Choice(PageOpen)}});
   rules.On(TitlePanel);
-  rules.On(WearTitle);
+  rules.On(WearTitle, Fields<CS_UsePlayerTitle>{{"Id", kind::Choice(HeldTitle)}});
   rules.OnCommand("title", GrantTitle);
   rules.OnCreate(StartRole);
   rules.OnLogin(LetIn);

@@ -26,6 +26,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Badges.h"
 #include "sandbox/rules/Calendar.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Levels.h"
 
@@ -412,7 +413,7 @@ SC_PrayInfo PrayInfoOf(Player& player) {
 SC_ParyOne Pray(Player& player, const CS_ParyOne& request) {
   Prayers& prayers = PrayersToday(player);
   const SC_ParyOne refused{.Type = request.Type};
-  if (request.Type < 1 || request.Type > 3 || prayers.used[request.Type] >= kPrayersPerDay) return refused;
+  if (prayers.used[request.Type] >= kPrayersPerDay) return refused;
   if (request.Type == kFreePrayer ? Now() < prayers.freeAt : !player.Charge(kGold, kPrayerGold[request.Type])) {
     return refused;
   }
@@ -685,11 +686,46 @@ bool HandIn(Player& player, const CS_GangWzjx& request) {
 bool SendHero(Player& player, const CS_GangJlxz& request) {
   const auto quest = OpenGuildQuest(player, request.QuestId);
   const Ptr<HeroInfoOne> hero = OwnedHero(player, request.HeroId);
-  if (!quest || !HandedIn(RowById<QuestsDefine>(request.QuestId)).empty() || !hero || hero->State != HeroState::Idle) {
+  if (!quest || !HandedIn(RowById<QuestsDefine>(request.QuestId)).empty() || !hero) {
     return false;
   }
   FinishGuildQuest(player, *quest);
   return true;
+}
+
+// ---- What the quest windows offer.
+
+bool OwnQuest(Player& player, int64_t id) {
+  return id <= kInt32Top && Find(player, static_cast<int32_t>(id)) != nullptr;
+}
+// The claim-all button names every quest ready; one a time otherwise.
+constexpr size_t kMostQuestsClaimed = 256;
+bool DailyGear(Player&, int64_t score) {
+  return FindRow<DropGroupDefine>([&](const DropGroupDefine& row) { return row.Type == 2 && row.GroupId == score; }) !=
+         nullptr;
+}
+bool CurrentChapter(Player& player, int64_t id) { return id == Book(player).chapter; }
+bool GuildQuestOpen(Player& player, int64_t id) {
+  return id <= kInt32Top && OpenGuildQuest(player, static_cast<int32_t>(id)) != nullptr;
+}
+// A stage of the honour's row, as its window lists them.
+bool HonorStage(Player& player, const CS_HonorAward& request, int64_t target) {
+  const Ptr<HonorDefine> row = FindRow(&HonorDefine::Id, request.HonrId);
+  return row &&
+         HonorOf(player, *row)->Awards.Find([&](const Ptr<HonorAward>& award) { return award->TarVal == target; });
+}
+bool IsHonor(Player&, int64_t id) { return FindRow(&HonorDefine::Id, static_cast<int>(id)) != nullptr; }
+// A day of the seven that has come, while the seven days last.
+bool SevenDayOpen(Player& player, int64_t day) {
+  return FindRow(&SevenDayConfigDefine::Id, static_cast<int>(day)) != nullptr && RoleDay(player) >= day &&
+         Now() < FirstDay(player) + kSevenDays;
+}
+// A goal that the day's page lists.
+bool GoalOfTheDay(Player&, const CS_GetSevenDayTargetRw& request, int64_t id) {
+  const Ptr<SevenDayConfigDefine> day = FindRow(&SevenDayConfigDefine::Id, request.Day);
+  const Ptr<List<int>> targets = day ? game::ParseExcelStringTool::ToIntList(day->Target, ',') : nullptr;
+  return targets && targets->Contains(static_cast<int>(id)) &&
+         FindRow(&SevenDayDefine::Id, static_cast<int>(id)) != nullptr;
 }
 
 // "chapter 8": the story jumps to that chapter, as if the ones before were done.
@@ -756,12 +792,14 @@ SANDBOX_RULES(Quests) {
   rules.OnEvent([](Player& player, const Deed& deed) {
     if (deed.kind == Deed::Kind::GuildJoined) OfferGuildQuests(player);
   });
-  rules.On(Award);
-  rules.On(DailyAward);
-  rules.On(ChapterAward);
+  rules.On(Award,
+           Fields<CS_QuestsAward>{
+               {"Ids", kind::Choice(OwnQuest, 1, kInt32Top).Once().NotEmpty().AtMostEntries(kMostQuestsClaimed)}});
+  rules.On(DailyAward, Fields<CS_QuestsDaily>{{"Score", kind::Choice(DailyGear)}});
+  rules.On(ChapterAward, Fields<CS_QuestChapterAward>{{"ChapterId", kind::Choice(CurrentChapter)}});
   rules.On(RandomRefresh);
-  rules.On(HandIn);
-  rules.On(SendHero);
+  rules.On(HandIn, Fields<CS_GangWzjx>{{"QuestId", kind::Choice(GuildQuestOpen)}});
+  rules.On(SendHero, Fields<CS_GangJlxz>{{"QuestId", kind::Choice(GuildQuestOpen)}, {"HeroId", kind::IdleHero()}});
   rules.OnCommand("deed", DoDeed);
   rules.OnCommand("quests", CompleteQuests);
   rules.OnCommand("chapter", JumpToChapter);
@@ -769,15 +807,24 @@ SANDBOX_RULES(Quests) {
   rules.OnLogin([](Player& player) { player.Send(Schedule(player)); });
   rules.On([](Player& player, const CS_ActivityList&) { return Schedule(player); });
   rules.OnEvent([](Player& player, const Deed& deed) { AdvanceHonors(player, deed, false); });
-  rules.On(ClaimHonor);
+  rules.On(ClaimHonor, Fields<CS_HonorAward>{{"HonrId", kind::Choice(IsHonor)},
+                                             {"TarVal", kind::Choice(HonorStage, 0, kInt32Top)}});
   rules.On([](Player& player, const CS_GangHonorList&) { return SC_GangHonorList{.All = Honors(player, true)}; });
   rules.On([](Player& player, const CS_PrayInfo&) { return PrayInfoOf(player); });
-  rules.On(Pray);
+  rules.On(Pray, Fields<CS_ParyOne>{{"Type", kind::OneOf({1, 2, 3})}},
+           [](Player&, const CS_ParyOne& request) { return SC_ParyOne{.Type = request.Type}; });
   rules.OnEvent(ReckonPrayerBadge);
   rules.OnTimer(std::string(kFreePrayerJob), [](Player&, int64_t) {});
   rules.On([](Player& player, const CS_GetSevenDayInfo&) { return SevenDayInfo(player); });
-  rules.On(BuyGift);
-  rules.On(ClaimGoal);
+  rules.On(
+      BuyGift, Fields<CS_BuySevenDayGift>{{"Day", kind::Choice(SevenDayOpen)}},
+      [](Player&, const CS_BuySevenDayGift& request) { return SC_BuySevenDayGift{.Result = 0, .DayId = request.Day}; });
+  rules.On(
+      ClaimGoal,
+      Fields<CS_GetSevenDayTargetRw>{{"Day", kind::Choice(SevenDayOpen, 1, 7)}, {"Id", kind::Choice(GoalOfTheDay)}},
+      [](Player&, const CS_GetSevenDayTargetRw& request) {
+        return SC_GetSevenDayTargetRw{.Result = 0, .Id = request.Id, .Day = request.Day};
+      });
   rules.OnEvent(AdvanceGoals);
 }
 

@@ -13,6 +13,8 @@ SC_Queues Queues(Player& player);
 // exploring the ruins (rules/Escort.cpp), and standing in a team against a world boss (rules/Teams.cpp).
 List<Ptr<Queue>> ErrandQueues(Player& player);
 List<Ptr<Queue>> TeamQueues(Player& player);
+// The army riding with a guild caravan on the road, until the caravan is home (rules/GuildCaravan.cpp).
+List<Ptr<Queue>> CaravanQueues(Player& player);
 
 // Opens the timed building queue until then, or leaves it open longer where it was bought for longer; pushes the
 // queues.

@@ -8,6 +8,7 @@
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Badges.h"
+#include "sandbox/rules/Fields.h"
 
 namespace sandbox {
 namespace {
@@ -28,6 +29,8 @@ std::map<int, int> Reckon(Player& player) {
   for (const auto& [type, state] : player.State<Badges>().states) states[type] = state;
   return states;
 }
+
+constexpr size_t kMostAskedAtOnce = 256;
 
 SC_getRedPointState Answer(Player& player, const CS_getRedPointState& request) {
   SC_getRedPointState reply;
@@ -75,7 +78,9 @@ void SetBadge(Player& player, const List<std::string>& arguments) {
 }  // namespace
 
 SANDBOX_RULES(RedPoint) {
-  rules.On(Answer);
+  // A red dot's type, or 0 for all; the client asks a few at a time.
+  rules.On(Answer,
+           Fields<CS_getRedPointState>{{"RedPointType", kind::Index(0, kInt32Top).AtMostEntries(kMostAskedAtOnce)}});
   rules.BeforePush(PushChanges);
   rules.OnCommand("badge", SetBadge);
 }

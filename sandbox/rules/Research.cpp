@@ -14,6 +14,7 @@
 #include "protocol/player/Privileges.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Levels.h"
 #include "sandbox/rules/Power.h"
 #include "sandbox/rules/Queues.h"
@@ -176,7 +177,7 @@ SC_LearnScience Learn(Player& player, const CS_LearnScience& request) {
     return {.RetCode = kCarriedOut, .ScienceData = Record(player, request.ScienceId)};
   }
   const auto row = LevelRow(request.ScienceId, level + 1);
-  if (!row || level >= science->MaxLevel || college.learning != 0 || !Prerequisites(player, *row)) return {};
+  if (!row || college.learning != 0) return {};
   const Goods needs = NeedsOf(player, *row);
   if (request.Mode == kLearn) {
     if (!player.Charge(needs)) return {};
@@ -240,6 +241,31 @@ SC_ScienceSpeedup SpeedUp(Player& player, const CS_ScienceSpeedup& request) {
   return {.Result = kCarriedOut, .NeedTime = college.endsAt, .ScienceId = request.ScienceId};
 }
 
+// A technology that the window offers: a row whose next level exists, short of its top, each technology before it
+// researched (the window shows the rest locked). A cancel names the one under way.
+Verdict Offered(Player& player, const CS_LearnScience& request, int64_t id) {
+  const auto science = FindRow(&ScienceDefine::Id, static_cast<int>(id));
+  if (!science) return Refuse("no such technology");
+  if (request.Mode == kCancel) return Unless(Of(player).learning == id, "a technology not under way");
+  const int level = Of(player).levels[science->Id];
+  const auto row = LevelRow(science->Id, level + 1);
+  if (!row || level >= science->MaxLevel) return Refuse("a technology at its top");
+  return Unless(Prerequisites(player, *row), "a technology that its window shows locked");
+}
+
+// Its speed-up menu lists the research's items and gold; 0 is the free speed-up's button, which sends no count.
+constexpr int kResearchFunction = 5;
+Verdict ListedForResearch(Player& player, const CS_ScienceSpeedup&, int64_t item) {
+  if (item == 0) return Pass();
+  if (!ListedToSpeedUp(kResearchFunction, item)) return Refuse("an item that the research's speed-up does not list");
+  return Unless(item == kGold || player.Count(static_cast<int>(item)) >= 1, "an item not held");
+}
+int64_t ResearchItemsToSpend(Player& player, const CS_ScienceSpeedup& request) {
+  if (request.ItemId == 0) return 0;
+  return request.ItemId == kGold ? 1 : player.Count(request.ItemId);
+}
+bool UnderWay(Player& player, int64_t science) { return science != 0 && Of(player).learning == science; }
+
 // The guild's members answer a call for help at once: each help takes the settings' seconds off the research, five
 // helps of a minute where the settings name none.
 bool Help(Player& player, const CS_ScienceGangHelp& request) {
@@ -296,9 +322,16 @@ Ptr<Queue> ResearchQueue(Player& player) {
 }
 
 SANDBOX_RULES(Research) {
-  rules.On(Learn);
-  rules.On(SpeedUp);
-  rules.On(Help);
+  rules.On(Learn, Fields<CS_LearnScience>{
+                      {"Mode", kind::OneOf({kLearn, kBuy, kCancel})},
+                      {"ScienceId", kind::Choice(Offered, 1, kInt32Top)},
+                  });
+  rules.On(SpeedUp, Fields<CS_ScienceSpeedup>{
+                        {"ScienceId", kind::Choice(UnderWay, 1, kInt32Top)},
+                        {"ItemId", kind::Choice(ListedForResearch, 0, kInt32Top).Named("item")},
+                        {"Num", kind::Count(0, kInt32Top, ResearchItemsToSpend)},
+                    });
+  rules.On(Help, Fields<CS_ScienceGangHelp>{{"ScienceId", kind::Choice(UnderWay, 1, kInt32Top)}});
   rules.OnTimer(kResearchJob, Finish);
   rules.OnLogin([](Player& player) {
     ApplyResearchBonuses(player);

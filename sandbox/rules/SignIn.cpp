@@ -9,6 +9,7 @@
 #include "protocol/events/SignIn.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Badges.h"
+#include "sandbox/rules/Fields.h"
 
 namespace sandbox {
 namespace {
@@ -158,7 +159,7 @@ SC_SignRewawrd SignIn(Player& player, const CS_LoginRwSignIn&) {
 
 // Priced by the make-ups already done: the row after their number, "<item>:<amount>".
 SC_SignRewawrd MakeUp(Player& player, const CS_LoginRwSignInAdd& request) {
-  if (request.Day < 1 || request.Day > kDays || DayState(player, request.Day) != kMissed) return {.Result = 0};
+  if (DayState(player, request.Day) != kMissed) return {.Result = 0};
   const auto price = FindRow(&LoginRewardAddDefine::Id, Book(player).makeUps + 1);
   const auto parts = price ? game::Split(price->Consume, ':') : List<std::string>{};
   if (parts.size() < 2 || !player.Charge(kGold, game::ParseInt(parts[1]))) return {.Result = 0};
@@ -202,8 +203,18 @@ SANDBOX_RULES(SignIn) {
   rules.OnCommand("signin", JumpToDay);
   rules.On([](Player& player, const CS_GetLoginRwInfo&) { return Info(player); });
   rules.On(SignIn);
-  rules.On(MakeUp);
-  rules.On(OpenBox);
+  rules.On(MakeUp, Fields<CS_LoginRwSignInAdd>{{"Day", kind::Index(1, kDays)}});
+  // A box of the cycle's row, by the days it needs.
+  rules.On(OpenBox, Fields<CS_GetTotalLoginRw>{
+                        {"Day", kind::Choice(
+                                    [](Player&, int64_t day) {
+                                      const auto row = Cycle();
+                                      if (!row) return false;
+                                      const auto boxes = BoxesOf(*row);
+                                      return std::ranges::find(boxes, day, &std::pair<int32_t, int32_t>::first) !=
+                                             boxes.end();
+                                    },
+                                    1, kInt32Top)}});
 }
 
 }  // namespace sandbox

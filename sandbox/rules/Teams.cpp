@@ -59,12 +59,20 @@ const std::array<StandIn, 4> kStandIns{{{"Sir Cedric", 42000, {10054, 10086}},
                                         {"Hugh of Ravensmoor", 35200, {10019, 10054}},
                                         {"Maud of Wessex", 33900, {10086, 10035}}}};
 
+// When a stand-in captain gives the order to set out, and how long the wait for it is from the player's joining.
+struct SettingOut {
+  int64_t at = 0, wait = 0;
+  SAVED(at, wait);
+};
+
 struct TeamBook {
   List<Ptr<TeamInfoMsg>> teams;
   std::map<int64_t, int> bossDamage;
   // The next stand-in lord to come forward.
   int nextStandIn = 0;
-  SAVED(teams, bossDamage, nextStandIn);
+  // The orders awaited in the stand-ins' teams that the player is in, by team.
+  std::map<int64_t, SettingOut> orders;
+  SAVED(teams, bossDamage, nextStandIn, orders);
 };
 
 TeamBook& Book(Player& player) { return player.State<TeamBook>(); }
@@ -309,13 +317,17 @@ bool Join(Player& player, const CS_TeamJion& request) {
   if (static_cast<int>(team->Units.size()) >= kMembers || player.Data().Power < team->BaseInfo->PowerLimit)
     return false;
   if (Member(*team, player.Data().Id)) return false;
+  // A stand-in captain's fight is one of the player's for the day: with none left, the join is refused.
+  if (!IsCaptain(player, *team) && Today(player).fights <= 0) return false;
   team->Units.push_back(OwnUnit(player, *army));
   Recount(*team);
-  Tell(player, team);
   if (!IsCaptain(player, *team)) {
     const bool full = static_cast<int>(team->Units.size()) >= kMembers;
-    player.StartTimer(kCaptainJob, team->BaseInfo->TeamId, Now() + (full ? kStandInReady : kStandInWaits));
+    const int64_t wait = full ? kStandInReady : kStandInWaits;
+    Book(player).orders[team->BaseInfo->TeamId] = {.at = Now() + wait, .wait = wait};
+    player.StartTimer(kCaptainJob, team->BaseInfo->TeamId, Now() + wait);
   }
+  Tell(player, team);
   return true;
 }
 
@@ -342,6 +354,7 @@ bool Quit(Player& player, const CS_TeamQuit& request) {
   const auto unit = Member(*team, player.Data().Id);
   if (!unit || unit->ArmyInfo->TeamId != request.ArmyId) return false;
   std::erase(team->Units, unit);
+  Book(player).orders.erase(request.TeamId);
   Recount(*team);
   Leave(player, kLeft);
   return true;
@@ -377,6 +390,7 @@ bool Renew(Player& player, const CS_TeamRef& request) {
 }
 
 void SetOut(Player& player, const Ptr<TeamInfoMsg>& team) {
+  Book(player).orders.erase(team->BaseInfo->TeamId);
   team->BaseInfo->State = 1;
   team->BaseInfo->NeedTime = Now() + kTeamMarch;
   player.StartTimer(kFightJob, team->BaseInfo->TeamId, team->BaseInfo->NeedTime);
@@ -399,11 +413,23 @@ SC_TeamInfo AskTeam(Player& player, const CS_TeamInfo& request) {
 
 // ---- Jobs
 
-// A stand-in captain's team that the player is in sets out.
+// A stand-in captain's team that the player is in sets out, and its fight is one of the player's for the day; with
+// none left by then, the player's army leaves the team and stays at home.
 void StandInSetsOut(Player& player, int64_t teamId) {
   const auto team = FindTeam(player, teamId);
+  Book(player).orders.erase(teamId);
   if (!team || IsCaptain(player, *team) || Marching(*team) || team->BaseInfo->TarDie == 1) return;
-  if (Member(*team, player.Data().Id)) SetOut(player, team);
+  const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
+  if (!own) return;
+  if (Today(player).fights <= 0) {
+    std::erase(team->Units, own);
+    Recount(*team);
+    Leave(player, kLeft);
+    return;
+  }
+  --Today(player).fights;
+  player.Send(Fights(player));
+  SetOut(player, team);
 }
 
 void StandInJoins(Player& player, int64_t teamId) {
@@ -539,6 +565,7 @@ void StandInKicks(Player& player, const List<std::string>&) {
     const auto unit = Member(*team, own);
     if (!unit || IsCaptain(player, *team)) continue;
     std::erase(team->Units, unit);
+    Book(player).orders.erase(team->BaseInfo->TeamId);
     Recount(*team);
     player.Send(SC_TeamKickSucc{.Oper = kKicked});
     Tell(player, team);
@@ -558,11 +585,20 @@ List<Ptr<Queue>> TeamQueues(Player& player) {
                              : IsCaptain(player, *team) ? QueueState::QsTeamGo
                                                         : QueueState::QsTeamGoUnit;
     const int32_t army = own->ArmyInfo->TeamId;
+    // A stand-in captain's team waiting for its order counts down to the setting out.
+    const auto& orders = Book(player).orders;
+    const auto order = marching ? orders.end() : orders.find(team->BaseInfo->TeamId);
+    const bool awaited = order != orders.end();
     queues.push_back(New<Queue>(Queue{.State = state,
                                       .TypeId = army,
-                                      .Time = marching ? team->BaseInfo->NeedTime : 0,
+                                      .Time = marching  ? team->BaseInfo->NeedTime
+                                              : awaited ? order->second.at
+                                                        : 0,
                                       .Type = QueueType::QtArmy,
-                                      .TotalTime = marching ? static_cast<int32_t>(kTeamMarch / kSecond) : 0,
+                                      .TotalTime = static_cast<int32_t>((marching  ? kTeamMarch
+                                                                         : awaited ? order->second.wait
+                                                                                   : 0) /
+                                                                        kSecond),
                                       .ArmyQueueData = New<ArmyQueueData>(ArmyQueueData{.ArmyId = army})}));
   }
   return queues;

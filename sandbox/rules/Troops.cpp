@@ -23,6 +23,7 @@
 #include "protocol/worldmap/SystemArmies.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -334,14 +335,62 @@ void CollectSecondCity(Player& player, const CS_CitySimulateRes& request) {
   player.Send(city);
 }
 
+// The most that any camp's slider offers, beyond every bonus.
+constexpr int64_t kMostInABatch = 1'000'000;
+
+bool IsGreatCity(Player&, int64_t city) { return FindRow(&MapCityDefine::Id, static_cast<int>(city)) != nullptr; }
+bool HoldsTheCity(Player& player, int64_t city) { return HoldsCity(player, static_cast<int>(city)); }
+
+bool IsCamp(Player& player, int64_t land) {
+  const auto building = Building(player, static_cast<int>(land));
+  return building && building->BuildingType >= kFirstCampType && building->BuildingType <= kLastCampType;
+}
+
+// A kind that the camp's list shows, unlocked by the camp's level; a cancel names none.
+Verdict TrainedByTheCamp(Player& player, const CS_Training& request, int64_t soldier) {
+  if (request.Produce == 0) return Pass();
+  const auto kind = FindRow(&SoldierDefine::Id, static_cast<int>(soldier));
+  const auto building = Building(player, request.Position);
+  if (!kind || !building || CampTypeOf(kind->Type) != building->BuildingType) return Refuse("not of the camp's list");
+  return Unless(building->Level >= kind->Unlock, "a soldier that the camp's level leaves locked");
+}
+
+int64_t BatchTop(Player& player, const CS_Training& request) {
+  const auto kind = FindRow(&SoldierDefine::Id, request.Id);
+  const auto building = Building(player, request.Position);
+  return kind && building ? BatchLimit(player, *kind, building->Level) : 0;
+}
+
+constexpr int kTrainingFunction = 4;
+
+// Gold finishes the batch at once; an item is used as many times as the player holds it.
+int64_t ItemsToSpend(Player& player, const CS_TrainingSpeedUp& request) {
+  return request.ItemId == kGold ? 1 : player.Count(request.ItemId);
+}
+
 }  // namespace
 
 SANDBOX_RULES(Troops) {
-  rules.On(SeeSecondCity);
-  rules.On(TrainInSecondCity);
-  rules.On(CollectSecondCity);
-  rules.On(Train);
-  rules.On(SpeedUp);
+  rules.On(SeeSecondCity, Fields<CS_CitySimulate>{{"CityId", kind::Other("city", IsGreatCity, kInt32Top)}});
+  rules.On(TrainInSecondCity, Fields<CS_CitySimulateCampMake>{
+                                  {"CityId", kind::Other("city", HoldsTheCity, kInt32Top)},
+                                  {"Pos", kind::OneOf({102, 103, 104, 105})},
+                                  {"SoldId", kind::SoldierKind()},
+                                  {"SoldNum", kind::Count(1, kMostInABatch)},
+                              });
+  rules.On(CollectSecondCity, Fields<CS_CitySimulateRes>{{"CityId", kind::Other("city", IsGreatCity, kInt32Top)}});
+  rules.On(Train, Fields<CS_Training>{
+                      {"Position", kind::Choice(IsCamp).Named("building")},
+                      // 0 trains nothing: it cancels the running batch.
+                      {"Produce", kind::Count(0, kMostInABatch, BatchTop)},
+                      {"Id", kind::Choice(TrainedByTheCamp).Named("soldiers")},
+                      {"TrainMode", kind::OneOf({0, 1})},
+                  });
+  rules.On(SpeedUp, Fields<CS_TrainingSpeedUp>{
+                        {"Position", kind::Choice(IsCamp).Named("building")},
+                        {"ItemId", kind::SpeedUpItem(kTrainingFunction)},
+                        {"Num", kind::Count(1, kInt32Top, ItemsToSpend)},
+                    });
   rules.OnTimer(std::string(kTrainingJob), FinishTraining);
   rules.OnTimer(std::string(kSecondCityJob), FinishSecondCityBatch);
   rules.OnLogin(SendCamps);

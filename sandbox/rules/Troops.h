@@ -15,6 +15,10 @@ inline void ChangeTroops(RepeatedField<Ptr<SoldBean>>& beans, int kind, int coun
   bean->SoldNum = std::max(0, bean->SoldNum + count);
 }
 
+// The camp's building type that trains a troop type, as its window lists them: blades (1) the Barracks', spears (2)
+// and horse (4) their own, every other type the Archery Range's.
+int CampTypeOf(int troopType);
+
 inline int TroopCount(const RepeatedField<Ptr<SoldBean>>& beans, int kind) {
   const auto bean = beans.Find([&](const Ptr<SoldBean>& b) { return b->SoldId == kind; });
   return bean ? bean->SoldNum : 0;

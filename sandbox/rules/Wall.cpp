@@ -9,6 +9,7 @@
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Wall.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 
 namespace sandbox {
 namespace {
@@ -73,7 +74,7 @@ SC_WallDefenseFix Fix(Player& player, const CS_WallDefenseFix& request) {
 // Each switch is off (0) or on (1), or -1 to leave it; a position the garrison editor has no button for is refused, as
 // the editor could not show it.
 bool Set(Player& player, const CS_WallArmySet& request) {
-  if (!request.Info || request.Info->AutoSold > 1 || request.Info->BattleSort > 1) return false;
+  if (!request.Info) return false;
   Wall& wall = State(player);
   if (request.Info->AutoSold >= 0) wall.autoSold = request.Info->AutoSold;
   if (request.Info->BattleSort >= 0) wall.battleSort = request.Info->BattleSort;
@@ -98,9 +99,12 @@ SC_WallArmyInfo GarrisonInfo(Player& player, const CS_WallArmyInfo&) {
 
 SANDBOX_RULES(Wall) {
   rules.On([](Player& player, const CS_WallDefenseInfo&) { return Info(player); });
-  rules.On(Fix);
-  rules.On(Set);
-  rules.On(GarrisonInfo);
+  rules.On(Fix, Fields<CS_WallDefenseFix>{{"FixType", kind::OneOf({kFreeRepair, kQuickRepair})}});
+  // Each switch is off (0) or on (1), or -1 to leave it.
+  rules.On(Set, Fields<CS_WallArmySet>{{"Info.AutoSold", kind::OneOf({-1, 0, 1})},
+                                       {"Info.BattleSort", kind::OneOf({-1, 0, 1})}});
+  // The garrison editor always asks for its type 2.
+  rules.On(GarrisonInfo, Fields<CS_WallArmyInfo>{{"Type", kind::OneOf({2})}});
   rules.OnCommand("damage", Damage);
 }
 

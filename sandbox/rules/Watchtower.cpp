@@ -9,6 +9,7 @@
 #include "protocol/city/Warnings.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -87,15 +88,31 @@ SC_WarnHelpInfoMore HelpInfo(Player& player, const CS_WarnHelpInfoMore& request)
           .DefPlayerId = player.Data().Id};
 }
 
+// A warning that the tower shows.
+bool Warned(Player& player, int64_t id) {
+  return Tower(player).TowerInfo.Find(
+             [&](const Ptr<TowerInfo>& t) { return t->WarningInfo && t->WarningInfo->Id == id; }) != nullptr;
+}
+// The lord whose attack a warning shows.
+bool Attacking(Player& player, int64_t lord) {
+  return Tower(player).TowerInfo.Find([&](const Ptr<TowerInfo>& t) {
+    return t->WarningInfo && t->WarningInfo->Enemy && t->WarningInfo->Enemy->PlayerId == lord;
+  }) != nullptr;
+}
+
 }  // namespace
 
 SANDBOX_RULES(Watchtower) {
-  rules.On(HelpInfo);
-  rules.On(AskHelp);
+  rules.On(HelpInfo, Fields<CS_WarnHelpInfoMore>{{"PlayerId", kind::Other("lord", Attacking)},
+                                                 {"ArmyId", kind::Index(0, kHighestArmy)}});
+  rules.On(AskHelp, Fields<CS_WarnHelp>{{"GenerateId", kind::Other("warning", Warned)}});
   rules.On([](Player&, const CS_WarnHelpInfo&) { return SC_WarnHelpInfo{}; });
   // Help goes to another member's city under attack. The only help requests here are the player's own, which the
   // help window does not offer to answer, and no march leaves for another city: every offer is refused.
-  rules.On([](Player&, const CS_WarnHelpApply&) { return false; });
+  rules.On([](Player&, const CS_WarnHelpApply&) { return false; },
+           Fields<CS_WarnHelpApply>{{"MyArmyId", kind::ArmyAtHomeWithSoldiers()},
+                                    {"TarPlayerId", kind::Other("lord", [](Player&, int64_t) { return false; })},
+                                    {"TarArmyId", kind::Index(1, kHighestArmy)}});
   rules.OnLogin([](Player& player) {
     ForgetArrived(player);
     player.Send(Tower(player));

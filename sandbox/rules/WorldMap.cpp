@@ -378,8 +378,9 @@ SC_Search Search(Player& player, const CS_Search& request) {
   };
   for (int ring = 1; ring < kSide; ++ring) {
     for (int dx = -ring; dx <= ring; ++dx) {
-      for (int dy = -ring; dy <= ring; ++dy) {
-        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+      // The ring's border only: its side columns whole, and the top and bottom cells of the columns between.
+      const int step = std::abs(dx) == ring ? 1 : 2 * ring;
+      for (int dy = -ring; dy <= ring; dy += step) {
         const int x = data.X + dx, y = data.Y + dy;
         if (x < 0 || y < 0 || x >= kSide || y >= kSide || !Sought(player, request, x, y)) continue;
         if (pastLast) return found(x, y);

@@ -40,6 +40,8 @@ bool OpenTile(int x, int y);
 // Whether the army is out guarding the lord's cart or exploring the ruins, which the map draws no march for
 // (rules/Escort.cpp).
 bool AwayOnAnErrand(Player& player, int armyId);
+// Whether the army rides with a guild caravan on the road (rules/GuildCaravan.cpp).
+bool RidesWithTheCaravan(Player& player, int armyId);
 // The carts of other lords that the player went to rob, as marches on the map (rules/Escort.cpp).
 List<Ptr<SC_PushArmyOne>> TrackedCarts(Player& player);
 // A great city of the map whose tile this is, as the contest has it; none elsewhere.
@@ -93,6 +95,11 @@ struct RallyTie {
 };
 // Whether the player's army is away from the city: on a march, at work or held for a rally.
 bool ArmyAway(Player& player, int armyId);
+
+// The army marches to a great city's battle at (x, y) and stays there until it is recalled.
+void MarchToGreatCity(Player& player, int armyId, int x, int y, int64_t cityId);
+// The player's armies that stand at the tile to defend or reinforce it, or in its great city's battle.
+List<int> ArmiesStationedAt(Player& player, int x, int y);
 
 // Whether the army is one of the player's, with soldiers, and at home: one that the map's army picker offers.
 bool ArmyAtHome(Player& player, int armyId);

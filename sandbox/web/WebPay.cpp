@@ -4,9 +4,33 @@
 
 #include <algorithm>
 
+#include "engine/core/Error.h"
 #include "sandbox/web/WebState.h"
 
 namespace sandbox::web {
+namespace {
+
+bool Granted(const WebState& state, const std::string& payment) {
+  const auto granted = state.doc.find("granted");
+  return granted != state.doc.end() && granted->is_array() &&
+         std::ranges::find(*granted, Json(payment)) != granted->end();
+}
+
+void Mark(WebState& state, const std::string& order, const std::string& payment, bool grantedHere) {
+  Json& placed = state.doc["orders"][order];
+  placed["reported"] = true;
+  if (grantedHere) placed["granted"] = true;
+  Json& granted = state.doc["granted"];
+  if (!granted.is_array()) granted = Json::array();
+  if (!Granted(state, payment)) granted.push_back(payment);
+}
+
+Json NotDelivered() {
+  return Refusal(97, "发货失败，请稍后重试", "The purchase could not be delivered. Please try again.",
+                 "구매품을 지급하지 못했습니다. 다시 시도해 주세요");
+}
+
+}  // namespace
 
 std::optional<Json> AnswerPay(WebState& state, const std::string& path, const Json& data,
                               const WebServer::Options::Grant& paid) {
@@ -30,7 +54,8 @@ std::optional<Json> AnswerPay(WebState& state, const std::string& path, const Js
   if (path == "pay/reportPayOrder") {
     const std::string order = Text(data, "order_uid");
     if (!orders.contains(order)) return Refusal(98, "参数错误", "Unknown order.", "알 수 없는 주문");
-    Json& placed = orders[order];
+    // A copy: the document may change while the grant runs.
+    const Json placed = orders[order];
     if (placed.value("reported", false))
       return Refusal(98, "订单已处理", "The order was reported already.", "이미 처리된 주문입니다");
     const std::string payType = Text(data, "payType");
@@ -47,22 +72,25 @@ std::optional<Json> AnswerPay(WebState& state, const std::string& path, const Js
       payment = Text(purchase, "orderId");
       if (payment.empty()) return Refusal(98, "参数错误", "The receipt has no order.", "영수증에 주문이 없습니다");
     }
-    placed["reported"] = true;
-    Json& granted = state.doc["granted"];
-    if (!granted.is_array()) granted = Json::array();
-    if (std::ranges::find(granted, Json(payment)) != granted.end()) return Ok();
-    granted.push_back(payment);
-    placed["granted"] = true;
-    // Marked first, so that the same receipt reported meanwhile grants nothing more.
-    if (!paid || paid(Text(placed, "userId"), payType, Text(placed, "product"))) return Ok();
-    // Not granted: the receipt may come again. What the references named may have moved meanwhile.
-    Json& again = state.doc["orders"][order];
-    again["reported"] = false;
-    again.erase("granted");
-    Json& marks = state.doc["granted"];
-    if (const auto mark = std::ranges::find(marks, Json(payment)); mark != marks.end()) marks.erase(mark);
-    return Refusal(97, "发货失败，请稍后重试", "The purchase could not be delivered. Please try again.",
-                   "구매품을 지급하지 못했습니다. 다시 시도해 주세요");
+    if (Granted(state, payment)) {
+      Mark(state, order, payment, false);
+      return Ok();
+    }
+    // One grant at a time for an order and for a payment: a report that comes meanwhile is refused, to come again.
+    const std::string orderKey = "order " + order, paymentKey = "payment " + payment;
+    if (state.granting.contains(orderKey) || state.granting.contains(paymentKey)) return NotDelivered();
+    state.granting.insert({orderKey, paymentKey});
+    bool granted = false;
+    engine::Guard("Granting a purchase",
+                  [&] { granted = !paid || paid(Text(placed, "userId"), payType, Text(placed, "product"), payment); });
+    state.granting.erase(orderKey);
+    state.granting.erase(paymentKey);
+    // Not granted: the order is left as it was, for the receipt to come again.
+    if (!granted) return NotDelivered();
+    // Marked only now that the grant is kept: a stop before the mark is saved leaves the order to be reported again,
+    // and its payment, which the game server has kept, grants nothing more then.
+    Mark(state, order, payment, true);
+    return Ok();
   }
   return std::nullopt;
 }

@@ -14,6 +14,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/io/Crypto.h"
+#include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "sandbox/web/WebState.h"
 
@@ -316,11 +317,12 @@ void WebServer::Handle(const httplib::Request& request, httplib::Response& respo
     // A grant waits for the game server, which may be asking this one about a session meanwhile: it runs unlocked.
     WebServer::Options::Grant paid;
     if (options_.paid) {
-      paid = [&](const std::string& userId, const std::string& payType, const std::string& product) {
+      paid = [&](const std::string& userId, const std::string& payType, const std::string& product,
+                 const std::string& payment) {
         lock.unlock();
         bool granted = false;
         try {
-          granted = options_.paid(userId, payType, product);
+          granted = options_.paid(userId, payType, product, payment);
         } catch (...) {
           lock.lock();
           throw;
@@ -341,14 +343,9 @@ void WebServer::Handle(const httplib::Request& request, httplib::Response& respo
 
 void WebServer::Save() {
   if (options_.dataFolder.empty()) return;
-  std::filesystem::create_directories(options_.dataFolder);
-  const std::string path = options_.dataFolder + "/platform.json";
-  {
-    std::ofstream file(path + ".new", std::ios::trunc);
-    file << state_->doc.dump(1);
-    if (!file) return engine::Log::Error("The web sandbox cannot save its accounts to {}", path);
-  }
-  std::filesystem::rename(path + ".new", path);
+  // Whole or not at all, and on the disk before the answer leaves: what a receipt's answer promised is kept.
+  engine::Guard("The web sandbox saving its accounts",
+                [&] { engine::Files::WriteAllText(options_.dataFolder + "/platform.json", state_->doc.dump(1)); });
 }
 
 void WebServer::Load() {

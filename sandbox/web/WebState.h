@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ struct WebState {
                   {"orders", Json::object()},
                   {"codes", Json::object()}};
 
+  // The orders and payments whose grant is under way, while the lock is let go for it; not saved.
+  std::set<std::string> granting;
+
   Json& Users() { return doc["users"]; }
   Json& Accounts() { return doc["accounts"]; }
   // Null for an unknown user.
@@ -61,7 +65,8 @@ std::optional<Json> AnswerAccount(WebState& state, const std::string& path, cons
 // `envelope` is the request as it came, whose channel names an outside account.
 std::optional<Json> AnswerLogin(WebState& state, const std::string& path, const Json& data,
                                 const std::vector<WebServer::GameServerEntry>& servers, const std::string& envelope);
-// A reported receipt that grants calls `paid`, if there is one; the state may change while it runs.
+// A reported receipt that grants calls `paid`, if there is one; the state may change while it runs, and the order is
+// marked once it has granted.
 std::optional<Json> AnswerPay(WebState& state, const std::string& path, const Json& data,
                               const WebServer::Options::Grant& paid);
 std::optional<Json> AnswerService(WebState& state, const std::string& path, const Json& data);

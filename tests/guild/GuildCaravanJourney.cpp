@@ -55,6 +55,18 @@ class GuildCaravanJourney : public test::GameClientTest {
     Tap(UIManager::Instance().FindWindow<DrillGroundWindow>()->_confirmName->node->Parent());
     Frame(5);
   }
+  // With the first army away, the player chooses the second in the picker and musters it with its one-key deploy.
+  void PickTheSecondArmy() {
+    Tap("GangEscortWindow/main/army/pick");
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
+    Frame(3);
+    Tap("DrillGroundWindow/mainRoot/body/selfWindow/formation/teams/team2");
+    Frame(3);
+    Tap("DrillGroundWindow/mainRoot/body/selfWindow/formation/bar/onekey/deploy");
+    Frame(3);
+    Tap(UIManager::Instance().FindWindow<DrillGroundWindow>()->_confirmName->node->Parent());
+    Frame(5);
+  }
   static bool Leads() { return GameDocument::Instance()->EscortManager->isLeader; }
 };
 
@@ -255,13 +267,16 @@ TEST_F(GuildCaravanJourney, TwoCaravansOnTheRoadPayTheirOwnRewardsAndAnEmptiedLi
   Tap("GangEscortWindow/start");
   ASSERT_TRUE(RunUntil([&] { return !IsShown("GangEscortWindow"); }, 5s));
 
-  // The guild's caravan, which the stand-in leads, sets out once he is ready.
+  // The guild's caravan, which the stand-in leads, sets out once he is ready, with another army: the first rides with
+  // his own caravan.
   window = FollowTheCaravanLink();
   ASSERT_TRUE(window);
   ASSERT_TRUE(Shows("Aldric Vane"));
-  PickTheFirstArmy();
+  PickTheSecondArmy();
   Tap("GangEscortWindow/join");
   Frame(5);
+  ASSERT_FALSE(server->Received<CS_JoinGangCar>().empty());
+  EXPECT_EQ(server->Received<CS_JoinGangCar>().back()->ArmyId, 2);
   Tap("GangEscortWindow/start");
   ASSERT_TRUE(RunUntil([&] { return !IsShown("GangEscortWindow"); }, 25s));
 

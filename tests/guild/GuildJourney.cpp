@@ -64,6 +64,7 @@ TEST_F(GuildJourney, TheGuildListLoadsEveryPageAndResumesWhereItStopped) {
   // Applying is answered and the guild's record comes again.
   int listChanges = 0;
   Gang().OnJoinListChange.Add(kNoOwner, [&] { ++listChanges; });
+  server->RunCommand("buildlv 0 10");  // a lord of the city level and power that the guild's card asks
   EXPECT_TRUE(Await(Gang().JoinGang(103, 1)));
   Frame(2);
   EXPECT_EQ(Gang().gangSideDic.at(103)->State, 1);

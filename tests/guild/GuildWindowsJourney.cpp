@@ -126,6 +126,8 @@ TEST_F(GuildWindowsJourney, WithoutAGuildTheJoinWindowListsEveryPageOpenGuildsFi
   EXPECT_EQ(join->joinView->view->gangSideDatas.size(), 7u);
 
   // Applying moves a guild to the second tab, which has no one-key button; withdrawing leaves the row until redrawn.
+  // The lord stands at the city level and power that the guild's card asks.
+  server->RunCommand("buildlv 0 10");
   Tap("GangJoinWindow/guilds/gang0/apply");
   Frame(2);
   EXPECT_EQ(server->Received<CS_GangApplyJoin>().back()->Oper, 1);
@@ -411,6 +413,8 @@ TEST_F(GuildWindowsJourney, AFullGuildThatAdmitsThePlayerStaysFullAndKeepsItsPow
   constexpr int64_t kSilverHawks = 103;
   const Ptr<GangBaseSideInfo> side = Gang().gangSideDic.at(kSilverHawks);
   ASSERT_EQ(side->UnitCurr, side->UnitMax) << "its ranks are full";
+  server->RunCommand("buildlv 0 10");  // the city level and power that its card asks
+  Frame(2);
   const Task<bool> applied = Gang().JoinGang(kSilverHawks, 1);
   RunUntil([&] { return !applied.IsPending(); });
   ASSERT_TRUE(applied.Result());
@@ -430,6 +434,7 @@ TEST_F(GuildWindowsJourney, AFullGuildThatAdmitsThePlayerStaysFullAndKeepsItsPow
 
 TEST_F(GuildWindowsJourney, AnApplicationAcceptedLaterLeadsToTheHallOfThatGuild) {
   OpenGuild();
+  server->RunCommand("buildlv 0 10");  // the city level and power that the guild's card asks
   Tap("GangJoinWindow/guilds/gang0/apply");
   Frame(2);
   server->RunCommand("accept");

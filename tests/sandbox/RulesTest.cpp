@@ -62,7 +62,7 @@ class RulesTest : public test::SandboxTest {
 
   static void AddRows() {
     Rows<ItemDefine>().push_back(New<ItemDefine>(ItemDefine{.Id = kLoaf}));
-    Rows<ItemDefine>().push_back(New<ItemDefine>(ItemDefine{.Id = kSword, .Kind = 3}));
+    Rows<ItemDefine>().push_back(New<ItemDefine>(ItemDefine{.Id = kSword, .Kind = 3, .Gold = 2.5f}));
   }
 
   List<std::string> TakePushed() {
@@ -155,6 +155,40 @@ TEST_F(RulesTest, ExperienceRaisesTheLevelUpToTheLast) {
   EXPECT_EQ(Me().Data().Experience, 25);
 }
 
+// Without a socket, as the fuzz target drives the rules: a request runs its rule behind the guard, after the lord's
+// due jobs, as over a connection.
+TEST_F(RulesTest, ARequestReceivedWithoutASocketRunsItsRuleBehindTheGuard) {
+  Player& lord = server->SignInAway("../bob");
+  EXPECT_EQ(&Me(), &lord);
+  server->RunCommand("set 10 100");
+  EXPECT_TRUE(server->Receive(New<InnerStopGame>(InnerStopGame{.Key = "10:1", .Cmd = "990001:5"})));
+  EXPECT_EQ(lord.Count(kGold), 99);
+
+  ExpectError("The sandbox rule for InnerStopGame");
+  EXPECT_FALSE(server->Receive(New<InnerStopGame>(InnerStopGame{.Key = "not goods"})));
+  EXPECT_EQ(lord.Count(kGold), 99);
+
+  Clock::Advance(2min);
+  EXPECT_EQ(lord.Count(kLoaf), 0);
+  EXPECT_TRUE(server->Receive(New<InnerStopGame>(InnerStopGame{.Key = "10:1"})));
+  EXPECT_EQ(lord.Count(kLoaf), 5) << "the oven's job ended first";
+  EXPECT_EQ(lord.Count(kGold), 98);
+}
+
+// A count or price scaled past the limits stops at them, and such a price is refused with nothing taken.
+TEST_F(RulesTest, GoodsArithmeticStopsAtItsLimits) {
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+  LogIn();
+  server->RunCommand("set 10 100");
+  const Goods scaled = Goods{{kGold, 2}, {kFood, -3}, {kWood, 0}} * kMost;
+  EXPECT_EQ(scaled.ToString(), fmt::format("10:{},13:{},14:0", kMost, std::numeric_limits<int64_t>::min()));
+  EXPECT_FALSE(Me().Charge(Goods{{kGold, 1}} * kMost));
+  EXPECT_FALSE(Me().BuyWithGold(kSword, kMost));
+  EXPECT_EQ(Me().Count(kGold), 100);
+  EXPECT_EQ(Me().Count(kSword), 0);
+  EXPECT_EQ(GoldWorth(kMost, Goods{{kFood, kMost}, {kGold, kMost}}), kMost);
+}
+
 TEST_F(RulesTest, AnAccountAndItsJobsOutliveTheServer) {
   LogIn();
   server->RunCommand("set 10 100");
@@ -172,13 +206,24 @@ TEST_F(RulesTest, AnAccountAndItsJobsOutliveTheServer) {
   EXPECT_EQ(pushed_[2].As<SC_ItemBagInfo>()->Bags.back()->Count, 5);
 }
 
-TEST_F(RulesTest, ADamagedAccountIsRefusedAndLeftAlone) {
+// A damaged file, and one that holds no lord (as another version or a hand edit leaves it: the lord's record gone or
+// emptied): the log-in and a purchase are refused, and the file is left as it was.
+TEST_F(RulesTest, ADamagedAccountOrOneWithoutALordIsRefusedAndLeftAlone) {
   const std::string path = Folder() / "accounts/..%2Fann.json";
-  Files::WriteAllText(path, "{\"Role\": ");
-  ExpectError("not a JSON object");
-  EXPECT_EQ(LogIn().Info, "14449");
-  StartServer();
-  EXPECT_EQ(Files::ReadAllText(path), "{\"Role\": ");
+  const std::pair<std::string, std::string> files[] = {
+      {R"({"Role": )", "not a JSON object"},
+      {R"({"Bakery": {"seen": ["3"]}})", "holds no lord"},
+      {R"({"Role": {}, "Bakery": {}})", "holds no lord"},
+      {R"({"Role": {"data": "", "lastId": "7"}})", "holds no lord"},
+  };
+  for (const auto& [file, error] : files) {
+    Files::WriteAllText(path, file);
+    ExpectError(error);
+    EXPECT_EQ(LogIn().Info, "14449") << file;
+    EXPECT_FALSE(server->GrantPurchase("../ann", "GOOGLE", "gold_60", "GPA.1")) << file;
+    StartServer();
+    EXPECT_EQ(Files::ReadAllText(path), file);
+  }
 }
 
 TEST_F(RulesTest, SwitchesReplaceRulesAndAMissingRuleIsAnError) {

@@ -22,6 +22,7 @@
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/core/Goods.h"
+#include "sandbox/rules/Queues.h"
 #include "sandbox/rules/WorldMap.h"
 #include "tests/sandbox/SandboxTest.h"
 
@@ -136,8 +137,19 @@ TEST_F(TimedFlowsTest, ANightAwayBringsTheStandInLeadersCaravanHomeWithItsReward
   Goods rewards;
   for (const auto& reward : car->Reward) rewards.push_back({reward->ItemModelId, reward->ItemNum});
   const int64_t wood = Me().Count(kWood), food = Me().Count(kFood), writs = Me().Count(kWrit);
+  // On the road the army rides with the caravan: away, and in the march list until the caravan is home.
+  Clock::Advance(std::chrono::seconds(21));
+  Frame(3);
+  EXPECT_FALSE(ArmyAtHome(Me(), 1));
+  const auto riding = Queues(Me()).Queues.Find([](const Ptr<Queue>& queue) { return queue->TypeId == 1; });
+  ASSERT_TRUE(riding);
+  EXPECT_EQ(riding->State, QueueState::QsGangWscort);
+  EXPECT_EQ(riding->TotalTime, car->NeedTime);
+  // The leader set out 20 seconds after the player was ready, a second ago.
+  EXPECT_NEAR(riding->Time - Now(), int64_t{car->NeedTime - 1} * kSecond, kSecond);
 
   Away(std::chrono::hours(10));
+  EXPECT_TRUE(ArmyAtHome(Me(), 1)) << "home with the caravan";
   EXPECT_EQ(Me().Count(kWood), wood + CountIn(rewards, kWood));
   EXPECT_EQ(Me().Count(kFood), food + CountIn(rewards, kFood));
   EXPECT_EQ(Me().Count(kWrit), writs + 1);
@@ -292,7 +304,7 @@ TEST_F(TimedFlowsTest, APurchaseThatThePayServerAnsweredOutlivesAStopRightAfter)
   const int64_t gold = Me().Count(kGold);
   const std::string userId = "../ann";
   bool granted = false;
-  std::thread([&] { granted = server->GrantPurchase(userId, "GOOGLE", "gold_60"); }).join();
+  std::thread([&] { granted = server->GrantPurchase(userId, "GOOGLE", "gold_60", "GPA.0001"); }).join();
   ASSERT_TRUE(granted);
   Await(Connection().Close());
   StartServer();

@@ -132,7 +132,7 @@ WALK_ROWS(Army) {
           .check =
               [](Walk& w) {
                 EXPECT_TRUE(w.Replied());
-                const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{});
+                const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{.Type = 2});
                 const auto team = info.ArmyWall.Find([](const auto& each) { return each->TeamId == 11; });
                 ASSERT_TRUE(team);
                 ASSERT_EQ(team->ArmyInfo.size(), 1u);
@@ -149,7 +149,7 @@ WALK_ROWS(Army) {
           .check =
               [](Walk& w) {
                 EXPECT_TRUE(w.Replied());
-                const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{});
+                const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{.Type = 2});
                 ASSERT_TRUE(info.Info);
                 EXPECT_EQ(info.Info->AutoSold, 1);
                 EXPECT_EQ(info.Info->BattleSort, 1);
@@ -165,7 +165,7 @@ WALK_ROWS(Army) {
           .check =
               [](Walk& w) {
                 EXPECT_FALSE(w.Replied());
-                const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{});
+                const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{.Type = 2});
                 ASSERT_TRUE(info.Info);
                 EXPECT_EQ(info.Info->BattleSort, 0);
               }},

@@ -64,8 +64,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kMainHall = 101, kMainHallType = 1001, kFirstCamp = 105, kSwordsman = 1001, kThirdSwordsman = 1003,
+constexpr int kMainHall = 101, kMainHallType = 1001, kFirstCamp = 103, kSwordsman = 1001, kThirdSwordsman = 1003,
               kFood = 13, kWood = 14;
+constexpr int kMarchBanner = 2002002;
 constexpr int kFirstScience = 2001, kTimedSlot = 3, kFarm = 111, kFirstHero = 10027, kPrisonType = 1013;
 constexpr int kSecondHero = 10054;
 constexpr int64_t kAdmitsAtOnce = 101;  // a stand-in guild that admits at once
@@ -603,7 +604,8 @@ WALK_ROWS(City) {
               },
           .send =
               [](Walk& w) {
-                w.Ask<game::SC_TrainingSpeedUp>(game::CS_TrainingSpeedUp{.Position = kFirstCamp, .ItemId = 10});
+                w.Ask<game::SC_TrainingSpeedUp>(
+                    game::CS_TrainingSpeedUp{.Position = kFirstCamp, .ItemId = 10, .Num = 1});
               }},
       Row{.request = "CS_LearnScience",
           .what = "researches the first technology for the resources that its research window lists",
@@ -1009,6 +1011,32 @@ WALK_UNTAPPED(City) {
                                     .Position = kFirstCamp, .Id = kThirdSwordsman, .Produce = 10, .TrainMode = 0})
                                 .Result == 1;
                    }},
+      Untapped{.request = "CS_Training",
+               .what = "trains spearmen at the blades' camp, whose list shows only blades",
+               .prepare = Rich,
+               .send =
+                   [](Walk& w) {
+                     constexpr int kSpearman = 2001;
+                     return w
+                                .Ask<game::SC_Training>(game::CS_Training{
+                                    .Position = kFirstCamp, .Id = kSpearman, .Produce = 10, .TrainMode = 0})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_TrainingSpeedUp",
+               .what = "speeds a training with a march banner, which only a march's speed-up lists",
+               .prepare =
+                   [](Walk& w) {
+                     Rich(w);
+                     w.Command(fmt::format("grant {}:3", kMarchBanner));
+                     w.Ask<game::SC_Training>(
+                         game::CS_Training{.Position = kFirstCamp, .Id = kSwordsman, .Produce = 10, .TrainMode = 0});
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_TrainingSpeedUp>(
+                                 game::CS_TrainingSpeedUp{.Position = kFirstCamp, .ItemId = kMarchBanner, .Num = 1})
+                                .RetCode > 0;
+                   }},
       Untapped{.request = "CS_BuyTimeQueue",
                .what = "hires the free builder's slot, which is not for hire",
                .prepare = Rich,
@@ -1059,7 +1087,7 @@ WALK_UNTAPPED(City) {
                .send =
                    [](Walk& w) {
                      return w.Ask<game::SC_TrainingSpeedUp>(
-                                 game::CS_TrainingSpeedUp{.Position = kFirstCamp, .ItemId = 10})
+                                 game::CS_TrainingSpeedUp{.Position = kFirstCamp, .ItemId = 10, .Num = 1})
                                 .RetCode > 0;
                    }},
       Untapped{.request = "CS_LearnScience",
@@ -1114,6 +1142,35 @@ WALK_UNTAPPED(City) {
                      return w.Ask<game::SC_ScienceSpeedup>(
                                  game::CS_ScienceSpeedup{.ScienceId = kFirstScience, .ItemId = 10, .Num = 1})
                                 .Result == 2;
+                   }},
+      Untapped{.request = "CS_TreatSpeedUp",
+               .what = "speeds the healing with a march banner, which only a march's speed-up lists",
+               .prepare =
+                   [](Walk& w) {
+                     WoundedInTheHospital(w);
+                     w.Command(fmt::format("grant {}:3", kMarchBanner));
+                     w.Tap("HospitalWindow/choosing/heal");
+                     w.Frame(3);
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_TreatSpeedUp>(game::CS_TreatSpeedUp{.ItemId = kMarchBanner, .ItemNum = 1})
+                                .RetCode == 1;
+                   }},
+      Untapped{.request = "CS_ScienceSpeedup",
+               .what = "speeds a research with a march banner, which only a march's speed-up lists",
+               .prepare =
+                   [](Walk& w) {
+                     Rich(w);
+                     w.Command(fmt::format("grant {}:3", kMarchBanner));
+                     w.Await(game::GameDocument::Instance()->ScienceManager->LearnScienceAsync(kFirstScience, 1));
+                     w.Frame(2);
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_ScienceSpeedup>(
+                                 game::CS_ScienceSpeedup{.ScienceId = kFirstScience, .ItemId = kMarchBanner, .Num = 1})
+                                .Result == 1;
                    }},
       Untapped{.request = "CS_BuildBuyAuto",
                .what = "hires the steward's builder while it is hired, when the HUD shows its time in place of the "

@@ -111,6 +111,13 @@ game::ReleaseInfo OnAldric(Walk& w) {
 // The invasion at its counter-attack, as its fourth stage's page offers it; the army that leads it.
 constexpr int32_t kFirstArmy = 1;
 
+// The stand-in's clock past the end of the stage that the invasion's page shows.
+void PastTheStagesEnd(Walk& w) {
+  const auto panel = w.Ask<game::SC_WKMainPanel>(game::CS_WKMainPanel{});
+  ASSERT_GT(panel.StageEndTime, sandbox::Now());
+  w.Command(fmt::format("clock {}s", (panel.StageEndTime - sandbox::Now()) / 1000 + 1));
+}
+
 void AtTheCounterAttack(Walk& w) { w.Command("invasion stage 4"); }
 
 void StrikeBack(Walk& w) {
@@ -860,6 +867,19 @@ WALK_UNTAPPED(Events) {
                      const auto panel = w.Ask<game::SC_WKMainPanel>(game::CS_WKMainPanel{});
                      return w.Operate(game::CS_WKFG{.WaidiId = panel.WaidiId, .ArmyId = kFirstArmy});
                    }},
+      Untapped{.request = "CS_WKFG",
+               .what = "leads the counter-attack in once the fourth stage's end has come, when its page says it has "
+                       "ended",
+               .prepare =
+                   [](Walk& w) {
+                     AtTheCounterAttack(w);
+                     PastTheStagesEnd(w);
+                   },
+               .send =
+                   [](Walk& w) {
+                     const auto panel = w.Ask<game::SC_WKMainPanel>(game::CS_WKMainPanel{});
+                     return w.Operate(game::CS_WKFG{.WaidiId = panel.WaidiId, .ArmyId = kFirstArmy});
+                   }},
       Untapped{.request = "CS_WKInsQuit",
                .what = "leaves a counter-attack that the lord is not in",
                .prepare = AtTheCounterAttack,
@@ -1084,6 +1104,11 @@ WALK_UNTAPPED(Events) {
                      MoveTo(w, kSecondLand);
                      return w.Replied();
                    }},
+      Untapped{.request = "CS_WKjx",
+               .what = "gives two steps of food to the wall once the first stage's end has come, when its page says "
+                       "it has ended",
+               .prepare = PastTheStagesEnd,
+               .send = [](Walk& w) { return Give(w, kResources, {{kFood, 2 * StepOf(kFood)}}); }},
       Untapped{.request = "CS_WKjx",
                .what = "gives food that is not a whole step of the panel's",
                .send = [](Walk& w) { return Give(w, kResources, {{kFood, StepOf(kFood) + StepOf(kFood) / 2}}); }},

@@ -176,10 +176,15 @@ WALK_ROWS(Guild) {
           .send = [](Walk& w) { w.Await(Guild().Donate(kFoodScience, 1)); },
           .again = Again::None,
           .check =
-              [](Walk&) {
+              [](Walk& w) {
                 ASSERT_TRUE(FoodScience());
                 EXPECT_GT(FoodScience()->EndTime, 0) << "the stand-in leader began the research";
                 EXPECT_EQ(Guild().scienceDonateCur, 1);
+                // The member list counts the honour that the donation gave as the lord's this week.
+                ASSERT_TRUE(w.Await(Guild().GetMemberList()));
+                const auto own = Guild().memberList.Find(w.Me().Data().Id);
+                ASSERT_TRUE(own);
+                EXPECT_EQ((*own)->WeekHonor, Gain(game::ToGangScienceDefine(kFoodScience)->Award)[kHonour]);
               }},
       Row{.request = "CS_GangScienceLearn",
           .what = "the founder begins the research of a science whose points a donation filled",
@@ -453,6 +458,20 @@ WALK_UNTAPPED(Guild) {
                      return w.Await(Guild().CreateGang(
                          engine::New<game::FlagData>(game::FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
                          "Elm Shield", "ELM", "All welcome."));
+                   }},
+      Untapped{.request = "CS_GangApplyJoin",
+               .what = "applies to the first guild on offer, whose card asks for a city level and a power that a "
+                       "new lord lacks; the join list shows no application",
+               .prepare = [](Walk& w) { w.Await(Guild().GetGangLists(0)); },
+               .send =
+                   [](Walk& w) {
+                     constexpr int64_t kIronWardens = 100;
+                     const auto card = Guild().gangSideDic.Find(kIronWardens);
+                     EXPECT_TRUE(card && (*card)->LimitLv > 1 && (*card)->LimitPower > w.Me().Data().Power);
+                     const bool taken = w.Await(Guild().JoinGang(kIronWardens, 1));
+                     w.Await(Guild().GetGangLists(0));
+                     const auto after = Guild().gangSideDic.Find(kIronWardens);
+                     return taken || (after && (*after)->State == 1);
                    }},
       Untapped{.request = "CS_GangScienceJx",
                .what = "donates to a science that the sciences' list does not have",

@@ -1,6 +1,8 @@
 // Mail, chat and the rankings, as their windows send them.
 
 #include "common/text/ParseExcelStringTool.h"
+#include "config/app/Global.h"
+#include "config/store/TableLoader.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "protocol/guild/Membership.h"
@@ -47,6 +49,19 @@ int64_t FirstOrSame(const Walk& w) {
   return sentAbout;
 }
 
+void FoundAGuild(Walk& w) {
+  w.Command("grant 10:500");
+  w.Await(game::GameDocument::Instance()->GangManager->CreateGang(
+      engine::New<game::FlagData>(game::FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK",
+      "All welcome."));
+}
+
+// The guild's call as the members' window posts it once its question is answered.
+void CallToTheWorld(Walk& w) {
+  const auto link = game::UIUtils::JoinGangHref(w.Me().Data().GangId, "Oak Shield");
+  w.Await(Chat().SendJoinGangHref(link.kind, link.content, link.showText));
+}
+
 void AGift(Walk& w) {
   w.Command("mail 14#300;16#40");
   EXPECT_TRUE(Uncollected());
@@ -72,6 +87,13 @@ WALK_ROWS(Social) {
           .send = [](Walk& w) { w.Await(Mails().DeleteMailsAsync({FirstOrSame(w)})); },
           .again = Again::Refused,
           .check = [](Walk&) { EXPECT_FALSE(Mails().GetMailByID(sentAbout)) << "the mail went"; }},
+      Row{.request = "CS_PlayerSendGang2World",
+          .what = "posts the guild's call to the world channel from the guild's members, for the price its question "
+                  "names; again the same",
+          .prepare = FoundAGuild,
+          .shown = [](Walk&) { return Cost(game::TableLoader::GlobalConfig().GangAdCost); },
+          .send = CallToTheWorld,
+          .again = Again::Repeats},
   };
 }
 
@@ -105,17 +127,6 @@ WALK_QUIET(Social) {
             "speaks on the world channel, at no price",
             {},
             [](Walk& w) { w.Await(Chat().SendMsg("Well met, lords.", game::ChatChanel::WorldChanel)); }},
-      Quiet{"CS_PlayerSendGang2World", "posts the guild's call to the world channel from the guild, at no price",
-            [](Walk& w) {
-              w.Command("grant 10:500");
-              w.Await(game::GameDocument::Instance()->GangManager->CreateGang(
-                  engine::New<game::FlagData>(game::FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
-                  "Oak Shield", "OAK", "All welcome."));
-            },
-            [](Walk& w) {
-              const auto link = game::UIUtils::JoinGangHref(w.Me().Data().GangId, "Oak Shield");
-              w.Await(Chat().SendJoinGangHref(link.kind, link.content, link.showText));
-            }},
       Quiet{"CS_Get_rank_info",
             "asks for the first page of the power ranking",
             {},
@@ -125,6 +136,22 @@ WALK_QUIET(Social) {
 
 WALK_UNTAPPED(Social) {
   return {
+      Untapped{.request = "CS_Get_rank_info",
+               .what = "asks for a page of the power ranking near the top of a 32-bit number, far past its last",
+               .send =
+                   [](Walk& w) {
+                     const auto page = w.Ask<game::SC_Get_rank_info>(
+                         game::CS_Get_rank_info{.RankType = 1, .Index = std::numeric_limits<int32_t>::max() - 1});
+                     return w.Replied() && page.MaxCount > 0;
+                   }},
+      Untapped{.request = "CS_PlayerSendGang2World",
+               .what = "posts a guild's call from a lord without a guild, whom no members' window serves",
+               .prepare = [](Walk& w) { w.Command("grant 10:500"); },
+               .send =
+                   [](Walk& w) {
+                     return w.Operate(
+                         game::CS_PlayerSendGang2World{.Msg = game::UIUtils::JoinGangHref(1, "Oak Shield").content});
+                   }},
       Untapped{.request = "CS_MailReceive",
                .what = "collects a mail that the lord does not have",
                .prepare = AGift,

@@ -28,6 +28,7 @@
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
+#include "protocol/guild/Carts.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/Escort.h"
@@ -38,6 +39,7 @@
 #include "protocol/worldmap/SystemArmies.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
+#include "sandbox/rules/Queues.h"
 #include "sandbox/rules/WorldMap.h"
 #include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Descriptions.h"
@@ -250,7 +252,7 @@ bool AtFullStrength(const SysArmyInfo& army) {
 // Dispatches an army of that hero with so many idle swordsmen to the held county's first slot, as the garrison
 // window's confirm sends the composition (the hero's level and the troops he leads from his record), in that many
 // groups (more than one as no window would); whether the county's garrison lists it then.
-bool Dispatch(Walk& w, int heroId, int soldiers, std::optional<int> most = {}, int groups = 1) {
+bool Dispatch(Walk& w, int heroId, int soldiers, std::optional<int> most = {}, int groups = 1, int slot = 1) {
   const auto hero = game::GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId);
   const auto record = hero ? hero->dynamicData() : nullptr;
   List<Ptr<SysArmyGroupInfo>> composition;
@@ -264,8 +266,17 @@ bool Dispatch(Walk& w, int heroId, int soldiers, std::optional<int> most = {}, i
                                                        .Level = record ? record->Level : 1}));
   }
   const auto garrison =
-      w.Ask<SC_SysArmyDef>(CS_DispatchArmyMake{.Cityid = kWestmarch, .ArmyId = 1, .ArmyDispatch = composition});
-  return std::ranges::any_of(garrison.ArmyDispatch, [](const auto& army) { return army->ArmyId == 1; });
+      w.Ask<SC_SysArmyDef>(CS_DispatchArmyMake{.Cityid = kWestmarch, .ArmyId = slot, .ArmyDispatch = composition});
+  return std::ranges::any_of(garrison.ArmyDispatch, [&](const auto& army) { return army->ArmyId == slot; });
+}
+
+// The second hero, idle in a new role, whom the garrison window's hero list offers.
+constexpr int kIdleHero = 10054;
+
+// The hero's state as the client's hero list holds it.
+HeroState StateOf(int heroId) {
+  const auto hero = game::GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId);
+  return hero && hero->dynamicData() ? hero->dynamicData()->State : HeroState::Idle;
 }
 
 // An order of the garrison window's buttons for the county's system army: 0 recruits, 1 recruits for gold.
@@ -285,6 +296,22 @@ void FirstArmyOf50(Walk& w) {
 }
 
 // ---- Marches out on the map.
+
+// The first army rides with the guild's caravan that a stand-in leads: joined from the caravans' window, marked
+// ready, and on the road once the leader gives the order.
+void RideWithTheCaravan(Walk& w) {
+  constexpr int64_t kAdmitsAtOnce = 101;
+  w.Await(game::GameDocument::Instance()->GangManager->JoinGang(kAdmitsAtOnce, 1));
+  const auto cars = w.Ask<game::SC_GangCarNum>(game::CS_GangCarNum{});
+  ASSERT_FALSE(cars.Info.empty());
+  ASSERT_TRUE(w.Operate(game::CS_JoinGangCar{.Id = cars.Info[0]->Id, .ArmyId = 1}));
+  ASSERT_TRUE(w.Operate(game::CS_StartGangCar{}));
+  w.Advance(std::chrono::seconds(21));
+  // The march list shows the army away with the caravan.
+  const auto queues = sandbox::Queues(w.Me()).Queues;
+  ASSERT_TRUE(queues.Find(
+      [](const auto& queue) { return queue->TypeId == 1 && queue->State == game::QueueState::QsGangWscort; }));
+}
 
 constexpr int kFoodPoint = 13, kWorldBoss = 19, kCapital = 1;
 // The city's hourglass, which speeds up a building's upgrade and is no item of a march's speed-up window.
@@ -776,6 +803,32 @@ WALK_ROWS(WorldMap) {
                 return army && AtFullStrength(*army);
               },
           .countsDown = true},
+      Row{.request = "CS_DispatchArmyMake",
+          .what = "sends an idle hero with fifty idle swordsmen to a held county's first slot: the soldiers leave the "
+                  "idle ones and the hero is dispatched; the same army again moves none",
+          .prepare = [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
+          .shown = [](Walk&) { return Goods{{Soldiers(1001), -50}}; },
+          .send = [](Walk& w) { Dispatch(w, kIdleHero, 50); },
+          .check =
+              [](Walk& w) {
+                EXPECT_EQ(StateOf(kIdleHero), HeroState::DispatchCitywar);
+                EXPECT_TRUE(w.Ask<SC_SysArmyDef>(CS_SysArmyDef{.CityId = kWestmarch}).ArmyDispatch.Count() == 1);
+              }},
+      Row{.request = "CS_DispatchArmyMake",
+          .what = "recalls the army of a county's first slot: its fifty swordsmen are idle again and its hero at "
+                  "home; a recall of the empty slot moves none",
+          .prepare =
+              [](Walk& w) {
+                w.Command(fmt::format("hold {}", kWestmarch));
+                ASSERT_TRUE(Dispatch(w, kIdleHero, 50));
+              },
+          .shown = [](Walk&) { return Goods{{Soldiers(1001), 50}}; },
+          .send = [](Walk& w) { w.Ask<SC_SysArmyDef>(CS_DispatchArmyMake{.Cityid = kWestmarch, .ArmyId = 1}); },
+          .check =
+              [](Walk& w) {
+                EXPECT_EQ(StateOf(kIdleHero), HeroState::Idle);
+                EXPECT_TRUE(w.Ask<SC_SysArmyDef>(CS_SysArmyDef{.CityId = kWestmarch}).ArmyDispatch.empty());
+              }},
       Row{.request = "CS_RefreshYiJi",
           .what = "rolls the ruins' targets again with the plain refresh, at the price on its button",
           .shown = [](Walk&) { return FirstPair(game::TableLoader::GlobalConfig().WorldYiJiNormalRefresh, -1); },
@@ -958,18 +1011,29 @@ WALK_ROWS(WorldMap) {
               }},
       Row{.request = "CS_GotoBattleCity",
           .what = "joins the capital's battle with the first army from its contest page, a guild supported; the "
-                  "lord's score rises as the page shows it, no goods",
+                  "lord's score rises as the page shows it, no goods, and the army marches to the city, where it "
+                  "stays: joined again, it is refused",
           .prepare =
               [](Walk& w) {
                 FirstArmyOf50(w);
                 SupportTheFirstGuild(w);
               },
           .send = [](Walk& w) { JoinTheCapitalsBattle(w, 1); },
-          .again = Again::Repeats,
           .check =
               [](Walk& w) {
                 EXPECT_TRUE(w.Replied());
-                EXPECT_GT(w.Ask<SC_CityVieInfo>(CS_CityVieInfo{.CityId = kCapital}).MyScore, 0);
+                const int32_t score = w.Ask<SC_CityVieInfo>(CS_CityVieInfo{.CityId = kCapital}).MyScore;
+                EXPECT_GT(score, 0);
+                const auto city = ToMapCityDefine(kCapital);
+                const auto march = FirstMarch(w);
+                ASSERT_TRUE(city && march) << "the army is away, on its way to the city";
+                EXPECT_EQ(std::pair(march->Endx, march->Endy), std::pair(city->Axisx, city->Axisy));
+                w.Advance(std::chrono::seconds(march->AllTime / 1000 + 1));
+                const auto there = FirstMarch(w);
+                ASSERT_TRUE(there) << "at the city, the army stays";
+                EXPECT_EQ(there->State, static_cast<int>(ArmyState::BigcityWait));
+                EXPECT_FALSE(JoinTheCapitalsBattle(w, 1)) << "an army in the battle joins it no more";
+                EXPECT_EQ(w.Ask<SC_CityVieInfo>(CS_CityVieInfo{.CityId = kCapital}).MyScore, score);
               }},
       Row{.request = "CS_CitySimulateRes",
           .what = "collects the store of the held stronghold's second city an hour after it was taken: what it "
@@ -1242,11 +1306,6 @@ WALK_QUIET(WorldMap) {
             "marks the first guild of the capital's contest page as the one the lord supports in its battle",
             {},
             SupportTheFirstGuild},
-      Quiet{"CS_DispatchArmyMake",
-            "names an army of the first hero and fifty idle swordsmen for a held county's first slot, which leaves "
-            "the soldiers in the city",
-            [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
-            [](Walk& w) { EXPECT_TRUE(Dispatch(w, 10027, 50)); }, true},
       Quiet{"CS_SelectOneCar",
             "chooses the yard's first cart",
             {},
@@ -1341,6 +1400,19 @@ WALK_UNTAPPED(WorldMap) {
       Untapped{
           .request = "CS_GotoBattle", .what = "sends an army that the lord does not have to gather", .send = gather(9)},
       Untapped{.request = "CS_GotoBattle",
+               .what = "sends to gather the first army while it rides with the guild's caravan on the road",
+               .prepare = RideWithTheCaravan,
+               .send =
+                   [](Walk& w) {
+                     const auto point = Nearest(w, kFoodPoint);
+                     w.Post(game::CS_GotoBattle{.Posx = point ? point->X : 0,
+                                                .Posy = point ? point->Y : 0,
+                                                .SceneType = point ? point->SceneTypeSub : 0,
+                                                .ArmyId = 1,
+                                                .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
+                     return FirstMarch(w) != nullptr;
+                   }},
+      Untapped{.request = "CS_GotoBattle",
                .what = "sends the first army to gather while it is away gathering",
                .prepare = firstArmyAway,
                .send = gather(1)},
@@ -1424,6 +1496,20 @@ WALK_UNTAPPED(WorldMap) {
                      return w.Me().Count(kGold) != before;
                    }},
       Untapped{.request = "CS_CityAwardActGet",
+               .what = "claims the county siege task's reward for a county taken after the end that the task's page "
+                       "shows",
+               .prepare =
+                   [](Walk& w) {
+                     const auto task = w.Ask<game::SC_CityAwardAct>(game::CS_CityAwardAct{.CityType = kCountyType});
+                     ASSERT_GT(task.EndTime, sandbox::Now());
+                     w.Command(fmt::format("clock {}s", (task.EndTime - sandbox::Now()) / 1000 + 1));
+                     w.Command(fmt::format("hold {}", kWestmarch));
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_CityAwardAct>(game::CS_CityAwardActGet{.CityType = kCountyType}).State == 2;
+                   }},
+      Untapped{.request = "CS_CityAwardActGet",
                .what = "claims the county siege task's reward with no county held",
                .send =
                    [](Walk& w) {
@@ -1501,8 +1587,13 @@ WALK_UNTAPPED(WorldMap) {
               },
           .send = [](Walk& w) { return w.Operate(CS_RefreshEscortCar{}); }},
       Untapped{.request = "CS_RefreshEscortCar",
-               .what = "renews the caravan yard's carts with neither the writ nor the gold that its hint names",
-               .prepare = [](Walk& w) { w.Command("set 10 0"); },
+               .what = "renews the caravan yard's carts without a writ, when its hint says none is in hand and names "
+                       "no other price; gold in the purse",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("set {} 0", Writ()));
+                     w.Command("grant 10:500");
+                   },
                .send = [](Walk& w) { return w.Operate(CS_RefreshEscortCar{}); }},
       Untapped{.request = "CS_StartPersonEscort",
                .what = "sends the first cart off with an army that the lord does not have",
@@ -1696,7 +1787,7 @@ WALK_UNTAPPED(WorldMap) {
                   if (bean->SoldId == 1001) idle += bean->SoldNum;
                 }
                 // The most the hero leads raised to match, as no window would.
-                return Dispatch(w, 10027, idle + 1, idle + 1);
+                return Dispatch(w, kIdleHero, idle + 1, idle + 1);
               }},
       Untapped{.request = "CS_BossNumBuy",
                .what = "buys one more world boss fight once the day's buys are used up or the counter is full, "
@@ -1989,7 +2080,7 @@ WALK_UNTAPPED(WorldMap) {
                    }},
       Untapped{.request = "CS_DispatchArmyMake",
                .what = "dispatches an army to a county that the lord does not hold",
-               .send = [](Walk& w) { return Dispatch(w, 10027, 50); }},
+               .send = [](Walk& w) { return Dispatch(w, kIdleHero, 50); }},
       Untapped{.request = "CS_DispatchArmyMake",
                .what = "dispatches to a held county more swordsmen than the hero leads, the most raised to match",
                .prepare =
@@ -1999,14 +2090,27 @@ WALK_UNTAPPED(WorldMap) {
                    },
                .send =
                    [](Walk& w) {
-                     const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(10027);
+                     const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(kIdleHero);
                      const int leads = hero && hero->dynamicData() ? hero->dynamicData()->Troop : 0;
-                     return Dispatch(w, 10027, leads + 100, leads + 100);
+                     return Dispatch(w, kIdleHero, leads + 100, leads + 100);
                    }},
       Untapped{.request = "CS_DispatchArmyMake",
                .what = "dispatches to a held county the same hero in two groups",
                .prepare = [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
-               .send = [](Walk& w) { return Dispatch(w, 10027, 10, {}, 2); }},
+               .send = [](Walk& w) { return Dispatch(w, kIdleHero, 10, {}, 2); }},
+      Untapped{.request = "CS_DispatchArmyMake",
+               .what = "sends to a county's second slot the hero who is away in its first, whom the hero list "
+                       "no longer offers",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("hold {}", kWestmarch));
+                     ASSERT_TRUE(Dispatch(w, kIdleHero, 50));
+                   },
+               .send = [](Walk& w) { return Dispatch(w, kIdleHero, 50, {}, 1, 2); }},
+      Untapped{.request = "CS_DispatchArmyMake",
+               .what = "sends to a held county the first hero, who leads the first army and is not idle",
+               .prepare = [](Walk& w) { w.Command(fmt::format("hold {}", kWestmarch)); },
+               .send = [](Walk& w) { return Dispatch(w, 10027, 50); }},
       Untapped{.request = "CS_CitySimulateCampMake",
                .what = "trains swordsmen in the second city's horse camp, which lists only horsemen",
                .prepare =

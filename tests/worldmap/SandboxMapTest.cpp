@@ -280,6 +280,8 @@ TEST_F(SandboxMapTest, ASearchAskedAgainGoesOnToTheNextBandOutFromTheCity) {
   EXPECT_LE(Ring(second), Ring(third));
   EXPECT_NE(Find(12001, 2), first) << "a level of its own";
   EXPECT_EQ(Find(12001, 1), first) << "another level in between starts again from the nearest";
+  // A level that the map lacks is looked for over the whole map, and is not found.
+  EXPECT_EQ(Find(12001, 999).first, -1);
 }
 
 TEST_F(SandboxMapTest, OnTheMapTheViewAroundTheCityArrivesAndFollowsTheCamera) {
@@ -414,8 +416,12 @@ TEST_F(SandboxMapTest, AContestsRankingPlacesThePlayerByTheScore) {
   int joined = 0;
   for (const Case& one : {Case{1, 350, 6}, Case{13, 4550, 4}, Case{30, 10500, 1}}) {
     SCOPED_TRACE(one.score);
+    // Each join sends the army to the city, where it stays in the battle: called home, it may join again.
     for (; joined < one.joins; ++joined) {
       ASSERT_TRUE(Await(SendOperation(CS_GotoBattleCity{.SceneType = 11001, .Id = 1, .ArmyId = 1})));
+      ASSERT_FALSE(Await(SendOperation(CS_GotoBattleCity{.SceneType = 11001, .Id = 1, .ArmyId = 1})));
+      ServerConnector::SendToGameSvr(CS_ArmyRecall{.ArmyId = 1});
+      ASSERT_TRUE(RunUntil([&] { return sandbox::ArmyAtHome(server->CurrentPlayer(), 1); }, 5min));
     }
     const auto page = Await(ServerConnector::SendToGameSvr(CS_CityVieInfo{.CityId = 1}).WithAwaiter<SC_CityVieInfo>());
     ASSERT_TRUE(page.IsSuccess());

@@ -26,6 +26,14 @@ constexpr T SaturatingAdd(T a, T b) {
   return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
 }
 
+// The product, or the nearest limit of T when the product lies beyond it.
+template <std::integral T>
+constexpr T SaturatingMultiply(T a, T b) {
+  T product{};
+  if (!__builtin_mul_overflow(a, b, &product)) return product;
+  return (a < 0) != (b < 0) ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+}
+
 constexpr int TruncateToInt(double value) { return SaturateCast<int>(value); }
 constexpr int64_t TruncateToInt64(double value) { return SaturateCast<int64_t>(value); }
 int FloorToInt(double value);

@@ -33,9 +33,8 @@ GameClientTest::GameClientTest() : ClientTest(Unbooted{}) {
       .servers = {{.address = fmt::format("127.0.0.1:{}", server->Port())}},
       .patchFolder = (Folder() / "patches").string(),
       .packageVersion = "1.0.0.0",
-      .paid = [this](const std::string& userId, const std::string& payType, const std::string& product) {
-        return server->GrantPurchase(userId, payType, product);
-      }});
+      .paid = [this](const std::string& userId, const std::string& payType, const std::string& product,
+                     const std::string& payment) { return server->GrantPurchase(userId, payType, product, payment); }});
   Install();
   server->CheckLogin = [this](const CS_Login& login) {
     return web->KnowsSession(login.UserId, login.Token) ? LoginRetcodeEnum::ScreSuccess
