@@ -5,7 +5,6 @@
 #include "assets/AC_Characters.h"
 #include "assets/AC_ConfigBytes.h"
 #include "battle/layout/StandPositions.h"
-#include "battle/logic/ActionConfigs.h"
 #include "battle/logic/GameplayFactory.h"
 #include "config/RowAssets.h"
 #include "config/army/Armies.h"
@@ -90,15 +89,15 @@ TEST_F(TablesInThePackageTest, EverySoldiersLayoutsHoldTheHeroAndEachFigure) {
 }
 
 // Any hero of the table may come to a lord (shards, writs, the console's "autoteam"): each stands on the unit editor's
-// stage and in battle as a figure of its own that acts there, rates each kind of soldier, and grows by stars.
-TEST_F(TablesInThePackageTest, EveryHeroHasAFigureThatActsARatingForEachSoldierAndItsStars) {
+// stage and in battle as a figure of its own, rates each kind of soldier, and grows by stars. (Its actions in battle:
+// the battle's tuning tests.)
+TEST_F(TablesInThePackageTest, EveryHeroHasAFigureARatingForEachSoldierAndItsStars) {
   int heroes = 0;
   for (const auto hero : TableLoader::Config().Hero()) {
     ++heroes;
     SCOPED_TRACE(hero->Id);
     EXPECT_TRUE(AC_Characters::Container().IsInContainer(hero->Model)) << hero->Model;
     EXPECT_TRUE(AC_Characters::Container().IsInContainer(GameplayFactory::GetLowModelName(hero->Model)));
-    EXPECT_TRUE(ActionConfigs::HeroActionInfos().contains(hero->Id));
     for (const std::string& rating : {hero->Dao, hero->Qiang, hero->Gong, hero->Qibing, hero->Qixie}) {
       EXPECT_THAT(rating, testing::MatchesRegex("[SABC]"));
     }
