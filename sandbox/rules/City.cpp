@@ -580,6 +580,14 @@ bool EmptyPlot(Player& player, int64_t land) {
   return plot && plot->DefaultUnlock > 0 && plot->DefaultBuildID < kFirstBuildingType &&
          !FindBuilding(player, static_cast<int>(land));
 }
+// A refusal says why, as the rule's own codes do: the plot locked or taken, or a type that its list does not offer.
+SC_Build BuildRefused(Player& player, const CS_Build& request) {
+  const auto plot = FindLand(player, request.Id);
+  if (!plot || plot->DefaultUnlock <= 0) return {.RetCode = BuildRetCode::BdUnLock};
+  if (!EmptyPlot(player, request.Id)) return {.RetCode = BuildRetCode::BdOtherError};
+  return {.RetCode = BuildRetCode::BdTypeError};
+}
+
 // What the plot's choice list offers.
 bool BuildableThere(Player&, const CS_Build& request, int64_t type) {
   const auto space = FindRow(&BuildingSpaceConfigDefine::Id, request.Id);
@@ -745,8 +753,10 @@ SANDBOX_RULES(City) {
                            {"Res.ResId", kind::OneOf({kCopper, kFood, kWood, kStone, kIron}).Once()},
                            {"Res.ResNum", kind::Count(1, kMostResourcesBought)},
                        });
-  rules.On(Build, Fields<CS_Build>{{"Id", kind::Choice(EmptyPlot).Named("place")},
-                                   {"BuildingType", kind::Choice(BuildableThere, 1, kInt32Top)}});
+  rules.On(Build,
+           Fields<CS_Build>{{"Id", kind::Choice(EmptyPlot).Named("place")},
+                            {"BuildingType", kind::Choice(BuildableThere, 1, kInt32Top)}},
+           BuildRefused);
   rules.On(Remove, Fields<CS_RemoveResBuild>{{"Pos", kind::Choice(Removable).Named("building")}});
   rules.On(UnlockLand, Fields<CS_UnlockLand>{{"Id", kind::Choice(LockedPlot).Named("place")}});
   rules.On(BuyTimeQueue, Fields<CS_BuyTimeQueue>{{"QueueId", kind::Choice(TimedSlot)}});

@@ -8,6 +8,7 @@
 #include "protocol/city/Resources.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
@@ -44,8 +45,29 @@ bool Dispatch(Player& player, const CS_HeroDispatch& request) {
   return true;
 }
 
+// A building of the city that takes a hero, as the dispatch window lists it.
+bool TakesAHero(Player& player, int64_t id) {
+  const auto building =
+      player.State<SC_TerritoryInfo>().BuildingData.Find([&](const Ptr<BuildingData>& data) { return data->Id == id; });
+  const auto row = building ? FindRow(&BuildingConfigDefine::Id, building->BuildingType) : nullptr;
+  return row && row->BigType != 0;
+}
+
+// An idle hero to post; 0 recalls the one posted there, whose remove button shows only then.
+Verdict HeroToPost(Player& player, const CS_HeroDispatch& request, int64_t heroId) {
+  if (heroId != 0) return Unless(HeroIsIdle(player, heroId), "a hero not idle");
+  const auto building = player.State<SC_TerritoryInfo>().BuildingData.Find(
+      [&](const Ptr<BuildingData>& data) { return data->Id == request.Id; });
+  return Unless(building && building->GeneralId > 0, "no hero posted there to recall");
+}
+
 }  // namespace
 
-SANDBOX_RULES(Dispatch) { rules.On(Dispatch); }
+SANDBOX_RULES(Dispatch) {
+  rules.On(Dispatch, Fields<CS_HeroDispatch>{
+                         {"Id", kind::Choice(TakesAHero).Named("building")},
+                         {"HeroId", kind::Choice(HeroToPost, 0, kInt32Top).Named("hero")},
+                     });
+}
 
 }  // namespace sandbox

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "sandbox/rules/Equipment.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -167,8 +168,8 @@ void OnNewPiece(Player&, const StackCreated& created) {
   UpdatePower(*stack.Equip);
 }
 
-// A hero changes what he wears at home, as his slots allow: idle, or in an army of the lord's that is in the city; not
-// while his army is away on the map, nor in a garrison or elsewhere. Hero 0, the bag, always may.
+}  // namespace
+
 bool MayChangeWhatHeWears(Player& player, int heroId) {
   if (heroId == 0) return true;
   const auto hero = OwnedHero(player, heroId);
@@ -181,6 +182,8 @@ bool MayChangeWhatHeWears(Player& player, int heroId) {
   }
   return false;
 }
+
+namespace {
 
 void Unwear(Player& player, SC_ItemAddUpdate& piece) {
   const auto wearer = piece.HeroId != 0 ? OwnedHero(player, piece.HeroId) : nullptr;
@@ -304,14 +307,13 @@ bool RecyclePiece(Player& player, int64_t id) {
   return true;
 }
 
-// The lower gems go and the higher ones come: every composition succeeds here.
+// The lower gems go and the higher ones come: every composition succeeds here. The gate holds the count to what the
+// stack makes, so the gems taken are at most those of the stack.
 bool MakeGems(Player& player, const CS_GemMake& request) {
   const auto stack = player.FindStack(request.LowId);
-  if (!stack || request.Num < 1) return false;
-  const auto rule = FindRow(&GemMakeDefine::LowId, stack->ModelId);
-  if (!rule || rule->Num < 1) return false;
-  const int high = rule->HighId;
-  if (!player.TakeFromStack(request.LowId, rule->Num * request.Num)) return false;
+  const GemMakeDefine& rule = *FindRow(&GemMakeDefine::LowId, stack->ModelId);
+  const int high = rule.HighId;
+  if (!player.TakeFromStack(request.LowId, rule.Num * request.Num)) return false;
   player.Grant(high, request.Num);
   return true;
 }
@@ -457,20 +459,177 @@ bool UpgradeGem(Player& player, const CS_EquipGemUp& request) {
   return true;
 }
 
+namespace {
+
+// ---- What the smith's and the equipment window's pages offer.
+
+constexpr int kMostSockets = 8, kMostEnchantSlots = 8;
+// Strengthening starts at the purple grade and stops past its eighth level, as the strengthening page shows.
+constexpr int kFirstStrengthenedGrade = 5, kMostStrengthened = 8;
+// The one-key dress puts on a piece for each body position at most.
+constexpr size_t kMostPiecesAtOnce = 16;
+// The recycling preview's type, the only one the smith's page asks about.
+constexpr int kRecyclePreview = 2;
+
+bool IsPiece(const ItemDefine& row) { return row.Kind == kEquipmentKind; }
+
+// A piece of the bag or worn, as the equipment window lists it, once the gate found it held.
+Ptr<SC_ItemAddUpdate> PieceNamed(Player& player, int64_t id) {
+  const auto piece = player.FindStack(id);
+  return piece && piece->Equip ? piece : nullptr;
+}
+
+// The level-up page raises a piece no higher than the lord's heroes may go.
+bool MayLevelUp(Player& player, const CS_EquipUpLv& request) {
+  const auto piece = PieceNamed(player, request.ItemId);
+  const int64_t top =
+      std::min<int64_t>(int64_t{player.Data().PlayerLevel} + OnlyRow<GlobalConfigDefine>().HeroOverPlayerLevel, 100);
+  return piece && piece->Equip->Level < top;
+}
+
+bool MayStrengthen(Player& player, const CS_EquipQHLv& request) {
+  const auto piece = PieceNamed(player, request.ItemId);
+  return piece && RowById<ItemDefine>(piece->ModelId).Grade >= kFirstStrengthenedGrade &&
+         piece->Equip->QhLevel <= kMostStrengthened;
+}
+
+// A slot that the enchanting page shows for the piece's grade.
+bool EnchantSlotShown(Player& player, const CS_EquipFumo& request, int64_t pos) {
+  const auto piece = PieceNamed(player, request.ItemId);
+  if (!piece) return false;
+  const int grade = RowById<ItemDefine>(piece->ModelId).Grade;
+  const auto slots = FindRow<EquipFMExtDefine>([&](const auto& row) { return row.Quality == grade; });
+  return slots && pos <= slots->Count;
+}
+
+// A socket that the socket page shows for the piece's grade, with a price to open it.
+bool SocketShown(Player& player, const CS_EquipGemHole& request, int64_t pos) {
+  const auto piece = PieceNamed(player, request.ItemId);
+  if (!piece) return false;
+  const auto sockets = FindRow(&EquipGemDefine::Quality, RowById<ItemDefine>(piece->ModelId).Grade);
+  return sockets && pos <= sockets->Max && FindRow(&EquipGemXHDefine::Pos, static_cast<int>(pos));
+}
+
+// An open socket of the piece: the gem page opens on one.
+template <class Request>
+bool OpenSocketOf(Player& player, const Request& request, int64_t pos) {
+  const auto piece = PieceNamed(player, request.ItemId);
+  return piece && Socket(*piece, static_cast<int>(pos));
+}
+
+// The socket's fuse button shows for a gem that fuses into another.
+bool FusibleGemIn(Player& player, const CS_EquipGemUp& request, int64_t pos) {
+  const auto piece = PieceNamed(player, request.ItemId);
+  const auto socket = piece ? Socket(*piece, static_cast<int>(pos)) : nullptr;
+  return socket && socket->ValId != 0 && FindRow(&GemMakeDefine::LowId, socket->ValId);
+}
+
+constexpr int kGemKind = 14;
+
+// Whether the gem fits the piece: its data's first part lists the body positions it fits, none for any.
+bool GemFits(const ItemDefine& gem, const ItemDefine& piece) {
+  const auto parts = game::Split(gem.Data, '#');
+  if (gem.Kind != kGemKind || parts.Count() < 2) return false;
+  const auto positions = game::Split(parts[0], ',', game::EmptyPieces::Drop);
+  return positions.empty() ||
+         std::ranges::any_of(positions, [&](const auto& at) { return game::TryParseInt(at) == piece.Position; });
+}
+
+// The gem list offers the bag's gems that fit the piece; 0 takes the socket's gem out, where it holds one.
+bool GemOffered(Player& player, const CS_EquipGem& request, int64_t id) {
+  const auto piece = PieceNamed(player, request.ItemId);
+  if (!piece) return false;
+  if (id == 0) {
+    const auto socket = Socket(*piece, request.Pos);
+    return socket && socket->ValId != 0;
+  }
+  const auto gem = player.FindStack(id);
+  return gem && gem->HeroId == 0 && gem->Count >= 1 &&
+         GemFits(RowById<ItemDefine>(gem->ModelId), RowById<ItemDefine>(piece->ModelId));
+}
+
+// The fusion's slider stops at the higher gems that the stack makes.
+int64_t GemsTheStackMakes(Player& player, const CS_GemMake& request) {
+  const auto stack = player.FindStack(request.LowId);
+  const auto rule = stack ? FindRow(&GemMakeDefine::LowId, stack->ModelId) : nullptr;
+  return rule && rule->Num >= 1 ? stack->Count / rule->Num : 0;
+}
+
+bool FusesIntoAnother(const ItemDefine& row) {
+  const auto rule = FindRow(&GemMakeDefine::LowId, row.Id);
+  return rule && rule->Num >= 1;
+}
+
+bool IsJobOfTheSmithy(Player& player, int64_t id) { return player.State<Forge>().jobs.contains(id); }
+
+// A wearer who may change what he wears, or 0 for the bag.
+bool WearerAtHome(Player& player, int64_t heroId) {
+  return heroId == 0 || (HoldsHero(player, heroId) && MayChangeWhatHeWears(player, static_cast<int>(heroId)));
+}
+
+// Each piece of the one-key dress: one of the lord's, whose wearer may change what he wears.
+bool PieceToDress(Player& player, int64_t id) {
+  const auto stack = player.FindStack(id);
+  return stack && IsPiece(RowById<ItemDefine>(stack->ModelId)) && MayChangeWhatHeWears(player, stack->HeroId);
+}
+
+}  // namespace
+
 SANDBOX_RULES(Equipment) {
-  rules.On(OpenSocket);
-  rules.On(SetGem);
-  rules.On(UpgradeGem);
-  rules.On(Enchant);
-  rules.On(CutResult);
-  rules.On(Strengthen);
-  rules.On(LevelUp);
-  rules.On(MakeGems);
+  rules.On(OpenSocket, Fields<CS_EquipGemHole>{
+                           {"ItemId", kind::HeldStack(IsPiece)},
+                           {"Pos", kind::Choice(SocketShown, 1, kMostSockets).Named("socket")},
+                       });
+  rules.On(SetGem, Fields<CS_EquipGem>{
+                       {"ItemId", kind::HeldStack(IsPiece)},
+                       {"Pos", kind::Choice(OpenSocketOf<CS_EquipGem>, 1, kMostSockets).Named("socket")},
+                       {"ItemIdGem", kind::Choice(GemOffered, 0, std::numeric_limits<int64_t>::max()).Named("gem")},
+                   });
+  rules.On(UpgradeGem, Fields<CS_EquipGemUp>{
+                           {"ItemId", kind::HeldStack(IsPiece)},
+                           {"Pos", kind::Choice(FusibleGemIn, 1, kMostSockets).Named("socket")},
+                       });
+  rules.On(Enchant, Fields<CS_EquipFumo>{
+                        {"ItemId", kind::HeldStack(IsPiece)},
+                        {"Pos", kind::Choice(EnchantSlotShown, 1, kMostEnchantSlots).Named("slot")},
+                    });
+  rules.On(CutResult, Fields<CS_GetCutResult>{
+                          {"ItemId", kind::HeldStack(IsPiece)},
+                          {"Type", kind::OneOf({kRecyclePreview})},
+                          {"Grade", kind::Count(0, 0).AtMostEntries(0)},
+                      });
+  rules.On(Strengthen, Fields<CS_EquipQHLv>{
+                           {"ItemId", kind::HeldStack(IsPiece)},
+                           {"", kind::Needs("a piece that the strengthening page does not raise", MayStrengthen)},
+                           {"IsQuick", kind::OneOf({1})},
+                       });
+  rules.On(LevelUp, Fields<CS_EquipUpLv>{
+                        {"ItemId", kind::HeldStack(IsPiece)},
+                        {"", kind::Needs("a piece past the level that the lord's heroes may reach", MayLevelUp)},
+                        {"IsQuick", kind::OneOf({1})},
+                    });
+  rules.On(MakeGems, Fields<CS_GemMake>{
+                         {"LowId", kind::HeldStack(FusesIntoAnother)},
+                         {"Num", kind::Count(1, kInt32Top, GemsTheStackMakes)},
+                     });
   rules.OnEvent(OnNewPiece);
   rules.OnLogin(PushQueue);
-  rules.On(DressAll);
-  rules.On(SpeedUp);
-  rules.On(Collect);
+  rules.On(DressAll, Fields<CS_ItemDressAll>{
+                         {"Ids", kind::Choice(PieceToDress, 1, std::numeric_limits<int64_t>::max())
+                                     .Named("item")
+                                     .AtMostEntries(kMostPiecesAtOnce)
+                                     .Once()
+                                     .NotEmpty()},
+                         {"HeroId", kind::Choice(WearerAtHome).Named("hero")},
+                     });
+  rules.On(SpeedUp,
+           Fields<CS_ItemMakeSpeed>{
+               {"GenerateId", kind::Choice(IsJobOfTheSmithy, 1, std::numeric_limits<int64_t>::max()).Named("job")},
+           });
+  rules.On(Collect,
+           Fields<CS_GetMakeItem>{
+               {"GenerateId", kind::Choice(IsJobOfTheSmithy, 1, std::numeric_limits<int64_t>::max()).Named("job")},
+           });
 }
 
 }  // namespace sandbox

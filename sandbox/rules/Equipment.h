@@ -10,6 +10,10 @@ namespace sandbox {
 // not equipment, the hero is not owned, he or the piece's wearer is away from home or nothing would change.
 bool WearEquipment(Player& player, SC_ItemAddUpdate& piece, int heroId);
 
+// A hero changes what he wears at home, as his slots allow: idle, or in an army of the lord's that is in the city; not
+// while his army is away on the map, nor in a garrison or elsewhere. Hero 0, the bag, always may.
+bool MayChangeWhatHeWears(Player& player, int heroId);
+
 // A blue piece is kept from recycling until it was levelled, strengthened or socketed.
 bool Recyclable(const SC_ItemAddUpdate& stack, const ItemDefine& row);
 

@@ -12,6 +12,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Purchases.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
@@ -195,14 +196,59 @@ int GrantHeroExperience(Player& player, int heroId, int exp) {
   return exp;
 }
 
+namespace {
+
+// The level-up window's slider: at most the stack and the items that take the hero to his cap; item 0 with no count
+// uses the bag's experience items for the cap.
+Verdict ExpItemCount(Player& player, const CS_HeroUpLv& request, int64_t count) {
+  if (request.ItemId == 0) return Unless(count == 0, "a count with no item");
+  const auto hero = OwnedHero(player, request.HeroId);
+  const auto stack = player.FindStack(request.ItemId);
+  const int64_t top = std::min<int64_t>(stack->Count, ItemsToCap(*hero, Worth(stack), LevelCap(player)));
+  return Unless(count >= 1 && count <= top, "more items than the slider offers");
+}
+
+Verdict ExpItemOffered(Player& player, int64_t id) {
+  if (id == 0) return Pass();
+  const auto stack = player.FindStack(id);
+  if (!stack) return Refuse("a stack not held");
+  return Unless(RowById<ItemDefine>(stack->ModelId).Kind == kExpItemKind, "not an experience item");
+}
+
+// The loyalty panel lists the loyalty items of the bag, by item id; 0 is its auto button, with no count.
+Verdict LoyaltyItemOffered(Player& player, int64_t id) {
+  if (id == 0) return Pass();
+  const auto row = FindRow(&ItemDefine::Id, static_cast<int>(id));
+  if (!row || row->Kind != kLoyaltyItemKind) return Refuse("not a loyalty item");
+  return Unless(player.Stacks().Find([&](const auto& owned) { return owned->ModelId == id; }) != nullptr,
+                "an item not held");
+}
+
+// Its slider stops at the stack that it uses.
+Verdict LoyaltyItemCount(Player& player, const CS_UseLoyalItem& request, int64_t count) {
+  if (request.ItemId == 0) return Unless(count == 0, "a count with no item");
+  const auto stack = player.Stacks().Find([&](const auto& owned) { return owned->ModelId == request.ItemId; });
+  return Unless(count >= 1 && count <= stack->Count, "more items than the slider offers");
+}
+
+}  // namespace
+
 SANDBOX_RULES(HeroGrowth) {
   rules.OnCreate([](Player& player) { player.State<LoyaltyDays>().day = Today(); });
   rules.OnLogin(GrowLoyalty);
   rules.OnEvent([](Player& player, const NewDay&) { GrowLoyalty(player); });
-  rules.On(LevelUp);
-  rules.On(RaiseLoyalty);
-  rules.On(BuyLoyalty);
-  rules.On(RaiseStar);
+  rules.On(LevelUp, Fields<CS_HeroUpLv>{
+                        {"HeroId", kind::HeldHero()},
+                        {"ItemId", kind::Choice(ExpItemOffered, 0, std::numeric_limits<int64_t>::max()).Named("item")},
+                        {"ItemNum", kind::Choice(ExpItemCount, 0, kInt32Top).Named("count")},
+                    });
+  rules.On(RaiseLoyalty, Fields<CS_UseLoyalItem>{
+                             {"HeroId", kind::HeldHero()},
+                             {"ItemId", kind::Choice(LoyaltyItemOffered, 0, kInt32Top).Named("item")},
+                             {"Num", kind::Choice(LoyaltyItemCount, 0, kInt32Top).Named("count")},
+                         });
+  rules.On(BuyLoyalty, Fields<CS_UseLoyalBuyQuick>{{"HeroId", kind::HeldHero()}});
+  rules.On(RaiseStar, Fields<CS_HeroUpStar>{{"HeroId", kind::HeldHero()}});
 }
 
 }  // namespace sandbox

@@ -16,6 +16,7 @@
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -269,15 +270,42 @@ void Grow(Player& player, const List<std::string>& arguments) {
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
 }
 
+bool IsSkillBook(const ItemDefine& row) { return row.Kind == kSkillBookKind; }
+
+// The compose panel takes a book picked again back, so its second book is another stack.
+bool AnotherBook(Player& player, const CS_HeroSkillUp& request, int64_t id) {
+  const auto stack = player.FindStack(id);
+  return id != request.ItemId1 && stack && stack->HeroId == 0 && IsSkillBook(RowById<ItemDefine>(stack->ModelId));
+}
+
+// A hero whom the lord's captor holds: the rescue is offered for him alone.
+bool CaptiveHero(Player& player, int64_t id) {
+  const auto hero = HoldsHero(player, id) ? OwnedHero(player, static_cast<int>(id)) : nullptr;
+  return hero && (hero->State == HeroState::Ransom || hero->State == HeroState::Captured);
+}
+
 }  // namespace
 
 SANDBOX_RULES(HeroSkills) {
-  rules.On(LevelSkill);
-  rules.On(LevelSkillAtOnce);
-  rules.On(LearnSkill);
-  rules.On(ComposeBooks);
-  rules.On(Reset);
-  rules.On(Revenge);
+  rules.On(LevelSkill, Fields<CS_SkillUpLevel>{{"HeroId", kind::HeldHero()}});
+  rules.On(LevelSkillAtOnce, Fields<CS_SkillUpLevelOneKey>{{"HeroId", kind::HeldHero()}});
+  rules.On(LearnSkill, Fields<CS_HeroLearnSkill>{
+                           {"HeroId", kind::HeldHero()},
+                           {"ItemId", kind::HeldStack(IsSkillBook)},
+                       });
+  rules.On(ComposeBooks,
+           Fields<CS_HeroSkillUp>{
+               {"ItemId1", kind::HeldStack(IsSkillBook)},
+               {"ItemId2", kind::Choice(AnotherBook, 1, std::numeric_limits<int64_t>::max()).Named("item")},
+           });
+  rules.On(Reset, Fields<CS_HeroRsest>{
+                      {"IsView", kind::OneOf({0, 1})},
+                      {"HeroId", kind::HeldHero()},
+                  });
+  rules.On(Revenge, Fields<CS_Revenge>{
+                        {"HeroId", kind::Choice(CaptiveHero).Named("hero")},
+                        {"ArmyId", kind::ArmyAtHomeWithSoldiers()},
+                    });
   rules.OnCommand("herogrow", Grow);
 }
 

@@ -12,6 +12,7 @@
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
@@ -76,6 +77,12 @@ bool PayRansom(Player& player, const CS_PayRansom& request) {
   if (!player.Charge(OnlyRow<GlobalConfigDefine>().CaptiveRansomId, hero->EnemyData->Money)) return false;
   SetHeroState(player, hero, HeroState::Idle);
   return true;
+}
+
+// The ransom is offered for a hero whom a captor holds at a price.
+bool HeldCaptive(Player& player, int64_t id) {
+  const auto hero = HoldsHero(player, id) ? OwnedHero(player, static_cast<int>(id)) : nullptr;
+  return hero && (hero->State == HeroState::Ransom || hero->State == HeroState::Captured) && hero->EnemyData;
 }
 
 }  // namespace
@@ -178,7 +185,7 @@ SANDBOX_RULES(Heroes) {
   rules.OnLogin(LetIn, Order::Early);
   rules.OnCommand("hero", GiveHero);
   rules.OnCommand("captive", MakeCaptive);
-  rules.On(PayRansom);
+  rules.On(PayRansom, Fields<CS_PayRansom>{{"HeroId", kind::Choice(HeldCaptive).Named("hero")}});
 }
 
 }  // namespace sandbox

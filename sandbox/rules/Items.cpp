@@ -3,6 +3,7 @@
 
 #include "config/items/Items.h"
 #include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/player/Bonuses.h"
 #include "protocol/events/Season.h"
@@ -13,6 +14,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/rules/CommonBuffs.h"
 #include "sandbox/rules/Equipment.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
 
@@ -38,11 +40,10 @@ bool TakeApartFragments(Player& player, int64_t id, int count) {
   return true;
 }
 
+// The gate holds the stack to one used from the bag and the count to the dialog's slider.
 bool UseItem(Player& player, const CS_UseItem& request) {
   const auto stack = player.FindStack(request.Id);
-  if (!stack || request.Num < 1 || stack->Count < request.Num) return false;
   const auto& row = RowById<ItemDefine>(stack->ModelId);
-  if (row.UseInBag != 1 || request.Num > std::max(row.IsBatch, 1)) return false;
   if (row.Kind == kPack) {
     if (!player.TakeFromStack(request.Id, request.Num)) return false;
     player.Grant(Goods(row.Data) * request.Num);
@@ -142,10 +143,9 @@ int64_t GoldPrice(const ItemDefine& row, int count) {
 
 // Buys packs at their gold price and opens them at once. Not answered: the pushes are the answer.
 void BuyAndUse(Player& player, const CS_BuyAndUseItem& request) {
-  const auto row = FindRow(&ItemDefine::Id, request.ItemId);
-  if (!row || row->Kind != kPack || request.ItemNum < 1) return;
-  if (!player.Charge(kGold, GoldPrice(*row, request.ItemNum))) return;
-  player.Grant(Goods(row->Data) * request.ItemNum);
+  const ItemDefine& row = RowById<ItemDefine>(request.ItemId);
+  if (!player.Charge(kGold, GoldPrice(row, request.ItemNum))) return;
+  player.Grant(Goods(row.Data) * request.ItemNum);
 }
 
 // Buys an amount of a resource at its worth in gold, rounded up.
@@ -159,45 +159,200 @@ void BuyResource(Player& player, const CS_BuyRes& request) {
 }
 
 // "id:n,id:n#picks": each box opened gives every chosen item once, at most `picks` of them.
+// The gate holds the picks to the chest's choices, each once and no more than it gives.
 void OpenChoiceBoxes(Player& player, const CS_UseFreeBox& request) {
   const auto stack = player.FindStack(request.Id);
-  if (!stack || request.Num < 1 || request.ItemIds.empty()) return;
   const auto& row = RowById<ItemDefine>(stack->ModelId);
-  const auto hash = row.Data.find('#');
-  if (row.Kind != kChoiceBox || hash == std::string::npos) return;
-  const Goods choices(row.Data.substr(0, hash));
-  const int picks = std::stoi(row.Data.substr(hash + 1));
-  if (std::ssize(request.ItemIds) > picks) return;
+  const Goods choices(row.Data.substr(0, row.Data.find('#')));
   Goods chosen;
-  for (const int32_t id : request.ItemIds) {
-    const auto choice = std::ranges::find(choices, id, &Amount::item);
-    // Each choice is picked once at most, as the box's window ticks it.
-    if (choice == choices.end() || std::ranges::find(chosen, id, &Amount::item) != chosen.end()) return;
-    chosen.push_back(*choice);
-  }
+  for (const int32_t id : request.ItemIds) chosen.push_back(*std::ranges::find(choices, id, &Amount::item));
   if (!player.TakeFromStack(request.Id, request.Num)) return;
   player.Grant(chosen * request.Num);
 }
 
+// ---- What the bag's windows offer.
+
+// A quick purchase's gold buttons: the detail window offers one or ten.
+constexpr int64_t kQuickPurchaseCounts[] = {1, 10};
+// The item that the energy shop offers, as the stage windows open it.
+constexpr int kEnergyItem = 5001003;
+// The take-apart and recycle windows' grades tick each of the grades the settings list.
+constexpr size_t kMostGrades = 8;
+// A chest of choice lists its choices, of which the window ticks at most its picks.
+constexpr size_t kMostPicks = 16;
+
+// The numbers of a settings cell such as "102,103,104".
+List<int32_t> NumbersOf(const std::string& cell) {
+  List<int32_t> numbers;
+  for (const auto& piece : game::Split(cell, ',', game::EmptyPieces::Drop)) {
+    if (const auto number = game::TryParseInt(game::Trim(piece))) numbers.push_back(*number);
+  }
+  return numbers;
+}
+
+// The supply packs that the resource windows sell: packs of one resource among the settings' quick purchases.
+bool IsSupplyPack(const ItemDefine& row) {
+  const auto parts = game::Split(row.Data, ':');
+  return row.Kind == kPack && parts.Count() == 2 &&
+         NumbersOf(OnlyRow<GlobalConfigDefine>().FastBuyItemIds).Contains(row.Id);
+}
+
+// The quick purchase's lists: the resources' supply packs, the energy item and the challenge's items, each at a gold
+// price; an item without one is offered for gold nowhere.
+Verdict OfferedForGold(Player&, int64_t id) {
+  const auto row = FindRow(&ItemDefine::Id, static_cast<int>(id));
+  if (!row) return Refuse("no such item");
+  const bool listed = IsSupplyPack(*row) || id == kEnergyItem ||
+                      NumbersOf(OnlyRow<GlobalConfigDefine>().GetChallengeConsumeItems).Contains(row->Id);
+  if (!listed) return Refuse("an item that no quick purchase lists");
+  return Unless(row->Gold > 0, "an item without a gold price");
+}
+
+bool SupplyPackForGold(Player&, int64_t id) {
+  const auto row = FindRow(&ItemDefine::Id, static_cast<int>(id));
+  return row && IsSupplyPack(*row) && row->Gold > 0;
+}
+
+bool IsResource(Player&, int64_t id) {
+  const auto row = FindRow(&ItemDefine::Id, static_cast<int>(id));
+  return row && row->IsResItem == 1;
+}
+
+bool UsedFromTheBag(const ItemDefine& row) { return row.UseInBag == 1; }
+bool IsChoiceBox(const ItemDefine& row) { return row.Kind == kChoiceBox && row.Data.find('#') != std::string::npos; }
+
+// The use dialog's slider: at most the stack and the item's batch.
+int64_t StackTop(Player& player, int64_t id) {
+  const auto stack = player.FindStack(id);
+  if (!stack) return 0;
+  return std::min<int64_t>(stack->Count, std::max(RowById<ItemDefine>(stack->ModelId).IsBatch, 1));
+}
+template <class Request>
+int64_t UseTop(Player& player, const Request& request) {
+  return StackTop(player, request.Id);
+}
+
+// The chest's choices, and how many of them it gives.
+std::pair<Goods, int> ChoicesOf(const ItemDefine& row) {
+  const auto hash = row.Data.find('#');
+  return {Goods(row.Data.substr(0, hash)), game::TryParseInt(row.Data.substr(hash + 1)).value_or(0)};
+}
+
+Verdict AmongTheChoices(Player& player, const CS_UseFreeBox& request, int64_t id) {
+  const auto [choices, picks] = ChoicesOf(RowById<ItemDefine>(player.FindStack(request.Id)->ModelId));
+  if (std::ssize(request.ItemIds) > picks) return Refuse("more choices than the chest gives");
+  return Unless(std::ranges::find(choices, id, &Amount::item) != choices.end(), "a choice that the chest lacks");
+}
+
+// The settings' grades of the one-key take-apart and recycling.
+bool GradeTicked(Player&, int64_t grade) {
+  return NumbersOf(OnlyRow<GlobalConfigDefine>().OneKeyEquipGrade).Contains(static_cast<int32_t>(grade));
+}
+
+// One stack named, or grades ticked: the one-key window sends grades and no stack, the others a stack alone.
+template <class Request>
+bool StackOrGrades(Player&, const Request& request) {
+  return (request.ItemId == 0) != request.Grade.empty();
+}
+
+// What the take-apart names: a hero fragment of the bag (type 0), or an unworn piece on the smith's page (type 1).
+Verdict CutOffered(Player& player, const CS_ItemCut& request, int64_t id) {
+  if (id == 0) return Pass();
+  const auto stack = player.FindStack(id);
+  if (!stack) return Refuse("a stack not held");
+  const int kind = RowById<ItemDefine>(stack->ModelId).Kind;
+  if (request.Type == 1) return Unless(kind == kEquipment && stack->HeroId == 0, "not an unworn piece");
+  return Unless(kind == kHeroFragment, "not a hero fragment");
+}
+
+// The bag's take-apart dialog counts the fragments, at most the stack and its batch; the smith's page and the
+// one-key window send none.
+Verdict CutCount(Player& player, const CS_ItemCut& request, int64_t count) {
+  if (request.Type == 1 || request.ItemId == 0) return Unless(count == 0, "a count where the window sends none");
+  return Unless(count >= 1 && count <= StackTop(player, request.ItemId), "more fragments than the dialog offers");
+}
+
+Verdict RecycleOffered(Player& player, int64_t id) {
+  if (id == 0) return Pass();
+  const auto stack = player.FindStack(id);
+  if (!stack) return Refuse("a stack not held");
+  return Unless(RowById<ItemDefine>(stack->ModelId).Kind == kEquipment && stack->HeroId == 0, "not an unworn piece");
+}
+
+// The bag's compose button shows for a fragment held.
+bool HeldFragment(Player& player, int64_t id) {
+  const auto row = FindRow(&ItemDefine::Id, static_cast<int>(id));
+  return row && row->Kind == kHeroFragment && player.Count(row->Id) >= 1;
+}
+
+// No season runs here, so no window offers its claims, purchases or signatures.
+constexpr auto SeasonRuns = [](Player&, const auto&) { return false; };
+
 }  // namespace
 
 SANDBOX_RULES(Items) {
-  rules.On(BuyAndUse);
-  rules.On(BuyResource);
-  rules.On(OpenChoiceBoxes);
-  rules.On(FastBuy);
-  rules.On(UseItem);
-  rules.On(TakeApart);
-  rules.On(RecycleGrades);
-  rules.On(Compose);
+  rules.On(BuyAndUse, Fields<CS_BuyAndUseItem>{
+                          {"ItemId", kind::Choice(SupplyPackForGold).Named("item")},
+                          {"ItemNum", kind::Count(1, 1)},
+                      });
+  rules.On(BuyResource, Fields<CS_BuyRes>{
+                            {"ResId", kind::Choice(IsResource).Named("resource")},
+                            {"ResNum", kind::Count(1, kInt32Top)},
+                        });
+  rules.On(OpenChoiceBoxes,
+           Fields<CS_UseFreeBox>{
+               {"Id", kind::HeldStack(IsChoiceBox)},
+               {"Num", kind::Count(1, kInt32Top, UseTop<CS_UseFreeBox>)},
+               {"ItemIds", kind::Choice(AmongTheChoices).Named("choice").AtMostEntries(kMostPicks).Once().NotEmpty()},
+           });
+  rules.On(FastBuy, Fields<CS_FastBuyItemById>{
+                        {"ItemId", kind::Choice(OfferedForGold).Named("item")},
+                        {"ItemNum", kind::OneOf({kQuickPurchaseCounts[0], kQuickPurchaseCounts[1]})},
+                    });
+  rules.On(UseItem, Fields<CS_UseItem>{
+                        {"Id", kind::HeldStack(UsedFromTheBag)},
+                        {"Num", kind::Count(1, kInt32Top, UseTop<CS_UseItem>)},
+                    });
+  rules.On(TakeApart, Fields<CS_ItemCut>{
+                          {"Type", kind::OneOf({0, 1})},
+                          {"", kind::Needs("a stack and grades at once, or neither", StackOrGrades<CS_ItemCut>)},
+                          {"ItemId", kind::Choice(CutOffered, 0, std::numeric_limits<int64_t>::max()).Named("item")},
+                          {"Num", kind::Choice(CutCount, 0, kInt32Top).Named("count")},
+                          {"Grade", kind::Choice(GradeTicked).Named("grade").AtMostEntries(kMostGrades).Once()},
+                      });
+  rules.On(RecycleGrades,
+           Fields<CS_EquipRecovery>{
+               {"", kind::Needs("a stack and grades at once, or neither", StackOrGrades<CS_EquipRecovery>)},
+               {"ItemId", kind::Choice(RecycleOffered, 0, std::numeric_limits<int64_t>::max()).Named("item")},
+               {"Grade", kind::Choice(GradeTicked).Named("grade").AtMostEntries(kMostGrades).Once()},
+           });
+  rules.On(Compose, Fields<CS_ItemFragMake>{
+                        {"Index", kind::Choice(HeldFragment).Named("item")},
+                        {"Num", kind::Count(1, 1)},
+                    });
   // No season runs here: its panel is that of a season that has not opened, its week has no tasks, nothing of it
   // is marked and every claim, purchase or signature is refused.
   rules.On([](Player&, const CS_SeasonTargetPanel&) { return SC_SeasonTargetPanel{}; });
-  rules.On([](Player&, const CS_SeasonTargetInfo&) { return SC_SeasonTaskActivityInfo{}; });
+  rules.On([](Player&, const CS_SeasonTargetInfo&) { return SC_SeasonTaskActivityInfo{}; },
+           Fields<CS_SeasonTargetInfo>{{"Week", kind::Count(0, 0)}});
   rules.On([](Player&, const CS_SeasontargetRedPoint&) { return SC_SeasontargetRedPoint{}; });
-  rules.On([](Player&, const CS_SeasonTargetReward&) { return false; });
-  rules.On([](Player&, const CS_GetSeasonTarget&) { return false; });
-  rules.On([](Player&, const CS_GetSeasonTargetWeek&) { return false; });
+  rules.On([](Player&, const CS_SeasonTargetReward&) { return false; },
+           Fields<CS_SeasonTargetReward>{
+               {"", kind::Needs("a season that runs", SeasonRuns)},
+               {"Id", kind::Index(1, std::numeric_limits<int64_t>::max())},
+               {"Week", kind::Index(1, kInt32Top)},
+               {"TaskId", kind::Index(1, kInt32Top)},
+           });
+  rules.On([](Player&, const CS_GetSeasonTarget&) { return false; },
+           Fields<CS_GetSeasonTarget>{
+               {"", kind::Needs("a season that runs", SeasonRuns)},
+               {"Level", kind::Index(1, kInt32Top)},
+           });
+  rules.On([](Player&, const CS_GetSeasonTargetWeek&) { return false; },
+           Fields<CS_GetSeasonTargetWeek>{
+               {"", kind::Needs("a season that runs", SeasonRuns)},
+               {"Week", kind::Index(1, kInt32Top)},
+           });
   rules.On([](Player&, const CS_BuySeasonTarget&) { return false; });
   rules.On([](Player&, const CS_SeasonTargetSign&) { return false; });
 }

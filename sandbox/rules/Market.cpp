@@ -8,6 +8,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/shop/Market.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 
 namespace sandbox {
 namespace {
@@ -162,13 +163,66 @@ SC_RefreshMarket Refresh(Player& player, const CS_RefreshMarket& request) {
   return {.Result = kDone, .Data = New<MarketData>(data)};
 }
 
+// ---- What the market window offers.
+
+constexpr int kPagedType = 1, kLockable = 1;
+
+bool IsMarket(Player&, int64_t type) { return FindRow(&MarketDefine::Id, static_cast<int>(type)) != nullptr; }
+
+// Only a market of the first page shows its paid refresh.
+bool RefreshShown(Player&, int64_t type) {
+  const auto row = FindRow(&MarketDefine::Id, static_cast<int>(type));
+  return row && row->Type == kPagedType;
+}
+
+// Only a market of the lockable kind shows its goods' locks.
+bool LocksShown(Player&, const CS_LockGoods& request) {
+  const auto row = FindRow(&MarketDefine::Id, static_cast<int>(request.MarketType));
+  return row && row->BgType == kLockable;
+}
+
+// A goods of the market's rows, as its list shows them.
+template <class Request>
+bool GoodsOfTheMarket(Player&, const Request& request, int64_t index) {
+  const auto row = FindRow(&MarketGoodsDefine::Index, static_cast<int>(index));
+  return row && row->MarketType == static_cast<int>(request.MarketType);
+}
+
+// The count's slider: what is left to buy and in stock, or for goods without a limit what the lord's coin pays for.
+// Goods that a refresh took from the list are the rule's to answer, as out of date.
+int64_t BuyTop(Player& player, const CS_BuyGoods& request) {
+  const auto row = FindRow(&MarketGoodsDefine::Index, request.Index);
+  const auto& lists = player.State<Markets>().lists;
+  const auto list = lists.find(static_cast<int>(request.MarketType));
+  const auto goods = list != lists.end() && list->second ? GoodsAt(*list->second, request.Pos, request.Index) : nullptr;
+  if (!goods) return kInt32Top;
+  int64_t top = goods->GoodsNum;
+  if (goods->GoodsNum == kUnlimited) {
+    const Goods price(row->Price);
+    top = price.empty() || price.front().count < 1 ? kInt32Top : player.Count(price.front().item) / price.front().count;
+  }
+  if (goods->GoodsTotalNum != kUnlimited) top = std::min<int64_t>(top, goods->GoodsTotalNum);
+  return top;
+}
+
 }  // namespace
 
 SANDBOX_RULES(Market) {
-  rules.On(Info);
-  rules.On(Buy);
-  rules.On(Lock);
-  rules.On(Refresh);
+  rules.On(Info, Fields<CS_NewMarketInfo>{{"MarketType", kind::Choice(IsMarket).Named("market")}});
+  rules.On(Buy, Fields<CS_BuyGoods>{
+                    {"MarketType", kind::Choice(IsMarket).Named("market")},
+                    {"Pos", kind::Index(0, kShown - 1)},
+                    {"Index", kind::Choice(GoodsOfTheMarket<CS_BuyGoods>).Named("goods")},
+                    {"Num", kind::Count(1, kInt32Top, BuyTop)},
+                });
+  rules.On(Lock, Fields<CS_LockGoods>{
+                     {"MarketType", kind::Choice(IsMarket).Named("market")},
+                     {"", kind::Needs("a market whose goods show no lock", LocksShown)},
+                     {"Pos", kind::Index(0, kShown - 1)},
+                     {"Index", kind::Choice(GoodsOfTheMarket<CS_LockGoods>).Named("goods")},
+                     {"LockType", kind::OneOf({0, 1})},
+                 });
+  rules.On(Refresh, Fields<CS_RefreshMarket>{{"Type", kind::Choice(RefreshShown).Named("market")}});
 }
 
 }  // namespace sandbox

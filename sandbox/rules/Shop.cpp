@@ -6,6 +6,7 @@
 #include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
+#include "config/shop/Market.h"
 #include "config/shop/PaidShop.h"
 #include "protocol/shop/Funds.h"
 #include "protocol/shop/Market.h"
@@ -13,6 +14,7 @@
 #include "protocol/shop/Recharge.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Badges.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/Queues.h"
@@ -22,14 +24,14 @@ namespace {
 
 struct Purchases {
   std::map<int, int> counts;
-  double paid = 0;
+  int64_t paidCents = 0;
   int linkPack = 0;
   int firstPayClaimed = 0;    // the last first-recharge tier claimed
   int64_t monthCardFrom = 0;  // when the month card's present 30 days began; 0 for none
   std::vector<int> monthCardClaimed;
   std::map<int, int64_t> cardEnds;    // by card (VipCard): when it ends
   std::map<int, int64_t> cardGifted;  // by card: until when its daily gifts were given
-  SAVED(counts, paid, linkPack, firstPayClaimed, monthCardFrom, monthCardClaimed, cardEnds, cardGifted);
+  SAVED(counts, paidCents, linkPack, firstPayClaimed, monthCardFrom, monthCardClaimed, cardEnds, cardGifted);
 };
 
 constexpr int kLowCard = 1, kRoyalCard = 2;
@@ -173,7 +175,7 @@ int FirstPayTier(Player& player) {
 SC_GetFirstPayReward ClaimFirstPay(Player& player, const CS_GetFirstPayReward&) {
   Purchases& bought = Bought(player);
   const Ptr<PayRewardDefine> tier = FindRow(&PayRewardDefine::Id, FirstPayTier(player));
-  if (!tier || bought.paid < tier->Rmb) return {.Success = false};
+  if (!tier || bought.paidCents < MoneyInCents(tier->Rmb)) return {.Success = false};
   // All or nothing: a tier whose goods or hero cannot be given is refused before it is marked.
   const Goods goods(tier->RewardId);
   if (tier->HeroId > 0 && !FindRow(&HeroDefine::Id, tier->HeroId)) return {.Success = false};
@@ -192,7 +194,7 @@ constexpr int kMonthCardBadge = 2008;
 
 void ReckonBadge(Player& player, const BadgesReckoned& badges) {
   const Ptr<PayRewardDefine> tier = FindRow(&PayRewardDefine::Id, FirstPayTier(player));
-  badges.states[kFirstPayBadge] = tier && Bought(player).paid >= tier->Rmb ? 1 : 0;
+  badges.states[kFirstPayBadge] = tier && Bought(player).paidCents >= MoneyInCents(tier->Rmb) ? 1 : 0;
   const SC_FreshMonthCardInfo card = MonthCard(player);
   badges.states[kMonthCardBadge] =
       std::ranges::any_of(card.Day, [](const auto& day) { return day->State == 1; }) ? 1 : 0;
@@ -200,11 +202,10 @@ void ReckonBadge(Player& player, const BadgesReckoned& badges) {
 
 bool BuyLinkPack(Player& player, const CS_LinkPackReward& request) {
   Purchases& bought = Bought(player);
-  if (request.Id != bought.linkPack + 1) return false;
-  const Ptr<LinkPackDefine> pack = FindRow(&LinkPackDefine::Id, request.Id);
-  if (!pack || !player.Charge(kGold, pack->BuyGold)) return false;
+  const LinkPackDefine& pack = RowById<LinkPackDefine>(request.Id);
+  if (!player.Charge(kGold, pack.BuyGold)) return false;
   bought.linkPack = request.Id;
-  player.GrantDrop(pack->Reward);
+  player.GrantDrop(pack.Reward);
   player.Send(SC_LinkPackPanel{.Id = bought.linkPack});
   return true;
 }
@@ -214,10 +215,10 @@ bool BuyLinkPack(Player& player, const CS_LinkPackReward& request) {
 void Grant(Player& player, const RmbShopDefine& offer) {
   Purchases& bought = Bought(player);
   const bool first = bought.counts[offer.Id]++ == 0 && !offer.FirstGoods.empty();
-  bought.paid += offer.CnyTest;
+  bought.paidCents += MoneyInCents(offer.CnyTest);
   player.Grant(Goods(first ? offer.FirstGoods : offer.Goods));
   if (offer.VipExp > 0) AddVipPoints(player, offer.VipExp);
-  player.Did(Deed::Kind::MoneyPaid, offer.Id, static_cast<int64_t>(offer.CnyTest));
+  player.Did(Deed::Kind::MoneyPaid, offer.Id, MoneyInCents(offer.CnyTest));
   if (offer.VipCard != 0) {
     StartCard(player, offer.VipCard == kLowCard ? kLowCard : kRoyalCard);
     player.Send(MonthCard(player));
@@ -244,19 +245,30 @@ void Paid(Player& player, const List<std::string>& arguments) {
   Grant(player, *offer);
 }
 
+// The month card's page lists its days, at most a month of them.
+constexpr int kMostCardDays = 31;
+
+// The chain of gold packs offers the next pack alone.
+bool NextLinkPack(Player& player, int64_t id) {
+  return id == Bought(player).linkPack + 1 && FindRow(&LinkPackDefine::Id, static_cast<int>(id));
+}
+
+bool IsMarket(Player&, int64_t type) { return FindRow(&MarketDefine::Id, static_cast<int>(type)) != nullptr; }
+
 }  // namespace
 
 SANDBOX_RULES(Shop) {
   rules.OnEvent(ReckonBadge);
   rules.On([](Player& player, const CS_GetRmbShopInfo&) { return ShopInfo(player); });
   rules.On([](Player& player, const CS_OpenFirstPayPannel&) {
-    return SC_OpenFirstPayPannel{.RewardIndex = FirstPayTier(player), .Rmb = static_cast<float>(Bought(player).paid)};
+    return SC_OpenFirstPayPannel{.RewardIndex = FirstPayTier(player),
+                                 .Rmb = static_cast<float>(Bought(player).paidCents) / 100};
   });
   rules.On(ClaimFirstPay);
   rules.On([](Player& player, const CS_MonthCardInfo&) { return MonthCard(player); });
-  rules.On(ClaimMonthCardDay);
+  rules.On(ClaimMonthCardDay, Fields<CS_GetMonthCardDaily>{{"Day", kind::Index(1, kMostCardDays).Named("day")}});
   rules.On([](Player& player, const CS_LinkPackPanel&) { return SC_LinkPackPanel{.Id = Bought(player).linkPack}; });
-  rules.On(BuyLinkPack);
+  rules.On(BuyLinkPack, Fields<CS_LinkPackReward>{{"Id", kind::Choice(NextLinkPack).Named("pack")}});
   rules.OnLogin([](Player& player) {
     GiveCardGifts(player);
     player.Send(SC_FirstPayRewardIndex{.RewardIndex = FirstPayTier(player)});
@@ -269,12 +281,14 @@ SANDBOX_RULES(Shop) {
   rules.OnCommand("pay", Pay);
   rules.OnCommand("paid", Paid);
   // The markets' notices: looking at a market clears its own. Nothing here raises one.
-  rules.On([](Player& player, const CS_ChangeMarketNotice& request) {
-    auto& notices = player.State<SC_MarketNotice>();
-    notices.Notice.RemoveWhere(
-        [&](const Ptr<MarketNotice>& notice) { return notice->MarketType == request.MarketType; });
-    return notices;
-  });
+  rules.On(
+      [](Player& player, const CS_ChangeMarketNotice& request) {
+        auto& notices = player.State<SC_MarketNotice>();
+        notices.Notice.RemoveWhere(
+            [&](const Ptr<MarketNotice>& notice) { return notice->MarketType == request.MarketType; });
+        return notices;
+      },
+      Fields<CS_ChangeMarketNotice>{{"MarketType", kind::Choice(IsMarket).Named("market")}});
 }
 
 }  // namespace sandbox

@@ -21,13 +21,14 @@
 #include "protocol/heroes/Recruiting.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Calendar.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
 namespace {
 
 constexpr int kGoldCard = 2;
-constexpr int kSucceeded = 2, kCannotPay = 0, kNoSuchCard = 1;
+constexpr int kSucceeded = 2, kCannotPay = 0;
 constexpr int kItemReward = 0, kHeroReward = 1, kHeroAsShards = 2;
 
 struct Card {
@@ -151,7 +152,6 @@ Ptr<RollReward> Draw(Player& player, const VisitRewardDefine& list) {
 
 SC_RollCard RollCard(Player& player, const CS_RollCard& request) {
   const auto row = FindRow(&RollCardDefine::Type, request.Type);
-  if (!row) return {.Result = kNoSuchCard};
   const bool ten = request.Ten == 1;
   if (!Pay(player, *row, ten)) return {.Result = kCannotPay};
   SC_RollCard reply{.Result = kSucceeded};
@@ -509,26 +509,64 @@ void FinishStage(Player& player, const List<std::string>&) {
   event.finished[event.stage] = Now();
 }
 
+// ---- What the tavern's windows offer.
+
+bool IsCard(Player&, int64_t type) { return FindRow(&RollCardDefine::Type, static_cast<int>(type)) != nullptr; }
+bool IsStage(Player&, int64_t id) { return FindRow(&TiggerHeroDefine::Id, static_cast<int>(id)) != nullptr; }
+
+// The stage panel shows the present stage alone, with its targets.
+bool IsThePresentStage(Player& player, int64_t id) { return id == CurrentStage(player); }
+bool TargetOfThePresentStage(Player& player, int64_t id) {
+  const auto row = FindRow(&TiggerHeroDefine::Id, CurrentStage(player));
+  if (!row) return false;
+  const auto targets = game::Split(row->Targets, ',');
+  return std::ranges::any_of(targets, [&](const std::string& target) { return game::TryParseInt(target) == id; });
+}
+
+// A hero that the party window shows.
+bool AtTheParty(Player& player, int64_t id) { return player.State<Party>().heroes.Contains(static_cast<int>(id)); }
+
+// The gifts that the party window lists for its hero: the items his row takes, held.
+bool GiftForTheHero(Player& player, const CS_PartyHeroGift& request, int64_t item) {
+  const auto hero = FindRow(&HeroDefine::Id, request.HeroId);
+  if (!hero || player.Count(static_cast<int>(item)) < 1) return false;
+  return std::ranges::any_of(game::Split(hero->AddGoodFeelItem, ','), [&](const std::string& gift) {
+    const auto parts = game::Split(gift, ':');
+    return parts.size() == 2 && game::TryParseInt(parts[0]) == item;
+  });
+}
+
+// The party window's refresh spends the token that the settings name, and nothing else.
+bool IsPartyToken(Player&, int64_t item) { return item == OnlyRow<GlobalConfigDefine>().PartyTokenId; }
+
 }  // namespace
 
 SANDBOX_RULES(Tavern) {
   rules.OnCommand("tiggerfinish", FinishStage);
   rules.OnCommand("partyfavour", SetPartyFavour);
   rules.On(AskParty);
-  rules.On(GiveToParty);
-  rules.On(RecruitFromParty);
-  rules.On(RefreshParty);
+  rules.On(GiveToParty, Fields<CS_PartyHeroGift>{
+                            {"HeroId", kind::Choice(AtTheParty).Named("hero")},
+                            {"ItemId", kind::Choice(GiftForTheHero).Named("item")},
+                            {"ItemNum", kind::Count(1, 1)},
+                        });
+  rules.On(RecruitFromParty, Fields<CS_GetPartyHero>{{"HeroId", kind::Choice(AtTheParty).Named("hero")}});
+  rules.On(RefreshParty, Fields<CS_RefreshPartyList>{{"ItemId", kind::Choice(IsPartyToken).Named("item")}});
   rules.OnEvent([](Player& player, const NewDay&) {
     if (!player.State<Party>().heroes.empty()) player.Send(PartyInfoOf(player));
   });
   rules.OnLogin([](Player& player) { player.Send(StageButton(player)); });
   rules.On([](Player& player, const CS_TiggerHeroPanel&) { return StagePanel(player); });
-  rules.On(ClaimTarget);
-  rules.On(ClaimStage);
-  rules.On(FinishRank);
-  rules.On(ClaimRank);
+  rules.On(ClaimTarget,
+           Fields<CS_TiggerHeroConReward>{{"ConId", kind::Choice(TargetOfThePresentStage).Named("target")}});
+  rules.On(ClaimStage, Fields<CS_TiggerHeroReward>{{"Id", kind::Choice(IsThePresentStage).Named("stage")}});
+  rules.On(FinishRank, Fields<CS_TiggerHeroFinishRank>{{"Level", kind::Choice(IsStage).Named("stage")}});
+  rules.On(ClaimRank, Fields<CS_TiggerHeroRankReward>{{"Level", kind::Choice(IsStage).Named("stage")}});
   rules.On(RollCardInfo);
-  rules.On(RollCard);
+  rules.On(RollCard, Fields<CS_RollCard>{
+                         {"Type", kind::Choice(IsCard).Named("card")},
+                         {"Ten", kind::OneOf({0, 1})},
+                     });
   rules.On(VisitPanel);
   rules.On(ClaimVisits);
   rules.On(SlotPanel);

@@ -15,6 +15,7 @@
 #include "protocol/items/Items.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Equipment.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
@@ -183,14 +184,49 @@ bool RaiseStar(Player& player, const CS_EquipOnlyStarUp& request) {
   return true;
 }
 
+// ---- What the windows offer.
+
+constexpr int kFragmentKind = 18;
+
+bool IsWearable(const ItemDefine& row) { return row.Kind == kTreasureKind || row.Kind == kEquipmentKind; }
+bool IsTreasure(const ItemDefine& row) { return row.Kind == kTreasureKind; }
+
+// The smithy's recipes and the treasure window's list name a making row; the compose page a fragment of the bag.
+bool MakingOffered(Player& player, int64_t index) {
+  if (FindRow(&ItemMakeDefine::Id, static_cast<int>(index))) return true;
+  const auto row = FindRow(&ItemDefine::Id, static_cast<int>(index));
+  return row && row->Kind == kFragmentKind && player.Count(static_cast<int>(index)) >= 1;
+}
+
+// The hero who gets the piece, or 0 for the bag: his slots are open only while he is at home.
+bool WearerOffered(Player& player, int64_t heroId) {
+  return heroId == 0 || (HoldsHero(player, heroId) && MayChangeWhatHeWears(player, static_cast<int>(heroId)));
+}
+
+// The piece's wearer, if any, is at home too: the slots of a hero away are locked.
+bool PieceAtHome(Player& player, const CS_ItemDress& request) {
+  const auto stack = player.FindStack(request.Id);
+  return stack && MayChangeWhatHeWears(player, stack->HeroId);
+}
+
 }  // namespace
 
 SANDBOX_RULES(Treasure) {
   rules.OnEvent(OnNewStack);
-  rules.On(Make);
-  rules.On(Dress);
-  rules.On(Forge);
-  rules.On(RaiseStar);
+  rules.On(Make, Fields<CS_ItemMake>{
+                     {"Index", kind::Choice(MakingOffered, 1, kInt32Top).Named("recipe")},
+                     {"Mode", kind::OneOf({0, 1})},
+                 });
+  rules.On(Dress, Fields<CS_ItemDress>{
+                      {"Id", kind::HeldStack(IsWearable)},
+                      {"", kind::Needs("a piece worn by a hero away", PieceAtHome)},
+                      {"HeroId", kind::Choice(WearerOffered).Named("hero")},
+                  });
+  rules.On(Forge, Fields<CS_EquipOnlyUp>{
+                      {"ItemId", kind::HeldStack(IsTreasure)},
+                      {"IsQuick", kind::OneOf({0, 1})},
+                  });
+  rules.On(RaiseStar, Fields<CS_EquipOnlyStarUp>{{"ItemId", kind::HeldStack(IsTreasure)}});
 }
 
 }  // namespace sandbox

@@ -6,6 +6,7 @@
 #include "config/events/WishPool.h"
 #include "protocol/events/WishPool.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
@@ -56,8 +57,6 @@ Ptr<WishPoolItemDefine> Tier(int luck) {
 SC_WishPoolRoll Roll(Player& player, const CS_WishPoolRoll& request) {
   const auto& pool = RowById<WishPoolDefine>(kPool);
   Wishes& wishes = player.State<Wishes>();
-  // One wish or ten, as the window's two buttons send them.
-  if (request.Ten != 0 && request.Ten != 1) return {.Result = 0};
   const int count = request.Ten == 1 ? 10 : 1;
   if (count == 1 && Now() >= wishes.freeAt) {
     wishes.freeAt = Now() + pool.FreeTime * kSecond;
@@ -107,14 +106,23 @@ bool Buy(Player& player, const CS_WishPoolBuy& request) {
   return true;
 }
 
+// The rewards for the number of wishes that the window lists, and the shop's offers.
+bool IsTotalReward(Player&, int64_t id) { return FindRow(&WishPoolTotalDefine::Id, static_cast<int>(id)) != nullptr; }
+bool IsShopOffer(Player&, int64_t id) { return FindRow(&WishPoolShopDefine::Id, static_cast<int>(id)) != nullptr; }
+
 }  // namespace
 
 SANDBOX_RULES(WishPool) {
   rules.On([](Player& player, const CS_WishPoolInfo&) { return Info(player); });
   rules.On([](Player& player, const CS_WishPoolShop&) { return Shop(player); });
-  rules.On(Roll);
-  rules.On(ClaimTotal);
-  rules.On(Buy);
+  // One wish or ten, as the window's two buttons send them.
+  rules.On(Roll, Fields<CS_WishPoolRoll>{{"Ten", kind::OneOf({0, 1})}});
+  rules.On(ClaimTotal, Fields<CS_WishPoolGetTotal>{{"Id", kind::Choice(IsTotalReward).Named("reward")}});
+  // The shop's buy button buys one at a time.
+  rules.On(Buy, Fields<CS_WishPoolBuy>{
+                    {"Id", kind::Choice(IsShopOffer).Named("offer")},
+                    {"Num", kind::Count(1, 1)},
+                });
 }
 
 }  // namespace sandbox

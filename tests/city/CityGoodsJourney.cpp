@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 constexpr int kCopper = 12, kFood = 13, kWood = 14, kStone = 15, kIron = 16;
 constexpr int kHarvestBanner = 630;
-constexpr int kMainHall = 101, kFirstCamp = 105, kSwordsman = 1001;
+constexpr int kMainHall = 101, kFirstCamp = 103, kSwordsman = 1001;  // the Barracks trains swordsmen
 
 class CityGoodsJourney : public test::SandboxClientTest {
  public:

@@ -114,8 +114,10 @@ TEST_F(WishManagerTest, WishesThroughTheSandbox) {
   const auto shop = Await(wish.WishPoolShop());
   ASSERT_TRUE(shop);
   EXPECT_EQ(shop->Shop[2]->Time, 3);
-  EXPECT_TRUE(Await(wish.BuyItem(3, 2)));
-  EXPECT_FALSE(Await(wish.BuyItem(3, 2)));  // one purchase left
+  // The shop's button buys one at a time.
+  EXPECT_TRUE(Await(wish.BuyItem(3, 1)));
+  EXPECT_TRUE(Await(wish.BuyItem(3, 1)));
+  EXPECT_FALSE(Await(wish.BuyItem(3, 2)));
   Frame(2);
   EXPECT_EQ(wish.wishShop->Shop[2]->Time, 1);
 }

@@ -63,8 +63,7 @@ TEST_F(EquipmentRulesTest, TakingApartOrRecyclingAPieceGivesItsGemsBackToTheBag)
     int yield;  // the item that the piece itself yields
   } ways[] = {
       {"taken apart",
-       [](EquipmentRulesTest& test, int64_t id) { return test.Operate(CS_ItemCut{.ItemId = id, .Num = 1, .Type = 1}); },
-       kCopper},
+       [](EquipmentRulesTest& test, int64_t id) { return test.Operate(CS_ItemCut{.ItemId = id, .Type = 1}); }, kCopper},
       {"recycled", [](EquipmentRulesTest& test, int64_t id) { return test.Operate(CS_EquipRecovery{.ItemId = id}); },
        kCopper},
   };
@@ -90,9 +89,9 @@ TEST_F(EquipmentRulesTest, LevellingIntoAHigherGradeMakesThePieceTheOneItsDataNa
   const int64_t sword = StackOf(kIronSword);
   const int64_t whetstones = Me().Count(kWhetstone), copper = Me().Count(kCopper);
   // Level 1 to 2 stays in its grade; 2 to 3 reaches the table's grade 5, the Dragon Blade of the sword's data cell.
-  ASSERT_TRUE(Operate(CS_EquipUpLv{.ItemId = sword}));
+  ASSERT_TRUE(Operate(CS_EquipUpLv{.ItemId = sword, .IsQuick = 1}));
   EXPECT_EQ(Me().FindStack(sword)->ModelId, kIronSword);
-  ASSERT_TRUE(Operate(CS_EquipUpLv{.ItemId = sword}));
+  ASSERT_TRUE(Operate(CS_EquipUpLv{.ItemId = sword, .IsQuick = 1}));
   const auto piece = Me().FindStack(sword);
   ASSERT_TRUE(piece && piece->Equip);
   EXPECT_EQ(piece->ModelId, kDragonBlade);
@@ -104,7 +103,7 @@ TEST_F(EquipmentRulesTest, LevellingIntoAHigherGradeMakesThePieceTheOneItsDataNa
   // Each step cost its own level's row, and the last level has none to go on to.
   EXPECT_EQ(Me().Count(kWhetstone), whetstones - 2 - 3);
   EXPECT_EQ(Me().Count(kCopper), copper - 500 - 1000);
-  EXPECT_FALSE(Operate(CS_EquipUpLv{.ItemId = sword}));
+  EXPECT_FALSE(Operate(CS_EquipUpLv{.ItemId = sword, .IsQuick = 1}));
   EXPECT_EQ(Me().Count(kWhetstone), whetstones - 5);
 }
 

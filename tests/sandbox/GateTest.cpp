@@ -16,8 +16,33 @@ namespace {
 // The features whose requests declare every field; each joins once its rules are declared, and the list goes once
 // every feature is in it.
 const std::set<std::string, std::less<>> kDeclaredFeatures = {
-    "Activities", "Army",   "Bounties", "City",   "Guide",  "Hud",  "Hospital",   "RedPoint",
-    "Player",     "Quests", "Research", "SignIn", "Troops", "Wall", "Watchtower",
+    "Activities",
+    "Army",
+    "Bounties",
+    "City",
+    "Dispatch",
+    "Equipment",
+    "Guide",
+    "HeroGrowth",
+    "HeroSkills",
+    "Heroes",
+    "Hospital",
+    "Hud",
+    "Items",
+    "Market",
+    "Player",
+    "Quests",
+    "Recharge",
+    "RedPoint",
+    "Research",
+    "Shop",
+    "SignIn",
+    "Tavern",
+    "Treasure",
+    "Troops",
+    "Wall",
+    "Watchtower",
+    "WishPool",
 };
 
 TEST(GateTest, EveryRequestOfADeclaredFeatureNamesWhatEachOfItsFieldsIs) {

@@ -907,6 +907,14 @@ WALK_UNTAPPED(Events) {
                .what = "buys four of the gold offer, of which the card offers three",
                .send = [](Walk& w) { return w.Operate(game::CS_WishPoolBuy{.Id = kGoldOffer, .Num = 4}); }},
       Untapped{.request = "CS_WishPoolBuy",
+               .what = "buys, after one of the gold offer, a count of it at the top of a 32-bit number",
+               .prepare = [](Walk& w) { w.Operate(game::CS_WishPoolBuy{.Id = kGoldOffer, .Num = 1}); },
+               .send =
+                   [](Walk& w) {
+                     return w.Operate(
+                         game::CS_WishPoolBuy{.Id = kGoldOffer, .Num = std::numeric_limits<int32_t>::max()});
+                   }},
+      Untapped{.request = "CS_WishPoolBuy",
                .what = "buys none of the gold offer",
                .send = [](Walk& w) { return w.Operate(game::CS_WishPoolBuy{.Id = kGoldOffer, .Num = 0}); }},
       Untapped{.request = "CS_XSRelease",

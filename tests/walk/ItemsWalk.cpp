@@ -313,7 +313,7 @@ WALK_ROWS(Items) {
                   "the Dragon Blade that the page shows",
           .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:1,{}:10,12:5000", kIronSword, kTimber)); },
           .shown = [](Walk&) { return LevelUpPrice(); },
-          .send = [](Walk& w) { w.Operate(game::CS_EquipUpLv{.ItemId = StackOf(kIronSword)}); },
+          .send = [](Walk& w) { w.Operate(game::CS_EquipUpLv{.ItemId = StackOf(kIronSword), .IsQuick = 1}); },
           .again = Again::Differs},
       Row{.request = "CS_EquipGemHole",
           .what = "opens the sword's first gem socket for its cost",
@@ -432,7 +432,7 @@ WALK_ROWS(Items) {
                   "costs its own row",
           .prepare = [](Walk& w) { w.Command(fmt::format("grant {}:1,{}:10,12:5000", kDragonBlade, kIronIngots)); },
           .shown = [](Walk&) { return StrengthenPrice(); },
-          .send = [](Walk& w) { w.Operate(game::CS_EquipQHLv{.ItemId = StackOf(kDragonBlade), .IsQuick = 0}); },
+          .send = [](Walk& w) { w.Operate(game::CS_EquipQHLv{.ItemId = StackOf(kDragonBlade), .IsQuick = 1}); },
           .again = Again::Differs,
           .check =
               [](Walk&) {
@@ -687,6 +687,14 @@ WALK_UNTAPPED(Items) {
                      FirstHeroAway(w);
                    },
                .send = [](Walk& w) { return w.Await(Bag().DressItem(StackOf(kIronSword), kFirstHero)); }},
+      Untapped{.request = "CS_ItemDress",
+               .what = "puts the first hero's bow on him while he is away on the map, whose slots the window locks",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("grant {}:1", kBow));
+                     FirstHeroAway(w);
+                   },
+               .send = [](Walk& w) { return w.Await(Bag().DressItem(StackOf(kBow), kFirstHero)); }},
       Untapped{.request = "CS_ItemDressAll",
                .what = "puts the same sword on twice in one request",
                .prepare = SwordToWear,
@@ -729,7 +737,7 @@ WALK_UNTAPPED(Items) {
       Untapped{.request = "CS_EquipUpLv",
                .what = "levels a piece that the bag lacks",
                .prepare = grant(fmt::format("{}:5", kIronIngots)),
-               .send = [](Walk& w) { return w.Operate(game::CS_EquipUpLv{.ItemId = kNotHeld}); }},
+               .send = [](Walk& w) { return w.Operate(game::CS_EquipUpLv{.ItemId = kNotHeld, .IsQuick = 1}); }},
       Untapped{
           .request = "CS_EquipGemHole",
           .what = "opens a socket beyond those that the socket page shows",
@@ -742,6 +750,14 @@ WALK_UNTAPPED(Items) {
                    [](Walk& w) {
                      return w.Operate(
                          game::CS_EquipGem{.ItemId = StackOf(kIronSword), .Pos = 1, .ItemIdGem = StackOf(kRuby)});
+                   }},
+      Untapped{.request = "CS_GemMake",
+               .what = "fuses a count of rubies near the top of a 32-bit number, whose price in rubies is past it",
+               .prepare = grant(fmt::format("{}:6", kRuby)),
+               .send =
+                   [](Walk& w) {
+                     constexpr int32_t kNearTheTop = std::numeric_limits<int32_t>::max() / 2 + 1;
+                     return w.Operate(game::CS_GemMake{.LowId = StackOf(kRuby), .Num = kNearTheTop});
                    }},
       Untapped{.request = "CS_GemMake",
                .what = "fuses more cut rubies than the rubies in the bag make",
@@ -789,7 +805,7 @@ WALK_UNTAPPED(Items) {
       Untapped{.request = "CS_EquipQHLv",
                .what = "strengthens a piece that the bag lacks",
                .prepare = grant("10:5000"),
-               .send = [](Walk& w) { return w.Operate(game::CS_EquipQHLv{.ItemId = kNotHeld, .IsQuick = 0}); }},
+               .send = [](Walk& w) { return w.Operate(game::CS_EquipQHLv{.ItemId = kNotHeld, .IsQuick = 1}); }},
       Untapped{
           .request = "CS_EquipFumo",
           .what = "enchants a slot beyond those that the enchanting page shows",
@@ -851,6 +867,16 @@ WALK_UNTAPPED(Items) {
                 return crate || two;
               }},
       Untapped{.request = "CS_FastBuyItemById",
+               .what = "buys ten Meteor Iron, which has no gold price and no quick purchase lists, for nothing",
+               .prepare = grant("10:500"),
+               .send =
+                   [](Walk& w) {
+                     constexpr int kMeteorIron = 4006401;
+                     return w.Ask<game::SC_FastBuyItemById>(
+                                 game::CS_FastBuyItemById{.ItemId = kMeteorIron, .ItemNum = 10})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_FastBuyItemById",
                .what = "buys no grain crate, and a negative number of them",
                .prepare = grant("10:500"),
                .send =
@@ -862,6 +888,20 @@ WALK_UNTAPPED(Items) {
                          w.Ask<game::SC_FastBuyItemById>(game::CS_FastBuyItemById{.ItemId = kGrainCrate, .ItemNum = -2})
                              .Result == 1;
                      return none || negative;
+                   }},
+      Untapped{.request = "CS_UseFreeBox",
+               .what = "opens eleven chests of choice at once, past the use dialog's batch of ten",
+               .prepare = grant(fmt::format("{}:12", kChoiceChest)),
+               .send =
+                   [](Walk& w) {
+                     const auto row = game::TableLoaderExtension::ToItemDefine(kChoiceChest);
+                     const auto choices = sandbox::Goods(row ? game::Split(row->Data, '#').front() : std::string());
+                     if (choices.empty() || !row || row->IsBatch != 10) {
+                       ADD_FAILURE() << "the chest offers choices, ten at once";
+                       return false;
+                     }
+                     w.Post(game::CS_UseFreeBox{.Id = StackOf(kChoiceChest), .Num = 11, .ItemIds = {choices[0].item}});
+                     return false;
                    }},
       Untapped{.request = "CS_UseFreeBox",
                .what = "opens a chest of choice with its first pick twice, and with three picks for its two",

@@ -98,7 +98,7 @@ WALK_ROWS(Shop) {
           .what = "claims the first day's recharge tier, reached by a recharge that day, from the daily recharge page",
           .prepare =
               [](Walk& w) {
-                w.Command("pay 1");
+                w.Command("pay 21");  // $1.99, past the first day's $1
                 w.Ask<game::SC_OpenDailyRechargePanel>(game::CS_OpenDailyRechargePanel{});
               },
           .shown =
@@ -158,7 +158,7 @@ WALK_ROWS(Shop) {
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
       Row{.request = "CS_GetTotalChargeReward",
           .what = "claims the recharge ladder's first tier, reached by a payment, from its row",
-          .prepare = [](Walk& w) { w.Command("pay 1"); },
+          .prepare = [](Walk& w) { w.Command("pay 21"); },
           .shown =
               [](Walk&) {
                 const auto tiers = game::TableLoader::Config().TotalCharge();
@@ -305,6 +305,25 @@ WALK_QUIET(Shop) {
 
 WALK_UNTAPPED(Shop) {
   return {
+      Untapped{.request = "CS_LockGoods",
+               .what = "locks a goods of the fortress market, whose window shows no locks",
+               .send =
+                   [](Walk& w) {
+                     const auto market = w.Ask<game::SC_NewMarketInfo>(
+                         game::CS_NewMarketInfo{.MarketType = game::MarketType::MktpFortress});
+                     const auto first = market.MarketData && !market.MarketData->GoodsData.empty()
+                                            ? market.MarketData->GoodsData.front()
+                                            : nullptr;
+                     if (!first) {
+                       ADD_FAILURE() << "the fortress market lists goods";
+                       return false;
+                     }
+                     return w.Ask<game::SC_LockGoods>(game::CS_LockGoods{.MarketType = game::MarketType::MktpFortress,
+                                                                         .Pos = first->Position,
+                                                                         .Index = first->Index,
+                                                                         .LockType = game::GoodsUnlockType::GultLock})
+                                .Result == 1;
+                   }},
       Untapped{.request = "CS_GetDailyRechargeReward",
                .what = "claims the first day's recharge tier with no recharge that day",
                .send =
