@@ -4,6 +4,7 @@
 // points are full), help requests that pay honour, and leaving it or being removed. Donations are the lord's, ten a
 // day, back at midnight: leaving a guild and joining another gives none. The guild fund is each guild's own purse.
 
+#include <algorithm>
 #include <map>
 
 #include "common/text/Parse.h"
@@ -198,6 +199,8 @@ bool GrantToGuild(Player& player, int item, int64_t count) {
   if (item != kFund) return false;
   GuildPurses& purses = Purses(player);
   (HasGuild(player) ? purses.funds[player.Data().GangId] : purses.waiting) += count;
+  // The client reads the fund from the treasury's list: the list that changed goes out.
+  if (HasGuild(player)) player.Send(Treasury(player));
   return true;
 }
 
@@ -288,10 +291,25 @@ void Note(Player& player, int32_t line, List<std::string> arguments) {
                              New<GangHistory>(GangHistory{.Id = line, .Time = Now(), .Parm = std::move(arguments)}));
 }
 
-// The guild's main data as it goes out, its count of cities those that it holds.
+// The lord's own line of the member list, his power as it is now, and the guild's power, its members'; false when
+// both were already so.
+bool CatchUpOwnPower(Player& player) {
+  const auto own = Members(player).Units.Find(
+      [&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == player.Data().Id; });
+  const auto power = static_cast<int32_t>(std::clamp<int64_t>(player.Data().Power, 0, INT32_MAX));
+  if (!own || !Own(player).Gang || own->Power == power) return false;
+  own->Power = power;
+  int64_t all = 0;
+  for (const auto& unit : Members(player).Units) all += unit ? unit->Power : 0;
+  Own(player).Gang->AllPower = all;
+  return true;
+}
+
+// The guild's main data as it goes out: its count of cities those that it holds, its power its members' now.
 SC_GangMain& Shown(Player& player) {
   SC_GangMain& main = Own(player);
   main.CityNum = static_cast<int32_t>(GuildCities(player).size());
+  CatchUpOwnPower(player);
   return main;
 }
 
@@ -980,7 +998,10 @@ int64_t GuildFund(Player& player) {
 bool ChargeGuildFund(Player& player, int64_t amount) {
   if (amount < 0 || !HasGuild(player) || GuildFund(player) < amount) return false;
   Purses(player).funds[player.Data().GangId] -= amount;
-  if (amount > 0) player.Did(Deed::Kind::ItemSpent, kFund, amount);
+  if (amount > 0) {
+    player.Did(Deed::Kind::ItemSpent, kFund, amount);
+    player.Send(Treasury(player));
+  }
   return true;
 }
 
@@ -1095,6 +1116,11 @@ bool UpgradeRuns(Player& player, int64_t land) {
 SANDBOX_RULES(Guild) {
   rules.OnGrant(GrantToGuild);
   rules.OnLogin(LogIn);
+  // After the city's own step ("City" comes first), which counts the lord's power anew: a guild's power that it
+  // changed goes out with it.
+  rules.BeforePush([](Player& player) {
+    if (HasGuild(player) && CatchUpOwnPower(player)) PushOwn(player);
+  });
   rules.OnTimer(kScienceJob, ResearchEnds);
   rules.OnTimer(kMateHelpJob, MateHelps);
   rules.OnEvent([](Player& player, const NewDay&) {

@@ -20,6 +20,7 @@
 #include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Goods.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/WorldMap.h"
@@ -28,6 +29,7 @@ namespace sandbox {
 namespace {
 
 constexpr int kRecordPage = 4;
+constexpr int kFeats = 24;
 constexpr const char* kCalledJob = "guildBeastCalled";
 constexpr int32_t kCalledLine = 8170001, kStruckLine = 8170002;
 constexpr int64_t kHealthPerLevel = 400'000;
@@ -218,6 +220,15 @@ void StrikeCommand(Player& player, const List<std::string>& arguments) {
 
 }  // namespace
 
+std::string GuildBeastName(int32_t modelId) {
+  // As the sample's texts name them; the stand-in reads no texts.
+  switch (modelId) {
+    case 5001: return "The Marsh Troll";
+    case 5002: return "The Ashen Wyrm";
+    default: return "Guild Beast";
+  }
+}
+
 Ptr<SC_ViewMoveOne> GuildBeastAt(Player& player, int x, int y) {
   if (!InGuild(player)) return nullptr;
   for (const Ptr<GangBossInfoMsg>& beast : Beasts(player).Info) {
@@ -231,6 +242,7 @@ Ptr<SC_ViewMoveOne> GuildBeastAt(Player& player, int x, int y) {
                                                      .X = x,
                                                      .Y = y,
                                                      .Level = row->Level,
+                                                     .Name = GuildBeastName(beast->ModelId),
                                                      .Power = row->NeedCP});
     record->Monster =
         New<ViewMonster>(ViewMonster{.CurrHp = static_cast<int32_t>(std::min<int64_t>(beast->HpCurr, kMostHealth)),
@@ -249,14 +261,30 @@ bool PayForBeastAttack(Player& player, int32_t modelId) {
   return player.Charge(game::ParseInt(row->Consume.substr(0, colon)), game::ParseInt(row->Consume.substr(colon + 1)));
 }
 
-void StrikeGuildBeast(Player& player, int32_t modelId, int64_t damage) {
+Goods StrikeGuildBeast(Player& player, int32_t modelId, int64_t damage) {
   GangBossInfoMsg* beast = CalledBeast(player, modelId);
-  if (!beast || beast->HpCurr < 1) return;
+  if (!beast || beast->HpCurr < 1) return {};
   const int32_t dealt = static_cast<int32_t>(std::clamp<int64_t>(damage, 0, kMostHealth));
   Strike(*beast, player.Data().Name, dealt);
   Note(player, kStruckLine, {player.Data().Name, std::to_string(dealt)});
+  // The fight pays what the beast's map card lists: its drop, the guild's feats for the damage (one for each
+  // FeatsPower of it, at least one for a fight that dealt any) and its copper.
+  Goods paid;
+  if (const Ptr<MonsterModelDefine> monster = FindRow(&MonsterModelDefine::Id, modelId)) {
+    paid = player.GrantDrop(monster->Awards);
+  }
+  if (const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, modelId)) {
+    const Goods more{{kFeats, dealt > 0 ? std::max<int64_t>(1, dealt / std::max(1, row->FeatsPower)) : 0},
+                     {kCopper, row->BossCopper}};
+    for (const Amount& amount : more) {
+      if (amount.count <= 0) continue;
+      player.Grant(amount.item, amount.count);
+      paid = paid + Goods{amount};
+    }
+  }
   PayFall(player, *beast);
   player.Send(Beasts(player));
+  return paid;
 }
 
 namespace {

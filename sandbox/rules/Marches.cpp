@@ -357,10 +357,10 @@ bool FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDe
       player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
   if (!army || army->ArmyInfo.empty() || !GuildBeastAt(player, march.endX, march.endY)) return false;
   const SimSide own = ArmySide(player, player.Data().Name, army->ArmyInfo);
-  SimSide beast{.playerId = 0, .name = "Guild Beast", .headImg = row.HalfBodyImg};
+  SimSide beast{.playerId = 0, .name = GuildBeastName(row.Id), .headImg = row.HalfBodyImg};
   beast.formations.push_back({0, kBeastSoldier, std::max(600, row.Hp), 0});
   const bool won = StartBattle(player, {own, beast}, kRaiderBattle) == 0;
-  StrikeGuildBeast(player, row.Id, DamageDealt(player));
+  SetBattleSpoils(player, StrikeGuildBeast(player, row.Id, DamageDealt(player)));
   TakeCasualties(player, army,
                  SendFightReport(player, row.Type, won, true, OwnReportSide(player, army->ArmyInfo),
                                  FoeReportSide(player, march, beast)));
