@@ -24,7 +24,7 @@ struct Deed {
     MonsterDefeated,   // Subject: its level.
     StageCleared,      // Subject: the stage.
     GuildJoined,
-    MoneyPaid,          // Subject: the offer. Amount: its price.
+    MoneyPaid,          // Subject: the offer. Amount: its price, in cents (MoneyInCents).
     ResearchCompleted,  // Subject: the science. Amount: the levels researched.
   };
 
@@ -32,6 +32,10 @@ struct Deed {
   int subject = 0;
   int64_t amount = 1;
 };
+
+// The sample's prices are the store's dollars with their cents; what was paid is counted in whole cents, so that sums
+// of prices compare with the tables' thresholds exactly.
+inline int64_t MoneyInCents(double dollars) { return static_cast<int64_t>(dollars * 100 + (dollars < 0 ? -0.5 : 0.5)); }
 
 // A band or camp of the map beaten, alone or in a rally: its kind (the monster row's Type) and its level.
 struct MonsterBeaten {

@@ -23,8 +23,8 @@ constexpr int64_t kLadderLength = 30 * kDay, kWeek = 7 * kDay;
 constexpr int64_t kZeroPackWaits[] = {0, 0, kDay, 3 * kDay};
 
 struct Recharges {
-  std::map<int, int64_t> paidOnDay;  // by day of the event, from 1
-  int64_t paidInEvent = 0;
+  std::map<int, int64_t> paidOnDay;  // in cents, by day of the event, from 1
+  int64_t paidInEvent = 0;           // in cents
   std::vector<int> dailyClaimed, ladderClaimed;
   int64_t week = -1, spentInWeek = 0;
   std::vector<int> costClaimed;
@@ -69,13 +69,14 @@ SC_OpenDailyRechargePanel DailyPanel(Player& player) {
   int index = 0;
   for (const auto& row : Rows<DailyRechargeDefine>()) {
     const auto on = paid.paidOnDay.find(row->Days);
-    const bool reached = on != paid.paidOnDay.end() && on->second >= row->Money;
+    const bool reached = on != paid.paidOnDay.end() && on->second >= int64_t{row->Money} * 100;
     const int state = Has(paid.dailyClaimed, row->Id) ? 2 : reached ? 1 : 0;
     panel.RewardInfo.push_back(
         New<DailyRechargeStruct>(DailyRechargeStruct{.Index = index++, .Id = row->Id, .State = state}));
     if (row->Days == today) {
       panel.NowDayId = row->Id;
-      panel.NowRecharge = on == paid.paidOnDay.end() ? 0 : static_cast<int32_t>(on->second);
+      // The panel counts whole dollars, as the tiers do: a part of a dollar reaches no tier on its own.
+      panel.NowRecharge = on == paid.paidOnDay.end() ? 0 : static_cast<int32_t>(on->second / 100);
     }
   }
   return panel;
@@ -99,10 +100,10 @@ int32_t SecondsLeft(int64_t end) { return static_cast<int32_t>(std::max<int64_t>
 
 SC_GetTotalChargePanel LadderPanel(Player& player) {
   const Recharges& paid = Paid(player);
-  SC_GetTotalChargePanel panel{.Num = static_cast<float>(paid.paidInEvent),
+  SC_GetTotalChargePanel panel{.Num = static_cast<float>(paid.paidInEvent) / 100,
                                .Time = SecondsLeft(FirstDay(player) + kLadderLength)};
   for (const auto& row : Rows<TotalChargeDefine>()) {
-    const int state = Has(paid.ladderClaimed, row->Id) ? -1 : paid.paidInEvent >= row->Money ? 1 : 0;
+    const int state = Has(paid.ladderClaimed, row->Id) ? -1 : paid.paidInEvent >= int64_t{row->Money} * 100 ? 1 : 0;
     panel.Rewards.push_back(New<TotalChargeRewardInfo>(TotalChargeRewardInfo{.Id = row->Id, .State = state}));
   }
   return panel;
@@ -111,7 +112,8 @@ SC_GetTotalChargePanel LadderPanel(Player& player) {
 SC_GetTotalChargeReward ClaimLadder(Player& player, const CS_GetTotalChargeReward& request) {
   const Ptr<TotalChargeDefine> row = FindRow(&TotalChargeDefine::Id, request.Id);
   Recharges& paid = Paid(player);
-  if (!row || Has(paid.ladderClaimed, row->Id) || paid.paidInEvent < row->Money) return {.Id = request.Id};
+  if (!row || Has(paid.ladderClaimed, row->Id) || paid.paidInEvent < int64_t{row->Money} * 100)
+    return {.Id = request.Id};
   paid.ladderClaimed.push_back(row->Id);
   GrantPairs(player, row->RewardId);
   return {.Id = request.Id, .Result = true};

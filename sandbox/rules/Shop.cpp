@@ -24,14 +24,14 @@ namespace {
 
 struct Purchases {
   std::map<int, int> counts;
-  double paid = 0;
+  int64_t paidCents = 0;
   int linkPack = 0;
   int firstPayClaimed = 0;    // the last first-recharge tier claimed
   int64_t monthCardFrom = 0;  // when the month card's present 30 days began; 0 for none
   std::vector<int> monthCardClaimed;
   std::map<int, int64_t> cardEnds;    // by card (VipCard): when it ends
   std::map<int, int64_t> cardGifted;  // by card: until when its daily gifts were given
-  SAVED(counts, paid, linkPack, firstPayClaimed, monthCardFrom, monthCardClaimed, cardEnds, cardGifted);
+  SAVED(counts, paidCents, linkPack, firstPayClaimed, monthCardFrom, monthCardClaimed, cardEnds, cardGifted);
 };
 
 constexpr int kLowCard = 1, kRoyalCard = 2;
@@ -175,7 +175,7 @@ int FirstPayTier(Player& player) {
 SC_GetFirstPayReward ClaimFirstPay(Player& player, const CS_GetFirstPayReward&) {
   Purchases& bought = Bought(player);
   const Ptr<PayRewardDefine> tier = FindRow(&PayRewardDefine::Id, FirstPayTier(player));
-  if (!tier || bought.paid < tier->Rmb) return {.Success = false};
+  if (!tier || bought.paidCents < MoneyInCents(tier->Rmb)) return {.Success = false};
   // All or nothing: a tier whose goods or hero cannot be given is refused before it is marked.
   const Goods goods(tier->RewardId);
   if (tier->HeroId > 0 && !FindRow(&HeroDefine::Id, tier->HeroId)) return {.Success = false};
@@ -194,7 +194,7 @@ constexpr int kMonthCardBadge = 2008;
 
 void ReckonBadge(Player& player, const BadgesReckoned& badges) {
   const Ptr<PayRewardDefine> tier = FindRow(&PayRewardDefine::Id, FirstPayTier(player));
-  badges.states[kFirstPayBadge] = tier && Bought(player).paid >= tier->Rmb ? 1 : 0;
+  badges.states[kFirstPayBadge] = tier && Bought(player).paidCents >= MoneyInCents(tier->Rmb) ? 1 : 0;
   const SC_FreshMonthCardInfo card = MonthCard(player);
   badges.states[kMonthCardBadge] =
       std::ranges::any_of(card.Day, [](const auto& day) { return day->State == 1; }) ? 1 : 0;
@@ -215,10 +215,10 @@ bool BuyLinkPack(Player& player, const CS_LinkPackReward& request) {
 void Grant(Player& player, const RmbShopDefine& offer) {
   Purchases& bought = Bought(player);
   const bool first = bought.counts[offer.Id]++ == 0 && !offer.FirstGoods.empty();
-  bought.paid += offer.CnyTest;
+  bought.paidCents += MoneyInCents(offer.CnyTest);
   player.Grant(Goods(first ? offer.FirstGoods : offer.Goods));
   if (offer.VipExp > 0) AddVipPoints(player, offer.VipExp);
-  player.Did(Deed::Kind::MoneyPaid, offer.Id, static_cast<int64_t>(offer.CnyTest));
+  player.Did(Deed::Kind::MoneyPaid, offer.Id, MoneyInCents(offer.CnyTest));
   if (offer.VipCard != 0) {
     StartCard(player, offer.VipCard == kLowCard ? kLowCard : kRoyalCard);
     player.Send(MonthCard(player));
@@ -261,7 +261,8 @@ SANDBOX_RULES(Shop) {
   rules.OnEvent(ReckonBadge);
   rules.On([](Player& player, const CS_GetRmbShopInfo&) { return ShopInfo(player); });
   rules.On([](Player& player, const CS_OpenFirstPayPannel&) {
-    return SC_OpenFirstPayPannel{.RewardIndex = FirstPayTier(player), .Rmb = static_cast<float>(Bought(player).paid)};
+    return SC_OpenFirstPayPannel{.RewardIndex = FirstPayTier(player),
+                                 .Rmb = static_cast<float>(Bought(player).paidCents) / 100};
   });
   rules.On(ClaimFirstPay);
   rules.On([](Player& player, const CS_MonthCardInfo&) { return MonthCard(player); });

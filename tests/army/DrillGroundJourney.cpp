@@ -806,7 +806,8 @@ TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
   EXPECT_TRUE(IsShown("DrillGroundWindow"));
 
   // What would change the army is greyed, and a tap on it changes nothing on the field: the army keeps its groups,
-  // its power and its heroes, nothing is sent, and leaving it asks nothing.
+  // its power and its heroes, and leaving it asks nothing. Disband says the army is away and sends nothing; Refill
+  // asks the server, which refuses an army away, and the pool stays as it was.
   const Ref<Node> bar = window->_onekeyOperation->Parent();
   const auto saturation = [&](std::string_view path) {
     const Ref<Material> material = bar->Find(path)->Get<Graphic>()->GetMaterial();
@@ -818,17 +819,21 @@ TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
   const auto groups = Groups();
   const std::string power = window->_formation->_power->Value();
   ASSERT_FALSE(groups.empty());
-  for (const std::string_view button : {"onekey/dissolve", "onekey/supply"}) {
-    Tap(bar->Find(button));
-    Frame(2);
-    ExpectTip("This army is away on a task.");
-  }
+  const int pool = Pool(kSwordsmen);
+  Tap(bar->Find("onekey/dissolve"));
+  Frame(2);
+  ExpectTip("This army is away on a task.");
+  Tap(bar->Find("onekey/supply"));
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_AutoAddSold>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_AutoAddSold>().back()->ArmyId, 1);
+  EXPECT_EQ(Pool(kSwordsmen), pool);
   Tap(bar->Find("onekey/deploy"));
   Frame(2);
   EXPECT_EQ(Groups(), groups);
   EXPECT_EQ(window->_formation->_power->Value(), power);
+  EXPECT_EQ(Pool(kSwordsmen), pool);
   EXPECT_TRUE(server->Received<CS_ArmyConf>().empty());
-  EXPECT_TRUE(server->Received<CS_AutoAddSold>().empty());
   Picture("DrillGroundWindowArmyAwayRefused");
   // Back at home the hint returns in its place, and the buttons their colour.
   Tap(window->_formation->_toggleGroup->Find("team2"));

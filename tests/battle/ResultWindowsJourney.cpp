@@ -93,7 +93,8 @@ TEST_F(ResultWindowsJourney, AWinRunsTheLevelBarAndTheRewardsAndATapLeaves) {
   EXPECT_FALSE(shown.IsPending());
 }
 
-TEST_F(ResultWindowsJourney, TheLevelLabelsFollowTheLevelTheBarStandsIn) {
+// The start label keeps the level the battle began at; the other names the level being filled toward.
+TEST_F(ResultWindowsJourney, TheStartLabelKeepsTheStartLevelAndTheOtherNamesTheLevelFilledToward) {
   const int32_t need1 = PlayerManager::GetLevelExp(1), need5 = PlayerManager::GetLevelExp(5),
                 need39 = PlayerManager::GetLevelExp(39);
   struct Case {
@@ -104,11 +105,11 @@ TEST_F(ResultWindowsJourney, TheLevelLabelsFollowTheLevelTheBarStandsIn) {
   };
   const Case cases[] = {
       // A new lord's first win, which pays exactly the first level: he stands at level 2 with nothing toward 3.
-      {1, 0, need1, "Lv.2", "Lv.3", false},
+      {1, 0, need1, "Lv.1", "Lv.3", false},
       {5, need5 * 3 / 10, need5 / 2, "Lv.5", "Lv.6", true},
-      {5, need5 * 8 / 10, need5 / 2, "Lv.6", "Lv.7", false},
+      {5, need5 * 8 / 10, need5 / 2, "Lv.5", "Lv.7", false},
       // The last level ends full, and there is no level beyond it to fill toward.
-      {39, need39 / 2, need39 * 3, "Lv.40", "", false},
+      {39, need39 / 2, need39 * 3, "Lv.39", "", false},
   };
   for (const Case& one : cases) {
     SCOPED_TRACE(one.start);

@@ -130,18 +130,18 @@ TEST_F(OfficialRowsTest, ABonusIsDividedByItsFormatTowardZero) {
     EXPECT_EQ(row->behind->PlainText(), c.shown) << c.value << "/" << c.format;
   }
 
-  // A row with a form of its own reads the same in the ranks' chart as in the offices window.
+  // The ranks' chart writes "{0}%" whatever form the row has of its own; the offices window keeps the row's form.
   const AdditiveDefine signed_{.Id = 1, .Value = 50, .DescId = 67040, .ValueFormat = "+{0}%", .Format = 10};
   SetRows<AdditiveDefine>({signed_});
   const auto chart = BuffRow(), offices = BuffRow();
   chart->ShowPlus(signed_);
   offices->ShowData({1, 50});
-  EXPECT_EQ(chart->behind->PlainText(), "+5%");
+  EXPECT_EQ(chart->behind->PlainText(), "5%");
   EXPECT_EQ(offices->behind->PlainText(), "+5%");
   chart->ShowNormalAndPlus(signed_,
                            AdditiveDefine{.Value = 150, .DescId = 67040, .ValueFormat = "+{0}%", .Format = 10});
-  EXPECT_EQ(chart->forward->PlainText(), "+5%");
-  EXPECT_EQ(chart->behind->PlainText(), "+15%");
+  EXPECT_EQ(chart->forward->PlainText(), "5%");
+  EXPECT_EQ(chart->behind->PlainText(), "15%");
 
   const auto row = BuffRow();
   row->ShowNormalAndPlus(AdditiveDefine{.Value = 150, .DescId = 67040, .Format = 100},

@@ -115,6 +115,25 @@ TEST_F(ActivityCenterJourney, TheCentreListsTheRealmsActivitiesAndOpensTheirWind
   EXPECT_EQ(race->TittleTxt->Value(), "Lords' Power Race");
   EXPECT_EQ(race->Places->ItemUsed.Count(), 14);
   Picture("ActivityCenterChampions");
+
+  // The quest book's entry opens the book on its first page, as a window opened by name does; its words name the
+  // page on which the day's errands wait, and that page holds them.
+  opening->FinishWindow();
+  Advance(1s);
+  const auto errands = Entry(kErrands);
+  EXPECT_EQ(errands->titleName->Value(), "The Quest Book");
+  Tap(errands->node);
+  ASSERT_TRUE(
+      Comes("The quest book", [] { return static_cast<bool>(UIManager::Instance().FindWindow<QuestsWindow>()); }));
+  Frame(3);
+  const auto book = UIManager::Instance().FindWindow<QuestsWindow>();
+  EXPECT_TRUE(book->views[0]->ActiveSelf());
+  const std::string daily = TextOf("QuestsWindow/tabs/dailyTab");
+  EXPECT_THAT(errands->desc->Value(), testing::HasSubstr(Format("{0} page", daily)));
+  EXPECT_THAT(errands->desc->Value(), testing::HasSubstr("renewed every day"));
+  Tap("QuestsWindow/tabs/dailyTab");
+  Frame(3);
+  EXPECT_TRUE(book->views[1]->ActiveSelf());
 }
 
 TEST_F(ActivityCenterJourney, AnEntryRefusesWhileItsConditionsAreUnmetAndTheCityActivityNamesItsCities) {

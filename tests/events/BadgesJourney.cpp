@@ -96,7 +96,7 @@ TEST_F(BadgesJourney, TheFestivalsDotStandsOverTheDrillsThatWaitToBeClaimed) {
 
 TEST_F(BadgesJourney, TheFirstRechargeDotShowsOnceItsTierIsPaidAndGoesWithTheClaim) {
   EXPECT_FALSE(Dot("MainCityWindow/Paid/firstPay/button"));
-  server->RunCommand("pay 1");  // 6 paid: the first tier, and not the second
+  server->RunCommand("pay 1");  // $0.99 paid: the first tier, and not the second
   Frame(4);
   if (const auto goods = UIManager::Instance().FindWindow<ItemsGainWindow>()) goods->FinishWindow();
   Frame(3);

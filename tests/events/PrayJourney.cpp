@@ -1,4 +1,6 @@
+#include "app/scenes/SceneDirector.h"
 #include "city/hud/MyCityResView.h"
+#include "city/scene/CitySceneManager.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/render/Material.h"
 #include "engine/text/Text.h"
@@ -9,6 +11,7 @@
 #include "network/GameDocument.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/player/Privileges.h"
+#include "support/journey/GameClientTest.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
@@ -179,6 +182,71 @@ TEST_F(PrayJourney, PrayersGoByTypeAndOneWithoutUsesOnlySaysSo) {
   server->Withhold<CS_PrayInfo>();
   EXPECT_FALSE(Await(page->WaitForShow()));
   EXPECT_FALSE(page->node->ActiveSelf());
+}
+
+// The whole client, whose line is lost for good while the priest's welcome of a first visit is up.
+class PrayWelcomeJourney : public test::GameClientTest {
+ protected:
+  // The reports of the first visit's welcome as seen.
+  size_t WelcomesReported() {
+    return std::ranges::count_if(server->Received<CS_FunctionUnlock>(), [](const auto& report) {
+      return std::ranges::find(report->Ids, PrayView::kFirstVisitEvent) != report->Ids.end();
+    });
+  }
+  void OpenTheTempleUntilTheWelcome() {
+    TabPageHub::Open(kPrayer);
+    ASSERT_TRUE(RunUntil([&] { return IsShown("DialogWindow/tap") && CanTap("DialogWindow/tap"); }, 10s)) << AllTexts();
+  }
+  // From the lost line's tip, as a player signs in again, to the city with its buildings standing and its HUD up.
+  void SignInAgain() {
+    const char* ok = "CriticalCanvans/CriticalDialog/OkButton";
+    const char* advice = "MsgWindow/ConfirmBtn";
+    const char* start = "ServerWindow/startBtn";
+    ASSERT_TRUE(RunUntil([&] { return IsShown(ok) && CanTap(ok); }, 30s)) << AllTexts();
+    server->SetReachable(true);
+    Tap(ok);
+    ASSERT_TRUE(RunUntil([&] { return IsShown(advice) && CanTap(advice); }, 30s)) << AllTexts();
+    Tap(advice);
+    ASSERT_TRUE(RunUntil([&] { return IsShown(start) && CanTap(start); }, 20s)) << AllTexts();
+    Tap(start);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          const Ref<CitySceneManager> city = CitySceneManager::Instance();
+          return InTheCity() && !SceneDirector::Current()->IsLoading && city && !city->cityBuildDic.empty();
+        },
+        30s))
+        << AllTexts();
+    Frame(3);
+    DismissUnlockNotices();
+  }
+};
+
+// The welcome goes with the session whose line was lost, and its end touches nothing of that session: the managers are
+// built anew for the next sign-in, whose first visit is welcomed and reported once.
+TEST_F(PrayWelcomeJourney, AWelcomeUpWhenTheLineIsLostGoesWithItsSessionAndTheNextVisitIsWelcomed) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  OpenTheTempleUntilTheWelcome();
+  if (HasFatalFailure()) return;
+  const Ref<GuideManager> guide = GameDocument::Instance()->GuideManager;
+
+  server->SetReachable(false);
+  server->DropConnections();
+  SignInAgain();
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(guide);  // built anew for this session
+  EXPECT_EQ(WelcomesReported(), 0u);
+
+  OpenTheTempleUntilTheWelcome();
+  if (HasFatalFailure()) return;
+  for (int taps = 0; taps < 10 && IsShown("DialogWindow"); ++taps) {
+    Tap("DialogWindow/tap");
+    Frame(2);
+  }
+  ASSERT_TRUE(RunUntil([&] { return WelcomesReported() > 0; }, 10s));
+  Advance(2s);
+  EXPECT_EQ(WelcomesReported(), 1u);
+  EXPECT_TRUE(GameDocument::Instance()->GuideManager->CompleteEvent(PrayView::kFirstVisitEvent));
+  EXPECT_TRUE(UIManager::Instance().FindWindow<DailyActivityWindow>());
 }
 
 }  // namespace

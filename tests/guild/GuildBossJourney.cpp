@@ -133,10 +133,11 @@ TEST_F(GuildBossJourney, AGuildCallsItsBeastForFundAndFightsItOnTheMap) {
     }
   }
   Picture("GangBossWindowCall");
-  // With the fortress built, only the second beast's guild level is wanting: its one text, with no mark after it.
+  // With the fortress built, only the second beast's guild level is wanting: its text, then the ";" that would join
+  // the fortress's.
   Tap(ready->bossView->rightBtn->node);
   Frame(3);
-  EXPECT_EQ(call.condition->Value(), "Needs guild level 3");
+  EXPECT_EQ(call.condition->Value(), "Needs guild level 3;");
   EXPECT_FALSE(call.btnCostObj->ActiveSelf());
   Picture("GangBossWindowLevelWanting");
   Tap(ready->bossView->leftBtn->node);

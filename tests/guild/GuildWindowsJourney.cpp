@@ -4,6 +4,7 @@
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
 #include "common/text/Format.h"
+#include "config/guild/Guild.h"
 #include "config/player/Quests.h"
 #include "config/store/TableLoader.h"
 #include "engine/anim/JointedFigure.h"
@@ -35,6 +36,7 @@
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 
 namespace game {
@@ -266,12 +268,29 @@ TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
   server->RunCommand("grant 21:2500");
   Frame(3);
   EXPECT_EQ(TextOf("GangWindow/card/exp/expText"), "1200/1000");
+  // The hall's fund is the treasury's, as the server says it now: the grant shows, and so does the charge.
+  Advance(2s);
+  EXPECT_EQ(TextOf("GangWindow/fund/amount"), "2500");
   Tap("GangWindow/card/levelUp");
   EXPECT_TRUE(Shows("Raise the guild for 2K guild fund? The next level holds 35 members.")) << AllTexts();
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   EXPECT_EQ(TextOf("GangWindow/card/level"), "2");
   EXPECT_EQ(sandbox::GuildFund(server->CurrentPlayer()), 500) << "the fund that the question named";
+  Advance(2s);
+  EXPECT_EQ(TextOf("GangWindow/fund/amount"), "500");
+  // The guild's power is its members' as they are now: soldiers that the founder gained since count in it.
+  const int64_t power = std::stoll(card->powerTxt->Value());
+  server->RunCommand("addsold 100");
+  Frame(3);
+  const int64_t gained = OwnPlayerData()->Power - founder;
+  EXPECT_GT(gained, 0);
+  EXPECT_EQ(card->powerTxt->Value(), std::to_string(power + gained));
+  Tap("GangWindow/main/side/rooms/members");
+  Frame(3);
+  EXPECT_TRUE(Shows(std::to_string(OwnPlayerData()->Power))) << AllTexts();
+  Tap("GangMemberWindow/close");
+  Frame(3);
   server->Push(SC_GangMain{.Gang = New<GangBaseInfo>(GangBaseInfo{.GangId = Gang().activeInfo->GangId,
                                                                   .Level = 5,
                                                                   .Name = "Oak Shield",
@@ -485,6 +504,16 @@ TEST_F(GuildWindowsJourney, TheMembersSortAppointRemoveAndHandleApplications) {
   Picture("DutyChangeView");
   Tap("GangMemberWindow/dutyChange/duties/duty2");
   Tap("GangMemberWindow/dutyChange/confirm");
+  EXPECT_TRUE(Shows("Appoint Cedric Marsh, now Member (rank 4), as Deputy (rank 2)?")) << AllTexts();
+  // The question reads right for every duty's name: no article stands before it.
+  for (const auto& duty : TableLoader::Config().GangDuty()) {
+    const std::string name = LanguageManager::ToLanguage(duty->NameId);
+    const std::string asked =
+        Format(LanguageManager::ToLanguage(TextId{11420}), "Cedric Marsh", 4, "Member", duty->Lv, name);
+    EXPECT_THAT(asked, testing::Not(testing::HasSubstr(" a " + name))) << asked;
+    EXPECT_THAT(asked, testing::Not(testing::HasSubstr(" an " + name))) << asked;
+  }
+  Picture("DutyChangeQuestion");
   Tap("MsgWindow/ConfirmBtn");
   Frame(4);
   EXPECT_EQ(server->Received<CS_GangDutyGive>().back()->Duty, 2);
@@ -577,15 +606,11 @@ TEST_F(GuildWindowsJourney, DonatingFillsAScienceAndItsResearchRaisesIt) {
   EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/name"), "Granary Lore");
   EXPECT_TRUE(IsShown("GangScienceWindow/tabs/stage2/lock"));
   Picture("GangScienceWindow");
-  // Each donation's button names what it takes.
-  EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/normal/use/price/amount"), "1000");
-  EXPECT_EQ(Find("GangScienceWindow/sciences/science0/normal/use/price/icon")->Get<Image>()->GetSprite(),
-            UIUtils::GetItemIconByConfigID(13));
-  EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/gold/use/price/amount"), "20");
-  EXPECT_EQ(Find("GangScienceWindow/sciences/science0/gold/use/price/icon")->Get<Image>()->GetSprite(),
-            UIUtils::GetItemIconByConfigID(10));
-  EXPECT_TRUE(
-      ChildrenWithin("GangScienceWindow/sciences/science0/gold/use", "GangScienceWindow/sciences/science0/gold/use"));
+  // The buttons name the two kinds of donation; what each takes is named in its question, not on the button.
+  EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/normal/use"), "Donate");
+  EXPECT_EQ(TextOf("GangScienceWindow/sciences/science0/gold/use"), "Gold");
+  EXPECT_FALSE(IsShown("GangScienceWindow/sciences/science0/normal/use/price"));
+  EXPECT_FALSE(IsShown("GangScienceWindow/sciences/science0/gold/use/price"));
   Tap("GangScienceWindow/sciences/science0/normal/use");
   // The question names both of the donation's rewards, which it pays.
   EXPECT_TRUE(Shows("Donate 1000 Food for 5 Gold and 10 Guild Honour?")) << AllTexts();

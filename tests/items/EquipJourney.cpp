@@ -101,6 +101,7 @@ TEST_F(EquipJourney, OneKeyDressPutsOnTheBestFitReachesSetsAndFloatsTheGainsThen
   Picture("Hero2EquipView");
 
   const float attack = Attribute(kAttack);
+  const Ptr<HeroInfoOne> bare = Aldric()->dynamicData()->Clone();
   Tap(std::string(kPage) + "actions/dressAll");
   Frame(3);
   const auto dress = server->Received<CS_ItemDressAll>().back();
@@ -119,9 +120,23 @@ TEST_F(EquipJourney, OneKeyDressPutsOnTheBestFitReachesSetsAndFloatsTheGainsThen
   EXPECT_EQ(BonusLines(*view), (List<std::string>{"Strength +40", "Intellect +20", "Endurance +60"}));
   Advance(0.5s);
   EXPECT_FALSE(view->equipUpShow->Flying().empty());
-  // The gains rise over the slots for a moment; the page is pictured once they have faded.
-  Advance(3s);
-  EXPECT_TRUE(view->equipUpShow->Flying().empty());
+  // The gains rise over the slots one a frame for a moment, each figure that changed once: those that the strength
+  // and the others move as well. The page is pictured once they have faded.
+  std::set<std::string> floated;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (const auto& line : view->equipUpShow->Flying())
+          floated.insert(line->Name->Value() + " " + line->Num->Value());
+        return view->equipUpShow->Flying().empty();
+      },
+      3s));
+  const auto changed = std::ranges::count_if(Aldric()->dynamicData()->Props, [&](const auto& prop) {
+    const auto was = bare->Props.Find([&](const auto& held) { return held->Key == prop->Key; });
+    return prop->Key != static_cast<int>(propKey::CombatPower) && prop->Value != (was ? was->Value : 0);
+  });
+  EXPECT_EQ(std::ssize(floated), changed);
+  EXPECT_TRUE(floated.contains("Strength +30"));
+  EXPECT_TRUE(floated.contains("Attack +60")) << "twice the strength that the pieces add";
   // The hero's figure stays beside the page through the change of his pieces.
   EXPECT_TRUE(stage.CurrGo());
   EXPECT_TRUE(stage.node->ActiveInHierarchy());
@@ -267,20 +282,23 @@ TEST_F(EquipJourney, AnEmptySlotOffersTheFittingPiecesBestFirstAndPutsOnTheChose
   EXPECT_FALSE(IsShown("ItemSelelctWindow"));
   EXPECT_EQ(WornModels(), List<int>{kIronSword});
   EXPECT_TRUE(view->EquipUiitems.at(0)->Equips->node->ActiveSelf());
-  // Strength and vitality rise one after the other; through a line's whole life its value shows as plainly as its
-  // name, and the line shrinks away whole before it goes.
+  // Strength and vitality rise one after the other, and the figures that they move with them; through a line's whole
+  // life its value shows as plainly as its name, and the line shrinks away whole before it goes.
   std::set<std::string> risen;
   float smallest = 1;
   for (int step = 0; step < 40; ++step) {
     for (const auto& line : view->equipUpShow->Flying()) {
       risen.insert(line->Name->Value() + " " + line->Num->Value());
+      if (line->node->LocalScale().x == 0) continue;  // launched in this frame: drawn from the next one
       EXPECT_FLOAT_EQ(line->Num->GetColor().a, 1.f) << line->Name->Value() << " at step " << step;
       smallest = std::min(smallest, line->node->LocalScale().x);
     }
     if (step == 3) Picture("Hero2EquipViewGains");
     Advance(0.05s);
   }
-  EXPECT_EQ(risen, (std::set<std::string>{"Strength +30", "Vitality +12"}));
+  // Attack twice the strength, defence one and a half times the vitality, crushing blow and block a tenth of each.
+  EXPECT_EQ(risen, (std::set<std::string>{"Strength +30", "Vitality +12", "Attack +60", "Defence +18",
+                                          "Crushing Blow +3", "Block +1"}));
   EXPECT_LT(smallest, 0.5f);
   EXPECT_TRUE(view->equipUpShow->Flying().empty());
   Advance(2s);                            // the number counts up

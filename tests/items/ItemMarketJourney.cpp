@@ -15,6 +15,7 @@
 #include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/Text.h"
 #include "items/market/ItemMarketChooseNumWindow.h"
@@ -454,6 +455,14 @@ TEST_F(ItemMarketJourney, TheSmithsShopOpensAloneAndItsLastPieceSellsOut) {
   Frame(3);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(kHelm), 1);
   EXPECT_TRUE(RowOf(kHelm)->SealOffObj->ActiveSelf());
+  // A sold-out card wears its corner flag, which reads as a mark of the card: nothing on it is the notice dot that
+  // calls a player to something new.
+  ASSERT_TRUE(RowOf(kHelm)->LeftUperFlag);
+  EXPECT_TRUE(RowOf(kHelm)->LeftUperFlag->ActiveSelf());
+  for (const Ref<Image>& image : RowOf(kHelm)->node->GetAllInChildren<Image>()) {
+    if (!image->node->ActiveInHierarchy() || !image->GetSprite()) continue;
+    EXPECT_NE(image->GetSprite()->name, "RedDot") << image->node->Path();
+  }
   Advance(3s);  // the gained piece's notice has gone
   Picture("ItemMarketWindowSmith");
   EXPECT_THAT(FaultsOnTheCards(), testing::IsEmpty());

@@ -80,8 +80,8 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   EXPECT_EQ(server->Received<CS_Login>().back()->ServerIndex, "1");
   Tap("CreateRoleWindow/randomNameBtn");
   Picture("CreateRoleWindow");
-  // A name past the rule's seven letters, and one letter more: the rule is told once, not once a keystroke, nor
-  // again by a tap on the start while its tip is still up.
+  // A name past the rule's seven letters, and one letter more: the rule is told once, not once a keystroke; each tap
+  // on the start tells it again.
   const auto told = [] {
     int shown = 0;
     for (const Ref<Text>& text : UICanvasRoot::Instance()->TipsMsg->node->GetAllInChildren<Text>()) {
@@ -98,12 +98,13 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   EXPECT_EQ(told(), 1);
   Tap("CreateRoleWindow/startBtn");
   Advance(600ms);
-  EXPECT_EQ(told(), 1);
-  EXPECT_TRUE(server->Received<CS_CreateRole>().empty());
-  Advance(2s);  // once it is gone, the start tells it again
+  EXPECT_EQ(told(), 2);  // the start's beside the keystrokes' one, still up
+  Advance(2s);
+  ASSERT_EQ(told(), 0);
   Tap("CreateRoleWindow/startBtn");
   Advance(600ms);
   EXPECT_EQ(told(), 1);
+  EXPECT_TRUE(server->Received<CS_CreateRole>().empty());
   Type("CreateRoleWindow/nameInput", "Aldric");
   Tap("CreateRoleWindow/startBtn");
 

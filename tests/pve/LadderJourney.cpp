@@ -129,8 +129,9 @@ TEST_F(LadderJourney, PagesRunUpToTheNextStageWithTheirStatesStarsAndBoxes) {
 }
 
 // The mark of the stage to fight next stays whole on the map on the upper road too, and the open page list stands
-// over a shade that takes the taps meant for the star bar's boxes beneath it and closes the list.
-TEST_F(LadderJourney, TheNextStagesMarkStaysOnTheMapAndTheOpenListCoversTheBarWithItsShade) {
+// above the star bar, whose boxes it leaves to be tapped. The list closes at its head, at an entry and at a change of
+// page.
+TEST_F(LadderJourney, TheNextStagesMarkStaysOnTheMapAndTheOpenListStandsAboveTheBar) {
   server->RunCommand("stage 0 11");
   server->RunCommand("stagestars 11 3");
   Frame(2);
@@ -149,21 +150,33 @@ TEST_F(LadderJourney, TheNextStagesMarkStaysOnTheMapAndTheOpenListCoversTheBarWi
   const std::string selector = "BreakThroughWindow/mainRoot/body/board/footer/selector";
   const Ref<Node> box = ladder->ShownPage()->Boxes().at(0)->node;
   ASSERT_TRUE(CanTap(box));
-  Tap(selector + "/head");
-  Frame(2);
-  EXPECT_TRUE(IsShown(selector + "/list/entry2"));
-  EXPECT_FALSE(CanTap(box));
-  // Above the bar, whose boxes and their counts stay whole under the shade.
+  const auto open = [&] {
+    Tap(selector + "/head");
+    Frame(2);
+    return IsShown(selector + "/list/entry2");
+  };
+  ASSERT_TRUE(open());
+  EXPECT_TRUE(CanTap(box));
+  // Above the bar, whose boxes and their counts stay whole.
   const Rect bar = CanvasSpace::ScreenRect(Find(LadderPage() + "/bar"));
   EXPECT_GE(CanvasSpace::ScreenRect(Find(selector + "/list")).Min().y, bar.Max().y);  // the screen counts upwards
   Picture("BreakThroughWindowPageList");
-  // A tap on the shade, over the road's first stage, closes the list and opens nothing.
-  Tap(CanvasSpace::ScreenRect(Find(PointPath(1))).Center());
+  Tap(selector + "/head");
   Frame(2);
   EXPECT_FALSE(IsShown(selector + "/list"));
-  EXPECT_TRUE(server->Received<CS_GetChallengeInfo>().empty());
+
+  ASSERT_TRUE(open());
+  Tap(ladder->SelectorEntries()[0]->node);  // the page shown
+  Advance(1s);
+  EXPECT_FALSE(IsShown(selector + "/list"));
   EXPECT_EQ(ladder->SelectSliderIndex, 1);
-  EXPECT_TRUE(CanTap(box));
+
+  ASSERT_TRUE(open());
+  Tap("BreakThroughWindow/mainRoot/body/board/left");
+  Advance(1s);
+  EXPECT_EQ(ladder->SelectSliderIndex, 0);
+  EXPECT_FALSE(IsShown(selector + "/list"));
+  EXPECT_TRUE(server->Received<CS_GetChallengeInfo>().empty());
 }
 
 TEST_F(LadderJourney, TheMapIsPagedAndTheSelectorHasAnEntryForEveryPage) {

@@ -56,11 +56,17 @@ TEST_F(StandInEventsTest, ARoleMadeLateInTheEveningHasItsSecondDayAtMidnight) {
   EXPECT_EQ(week->EndTime, SecondsUntil(Today() * kDay + 6 * kDay));
 
   // Recharged on the second day, its tier is reached and paid once.
+  // $0.99 is short of the day's $1, and counts as no whole dollar; $1.99 more reaches it.
   server->RunCommand("pay 1");
+  const auto short_ = Ask<SC_OpenDailyRechargePanel>(CS_OpenDailyRechargePanel{});
+  ASSERT_TRUE(short_);
+  EXPECT_EQ(short_->NowRecharge, 0);
+  EXPECT_EQ(Ask<SC_GetDailyRechargeReward>(CS_GetDailyRechargeReward{.Id = 2})->Result, 0);
+  server->RunCommand("pay 21");
   const auto panel = Ask<SC_OpenDailyRechargePanel>(CS_OpenDailyRechargePanel{});
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->NowDayId, 2);
-  EXPECT_EQ(panel->NowRecharge, 6);
+  EXPECT_EQ(panel->NowRecharge, 2);  // $2.98
   EXPECT_EQ(panel->EndTime, Today() * kDay + 6 * kDay);
   const int64_t gold = Me().Count(kGold), copper = Me().Count(kCopper);
   const auto claim = Ask<SC_GetDailyRechargeReward>(CS_GetDailyRechargeReward{.Id = 2});

@@ -73,9 +73,9 @@ TEST_F(LinkPackJourney, TheChainIsBoughtInOrderAndTheLastPackTakesTheCityButtonA
   EXPECT_FALSE(cards.itemSecond->btn_Buy->node->ActiveSelf());
   EXPECT_EQ(cards.itemSecond->text_lock->Value(), "Buy Settler's Gift first");
   EXPECT_EQ(cards.itemLast->text_lock->Value(), "Buy Baron's Hoard first");
-  // The final pack is named as every other pack is, and says in words of its own that it ends the chain: the goods
-  // of every pack keep the name that the chain's groups share.
-  EXPECT_EQ(cards.itemLast->text_Title->Value(), "Conqueror's Vault");
+  // The final pack writes no name of its own: its card's words say that it ends the chain, and the goods of every
+  // pack keep the name that the chain's groups share.
+  EXPECT_FALSE(Shows("Conqueror's Vault"));
   EXPECT_EQ(cards.itemLast->text_Desc->Value(), "The chain's last pack");
   // Under the cover those words stand clear of the reason it is locked.
   const std::optional<engine::Rect> ends = test::WordsOnScreen(cards.itemLast->text_Desc);

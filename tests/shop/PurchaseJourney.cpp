@@ -13,7 +13,6 @@
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/io/Clock.h"
-#include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
@@ -196,11 +195,9 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
     const std::string currency = price.substr(0, price.find_first_of("0123456789"));
     ASSERT_FALSE(currency.empty()) << price;
     EXPECT_TRUE(pack->OldPriceText->Value().starts_with(currency)) << pack->OldPriceText->Value();
-    // The worth is in gold, and says so beside its figure.
-    const Ref<Image> unit = pack->GoodsValueText->node->Parent()->Find("unit")->Get<Image>();
-    ASSERT_TRUE(unit);
-    EXPECT_TRUE(unit->node->ActiveInHierarchy());
-    EXPECT_EQ(unit->GetSprite()->name, "GoldIcon");
+    // The worth is a plain number, with no unit beside it.
+    EXPECT_EQ(pack->GoodsValueText->Value(), "3000");
+    EXPECT_FALSE(pack->GoodsValueText->node->Parent()->GetInChildren<Image>());
   }
   Picture("RmbShopWindowPacks");
   Tap("RmbShopWindow/tabs/limited");
@@ -385,7 +382,8 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
   EXPECT_TRUE(window->data.scroll->horizontal);  // more than four goods scroll
   EXPECT_EQ(TextOf("FirstRechargeWindow/charge"), "Recharge");
   EXPECT_EQ(TextOf("FirstRechargeWindow/title"), "First Recharge");
-  EXPECT_EQ(TextOf("FirstRechargeWindow/asks"), "Recharge ¥6 in all to earn these rewards.");
+  // The tier asks in the dollars of the store, whose price its first pack carries.
+  EXPECT_EQ(TextOf("FirstRechargeWindow/asks"), "Recharge $0.99 in all to earn these rewards.");
   Picture("FirstRechargeWindow");
 
   // Below the threshold the button leads to the packs; one bought there, the window comes back claimable.
@@ -393,6 +391,7 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
   ASSERT_TRUE(Comes("The packs", [&] { return IsShown("RmbShopWindow"); }));
   const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
   EXPECT_EQ(shop->CurType, RmbShopManager::TypeNormal);
+  EXPECT_EQ(shop->ItemParent->Child(0)->Get<NormalRmbShopItem>()->BuyMoneyText->Value(), "$4.99");
   Tap(shop->ItemParent->Child(0)->FindDeep("buy"));
   PayOnTheSheet();
   ASSERT_TRUE(Comes("The goods", GoodsShown));
@@ -419,7 +418,7 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
   Tap("MainCityWindow/Paid/firstPay/button/icon");
   ASSERT_TRUE(Comes("The second tier", [&] { return IsShown("FirstRechargeWindow"); }));
   EXPECT_EQ(TextOf("FirstRechargeWindow/title"), "Second Recharge");
-  EXPECT_EQ(TextOf("FirstRechargeWindow/asks"), "Recharge ¥30 in all to earn these rewards.");
+  EXPECT_EQ(TextOf("FirstRechargeWindow/asks"), "Recharge $4.99 in all to earn these rewards.");
   Picture("FirstRechargeWindowSecondTier");
 }
 
@@ -437,8 +436,11 @@ TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage)
   const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
   ASSERT_TRUE(Vip());
   ASSERT_EQ(Vip()->Level, 0);
-  ASSERT_EQ(Vip()->Point, 10);                       // the day's log-in
-  Tap(shop->ItemParent->Child(0)->FindDeep("buy"));  // the plain card, the first by priority
+  ASSERT_EQ(Vip()->Point, 10);  // the day's log-in
+  // The plain card, the first by priority; its page names the price that its shop card asks.
+  const std::string cardPrice = shop->ItemParent->Child(0)->Get<MonthCardRmbShopItem>()->PriceText->Value();
+  EXPECT_EQ(cardPrice, "$4.99");
+  Tap(shop->ItemParent->Child(0)->FindDeep("buy"));
   PayOnTheSheet();
   ASSERT_TRUE(Comes("The goods", GoodsShown));
   EXPECT_EQ(GoodsIcons(), 1);
@@ -467,6 +469,7 @@ TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage)
   ASSERT_TRUE(view);
   RunUntil([&] { return view->ui.monthCardList->ItemUsed.Count() == 30; });
   EXPECT_TRUE(view->ui.statusBought->ActiveSelf());
+  EXPECT_EQ(view->ui.price->Value(), cardPrice);
   ASSERT_EQ(view->ui.monthCardList->ItemUsed.Count(), 30);
   const Ref<MonthCardItem> today = view->ui.monthCardList->ItemUsed[0]->Get<MonthCardItem>();
   EXPECT_EQ(today->describe->Value(), "Day 1");

@@ -84,7 +84,7 @@ TEST_F(RechargePagesJourney, AMonthCardNotBoughtOnlySaysWhereItIsSold) {
 // ---- Daily recharge
 
 TEST_F(RechargePagesJourney, ADayRechargedHasItsTierClaimedFromThePreview) {
-  server->RunCommand("pay 1");  // today's target is met
+  server->RunCommand("pay 21");  // $1.99: today's target of $1 is met
   ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<ItemsGainWindow>()); }));
   UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
   const auto page = OpenAt<DailyActivityWindow, DailyRechargeView>(kDailyRecharge);
@@ -152,11 +152,13 @@ TEST_F(RechargePagesJourney, TheDailyStripFollowsTheTiersDaysAndTodaysLineItsTar
   EXPECT_FALSE(page->data.rewardGrid->ItemUsed.back()->ActiveSelf());
   EXPECT_FLOAT_EQ(page->data.progress->FillAmount(), 2.f / 6);
   // Recharged past today's target but not yet counted: nothing is left to recharge.
-  EXPECT_EQ(page->data.contentText->Value(), "Recharged today: 130. Recharge 0 more to reach today's reward.");
+  EXPECT_EQ(page->data.contentText->Value(),
+            "Recharged today: $130 in whole dollars. Recharge $0 more to reach today's reward.");
 
-  page->ShowData(panel({{1, 0}, {2, 0}}, 2, 4));
+  page->ShowData(panel({{1, 0}, {2, 0}, {3, 0}}, 3, 4));
   EXPECT_EQ(page->data.progress->FillAmount(), 0);
-  EXPECT_EQ(page->data.contentText->Value(), "Recharged today: 4. Recharge 2 more to reach today's reward.");
+  EXPECT_EQ(page->data.contentText->Value(),
+            "Recharged today: $4 in whole dollars. Recharge $1 more to reach today's reward.");
   // A day without a tier: no rewards today and an empty line.
   page->ShowData(panel({{1, 0}}, 42, 0));
   EXPECT_EQ(page->data.itemGrid->ItemUsed.Count(), 0);
@@ -171,18 +173,18 @@ TEST_F(RechargePagesJourney, TheDailyStripFollowsTheTiersDaysAndTodaysLineItsTar
 // ---- The recharge ladder and the week's spending
 
 TEST_F(RechargePagesJourney, ALadderTierReachedIsClaimedAndMarkedWithoutAskingAgain) {
-  server->RunCommand("pay 1");
+  server->RunCommand("pay 21");  // $1.99
   CloseGains();
   const auto page = OpenAt<OpeningActivityWindow, TotalRechargeView>(kLadder);
   ASSERT_TRUE(page);
   ASSERT_EQ(page->gridCount->ItemUsed.Count(), 4);
   const auto tier = [&](int i) { return page->gridCount->ItemUsed[i]->Get<TotalRechargeListItem>(); };
-  EXPECT_EQ(tier(0)->data.titleText->Value(), "Recharge ¥6 in all");  // in the store's currency
-  EXPECT_EQ(tier(0)->data.progresText->Value(), "6/6");
+  EXPECT_EQ(tier(0)->data.titleText->Value(), "Recharge $1 in all");  // in the store's currency
+  EXPECT_EQ(tier(0)->data.progresText->Value(), "1/1");
   EXPECT_EQ(tier(0)->data.progressSliderImage->FillAmount(), 1);
   EXPECT_EQ(Look(tier(0)->data.btnState), "claim");
   EXPECT_EQ(Look(tier(0)->data.completeState), "reached");
-  EXPECT_EQ(tier(1)->data.progresText->Value(), "6/30");
+  EXPECT_EQ(tier(1)->data.progresText->Value(), "1.99/5");
   EXPECT_EQ(Look(tier(1)->data.btnState), "notYet");
   EXPECT_EQ(Look(tier(1)->data.completeState), "open");
   EXPECT_EQ(Look(page->timeSelect), "left");
@@ -217,7 +219,7 @@ TEST_F(RechargePagesJourney, ALadderTierReachedIsClaimedAndMarkedWithoutAskingAg
 TEST_F(RechargePagesJourney, TheLaddersCountTheirTimeFromThePanelsArrivalAndFillTheirBars) {
   auto& ladder = *GameDocument::Instance()->TotalRechargeManager;
   // No panel yet: a granted claim has nothing to mark and tells nobody.
-  server->RunCommand("pay 1");
+  server->RunCommand("pay 21");
   CloseGains();
   int told = 0;
   ladder.OnRewardChange.Add(kNoOwner, [&](const auto&) { ++told; });

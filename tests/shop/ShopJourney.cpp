@@ -71,7 +71,7 @@ TEST_F(ShopJourney, TheStoreSellsItsChannelsOffersOnceAndTheCountsFollowTheServe
   EXPECT_EQ(Shop().GetDisplayDataByType(RmbShopManager::TypeCountLimited, 0).size(), 1u);
 
   // A purchase that reaches the server refreshes the counts; the first-recharge tier moves on only when claimed.
-  server->RunCommand("pay 2");  // 30 paid
+  server->RunCommand("pay 2");  // $4.99 paid
   Frame(5);
   EXPECT_EQ(server->Received<CS_GetRmbShopInfo>().Count(), 1);
   EXPECT_EQ(Shop().GetItemBuyNum(2), 1);
@@ -80,7 +80,7 @@ TEST_F(ShopJourney, TheStoreSellsItsChannelsOffersOnceAndTheCountsFollowTheServe
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->RewardIndex, 1);
   const int64_t gold = server->CurrentPlayer().Count(10);
-  // Tiers of 6 and 30 are reached, the one of 98 is not; each is granted once, in order.
+  // Tiers of $0.99 and $4.99 are reached, the one of $15.99 is not; each is granted once, in order.
   for (const auto& [granted, tierAfter] : {std::pair{true, 2}, {true, 3}, {false, 3}}) {
     const auto claim = Await(Shop().GetFirstPayReward());
     ASSERT_TRUE(claim);
@@ -217,7 +217,7 @@ TEST_F(ShopJourney, APurchaseGoesThroughTheStoreAndAFailureIsNamed) {
   const std::optional<ProductInfo> price = RmbShopManager::GetProductInfoByConfigId(1);
   ASSERT_TRUE(price);
   EXPECT_EQ(price->ISOCode, "CNY");
-  EXPECT_EQ(price->LocalizedPriceString, "¥ 6.00");
+  EXPECT_EQ(price->LocalizedPriceString, "¥ 0.99");
 
   ExpectError("OnPurchaseFailed:FakeIAPStore!");
   RmbShopManager::StartPurchase(1);

@@ -387,11 +387,8 @@ TEST_F(MailWindowJourney, WritingToAnotherLord) {
   EXPECT_TRUE(server->Received<CS_MailSend>().empty());
 
   Type(page + "/to/receivers", "Ann;Nobody;");
-  Advance(2s);
   Type(page + "/subject/title", "<b>Grain</b>");
-  EXPECT_EQ(window->sendMailWindow->titleInput->Text(), "Grain");  // bold goes as it is typed, and says so
-  EXPECT_TRUE(Shows("Sizes, bold and italics cannot be written in a mail, so they were taken out."));
-  Advance(2s);
+  EXPECT_EQ(window->sendMailWindow->titleInput->Text(), "Grain");  // bold goes as it is typed
   Type(page + "/words/content", "Send word of the harvest.");
   Tap(page + "/footer/send");
   Frame(3);
@@ -401,34 +398,31 @@ TEST_F(MailWindowJourney, WritingToAnotherLord) {
   EXPECT_EQ(window->sendMailWindow->contentInput->Text(), "Send word of the harvest.");  // kept for another try
 }
 
-// Tags that the page takes out as they are typed say so at once, so that letters that vanish never read as a fault of
-// the keyboard; the colour key and the letters stay. The title counts its letters against its limit, which stops it.
-TEST_F(MailWindowJourney, WhatTheWritePageTakesOutOrStopsItSays) {
+// Tags go silently as they are typed, while the colour key and the letters stay; the title is sent at any length
+// the field takes, with no count of its own.
+TEST_F(MailWindowJourney, WhatTheWritePageTakesOutGoesSilently) {
   const auto window = OpenOnTab(0);
   ASSERT_TRUE(window);
   Tap("MailWindow/tabs/tab6");
   Frame(2);
   const std::string page = "MailWindow/page/write/page";
-  const std::string taken = "Sizes, bold and italics cannot be written in a mail, so they were taken out.";
-  EXPECT_EQ(TextOf(page + "/subject/count"), "0/40");
   Tap(page + "/words/content");
   for (const char letter : std::string_view("<b>x</b>[ff0000]y<size=40>z")) Type(std::string(1, letter));
   EXPECT_EQ(window->sendMailWindow->contentInput->Text(), "x[ff0000]yz");
-  EXPECT_TRUE(Shows(taken));
-  EXPECT_EQ(UICanvasRoot::Instance()->TipsMsg->Waiting(), 0);  // said once for the three tags
+  const Ref<TipsMsg> tips = UICanvasRoot::Instance()->TipsMsg;
+  EXPECT_FALSE(tips->IsRunning());
+  EXPECT_EQ(tips->Waiting(), 0);
+  EXPECT_FALSE(IsShown(page + "/subject/count"));
   Picture("SendMailWindowTakenOut");
-  Frame(120);
-  EXPECT_FALSE(Shows(taken));
-  Type(page + "/words/content", "Plain words");
-  EXPECT_FALSE(Shows(taken));  // nothing taken out, nothing said
 
-  Type(page + "/subject/title", "Grain");
-  EXPECT_EQ(TextOf(page + "/subject/count"), "5/40");
+  Type(page + "/to/receivers", "Ann");
   const std::string longTitle(45, 'a');
   Type(page + "/subject/title", longTitle);
   EXPECT_EQ(window->sendMailWindow->titleInput->Text(), longTitle.substr(0, 40));
-  EXPECT_EQ(TextOf(page + "/subject/count"), "40/40");
-  Picture("SendMailWindowLimits");
+  Tap(page + "/footer/send");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_MailSend>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_MailSend>().back()->Title, longTitle.substr(0, 40));
 }
 
 // A hero's or goods' name is added to the words as its plain name, once for each pick, and the panel stays open.
@@ -528,7 +522,8 @@ TEST_F(MailWindowJourney, AMailSharedToTheWorldOpensFromItsLink) {
 // The picker's third button shares with the guild too, as its second does.
 TEST_F(MailWindowJourney, TheThirdShareButtonPostsToTheGuild) {
   server->RunCommand("grant 10:500");
-  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(New<FlagData>(), "Oak Shield", "OAK", "")));
+  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(
+      New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.")));
   ASSERT_TRUE(OpenOnTab(kSystemTab));
   Tap(Reading() + "/buttons/share");
   Frame(2);
@@ -589,7 +584,8 @@ TEST_F(MailWindowJourney, AMessageIsAnsweredAndItsMarkupStaysText) {
 
 // A guild mate whom the chooser's guild tab offers is one whom the mail reaches.
 TEST_F(MailWindowJourney, AGuildMateFromTheChooserIsWrittenTo) {
-  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(New<FlagData>(), "Oak Shield", "OAK", "")));
+  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(
+      New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.")));
   ASSERT_TRUE(OpenOnTab(0));
   Tap("MailWindow/tabs/tab6");
   Frame(2);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "army/ArmyFormation.h"
+#include "army/DrillGroundManager.h"
+#include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/ResourcesShow.h"
@@ -23,6 +26,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Lookups.h"
 #include "ui/lists/EasyGrid.h"
+#include "ui/lists/ListView.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -165,6 +169,39 @@ TEST_F(EscortJourney, ACartIsChosenGuardedAndSentOnTheRoadAndComesHomeWithItsRew
   RunUntil([&] { return window->state == EscortWindow::kFree; }, 5s);  // arrival
   EXPECT_FALSE(window->ui.shadeObj->ActiveSelf());
   EXPECT_TRUE(window->ui.refreshHint2->ActiveSelf());
+}
+
+// The caravan's picker holds back an army whose hero has no soldiers and says why, as every picker does; the cart
+// keeps no army.
+TEST_F(EscortJourney, AnArmyWhoseHeroHasNoSoldiersIsHeldBackWithItsReason) {
+  IntoTheCity();
+  const Ref<EscortWindow> window = OpenCaravans();
+  ASSERT_TRUE(window);
+  Tap("EscortWindow/mainRoot/body/main/army/pick");
+  Frame(3);
+  const Ref<DrillGroundWindow> picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  Tap(picker->_formation->_toggleGroup->Find("team2"));
+  Frame(2);
+  // The hero list's first row, a hero at rest.
+  Ref<Node> hero;
+  for (const auto& child : picker->_genList->Root->Children()) {
+    if (!child->ActiveSelf() || !child->Get<DrillGroundListItem>()) continue;
+    if (!hero || child->AnchoredPosition().y > hero->AnchoredPosition().y) hero = child;
+  }
+  ASSERT_TRUE(hero);
+  Picture("EscortWindowPickerSecondArmy");
+  DragTo(hero->Find("icon"), picker->_grid->Find("slot2004"));
+  Frame(2);
+  const auto team = GameDocument::Instance()->DrillGroundManager->GetSelectTeam();
+  ASSERT_TRUE(team && team->IsNotEmpty());
+  ASSERT_FALSE(team->CheckIsReady());
+  Tap(picker->_confirmName->node->Parent());
+  Frame(3);
+  EXPECT_TRUE(Shows("Every hero needs soldiers before the army can march.")) << AllTexts();
+  Picture("EscortWindowPickerNoSoldiers");
+  EXPECT_TRUE(IsShown("DrillGroundWindow"));
+  EXPECT_EQ(window->curArmyId, 0);
 }
 
 TEST_F(EscortJourney, ANewOfferIsBoughtWithAWritOrRefusedWithATip) {

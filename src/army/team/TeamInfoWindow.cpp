@@ -71,9 +71,9 @@ const Vec3 kHintOffset{-0.55f, 0.6875f, 0};
 
 Ref<GameDocument> Document() { return GameDocument::Instance(); }
 
-TeamManager* Teams() {
+Ref<TeamManager> Teams() {
   const Ref<GameDocument> document = Document();
-  return document && document->TeamManager ? document->TeamManager.Get() : nullptr;
+  return document && document->TeamManager ? document->TeamManager : nullptr;
 }
 
 Ptr<PlayerData> OwnPlayer() {
@@ -166,7 +166,7 @@ Task<> TeamInfoGroupItem::Kick() {
   const Ptr<TeamListInfo> team = baseInfo;
   const Ptr<TeamUnitInfo> member = unitInfo;
   if (!co_await UIUtils::MsgWindowAskAwait(Format(ToLanguage(kAskKick), member->Name))) co_return;
-  TeamManager* teams = Teams();
+  const Ref<TeamManager> teams = Teams();
   if (!teams) co_return;
   co_await teams->KickTeam(team->TeamId, member->PlayerId, member->ArmyInfo ? member->ArmyInfo->TeamId : 0);
 }
@@ -227,7 +227,7 @@ bool TeamInfoWindow::IsArmyWorking() const {
 bool TeamInfoWindow::IsEnd() const { return teamData && teamData->BaseInfo && teamData->BaseInfo->TarDie == 1; }
 
 bool TeamInfoWindow::IsChatBtnCD() const {
-  TeamManager* teams = Teams();
+  const Ref<TeamManager> teams = Teams();
   return teamData && teams && teams->IsBtnInCD();
 }
 
@@ -259,7 +259,7 @@ void TeamInfoWindow::DoEnable() {
   data.createBtn->onClick.Add(this, &TeamInfoWindow::CreateTeam);
   data.quitBtn->onClick.Add(this, [this] { QuitTeam(); });
   data.effectDetailBtn->onClick.Add(this, &TeamInfoWindow::ShowEffectWindow);
-  if (TeamManager* teams = Teams()) {
+  if (const Ref<TeamManager> teams = Teams()) {
     teams->OnTeamChange.Add(this, &TeamInfoWindow::UpdateData);
     teams->OnQuit.Add(this, kOnQuit);
   }
@@ -271,7 +271,7 @@ void TeamInfoWindow::DoDisable() {
                                     data.armyBtn, data.joinBtn, data.createBtn, data.quitBtn, data.effectDetailBtn}) {
     if (button) button->onClick.RemoveAll(this);
   }
-  if (TeamManager* teams = Teams()) {
+  if (const Ref<TeamManager> teams = Teams()) {
     teams->OnTeamChange.Remove(this, &TeamInfoWindow::UpdateData);
     teams->OnQuit.Remove(this, kOnQuit);
   }
@@ -396,7 +396,7 @@ void TeamInfoWindow::BtnsState() {
 void TeamInfoWindow::SetBossKill() { data.killedObj->SetActive(IsEnd()); }
 
 void TeamInfoWindow::SetCountDown() {
-  TeamManager* teams = Teams();
+  const Ref<TeamManager> teams = Teams();
   if (!teamData || !teams || !teams->IsBtnInCD()) {
     data.countDownObj->SetActive(false);
     return;
@@ -415,7 +415,7 @@ bool TeamInfoWindow::StopWhileMarching() const {
 void TeamInfoWindow::CreateTeam() {
   DrillGroundWindow::OpenPicker({this,
                                  [this](int armyId) {
-                                   if (TeamManager* teams = Teams())
+                                   if (const Ref<TeamManager> teams = Teams())
                                      teams->CreateTeam(sceneType, sceneTypeSub, armyId, targetId, x, y, 0);
                                  }},
                                 std::string(kMarchLabel), true, true);
@@ -430,10 +430,10 @@ void TeamInfoWindow::JoinTeam() {
 
 // A refused join asks for the team again, whose record redraws the window.
 Task<> TeamInfoWindow::JoinWith(int armyId, Ptr<TeamListInfo> base) {
-  TeamManager* teams = Teams();
+  const Ref<TeamManager> teams = Teams();
   if (!teams) co_return;
   if (co_await teams->JoinTeam(armyId, base->PlayerId, base->ArmyId, base->TeamId)) co_return;
-  if ((teams = Teams())) co_await teams->GetTeamInfo(base->TeamId);
+  if (const Ref<TeamManager> again = Teams()) co_await again->GetTeamInfo(base->TeamId);
 }
 
 void TeamInfoWindow::SetTeam() {
@@ -442,7 +442,7 @@ void TeamInfoWindow::SetTeam() {
   if (!picker) return;
   picker->InitDefaultFight({this,
                             [this](int armyId) {
-                              TeamManager* teams = Teams();
+                              const Ref<TeamManager> teams = Teams();
                               if (!teams || !teamData) return;
                               const TeamListInfo& base = *teamData->BaseInfo;
                               if (HasTeam()) {
@@ -458,7 +458,7 @@ Task<> TeamInfoWindow::QuitTeam() {
   if (StopWhileMarching() || !teamData) co_return;
   if (teamData->Units.Count() <= kSmallTeam && !co_await UIUtils::MsgWindowAskAwait(ToLanguage(kAskQuit))) co_return;
   const Ptr<TeamUnitInfo> own = OwnEntry();
-  TeamManager* teams = Teams();
+  const Ref<TeamManager> teams = Teams();
   if (!own || !teams || !teamData) co_return;
   if (co_await teams->QuitTeam(teamData->BaseInfo->TeamId, own->ArmyInfo ? own->ArmyInfo->TeamId : 0)) FinishWindow();
 }
@@ -466,7 +466,7 @@ Task<> TeamInfoWindow::QuitTeam() {
 Task<> TeamInfoWindow::CancelTeam() {
   if (StopWhileMarching() || !teamData) co_return;
   if (!co_await UIUtils::MsgWindowAskAwait(ToLanguage(kAskDisband))) co_return;
-  TeamManager* teams = Teams();
+  const Ref<TeamManager> teams = Teams();
   if (!teams || !teamData) co_return;
   if (co_await teams->CancelTeam(teamData->BaseInfo->TeamId)) FinishWindow();
 }
@@ -479,7 +479,7 @@ Task<> TeamInfoWindow::StartFight() {
   }
   if (teamData->Units.Count() <= kSmallTeam && !co_await UIUtils::MsgWindowAskAwait(ToLanguage(kAskSmallTeam)))
     co_return;
-  TeamManager* teams = Teams();
+  const Ref<TeamManager> teams = Teams();
   if (!teams || !teamData) co_return;
   const Ptr<TeamListInfo> base = teamData->BaseInfo;
   if (!co_await teams->StartTeam(base->TeamId)) co_return;
@@ -496,7 +496,7 @@ void TeamInfoWindow::SetTeamPowerLimit() {
 }
 
 Task<> TeamInfoWindow::SetPowerToServer(int64_t limit) {
-  TeamManager* teams = Teams();
+  const Ref<TeamManager> teams = Teams();
   if (!teams || !teamData) co_return;
   if (!co_await teams->SetPower(teamData->BaseInfo->TeamId, limit)) co_return;
   UIManager::Instance().FinishWindow<TeamSettingWindow>();
@@ -510,7 +510,7 @@ Task<> TeamInfoWindow::SendToGang() {
     Tip(kGuildCoolDown);
     co_return;
   }
-  if (TeamManager* teams = Teams()) teams->SetTime();
+  if (const Ref<TeamManager> teams = Teams()) teams->SetTime();
   SetCountDown();
   co_await SendToChat(kGuildChannel);
 }

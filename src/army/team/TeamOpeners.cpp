@@ -11,15 +11,15 @@ namespace game::UIUtils {
 
 namespace {
 
-TeamManager* Teams() {
+Ref<TeamManager> Teams() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  return document && document->TeamManager ? document->TeamManager.Get() : nullptr;
+  return document && document->TeamManager ? document->TeamManager : nullptr;
 }
 
 }  // namespace
 
 Task<> OpenTeamWindow() {
-  TeamManager* teams = Teams();
+  const Ref<TeamManager> teams = Teams();
   if (!teams) co_return;
   const Ptr<SC_TeamListInfo> list = co_await teams->GetTeamList(0);
   if (!list) co_return;
@@ -41,7 +41,7 @@ void OpenTeamInfoWindow(int sceneType, int sceneTypeSub, Ptr<SC_BossInfo> boss) 
 }
 
 Task<> OpenTeamInfoWindow(int64_t teamId) {
-  TeamManager* teams = Teams();
+  const Ref<TeamManager> teams = Teams();
   if (!teams) co_return;
   const Ptr<SC_TeamInfo> reply = co_await teams->GetTeamInfo(teamId);
   if (!reply || !reply->TeamInfo) co_return;

@@ -40,9 +40,9 @@ constexpr int kAttackLook = 1;
 
 Ref<GameDocument> Document() { return GameDocument::Instance(); }
 
-TeamManager* Teams() {
+Ref<TeamManager> Teams() {
   const Ref<GameDocument> document = Document();
-  return document && document->TeamManager ? document->TeamManager.Get() : nullptr;
+  return document && document->TeamManager ? document->TeamManager : nullptr;
 }
 
 int64_t OwnId() {
@@ -165,7 +165,7 @@ Task<> TeamListItem::ActionBtn() {
 }
 
 Task<> TeamListItem::CancelBtn() {
-  TeamManager* teams = Teams();
+  const Ref<TeamManager> teams = Teams();
   if (!teams || !teamData) co_return;
   if (co_await teams->CancelTeam(teamData->TeamId)) UIUtils::SimpleTips(ToLanguage(kDisbanded), 0.6f, 1.2f);
 }
@@ -190,14 +190,14 @@ void TeamWindow::DoEnable() {
   WindowBase::DoEnable();
   updateState = UpdateState::None;
   if (data.toggleGroup) data.toggleGroup->OnSelect = {this, [this](std::string index) { ToggleGroup(index); }};
-  if (TeamManager* teams = Teams()) teams->OnListChange.Add(this, &TeamWindow::UpdateTeamList);
+  if (const Ref<TeamManager> teams = Teams()) teams->OnListChange.Add(this, &TeamWindow::UpdateTeamList);
 }
 
 void TeamWindow::DoDisable() {
   WindowBase::DoDisable();
   updateState = UpdateState::WaitStart;
   if (data.toggleGroup) data.toggleGroup->OnSelect = {};
-  if (TeamManager* teams = Teams()) teams->OnListChange.Remove(this, &TeamWindow::UpdateTeamList);
+  if (const Ref<TeamManager> teams = Teams()) teams->OnListChange.Remove(this, &TeamWindow::UpdateTeamList);
 }
 
 void TeamWindow::DoReactive() {
@@ -219,7 +219,7 @@ void TeamWindow::StartUpdate() { updateState = UpdateState::WaitStart; }
 
 Task<> TeamWindow::UpdateLists() {
   if (updateState == UpdateState::Updating) co_return;
-  TeamManager* teams = Teams();
+  const Ref<TeamManager> teams = Teams();
   if (!teams) co_return;
   updateState = UpdateState::Updating;
   co_await teams->GetTeamList(0);

@@ -479,7 +479,7 @@ Task<> DrillGroundWindow::HandOver(Ptr<ArmyFormation> team, Callback<void(int)> 
 }
 
 Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {
-  auto& army = Army();
+  const Ref<DrillGroundManager> army = GameDocument::Instance()->DrillGroundManager;
   const auto root = UICanvasRoot::Instance();
   if (root && root->WaitingView) root->WaitingView->Set(WaitingView::WaitType::Buzhen, true, ToLanguage(kMustering));
   // The mask goes however this ends: done, failed on bad data, or dropped with the window.
@@ -488,9 +488,9 @@ Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {
   selfWindow->SetActive(true);
   ShowOwnPanels(true);
   _formation->isActualPower = true;
-  army.teamMode = mode;
-  army.CurTeamIndex = data.showArmyId;
-  army.InitSoldiers(data.mirrorData);
+  army->teamMode = mode;
+  army->CurTeamIndex = data.showArmyId;
+  army->InitSoldiers(data.mirrorData);
   confirmed_ = false;
   _title->SetText(data.title);
   _confirmName->SetText(data.confirmName.empty() ? ToLanguage(kConfirm) : data.confirmName);
@@ -498,21 +498,21 @@ Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {
   if (data.teamType == TeamType::Regular) {
     _formation->ShowToggle();
     _onekeyOperation->SetActive(true);
-    _formation->RefreshLockState(army.AttackArmyNum);
+    _formation->RefreshLockState(army->AttackArmyNum);
   } else if (data.teamType == TeamType::Temp) {
     _formation->HideToggle();
     _onekeyOperation->SetActive(false);
-    army.SetTempTeams({data.team});
+    army->SetTempTeams({data.team});
   }
-  army.SetUseTeamType(data.teamType);
-  army.UpdatePoint();
+  army->SetUseTeamType(data.teamType);
+  army->UpdatePoint();
   calldata = std::move(data);
   // The list fills the band that the layout gives it.
   Layout::RebuildNow(node);
   InitHeros();
   _formation->InitEffect();
   InitGenList();
-  _formation->SetFormationTag(army.CurTeamIndex);
+  _formation->SetFormationTag(army->CurTeamIndex);
   co_await LoadFormationScene();
 }
 
@@ -730,10 +730,6 @@ void DrillGroundWindow::OneKeyDissolve() {
 Task<> DrillGroundWindow::OneKeySupply() {
   const auto team = Army().GetSelectTeam();
   if (!team) co_return;
-  if (IsAway()) {
-    Tip(kArmyAway);
-    co_return;
-  }
   // The supply's reply must not be taken for the save's: it is asked for once the save has been answered.
   if (team->CheckFormationChange() && !co_await Army().Send_SaveFormationConfig(team)) co_return;
   if (!co_await Army().Send_OneKeySupply(team->GetTeamId())) co_return;

@@ -51,9 +51,8 @@ void PlayerLevelBar::ShowPosition(float position, const PlayerManager::PlayerLev
   const float passed = std::min(std::floor(position), static_cast<float>(output.EndLevel - output.StartLevel));
   const int32_t level = output.StartLevel + static_cast<int32_t>(passed);
   CurrentExpBar->node->SetActive(passed == 0);
-  // The labels name the level the bar stands in and the one it fills toward, so that the panel never reads as a level
-  // the lord has left behind, or one he cannot reach: only the last level ends full.
-  StartLevelText->SetText(Format(LanguageManager::ToLanguage(kLevel), level));
+  // The start label keeps the level the battle began at; this one names the level being filled toward, and none once
+  // the last level ends full, since no level lies beyond it.
   const bool last = level == output.EndLevel && output.EndPercent >= 1.0f;
   DynamicLevelText->SetText(last ? std::string() : Format(LanguageManager::ToLanguage(kLevel), level + 1));
   DynamicExpBar->SetPercent(position - passed);

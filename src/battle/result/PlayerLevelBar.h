@@ -25,8 +25,8 @@ class PlayerLevelBar : public Component {
   float SecSpeed = 1;
 
   void Init(int32_t addExp, const PlayerManager::PlayerLevelCalculationOutput& output);
-  /// Fills from the start level's share to the end level's, a fixed step a frame; the labels name the level the bar
-  /// stands in and the level it fills toward.
+  /// Fills from the start level's share to the end level's, a fixed step a frame; the level text names the level
+  /// being filled toward.
   Task<> Show(int32_t addExp, PlayerManager::PlayerLevelCalculationOutput output);
 
  private:

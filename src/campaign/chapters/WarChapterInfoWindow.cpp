@@ -60,9 +60,9 @@ constexpr float kStageDepth = 20;
 
 Ref<GameDocument> Document() { return GameDocument::Instance(); }
 
-GodsWarManager* War() {
+Ref<GodsWarManager> War() {
   const Ref<GameDocument> document = Document();
-  return document && document->GodsWarManager ? &*document->GodsWarManager : nullptr;
+  return document && document->GodsWarManager ? document->GodsWarManager : nullptr;
 }
 
 int32_t OwnLevel() {
@@ -93,7 +93,7 @@ void WarChapterInfoWindow::OnDestroy() {
 
 void WarChapterInfoWindow::DoEnable() {
   WindowBase::DoEnable();
-  if (GodsWarManager* war = War()) war->OnChapterChange.Add(this, &WarChapterInfoWindow::OnChapterChange);
+  if (const Ref<GodsWarManager> war = War()) war->OnChapterChange.Add(this, &WarChapterInfoWindow::OnChapterChange);
   if (const Ref<GameDocument> document = Document(); document && document->PlayerManager) {
     document->PlayerManager->playerDataEvent.Add(this, &WarChapterInfoWindow::RefreshBtnState);
   }
@@ -103,7 +103,7 @@ void WarChapterInfoWindow::DoEnable() {
 
 void WarChapterInfoWindow::DoDisable() {
   WindowBase::DoDisable();
-  if (GodsWarManager* war = War()) war->OnChapterChange.Remove(this, &WarChapterInfoWindow::OnChapterChange);
+  if (const Ref<GodsWarManager> war = War()) war->OnChapterChange.Remove(this, &WarChapterInfoWindow::OnChapterChange);
   if (const Ref<GameDocument> document = Document(); document && document->PlayerManager) {
     document->PlayerManager->playerDataEvent.Remove(this, &WarChapterInfoWindow::RefreshBtnState);
   }
@@ -153,7 +153,7 @@ void WarChapterInfoWindow::RefreshBtnState(Ptr<PlayerData> /*playerData*/) {
 void WarChapterInfoWindow::Load() {
   define = ToGodsWarDefine(chapterId);
   cost = define ? ParsePair(define->Consume) : IntPair{};
-  GodsWarManager* war = War();
+  const Ref<GodsWarManager> war = War();
   serverData = war ? war->GetChapter(chapterId) : nullptr;
 }
 
@@ -296,7 +296,7 @@ Task<> WarChapterInfoWindow::ArmySubmit(Ptr<ArmyFormation> team) {
     Tip(kNoArmy);
     co_return;
   }
-  GodsWarManager* war = War();
+  const Ref<GodsWarManager> war = War();
   if (!war || !define) co_return;
   if (!co_await war->JoinMap(chapterId, std::move(teams))) {
     Tip(kJoinFailed);
@@ -312,7 +312,7 @@ Task<> WarChapterInfoWindow::QuickFight() {
     Tip(kNoAttempts);
     co_return;
   }
-  GodsWarManager* war = War();
+  const Ref<GodsWarManager> war = War();
   if (!war) co_return;
   const Ptr<SC_GodsWarClear> reply = co_await war->ClearChapter(chapterId, 1);
   if (!reply) co_return;
@@ -340,7 +340,7 @@ void WarChapterInfoWindow::BuyTimes() {
 }
 
 Task<bool> WarChapterInfoWindow::BuyTimesWithCount(int count) {
-  GodsWarManager* war = War();
+  const Ref<GodsWarManager> war = War();
   if (!war || !define) co_return false;
   co_return co_await war->BuyTimes(define->Id, count);
 }

@@ -54,16 +54,16 @@ constexpr std::string_view kCampItem = "WarChapterCampItem";
 constexpr int32_t kDefaultAttempts = 3;
 constexpr int kUnlockedLook = 1, kLockedLook = 2;
 
-GodsWarManager* War() {
+Ref<GodsWarManager> War() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  return document && document->GodsWarManager ? &*document->GodsWarManager : nullptr;
+  return document && document->GodsWarManager ? document->GodsWarManager : nullptr;
 }
 
 Ref<Sprite> UISprite(std::string_view name) { return AC_UI::GetAssetFromUI<Sprite>(name); }
 
 // What an entry spends: the cost item of the current instance, else of the campaign's first one.
 int32_t EntryCostItem() {
-  GodsWarManager* war = War();
+  const Ref<GodsWarManager> war = War();
   Maybe<const GodsWarDefine> row = war ? ToGodsWarDefine(war->CurrentChapterId()) : Maybe<const GodsWarDefine>{};
   if (!row) {
     const auto chapters = GodsWarChapterDic();
@@ -84,7 +84,7 @@ int32_t EntryCostItem() {
 void WarChapterWindow::DynamicCall(const List<std::string>& param) {
   WindowBase::DynamicCall(param);
   const int32_t id = param.empty() ? 0 : TryParseInt(param[0]).value_or(0);
-  GodsWarManager* war = War();
+  const Ref<GodsWarManager> war = War();
   if (!war) return;
   if (!param.empty()) war->ShowChapterHand = true;
   war->UpdateCurrentChapterId(id);
@@ -119,7 +119,7 @@ void WarChapterWindow::ShowEnergy() {
 }
 
 Task<> WarChapterWindow::Show(bool /*GoNewChapter*/) {
-  GodsWarManager* war = War();
+  const Ref<GodsWarManager> war = War();
   if (!war) co_return;
   if (!co_await war->QuestChapterProgress()) co_return;
   ShowData();
@@ -145,7 +145,7 @@ void WarChapterWindow::ShowData() {
 }
 
 void WarChapterWindow::InitData() {
-  GodsWarManager* war = War();
+  const Ref<GodsWarManager> war = War();
   if (!war) return;
   const Maybe<const GodsWarDefine> row = ToGodsWarDefine(war->CurrentChapterId());
   const int32_t chapter = row ? std::max(1, row->Chapter) : 1;
@@ -158,7 +158,7 @@ void WarChapterWindow::InitData() {
 
 Task<> WarChapterWindow::SetHandPointShow(Ref<WarChapterItem> item) {
   co_await NextFrame(this);
-  GodsWarManager* war = War();
+  const Ref<GodsWarManager> war = War();
   if (!item || !war) co_return;
   for (const Ref<WarChapterCampItem>& camp : item->CampItems()) {
     if (!camp->define || camp->define->Id != war->CurrentChapterId()) continue;
@@ -176,7 +176,7 @@ Ref<WarChapterCampItem> WarChapterWindow::GetCurrentItem() const {
   for (const auto& [number, item] : items) {
     if (item && item->data.toggle && item->data.toggle->IsOn()) open = item;
   }
-  GodsWarManager* war = War();
+  const Ref<GodsWarManager> war = War();
   if (!open || !war) return {};
   Ref<WarChapterCampItem> first;
   for (const Ref<WarChapterCampItem>& camp : open->CampItems()) {
@@ -216,7 +216,7 @@ void WarChapterItem::ShowData(List<Maybe<const GodsWarDefine>> rows, int32_t cha
 
 void WarChapterItem::SetData() {
   SetGrid();
-  GodsWarManager* war = War();
+  const Ref<GodsWarManager> war = War();
   isActive = chapterId == 1 || (war && war->IsChapterUnLocked(chapters));
   SetLock(!isActive);
 }
@@ -293,7 +293,7 @@ void WarChapterCampItem::InitData() {
   if (const Ref<Sprite> icon = UISprite(define->Icon)) data.icon->SetSprite(icon);
   data.name->SetText(ToLanguage(TextId{define->NameId}));
   node->SetAnchoredPosition(Vec2(static_cast<float>(define->X), static_cast<float>(define->Y)));
-  GodsWarManager* war = War();
+  const Ref<GodsWarManager> war = War();
   const Ptr<GodsWarJindu> progress = war ? war->GetChapter(define->Id) : nullptr;
   const bool unlocked = war && war->IsChapterUnLocked(define->NeedId);
   data.lockGroup->Show(unlocked ? kUnlockedLook : kLockedLook);
@@ -318,7 +318,7 @@ void WarChapterCampItem::SetGray(bool grey) {
 }
 
 void WarChapterCampItem::OnClick() {
-  GodsWarManager* war = War();
+  const Ref<GodsWarManager> war = War();
   if (!war || !define) return;
   war->SetCurrentChapterId(define->Id);
   const int32_t id = define->Id;

@@ -42,10 +42,7 @@ int Percent(const AdditiveDefine& row) { return row.Format != 0 ? row.Value / ro
 
 std::string Green(std::string_view text) { return ColorUtils::withColor(text, ColorUtils::GREEN); }
 
-// A bonus reads as its row writes it wherever it is shown; a row without a form of its own reads as a bare percentage.
-std::string PercentText(const AdditiveDefine& row) {
-  return Green(Format(row.ValueFormat.empty() ? std::string{"{0}%"} : row.ValueFormat, Percent(row)));
-}
+std::string PercentText(const AdditiveDefine& row) { return Green(Format("{0}%", Percent(row))); }
 
 // The first source of an item that leads somewhere.
 std::optional<std::string> FirstJump(const ItemDefine& item) {

@@ -218,12 +218,14 @@ void PrayView::ShowData(const Ptr<SC_PrayInfo>& info) {
   if (!greeting_) GreetFirstVisit();
 }
 
+// A session that ends while the welcome is up takes its guide with it, and the welcome reports nothing: the next
+// session's first visit is welcomed anew.
 Task<> PrayView::GreetFirstVisit() {
-  GuideManager& guide = *GameDocument::Instance()->GuideManager;
-  if (guide.CompleteEvent(kFirstVisitEvent)) co_return;
+  const Ref<GuideManager> guide = GameDocument::Instance()->GuideManager;
+  if (guide->CompleteEvent(kFirstVisitEvent)) co_return;
   greeting_ = true;
   co_await UIUtils::ShowDialog(kGreetingDialog, 0);
-  co_await guide.EventGuide(kFirstVisitEvent);
+  if (guide) co_await guide->EventGuide(kFirstVisitEvent);
   greeting_ = false;
 }
 

@@ -476,13 +476,13 @@ void QuestsRandomView::UpdateCountData() {
 }
 
 Task<> QuestsRandomView::RefreshBtn() {
-  const QuestsManager& quests = Quests();
-  const auto shown = quests.AnalysisQuests(QuestsType::Random);
+  const Ref<QuestsManager> quests = GameDocument::Instance()->QuestsManager;
+  const auto shown = quests->AnalysisQuests(QuestsType::Random);
   const bool claimable =
       std::ranges::any_of(shown, [](const Ptr<QuestsData>& q) { return Is(*q, QuestsState::Finished); });
   const std::string prefix = claimable ? ToLanguage(kUnclaimedFirst) : std::string();
-  const std::string question = quests.refreshGold < 1 ? FormatText(kAskRefreshFree, prefix, quests.refreshCount)
-                                                      : FormatText(kAskRefreshGold, prefix, quests.refreshGold);
+  const std::string question = quests->refreshGold < 1 ? FormatText(kAskRefreshFree, prefix, quests->refreshCount)
+                                                       : FormatText(kAskRefreshGold, prefix, quests->refreshGold);
   const Ref<MsgWindow> box = co_await UIUtils::MsgWindowAsk(question,
                                                             Action(this,
                                                                    [this] {

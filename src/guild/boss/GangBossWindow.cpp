@@ -193,8 +193,7 @@ void GangBossModelView::RightSelect() { ShowSelect(currentIndex + 1, false); }
 std::string GangBossSelectPanel::Conditions(int32_t guildLevel, int32_t needLevel, int32_t fortressLevel) {
   std::string text;
   if (fortressLevel < 1) text = ToLanguage(kNeedFortress);
-  // The unmet conditions stand one after another, a ";" between two; a single one ends with no mark of its own.
-  if (guildLevel < needLevel) text = FormatText(kNeedLevel, needLevel) + (text.empty() ? "" : ";") + text;
+  if (guildLevel < needLevel) text = FormatText(kNeedLevel, needLevel) + ";" + text;
   return text;
 }
 

@@ -154,9 +154,9 @@ void GangEscortArmyItem::SetData(const std::any& entry) {
 
 // ---- The window
 
-EscortManager* GangEscortWindow::Manager() {
+Ref<EscortManager> GangEscortWindow::Manager() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  return document ? document->EscortManager.Get() : nullptr;
+  return document ? document->EscortManager : nullptr;
 }
 
 void GangEscortWindow::DoEnable() {
@@ -190,7 +190,7 @@ Task<> GangEscortWindow::Init(int index) {
   createCar->SetActive(row && row->BuyEscort == 1);
   SetStatue(PlayerState::Idle);
   ApplyArmy(curArmyId);
-  EscortManager* manager = Manager();
+  const Ref<EscortManager> manager = Manager();
   if (!manager) co_return;
   const bool loaded = co_await manager->Send_RequestGangData();
   if (!node) co_return;
@@ -216,7 +216,7 @@ void GangEscortWindow::RefreshCars(List<Ptr<GangCar>> cars, int index, int64_t c
   SelectEntry(index);
   if (initIndex != 0) SelectEntry(initIndex);
   if (armyId != curArmyId) ChangeArmy(armyId);
-  if (EscortManager* manager = Manager()) manager->isLeader = role == kLeaderRole;
+  if (const Ref<EscortManager> manager = Manager()) manager->isLeader = role == kLeaderRole;
   SetStatue(ready == kReadyMark ? PlayerState::Ready : carId != 0 ? PlayerState::Join : PlayerState::Idle);
 }
 
@@ -236,7 +236,7 @@ void GangEscortWindow::RefreshUI(const Ptr<GangCar>& car) {
     inCar = true;
   }
   // The member entries read the leadership, so it is set before they are drawn.
-  if (EscortManager* manager = Manager()) manager->isLeader = leads;
+  if (const Ref<EscortManager> manager = Manager()) manager->isLeader = leads;
   playerList->UpdateList(car->Member);
   SetStatue(ready == kReadyMark ? PlayerState::Ready : inCar ? PlayerState::Join : PlayerState::Idle);
 }
@@ -284,7 +284,7 @@ void GangEscortWindow::SetStatue(PlayerState value) {
 
 Task<> GangEscortWindow::ChangeArmy(int32_t armyId) {
   if (state != PlayerState::Idle) {
-    EscortManager* manager = Manager();
+    const Ref<EscortManager> manager = Manager();
     if (!manager) co_return;
     const bool changed = co_await manager->Send_ChangeGangCarArmy(armyId);
     if (!changed || !node) co_return;
@@ -324,7 +324,7 @@ void GangEscortWindow::SelectEntry(int index) {
 
 Task<> GangEscortWindow::RequestCarData() {
   if (carsData.empty()) co_return;
-  if (EscortManager* manager = Manager()) co_await manager->Send_RequestGangCar(curCarId);
+  if (const Ref<EscortManager> manager = Manager()) co_await manager->Send_RequestGangCar(curCarId);
 }
 
 void GangEscortWindow::OnClick_SelectCar(int64_t carId) {
@@ -338,7 +338,7 @@ Task<> GangEscortWindow::CarateCar() {
   const List<std::string> cost = Split(TableLoader::GlobalConfig().MakeGangCarConsume, ':');
   const std::string count = cost.Count() > 1 ? cost[1] : std::string();
   if (!co_await UIUtils::MsgWindowAskAwait(Format(ToLanguage(kCreateAsk), count))) co_return;
-  if (EscortManager* manager = Manager()) co_await manager->Send_CreateCar();
+  if (const Ref<EscortManager> manager = Manager()) co_await manager->Send_CreateCar();
 }
 
 void GangEscortWindow::OnClick_OpenSelecteArmy() {
@@ -350,7 +350,7 @@ void GangEscortWindow::OnClick_OpenSelecteArmy() {
 void GangEscortWindow::OnClick_JoinCar() { JoinGangCar(); }
 
 Task<> GangEscortWindow::JoinGangCar() {
-  EscortManager* manager = Manager();
+  const Ref<EscortManager> manager = Manager();
   if (!manager) co_return;
   co_await manager->Send_SelectGangCar(curCarId, state == PlayerState::Join ? 0 : curArmyId);
 }
@@ -358,7 +358,7 @@ Task<> GangEscortWindow::JoinGangCar() {
 void GangEscortWindow::OnClick_StartEscort() { StartOrReady(); }
 
 Task<> GangEscortWindow::StartOrReady() {
-  if (EscortManager* manager = Manager()) co_await manager->Send_StartGangCar();
+  if (const Ref<EscortManager> manager = Manager()) co_await manager->Send_StartGangCar();
 }
 
 void GangEscortWindow::OnClick_StartMass() { ShareToChat(); }

@@ -153,7 +153,7 @@ class GangEscortWindow : public WindowBase {
   void ApplyArmy(int32_t armyId);
   void SelectEntry(int index);
 
-  static EscortManager* Manager();
+  static Ref<EscortManager> Manager();
 };
 
 }  // namespace game

@@ -37,7 +37,7 @@ namespace game {
 
 COMPONENT(GangScienceListItem, BaseListViewItem,
           FIELDS(icon, name, lv, curDec, nextDec, con, time, nextObj, select, normalBtn, goldBtn, normalDonate,
-                 goldDonate, researchBtn, normalCostIcon, normalCost, goldCostIcon, goldCost));
+                 goldDonate, researchBtn));
 COMPONENT(GangScienceListView, GuildListView);
 COMPONENT(GangScienceWindow, WindowBase, FIELDS(donateCount, closeBtn, toggleGroup, view, toggles, lockObjs));
 
@@ -68,18 +68,6 @@ std::string ItemName(int32_t id) {
 
 IntPair PairAt(const Ptr<List<IntPair>>& pairs, int index) {
   return pairs && index < pairs->Count() ? (*pairs)[index] : IntPair{};
-}
-
-// A donation's price, the first pair of its cell, and its two rewards, the first two of theirs.
-struct Donation {
-  IntPair price, first, second;
-};
-
-Donation DonationOf(const GangScienceDefine& row, int32_t type) {
-  const bool gold = type == kGoldDonation;
-  const Ptr<List<IntPair>> cost = ParseExcelStringTool::GetIntVec2(gold ? row.Donate2 : row.Donate, ',', ':');
-  const Ptr<List<IntPair>> awards = ParseExcelStringTool::GetIntVec2(gold ? row.Award2 : row.Award, ',', ':');
-  return {PairAt(cost, 0), PairAt(awards, 0), PairAt(awards, 1)};
 }
 
 int Seconds(int64_t milliseconds) {
@@ -150,8 +138,6 @@ void GangScienceListItem::InitData() {
     const int state = Guild().scienceDonateCur < Guild().scienceDonateMax ? kUsable : kUsedUp;
     normalBtn->Show(state);
     goldBtn->Show(state);
-    ShowPrice(kNormalDonation, normalCostIcon, normalCost);
-    ShowPrice(kGoldDonation, goldCostIcon, goldCost);
     return;
   }
   select->Show(kResearch);
@@ -173,17 +159,16 @@ void GangScienceListItem::OnUpdate() {
 void GangScienceListItem::NormalDonateBtn() { AskDonate(kNormalDonation); }
 void GangScienceListItem::GoldDonateBtn() { AskDonate(kGoldDonation); }
 
-void GangScienceListItem::ShowPrice(int32_t type, const Ref<Image>& costIcon, const Ref<Text>& cost) const {
-  const IntPair price = DonationOf(*scienceDef, type).price;
-  costIcon->SetSprite(UIUtils::GetItemIconByConfigID(price.x));
-  cost->SetText(Format("{0}", price.y));
-}
-
 Task<> GangScienceListItem::AskDonate(int32_t type) {
   if (!scienceDef) co_return;
-  const auto [price, first, second] = DonationOf(*scienceDef, type);
-  const std::string ask = Format(ToLanguage(type == kGoldDonation ? kGoldDonateAsk : kDonateAsk), price.y,
-                                 ItemName(price.x), ItemName(first.x), first.y, ItemName(second.x), second.y);
+  const bool gold = type == kGoldDonation;
+  const Ptr<List<IntPair>> cost =
+      ParseExcelStringTool::GetIntVec2(gold ? scienceDef->Donate2 : scienceDef->Donate, ',', ':');
+  const Ptr<List<IntPair>> awards =
+      ParseExcelStringTool::GetIntVec2(gold ? scienceDef->Award2 : scienceDef->Award, ',', ':');
+  const IntPair price = PairAt(cost, 0), first = PairAt(awards, 0), second = PairAt(awards, 1);
+  const std::string ask = Format(ToLanguage(gold ? kGoldDonateAsk : kDonateAsk), price.y, ItemName(price.x),
+                                 ItemName(first.x), first.y, ItemName(second.x), second.y);
   const int32_t id = scienceDef->Id;
   const Ref<MsgWindow> box = co_await UIUtils::MsgWindowAsk(ask, {this, [id, type] { Guild().Donate(id, type); }}, {});
   if (box) box->SetConfirmButtonLabel(ToLanguage(kDonateConfirm));

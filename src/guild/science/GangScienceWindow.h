@@ -41,9 +41,6 @@ class GangScienceListItem : public BaseListViewItem {
   Ref<Node> nextObj;
   Ref<UISelectGroup> select, normalBtn, goldBtn;
   Ref<Button> normalDonate, goldDonate, researchBtn;
-  /// What each donation takes, on its button.
-  Ref<Image> normalCostIcon, goldCostIcon;
-  Ref<Text> normalCost, goldCost;
 
   void ShowData(Maybe<const GangScienceDefine> row, int index);
   void InitData();
@@ -60,7 +57,6 @@ class GangScienceListItem : public BaseListViewItem {
   void OnUpdate() override;
 
  private:
-  void ShowPrice(int32_t type, const Ref<Image>& costIcon, const Ref<Text>& cost) const;
   Task<> AskDonate(int32_t type);
   Task<> AskResearch();
 };

@@ -337,7 +337,7 @@ void RoleCardWindow::DynamicCall(const List<std::string>& param) {
 void RoleCardWindow::Show() { Open(); }
 
 Task<> RoleCardWindow::Open() {
-  const auto& record = GameDocument::Instance()->PlayerManager->mPlayerData;
+  const Ptr<PlayerData> record = GameDocument::Instance()->PlayerManager->mPlayerData;
   if (!record || record->TiggerVisitState != kSlotRollOver) {
     FinishWindow();
     if (const auto roll = UIManager::Instance().OpenWindowReturnWin<RollTigerWindow>(kPopUp)) roll->Show(false);

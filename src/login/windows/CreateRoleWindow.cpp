@@ -112,14 +112,10 @@ void CreateRoleWindow::RandomBtn() {
       LoginManager::GetRandomName(sex, static_cast<int>(LanguageManager::CurLanguageType())));
 }
 
-// Each keystroke past the rule, or the start tapped after it, would tell it again, one tip stacked on the other over
-// the field: it is told once while its tip is up.
+// Each keystroke past the rule would tell it again, one tip stacked on the other over the field: it is told once
+// while its tip is up.
 void CreateRoleWindow::InputFiledChange(std::string str) {
   if (str.empty() || IsStrEnable(str)) return;
-  TellTheRule();
-}
-
-void CreateRoleWindow::TellTheRule() {
   const double now = Time::RealNow();
   if (now - ruleToldAt_ < UIUtils::TipsShowTime + UIUtils::TipsFadeTime) return;
   ruleToldAt_ = now;
@@ -129,7 +125,7 @@ void CreateRoleWindow::TellTheRule() {
 void CreateRoleWindow::StartBtn() {
   const std::string name = transformData.nameInput->Text();
   if (name.empty()) return LoginTips::Show(LanguageManager::ToLanguage(kNameEmpty));
-  if (!IsStrEnable(name)) return TellTheRule();
+  if (!IsStrEnable(name)) return LoginTips::Show(LanguageManager::ToLanguage(kNameInvalid));
   GameDocument::Instance()->LoginManager->CreateRole(
       name, avator, {this, [](const Ptr<SC_CreateRole>&) { UIUtils::GameEvent("app_role"); }});
 }

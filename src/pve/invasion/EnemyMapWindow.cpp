@@ -92,9 +92,9 @@ constexpr float kRevealDistance = 300;
 
 int64_t ServerNow() { return ServerConnector::GameSvrTime().ClientTimeMillisecond(); }
 
-ForeignMnager* Manager() {
+Ref<ForeignMnager> Manager() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  return document && document->ForeignMnager ? document->ForeignMnager.Get() : nullptr;
+  return document && document->ForeignMnager ? document->ForeignMnager : nullptr;
 }
 
 float Truncate3(float value) { return std::trunc(value * 1000) / 1000; }
@@ -136,16 +136,16 @@ void EnemySoldEffect::OnDestroy() {
 void ForeignRound::OnCreate() { instance = this; }
 
 void ForeignRound::OnFirstFrame() {
-  if (ForeignMnager* manager = Manager()) manager->OnStopTimeChange.Add(this, &ForeignRound::OnTimeChange);
+  if (const Ref<ForeignMnager> manager = Manager()) manager->OnStopTimeChange.Add(this, &ForeignRound::OnTimeChange);
   OnTimeChange();
 }
 
 void ForeignRound::OnDestroy() {
-  if (ForeignMnager* manager = Manager()) manager->OnStopTimeChange.Remove(this, &ForeignRound::OnTimeChange);
+  if (const Ref<ForeignMnager> manager = Manager()) manager->OnStopTimeChange.Remove(this, &ForeignRound::OnTimeChange);
 }
 
 bool ForeignRound::CanMove() {
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   return !manager || !manager->stopTime || manager->stopTime->Time - ServerNow() < 1;
 }
 
@@ -161,7 +161,7 @@ void ForeignRound::SetText(int64_t remain) {
                                                      text->SetText(FormatText(kRegrouping, left / 1000));
                                                      if (left > 0) return;
                                                      TextObj->SetActive(!CanMove());
-                                                     if (ForeignMnager* manager = Manager())
+                                                     if (const Ref<ForeignMnager> manager = Manager())
                                                        manager->stopTime = nullptr;
                                                    }});
 }
@@ -353,13 +353,13 @@ void EnemyCityItem::UpdatePoint(Ptr<EnemyLandData> landInfo) {
 }
 
 void EnemyCityItem::SetItemType() {
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   if (!manager || !landData) return;
   data.selectGroup->Show(1 << static_cast<int>(manager->GetType(*landData)));
 }
 
 void EnemyCityItem::SetName() {
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   const Ref<GameDocument> document = GameDocument::Instance();
   if (manager && LandId() == manager->currentLandID && document && document->PlayerManager &&
       document->PlayerManager->mPlayerData) {
@@ -547,17 +547,17 @@ void EnemyRecordView::OnDestroy() {
 }
 
 void EnemyRecordView::OnEnable() {
-  if (ForeignMnager* manager = Manager()) manager->OnRecordChange.Add(this, &EnemyRecordView::UpdateList);
+  if (const Ref<ForeignMnager> manager = Manager()) manager->OnRecordChange.Add(this, &EnemyRecordView::UpdateList);
 }
 
 void EnemyRecordView::OnDisable() {
-  if (ForeignMnager* manager = Manager()) manager->OnRecordChange.Remove(this, &EnemyRecordView::UpdateList);
+  if (const Ref<ForeignMnager> manager = Manager()) manager->OnRecordChange.Remove(this, &EnemyRecordView::UpdateList);
 }
 
 void EnemyRecordView::Show() { UpdateList(); }
 
 void EnemyRecordView::UpdateList() {
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   const List<Ptr<ForeignRecordData>> entries = manager ? manager->records : List<Ptr<ForeignRecordData>>{};
   data.listView->SetCount(static_cast<int>(entries.size()),
                           {this, [entries](Ref<UIGridItemBase> cell, int i) {
@@ -598,7 +598,7 @@ void EnemyMapWindow::OnDestroy() {
 void EnemyMapWindow::AddListener() {
   data.closeBtn->onClick.Add(this, &EnemyMapWindow::CloseBtn);
   data.scrollRect->onValueChanged.Add(this, &EnemyMapWindow::OnMapScrolled);
-  if (ForeignMnager* manager = Manager()) {
+  if (const Ref<ForeignMnager> manager = Manager()) {
     manager->OnLandChange.Add(this, &EnemyMapWindow::UpdatePoint);
     manager->OnLandsChange.Add(this, &EnemyMapWindow::UpdatePoints);
     manager->OnWKQuit.Add(this, &EnemyMapWindow::Quit);
@@ -608,7 +608,7 @@ void EnemyMapWindow::AddListener() {
 void EnemyMapWindow::RemoveListener() {
   data.closeBtn->onClick.Remove(this, &EnemyMapWindow::CloseBtn);
   data.scrollRect->onValueChanged.Remove(this, &EnemyMapWindow::OnMapScrolled);
-  if (ForeignMnager* manager = Manager()) {
+  if (const Ref<ForeignMnager> manager = Manager()) {
     manager->OnLandChange.Remove(this, &EnemyMapWindow::UpdatePoint);
     manager->OnLandsChange.Remove(this, &EnemyMapWindow::UpdatePoints);
     manager->OnWKQuit.Remove(this, &EnemyMapWindow::Quit);
@@ -619,7 +619,7 @@ Task<> EnemyMapWindow::ShowMap(int id, bool reconnect) {
   isLine = false;
   define = ToWokouDefine(id);
   fgDefine = ToWokouFGDefine(id);
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   mapData = nullptr;
   if (manager && fgDefine) {
     if (const auto found = manager->enemyData->maps.Find(fgDefine->MapId)) mapData = *found;
@@ -678,7 +678,7 @@ Ref<EnemyCityItem> EnemyMapWindow::GetPoolItem(Vec2 position) {
 }
 
 void EnemyMapWindow::CreatePoints(bool reconnect) {
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   maps.clear();
   if (!manager || !define) return;
   if (const auto rows = ToWokouFGMapListDefine(define->Id)) {
@@ -711,7 +711,7 @@ void EnemyMapWindow::OnSelect(Ref<EnemyCityItem> item) {
     item->SetSelected(true);
     UnSelectLast();
   }
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   if (deselect || (manager && item->LandId() == manager->currentLandID)) {
     data.btns->HideBtns();
   } else {
@@ -764,7 +764,7 @@ void EnemyMapWindow::ShowLine(Ref<EnemyCityItem> end) {
 }
 
 Task<> EnemyMapWindow::QuestToRemote(Ref<EnemyCityItem> item) {
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   const bool moved = manager && co_await manager->FGMove(item->LandId());
   if (moved) {
     SetLastItem(item);
@@ -820,7 +820,7 @@ std::tuple<float, float, float> EnemyMapWindow::FogZone(Vec2 local, Vec2 content
 }
 
 void EnemyMapWindow::SetFog() {
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   if (!manager) return;
   const Vec2 content = data.contentRect->Size();
   if (content.x <= 0 || content.y <= 0) return;
@@ -851,7 +851,7 @@ void EnemyMapWindow::UpdatePoint(const Ptr<EnemyLandData>& info) {
 
 void EnemyMapWindow::UpdatePoints() {
   SetFog();
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   if (manager) {
     for (const auto& [id, item] : lists) {
       if (const auto land = manager->landDatas.Find(id); land && item) item->UpdatePoint(*land);
@@ -862,7 +862,7 @@ void EnemyMapWindow::UpdatePoints() {
 }
 
 void EnemyMapWindow::ActionCount() {
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   if (!manager || !manager->ReInfos) return;
   data.successCondition->SetText(FormatText(kEnergy, std::max(0, manager->ReInfos->Energy)));
 }
@@ -872,7 +872,7 @@ void EnemyMapWindow::SetInfo() {
 }
 
 void EnemyMapWindow::StartCountDown() {
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   if (!manager || !manager->ReInfos) return;
   data.textTime->SetTimeWithTarMilliTimestamp(
       manager->ReInfos->EndTime,
@@ -883,7 +883,7 @@ void EnemyMapWindow::StartCountDown() {
 }
 
 bool EnemyMapWindow::GetItemIsShow(EnemyLandData& land) {
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   if (!manager) return false;
   const Vec2 here = PointOf(land);
   for (const auto& [id, other] : manager->landDatas) {
@@ -907,14 +907,14 @@ void EnemyMapWindow::CloseBtn() {
 void EnemyMapWindow::OnQuitAsked() { QuitMap(); }
 
 Task<> EnemyMapWindow::QuitMap() {
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   if (!manager || !co_await manager->Quit()) co_return;
   isLine = false;
   FinishWindow();
 }
 
 void EnemyMapWindow::Quit() {
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   const Ptr<SC_WKFGins> record = manager ? manager->ReInfos : nullptr;
   // Without the counter-attack's record neither energy nor time can be told.
   TextId reason = kEndOther;

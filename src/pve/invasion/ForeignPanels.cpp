@@ -68,9 +68,9 @@ constexpr TextId kStageEndsIn{11359};
 
 int64_t ServerNow() { return ServerConnector::GameSvrTime().ClientTimeMillisecond(); }
 
-ForeignMnager* Manager() {
+Ref<ForeignMnager> Manager() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  return document && document->ForeignMnager ? document->ForeignMnager.Get() : nullptr;
+  return document && document->ForeignMnager ? document->ForeignMnager : nullptr;
 }
 
 void Tip(TextId id) { UIUtils::SimpleTips(ToLanguage(id)); }
@@ -222,7 +222,7 @@ Task<> ForeignBasePanel::SubmitBtn() {
     Tip(kNothingChosen);
     co_return;
   }
-  if (ForeignMnager* manager = Manager()) co_await manager->Donate(WaidiId(), currentFunc, datas);
+  if (const Ref<ForeignMnager> manager = Manager()) co_await manager->Donate(WaidiId(), currentFunc, datas);
 }
 
 void ForeignBasePanel::FillFromTable() {
@@ -392,7 +392,7 @@ Task<> ForeignHeroPanel::SubmitBtn() {
   // An empty choice is sent as it is: the server decides what it means.
   List<Ptr<WKKeyValue>> datas;
   for (const auto& hero : currentHero) datas.push_back(New<WKKeyValue>(WKKeyValue{.Id = hero->Id(), .Num = 1}));
-  if (ForeignMnager* manager = Manager()) {
+  if (const Ref<ForeignMnager> manager = Manager()) {
     co_await manager->Donate(WaidiId(), static_cast<int32_t>(DonateType::Hero), datas);
   }
 }

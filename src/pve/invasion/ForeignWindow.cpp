@@ -69,9 +69,9 @@ constexpr TextId kCounterAttackTitle{11110};
 
 int64_t ServerNow() { return ServerConnector::GameSvrTime().ClientTimeMillisecond(); }
 
-ForeignMnager* Manager() {
+Ref<ForeignMnager> Manager() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  return document && document->ForeignMnager ? document->ForeignMnager.Get() : nullptr;
+  return document && document->ForeignMnager ? document->ForeignMnager : nullptr;
 }
 
 std::string Seconds(int64_t remain) {
@@ -89,11 +89,11 @@ void ForeignBaseStage::OnEnable() { AddListener(); }
 void ForeignBaseStage::OnDisable() { RemoveListener(); }
 
 void ForeignBaseStage::AddListener() {
-  if (ForeignMnager* manager = Manager()) manager->OnPanelChange.Add(this, &ForeignBaseStage::OnPanel);
+  if (const Ref<ForeignMnager> manager = Manager()) manager->OnPanelChange.Add(this, &ForeignBaseStage::OnPanel);
 }
 
 void ForeignBaseStage::RemoveListener() {
-  if (ForeignMnager* manager = Manager()) manager->OnPanelChange.Remove(this, &ForeignBaseStage::OnPanel);
+  if (const Ref<ForeignMnager> manager = Manager()) manager->OnPanelChange.Remove(this, &ForeignBaseStage::OnPanel);
 }
 
 void ForeignBaseStage::OnPanel(const Ptr<SC_WKMainPanel>& data) {
@@ -307,7 +307,7 @@ Task<> ForeignFourthStage::ReAttack() {
 void ForeignFourthStage::OnArmyChosen(int armyId) { ArmySubmit(armyId); }
 
 Task<> ForeignFourthStage::ArmySubmit(int32_t armyId) {
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   if (!manager || !foreignData) co_return;
   if (!co_await manager->StartFG(foreignData->WaidiId, armyId)) co_return;
   if (const auto window = UIManager::Instance().OpenWindowReturnWin<EnemyMapWindow>(kFullScreen)) {
@@ -319,12 +319,12 @@ Task<> ForeignFourthStage::ArmySubmit(int32_t armyId) {
 
 void ForeignWindow::DoEnable() {
   WindowBase::DoEnable();
-  if (ForeignMnager* manager = Manager()) manager->OnPanelChange.Add(this, &ForeignWindow::OnPanel);
+  if (const Ref<ForeignMnager> manager = Manager()) manager->OnPanelChange.Add(this, &ForeignWindow::OnPanel);
 }
 
 void ForeignWindow::DoDisable() {
   WindowBase::DoDisable();
-  if (ForeignMnager* manager = Manager()) manager->OnPanelChange.Remove(this, &ForeignWindow::OnPanel);
+  if (const Ref<ForeignMnager> manager = Manager()) manager->OnPanelChange.Remove(this, &ForeignWindow::OnPanel);
 }
 
 void ForeignWindow::OnPanel(const Ptr<SC_WKMainPanel>& data) {
@@ -342,7 +342,7 @@ void ForeignWindow::DoReactive() {
 }
 
 Task<> ForeignWindow::GetServerData() {
-  ForeignMnager* manager = Manager();
+  const Ref<ForeignMnager> manager = Manager();
   const Ptr<SC_WKMainPanel> panel = manager ? co_await manager->GetPanel() : nullptr;
   if (panel && panel->WaidiId > 0) {
     Show(panel);

@@ -27,7 +27,7 @@ COMPONENT(LinkPackItem, Component,
 COMPONENT(LinkPackItemLast, Component,
           FIELDS(img_Icon, img_delline, img_Lock, text_Desc, text_Show, text_Buy, text_lock, text_Zhekou, text_Parent,
                  btn_Buy),
-          OPTIONAL(text_Title), ACTIONS(OnIconClick, OnBuy));
+          ACTIONS(OnIconClick, OnBuy));
 
 namespace {
 
@@ -103,7 +103,6 @@ void LinkPackItemLast::SetData(Maybe<const LinkPackClientData> data) {
   node->SetActive(data && data->Define);
   if (!data || !data->Define) return;
   ShowPrices(*this, *data);
-  if (text_Title) text_Title->SetText(NameOf(data));
   btn_Buy->node->SetActive(data->Unlock);
   img_Lock->node->SetActive(!data->Unlock);
   if (!data->Unlock) text_lock->SetText(FormatText(kLockedBehind, NameOf(Packs().GetLastIndex(2))));

@@ -36,8 +36,6 @@ class LinkPackItemLast : public Component {
  public:
   Ref<Image> img_Icon, img_delline, img_Lock;
   Ref<Text> text_Desc, text_Show, text_Buy, text_lock, text_Zhekou;
-  /// The pack's own name, under the chain's heading.
-  Ref<Text> text_Title;
   Ref<Node> text_Parent;
   Ref<Button> btn_Buy;
   Maybe<const LinkPackClientData> currentdata;

@@ -384,16 +384,17 @@ Task<> ChatWindow::UpdateViewState(Ref<ListView> listView) {
 }
 
 Task<> ChatWindow::Send() {
-  ChatManager& chat = Manager();
-  const ChatChanel chanel = chat.chatChanel();
+  const Ref<ChatManager> chat = GameDocument::Instance()->ChatManager;
+  const ChatChanel chanel = chat->chatChanel();
   const auto buildings = GameDocument::Instance()->BuildingManager;
   const Ptr<CityBuilding> hall = buildings ? buildings->GetBuildingDataById(kMainHall, false) : nullptr;
   const int32_t hallLevel = hall && hall->buildingData ? hall->buildingData->Level : 0;
   const std::string text = chatInput->Text();
-  if (hallLevel < chat.unlockChatBuildingLv && chanel == ChatChanel::WorldChanel) {
+  if (hallLevel < chat->unlockChatBuildingLv && chanel == ChatChanel::WorldChanel) {
     const auto row = ToBuildingConfigDefine(kMainHall);
     const std::string name = row ? ToLanguage(row->NameId) : std::string();
-    UIUtils::SimpleTips(FormatText(kHallTooLow, name + std::to_string(chat.unlockChatBuildingLv)), kTipShown, kTipFade);
+    UIUtils::SimpleTips(FormatText(kHallTooLow, name + std::to_string(chat->unlockChatBuildingLv)), kTipShown,
+                        kTipFade);
     co_return;
   }
   if (IsBlank(text)) {
@@ -405,7 +406,7 @@ Task<> ChatWindow::Send() {
     co_return;
   }
   const Ref<ChatWindow> self = this;
-  const bool sent = co_await chat.SendMsg(text, chanel);
+  const bool sent = co_await chat->SendMsg(text, chanel);
   if (!sent || !self) co_return;
   chatInput->SetText("");
   if (currActiveListView) currActiveListView->SetScrollPercent(1);

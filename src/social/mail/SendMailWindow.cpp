@@ -5,9 +5,7 @@
 #include "common/text/Format.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Reflect.h"
-#include "engine/scene/Time.h"
 #include "engine/text/InputField.h"
-#include "engine/text/Text.h"
 #include "engine/text/Unicode.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
@@ -28,7 +26,7 @@ namespace game {
 
 COMPONENT(SendMailWindow, Component,
           FIELDS(sendBtn, recieverBtn, emojBtn, heroBtn, itemBtn, emojPanel, emojView, recieverView, nameInput,
-                 titleInput, contentInput, titleCount),
+                 titleInput, contentInput),
           ACTIONS(OnNameChanged, OnTitleChanged, OnContentChanged));
 
 namespace {
@@ -46,8 +44,6 @@ constexpr TextId kNotReached{11170};
 constexpr TextId kNoContacts{11171};
 constexpr TextId kAlreadyListed{11172};
 constexpr TextId kReceiverAdded{11173};
-constexpr TextId kStylesTakenOut{33133};
-constexpr TextId kLettersOfLimit{33134};
 
 bool IsBlank(std::string_view text) {
   return std::ranges::all_of(text, [](unsigned char c) { return std::isspace(c) != 0; });
@@ -163,9 +159,10 @@ Task<> SendMailWindow::SendBtn() {
 }
 
 Task<> SendMailWindow::RecieverBtn() {
-  MailManager& mails = *GameDocument::Instance()->MailManager;
-  const bool recent = co_await mails.GetLinkManList();
-  const bool blocked = co_await mails.GetPreventList();
+  const Ref<MailManager> mails = GameDocument::Instance()->MailManager;
+  const bool recent = co_await mails->GetLinkManList();
+  if (!mails) co_return;  // the session it belonged to has ended
+  const bool blocked = co_await mails->GetPreventList();
   const auto player = GameDocument::Instance()->PlayerManager;
   if (player && player->mPlayerData && player->mPlayerData->GangId > 0) {
     co_await GameDocument::Instance()->GangManager->GetMemberList();
@@ -226,27 +223,12 @@ void SendMailWindow::AddContentFromText(const Ref<EmojiText>& content) {
 void SendMailWindow::Clean(const Ref<InputField>& field, InputType kind, const std::string& text) {
   inputType = kind;
   const std::string cleaned = UIUtils::AnalysisRichText(text);
-  if (cleaned == text) return;
-  field->SetText(cleaned);
-  // Letters that vanish as they are typed would read as a fault of the keyboard; said once while it still shows.
-  const double now = engine::Time::RealNow();
-  if (now - takenOutSaidAt_ < UIUtils::TipsShowTime + UIUtils::TipsFadeTime) return;
-  takenOutSaidAt_ = now;
-  UIUtils::SimpleTips(ToLanguage(kStylesTakenOut));
-}
-
-// The field's limit counts characters, as the count does.
-void SendMailWindow::ShowTitleCount() {
-  const auto letters = engine::unicode::Decode(titleInput->Text()).size();
-  titleCount->SetText(Format(ToLanguage(kLettersOfLimit), letters, titleInput->CharacterLimit()));
+  if (cleaned != text) field->SetText(cleaned);
 }
 
 void SendMailWindow::OnNameChanged(std::string text) { Clean(nameInput, InputType::NameInput, text); }
 
-void SendMailWindow::OnTitleChanged(std::string text) {
-  Clean(titleInput, InputType::TitleInput, text);
-  ShowTitleCount();
-}
+void SendMailWindow::OnTitleChanged(std::string text) { Clean(titleInput, InputType::TitleInput, text); }
 
 void SendMailWindow::OnContentChanged(std::string text) { Clean(contentInput, InputType::ContentInput, text); }
 
@@ -254,7 +236,6 @@ void SendMailWindow::ResetInput() {
   nameInput->SetText("");
   titleInput->SetText("");
   contentInput->SetText("");
-  ShowTitleCount();
 }
 
 }  // namespace game

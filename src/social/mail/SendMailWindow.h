@@ -7,14 +7,12 @@
 namespace engine {
 class Button;
 class InputField;
-class Text;
 }  // namespace engine
 
 namespace game {
 
 /// The mailbox's page for writing a mail: receivers, title and words, each kept free of size and weight tags as
-/// typed (a tip says what was taken out), checked, then sent to every receiver at once; the receivers it did not
-/// reach are named in red. The title's count of letters stands beside it against its limit.
+/// typed, checked, then sent to every receiver at once; the receivers it did not reach are named in red.
 class EmojiPanel;
 class EmojiText;
 class MailEmojView;
@@ -32,7 +30,6 @@ class SendMailWindow : public Component {
   Ref<MailEmojView> emojView;
   Ref<RecieverView> recieverView;
   Ref<InputField> nameInput, titleInput, contentInput;
-  Ref<Text> titleCount;
   MailType type{4};
   InputType inputType = InputType::NameInput;
   bool first = true;
@@ -68,9 +65,6 @@ class SendMailWindow : public Component {
 
  private:
   void Clean(const Ref<InputField>& field, InputType kind, const std::string& text);
-  void ShowTitleCount();
-
-  double takenOutSaidAt_ = -1e9;
 };
 
 }  // namespace game

@@ -27,7 +27,6 @@
 #include "hotfix/HotMgr.h"
 #include "network/GameDocument.h"
 #include "protocol/heroes/Heroes.h"
-#include "protocol/items/Items.h"
 #include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -35,7 +34,6 @@ namespace game::UIUtils {
 namespace {
 
 constexpr TextId kMarketGood{10610}, kScore{10612}, kAwardTime{10614}, kAwardCount{10615}, kGuildAward{10617};
-constexpr TextId kShardsOfOwnedHero{28124};
 constexpr int kGradeGreen = 3;
 constexpr int kCityMarket = 2;
 
@@ -194,21 +192,6 @@ List<std::string> GetFixPro(int cityId) {
                                ColorUtils::withColor(FormatText(kAwardCount, pieces[1]), kGradeGreen)));
   }
   return lines;
-}
-
-std::string ItemDescription(const ItemDefine& row) {
-  if (row.Kind != std::to_underlying(ItemType::ItemHerosp)) return ToLanguage(row.DescId);
-  const List<std::string> data = Split(row.Data, ':');
-  const int heroId = data.empty() ? 0 : TryParseInt(data[0]).value_or(0);
-  const auto document = GameDocument::Instance();
-  const auto heroes = document ? document->HeroTrainManager : nullptr;
-  const Maybe<const HeroDefine> hero = ToHeroDefine(heroId);
-  if (!heroes || !hero || !heroes->GetHeroById(heroId)) return ToLanguage(row.DescId);
-  int souls = 0;
-  for (const auto quality : TableLoader::Config().ItemQuatity()) {
-    if (quality->Level == row.Grade) souls = quality->HeroSoulNumber;
-  }
-  return FormatText(kShardsOfOwnedHero, ToLanguage(hero->NameId), souls);
 }
 
 }  // namespace game::UIUtils

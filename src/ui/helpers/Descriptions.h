@@ -32,8 +32,5 @@ int ToBuffAndBuildBuffValue(int oldValue, int type, int landId, bool add);
 /// A duration shortened by the player's speed bonus of that type and the building's on the land slot.
 int ToTimeWithBuffAndBuild(int oldValue, int type, int landId);
 List<std::string> GetFixPro(int cityId);
-/// An item's description. Shards of a hero the player already leads cannot call that hero again, so theirs says what
-/// they are still good for: the hero souls that taking them apart yields.
-std::string ItemDescription(const ItemDefine& row);
 
 }  // namespace game::UIUtils

@@ -23,7 +23,6 @@
 #include "protocol/items/Items.h"
 #include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/PointerHelpers.h"
-#include "ui/helpers/Descriptions.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Navigation.h"
@@ -113,7 +112,7 @@ void ItemShowControler::ShowItem(int configID) {
   if (const Ref<Text> count = view.GetItemNumText()) {
     count->SetText(itemNum_ < 1 ? std::string() : UIUtils::GetItemNumStringByConfigId(configID, itemNum_));
   }
-  if (const Ref<Text> description = view.GetItemDecText()) description->SetText(UIUtils::ItemDescription(row));
+  if (const Ref<Text> description = view.GetItemDecText()) description->SetText(ToLanguage(row.DescId));
 
   const bool heroStyle = kind == ItemType::ItemHerosp || kind == ItemType::ItemFrag;
   SetImgHide(icon, heroStyle);

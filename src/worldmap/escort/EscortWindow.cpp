@@ -136,14 +136,14 @@ void EscortRewardPreviewItem::SetData(const std::any& entry) {
 
 // ---- The window.
 
-EscortManager* EscortWindow::Manager() {
+Ref<EscortManager> EscortWindow::Manager() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  return document ? document->EscortManager.Get() : nullptr;
+  return document ? document->EscortManager : nullptr;
 }
 
-BuffManager* EscortWindow::Buffs() {
+Ref<BuffManager> EscortWindow::Buffs() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  return document ? document->BuffManager.Get() : nullptr;
+  return document ? document->BuffManager : nullptr;
 }
 
 void EscortWindow::DoEnable() {
@@ -166,7 +166,7 @@ Task<> EscortWindow::Init() {
   targetId = 0;
   RefreshStartBtn();
   // The cars and counts come with the push that follows.
-  if (EscortManager* manager = Manager()) co_await manager->Send_RequestEscortData();
+  if (const Ref<EscortManager> manager = Manager()) co_await manager->Send_RequestEscortData();
 }
 
 void EscortWindow::RefreshUseCount(int value) {
@@ -247,7 +247,7 @@ Ref<Node> EscortWindow::GetBestItem() const {
 void EscortWindow::OnClick_Close() { Close(); }
 
 Task<> EscortWindow::OnClick_Refresh() {
-  EscortManager* manager = Manager();
+  const Ref<EscortManager> manager = Manager();
   if (!manager) co_return;
   if (co_await manager->Send_RefreshEscortData()) {
     SwitchChoiceOff();
@@ -272,18 +272,18 @@ void EscortWindow::OnClick_SelectArmy() {
 }
 
 void EscortWindow::OnClick_Start() {
-  if (EscortManager* manager = Manager()) {
+  if (const Ref<EscortManager> manager = Manager()) {
     manager->Send_StartEscort(CS_StartPersonEscort{.Index = curCarId, .CityId = targetId, .ArmyId = curArmyId});
   }
 }
 
 void EscortWindow::OnClick_OpenLobby() {
-  if (EscortManager* manager = Manager()) manager->EnterLobby();
+  if (const Ref<EscortManager> manager = Manager()) manager->EnterLobby();
 }
 
 void EscortWindow::OnClick_SelectCar(int carIndex) {
   curCarId = carIndex;
-  if (EscortManager* manager = Manager()) manager->Send_SelectCar(carIndex);
+  if (const Ref<EscortManager> manager = Manager()) manager->Send_SelectCar(carIndex);
 }
 
 void EscortWindow::RefreshAward(const List<Ptr<EscortReward>>& list) {

@@ -154,8 +154,8 @@ class EscortWindow : public WindowBase {
   /// The cart at the chosen position, or none.
   Ptr<EscortCarInfo> CurrentCar() const;
 
-  static EscortManager* Manager();
-  static BuffManager* Buffs();
+  static Ref<EscortManager> Manager();
+  static Ref<BuffManager> Buffs();
 };
 
 }  // namespace game

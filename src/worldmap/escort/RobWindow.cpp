@@ -34,9 +34,9 @@ constexpr TextId kRobbedByMe{15872}, kRobbedMe{15874};
 constexpr int kOwnRob = 1;
 constexpr std::string_view kRecordTime = "yy/MM/dd HH:mm:ss";
 
-EscortManager* Manager() {
+Ref<EscortManager> Manager() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  return document ? document->EscortManager.Get() : nullptr;
+  return document ? document->EscortManager : nullptr;
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ void RobCarListItem::UpdateInfo() {
 }
 
 void RobCarListItem::OnClick_GotoRob() {
-  if (EscortManager* manager = Manager(); manager && data) manager->Send_GotoRob(data->CarPlayer);
+  if (const Ref<EscortManager> manager = Manager(); manager && data) manager->Send_GotoRob(data->CarPlayer);
 }
 
 // ---- A line of the record.
@@ -135,7 +135,7 @@ void RobWindow::OnClick_OpenRobInfo() { OpenRobInfo(); }
 void RobWindow::OnClick_CloseRobInfo() { CloseRobInfo(); }
 
 void RobWindow::OnClick_RefreshEscortCar() {
-  if (EscortManager* manager = Manager()) manager->RefreshLobby();
+  if (const Ref<EscortManager> manager = Manager()) manager->RefreshLobby();
 }
 
 }  // namespace game

@@ -74,14 +74,14 @@ int DropGroupOf(std::string_view rewards, int grade) {
 
 }  // namespace
 
-RelicManager* RelicWindow::Manager() {
+Ref<RelicManager> RelicWindow::Manager() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  return document ? document->RelicManager.Get() : nullptr;
+  return document ? document->RelicManager : nullptr;
 }
 
-game::DrillGroundManager* RelicWindow::DrillGroundManager() {
+Ref<game::DrillGroundManager> RelicWindow::DrillGroundManager() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  return document ? document->DrillGroundManager.Get() : nullptr;
+  return document ? document->DrillGroundManager : nullptr;
 }
 
 void RelicWindow::Init(const Ptr<SC_YiJiInfo>& record) {
@@ -232,7 +232,7 @@ void RelicWindow::OnClick_RefreshRelic(int type) {
 }
 
 Task<> RelicWindow::RefreshRelic(int type, int targetId) {
-  if (RelicManager* manager = Manager()) co_await manager->RefreshRelic(type, targetId);
+  if (const Ref<RelicManager> manager = Manager()) co_await manager->RefreshRelic(type, targetId);
   // A failed refresh shows the record as it stands.
   UpdateTargetUI();
 }
@@ -256,7 +256,7 @@ void RelicWindow::OnClick_OpenSelectFormation() {
 }
 
 Task<> RelicWindow::OnClick_StartExplore() {
-  RelicManager* manager = Manager();
+  const Ref<RelicManager> manager = Manager();
   // Only the site the window was opened for can be explored from it.
   if (!manager || siteId_ == 0) co_return;
   if (co_await manager->StartExplore(siteId_, selectId, armyId, sitePos_)) FinishWindow();
@@ -269,7 +269,7 @@ Task<> RelicWindow::OnClick_StopExplore() {
     co_return;
   }
   if (!co_await UIUtils::MsgWindowAskAwait(ToLanguage(kRecallAsk))) co_return;
-  RelicManager* manager = Manager();
+  const Ref<RelicManager> manager = Manager();
   if (!manager || !co_await manager->StopExplore()) co_return;
   SwitchUI(UIType::TeamUI);
   SwitchTeamUIState(TeamState::Start);
@@ -283,7 +283,7 @@ Ptr<YiJiTargetInfo> RelicWindow::SelectedEntry() const {
 }
 
 Ptr<ArmyFormation> RelicWindow::RegularTeam(int teamId) const {
-  game::DrillGroundManager* drill = DrillGroundManager();
+  const Ref<game::DrillGroundManager> drill = DrillGroundManager();
   if (!drill || teamId < 1) return nullptr;
   const List<Ptr<ArmyFormation>> teams = drill->GetTeams(TeamType::Regular);
   return teamId <= teams.Count() ? teams[teamId - 1] : nullptr;

@@ -104,8 +104,8 @@ class RelicWindow : public WindowBase {
   Ptr<YiJiTargetInfo> SelectedEntry() const;
   Ptr<ArmyFormation> RegularTeam(int teamId) const;
 
-  static RelicManager* Manager();
-  static game::DrillGroundManager* DrillGroundManager();
+  static Ref<RelicManager> Manager();
+  static Ref<game::DrillGroundManager> DrillGroundManager();
 
   /// The site the window was opened for, taken when it opened: a cached window never starts another site's
   /// exploration.

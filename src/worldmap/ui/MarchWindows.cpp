@@ -59,21 +59,21 @@ constexpr TextId kOwned{12134}, kNoGuildName{10559}, kNoGuild{10455}, kUnblock{1
 constexpr std::string_view kNoInfluence = "XXX";
 constexpr int kResourceScenesFirst = 13000, kResourceScenesLast = 13999;
 
-PlayerManager* Players() {
+Ref<PlayerManager> Players() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  return document ? document->PlayerManager.Get() : nullptr;
+  return document ? document->PlayerManager : nullptr;
 }
 
 double Owned(ItemResType type) {
-  PlayerManager* players = Players();
+  const Ref<PlayerManager> players = Players();
   if (!players) return 0;
   const auto found = players->ResourceDataDic.Find(type);
   return found && *found ? (*found)->Count() : 0;
 }
 
-MailManager* Mail() {
+Ref<MailManager> Mail() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  return document ? document->MailManager.Get() : nullptr;
+  return document ? document->MailManager : nullptr;
 }
 
 }  // namespace
@@ -173,7 +173,7 @@ void WorldMapPlayerInfoWindow::Show(const SC_CheckPlayerInfo& data) {
   ui.data2->SetText(Format("{0}", data.Two));
   ui.data3->SetText(Format("{0}", data.Three));
   ui.data4->SetText(Format("{0}", data.Four));
-  MailManager* mail = Mail();
+  const Ref<MailManager> mail = Mail();
   ui.btnName->SetText(ToLanguage(mail && mail->IsInBlack(data.Name) ? kUnblock : kBlock));
   IsQuesting = false;
 }
@@ -183,7 +183,7 @@ void WorldMapPlayerInfoWindow::OnClick_SendMail() { UIUtils::ShowSendMail(name_)
 void WorldMapPlayerInfoWindow::OnClick_ShieldingMail() { ShieldingMail(); }
 
 Task<> WorldMapPlayerInfoWindow::ShieldingMail() {
-  MailManager* mail = Mail();
+  const Ref<MailManager> mail = Mail();
   if (IsQuesting || !mail) co_return;
   IsQuesting = true;
   const std::string name = name_;

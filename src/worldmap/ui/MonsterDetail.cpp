@@ -49,9 +49,9 @@ constexpr int kInvaderTip = 22003;
 // A guild boss also pays these two, without a count.
 constexpr int kGuildBossExtras[] = {24, 12};
 
-PlayerManager* Players() {
+Ref<PlayerManager> Players() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  return document ? document->PlayerManager.Get() : nullptr;
+  return document ? document->PlayerManager : nullptr;
 }
 
 // The level after the highest beaten; a kind never fought reads as the highest level there is, which stays so.
@@ -88,7 +88,7 @@ void MonsterDetail::Init(int monsterId, Callback<void(GotoType)> call, int64_t p
   define = ToMonsterDefine(monsterId);
   if (!define) return;
   const MonsterModelDefine& monster = *define;
-  PlayerManager* players = Players();
+  const Ref<PlayerManager> players = Players();
   const bool first = players && players->IsFirstAward(monster.Id, true);
   if (monster.Type != kDefenders && monster.Type != kInvaders && first && monster.TypeBig != kGuildBoss) {
     ui.itemTitle->SetText(FirstRewardTitle);
@@ -122,7 +122,7 @@ void MonsterDetail::Init(int monsterId, Callback<void(GotoType)> call, int64_t p
   if (mayAttack) {
     ui.monsterLv->SetText("");
   } else {
-    const int next = NextLevel(players, monster.Type);
+    const int next = NextLevel(players.Get(), monster.Type);
     ui.monsterLv->SetText(Format(ToLanguage(monsterKillCondition), next, GetTypeNameByType(monster.Type)));
   }
 }
@@ -177,8 +177,8 @@ void MonsterDetail::GotoTarget() {
 
 Task<> MonsterDetail::SearchMonster() {
   if (!define) co_return;
-  PlayerManager* players = Players();
-  const int next = NextLevel(players, define->Type);
+  const Ref<PlayerManager> players = Players();
+  const int next = NextLevel(players.Get(), define->Type);
   const Ptr<SC_Search> found = co_await WorldMapControl::Instance().SearchTarget(define->Type, next, 0, 1);
   if (found && found->X > 0 && found->Y > 0) {
     WorldMapControl::Instance().EnterWorldMap(found->X, found->Y, true);
