@@ -283,8 +283,9 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   EXPECT_FALSE(window->View->RefreshButton->node->ActiveInHierarchy());
   Advance(1s);
   Picture("ItemMarketWindowGuild");
-  // The great city's goods keep their stock line, and the words that say what opens them lie clear of it.
-  EXPECT_EQ(std::ranges::count_if(ShownRows(), [](const auto& row) { return row->NotOpenMask->ActiveSelf(); }), 1);
+  // The great cities' goods, of a lord who holds neither city, keep their stock line, and the words that say what
+  // opens them lie clear of it.
+  EXPECT_EQ(std::ranges::count_if(ShownRows(), [](const auto& row) { return row->NotOpenMask->ActiveSelf(); }), 2);
   EXPECT_THAT(FaultsOnTheCards(), testing::IsEmpty());
 
   // A writ has no limit: the amount window says nothing of how many may be bought, and its stock is unlimited.
