@@ -245,7 +245,8 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   EXPECT_TRUE(RowOf(kBread)->LockIcon->ActiveSelf());
   EXPECT_FALSE(RowOf(kBread)->Entry()->IsWaitingLock);
 
-  // The guild's shop lists its stock.
+  // The guild's shop lists its stock; the writ is the goods of great city 1, which the lord holds.
+  server->RunCommand("hold 1");
   Tap(window->LeftToggles->Items.at(1)->node);
   Frame(3);
   EXPECT_EQ(window->SelectedMarketType(), MarketType::MktpFortress);
@@ -283,9 +284,9 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   EXPECT_FALSE(window->View->RefreshButton->node->ActiveInHierarchy());
   Advance(1s);
   Picture("ItemMarketWindowGuild");
-  // The great cities' goods, of a lord who holds neither city, keep their stock line, and the words that say what
-  // opens them lie clear of it.
-  EXPECT_EQ(std::ranges::count_if(ShownRows(), [](const auto& row) { return row->NotOpenMask->ActiveSelf(); }), 2);
+  // The goods of the great city that the lord does not hold keep their stock line, and the words that say what opens
+  // them lie clear of it.
+  EXPECT_EQ(std::ranges::count_if(ShownRows(), [](const auto& row) { return row->NotOpenMask->ActiveSelf(); }), 1);
   EXPECT_THAT(FaultsOnTheCards(), testing::IsEmpty());
 
   // A writ has no limit: the amount window says nothing of how many may be bought, and its stock is unlimited.
