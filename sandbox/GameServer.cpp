@@ -1,6 +1,7 @@
 #include "sandbox/GameServer.h"
 
 #include <filesystem>
+#include <ranges>
 #include <set>
 
 #include "common/text/Strings.h"
@@ -220,6 +221,16 @@ int GameServer::ReceivedCount(std::string_view name) const {
   return static_cast<int>(
       std::ranges::count_if(received_, [&](const IMessage& message) { return message.Type().name == name; }));
 }
+
+IMessage GameServer::LastReceived(std::string_view name) const {
+  const auto found = std::ranges::find(received_ | std::views::reverse, name,
+                                       [](const IMessage& message) { return message.Type().name; });
+  return found == received_.rend() ? IMessage() : *found;
+}
+
+void GameServer::Refuse(int16_t requestId) { Override(requestId, SC_OperState{.MsgId = requestId}); }
+
+std::string GameServer::CurrentPlayerSaved() { return CurrentPlayer().Save().ToJson(); }
 
 void GameServer::Login(int connection, const CS_Login& request) {
   Leave(connection);

@@ -113,6 +113,9 @@ class GameServer {
   void Restore() {
     overrides_.erase(Request::kMsgId);
   }
+  // The same for a request known by its id.
+  void Refuse(int16_t requestId);
+  void Restore(int16_t requestId) { overrides_.erase(requestId); }
 
   // Every request of that class so far, oldest first: `Received<CS_Login>().back()->UserId`.
   template <class Request>
@@ -125,6 +128,12 @@ class GameServer {
   }
   // How many requests of the class of that name came so far: "CS_Login".
   int ReceivedCount(std::string_view name) const;
+  // The last request of the class of that name so far, or none.
+  IMessage LastReceived(std::string_view name) const;
+  // The current player's whole state as the account's file keeps it: equal texts, the same state.
+  std::string CurrentPlayerSaved();
+  // The file that keeps the account of that user id, which a server started on the same folder reads.
+  std::string AccountFile(const std::string& userId) const { return PathOf(userId); }
 
  private:
   struct Account {

@@ -18,6 +18,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Player.h"
 
 namespace sandbox {
@@ -126,12 +127,12 @@ List<Ptr<DefArmyInfo>> DefenceStars(Player& player, const ArmyInfoOne* army) {
 }
 
 int32_t DefencePower(const ArmyInfoOne* army) {
-  int32_t power = 0;
+  int64_t power = 0;
   if (army) {
     // A group that carries no power of its own is weighed by its soldiers.
-    for (const auto& group : army->ArmyInfo) power += group->Power > 0 ? group->Power : group->SoldNum * 4;
+    for (const auto& group : army->ArmyInfo) power += group->Power > 0 ? group->Power : int64_t{group->SoldNum} * 4;
   }
-  return power;
+  return static_cast<int32_t>(std::min<int64_t>(power, INT32_MAX));
 }
 
 // The panel with the challengers last drawn.
@@ -283,6 +284,26 @@ SC_Mobai Worship(Player& player, const CS_Mobai& request) {
   return SC_Mobai{.Rank = request.Rank, .Num = count};
 }
 
+// ---- What the arena's windows offer
+
+// The one-fight picker's groups, for an attack or the defence: any hero held, each at the head of soldiers, from all
+// the lord holds fit.
+const List<Ptr<GroupInfo>>& Groups(const auto& request) { return request.ArmyInfo->ArmyInfo; }
+constexpr GroupsRule kPicked{.soldiersNeeded = true};
+// The power that a group of the picker shows, so that the defence's groups add up within a 32-bit figure.
+constexpr int64_t kMostGroupPower = kInt32Top / static_cast<int64_t>(kPicked.most);
+
+// One of the challengers that the panel last offered.
+bool Offered(Player& player, int64_t id) {
+  return player.State<ArenaStanding>().offered.Find([&](const auto& one) { return one->Id == id; }) != nullptr;
+}
+
+// The lord at the worship list's place that the request names, not the player himself.
+bool AtThePlace(Player& player, const CS_Mobai& request, int64_t id) {
+  const List<ArenaPlace> places = ArenaLeaders(player, static_cast<int32_t>(std::size(kChampions)));
+  return places.HasIndex(request.Rank - 1) && places[request.Rank - 1].id == id && id != player.Data().Id;
+}
+
 }  // namespace
 
 int32_t ArenaRank(Player& player) { return player.State<ArenaStanding>().rank; }
@@ -315,13 +336,28 @@ List<ArenaPlace> ArenaLeaders(Player& player, int32_t count) {
 
 SANDBOX_RULES(Arena) {
   rules.On(Panel);
-  rules.On(SetDefence);
-  rules.On(Start);
+  // The picker's own team, which names no army of the lord's; the figures that its groups carry are reckoned again.
+  rules.On(SetDefence,
+           Fields<CS_SetDefArmy>{
+               {"ArmyInfo.TeamId", kind::Unchecked("the picker's own team", 0, kHighestArmy)},
+               {"ArmyInfo.ArmyInfo", kind::MirrorGroups<GroupInfo>(Groups<CS_SetDefArmy>, kPicked).NotEmpty()},
+               {"ArmyInfo.ArmyInfo.Power", kind::Unchecked("the figure that the picker shows", 0, kMostGroupPower)}});
+  rules.On(Start,
+           Fields<CS_PvpStart>{
+               {"ArmyInfo.TeamId", kind::Unchecked("the picker's own team", 0, kHighestArmy)},
+               {"ArmyInfo.ArmyInfo", kind::MirrorGroups<GroupInfo>(Groups<CS_PvpStart>, kPicked).NotEmpty()},
+               {"ArmyInfo.ArmyInfo.Power", kind::Unchecked("the figure that the picker shows", 0, kMostGroupPower)},
+               {"Rank", kind::Unchecked("the rank the challenger was offered on, which the rule reads from the panel",
+                                        0, kInt32Top)},
+               {"Id", kind::Other("challenger", Offered)}});
   rules.On(Reset);
   rules.On(Buy);
   rules.On(Record);
   rules.On(WorshipPanel);
-  rules.On(Worship);
+  rules.On(Worship, Fields<CS_Mobai>{{"Rank", kind::Index(1, std::ssize(kChampions)).Named("place")},
+                                     {"Id", kind::Other("lord", AtThePlace)},
+                                     {"MailTitle", kind::Text(40)},
+                                     {"MailContent", kind::Text(200)}});
   // The worship window asks for its counts each time it opens.
   rules.OnEvent([](Player& player, const NewDay&) { player.Send(PanelOf(player)); });
 }

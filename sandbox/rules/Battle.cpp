@@ -428,13 +428,27 @@ void SetBattleSpoils(Player& player, const Goods& goods) {
   }
 }
 
+// A battle lasts 90 seconds, of ticks no shorter than a tenth of one: the viewer asks for no tick beyond.
+constexpr int64_t kMostTicks = 900;
+// A record's name, as a report or a battle names it.
+constexpr size_t kLongestRecordName = 64;
+// An aim on the battle's plane falls within the field of 100 by 60 that the battle lays out, or near it.
+constexpr int64_t kPlaneReach = 1000;
+
+// The battle that the viewer watches is the one last begun, which the rule tells apart.
 SANDBOX_RULES(Battle) {
-  rules.On(Ready);
-  rules.On(State);
-  rules.On(Resend);
+  rules.On(Ready, Fields<CS_ReadyJoinBattle>{
+                      {"Id", kind::Unchecked("the battle's id, which the rule holds to the one begun", 0)}});
+  rules.On(State, Fields<CS_PlayerFightState>{
+                      {"Id", kind::Unchecked("the battle's id, which the rule holds to the one begun", 0)}});
+  rules.On(Resend, Fields<CS_TickRequest>{{"TickOrders", kind::Index(1, kMostTicks).AtMostEntries(kMostTicks).Once()}});
   rules.On(Leave);
-  rules.On(AimSkill);
-  rules.On(Record);
+  rules.On(AimSkill,
+           Fields<CS_HeroSkillRequest>{
+               {"ActorId", kind::Unchecked("an actor of the battle, whose aim changes nothing", 0, kInt32Top)},
+               {"Vector.X", kind::Unchecked("a point of the battle's plane", -kPlaneReach, kPlaneReach)},
+               {"Vector.Y", kind::Unchecked("a point of the battle's plane", -kPlaneReach, kPlaneReach)}});
+  rules.On(Record, Fields<CS_GetBattleRecord>{{"RecordName", kind::Text(kLongestRecordName)}});
   rules.OnTimer(std::string(kTickJob), StreamNext);
   rules.OnLogin(AtLogin, Order::Late);
   rules.OnCommand("battle", GmBattle);

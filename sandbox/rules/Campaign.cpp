@@ -16,6 +16,7 @@
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/campaign/GodsWarRecords.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Invasion.h"
 
@@ -340,24 +341,20 @@ void SetProgress(Player& player, const List<std::string>& arguments) {
   PushRecord(player, record);
 }
 
-// The chapter window lets the lord in at the instance's level once the instance before it is cleared, with the
-// groups of one army: the lord's heroes, each once.
-bool Enterable(Player& player, const GodsWarDefine& row, const List<Ptr<HeroTeamInfo>>& teams) {
-  if (player.Data().PlayerLevel < row.OpenLv || static_cast<int32_t>(teams.size()) > kMaxArmies) return false;
-  if (row.NeedId != 0) {
-    const Ptr<GodsWarJindu> before = Record(player, row.NeedId);
-    if (!before || before->BestScore <= 0) return false;
-  }
-  std::set<int32_t> heroes;
-  return std::ranges::all_of(teams, [&](const Ptr<HeroTeamInfo>& team) {
-    return team && OwnedHero(player, team->HeroId) && heroes.insert(team->HeroId).second;
-  });
+// The chapter window lets the lord in at the instance's level once the instance before it is cleared.
+bool InstanceOpen(Player& player, int64_t id) {
+  const Ptr<GodsWarDefine> row = FindRow(&GodsWarDefine::Id, static_cast<int32_t>(id));
+  if (!row || player.Data().PlayerLevel < row->OpenLv) return false;
+  if (row->NeedId == 0) return true;
+  const Ptr<GodsWarJindu> before = Record(player, row->NeedId);
+  return before && before->BestScore > 0;
 }
 
+// Its teams are checked at the gate: the lord's heroes, each once, with soldiers that he holds.
 bool Join(Player& player, const CS_GodsWarJoin& request) {
   const auto row = FindRow<GodsWarDefine>([&](const auto& r) { return r.Id == request.InsId; });
   CampaignWar& war = player.State<CampaignWar>();
-  if (!row || war.insId != 0 || request.Teams.empty() || !Enterable(player, *row, request.Teams)) return false;
+  if (!row || war.insId != 0) return false;
   const Ptr<GodsWarJindu> progress = ProgressOf(player, request.InsId, row->DayNum);
   if (progress->SurplusNum <= 0 || !player.Charge(Goods(row->Consume))) return false;
   --progress->SurplusNum;
@@ -521,19 +518,67 @@ void Running(Player& player, const List<std::string>& arguments) {
   }
 }
 
+// ---- What the chapter window and the war's map offer
+
+// An instance that the lord has a record of, which the buy button's window reads; one won with the full score, which
+// shows the sweep.
+bool InstancePlayed(Player& player, int64_t id) {
+  return InstanceOpen(player, id) && Record(player, static_cast<int32_t>(id)) != nullptr;
+}
+bool InstanceSwept(Player& player, int64_t id) {
+  const Ptr<GodsWarJindu> record = InstanceOpen(player, id) ? Record(player, static_cast<int32_t>(id)) : nullptr;
+  return record && record->BestScore >= kFullScore;
+}
+
+// One of the lord's armies still standing on the running war's map.
+bool OwnWarArmy(Player& player, int64_t id) {
+  const Ptr<GodsWarArea> area = FindArea(player, static_cast<int32_t>(id));
+  return player.State<CampaignWar>().insId != 0 && area && area->ArmyType == kOwnSide && area->IsDie == 0;
+}
+
+// What an order strikes: for an attack, an army or camp of the other side still standing; for any other order, none.
+bool OrderTarget(Player& player, const CS_GodsWarOper& request, int64_t id) {
+  if (request.Oper != kAttack) return id == 0;
+  const Ptr<GodsWarArea> area = FindArea(player, static_cast<int32_t>(id));
+  return area && area->ArmyType != kOwnSide && area->IsDie == 0;
+}
+
+// A cell of the war's map: its key is x × 1000 + y.
+constexpr int64_t kMapSide = 1000;
+
 }  // namespace
 
 SANDBOX_RULES(Campaign) {
   rules.OnLogin(LogIn);
   rules.On(Progress);
-  rules.On(Join);
-  rules.On(Oper);
-  rules.On(AddRound);
-  rules.On(Auto);
+  // The one-fight picker musters any hero held, once, with soldiers from all the lord holds fit; a team without
+  // soldiers may still enter.
+  rules.On(Join, Fields<CS_GodsWarJoin>{
+                     {"InsId", kind::Choice(InstanceOpen).Named("instance")},
+                     {"Teams", kind::MirrorGroups<HeroTeamInfo>(
+                                   [](const CS_GodsWarJoin& request) -> const auto& { return request.Teams; },
+                                   GroupsRule{.most = kMaxArmies})
+                                   .NotEmpty()},
+                 });
+  rules.On(Oper, Fields<CS_GodsWarOper>{
+                     {"Id", kind::Choice(OwnWarArmy).Named("army")},
+                     {"TarPoint.X", kind::Index(0, kMapSide - 1).Named("cell")},
+                     {"TarPoint.Y", kind::Index(0, kMapSide - 1).Named("cell")},
+                     {"Oper", kind::OneOf({kMove, kAttack, kNightRest, kRest})},
+                     {"OperTar", kind::Choice(OrderTarget).Named("army")},
+                 });
+  // The round and side that the map last heard of, none before the first.
+  rules.On(AddRound, Fields<CS_GodsWarAddRound>{{"Round", kind::Index(0, kInt32Top)},
+                                                {"ArmyType", kind::OneOf({0, kEnemySide, kOwnSide})}});
+  rules.On(Auto, Fields<CS_GodsWarAuto>{{"IsAuto", kind::OneOf({0, 1})}});
   rules.On(EndWait);
-  rules.On(Quit);
-  rules.On(Buy);
-  rules.On(Clear);
+  rules.On(Quit, Fields<CS_GodsWarQuit>{
+                     {"InsId", kind::Unchecked("the war's map, which the rule does not read: the war running is left",
+                                               0, kInt32Top)}});
+  rules.On(Buy, Fields<CS_GodsWarBuy>{{"InsId", kind::Choice(InstancePlayed).Named("instance")}});
+  // The sweep button sweeps once.
+  rules.On(Clear, Fields<CS_GodsWarClear>{{"InsId", kind::Choice(InstanceSwept).Named("instance")},
+                                          {"Num", kind::Count(1, 1)}});
   rules.OnCommand("campaign", SetProgress);
   rules.OnCommand("running", Running);
   rules.OnEvent([](Player& player, const NewDay&) { player.Send(Records(player)); });

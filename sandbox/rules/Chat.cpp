@@ -4,9 +4,11 @@
 #include "sandbox/rules/Chat.h"
 
 #include "config/app/Global.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/social/Chat.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Player.h"
 
 namespace sandbox {
@@ -34,11 +36,8 @@ Ptr<ChatMsgNotice> Line(Player& player, std::string text, ChatChanel chanel, boo
                                           .Player = speaker});
 }
 
+// The channel open to the lord and a line with letters are the gate's.
 bool Speak(Player& player, const CS_PlayerChat& request) {
-  if (request.Chanel != ChatChanel::WorldChanel && request.Chanel != ChatChanel::GangChanel) return false;
-  if (request.Msg.empty()) return false;
-  // The guild channel is heard only inside a guild.
-  if (request.Chanel == ChatChanel::GangChanel && player.Data().GangId <= 0) return false;
   PostToChat(player, Line(player, request.Msg, request.Chanel, request.Link));
   return true;
 }
@@ -111,11 +110,49 @@ void Speaker(Player& player, const List<std::string>& arguments) {
 
 }  // namespace
 
+namespace {
+
+// ---- What the chat window offers, for the gate
+
+constexpr int32_t kHall = 1001;
+// The chat's line takes no limit of its own: at most what one frame carries.
+constexpr size_t kChatLetters = 102'400;
+
+// The guild's channel is open in a guild; the world's to lines typed once the hall has the level that the settings
+// name, and to links shared from any window.
+bool ChannelOpen(Player& player, const CS_PlayerChat& request) {
+  if (request.Chanel == ChatChanel::GangChanel) return player.Data().GangId > 0;
+  if (request.Link) return true;
+  const auto hall = player.State<SC_TerritoryInfo>().BuildingData.Find(
+      [](const Ptr<BuildingData>& building) { return building->BuildingType == kHall; });
+  return (hall ? hall->Level : 0) >= OnlyRow<GlobalConfigDefine>().ChatUnlock;
+}
+
+// The members' window posts the link that invites to the lord's own guild.
+auto OwnGuildsLink() {
+  auto check = [](Player& player, const auto&, const FieldValue& value) {
+    return Unless(value.text.starts_with("{a href=joinGang|" + std::to_string(player.Data().GangId) + "}"),
+                  "a link to a guild not the lord's");
+  };
+  return Kind<decltype(check)>{.name = "text", .letters = kChatLetters, .check = check};
+}
+
+}  // namespace
+
 SANDBOX_RULES(Chat) {
   rules.OnCreate(Welcome);
   rules.OnLogin(LogIn);
-  rules.On(Speak);
-  rules.On(Recruit);
+  rules.On(Speak, Fields<CS_PlayerChat>{
+                      {"", kind::Needs("a channel that the chat window keeps closed", ChannelOpen)},
+                      {"Msg", kind::FilledText(kChatLetters)},
+                      {"Chanel", kind::OneOf({static_cast<int64_t>(ChatChanel::WorldChanel),
+                                              static_cast<int64_t>(ChatChanel::GangChanel)})},
+                      {"Link", kind::OneOf({0, 1})},
+                  });
+  rules.On(Recruit, Fields<CS_PlayerSendGang2World>{
+                        {"", kind::GuildRight(&GangDutyDefine::Join)},
+                        {"Msg", OwnGuildsLink()},
+                    });
   rules.OnCommand("chat", Someone);
   rules.OnCommand("lord", Lord);
   rules.OnCommand("speak", Speaker);

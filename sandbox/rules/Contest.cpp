@@ -20,6 +20,7 @@
 #include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/SystemArmies.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Troops.h"
 #include "sandbox/rules/WorldMap.h"
@@ -590,26 +591,112 @@ int32_t GuildCityScore(Player& player) {
   return score;
 }
 
+namespace {
+
+// ---- What the great cities' windows offer, for the gate
+
+// The system army that each garrison keeps, whose orders the garrison windows give.
+constexpr int32_t kSystemArmy = 101;
+
+// A great city of the map's table, on whose tile the map's menu opens its windows.
+bool IsMapCity(Player&, int64_t id) { return id <= kInt32Top && City(static_cast<int32_t>(id)) != nullptr; }
+bool IsHeldCity(Player& player, int64_t id) { return id <= kInt32Top && HoldsCity(player, static_cast<int>(id)); }
+bool IsHeldCounty(Player& player, int64_t id) {
+  const Ptr<MapCityDefine> row = id <= kInt32Top ? City(static_cast<int32_t>(id)) : nullptr;
+  return row && row->Type == kCounty && HoldsCity(player, row->Id);
+}
+
+// The guilds that the contest's page lists: the rivals, and the lord's own guild once it has pledged there.
+bool ListedInTheContest(Player& player, const CS_CitySupportGang& request, int64_t guild) {
+  if (std::ranges::any_of(kRivals, [&](const Rival& rival) { return rival.id == guild; })) return true;
+  return guild == player.Data().GangId && OwnPledge(player, request.CityID) > 0;
+}
+
+// The county window lists the idle heroes and those of the slot being changed.
+bool OfferedForTheSlot(Player& player, const CS_DispatchArmyMake& request, int64_t heroId) {
+  const Ptr<HeroInfoOne> hero = heroId <= kInt32Top ? OwnedHero(player, static_cast<int>(heroId)) : nullptr;
+  if (!hero) return false;
+  if (hero->State == HeroState::Idle) return true;
+  const auto& garrisons = State(player).garrisons;
+  const auto garrison = garrisons.find(request.Cityid);
+  return garrison != garrisons.end() &&
+         std::ranges::any_of(garrison->second.dispatched, [&](const DispatchArmyInfo& army) {
+           return army.ArmyId == request.ArmyId &&
+                  std::ranges::any_of(army.Sold, [&](const auto& group) { return group && group->HeroId == heroId; });
+         });
+}
+
+}  // namespace
+
 SANDBOX_RULES(Contest) {
   rules.On([](Player& player, const CS_ViewCity&) { return HeldCities(player); });
-  rules.On(ClaimAwards);
-  rules.On(SeeCity);
-  rules.On(ContestInfo);
-  rules.On(Pledges);
-  rules.On(Scores);
-  rules.On(PledgeTerms);
-  rules.On(Pledge);
-  rules.On(Support);
-  rules.On(JoinBattle);
-  rules.On(CallToBattle);
-  rules.On(SeeGarrison);
-  rules.On(OrderGarrison);
+  // A held city's row claims its award, a tab's button every award of its tab.
+  rules.On(ClaimAwards,
+           Fields<CS_CityAward>{
+               {"Oper", kind::OneOf({kPersonalTab, kGuildTab, kOneCity})},
+               {"CityId", kind::Choice([](Player& player, const CS_CityAward& request, int64_t city) {
+                            return request.Oper == kOneCity ? IsHeldCity(player, city) : city == 0;
+                          }).Named("city")},
+           },
+           [](Player& player, const CS_CityAward&) { return HeldCities(player); });
+  rules.On(SeeCity, Fields<CS_SeeCity>{{"CityId", kind::Other("city", IsMapCity, kInt32Top)}});
+  rules.On(ContestInfo, Fields<CS_CityVieInfo>{{"CityId", kind::Other("city", IsMapCity, kInt32Top)}});
+  rules.On(Pledges, Fields<CS_CityVieJL>{{"CityId", kind::Other("city", IsMapCity, kInt32Top)}});
+  rules.On(Scores, Fields<CS_CityScoreJL>{{"CityId", kind::Other("city", IsMapCity, kInt32Top)}});
+  rules.On(PledgeTerms, Fields<CS_CityVieReady>{{"CityId", kind::Other("city", IsMapCity, kInt32Top)}});
+  // The pledge's slider runs up to the gold that its terms name.
+  rules.On(Pledge, Fields<CS_CityVie>{
+                       {"CityId", kind::Other("city", IsMapCity, kInt32Top)},
+                       {"Gold", kind::Count(1, kInt32Top,
+                                            [](Player& player, const CS_CityVie& request) {
+                                              return int64_t{PledgeTerms(player, {.CityId = request.CityId}).HaveVie};
+                                            })},
+                   });
+  rules.On(Support, Fields<CS_CitySupportGang>{
+                        {"CityID", kind::Other("city", IsMapCity, kInt32Top)},
+                        {"GangId", kind::Other("guild", ListedInTheContest)},
+                    });
+  rules.On(JoinBattle, Fields<CS_GotoBattleCity>{
+                           {"Id", kind::Other("city", IsMapCity, kInt32Top)},
+                           {"SceneType", kind::Choice([](Player&, const CS_GotoBattleCity& request, int64_t type) {
+                              return City(request.Id)->Type == type;
+                            })},
+                           {"ArmyId", kind::ArmyAtHomeWithSoldiers()},
+                           {"GangId", kind::OneOf({0})},
+                       });
+  rules.On(CallToBattle, Fields<CS_CityCallBattle>{{"CityId", kind::Other("city", IsMapCity, kInt32Top)}});
+  rules.On(SeeGarrison, Fields<CS_SysArmyDef>{{"CityId", kind::Other("city", IsMapCity, kInt32Top)}});
+  // Only a city that the lord holds gives its garrison's orders, to its own system army.
+  rules.On(OrderGarrison, Fields<CS_SysArmyMake>{
+                              {"Oper", kind::OneOf({0, 1, 2})},
+                              {"Cityid", kind::Other("city", IsHeldCity, kInt32Top)},
+                              {"ArmyId", kind::OneOf({kSystemArmy})},
+                          });
   rules.OnTimer(kReplenishJob, [](Player& player, int64_t cityId) {
     Replenish(GarrisonOf(player, static_cast<int32_t>(cityId)).robot);
   });
-  rules.On(DispatchToGarrison);
-  rules.On(SiegeInfo);
-  rules.On(SiegeReward);
+  // Each group is a hero that the county window lists, once, with soldiers of a kind, at most five groups; an empty
+  // list recalls the slot.
+  rules.On(DispatchToGarrison,
+           Fields<CS_DispatchArmyMake>{
+               {"Cityid", kind::Other("county", IsHeldCounty, kInt32Top)},
+               {"ArmyId", kind::Count(1, kInt32Top,
+                                      [](Player&, const CS_DispatchArmyMake&) {
+                                        return int64_t{OnlyRow<GlobalConfigDefine>().XianchArmyDispatchNum};
+                                      })
+                              .Named("slot")},
+               {"ArmyDispatch", kind::Entries(5)},
+               {"ArmyDispatch.Pos", kind::OneOf({0})},
+               {"ArmyDispatch.HeroId", kind::Choice(OfferedForTheSlot, 1, kInt32Top).Named("hero").Once()},
+               {"ArmyDispatch.SoldId", kind::SoldierKind()},
+               {"ArmyDispatch.SoldNum", kind::Count(1, kMostSoldiers)},
+               {"ArmyDispatch.SoldNumMax", kind::Unchecked("the hero's troop as the window reads it; the rule holds "
+                                                           "the count to the hero's own",
+                                                           0, kInt32Top)},
+               {"ArmyDispatch.Level", kind::Unchecked("the hero's level as the window shows it", 0, kInt32Top)},
+           });
+  rules.On(SiegeInfo, Fields<CS_CityAwardAct>{{"CityType", kind::OneOf({kCounty, kSmallCity})}});
+  rules.On(SiegeReward, Fields<CS_CityAwardActGet>{{"CityType", kind::OneOf({kCounty, kSmallCity})}});
   rules.OnCommand("hold", HoldCities);
 }
 

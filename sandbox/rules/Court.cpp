@@ -11,6 +11,7 @@
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 
 namespace sandbox {
@@ -112,16 +113,15 @@ bool RansomOffered(Player& player, const CaptiveData& captive, int64_t money) {
   return money >= least && money <= most;
 }
 
+// The captive, the order and a ransom's money within the slider's range are the gate's; what the captive's state
+// allows is the prison's.
 SC_Captive GiveOrder(Player& player, const CS_Captive& request) {
   const auto captive = Find(player, request.GenerateId);
-  if (!captive) return {};
   Prison& prison = PrisonOf(player);
   const auto state = captive->State;
   switch (request.CtrlType) {
     case 2:  // ransom
-      if (state != CaptiveState::CtNull || request.Money <= 0 || !RansomOffered(player, *captive, request.Money)) {
-        return {};
-      }
+      if (state != CaptiveState::CtNull) return {};
       captive->State = CaptiveState::CtRansom;
       return {.Result = kDone};
     case -2:  // withdraw the offer
@@ -187,10 +187,9 @@ void LoseHero(Player& player, const List<std::string>& arguments) {
                Now() + int64_t{seconds} * kSecond);
 }
 
-// Brings a lost hero home at its quality's price.
+// Brings a lost hero (exiled or executed: the gate's) home at its quality's price.
 bool HeroBack(Player& player, const CS_HeroBack& request) {
   const auto hero = OwnedHero(player, request.HeroId);
-  if (!hero || (hero->State != HeroState::Exile && hero->State != HeroState::Cuthead)) return false;
   const auto row = FindRow(&HeroDefine::Id, hero->HeroId);
   const auto quality = row ? FindRow(&ItemQuatityDefine::Level, row->Grade) : nullptr;
   const std::string price =
@@ -202,10 +201,36 @@ bool HeroBack(Player& player, const CS_HeroBack& request) {
 
 }  // namespace
 
+namespace {
+
+// ---- What the prison's windows offer, for the gate
+
+// The prison's buttons: a ransom asked, or withdrawn; an execution ordered, or stopped; a release.
+constexpr std::initializer_list<int64_t> kOrders = {2, -2, 3, -1, 4};
+
+bool HeldCaptive(Player& player, int64_t id) { return Find(player, id) != nullptr; }
+
+// Only a ransom names money: as much as the ransom window's slider offers.
+bool MoneyAsTheOrderNames(Player& player, const CS_Captive& request, int64_t money) {
+  return request.CtrlType == 2 ? RansomOffered(player, *Find(player, request.GenerateId), money) : money == 0;
+}
+
+// The rebirth window brings back a hero of the lord's who is exiled or executed.
+bool LostHero(Player& player, int64_t id) {
+  const auto hero = OwnedHero(player, static_cast<int>(id));
+  return hero && (hero->State == HeroState::Exile || hero->State == HeroState::Cuthead);
+}
+
+}  // namespace
+
 SANDBOX_RULES(Court) {
-  rules.On(HeroBack);
+  rules.On(HeroBack, Fields<CS_HeroBack>{{"HeroId", kind::Choice(LostHero, 1, kInt32Top).Named("hero")}});
   rules.OnCommand("lose", LoseHero);
-  rules.On(GiveOrder);
+  rules.On(GiveOrder, Fields<CS_Captive>{
+                          {"CtrlType", kind::OneOf(kOrders)},
+                          {"GenerateId", kind::Other("captive", HeldCaptive)},
+                          {"Money", kind::Choice(MoneyAsTheOrderNames, 0, kInt32Top)},
+                      });
   rules.OnCreate(Seed);
   rules.OnTimer(std::string(kEscapeJob), Escape);
   rules.OnTimer(std::string(kExecutionJob), Executed);

@@ -19,6 +19,7 @@
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Relics.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -497,19 +498,66 @@ Ptr<SC_ViewMoveOne> RuinsAt(Player& player, int x, int y) {
   return nullptr;
 }
 
+namespace {
+
+// ---- What the caravans' and the ruins' windows offer, for the gate
+
+// A stranger's cart as the map shows it: one that the lord went to rob and has not robbed, the carts' march 1.
+constexpr int kCartMarch = 1;
+bool CartOnTheMap(Player& player, int64_t owner) {
+  return CarOf(owner) >= 0 && Yard(player).tracked.Contains(owner) && !Robbed(player, owner);
+}
+
+}  // namespace
+
 SANDBOX_RULES(Escort) {
   rules.On(Look);
   rules.On(Renew);
-  rules.On(Choose);
-  rules.On(SetOut);
+  rules.On(Choose, Fields<CS_SelectOneCar>{{"Index", kind::Index(0, kCars - 1)}});
+  // The cart chosen sets out for the destination that its choice named, guarded by an army of the picker's.
+  rules.On(SetOut, Fields<CS_StartPersonEscort>{
+                       {"Index", kind::Index(0, kCars - 1)},
+                       {"CityId", kind::Choice([](Player&, const CS_StartPersonEscort& request,
+                                                  int64_t id) { return id == 1000 + request.Index + 1; },
+                                               0, std::numeric_limits<int64_t>::max())
+                                      .Named("destination")},
+                       {"ArmyId", kind::ArmyAtHomeWithSoldiers()},
+                   });
   rules.OnTimer(kEscortJob, Arrive);
-  rules.On(Hall);
-  rules.On(Locate);
-  rules.On(Rob);
-  rules.On(See);
+  rules.On(Hall, Fields<CS_GetRobHall>{{"Index", kind::OneOf({0})}});
+  // The robbing hall lists the carts not yet robbed today.
+  rules.On(Locate, Fields<CS_GetRobCarPos>{{"PlayerId", kind::Other("cart", [](Player& player, int64_t owner) {
+                                              return CarOf(owner) >= 0 && !Robbed(player, owner);
+                                            })}});
+  rules.On(Rob, Fields<CS_Rob>{
+                    {"PlayerId", kind::Other("cart", CartOnTheMap)},
+                    {"ArmyId", kind::OneOf({kCartMarch})},
+                    {"MyArmyId", kind::ArmyAtHomeWithSoldiers()},
+                    {"Hand", kind::OneOf({0})},
+                });
+  rules.On(See, Fields<CS_SeeCar>{
+                    {"Id", kind::Other("cart", CartOnTheMap)},
+                    {"ArmyId", kind::OneOf({kCartMarch})},
+                });
   rules.On(Record);
-  rules.On(Reroll);
-  rules.On(Explore);
+  rules.On(Reroll, Fields<CS_RefreshYiJi>{
+                       {"Type", kind::OneOf({1, 2})},
+                       {"TargetId", kind::Index(1, kTargets)},
+                   });
+  // The ruins' window explores a target of the site that the map's menu opened it on, with an army of the picker's.
+  rules.On(Explore,
+           Fields<CS_StartYiJi>{
+               {"X", kind::Place([](Player& player, const CS_StartYiJi& request) {
+                  return RuinsAt(player, request.X, request.Y) != nullptr;
+                })},
+               {"Y", kind::Place()},
+               {"SpriteId", kind::Choice([](Player& player, const CS_StartYiJi& request,
+                                            int64_t id) { return RuinsAt(player, request.X, request.Y)->Id == id; },
+                                         1, std::numeric_limits<int64_t>::max())
+                                .Named("ruins")},
+               {"TargetId", kind::Index(1, kTargets)},
+               {"ArmyId", kind::ArmyAtHomeWithSoldiers()},
+           });
   rules.On(Recall);
   rules.OnTimer(kRuinsJob, ComeHome);
   rules.OnEvent([](Player& player, const NewDay&) { player.Send(Offered(player)); });

@@ -1,5 +1,7 @@
 #include "sandbox/rules/Fields.h"
 
+#include <cctype>
+
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/army/Armies.h"
@@ -81,6 +83,27 @@ bool ListedToSpeedUp(int function, int64_t item) {
 int32_t GuildDuty(Player& player) {
   const SC_GangMain& guild = player.State<SC_GangMain>();
   return player.Data().GangId > 0 && guild.Gang ? guild.Duty : 0;
+}
+
+bool HoldsGuildRight(Player& player, int32_t GangDutyDefine::* column) {
+  const Ptr<GangDutyDefine> duty = FindRow(&GangDutyDefine::Id, GuildDuty(player));
+  return duty && (*duty).*column > 0;
+}
+
+bool HasLetters(std::string_view text) {
+  return std::ranges::any_of(text, [](char letter) { return std::isspace(static_cast<unsigned char>(letter)) == 0; });
+}
+
+}  // namespace sandbox
+
+namespace sandbox {
+
+int64_t FitSoldiers(Player& player, int64_t kind) {
+  int64_t fit = IdleSoldiers(player, kind);
+  for (const auto& army : player.State<SC_ArmyInfo>().ArmyAll) {
+    for (const auto& group : army->ArmyInfo) fit += group->SoldId == kind ? std::max(group->SoldNum, 0) : 0;
+  }
+  return fit;
 }
 
 }  // namespace sandbox

@@ -239,16 +239,14 @@ inline auto Place(auto offered) {
 
 // The lord's duty in his guild, 0 when he has none.
 int32_t GuildDuty(Player& player);
+// Whether the column of the guild's duty table grants the lord's duty its right.
+bool HoldsGuildRight(Player& player, int32_t GangDutyDefine::* column);
 // A guild right: the column of the guild's duty table that the window checks for the sender's duty.
 namespace kind {
 inline auto GuildRight(int32_t GangDutyDefine::* column, int tip = kNoGuildRightTip) {
   return Needs(
              "a guild right that the lord's duty lacks",
-             [column](Player& player, const auto&) {
-               const Ptr<GangDutyDefine> duty = FindRow(&GangDutyDefine::Id, GuildDuty(player));
-               return duty && (*duty).*column > 0;
-             },
-             tip)
+             [column](Player& player, const auto&) { return HoldsGuildRight(player, column); }, tip)
       .Named("guild right");
 }
 }  // namespace kind
@@ -257,6 +255,21 @@ inline auto GuildRight(int32_t GangDutyDefine::* column, int tip = kNoGuildRight
 namespace kind {
 inline auto InAGuild() {
   return Needs("a lord in no guild", [](Player& player, const auto&) { return GuildDuty(player) != 0; });
+}
+}  // namespace kind
+
+// ---- Texts.
+
+// Whether a text holds something besides spaces.
+bool HasLetters(std::string_view text);
+// A text that the player types and that the window sends only with something besides spaces in it (a name, a title, a
+// line of chat), of at most that many letters.
+namespace kind {
+inline auto FilledText(size_t letters) {
+  auto check = [](Player&, const auto&, const FieldValue& value) {
+    return Unless(HasLetters(value.text), "a text of nothing but spaces");
+  };
+  return Kind<decltype(check)>{.name = "text", .letters = letters, .check = check};
 }
 }  // namespace kind
 
@@ -269,6 +282,56 @@ inline auto Other(std::string_view what, auto offered, int64_t highest = std::nu
              },
              1, highest)
       .Named(what);
+}
+}  // namespace kind
+
+}  // namespace sandbox
+
+// ---- A fight's groups that the picker musters as a mirror of the lord's forces (a stage, an arena fight or
+// defence, a campaign war): no soldier leaves the city for it, so any hero held may lead, once, and of each kind of
+// soldier no more than the lord holds fit, idle or in his armies.
+namespace sandbox {
+
+// The lord's soldiers of that kind that are fit: idle at home and in his armies.
+int64_t FitSoldiers(Player& player, int64_t kind);
+
+namespace kind {
+// The records of `listOf(request)` (each with HeroId, SoldId and SoldNum, and a Pos on the formation's grid where it
+// has one), declared on that list's path: heroes held, once; groups on the grid apart; soldiers of a kind, no more
+// than the hero leads, and of each kind no more than the lord holds fit. The figures a record carries (power, level,
+// stars) are the stand-in's to reckon.
+template <class Record>
+auto MirrorGroups(auto listOf, GroupsRule rule = {}) {
+  auto check = [listOf, rule](Player& player, const auto& request, const FieldValue& value) -> Verdict {
+    const auto& group = *static_cast<const Record*>(value.record);
+    const auto& groups = listOf(request);
+    if (group.HeroId != 0 || rule.heroNeeded) {
+      if (!HoldsHero(player, group.HeroId)) return Refuse("a hero not held");
+    }
+    constexpr bool kPlaced = requires { group.Pos; };
+    if constexpr (kPlaced) {
+      if (!GroupPlaceOnTheGrid(group.Pos)) return Refuse("a place off the formation's grid");
+    }
+    int heroes = 0, sharing = 0;
+    int64_t ofTheKind = 0;
+    for (const auto& other : groups) {
+      if (!other) continue;
+      if (group.HeroId != 0 && other->HeroId == group.HeroId) ++heroes;
+      if constexpr (kPlaced) {
+        if (GroupsOverlap(other->Pos, group.Pos)) ++sharing;
+      }
+      if (other->SoldId == group.SoldId) ofTheKind += std::max(other->SoldNum, 0);
+    }
+    if (heroes > 1) return Refuse("a hero named twice");
+    if (sharing > 1) return Refuse("two groups on one cell");
+    if (group.SoldNum < 0 || (group.SoldId == 0) != (group.SoldNum == 0)) return Refuse("soldiers without a kind");
+    if (group.SoldNum == 0) return Unless(!rule.soldiersNeeded, "a group without soldiers");
+    if (!IsSoldierKind(group.SoldId)) return Refuse("no such soldier");
+    if (group.HeroId != 0 && group.SoldNum > HeroLeads(player, group.HeroId))
+      return Refuse("more soldiers than the hero leads");
+    return Unless(ofTheKind <= FitSoldiers(player, group.SoldId), "soldiers that the lord does not hold");
+  };
+  return Kind<decltype(check)>{.name = "army", .longest = rule.most, .coversRecord = true, .check = check};
 }
 }  // namespace kind
 

@@ -4,6 +4,7 @@
 // points are full), help requests that pay honour, and leaving it or being removed. Donations are the lord's, ten a
 // day, back at midnight: leaving a guild and joining another gives none. The guild fund is each guild's own purse.
 
+#include <algorithm>
 #include <map>
 
 #include "common/text/Parse.h"
@@ -18,6 +19,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Contest.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/Levels.h"
@@ -197,6 +199,8 @@ bool GrantToGuild(Player& player, int item, int64_t count) {
   if (item != kFund) return false;
   GuildPurses& purses = Purses(player);
   (HasGuild(player) ? purses.funds[player.Data().GangId] : purses.waiting) += count;
+  // The client reads the fund from the treasury's list: the list that changed goes out.
+  if (HasGuild(player)) player.Send(Treasury(player));
   return true;
 }
 
@@ -287,10 +291,25 @@ void Note(Player& player, int32_t line, List<std::string> arguments) {
                              New<GangHistory>(GangHistory{.Id = line, .Time = Now(), .Parm = std::move(arguments)}));
 }
 
-// The guild's main data as it goes out, its count of cities those that it holds.
+// The lord's own line of the member list, his power as it is now, and the guild's power, its members'; false when
+// both were already so.
+bool CatchUpOwnPower(Player& player) {
+  const auto own = Members(player).Units.Find(
+      [&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == player.Data().Id; });
+  const auto power = static_cast<int32_t>(std::clamp<int64_t>(player.Data().Power, 0, INT32_MAX));
+  if (!own || !Own(player).Gang || own->Power == power) return false;
+  own->Power = power;
+  int64_t all = 0;
+  for (const auto& unit : Members(player).Units) all += unit ? unit->Power : 0;
+  Own(player).Gang->AllPower = all;
+  return true;
+}
+
+// The guild's main data as it goes out: its count of cities those that it holds, its power its members' now.
 SC_GangMain& Shown(Player& player) {
   SC_GangMain& main = Own(player);
   main.CityNum = static_cast<int32_t>(GuildCities(player).size());
+  CatchUpOwnPower(player);
   return main;
 }
 
@@ -524,6 +543,17 @@ void Kick(Player& player, const List<std::string>&) {
   Leave(player);
   player.Send(SC_GangActiveInfo{});
   player.Send(SC_GangBeKick{});
+}
+
+// "duty 2": the guild's leader gives the player that duty, as a stand-in leader's member card does.
+void GiveOwnDuty(Player& player, const List<std::string>& arguments) {
+  if (arguments.size() != 1) throw ArgumentError("duty ID");
+  const int32_t duty = game::ParseInt(arguments[0]);
+  if (!FindRow(&GangDutyDefine::Id, duty)) throw ArgumentError("no such duty");
+  if (!HasGuild(player)) return;
+  Own(player).Duty = duty;
+  if (const Ptr<GangUnitMsg> own = FindMember(player, player.Data().Id)) own->Duty = duty;
+  PushOwn(player);
 }
 
 // ---- The own guild
@@ -968,7 +998,10 @@ int64_t GuildFund(Player& player) {
 bool ChargeGuildFund(Player& player, int64_t amount) {
   if (amount < 0 || !HasGuild(player) || GuildFund(player) < amount) return false;
   Purses(player).funds[player.Data().GangId] -= amount;
-  if (amount > 0) player.Did(Deed::Kind::ItemSpent, kFund, amount);
+  if (amount > 0) {
+    player.Did(Deed::Kind::ItemSpent, kFund, amount);
+    player.Send(Treasury(player));
+  }
   return true;
 }
 
@@ -988,9 +1021,106 @@ bool ChargeWithGuildFund(Player& player, const Goods& price) {
   return fund == 0 || ChargeGuildFund(player, fund);
 }
 
+namespace {
+
+// ---- What the guild's windows offer, for the gate
+
+constexpr int32_t kColourPart = 1, kEmblemPart = 2, kCutPart = 3;
+// The letters that the founding page's fields take, and the notice editor's.
+constexpr size_t kNameLetters = 16, kTagLetters = 3, kDeclarationLetters = 40, kNoticeLetters = 50;
+// The join settings' declaration, which the settings refuse past this many letters.
+constexpr size_t kSettingsLetters = 20;
+constexpr int32_t kHelpAll = 2, kHelpOne = 3;
+constexpr int32_t kNoResearchRightTip = 8340003;
+
+// A flag of the editor's parts: a colour, an emblem and a cut, each a row of the flag table of its kind.
+bool IsFlagPart(int32_t id, int32_t kind) {
+  const Ptr<ForceFlagDefine> row = FindRow(&ForceFlagDefine::Id, id);
+  return row && row->Type == kind;
+}
+auto FlagOfTheEditor() {
+  auto check = [](Player&, const auto&, const FieldValue& value) {
+    const auto* flag = static_cast<const FlagData*>(value.record);
+    return Unless(flag && IsFlagPart(flag->Colour, kColourPart) && IsFlagPart(flag->Picture, kEmblemPart) &&
+                      IsFlagPart(flag->Style, kCutPart),
+                  "a flag of parts that the flag editor does not offer");
+  };
+  return Kind<decltype(check)>{.name = "flag", .coversRecord = true, .check = check};
+}
+
+// A guild of the join list, which the join window shows only to a lord without one.
+bool OnTheJoinList(Player& player, int64_t id) {
+  return !HasGuild(player) && id >= kFirstOtherId && id < kFirstOtherId + std::ssize(kOthers);
+}
+
+bool IsMember(Player& player, int64_t id) { return HasGuild(player) && FindMember(player, id) != nullptr; }
+
+// A member whose duty ranks below the lord's: the member card offers its duty and kick buttons only for one.
+bool RanksBelow(Player& player, int64_t id) {
+  const Ptr<GangUnitMsg> unit = IsMember(player, id) ? FindMember(player, id) : nullptr;
+  const Ptr<GangDutyDefine> own = FindRow(&GangDutyDefine::Id, Own(player).Duty);
+  const Ptr<GangDutyDefine> held = unit ? FindRow(&GangDutyDefine::Id, unit->Duty) : nullptr;
+  return own && held && own->Lv < held->Lv;
+}
+
+// A member who may take the lead: the card's hand-over button shows for a duty that does not lead.
+bool MayTakeTheLead(Player& player, int64_t id) {
+  const Ptr<GangUnitMsg> unit = IsMember(player, id) ? FindMember(player, id) : nullptr;
+  const Ptr<GangDutyDefine> held = unit ? FindRow(&GangDutyDefine::Id, unit->Duty) : nullptr;
+  return held && held->LevelWork != 1 && id != player.Data().Id;
+}
+
+// A duty of the duty window that the guild's level has opened; those above it show locked.
+bool OpenDutyChoice(Player& player, int64_t id) {
+  const Ptr<GangDutyDefine> duty = id <= kInt32Top ? FindRow(&GangDutyDefine::Id, static_cast<int32_t>(id)) : nullptr;
+  return duty && HasGuild(player) && duty->OpenLv <= Own(player).Gang->Level;
+}
+
+bool IsApplicant(Player& player, int64_t id) {
+  return HasGuild(player) &&
+         Applicants(player).Infos.Find([&](const Ptr<GangApplyList>& entry) { return entry && entry->PlayerId == id; });
+}
+
+// The join settings are read with a level of -1 and the rest left empty; they are saved with a declaration.
+bool SettingsAsTheWindowSends(Player& player, const CS_GangJoinLimit& request) {
+  if (!HoldsGuildRight(player, &GangDutyDefine::Join)) return false;
+  if (request.Level < 0) return request.Power == 0 && request.AutoJion == 0 && request.NoticeSide.empty();
+  return HasLetters(request.NoticeSide);
+}
+
+bool IsScience(int64_t id) { return id <= kInt32Top && FindRow(&GangScienceDefine::Id, static_cast<int32_t>(id)); }
+
+// A donation or research refused answers with the day's donations and the science as they stand.
+template <class Request>
+SC_GangScienceOne RefusedScience(Player& player, const Request& request) {
+  return ScienceReply(player, HasGuild(player) && IsScience(request.Id) ? Science(player, request.Id) : nullptr);
+}
+
+// The help window's one request names a member's open request by its id; the others name none.
+bool HelpNamesAnOpenRequest(Player& player, const CS_GangHelp& request, int64_t id) {
+  if (request.Oper != kHelpOne) return id == 0;
+  return id <= kInt32Top && OpenAsks(Guild(player)).Contains(static_cast<int32_t>(id));
+}
+bool HelpNamesItsAsker(Player& player, const CS_GangHelp& request, int64_t id) {
+  return request.Oper != kHelpOne ? id == 0 : id != player.Data().Id && IsMember(player, id);
+}
+
+// The tip of a building offers the guild's help while its upgrade runs.
+bool UpgradeRuns(Player& player, int64_t land) {
+  const Ptr<BuildingData> building = land <= kInt32Top ? BuildingAt(player, static_cast<int32_t>(land)) : nullptr;
+  return building && building->State.Contains(BuildingState::BdstUpgrade);
+}
+
+}  // namespace
+
 SANDBOX_RULES(Guild) {
   rules.OnGrant(GrantToGuild);
   rules.OnLogin(LogIn);
+  // After the city's own step ("City" comes first), which counts the lord's power anew: a guild's power that it
+  // changed goes out with it.
+  rules.BeforePush([](Player& player) {
+    if (HasGuild(player) && CatchUpOwnPower(player)) PushOwn(player);
+  });
   rules.OnTimer(kScienceJob, ResearchEnds);
   rules.OnTimer(kMateHelpJob, MateHelps);
   rules.OnEvent([](Player& player, const NewDay&) {
@@ -999,34 +1129,111 @@ SANDBOX_RULES(Guild) {
   });
   rules.OnCommand("accept", Accept);
   rules.OnCommand("kick", Kick);
+  rules.OnCommand("duty", GiveOwnDuty);
   rules.OnCommand("membername", RenameMember);
   rules.OnCommand("guildexp", EarnExperience);
   rules.OnCommand("helpasks", AskForHelp);
-  rules.On(Guilds);
-  rules.On(Apply);
-  rules.On(ApplyToMany);
-  rules.On(Create);
+  const auto noGuild =
+      kind::Needs("a lord already in a guild", [](Player& player, const auto&) { return !HasGuild(player); });
+  // The join list's pages start where the last ended.
+  // A page refused ends the list, which the join window would otherwise ask for again and again.
+  rules.On(Guilds, Fields<CS_GangAllJoin>{{"Idx", kind::Index(0, std::ssize(kOthers))}},
+           [](Player&, const CS_GangAllJoin&) { return SC_GangAllJoin{.End = 1}; });
+  rules.On(Apply, Fields<CS_GangApplyJoin>{
+                      {"GangId", kind::Other("guild", OnTheJoinList)},
+                      {"Oper", kind::OneOf({1, 2})},
+                  });
+  rules.On(ApplyToMany, Fields<CS_GangApplyFast>{{"", noGuild}});
+  rules.On(Create, Fields<CS_GangCreate>{
+                       {"", noGuild},
+                       {"Flag", FlagOfTheEditor()},
+                       {"Name", kind::FilledText(kNameLetters)},
+                       {"NameSimple", kind::FilledText(kTagLetters)},
+                       {"NoticeSide", kind::FilledText(kDeclarationLetters)},
+                   });
   rules.On(Main);
-  rules.On(LevelUp);
-  rules.On(ModifyFlag);
-  rules.On(ModifyNotice);
+  // A level-up refused answers with the guild as it stands, which the main view shows again.
+  rules.On(LevelUp, Fields<CS_GangLvUp>{{"", kind::GuildRight(&GangDutyDefine::UpLevel)}},
+           [](Player& player, const CS_GangLvUp&) { return HasGuild(player) ? Shown(player) : SC_GangMain{}; });
+  rules.On(ModifyFlag, Fields<CS_GangModifyFalg>{
+                           {"", kind::GuildRight(&GangDutyDefine::ModifyNotice)},
+                           {"Flag", FlagOfTheEditor()},
+                       });
+  rules.On(ModifyNotice, Fields<CS_GangModifyNotice>{
+                             {"", kind::GuildRight(&GangDutyDefine::ModifyNotice)},
+                             {"Notice", kind::FilledText(kNoticeLetters)},
+                         });
   rules.On(MemberList);
-  rules.On(MemberInfo);
-  rules.On(Quit);
-  rules.On(RemoveMember);
-  rules.On(HandOver);
-  rules.On(GiveDuty);
-  rules.On(History);
+  rules.On(MemberInfo, Fields<CS_GangUnitInfo>{{"PlayerId", kind::Other("member", IsMember)}});
+  // The leader is told that he cannot leave, and stays.
+  rules.On(Quit, Fields<CS_GangQuit>{{"", kind::Needs("the leader, who may not leave", [](Player& player, const auto&) {
+                                        return HasGuild(player) && Own(player).Duty != kLeader;
+                                      })}});
+  rules.On(RemoveMember, Fields<CS_GangKick>{
+                             {"", kind::GuildRight(&GangDutyDefine::GetOut)},
+                             {"PlayerId", kind::Other("member of a lower duty", RanksBelow)},
+                         });
+  rules.On(HandOver, Fields<CS_GangLeaveWork>{
+                         {"", kind::GuildRight(&GangDutyDefine::LevelWork)},
+                         {"PlayerId", kind::Other("member who may lead", MayTakeTheLead)},
+                     });
+  rules.On(GiveDuty, Fields<CS_GangDutyGive>{
+                         {"", kind::GuildRight(&GangDutyDefine::Appoint)},
+                         {"PlayerId", kind::Other("member of a lower duty", RanksBelow)},
+                         {"Duty", kind::Choice(OpenDutyChoice).Named("duty")},
+                     });
+  rules.On(
+      History,
+      Fields<CS_GangHistory>{
+          {"Idx", kind::Choice([](Player& player, int64_t first) { return first <= std::ssize(Log(player).History); },
+                               0, kInt32Top)
+                      .Named("page")}},
+      // A page refused ends the log, which the history window would otherwise ask for again and again.
+      [](Player&, const CS_GangHistory&) { return SC_GangHistory{.End = 1}; });
   rules.On(Applications);
-  rules.On(AnswerApplication);
-  rules.On(RefuseAll);
-  rules.On(JoinLimit);
+  rules.On(AnswerApplication, Fields<CS_GangApplyOper>{
+                                  {"", kind::GuildRight(&GangDutyDefine::Join)},
+                                  {"PlayerId", kind::Other("applicant", IsApplicant)},
+                                  {"Oper", kind::OneOf({1, 2})},
+                              });
+  rules.On(RefuseAll, Fields<CS_GangAgreeFast>{{"", kind::GuildRight(&GangDutyDefine::Join)}});
+  rules.On(JoinLimit,
+           Fields<CS_GangJoinLimit>{
+               {"", kind::Needs("join settings that the applications view does not send", SettingsAsTheWindowSends)},
+               {"Level", kind::Count(-1, kInt32Top)},
+               {"Power", kind::Count(0, kInt32Top)},
+               {"AutoJion", kind::OneOf({0, 1, 2})},
+               {"NoticeSide", kind::Text(kSettingsLetters)},
+           },
+           [](Player& player, const CS_GangJoinLimit&) { return Limits(player); });
   rules.On(ScienceList);
-  rules.On(Donate);
-  rules.On(Learn);
+  rules.On(Donate,
+           Fields<CS_GangScienceJx>{
+               {"", kind::InAGuild()},
+               {"Id", kind::Choice([](Player&, int64_t id) { return IsScience(id); }).Named("science")},
+               {"Type", kind::OneOf({1, 2})},
+           },
+           RefusedScience<CS_GangScienceJx>);
+  rules.On(Learn,
+           Fields<CS_GangScienceLearn>{
+               {"", kind::GuildRight(&GangDutyDefine::UpLevel, kNoResearchRightTip)},
+               {"Id", kind::Choice([](Player&, int64_t id) { return IsScience(id); }).Named("science")},
+           },
+           RefusedScience<CS_GangScienceLearn>);
   rules.On(HelpInfo);
-  rules.On(Help);
-  rules.On(AskHelpForBuilding);
+  rules.On(Help, Fields<CS_GangHelp>{
+                     {"", kind::InAGuild()},
+                     {"Oper", kind::OneOf({1, kHelpAll, kHelpOne})},
+                     {"PlayerId", kind::Choice(HelpNamesItsAsker, 0, std::numeric_limits<int64_t>::max())},
+                     {"Type", kind::Choice([](Player&, const CS_GangHelp& request,
+                                              int64_t type) { return type == (request.Oper == kHelpOne ? 1 : 0); },
+                                           0, 1)},
+                     {"Id", kind::Choice(HelpNamesAnOpenRequest)},
+                 });
+  rules.On(AskHelpForBuilding, Fields<CS_BuildGangHelp>{
+                                   {"", kind::InAGuild()},
+                                   {"Postion", kind::Choice(UpgradeRuns).Named("building")},
+                               });
   rules.On(House);
 }
 

@@ -20,6 +20,8 @@
 #include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Goods.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -27,6 +29,7 @@ namespace sandbox {
 namespace {
 
 constexpr int kRecordPage = 4;
+constexpr int kFeats = 24;
 constexpr const char* kCalledJob = "guildBeastCalled";
 constexpr int32_t kCalledLine = 8170001, kStruckLine = 8170002;
 constexpr int64_t kHealthPerLevel = 400'000;
@@ -217,6 +220,15 @@ void StrikeCommand(Player& player, const List<std::string>& arguments) {
 
 }  // namespace
 
+std::string GuildBeastName(int32_t modelId) {
+  // As the sample's texts name them; the stand-in reads no texts.
+  switch (modelId) {
+    case 5001: return "The Marsh Troll";
+    case 5002: return "The Ashen Wyrm";
+    default: return "Guild Beast";
+  }
+}
+
 Ptr<SC_ViewMoveOne> GuildBeastAt(Player& player, int x, int y) {
   if (!InGuild(player)) return nullptr;
   for (const Ptr<GangBossInfoMsg>& beast : Beasts(player).Info) {
@@ -230,6 +242,7 @@ Ptr<SC_ViewMoveOne> GuildBeastAt(Player& player, int x, int y) {
                                                      .X = x,
                                                      .Y = y,
                                                      .Level = row->Level,
+                                                     .Name = GuildBeastName(beast->ModelId),
                                                      .Power = row->NeedCP});
     record->Monster =
         New<ViewMonster>(ViewMonster{.CurrHp = static_cast<int32_t>(std::min<int64_t>(beast->HpCurr, kMostHealth)),
@@ -248,22 +261,61 @@ bool PayForBeastAttack(Player& player, int32_t modelId) {
   return player.Charge(game::ParseInt(row->Consume.substr(0, colon)), game::ParseInt(row->Consume.substr(colon + 1)));
 }
 
-void StrikeGuildBeast(Player& player, int32_t modelId, int64_t damage) {
+Goods StrikeGuildBeast(Player& player, int32_t modelId, int64_t damage) {
   GangBossInfoMsg* beast = CalledBeast(player, modelId);
-  if (!beast || beast->HpCurr < 1) return;
+  if (!beast || beast->HpCurr < 1) return {};
   const int32_t dealt = static_cast<int32_t>(std::clamp<int64_t>(damage, 0, kMostHealth));
   Strike(*beast, player.Data().Name, dealt);
   Note(player, kStruckLine, {player.Data().Name, std::to_string(dealt)});
+  // The fight pays what the beast's map card lists: its drop, the guild's feats for the damage (one for each
+  // FeatsPower of it, at least one for a fight that dealt any) and its copper.
+  Goods paid;
+  if (const Ptr<MonsterModelDefine> monster = FindRow(&MonsterModelDefine::Id, modelId)) {
+    paid = player.GrantDrop(monster->Awards);
+  }
+  if (const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, modelId)) {
+    const Goods more{{kFeats, dealt > 0 ? std::max<int64_t>(1, dealt / std::max(1, row->FeatsPower)) : 0},
+                     {kCopper, row->BossCopper}};
+    for (const Amount& amount : more) {
+      if (amount.count <= 0) continue;
+      player.Grant(amount.item, amount.count);
+      paid = paid + Goods{amount};
+    }
+  }
   PayFall(player, *beast);
   player.Send(Beasts(player));
+  return paid;
 }
+
+namespace {
+
+// ---- What the beasts' window offers, for the gate
+
+// The beasts' window greys a beast's call until the guild has its level and a fortress.
+bool CallOffered(Player& player, int64_t modelId) {
+  const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, static_cast<int32_t>(modelId));
+  if (!InGuild(player) || !row) return false;
+  const Ptr<GangCantleBase>& fortress = player.State<SC_GangCastlePanel>().Base;
+  return player.State<SC_GangMain>().Gang->Level >= row->GangLv && fortress && fortress->Level >= 1;
+}
+
+}  // namespace
 
 SANDBOX_RULES(GuildBoss) {
   rules.OnCommand("beaststrike", StrikeCommand);
   rules.OnTimer(kCalledJob, PushBeasts);
   rules.On(List_);
-  rules.On(Call);
-  rules.On(Records);
+  rules.On(Call, Fields<CS_GangCallBoss>{{"ModelId", kind::Choice(CallOffered).Named("beast")}});
+  // The records' pages start where the last ended.
+  rules.On(Records,
+           Fields<CS_GangBossRecord>{{"Idx", kind::Choice(
+                                                 [](Player& player, int64_t first) {
+                                                   return InGuild(player) &&
+                                                          first <= std::ssize(OwnBeasts(player).lines);
+                                                 },
+                                                 0, kInt32Top)
+                                                 .Named("page")}},
+           [](Player&, const CS_GangBossRecord&) { return SC_GangBossRecord{.End = 1}; });
 }
 
 }  // namespace sandbox

@@ -19,6 +19,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Chat.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/Queues.h"
@@ -319,16 +320,53 @@ List<Ptr<Queue>> CaravanQueues(Player& player) {
   return queues;
 }
 
+namespace {
+
+// ---- What the caravans' window offers, for the gate
+
+// An army of the picker's, at home with soldiers, or none: 0 leaves the caravan, or names no army yet.
+bool ArmyOrNone(Player& player, int64_t army) {
+  return army == 0 || (army >= 1 && army <= kRegularArmies && ArmyAtHome(player, static_cast<int>(army)));
+}
+
+}  // namespace
+
 SANDBOX_RULES(GuildCaravan) {
   rules.OnEvent(CallToTheCaravan);
   rules.On(CheckJoin);
   rules.On(List_);
-  rules.On(Detail);
-  rules.On(Form);
-  rules.On(Join);
-  rules.On(ChangeArmy);
+  rules.On(Detail, Fields<CS_GangCar>{{"Id", kind::Other("caravan", [](Player& player, int64_t id) {
+                                         return InGuild(player) && FindCar(player, id) != nullptr;
+                                       })}});
+  rules.On(Form, Fields<CS_MakeOneGangCar>{{"", kind::GuildRight(&GangDutyDefine::BuyEscort)}});
+  rules.On(
+      Join,
+      Fields<CS_JoinGangCar>{
+          {"Id", kind::Other("caravan", [](Player& player,
+                                           int64_t id) { return InGuild(player) && FindCar(player, id) != nullptr; })},
+          {"ArmyId",
+           kind::Choice([](Player& player, int64_t army) { return ArmyOrNone(player, army); }, 0, kRegularArmies)
+               .Named("army")},
+      });
+  // The window names no caravan: the army is that of the one the lord rides in. It sends back the army that the list
+  // names for him, or one that the picker offers.
+  rules.On(
+      ChangeArmy,
+      Fields<CS_GangCarArmy>{
+          {"Id", kind::OneOf({0})},
+          {"ArmyId", kind::Choice([](Player& player,
+                                     int64_t army) { return army == Cars(player).ArmyId || ArmyOrNone(player, army); },
+                                  0, kRegularArmies)
+                         .Named("army")},
+      });
   rules.On(Start);
-  rules.On(Kick);
+  // The leader's window offers a kick on each member but himself.
+  rules.On(Kick, Fields<CS_KickCarMember>{{"MemberId", kind::Other("caravan member", [](Player& player, int64_t id) {
+                                             const Ptr<GangCar> car = FindCar(player, Cars(player).JoinCar);
+                                             const Ptr<CarMember> self = FindMember(car, player.Data().Id);
+                                             return self && self->Role == kLeaderRole && id != player.Data().Id &&
+                                                    FindMember(car, id) != nullptr;
+                                           })}});
   rules.OnTimer(kCaravanJob, Arrive);
   rules.OnTimer(kStandInLeaderJob, StandInLeaderSetsOut);
 }

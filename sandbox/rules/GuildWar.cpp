@@ -20,6 +20,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Contest.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
@@ -667,21 +668,103 @@ Ptr<SC_ViewMoveOne> GuildFortressAt(Player& player, int x, int y) {
           .GangId = base.GangId, .GangName = base.Name, .GangNameSimple = guild.Gang ? guild.Gang->NameSimple : ""})});
 }
 
+namespace {
+
+// ---- What the guild's war windows offer, for the gate
+
+constexpr int kNoRightTip = 8340002;
+
+// The rally window opens on the object that the map's menu offered a rally on, and names it as its tile shows it.
+Ptr<SC_ViewMoveOne> RallyTarget(Player& player, const CS_MassSend& request) {
+  const Ptr<SC_ViewMoveOne> object = ObjectAt(player, request.Posx, request.Posy);
+  return TakesARally(object) ? object : nullptr;
+}
+
+// A rally of the battle list or of a link in chat, named by its id, with its leader and his army as the list shows
+// them.
+Ptr<SC_MassInfo> ListedRally(Player& player, int64_t massId) {
+  return InGuild(player) ? Find(player, massId) : nullptr;
+}
+bool IsListedRally(Player& player, int64_t massId) { return ListedRally(player, massId) != nullptr; }
+
+}  // namespace
+
 SANDBOX_RULES(GuildWar) {
   rules.On(Lists);
-  rules.On(Open);
-  rules.On(Details);
-  rules.On(Join);
-  rules.On(Cancel);
+  rules.On(Open, Fields<CS_MassSend>{
+                     {"", kind::InAGuild()},
+                     {"Posx", kind::Place([](Player& player, const CS_MassSend& request) {
+                        return RallyTarget(player, request) != nullptr;
+                      })},
+                     {"Posy", kind::Place()},
+                     {"SceneType", kind::Choice([](Player& player, const CS_MassSend& request, int64_t kind) {
+                        const auto target = RallyTarget(player, request);
+                        return target && target->SceneTypeSub == kind;
+                      })},
+                     {"Id", kind::Choice(
+                                [](Player& player, const CS_MassSend& request, int64_t id) {
+                                  const auto target = RallyTarget(player, request);
+                                  return target && target->Id == id;
+                                },
+                                1, std::numeric_limits<int64_t>::max())},
+                     {"ArmyId", kind::ArmyAtHomeWithSoldiers()},
+                     {"Time", kind::OneOf({5, 10, 30, 60})},
+                 });
+  rules.On(Details,
+           Fields<CS_MassInfo>{
+               {"MassId", kind::Other("rally", IsListedRally)},
+               {"PlayerId", kind::Choice([](Player& player, const CS_MassInfo& request,
+                                            int64_t id) { return ListedRally(player, request.MassId)->PlayerId == id; },
+                                         1, std::numeric_limits<int64_t>::max())},
+               {"ArmyId", kind::Choice([](Player& player, const CS_MassInfo& request, int64_t army) {
+                  return ListedRally(player, request.MassId)->ArmyId == army;
+                })},
+           });
+  rules.On(Join, Fields<CS_MassApply>{
+                     {"MassId", kind::Other("rally", IsListedRally)},
+                     {"TarPlayerId",
+                      kind::Choice([](Player& player, const CS_MassApply& request,
+                                      int64_t id) { return ListedRally(player, request.MassId)->PlayerId == id; },
+                                   1, std::numeric_limits<int64_t>::max())},
+                     {"TarArmyId", kind::Choice([](Player& player, const CS_MassApply& request, int64_t army) {
+                        return ListedRally(player, request.MassId)->ArmyId == army;
+                      })},
+                     {"MyArmyId", kind::ArmyAtHomeWithSoldiers()},
+                 });
+  // Only its leader's battle list offers to call a rally off.
+  rules.On(Cancel, Fields<CS_MassCancel>{
+                       {"MassId", kind::Other("rally that the lord leads",
+                                              [](Player& player, int64_t id) {
+                                                const auto rally = ListedRally(player, id);
+                                                return rally && rally->PlayerId == player.Data().Id;
+                                              })},
+                       {"ArmyId", kind::Choice([](Player& player, const CS_MassCancel& request, int64_t army) {
+                          return ListedRally(player, request.MassId)->ArmyId == army;
+                        })},
+                   });
   rules.OnTimer(std::string(kRallyJob), March);
   rules.OnCommand("rally", EndGatherings);
-  rules.On(Panel);
-  rules.On(Build);
+  // The guild window asks for its own fortress, the map's menu for the fortress on the tile: the guild's own.
+  rules.On(Panel,
+           Fields<CS_GangCastlePanel>{
+               {"GangId", kind::Choice([](Player& player, int64_t guild) { return guild == player.Data().GangId; }, 0,
+                                       std::numeric_limits<int64_t>::max())
+                              .Named("guild")}});
+  // The relocation marker sends the tile under it; the server has the last word on the land.
+  rules.On(Build, Fields<CS_GangCastleBuild>{
+                      {"", kind::GuildRight(&GangDutyDefine::TwonFlagBuil, kNoRightTip)},
+                      {"Posx", kind::Place()},
+                      {"Posy", kind::Place()},
+                      {"IsBuild", kind::OneOf({0, 1})},
+                  });
   rules.On(AddExp);
-  rules.On(Shield);
+  rules.On(Shield, Fields<CS_GangCastleOpenShield>{{"", kind::GuildRight(&GangDutyDefine::TwonFlagPro, kNoRightTip)}});
   rules.On(Garrison);
   rules.On(Purchases);
-  rules.On(BuyFund);
+  rules.On(BuyFund, Fields<CS_GangBuyFund>{{"GoodsId", kind::Choice([](Player&, int64_t id) {
+                                                         return FindRow(&GangFundShopDefine::GoodsId,
+                                                                        static_cast<int32_t>(id)) != nullptr;
+                                                       }).Named("goods")}});
   rules.On(ClaimSalary);
 }
 

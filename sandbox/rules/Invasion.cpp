@@ -20,6 +20,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Invasion.h"
 #include "sandbox/rules/Troops.h"
 #include "sandbox/rules/WorldMap.h"
@@ -425,6 +426,36 @@ void WatchEnds(Player& player, int64_t heroId) {
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
 }
 
+// ---- What the invasion's windows offer
+
+// The invasion that its panel shows.
+bool ThisInvasion(Player& player, int64_t id) {
+  const int32_t shown = player.State<SC_WKMainPanel>().WaidiId;
+  return shown != 0 && id == shown;
+}
+
+// A row of the gift panel that the request's type opens, with a count that the panel's stepper offers: a whole number
+// of the row's units of what the lord holds (resources and items in hand, idle soldiers), or one idle hero.
+constexpr size_t kMostGifts = 64;
+Verdict Giftable(Player& player, const CS_WKjx& request, const WKKeyValue& gift) {
+  if (request.JxType == 3) {
+    if (!HeroIsIdle(player, gift.Id)) return Refuse("a hero not idle");
+    return Unless(gift.Num == 1 && Rule(request.WaidiId, 3, HeroGrade(gift.Id)), "a hero that the panel does not list");
+  }
+  const bool soldiers = request.JxType == 2;
+  if (soldiers && !IsSoldierKind(gift.Id)) return Refuse("no such soldier");
+  const auto rule = Rule(request.WaidiId, request.JxType, soldiers ? SoldierLevel(gift.Id) : gift.Id);
+  if (!rule || rule->OperMin < 1 || gift.Num % rule->OperMin != 0) return Refuse("a gift that the panel does not list");
+  return Unless(gift.Num <= (soldiers ? IdleSoldiers(player, gift.Id) : player.Count(gift.Id)),
+                "more than the lord holds");
+}
+
+// A land of the running counter-attack that the map shows in sight, other than the army's own.
+bool LandInSight(Player& player, int64_t id) {
+  const auto land = player.State<CounterAttack>().instance != 0 ? LandOf(player, static_cast<int32_t>(id)) : nullptr;
+  return land && id != Instance(player).CurrLandId && (land->State != 0 || land->Answer >= 0);
+}
+
 }  // namespace
 
 Ptr<SC_ViewMoveOne> InvasionFigureAt(Player& player, int x, int y) {
@@ -457,9 +488,17 @@ void SetCounterAttack(Player& player, int32_t instance) {
 SANDBOX_RULES(Invasion) {
   rules.OnLogin(LogIn);
   rules.On(PanelRule);
-  rules.On(Donate);
-  rules.On(Start);
-  rules.On(Move);
+  rules.On(Donate, Fields<CS_WKjx>{
+                       {"WaidiId", kind::Choice(ThisInvasion).Named("invasion")},
+                       // Resources, soldiers, heroes, and the items of the fourth stage.
+                       {"JxType", kind::OneOf({1, 2, 3, 4})},
+                       {"Data", kind::Entry<WKKeyValue>(Giftable, kMostGifts)},
+                       {"Data.Id", kind::Index(1, kInt32Top).Named("gift").Once()},
+                       {"Data.Num", kind::Count(1, kInt32Top)},
+                   });
+  rules.On(Start, Fields<CS_WKFG>{{"WaidiId", kind::Choice(ThisInvasion).Named("invasion")},
+                                  {"ArmyId", kind::ArmyAtHomeWithSoldiers()}});
+  rules.On(Move, Fields<CS_WKFGMove>{{"LandId", kind::Choice(LandInSight).Named("land")}});
   rules.On(Leave);
   rules.OnTimer(std::string(kEndJob), [](Player& player, int64_t) {
     if (player.State<CounterAttack>().instance != 0) End(player);

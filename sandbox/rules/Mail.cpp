@@ -7,6 +7,7 @@
 #include "protocol/guild/Membership.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -71,16 +72,15 @@ void Welcome(Player& player) {
 
 void Read(Player& player, const CS_MailRead& request) {
   const auto mail = Find(player, request.MailId);
-  if (!mail) return;
   mail->State = 1;
   player.Send(SC_MailChange{.Mails = {mail}});
 }
 
 SC_MailChange Receive(Player& player, const CS_MailReceive& request) {
   SC_MailChange changed;
+  // Each mail of the box, once, with what is still to collect: the gate's.
   for (const int64_t id : request.MailIds) {
     const auto mail = Find(player, id);
-    if (!mail || !Receivable(*mail)) continue;
     player.Grant(Attachments(*mail));
     mail->Receive = 1;
     mail->State = 1;
@@ -92,10 +92,9 @@ SC_MailChange Receive(Player& player, const CS_MailReceive& request) {
 SC_MailChange Save(Player& player, const CS_MailSave& request) {
   SC_MailChange changed;
   for (const int64_t id : request.MailId) {
-    if (const auto mail = Find(player, id)) {
-      mail->Save = request.Option == 1 ? 1 : 0;
-      changed.Mails.push_back(mail);
-    }
+    const auto mail = Find(player, id);
+    mail->Save = request.Option;
+    changed.Mails.push_back(mail);
   }
   return changed;
 }
@@ -105,7 +104,6 @@ SC_MailDelete Delete(Player& player, const CS_MailDelete& request) {
   SC_MailDelete deleted;
   for (const int64_t id : request.MailIds) {
     const auto mail = Find(player, id);
-    if (!mail || deleted.MailIds.Contains(id)) continue;
     if (Receivable(*mail)) {
       player.Grant(Attachments(*mail));
       mail->Receive = 1;
@@ -190,18 +188,61 @@ void MailCommand(Player& player, const List<std::string>& arguments) {
 
 }  // namespace
 
+namespace {
+
+// ---- What the mailbox's windows offer, for the gate
+
+// A one-key collection or deletion names the mails of a tab, each once.
+constexpr size_t kMostMails = 10'000;
+// The writing page's fields: the receivers' 120 letters hold at most 60 names; the title's 40, the body's 100.
+constexpr size_t kReceiverLetters = 120, kMostReceivers = 60, kTitleLetters = 40, kBodyLetters = 100;
+
+bool InTheBox(Player& player, int64_t id) { return Find(player, id) != nullptr; }
+bool Collectable(Player& player, int64_t id) {
+  const auto mail = Find(player, id);
+  return mail && Receivable(*mail);
+}
+
+// A name that a list offers: the receivers' list of the lords written to, a lord's card on the map, or the blocked.
+auto NameListed(bool blocked) {
+  auto check = [blocked](Player& player, const auto&, const FieldValue& value) {
+    const std::string name(value.text);
+    const Contacts& contacts = player.State<Contacts>();
+    const bool listed = blocked ? contacts.blocked.Contains(name) : contacts.recent.Contains(name) || IsLordName(name);
+    return Unless(listed, "a name that no list offers");
+  };
+  return Kind<decltype(check)>{.name = "text", .letters = kReceiverLetters, .check = check};
+}
+
+}  // namespace
+
 SANDBOX_RULES(Mail) {
   rules.OnCreate(Welcome);
   rules.OnLogin(LogIn);
-  rules.On(Read);
-  rules.On(Receive);
-  rules.On(Save);
-  rules.On(Delete);
-  rules.On(Send);
+  rules.On(Read, Fields<CS_MailRead>{{"MailId", kind::Other("mail", InTheBox)}});
+  // A mail's page collects it while it holds what is still to collect; a tab's button collects every such mail.
+  rules.On(Receive,
+           Fields<CS_MailReceive>{{"MailIds", kind::Other("mail", Collectable).Once().AtMostEntries(kMostMails)}});
+  rules.On(Save, Fields<CS_MailSave>{
+                     {"MailId", kind::Other("mail", InTheBox)},
+                     {"Option", kind::OneOf({0, 1})},
+                 });
+  rules.On(Delete, Fields<CS_MailDelete>{{"MailIds", kind::Other("mail", InTheBox).Once().AtMostEntries(kMostMails)}});
+  // The names are typed: those of no lord come back.
+  rules.On(Send,
+           Fields<CS_MailSend>{
+               {"Title", kind::FilledText(kTitleLetters)},
+               {"Content", kind::FilledText(kBodyLetters)},
+               {"MailType", kind::OneOf({static_cast<int64_t>(MailType::Message)})},
+               {"PlayerNames", kind::FilledText(kReceiverLetters).NotEmpty().AtMostEntries(kMostReceivers)},
+           },
+           // A mail refused reached none of its receivers, and the writing page names them so.
+           [](Player&, const CS_MailSend& request) { return SC_MailSend{.PlayerNames = request.PlayerNames}; });
   rules.On(Linkmen);
   rules.On(Blocked);
-  rules.On(Block);
-  rules.On(Unblock);
+  rules.On(Block, Fields<CS_MailPrevent>{{"PlayerName", NameListed(false)}});
+  // The blocked list's button unblocks one name at a time.
+  rules.On(Unblock, Fields<CS_MailNoPrevent>{{"PlayerNames", NameListed(true).NotEmpty()}});
   rules.OnCommand("mail", MailCommand);
 }
 

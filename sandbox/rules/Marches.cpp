@@ -23,6 +23,7 @@
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Hospital.h"
@@ -356,10 +357,10 @@ bool FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDe
       player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
   if (!army || army->ArmyInfo.empty() || !GuildBeastAt(player, march.endX, march.endY)) return false;
   const SimSide own = ArmySide(player, player.Data().Name, army->ArmyInfo);
-  SimSide beast{.playerId = 0, .name = "Guild Beast", .headImg = row.HalfBodyImg};
+  SimSide beast{.playerId = 0, .name = GuildBeastName(row.Id), .headImg = row.HalfBodyImg};
   beast.formations.push_back({0, kBeastSoldier, std::max(600, row.Hp), 0});
   const bool won = StartBattle(player, {own, beast}, kRaiderBattle) == 0;
-  StrikeGuildBeast(player, row.Id, DamageDealt(player));
+  SetBattleSpoils(player, StrikeGuildBeast(player, row.Id, DamageDealt(player)));
   TakeCasualties(player, army,
                  SendFightReport(player, row.Type, won, true, OwnReportSide(player, army->ArmyInfo),
                                  FoeReportSide(player, march, beast)));
@@ -790,6 +791,75 @@ void MarchCommand(Player& player, const List<std::string>& arguments) {
                                    .GotoType = static_cast<int>(GotoType::GotoAtt)});
 }
 
+// ---- What the map's menus and the march windows offer
+
+// Whether the map's menu on the tile sends an army there for that purpose: raiders, a great city, another guild's
+// fortress, a stranger's city, or a resource point free or gathered by a stranger, to attack or gather (a point as
+// the lord's office allows); a guild mate's city to reinforce; the guild's own fortress to defend; a beast or a world
+// boss to strike. The own city, what is under protection and what the lord or a mate gathers offer none.
+bool MenuSendsArmy(Player& player, const CS_GotoBattle& request) {
+  const auto target = ObjectAt(player, request.Posx, request.Posy);
+  if (!target || target->ProState == 1) return false;
+  const PlayerData& data = player.Data();
+  const int64_t guild = data.GangId;
+  const auto how = static_cast<GotoType>(request.GotoType);
+  const auto ours = [&](int64_t theirs) { return guild != 0 && theirs == guild; };
+  switch (target->SceneType) {
+    case kPlayerCityScene:
+      if (target->Id == data.Id) return false;
+      return how == (ours(target->Player ? target->Player->GangId : 0) ? GotoType::GotoPy : GotoType::GotoAtt);
+    case kResourceScene: {
+      if (how != GotoType::GotoAtt) return false;
+      if (target->Gather && target->Gather->PlayerId != 0 &&
+          (target->Gather->PlayerId == data.Id || ours(target->Gather->GangId)))
+        return false;
+      const auto row = FindRow(&ResourcesModelDefine::Id, target->ModelId);
+      return !row || data.Guanzhi >= row->Condition;
+    }
+    case kFortressScene:
+      return how == (target->Castle && ours(target->Castle->GangId) ? GotoType::GotoDef : GotoType::GotoAtt);
+    case kBossScene: return how == GotoType::GotoGangboss;
+    // The guild's beast is struck from its own button or from the monster window's march, as raiders are.
+    case kMonsterScene:
+      return how == GotoType::GotoAtt ||
+             (how == GotoType::GotoGangboss && GuildBeastAt(player, request.Posx, request.Posy));
+    case kMapCityScene: return how == GotoType::GotoAtt;
+    default: return false;
+  }
+}
+
+// A march of the lord's that a window names, wherever it is: one of his armies, or a scouting party on its way.
+auto OwnMarch() {
+  return kind::Choice(
+             [](Player& player, const auto&, int64_t id) {
+               return Unless(HoldsArmy(player, id) || Find(player, static_cast<int>(id)), "no such march");
+             },
+             1, kInt32Top)
+      .Named("army");
+}
+
+// An item that the march's speed-up window lists: held, or gold, which finishes it.
+Verdict ListedForTheMarch(Player& player, const CS_ArmySpeedUp& request, int64_t item) {
+  const MarchOut* march = Find(player, request.ArmyId);
+  if (!march || !ListedForMarch(*march, static_cast<int>(item)))
+    return Refuse("an item that this speed-up menu does not list");
+  return Unless(item == kGold || player.Count(static_cast<int>(item)) >= 1, "an item not held");
+}
+// Gold finishes the march at once; an item is used as many times as the player holds it.
+int64_t ItemsToSpend(Player& player, const CS_ArmySpeedUp& request) {
+  return request.ItemId == kGold ? 1 : player.Count(request.ItemId);
+}
+
+// A target of the map within the scouts' reach whose menu offers scouting.
+bool ScoutingOffered(Player& player, const auto& request, int64_t) {
+  const SC_SpyOn offer = Offer(player, CS_SpyOn{.SceneType = request.SceneType, .Id = request.Id});
+  const auto target = offer.Id != 0 ? ObjectAt(player, offer.PosX, offer.PosY) : nullptr;
+  return target && Scoutable(player, *target);
+}
+
+// No guild carts travel the stand-in map.
+bool NoGuildCart(Player&, int64_t) { return false; }
+
 // The horn is given with the first army, so that a recall can be tried.
 void Equip(Player& player) { player.Grant(kRecallItem, 2); }
 
@@ -946,17 +1016,39 @@ SANDBOX_RULES(Marches) {
     player.Send(FirstAwards(player));
   });
   rules.OnTimer(kMarchJob, Step);
-  rules.On(GoToBattle);
-  rules.On(Recall);
-  rules.On(SpeedUp);
-  rules.On(Offer);
-  rules.On(Scout);
-  rules.On(Where);
+  rules.On(
+      GoToBattle,
+      Fields<CS_GotoBattle>{
+          {"Posx", kind::Place(MenuSendsArmy)},
+          {"Posy", kind::Place()},
+          {"SceneType", kind::Unchecked("the target's kind, which its tile tells")},
+          {"Id", kind::Unchecked("the target's id, which its tile tells")},
+          {"ArmyId", kind::ArmyAtHomeWithSoldiers()},
+          {"GotoType", kind::OneOf({static_cast<int>(GotoType::GotoAtt), static_cast<int>(GotoType::GotoPy),
+                                    static_cast<int>(GotoType::GotoDef), static_cast<int>(GotoType::GotoGangboss)})},
+      });
+  rules.On(Recall, Fields<CS_ArmyRecall>{{"ArmyId", OwnMarch()}});
+  rules.On(SpeedUp, Fields<CS_ArmySpeedUp>{
+                        {"Type", kind::OneOf({0})},
+                        {"ArmyId", OwnMarch()},
+                        {"ItemId", kind::Choice(ListedForTheMarch, 1, kInt32Top).Named("item")},
+                        {"Num", kind::Count(1, kInt32Top, ItemsToSpend)},
+                    });
+  rules.On(Offer, Fields<CS_SpyOn>{{"SceneType", kind::Unchecked("the target's kind, which its tile tells")},
+                                   {"Id", kind::Other("target", ScoutingOffered<CS_SpyOn>)}});
+  rules.On(Scout, Fields<CS_SpyOnEnter>{{"SceneType", kind::Unchecked("the target's kind, which its tile tells")},
+                                        {"Id", kind::Other("target", ScoutingOffered<CS_SpyOnEnter>)}});
+  rules.On(Where, Fields<CS_GotoWorldArmy>{{"ArmyId", OwnMarch()}});
   rules.OnCommand("march", MarchCommand);
   // No guild carts travel the stand-in map: a rob finds nothing and a look shows nothing. Lords' own carts are
   // the escort's (rules/Escort.cpp).
-  rules.On([](Player&, const CS_RobGangCar&) { return SC_Rob{.Result = 0}; });
-  rules.On([](Player&, const CS_SeeGangCar&) { return SC_SeeCar{}; });
+  rules.On([](Player&, const CS_RobGangCar&) { return SC_Rob{.Result = 0}; },
+           Fields<CS_RobGangCar>{{"MyArmyId", kind::ArmyAtHomeWithSoldiers()},
+                                 {"PlayerId", kind::Other("guild cart", NoGuildCart)},
+                                 {"ArmyId", kind::Other("guild cart", NoGuildCart)}});
+  rules.On([](Player&, const CS_SeeGangCar&) { return SC_SeeCar{}; },
+           Fields<CS_SeeGangCar>{{"PlayerId", kind::Other("guild cart", NoGuildCart)},
+                                 {"ArmyId", kind::Other("guild cart", NoGuildCart)}});
   // Nobody invites the player to watch a march.
   rules.Ignore<CS_ArmyJoinMoive>();
 }

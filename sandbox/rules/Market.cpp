@@ -9,6 +9,7 @@
 #include "protocol/shop/Market.h"
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Fields.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -27,10 +28,14 @@ struct Markets {
   SAVED(lists, dueAt, fills);
 };
 
+// An unlock of kind 2 names a great city of the map in the fortress market, whose goods its holder may buy (the
+// city's card lists them), and a lord level in the others.
 bool IsOpen(Player& player, const MarketGoodsDefine& row) {
   const auto parts = game::Split(row.Unlock, ':');
   if (parts.Count() != 2 || game::TryParseInt(parts[0]) != kLordLevelUnlock) return true;
-  return player.Data().PlayerLevel >= game::TryParseInt(parts[1]).value_or(0);
+  const int value = game::TryParseInt(parts[1]).value_or(0);
+  if (row.MarketType == static_cast<int>(MarketType::MktpFortress)) return HoldsCity(player, value);
+  return player.Data().PlayerLevel >= value;
 }
 
 // What the player may buy is capped by the stock, so a shared stock of 10 is never offered 142 times.
@@ -104,6 +109,16 @@ MarketData& ListOf(Player& player, int type) {
   } else if (every > 0 && Now() >= markets.dueAt[type]) {
     Fill(player, *data);
     while (markets.dueAt[type] <= Now()) markets.dueAt[type] += every;
+  }
+  // Goods open and close as the lord's level and cities change, not only at a refresh.
+  for (const auto& goods : data->GoodsData) {
+    const auto goodsRow = FindRow(&MarketGoodsDefine::Index, goods->Index);
+    if (!goodsRow) continue;
+    if (!IsOpen(player, *goodsRow)) {
+      goods->GoodsNum = kNotOpen;
+    } else if (goods->GoodsNum == kNotOpen) {
+      goods->GoodsNum = Fresh(player, *goodsRow, goods->Position)->GoodsNum;
+    }
   }
   // Seconds from now; a timed market never says 0, or the client would ask again at once.
   data->RefreshTime =
@@ -187,6 +202,14 @@ bool GoodsOfTheMarket(Player&, const Request& request, int64_t index) {
   const auto row = FindRow(&MarketGoodsDefine::Index, static_cast<int>(index));
   return row && row->MarketType == static_cast<int>(request.MarketType);
 }
+// One that its card shows open: a buy of goods shown locked (a great city's that the lord does not hold, a level not
+// reached) is refused.
+Verdict OpenGoods(Player& player, const CS_BuyGoods& request, int64_t index) {
+  const auto row = FindRow(&MarketGoodsDefine::Index, static_cast<int>(index));
+  if (!row || row->MarketType != static_cast<int>(request.MarketType))
+    return Refuse("goods that the market does not list");
+  return Unless(IsOpen(player, *row), "goods shown locked");
+}
 
 // The count's slider: what is left to buy and in stock, or for goods without a limit what the lord's coin pays for.
 // Goods that a refresh took from the list are the rule's to answer, as out of date.
@@ -212,7 +235,7 @@ SANDBOX_RULES(Market) {
   rules.On(Buy, Fields<CS_BuyGoods>{
                     {"MarketType", kind::Choice(IsMarket).Named("market")},
                     {"Pos", kind::Index(0, kShown - 1)},
-                    {"Index", kind::Choice(GoodsOfTheMarket<CS_BuyGoods>).Named("goods")},
+                    {"Index", kind::Choice(OpenGoods).Named("goods")},
                     {"Num", kind::Count(1, kInt32Top, BuyTop)},
                 });
   rules.On(Lock, Fields<CS_LockGoods>{

@@ -3,10 +3,12 @@
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/app/Global.h"
 #include "config/court/Offices.h"
 #include "protocol/army/Armies.h"
 #include "protocol/court/Offices.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -152,20 +154,18 @@ SC_HuangGongVisitPanel Visitors(Player& player, const CS_HuangGongVisitPanel&) {
   return panel;
 }
 
-// Worship, congratulate or spurn the seat's holder, once each for the day's count.
+// Worship, congratulate or spurn the seat's holder (a seat of the court held by another lord: the gate's), once each
+// for the day's count.
 SC_SayGuan Greet(Player& player, const CS_SayGuan& request) {
   Palace& palace = PalaceOf(player);
-  const auto row = FindRow(&GuanZhiDefine::Id, request.Id);
-  const auto seat = palace.seats.find(request.Id);
-  if (!row || seat == palace.seats.end() || seat->second.playerId == 0 || seat->second.playerId == player.Data().Id) {
-    return {};
-  }
-  const int gift = row->Type == kThroneType ? 0 : row->Type == kHonourType ? 1 : row->Type == kPunishmentType ? 2 : -1;
-  if (gift < 0 || palace.gifts[gift] <= 0) return {};
+  const auto& row = RowById<GuanZhiDefine>(request.Id);
+  Seat& seat = palace.seats[request.Id];
+  const int gift = row.Type == kThroneType ? 0 : row.Type == kHonourType ? 1 : 2;
+  if (palace.gifts[gift] <= 0) return {};
   --palace.gifts[gift];
-  if (row->Type != kPunishmentType) ++seat->second.flowers;
+  if (row.Type != kPunishmentType) ++seat.flowers;
   const Goods gains =
-      row->Type == kThroneType ? Goods{{kGold, 20}, {kFood, 2000}} : Goods{{kSilver, 100}, {kFood, 1000}};
+      row.Type == kThroneType ? Goods{{kGold, 20}, {kFood, 2000}} : Goods{{kSilver, 100}, {kFood, 1000}};
   player.Grant(gains);
   SC_SayGuan reply{.Result = 1};
   for (const Amount& amount : gains) {
@@ -176,15 +176,10 @@ SC_SayGuan Greet(Player& player, const CS_SayGuan& request) {
   return reply;
 }
 
-// The king seats a lord: from the ranking, or by name at the post's price.
+// The king seats a lord of the ranking (the gate's): from the list, or by name at the post's price.
 bool Appoint(Player& player, const CS_UpGuan& request) {
   const auto row = FindRow(&GuanZhiDefine::Id, request.GuanId);
-  if (!IsKing(player) || !row || (row->Type != kHonourType && row->Type != kPunishmentType)) return false;
-  const CourtLord* lord = nullptr;
-  for (const CourtLord& candidate : kCourtLords) {
-    if (candidate.id == request.PlayerId) lord = &candidate;
-  }
-  if (!lord || request.PlayerId == player.Data().Id || (request.Type != 0 && request.Type != 1)) return false;
+  const CourtLord* lord = &*std::ranges::find(kCourtLords, request.PlayerId, &CourtLord::id);
   if (request.Type == 1 && !game::Trim(row->RmConsume).empty() && !player.Charge(Goods(row->RmConsume))) return false;
   Palace& palace = PalaceOf(player);
   for (auto& [post, seat] : palace.seats) {
@@ -195,41 +190,28 @@ bool Appoint(Player& player, const CS_UpGuan& request) {
   return true;
 }
 
+// The king empties a held seat other than his own (the gate's).
 bool Dismiss(Player& player, const CS_DownGuan& request) {
-  Palace& palace = PalaceOf(player);
-  const auto seat = palace.seats.find(request.Id);
-  if (!IsKing(player) || request.Id == kKing || seat == palace.seats.end() || seat->second.playerId == 0) return false;
-  seat->second = {};
+  PalaceOf(player).seats[request.Id] = {};
   PushCourt(player);
   return true;
 }
 
 bool Resign(Player& player, const CS_ByeGuan&) {
-  const int32_t post = OwnPost(player);
-  if (post == 0 || post == kKing) return false;
-  PalaceOf(player).seats[post] = {};
+  PalaceOf(player).seats[OwnPost(player)] = {};
   PushCourt(player);
   return true;
 }
 
-// A lord on a punishment post rises with an army and throws off the post; the army is one of the lord's, at home and
-// with soldiers, as the army picker offers it.
-void Revolt(Player& player, const CS_GuanZhiQiYi& request) {
-  const int32_t post = OwnPost(player);
-  const auto row = FindRow(&GuanZhiDefine::Id, post);
-  if (!row || row->Type != kPunishmentType) return;
-  const auto army = player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) {
-    return team->TeamId == request.ArmyId &&
-           std::ranges::any_of(team->ArmyInfo, [](const auto& group) { return group->SoldNum > 0; });
-  });
-  if (!army || ArmyAway(player, request.ArmyId)) return;
-  PalaceOf(player).seats[post] = {};
+// A lord on a punishment post rises with an army and throws off the post; the post and the army, one of the lord's at
+// home with soldiers as the army picker offers it, are the gate's.
+void Revolt(Player& player, const CS_GuanZhiQiYi&) {
+  PalaceOf(player).seats[OwnPost(player)] = {};
   PushCourt(player);
 }
 
 bool SetPolicy(Player& player, const CS_GuoCe& request) {
   const auto row = FindRow(&KingBuffDefine::Id, request.Id);
-  if (!IsKing(player) || !row) return false;
   if (!game::Trim(row->Consume).empty() && !player.Charge(Goods(row->Consume))) return false;
   Palace& palace = PalaceOf(player);
   palace.guoce = row->Id;
@@ -241,7 +223,7 @@ bool SetPolicy(Player& player, const CS_GuoCe& request) {
 // The grand assembly calls every lord to the court with an edict.
 bool Assemble(Player& player, const CS_NoticeHuangGong&) {
   const auto throne = FindRow(&GuanZhiDefine::Id, kKing);
-  if (!IsKing(player) || !throne) return false;
+  if (!throne) return false;
   if (!game::Trim(throne->RmConsume).empty() && !player.Charge(Goods(throne->RmConsume))) return false;
   player.Send(SC_NoticeHuangGong{});
   return true;
@@ -293,7 +275,7 @@ SC_CeLuePanel StrategyPanel(Player& player, const CS_CeLuePanel& request) {
 // A strategy runs on its target for an hour; the target may take only so many of one kind.
 bool UseStrategy(Player& player, const CS_Celue& request) {
   const auto row = FindRow(&GuanzhiCelueDefine::Id, request.Id);
-  if (!row || player.Data().Guanzhi == 0 || UsesLeft(player, *row) <= 0) return false;
+  if (UsesLeft(player, *row) <= 0) return false;
   Strategy& strategy = StrategyOf(player, row->Id);
   if (strategy.onTarget[request.TargetPlayer] >= row->GiveTime) return false;
   ++strategy.used;
@@ -342,20 +324,110 @@ void ActedOn(Player& player, const List<std::string>& arguments) {
 
 }  // namespace
 
+namespace {
+
+// ---- What the court's windows offer, for the gate
+
+// The throne's buttons: appointing, dismissing, the policies and the grand assembly are the king's alone.
+auto KingsOnly() {
+  return kind::Needs("a lord not on the throne", [](Player& player, const auto&) { return IsKing(player); });
+}
+
+bool IsPost(int64_t id, std::initializer_list<int32_t> types) {
+  const auto row = id <= kInt32Top ? FindRow(&GuanZhiDefine::Id, static_cast<int32_t>(id)) : nullptr;
+  return row && std::ranges::find(types, row->Type) != types.end();
+}
+
+// A seat of the court with a lord on it, whom the seat's buttons greet or dismiss.
+bool HeldSeat(Player& player, int64_t post) {
+  const auto& seats = PalaceOf(player).seats;
+  const auto seat = seats.find(static_cast<int32_t>(post));
+  return IsPost(post, {kThroneType, kHonourType, kPunishmentType}) && seat != seats.end() && seat->second.playerId != 0;
+}
+
+// A lord of the court's ranking, the lord himself left out; an honour post from the list goes only to one with the
+// kills that the settings ask, while a lord found by name may take any post.
+bool Appointable(Player& player, const CS_UpGuan& request, int64_t id) {
+  const auto lord = std::ranges::find(kCourtLords, id, &CourtLord::id);
+  if (lord == std::end(kCourtLords) || id == player.Data().Id) return false;
+  return request.Type != 0 || !IsPost(request.GuanId, {kHonourType}) ||
+         lord->killScore >= OnlyRow<GlobalConfigDefine>().UpGuanNeedDayKill;
+}
+
+// A lord's city on the map, whose menu offers the tactics window: not the lord's own, and only to a lord of an office.
+bool StrategyTarget(Player& player, int64_t id) {
+  return player.Data().Guanzhi > 0 && id != player.Data().Id && StandInLordOf(id).has_value();
+}
+
+// The tactics window offers the strategies of the lord's earned rank; the king has them all.
+bool StrategyOpen(Player& player, int64_t id) {
+  if (!FindRow(&GuanzhiCelueDefine::Id, static_cast<int32_t>(id))) return false;
+  if (player.Data().Guanzhi == kKing) return true;
+  const auto rank = FindRow(&GuanZhiDefine::Id, player.Data().TrueGuanzhi);
+  if (!rank) return false;
+  return std::ranges::any_of(game::Split(rank->Celue, ','),
+                             [&](const std::string& part) { return game::TryParseInt(game::Trim(part)) == id; });
+}
+
+}  // namespace
+
 SANDBOX_RULES(Palace) {
   rules.On(Enter);
   rules.On(Visitors);
-  rules.On(Greet);
-  rules.On(Appoint);
-  rules.On(Dismiss);
-  rules.On(Resign);
-  rules.On(Revolt);
-  rules.On(SetPolicy);
-  rules.On(Assemble);
+  // A seat's greeting goes to the lord on it, never to the lord himself.
+  rules.On(Greet, Fields<CS_SayGuan>{{"Id", kind::Choice([](Player& player, int64_t post) {
+                                              return HeldSeat(player, post) &&
+                                                     PalaceOf(player).seats[static_cast<int32_t>(post)].playerId !=
+                                                         player.Data().Id;
+                                            }).Named("post")}});
+  rules.On(Appoint, Fields<CS_UpGuan>{
+                        {"", KingsOnly()},
+                        {"GuanId", kind::Choice([](Player&, int64_t post) {
+                                     return IsPost(post, {kHonourType, kPunishmentType});
+                                   }).Named("post")},
+                        {"Type", kind::OneOf({0, 1})},
+                        {"PlayerId", kind::Other("lord", Appointable)},
+                    });
+  rules.On(Dismiss, Fields<CS_DownGuan>{
+                        {"", KingsOnly()},
+                        {"Id", kind::Choice([](Player& player, int64_t post) {
+                                 return post != kKing && HeldSeat(player, post);
+                               }).Named("post")},
+                    });
+  rules.On(Resign,
+           Fields<CS_ByeGuan>{{"", kind::Needs("a lord of no post but the throne", [](Player& player, const auto&) {
+                                 return OwnPost(player) != 0 && !IsKing(player);
+                               })}});
+  // Only a punishment post offers a rising, with an army of the picker's.
+  rules.On(
+      Revolt,
+      Fields<CS_GuanZhiQiYi>{
+          {"", kind::Needs("a lord on no punishment post",
+                           [](Player& player, const auto&) { return IsPost(OwnPost(player), {kPunishmentType}); })},
+          {"ArmyId", kind::ArmyAtHomeWithSoldiers()},
+      });
+  rules.On(SetPolicy, Fields<CS_GuoCe>{
+                          {"", KingsOnly()},
+                          {"Id", kind::Choice([](Player&, int64_t id) {
+                                   return FindRow(&KingBuffDefine::Id, static_cast<int32_t>(id)) != nullptr;
+                                 }).Named("policy")},
+                      });
+  rules.On(Assemble, Fields<CS_NoticeHuangGong>{{"", KingsOnly()}});
   rules.On(Ranking);
-  rules.On(StrategyPanel);
-  rules.On(UseStrategy);
-  rules.On(BuyStrategyUse);
+  rules.On(StrategyPanel, Fields<CS_CeLuePanel>{{"SpritId", kind::Other("lord", StrategyTarget)}});
+  // The tactics window hides the use button of a strategy that the lord's rank leaves locked.
+  rules.On(UseStrategy, Fields<CS_Celue>{
+                            {"TargetPlayer", kind::Other("lord", StrategyTarget)},
+                            {"Id", kind::Choice(StrategyOpen).Named("strategy")},
+                            {"Param", kind::OneOf({0})},
+                        });
+  // Its buy button is there for every strategy, locked or not; the window opens only to a lord of an office.
+  rules.On(BuyStrategyUse, Fields<CS_BuyCelueTime>{
+                               {"", kind::Needs("a lord of no office",
+                                                [](Player& player, const auto&) { return player.Data().Guanzhi > 0; })},
+                               {"Id", kind::Choice([](Player&, int64_t id) {
+                                        return FindRow(&GuanzhiCelueDefine::Id, static_cast<int32_t>(id)) != nullptr;
+                                      }).Named("strategy")}});
   rules.OnCreate(Seed);
   rules.OnCommand("king", TakeThrone);
   rules.OnCommand("post", TakePost);

@@ -24,6 +24,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/player/Quests.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Badges.h"
 #include "sandbox/rules/Calendar.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
@@ -380,6 +381,10 @@ constexpr int64_t kFreePrayerEvery = 4 * kHour;
 constexpr int kPrayersPerDay = 3, kPrayerCopper = 2'000;
 constexpr int kPrayerGold[] = {0, 0, 20, 50};
 
+// The prayer's badge (PRAY), while a free prayer is ready; it is pushed when the next one comes, at its timer's end.
+constexpr int kPrayerBadge = 2004;
+constexpr std::string_view kFreePrayerJob = "freePrayer";
+
 struct Prayers {
   int64_t day = 0;
   std::map<int, int> used;
@@ -412,12 +417,20 @@ SC_ParyOne Pray(Player& player, const CS_ParyOne& request) {
   if (request.Type == kFreePrayer ? Now() < prayers.freeAt : !player.Charge(kGold, kPrayerGold[request.Type])) {
     return refused;
   }
-  if (request.Type == kFreePrayer) prayers.freeAt = Now() + kFreePrayerEvery;
+  if (request.Type == kFreePrayer) {
+    prayers.freeAt = Now() + kFreePrayerEvery;
+    player.StartTimer(kFreePrayerJob, 0, prayers.freeAt);
+  }
   ++prayers.used[request.Type];
   const int multiplier = request.Type == kGrandPrayer ? player.Roll(1, 3) : 1;
   player.Grant(kCopper, int64_t{kPrayerCopper} * multiplier);
   player.Send(PrayInfoOf(player));
   return {.Type = request.Type, .Copper = kPrayerCopper * multiplier, .Double = multiplier};
+}
+
+void ReckonPrayerBadge(Player& player, const BadgesReckoned& badges) {
+  Prayers& prayers = PrayersToday(player);
+  badges.states[kPrayerBadge] = Now() >= prayers.freeAt && prayers.used[kFreePrayer] < kPrayersPerDay ? 1 : 0;
 }
 
 // ---- Seven-day goals: a day's goals are the SevenDay rows its Target lists. A goal's Type is a Deed::Kind and its
@@ -800,6 +813,8 @@ SANDBOX_RULES(Quests) {
   rules.On([](Player& player, const CS_PrayInfo&) { return PrayInfoOf(player); });
   rules.On(Pray, Fields<CS_ParyOne>{{"Type", kind::OneOf({1, 2, 3})}},
            [](Player&, const CS_ParyOne& request) { return SC_ParyOne{.Type = request.Type}; });
+  rules.OnEvent(ReckonPrayerBadge);
+  rules.OnTimer(std::string(kFreePrayerJob), [](Player&, int64_t) {});
   rules.On([](Player& player, const CS_GetSevenDayInfo&) { return SevenDayInfo(player); });
   rules.On(
       BuyGift, Fields<CS_BuySevenDayGift>{{"Day", kind::Choice(SevenDayOpen)}},

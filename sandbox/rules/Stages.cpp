@@ -8,6 +8,7 @@
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
+#include "config/court/Offices.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "config/pve/Challenge.h"
@@ -15,6 +16,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/Fields.h"
 
 namespace sandbox {
 namespace {
@@ -365,6 +367,51 @@ bool BuyTip(Player& player, const CS_BuyJinNang& request) {
   return true;
 }
 
+// ---- What the stage window offers
+
+// A difficulty of the ladder's dial: one with stages, the first always, a later one once the lord's rank opens it.
+bool DifficultyOpen(Player& player, int64_t difficulty) {
+  if (difficulty < 0 || difficulty > kInt32Top || StagesOf(static_cast<int32_t>(difficulty)).empty()) return false;
+  if (difficulty == 0) return true;
+  const auto rank = FindRow(&GuanZhiDefine::Id, player.Data().TrueGuanzhi);
+  return rank && rank->ChallengeDifficult >= difficulty;
+}
+
+// A stage that its page shows: passed or next, of a difficulty open to the lord.
+bool StageShown(Player& player, int64_t id) {
+  return Reachable(player, static_cast<int32_t>(id)) && DifficultyOpen(player, id / kPerDifficulty);
+}
+
+// A shown stage with an inspiration left above the one it holds: the inspirations are taken in turn, up to the last.
+Verdict Inspirable(Player& player, int64_t id) {
+  if (!StageShown(player, id)) return Refuse("a stage locked");
+  const auto& buffs = Rows<ChallengeHeroBuffDefine>();
+  const int32_t held = Get(player.State<Ladder>().inspired, static_cast<int32_t>(id));
+  return Unless(!buffs.empty() && (held == 0 || buffs.back()->Id != held), "the stage's last inspiration");
+}
+
+// A passed stage, on which fights are bought; with three stars, one that is swept.
+bool PassedStage(Player& player, int64_t id) {
+  return StageShown(player, id) && IsPassed(player, static_cast<int32_t>(id));
+}
+bool SweptStage(Player& player, int64_t id) {
+  return PassedStage(player, id) && Get(player.State<Ladder>().stars, static_cast<int32_t>(id)) >= kSweepStars;
+}
+
+// A shown stage that sells a tip: every fifth.
+bool SellsTip(Player& player, int64_t id) {
+  return StageShown(player, id) && !RowById<ChallengeHeroDefine>(static_cast<int32_t>(id)).JinnangBuy.empty();
+}
+
+// A star box of a page of an open difficulty.
+bool BoxOfAPage(Player& player, int64_t id) {
+  return FindRow<ChallengeHeroGroupDefine>([&](const ChallengeHeroGroupDefine& group) {
+           return DifficultyOpen(player, group.Id / kPerDifficulty) &&
+                  std::ranges::any_of(game::Split(group.Box, ','),
+                                      [&](const std::string& part) { return game::TryParseInt(part) == id; });
+         }) != nullptr;
+}
+
 }  // namespace
 
 SANDBOX_RULES(Stages) {
@@ -372,14 +419,22 @@ SANDBOX_RULES(Stages) {
   rules.OnLogin(LogIn);
   rules.OnCommand("stage", Pass);
   rules.OnCommand("stagestars", SetStars);
-  rules.On(AllInfo);
-  rules.On(StageInfo);
-  rules.On(Challenge);
-  rules.On(Inspire);
-  rules.On(Sweep);
-  rules.On(OpenBox);
-  rules.On(BuyFight);
-  rules.On(BuyTip);
+  rules.On(AllInfo, Fields<CS_GetAllChallengeInfo>{{"Difficult", kind::Choice(DifficultyOpen).Named("difficulty")}});
+  rules.On(StageInfo, Fields<CS_GetChallengeInfo>{{"Id", kind::Choice(StageShown).Named("stage")}});
+  // The one-fight picker musters any hero held, each at the head of soldiers, from all the lord holds fit.
+  rules.On(Challenge, Fields<CS_Challenge>{
+                          {"Id", kind::Choice(StageShown).Named("stage")},
+                          {"Army", kind::MirrorGroups<ChallengeArmy>(
+                                       [](const CS_Challenge& request) -> const auto& { return request.Army; },
+                                       GroupsRule{.soldiersNeeded = true})
+                                       .NotEmpty()},
+                      });
+  rules.On(Inspire, Fields<CS_ChallengeInspire>{{"Level", kind::Choice(Inspirable).Named("stage")}});
+  rules.On(Sweep,
+           Fields<CS_QuickChallenge>{{"Id", kind::Choice(SweptStage).Named("stage")}, {"Time", kind::OneOf({0, 1})}});
+  rules.On(OpenBox, Fields<CS_OpenChallengeBox>{{"BoxId", kind::Choice(BoxOfAPage).Named("box")}});
+  rules.On(BuyFight, Fields<CS_BuyChallengeTime>{{"Level", kind::Choice(PassedStage).Named("stage")}});
+  rules.On(BuyTip, Fields<CS_BuyJinNang>{{"Id", kind::Choice(SellsTip).Named("stage")}});
   // The stage window keeps the details of every stage that it was sent.
   rules.OnEvent([](Player& player, const NewDay&) {
     for (const auto& row : Rows<ChallengeHeroDefine>()) {

@@ -21,6 +21,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Hospital.h"
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/Reports.h"
@@ -573,6 +574,67 @@ void StandInKicks(Player& player, const List<std::string>&) {
   }
 }
 
+// ---- What the boss and team windows offer
+
+// A boss that stands on the map with health left, whose window the map opens.
+bool BossStands(Player& player, int64_t id) { return BossPlace(id) && HpLeft(player, id) > 0; }
+
+// The boss's own tile, which the team window names with it.
+bool AtTheBoss(Player&, const CS_TeamCrate& request) {
+  const auto place = BossPlace(request.Id);
+  return place && place->first == request.Posx && place->second == request.Posy;
+}
+
+// An army that the picker offers for a team: at home with soldiers, and in none of the lord's teams.
+bool ArmyFreeForATeam(Player& player, int64_t armyId) {
+  if (!ArmyAtHome(player, static_cast<int>(armyId))) return false;
+  return std::ranges::none_of(Book(player).teams, [&](const auto& team) {
+    const auto unit = Member(*team, player.Data().Id);
+    return unit && unit->ArmyInfo && unit->ArmyInfo->TeamId == armyId;
+  });
+}
+
+// A team of the list; one that the lord captains, whose captain's buttons show; one that he is in; one that he is in
+// and does not captain.
+bool TeamListed(Player& player, int64_t id) { return FindTeam(player, id) != nullptr; }
+bool LeadsTeam(Player& player, int64_t id) {
+  const auto team = FindTeam(player, id);
+  return team && IsCaptain(player, *team);
+}
+bool InTeam(Player& player, int64_t id) {
+  const auto team = FindTeam(player, id);
+  return team && Member(*team, player.Data().Id);
+}
+bool MemberOfTeam(Player& player, int64_t id) { return InTeam(player, id) && !LeadsTeam(player, id); }
+
+// The captain of the team joined and his army, as its window shows them.
+bool CaptainOf(Player& player, const CS_TeamJion& request, int64_t id) {
+  const auto team = FindTeam(player, request.TeamId);
+  return team && team->BaseInfo->PlayerId == id;
+}
+bool CaptainsArmy(Player& player, const CS_TeamJion& request, int64_t id) {
+  const auto team = FindTeam(player, request.TeamId);
+  return team && team->BaseInfo->ArmyId == id;
+}
+
+// Another member of the lord's team, whose row shows the kick button, and that member's army.
+bool OtherMember(Player& player, const CS_TeamKick& request, int64_t id) {
+  const auto team = FindTeam(player, request.TeamId);
+  return team && id != player.Data().Id && Member(*team, id);
+}
+bool MembersArmy(Player& player, const CS_TeamKick& request, int64_t id) {
+  const auto team = FindTeam(player, request.TeamId);
+  const auto unit = team ? Member(*team, request.PlayerId) : nullptr;
+  return unit && unit->ArmyInfo && unit->ArmyInfo->TeamId == id;
+}
+
+// The lord's own army in the team he leaves.
+bool OwnArmyInTheTeam(Player& player, const CS_TeamQuit& request, int64_t id) {
+  const auto team = FindTeam(player, request.TeamId);
+  const auto unit = team ? Member(*team, player.Data().Id) : nullptr;
+  return unit && unit->ArmyInfo && unit->ArmyInfo->TeamId == id;
+}
+
 }  // namespace
 
 List<Ptr<Queue>> TeamQueues(Player& player) {
@@ -628,18 +690,40 @@ SANDBOX_RULES(Teams) {
   rules.OnLogin(GiveBuysBonus, Order::First);
   rules.OnLogin(LetIn);
   rules.OnEvent([](Player& player, const NewDay&) { player.Send(Fights(player)); });
-  rules.On(AskBoss);
+  rules.On(AskBoss, Fields<CS_BossInfo>{{"BossId", kind::Other("boss", BossStands)}});
   rules.On(BuyFight);
-  rules.On(Create);
-  rules.On(Join);
-  rules.On(Kick);
-  rules.On(Quit);
-  rules.On(Disband);
-  rules.On(LimitPower);
-  rules.On(Renew);
-  rules.On(Go);
-  rules.On(AskTeam);
-  rules.On([](Player& player, const CS_TeamListInfo&) { return OpenTeams(player); });
+  // The team window makes a team against the boss it shows, with no power limit: its setting window sets one.
+  rules.On(Create, Fields<CS_TeamCrate>{
+                       {"SceneType", kind::OneOf({kBossScene})},
+                       {"SceneTypeSub", kind::OneOf({kWorldBossType})},
+                       {"ArmyId", kind::Choice(ArmyFreeForATeam, 1, kHighestArmy).Named("army")},
+                       {"LimtPower", kind::OneOf({0})},
+                       {"Id", kind::Other("boss", BossStands)},
+                       {"Posx", kind::Place(AtTheBoss)},
+                       {"Posy", kind::Place()},
+                   });
+  rules.On(Join, Fields<CS_TeamJion>{
+                     {"MyArmyId", kind::Choice(ArmyFreeForATeam, 1, kHighestArmy).Named("army")},
+                     {"TeamId", kind::Other("team", TeamListed)},
+                     {"TarPlayerId", kind::Other("captain", CaptainOf)},
+                     {"TarArmyId", kind::Choice(CaptainsArmy, 0, kInt32Top).Named("army")},
+                 });
+  rules.On(Kick, Fields<CS_TeamKick>{
+                     {"TeamId", kind::Other("team", LeadsTeam)},
+                     {"PlayerId", kind::Other("member", OtherMember)},
+                     {"ArmyId", kind::Choice(MembersArmy, 0, kInt32Top).Named("army")},
+                 });
+  rules.On(Quit, Fields<CS_TeamQuit>{{"TeamId", kind::Other("team", MemberOfTeam)},
+                                     {"ArmyId", kind::Choice(OwnArmyInTheTeam, 1, kHighestArmy).Named("army")}});
+  rules.On(Disband, Fields<CS_TeamCancel>{{"TeamId", kind::Other("team", LeadsTeam)}});
+  // The setting window takes any power that is typed.
+  rules.On(LimitPower, Fields<CS_TeamLimtPower>{{"TeamId", kind::Other("team", LeadsTeam)},
+                                                {"Power", kind::Count(0, std::numeric_limits<int64_t>::max())}});
+  rules.On(Renew, Fields<CS_TeamRef>{{"TeamId", kind::Other("team", InTeam)}});
+  rules.On(Go, Fields<CS_TeamGo>{{"TeamId", kind::Other("team", LeadsTeam)}});
+  rules.On(AskTeam, Fields<CS_TeamInfo>{{"TeamId", kind::Other("team", TeamListed)}});
+  rules.On([](Player& player, const CS_TeamListInfo&) { return OpenTeams(player); },
+           Fields<CS_TeamListInfo>{{"Type", kind::OneOf({0})}});
   rules.OnTimer(kJoinJob, StandInJoins);
   rules.OnTimer(kFightJob, TeamFights);
   rules.OnTimer(kCaptainJob, StandInSetsOut);

@@ -25,6 +25,7 @@
 #include "protocol/worldmap/View.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Player.h"
 
 namespace sandbox {
@@ -558,16 +559,18 @@ constexpr int32_t kRelocationPlaceTaken = 22011;
 // The own city moves onto free land for one relocation writ, or, without one, for the writ's price in gold, as the
 // confirmation offers. A place over taken land, or whose ring holds anything of the map, is refused with its reason
 // before anything is charged, and a player who can pay neither is told so.
+bool FreeToRelocate(Player& player, const CS_Migrate& request, int64_t) {
+  const int x = request.Posx, y = request.Posy;
+  // The city's own tiles are no free land for the marker.
+  const bool own = std::abs(x - player.Data().X) < 2 && std::abs(y - player.Data().Y) < 2;
+  return !own && Land::World().FreeFootprint(x, y) && !NearLord(x, y) && !RingTaken(player, x, y);
+}
+
+// The place is free (at the gate).
 SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
   const int x = request.Posx, y = request.Posy;
   const int writ = OnlyRow<GlobalConfigDefine>().MigratedCityId;
   PlayerData& data = player.Data();
-  // The city's own tiles are no free land for the marker.
-  const bool own = std::abs(x - player.Data().X) < 2 && std::abs(y - player.Data().Y) < 2;
-  if (own || !Land::World().FreeFootprint(x, y) || NearLord(x, y) || RingTaken(player, x, y)) {
-    player.Send(SC_TipMsg{.MsgId = kRelocationPlaceTaken});
-    return {.Res = 0};
-  }
   const auto price = static_cast<int64_t>(std::ceil(RowById<ItemDefine>(writ).Gold));
   if (!player.Charge(writ, 1) && !player.Charge(kGold, price)) {
     player.Send(SC_TipMsg{.MsgId = kCannotPayRelocation});
@@ -576,6 +579,40 @@ SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
   data.X = x;
   data.Y = y;
   return {.Res = 1, .Posx = x, .Posy = y};
+}
+
+// ---- What the map's windows offer
+
+// The camera may rest over the map's frame of 20 tiles; the view it asks for is held to the map.
+constexpr int kFrame = 20;
+
+// A kind that the search window, the bandit hunt, a quest's link or the tutorial seeks: raiders or a resource point.
+bool SoughtKind(Player&, int64_t type) {
+  return FindRow<MonsterModelDefine>([&](const auto& row) { return row.Type == type; }) ||
+         FindRow<ResourcesModelDefine>([&](const auto& row) { return row.Type == type; }) ||
+         FindRow<MapSearchDefine>([&](const auto& row) { return row.Type == type; });
+}
+
+// A kind of great city that the search window's city tab or a siege task seeks.
+bool CityKind(Player&, int64_t type) {
+  return FindRow<MapCityDefine>([&](const auto& row) { return row.Type == type; }) ||
+         FindRow<MapSearchDefine>([&](const auto& row) { return row.Type == type; });
+}
+
+// A lord whose card the map, a march or the chat offers: the lord himself or a lord of the map; or a resource point
+// that the lord's army gathers, whose card tells how the gathering goes.
+bool CardShown(Player& player, int64_t id) {
+  if (id == player.Data().Id || LordById(id)) return true;
+  if (id < kResourceIds || id >= kResourceIds + int64_t{kSide} * kSide) return false;
+  const int64_t place = id - kResourceIds;
+  const auto point = ObjectAt(player, static_cast<int>(place / kSide), static_cast<int>(place % kSide));
+  return point && point->Gather && point->Gather->PlayerId == player.Data().Id;
+}
+
+// A finished task of the bandit hunt's board, whose claim button shows.
+bool TaskFinished(Player& player, int64_t idx) {
+  return player.State<SC_BanditPanel>().Bos.Find(
+             [&](const Ptr<BanditOne>& task) { return task->Idx == idx && task->State == kBanditFinished; }) != nullptr;
 }
 
 }  // namespace
@@ -663,16 +700,36 @@ SANDBOX_RULES(WorldMap) {
         if (!player.State<WorldCity>().placed) Place(player);
       },
       Order::First);
-  rules.On(Look);
-  rules.On(Search);
-  rules.On(CheckPlayer);
-  rules.On(SearchCity);
+  rules.On(Look, Fields<CS_ViewMove>{
+                     {"Oper",
+                      kind::OneOf({static_cast<int>(ViewMoveOper::OperEnter), static_cast<int>(ViewMoveOper::OperLeave),
+                                   static_cast<int>(ViewMoveOper::OperMove)})},
+                     {"Posx", kind::Index(-kFrame, kSide - 1 + kFrame).Named("place")},
+                     {"Posy", kind::Index(-kFrame, kSide - 1 + kFrame).Named("place")},
+                 });
+  // The level asked is the next above the highest beaten, which may lie past the table's.
+  rules.On(Search,
+           Fields<CS_Search>{
+               {"SceneType", kind::Choice(SoughtKind).Named("kind")},
+               {"Level", kind::Count(0, kInt32Top)},
+               {"Arg", kind::Unchecked("an argument of the search that the stand-in's does not read")},
+               {"TypeSub", kind::Unchecked("the search window's sub-kind, which the stand-in's search does not read")},
+           });
+  rules.On(CheckPlayer, Fields<CS_CheckPlayerInfo>{
+                            {"SceneType", kind::Unchecked("what the card is of, which its id tells")},
+                            {"Id", kind::Other("lord", CardShown)},
+                        });
+  rules.On(SearchCity, Fields<CS_Seach_City>{{"SceneType", kind::Choice(CityKind).Named("kind")}});
   rules.On(WorldCities);
   rules.On(GuildCities);
-  rules.On(Relocate);
+  // The marker's place: free land that nothing of the map covers, which the window checks too.
+  rules.On(Relocate, Fields<CS_Migrate>{
+                         {"Posx", kind::Choice(FreeToRelocate, 0, kSide - 1, kRelocationPlaceTaken).Named("place")},
+                         {"Posy", kind::Place()},
+                     });
   rules.On(BanditPanel);
   rules.On(TrendRank);
-  rules.On(BanditAward);
+  rules.On(BanditAward, Fields<CS_BanditAward>{{"Idx", kind::Choice(TaskFinished).Named("task")}});
   rules.OnCommand("bandit", BanditProgress);
   rules.OnEvent(CountBand);
 }

@@ -5,6 +5,7 @@
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Goods.h"
 
 namespace proto {
 struct GroupInfo;
@@ -61,8 +62,10 @@ Ptr<SC_ViewMoveOne> GuildBeastAt(Player& player, int x, int y);
 // Charges what an attack on the guild's beast of this model costs (its row's consume); false when the player lacks it.
 bool PayForBeastAttack(Player& player, int32_t modelId);
 // The player's own army struck the guild's called beast of this model for that much: its health and ranking follow,
-// and the guild hears of it.
-void StrikeGuildBeast(Player& player, int32_t modelId, int64_t damage);
+// and the guild hears of it. Gives what the fight paid the player.
+Goods StrikeGuildBeast(Player& player, int32_t modelId, int64_t damage);
+// The name that the map's label and the battle give the guild's beast of this model.
+std::string GuildBeastName(int32_t modelId);
 // The major kind of the guild's beasts' monster rows.
 inline constexpr int kGuildBeastKind = 5;
 

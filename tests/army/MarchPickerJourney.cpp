@@ -4,7 +4,9 @@
 
 #include "app/scenes/SceneDirector.h"
 #include "army/DrillGroundManager.h"
+#include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
+#include "army/window/GeneralEdit.h"
 #include "assets/AC_Scenes.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
@@ -20,10 +22,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "heroes/model/Hero.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/MsgIdEnum.h"
+#include "protocol/army/Armies.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
 #include "protocol/player/Player.h"
@@ -37,6 +41,7 @@
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/QuickOpen.h"
 #include "ui/items/ItemShowView.h"
+#include "ui/widgets/ModelContainers.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -285,6 +290,78 @@ TEST_F(MarchPickerJourney, AQuestsGoButtonPicksAnArmyAndMarchesOnItsTarget) {
   EXPECT_EQ(marches[0]->Id, record->Id);
   EXPECT_EQ(marches[0]->ArmyId, 1);
   EXPECT_EQ(marches[0]->GotoType, 1);
+}
+
+// A hero whom the helpers' shards (or the console's "autoteam") bring to a lord stands on the unit editor's stage
+// with his ratings, leads his group against raiders, and his battle is shown with its HUD and clock to its result.
+TEST_F(MarchPickerJourney, AHeroOfTheShardsStandsInTheEditorAndLeadsABattleThatEndsWithItsResult) {
+  constexpr int kHal = 101;
+  ASSERT_TRUE(OntoTheMap());
+  server->RunCommand(fmt::format("hero {}", kHal));
+  const WorldMapIndex camp = NearestCamp();
+  TapTile(camp);
+  Tap("MonsterDetail/buttons/attack/march");
+  Frame(3);
+  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  for (int i = 0; picker && !picker->sceneLoaded && i < 10; ++i) Frame();
+  Ref<DrillGroundListItem> row;
+  for (int i = 0; i < 10 && !row; ++i) {
+    for (const auto& child : picker->_genList->Root->Children()) {
+      const auto item = child->Get<DrillGroundListItem>();
+      if (item && child->ActiveSelf() && item->hero && item->hero->Id() == kHal) row = item;
+    }
+    if (!row) Drag(picker->_genList->node, Vec2(0, -300));
+    Frame(3);
+  }
+  ASSERT_TRUE(row) << "Hal Fenwick is not listed";
+  DragTo(row->node->Find("icon"), picker->_grid->Find("slot1006"));
+  Frame(2);
+  Ref<Node> card;
+  for (const auto& child : picker->_formation->_cards->Children()) {
+    const auto item = child->Get<DrillGroundGeneralItem>();
+    if (item && child->ActiveSelf() && item->heroData && item->heroData->Id() == kHal) card = child;
+  }
+  ASSERT_TRUE(card);
+  Tap(card);
+  Frame(2);
+  const auto editor = UIManager::Instance().FindWindow<GeneralEdit>();
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(editor->_renderTextureTool->CurrGo()); }, 5s));
+  EXPECT_TRUE(editor->_renderTextureTool->CurrGo()->Name().starts_with("Hero101"));
+  for (const Ref<Text>& rating : {editor->_dao, editor->_qiang, editor->_gong, editor->_qibing, editor->_qixie}) {
+    EXPECT_THAT(rating->Value(), testing::MatchesRegex("[SABC]"));
+  }
+  Picture("GeneralEditOfHalFenwick");
+  for (const auto& child : editor->_soldierList->Root->Children()) {
+    if (child->Get<DrillGroundSoldierListItem>() && child->ActiveSelf()) {
+      Tap(child->Find("head"));
+      break;
+    }
+  }
+  Tap("GeneralEdit/mainRoot/footer/save");
+  Frame(2);
+  Tap(picker->_confirmName->node->Parent());
+  ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 5s)) << AllTexts();
+  ASSERT_TRUE(server->Received<CS_ArmyConf>().back()->ArmyConf.Find(
+      [&](const auto& group) { return group->HeroId == kHal && group->SoldNum > 0; }));
+
+  Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameplayHud/mine") && IsShown("GameplayHud/clock"); }, 20s));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (const Ref<HeroStatusIndicator>& bar : Find("GameplayHud")->GetAllInChildren<HeroStatusIndicator>()) {
+          if (bar->Content && bar->Content->ActiveInHierarchy() && bar->HeroNameTxt->PlainText() == "Hal Fenwick")
+            return true;
+        }
+        return false;
+      },
+      10s));
+  Picture("BattleLedByHalFenwick");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  Tap("GameEndWindow/mask");
+  EXPECT_TRUE(RunUntil([] { return OnTheMap(); }, 60s)) << AllTexts();
 }
 
 }  // namespace

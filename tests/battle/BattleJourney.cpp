@@ -2,6 +2,7 @@
 #include <map>
 
 #include "assets/AC_Battle.h"
+#include "assets/AC_ConfigBytes.h"
 #include "assets/AC_UI.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
@@ -10,7 +11,10 @@
 #include "battle/model/GameMatcher.h"
 #include "battle/view/CharacterAnimation.h"
 #include "battle/view/GameplayController.h"
+#include "config/ConfigInitRuntime.h"
+#include "config/heroes/Heroes.h"
 #include "config/player/Player.h"
+#include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "devtools/DebugConsole.h"
 #include "engine/canvas/Canvas.h"
@@ -24,9 +28,11 @@
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
 #include "protocol/battle/Ticks.h"
+#include "protocol/wire/ConfDefine.h"
 #include "reliability/LoggedInJourney.h"
 #include "sandbox/core/Goods.h"
 #include "sandbox/core/Player.h"
+#include "sandbox/rules/Battle.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -614,6 +620,56 @@ TEST_F(BattleJourney, ABattleEndingBehindAQuestionShowsItsResultOnceTheQuestionI
   WatchUntilTheEnd();
   EXPECT_TRUE(resultShown) << AllTexts();
   EXPECT_TRUE(InCity()) << AllTexts();
+}
+
+// A hero whose figure and actions the pack lacks (a row that came before its art) still leads his formation: the
+// battle plays with its HUD and clock, and ends with its result, as the fight was fought and counted on the server.
+TEST_F(BattleJourney, AHeroWhoseFigureThePackLacksStillFightsAndTheBattleEndsWithItsResult) {
+  constexpr int kUnseen = 909;
+  const auto heroes = [] {
+    ConfDefine<HeroDefine> file;
+    for (const auto row : TableLoader::Config().Hero()) file.Rows.push_back(New<HeroDefine>(*row));
+    auto unseen = New<HeroDefine>(*ToHeroDefine(10027));
+    unseen->Id = kUnseen;
+    unseen->Model = "Hero909";
+    file.Rows.push_back(unseen);
+    return file.ToByteArray();
+  }();
+  TableLoader::SetBytesDicFunc([heroes] {
+    TableFiles files;
+    for (const AC_ConfigBytes::Items item : AC_ConfigBytes::AllItems()) {
+      const std::string_view name = AC_ConfigBytes::ToStringQuick(item);
+      const std::string& bytes = AC_ConfigBytes::GetAsset<TextAsset>(item)->bytes;
+      files.push_back({std::string(name), name == "Hero" ? heroes : Bytes(bytes.begin(), bytes.end())});
+    }
+    return files;
+  });
+  TableLoader::Load();
+  TableLoaderExtension::Bake();
+  struct Restore {
+    ~Restore() {
+      ConfigInitRuntime::Install();
+      TableLoader::Load();
+      TableLoaderExtension::Bake();
+    }
+  } restore;
+  ExpectError("动作配置初始化失败");
+
+  auto sides = sandbox::SampleArmies(server->CurrentPlayer());
+  sides[0].formations[0].hero = kUnseen;
+  sandbox::StartBattle(server->CurrentPlayer(), sides, 1);
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([this] { return IsShown("GameplayHud/mine") && IsShown("GameplayHud/clock"); }, 10s));
+  const auto unseen = GameplayContext::Game().GetGroup(GameMatcher::FormationChildren()).GetEntities();
+  EXPECT_TRUE(std::ranges::any_of(*unseen, [](const auto& entity) {
+    const auto& formation = static_cast<const GameEntity&>(*entity);
+    return formation.hasActor() && formation.actor().ActorData->HeroConfigId == kUnseen &&
+           formation.formationChildren().Hero;
+  }));
+  Picture("BattleWithAHeroWithoutAFigure");
+  WatchUntilTheEnd();
+  EXPECT_TRUE(resultShown);
+  EXPECT_TRUE(InCity());
 }
 
 }  // namespace

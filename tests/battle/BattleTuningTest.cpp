@@ -3,6 +3,8 @@
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayVisualSetting.h"
 #include "config/battle/Battle.h"
+#include "config/heroes/Heroes.h"
+#include "config/store/TableLoader.h"
 #include "player/GameSettingManager.h"
 #include "support/journey/ClientTest.h"
 
@@ -49,7 +51,9 @@ TEST_F(BattleTuningTest, EveryHeroAndSoldierOfThePackHasItsActions) {
   EXPECT_TRUE(idle->loop);
   EXPECT_FALSE(heroes.at(10027)[static_cast<int>(ActionEnum::Charging)]);
   EXPECT_TRUE(ActionConfigs::SoldierActionInfos().contains(4002));
-  EXPECT_EQ(heroes.Count(), 12);
+  // One a hero of the table: none is missing, and none is left over.
+  EXPECT_EQ(heroes.Count(), std::ssize(TableLoader::Config().Hero()));
+  for (const auto hero : TableLoader::Config().Hero()) EXPECT_TRUE(heroes.contains(hero->Id)) << hero->Id;
 }
 
 TEST_F(BattleTuningTest, ALaterDefinitionReplacesAnEarlierOneAndABadTypeStops) {

@@ -57,6 +57,8 @@ namespace {
 
 // The size of the campaign windows' small print, as the theme's "small" style gives it.
 constexpr float kSmallPrint = 18;
+// The swordsmen that the lord holds from the start, as the picker offers them.
+constexpr int32_t kSwordsmen = 1001;
 
 class ChapterJourney : public CampaignSteps<test::SignedInOverCityTest> {
  protected:
@@ -277,8 +279,8 @@ TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker
   ASSERT_TRUE(UIManager::Instance().FindWindow<DrillGroundWindow>());
 
   // A chosen army without soldiers, or none at all, sends nothing; a refused join says so.
-  Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1, .SoldNum = 50}),
-                               New<GroupInfo>(GroupInfo{.HeroId = 10054, .SoldId = 1, .SoldNum = 0})})));
+  Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = kSwordsmen, .SoldNum = 50}),
+                               New<GroupInfo>(GroupInfo{.HeroId = 10054, .SoldId = kSwordsmen, .SoldNum = 0})})));
   Frame(2);
   EXPECT_TRUE(Shows("Every chosen army needs soldiers."));
   Await(info->ArmySubmit(Army({})));
@@ -286,7 +288,7 @@ TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker
   EXPECT_TRUE(Shows("Choose at least one army."));
   EXPECT_TRUE(server->Received<CS_GodsWarJoin>().empty());
   server->Refuse<CS_GodsWarJoin>();
-  Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1, .SoldNum = 50})})));
+  Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = kSwordsmen, .SoldNum = 50})})));
   ASSERT_EQ(server->Received<CS_GodsWarJoin>().size(), 1u);
   EXPECT_EQ(server->Received<CS_GodsWarJoin>()[0]->InsId, 101);
   EXPECT_EQ(server->Received<CS_GodsWarJoin>()[0]->Teams[0]->SoldNum, 50);
@@ -296,7 +298,7 @@ TEST_F(ChapterJourney, AnInstanceShowsWhatItAsksAndPaysAndFightsThroughThePicker
   server->Restore<CS_GodsWarJoin>();
   const Ref<WindowBase> below = UIManager::Instance().ReturnPeekWin();
   ASSERT_TRUE(below);
-  Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1, .SoldNum = 50})})));
+  Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = kSwordsmen, .SoldNum = 50})})));
   EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(UIManager::Instance().FindWindow<WarMapWindow>()); }, 5s));
   EXPECT_EQ(War().ChapterId, 101);
   EXPECT_EQ(UIManager::Instance().FindWindow(below->WinName()), below);
@@ -311,7 +313,7 @@ TEST_F(ChapterJourney, AWarLeftAtOnceHasSpentTheAttemptThatTheStageShows) {
   server->RunCommand("grant 5001003:2");
   Frame(3);
   EXPECT_EQ(Plain(info->allowTimes), "3/3");
-  Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1, .SoldNum = 50})})));
+  Await(info->ArmySubmit(Army({New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = kSwordsmen, .SoldNum = 50})})));
   const auto map = [] { return UIManager::Instance().FindWindow<WarMapWindow>(); };
   ASSERT_TRUE(RunUntil([&] { return map() && !map()->loadImage->ActiveSelf(); }, 10s));
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(5001003), 1);

@@ -2,11 +2,15 @@
 
 #include <regex>
 
+#include "assets/AC_Characters.h"
 #include "assets/AC_ConfigBytes.h"
 #include "battle/layout/StandPositions.h"
+#include "battle/logic/GameplayFactory.h"
 #include "config/RowAssets.h"
 #include "config/army/Armies.h"
 #include "config/battle/Battle.h"
+#include "config/heroes/Heroes.h"
+#include "config/heroes/Skills.h"
 #include "config/items/Items.h"
 #include "config/store/RowTexts.h"
 #include "config/store/TableLoader.h"
@@ -82,6 +86,31 @@ TEST_F(TablesInThePackageTest, EverySoldiersLayoutsHoldTheHeroAndEachFigure) {
           << row->Id << " " << name;
     }
   }
+}
+
+// Any hero of the table may come to a lord (shards, writs, the console's "autoteam"): each stands on the unit editor's
+// stage and in battle as a figure of its own, rates each kind of soldier, and grows by stars. (Its actions in battle:
+// the battle's tuning tests.)
+TEST_F(TablesInThePackageTest, EveryHeroHasAFigureARatingForEachSoldierAndItsStars) {
+  int heroes = 0;
+  for (const auto hero : TableLoader::Config().Hero()) {
+    ++heroes;
+    SCOPED_TRACE(hero->Id);
+    EXPECT_TRUE(AC_Characters::Container().IsInContainer(hero->Model)) << hero->Model;
+    EXPECT_TRUE(AC_Characters::Container().IsInContainer(GameplayFactory::GetLowModelName(hero->Model)));
+    for (const std::string& rating : {hero->Dao, hero->Qiang, hero->Gong, hero->Qibing, hero->Qixie}) {
+      EXPECT_THAT(rating, testing::MatchesRegex("[SABC]"));
+    }
+    EXPECT_TRUE(ToSkillConfig(hero->Skill));
+    EXPECT_TRUE(hero->Kind >= 1 && hero->Kind <= 3) << hero->Kind;
+    EXPECT_GT(hero->MaxLv, 0);
+    for (int star = 0; star <= hero->MaxStar; ++star) {
+      EXPECT_TRUE(std::ranges::any_of(TableLoader::Config().HeroUp(),
+                                      [&](const auto& row) { return row->Id == hero->Id && row->Star == star; }))
+          << "star " << star;
+    }
+  }
+  EXPECT_GE(heroes, 15);
 }
 
 TEST_F(TablesInThePackageTest, ABattleTypeWithoutASceneIsAnErrorThatNamesIt) {

@@ -374,7 +374,11 @@ TEST_F(PlayedGoalsJourney, AGuildQuestComesWithTheGuildAndIsDoneByHandingIn) {
   EXPECT_FALSE(Quests().GetQuestsById(9501));
   EXPECT_FALSE(Await(SendOperation(CS_GangWzjx{.QuestId = 9501})));
   server->RunCommand("grant 10:2000");
-  ASSERT_TRUE(Await(SendOperation(CS_GangCreate{.Name = "Oakshield", .NameSimple = "OAK"})));
+  ASSERT_TRUE(
+      Await(SendOperation(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                        .Name = "Oakshield",
+                                        .NameSimple = "OAK",
+                                        .NoticeSide = "Well met."})));
   Frame(2);
   ASSERT_TRUE(Quests().GetQuestsById(9501));
   server->RunCommand("grant 13:5000,14:5000");
@@ -392,7 +396,11 @@ TEST_F(PlayedGoalsJourney, AGuildQuestComesWithTheGuildAndIsDoneByHandingIn) {
 
 TEST_F(PlayedGoalsJourney, GuildHelpTakesTimeOffARunningResearch) {
   server->RunCommand("grant 10:2000,13:100000,14:100000,15:100000,16:100000");
-  ASSERT_TRUE(Await(SendOperation(CS_GangCreate{.Name = "Oakshield", .NameSimple = "OAK"})));
+  ASSERT_TRUE(
+      Await(SendOperation(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                        .Name = "Oakshield",
+                                        .NameSimple = "OAK",
+                                        .NoticeSide = "Well met."})));
   const auto reply = Ask<SC_LearnScience>(CS_LearnScience{.ScienceId = 2001, .Mode = 1});
   ASSERT_TRUE(reply && reply->RetCode == 2);
   Advance(2s);
@@ -407,7 +415,12 @@ TEST_F(PlayedGoalsJourney, GuildHelpTakesTimeOffARunningResearch) {
 TEST_F(PlayedGoalsJourney, EachBossFightPaysForTakingPartAndTheFightThatFellsItPaysTheKill) {
   const auto boss = NearestOf(sandbox::kBossScene);
   ASSERT_TRUE(boss);
-  ASSERT_TRUE(Await(SendOperation(CS_TeamCrate{.SceneType = boss->SceneType, .ArmyId = 1, .Id = boss->Id})));
+  ASSERT_TRUE(Await(SendOperation(CS_TeamCrate{.SceneType = boss->SceneType,
+                                               .SceneTypeSub = boss->SceneTypeSub,
+                                               .ArmyId = 1,
+                                               .Id = boss->Id,
+                                               .Posx = boss->X,
+                                               .Posy = boss->Y})));
   const auto list = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
   ASSERT_TRUE(list);
   const auto own = list->Info.Find([&](const auto& team) { return team->PlayerId == Me().Data().Id; });

@@ -12,6 +12,7 @@
 #include "config/events/SignIn.h"
 #include "config/heroes/Recruiting.h"
 #include "config/player/Quests.h"
+#include "config/worldmap/Map.h"
 #include "events/honors/AchievementManager.h"
 #include "events/quests/QuestsManager.h"
 #include "network/SendMessageExtension.h"
@@ -176,9 +177,11 @@ class TableWalkJourney : public test::SandboxClientTest {
       for (int x = x0 - reach; x <= x0 + reach; ++x) {
         for (int y = y0 - reach; y <= y0 + reach; ++y) {
           if (std::max(std::abs(x - x0), std::abs(y - y0)) != reach) continue;
-          if (auto found = sandbox::ObjectAt(Me(), x, y); found && found->SceneType == sandbox::kResourceScene) {
-            return found;
-          }
+          const auto found = sandbox::ObjectAt(Me(), x, y);
+          if (!found || found->SceneType != sandbox::kResourceScene) continue;
+          // The point's menu gathers only where the lord's office opens it.
+          const auto row = sandbox::FindRow(&ResourcesModelDefine::Id, found->ModelId);
+          if (!row || row->Condition <= Me().Data().Guanzhi) return found;
         }
       }
     }
@@ -200,7 +203,11 @@ struct Play {
 
 TEST_F(TableWalkJourney, EveryGoalKindOfTheTablesIsCountedFromAPlayersRequest) {
   server->RunCommand("grant 10:5000");
-  ASSERT_TRUE(Await(SendOperation(CS_GangCreate{.Name = "Oakshield", .NameSimple = "OAK"})));
+  ASSERT_TRUE(
+      Await(SendOperation(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                        .Name = "Oakshield",
+                                        .NameSimple = "OAK",
+                                        .NoticeSide = "Well met."})));
   Frame(2);
 
   const List<Play> plays = {
@@ -311,7 +318,11 @@ TEST_F(TableWalkJourney, EveryGoalKindOfTheTablesIsCountedFromAPlayersRequest) {
 TEST_F(TableWalkJourney, EveryRewardSourcePaysOnceAndRefusesASecondClaim) {
   // Done as a player does it: building, training, research, the muster, the guild and its quest.
   server->RunCommand("grant 10:5000");
-  ASSERT_TRUE(Await(SendOperation(CS_GangCreate{.Name = "Oakshield", .NameSimple = "OAK"})));
+  ASSERT_TRUE(
+      Await(SendOperation(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                        .Name = "Oakshield",
+                                        .NameSimple = "OAK",
+                                        .NoticeSide = "Well met."})));
   for (const int32_t land : {kTownHallLand, kFarmLand, kTownHallLand}) {
     Raise(land);
     if (HasFatalFailure()) return;
@@ -452,7 +463,11 @@ TEST_F(TableWalkJourney, EveryDailyCounterStartsAgainAtMidnightForALordOnlineAcr
   // Signed in outside any guild: the guild's honour waits.
   EXPECT_EQ(guildHonor()->CurrVal, 0);
   server->RunCommand("grant 10:5000");
-  ASSERT_TRUE(Await(SendOperation(CS_GangCreate{.Name = "Oakshield", .NameSimple = "OAK"})));
+  ASSERT_TRUE(
+      Await(SendOperation(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                        .Name = "Oakshield",
+                                        .NameSimple = "OAK",
+                                        .NoticeSide = "Well met."})));
   LogOut();
   LogIn();  // signed in while serving the guild
   const List<DailyCounter> counters = {

@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/scenes/SceneDirector.h"
 #include "army/window/DrillGroundWindow.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "guild/boss/GangBossPanel.h"
 #include "guild/boss/GangBossWindow.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "protocol/MsgIdEnum.h"
+#include "protocol/battle/Results.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Marches.h"
@@ -21,6 +28,8 @@
 #include "support/journey/MapJourney.h"
 #include "tests/guild/GuildSteps.h"
 #include "ui/framework/UIManager.h"
+#include "ui/items/ItemShowControler.h"
+#include "ui/items/ItemShowView.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ModelContainers.h"
 #include "worldmap/WorldMapControl.h"
@@ -29,6 +38,8 @@
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/MonsterDetail.h"
+#include "worldmap/views/WorldMapItem.h"
+#include "worldmap/views/WorldMapItemUI.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
@@ -98,6 +109,13 @@ TEST_F(GuildBeastBattleJourney, AnArmyMarchesOnTheCalledBeastAndItsDamageLandsOn
   EXPECT_EQ(standing->ModelId, kTroll);
   EXPECT_EQ(standing->Monster->GangId, Own().GangId);
   EXPECT_EQ(standing->Monster->CurrHp, before.HpCurr);
+  // Over the beast's own figure (its series, never a raider's) its label names it.
+  const Ref<WorldMapItem> view =
+      WorldMapStage::Instance()->ViewAt(beast.x + WorldMapTool::mapConfine, beast.y + WorldMapTool::mapConfine);
+  ASSERT_TRUE(view && view->itemUI && view->_dynamicLayer->sprite);
+  EXPECT_TRUE(view->_dynamicLayer->sprite->name.starts_with("Monster_51")) << view->_dynamicLayer->sprite->name;
+  EXPECT_EQ(view->itemUI->ui.name->PlainText(), "The Marsh Troll");
+  Picture("GuildBeastOnTheMap");
 
   // Without the beast's consumption item the server sends no army; with it, the attack spends it.
   constexpr int kEnergy = 5001003;
@@ -117,6 +135,16 @@ TEST_F(GuildBeastBattleJourney, AnArmyMarchesOnTheCalledBeastAndItsDamageLandsOn
   TapTile(beast);
   ASSERT_TRUE(IsShown("MonsterDetail"));
   EXPECT_TRUE(Shows("The Marsh Troll"));
+  // Its card lists what one fight pays: the beast's drop with its counts, and the feats and copper that the damage
+  // earns, without one.
+  List<std::pair<int, int>> listed;
+  for (const Ref<ItemShowView>& item : Find("MonsterDetail")->GetAllInChildren<ItemShowView>()) {
+    if (item->node->ActiveInHierarchy() && item->GetControler()) {
+      listed.push_back({item->GetControler()->ConfigID, item->GetControler()->ItemNum()});
+    }
+  }
+  std::ranges::sort(listed);
+  EXPECT_EQ(listed, (List<std::pair<int, int>>{{12, 0}, {13, 5000}, {14, 5000}, {24, 0}}));
   Picture("GuildBeastDetail");
   Tap("MonsterDetail/buttons/attack/march");
   Frame(3);
@@ -133,6 +161,12 @@ TEST_F(GuildBeastBattleJourney, AnArmyMarchesOnTheCalledBeastAndItsDamageLandsOn
   Frame(3);
 
   // The army reaches the beast: the server fights the battle, and the client plays its record.
+  sandbox::Player& lord = server->CurrentPlayer();
+  std::map<int, int64_t> held;
+  for (const int item : {12, 24}) held[item] = lord.Count(item);
+  Ptr<SC_FightEnd> end;
+  ServerConnector::MsgDispatcher().On(MsgIdEnum{SC_FightEnd::kMsgId},
+                                      {kNoOwner, [&](IMessage message) { end = message.As<SC_FightEnd>(); }});
   Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
   ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
   EXPECT_EQ(GameplayContext::AllGroupEntity.Count(), 2);
@@ -159,6 +193,18 @@ TEST_F(GuildBeastBattleJourney, AnArmyMarchesOnTheCalledBeastAndItsDamageLandsOn
     if (frame == 5) Picture("GuildBeastBattle");
   }
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  // The fight paid what the card listed, and its result lists it: the drop, a feat for each thousand of damage (one at
+  // least) and the beast's copper.
+  ASSERT_TRUE(end && end->End);
+  std::map<int, int64_t> spoils;
+  for (const auto& line : end->End->Items) spoils[line->Itemid] += line->ItemNum;
+  EXPECT_EQ(spoils[13], 5000);
+  EXPECT_EQ(spoils[14], 5000);
+  EXPECT_EQ(spoils[12], 2000);
+  EXPECT_GE(spoils[24], 1);
+  // (The city's farms and mills go on producing meanwhile.)
+  for (const int item : {12, 24}) EXPECT_EQ(lord.Count(item) - held[item], spoils[item]) << item;
+  Picture("GuildBeastBattleResult");
   Tap("GameEndWindow/mask");
   ASSERT_TRUE(RunUntil(OnTheMap, 60s)) << AllTexts();
   Frame(3);

@@ -43,6 +43,26 @@ class GuildBelongingsTest : public test::SandboxClientTest {
     Frame(2);
   }
 
+  // Leaves the guild as the members window lets him: its leader first hands the lead to a mate from the member card.
+  void LeaveTheGuild() {
+    if (Guild().mainData && Guild().mainData->Duty == 1) {
+      ASSERT_TRUE(Await(Guild().GetMemberList()));
+      int64_t mate = 0;
+      for (const auto& [id, member] : Guild().memberList) {
+        if (id != Me().Data().Id) mate = id;
+      }
+      ASSERT_TRUE(Await(Guild().LeaveGang(mate, "")));
+    }
+    ASSERT_TRUE(Await(Guild().GangQuit()));
+  }
+
+  // A stand-in's guild joined, whose leader makes the lord a deputy, whom the fortress window lets build.
+  void JoinAsADeputy() {
+    ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
+    server->RunCommand("duty 2");
+    Frame(2);
+  }
+
   // The fund as the treasury shows it, which is what the stand-in's guild holds.
   int64_t TreasuryFund() {
     EXPECT_TRUE(Await(Guild().GetGangHouse()));
@@ -107,7 +127,7 @@ TEST_F(GuildBelongingsTest, ADutyTakesNoMoreHoldersThanItsPlacesAndOnlyAnAppoint
   EXPECT_EQ(Member("Dara Quill")->Duty, kDeputy);
 
   // A plain member appoints nobody, and nobody appoints above his own rank.
-  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheGuild());
   ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
   Frame(2);
   const int64_t mate = Member("Cedric Marsh")->PlayerId;
@@ -134,7 +154,7 @@ TEST_F(GuildBelongingsTest, StandInsHoldOnlyTheDutiesTheirGuildsLevelOpens) {
   EXPECT_FALSE(heldOpenDuties(1));
   EXPECT_EQ(Member("Brenna Holt")->Duty, kMember);
 
-  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheGuild());
   ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
   Frame(2);
   const int32_t level = Guild().mainData->Gang->Level;
@@ -159,7 +179,7 @@ TEST_F(GuildBelongingsTest, TheFundStaysWithItsGuildAndTheHonourWithTheLord) {
   EXPECT_EQ(TreasuryFund(), 1300);
   EXPECT_EQ(purchases(), 1u);
 
-  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheGuild());
   ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
   Frame(2);
   EXPECT_EQ(TreasuryFund(), 0) << "the next guild's treasury lists none of the last one's purse";
@@ -182,7 +202,7 @@ TEST_F(GuildBelongingsTest, TheFundStaysWithItsGuildAndTheHonourWithTheLord) {
   EXPECT_EQ(Me().Count(kGuildExperience), 0);
 
   // Back in the same guild after a while away, its purse is as it was left.
-  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheGuild());
   EXPECT_EQ(sandbox::GuildFund(Me()), 0);
   ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
   Frame(2);
@@ -218,7 +238,7 @@ TEST_F(GuildBelongingsTest, AnOlderAccountsFundHeldAsTheLordsMovesToHisGuild) {
   EXPECT_EQ(TreasuryFund(), 901);
   EXPECT_EQ(Me().Count(kFund), 0);
 
-  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheGuild());
   Restart();
   holdAsTheLords(400);
   StartAgain();
@@ -244,8 +264,7 @@ TEST_F(GuildBelongingsTest, ABeastCalledAndItsRankingBelongToTheGuildThatCalledI
     EXPECT_TRUE(Await(Guild().GetBossRecord(0)));
     return Guild().BossRecordList.size();
   };
-  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
-  Frame(2);
+  ASSERT_NO_FATAL_FAILURE(JoinAsADeputy());
   ASSERT_TRUE(Await(Guild().CreateCastle(Me().Data().X + 4, Me().Data().Y + 4, 0)));
   server->RunCommand("grant 21:500");
   ASSERT_TRUE(Await(Guild().CallBoss(kTroll)));
@@ -256,7 +275,7 @@ TEST_F(GuildBelongingsTest, ABeastCalledAndItsRankingBelongToTheGuildThatCalledI
   EXPECT_GT(ranked, 0u);
   EXPECT_GT(lines, 0u);
 
-  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheGuild());
   Found();
   const auto fresh = troll();
   EXPECT_EQ(fresh->CanCall, 1) << "the new guild has called nothing";
@@ -264,7 +283,7 @@ TEST_F(GuildBelongingsTest, ABeastCalledAndItsRankingBelongToTheGuildThatCalledI
   EXPECT_EQ(fresh->HpCurr, fresh->HpMax);
   EXPECT_EQ(records(), 0u);
 
-  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheGuild());
   ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
   Frame(2);
   const auto again = troll();
@@ -278,8 +297,7 @@ TEST_F(GuildBelongingsTest, ABeastCalledAndItsRankingBelongToTheGuildThatCalledI
 // for which the fund was paid still out, with its ranking and its records.
 TEST_F(GuildBelongingsTest, AnOlderAccountsBeastsLoadAsHisGuilds) {
   constexpr int32_t kTroll = 5001;
-  ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
-  Frame(2);
+  ASSERT_NO_FATAL_FAILURE(JoinAsADeputy());
   ASSERT_TRUE(Await(Guild().CreateCastle(Me().Data().X + 4, Me().Data().Y + 4, 0)));
   server->RunCommand("grant 21:500");
   ASSERT_TRUE(Await(Guild().CallBoss(kTroll)));
@@ -343,7 +361,7 @@ TEST_F(GuildBelongingsTest, ACaravanFormedStaysWithItsGuild) {
   ASSERT_NE(formed->JoinCar, 0);
   EXPECT_EQ(sandbox::GuildFund(Me()), 0);
 
-  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheGuild());
   ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
   Frame(2);
   const auto next = yard();
@@ -351,7 +369,7 @@ TEST_F(GuildBelongingsTest, ACaravanFormedStaysWithItsGuild) {
   EXPECT_FALSE(next->Info.empty()) << "its stand-ins' own caravan waits";
   for (const auto& car : next->Info) EXPECT_NE(car->Id, formed->JoinCar);
 
-  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheGuild());
   Found();
   EXPECT_EQ(yard()->JoinCar, 0) << "a new founding is a new guild";
 }
@@ -379,7 +397,7 @@ TEST_F(GuildBelongingsTest, APledgeIsTheGuildsInTheRecordsAndStaysWithIt) {
   Advance(std::chrono::minutes(5));
   EXPECT_EQ(Await(Contest().CityViewRecord(kNorthSeat))->Jilu.back()->Time, pledgedAt);
 
-  ASSERT_TRUE(Await(Guild().GangQuit()));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheGuild());
   ASSERT_TRUE(Await(Guild().JoinGang(kAdmitsAtOnce, 1)));
   Frame(2);
   const std::string next = Me().Data().GangName;

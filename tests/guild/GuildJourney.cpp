@@ -103,6 +103,13 @@ TEST_F(GuildJourney, FoundingAGuildFillsItsStateAndQuittingEmptiesIt) {
   EXPECT_TRUE(Await(GameDocument::Instance()->ChatManager->SendMsg("Hail!", ChatChanel::GangChanel)));
   Frame(2);
   EXPECT_EQ(GameDocument::Instance()->ChatManager->gangMsgList.size(), heard + 1);
+  // Its founder leaves as the members window lets its leader: the lead handed to a mate first.
+  ASSERT_TRUE(Await(Gang().GetMemberList()));
+  int64_t mate = 0;
+  for (const auto& [id, member] : Gang().memberList) {
+    if (id != OwnPlayerData()->Id) mate = id;
+  }
+  ASSERT_TRUE(Await(Gang().LeaveGang(mate, "")));
   guildChanges = 0;
   ASSERT_TRUE(Await(Gang().GangQuit()));
   Frame(2);

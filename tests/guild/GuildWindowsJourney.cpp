@@ -268,12 +268,29 @@ TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
   server->RunCommand("grant 21:2500");
   Frame(3);
   EXPECT_EQ(TextOf("GangWindow/card/exp/expText"), "1200/1000");
+  // The hall's fund is the treasury's, as the server says it now: the grant shows, and so does the charge.
+  Advance(2s);
+  EXPECT_EQ(TextOf("GangWindow/fund/amount"), "2500");
   Tap("GangWindow/card/levelUp");
   EXPECT_TRUE(Shows("Raise the guild for 2K guild fund? The next level holds 35 members.")) << AllTexts();
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   EXPECT_EQ(TextOf("GangWindow/card/level"), "2");
   EXPECT_EQ(sandbox::GuildFund(server->CurrentPlayer()), 500) << "the fund that the question named";
+  Advance(2s);
+  EXPECT_EQ(TextOf("GangWindow/fund/amount"), "500");
+  // The guild's power is its members' as they are now: soldiers that the founder gained since count in it.
+  const int64_t power = std::stoll(card->powerTxt->Value());
+  server->RunCommand("addsold 100");
+  Frame(3);
+  const int64_t gained = OwnPlayerData()->Power - founder;
+  EXPECT_GT(gained, 0);
+  EXPECT_EQ(card->powerTxt->Value(), std::to_string(power + gained));
+  Tap("GangWindow/main/side/rooms/members");
+  Frame(3);
+  EXPECT_TRUE(Shows(std::to_string(OwnPlayerData()->Power))) << AllTexts();
+  Tap("GangMemberWindow/close");
+  Frame(3);
   server->Push(SC_GangMain{.Gang = New<GangBaseInfo>(GangBaseInfo{.GangId = Gang().activeInfo->GangId,
                                                                   .Level = 5,
                                                                   .Name = "Oak Shield",

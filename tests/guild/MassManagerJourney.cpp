@@ -21,7 +21,7 @@ class MassManagerJourney : public test::SandboxClientTest {
   void Found() {
     server->RunCommand("grant 10:500");
     ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(
-        New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "")));
+        New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.")));
     Frame(2);
   }
 };

@@ -539,7 +539,13 @@ TEST_F(HudJourney, TheHelpBubbleShowsInAGuildWithRequestsAndHelpsThemAll) {
   server->RunCommand("helpasks 2");
   Frame(2);
   ASSERT_TRUE(IsShown("MainCityWindow/Bottom/commendHelp"));
+  // Beside the bubble the chat's lines and the chapter's task still read whole, on every shape of screen.
+  server->RunCommand("chat 1 Who rides north?");
+  server->RunCommand("chat 1 The bridge is out.");
+  Advance(3s);
+  EXPECT_EQ(TextOf("MainCityWindow/Bottom/chat/lines/newer"), "Edric: The bridge is out.");
   Picture("MainCityWindowHelp");
+  EXPECT_THAT(CutTexts("MainCityWindow/Bottom"), testing::IsEmpty());
   Tap("MainCityWindow/Bottom/commendHelp/help");
   Frame(3);
   ASSERT_EQ(server->Received<CS_GangHelp>().size(), 1u);

@@ -245,7 +245,8 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   EXPECT_TRUE(RowOf(kBread)->LockIcon->ActiveSelf());
   EXPECT_FALSE(RowOf(kBread)->Entry()->IsWaitingLock);
 
-  // The guild's shop lists its stock.
+  // The guild's shop lists its stock; the writ is the goods of great city 1, which the lord holds.
+  server->RunCommand("hold 1");
   Tap(window->LeftToggles->Items.at(1)->node);
   Frame(3);
   EXPECT_EQ(window->SelectedMarketType(), MarketType::MktpFortress);
@@ -283,7 +284,8 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   EXPECT_FALSE(window->View->RefreshButton->node->ActiveInHierarchy());
   Advance(1s);
   Picture("ItemMarketWindowGuild");
-  // The great city's goods keep their stock line, and the words that say what opens them lie clear of it.
+  // The goods of the great city that the lord does not hold keep their stock line, and the words that say what opens
+  // them lie clear of it.
   EXPECT_EQ(std::ranges::count_if(ShownRows(), [](const auto& row) { return row->NotOpenMask->ActiveSelf(); }), 1);
   EXPECT_THAT(FaultsOnTheCards(), testing::IsEmpty());
 

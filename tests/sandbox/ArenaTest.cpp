@@ -40,11 +40,19 @@ class ArenaTest : public test::SandboxTest {
     }
     return names;
   }
-  // An attack that cannot be lost, watched to its end.
+  // An attack that cannot be lost, watched to its end: the lord's three heroes at their top level, each at the head
+  // of as many swordsmen as he leads, as the one-fight picker musters them.
   bool Beat(int64_t id) {
-    server->RunCommand("addsold 30000");
-    const auto army = New<ArmyInfoOne>(ArmyInfoOne{
-        .ArmyInfo = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 0, .SoldId = kSwordsmen, .SoldNum = 30000})}});
+    constexpr int kTopLevel = 100, kLeads = 500 + 50 * kTopLevel;
+    server->RunCommand("addsold " + std::to_string(3 * kLeads));
+    const auto army = New<ArmyInfoOne>();
+    int pos = 1001;
+    for (const int hero : {10027, 10054, 10072}) {
+      server->RunCommand("herogrow " + std::to_string(hero) + " " + std::to_string(kTopLevel));
+      army->ArmyInfo.push_back(
+          New<GroupInfo>(GroupInfo{.Pos = pos, .HeroId = hero, .SoldId = kSwordsmen, .SoldNum = kLeads}));
+      pos += 3;
+    }
     const bool started = Await(SendOperation(CS_PvpStart{.ArmyInfo = army, .Id = id}));
     server->RunCommand("battle end");
     Frame();

@@ -34,7 +34,13 @@ class BossTeamTest : public test::SandboxTest {
         .Oper = ViewMoveOper::OperMove, .Posx = teams->Info[0]->Def->Posx, .Posy = teams->Info[0]->Def->Posy});
     const auto boss =
         view ? view->Infos.Find([](const auto& object) { return object->SceneType == kBossScene; }) : nullptr;
-    if (!boss || !Await(SendOperation(CS_TeamCrate{.SceneType = kBossScene, .ArmyId = 1, .Id = boss->Id}))) return 0;
+    if (!boss || !Await(SendOperation(CS_TeamCrate{.SceneType = kBossScene,
+                                                   .SceneTypeSub = boss->SceneTypeSub,
+                                                   .ArmyId = 1,
+                                                   .Id = boss->Id,
+                                                   .Posx = boss->X,
+                                                   .Posy = boss->Y})))
+      return 0;
     for (int joined = 0; joined < 2; ++joined) {
       engine::Clock::Advance(std::chrono::seconds(6));
       Frame(3);

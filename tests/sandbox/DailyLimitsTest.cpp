@@ -59,8 +59,8 @@ class DailyLimitsTest : public test::SandboxTest {
   void Attack() {
     const auto panel = Arena();
     ASSERT_TRUE(panel && !panel->Targets.empty());
-    const auto army = New<ArmyInfoOne>(
-        ArmyInfoOne{.ArmyInfo = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 0, .SoldId = 1001, .SoldNum = 100})}});
+    const auto army = New<ArmyInfoOne>(ArmyInfoOne{
+        .ArmyInfo = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10054, .SoldId = 1001, .SoldNum = 100})}});
     EXPECT_TRUE(Await(SendOperation(CS_PvpStart{.ArmyInfo = army, .Id = panel->Targets[0]->Id})));
   }
   Ptr<ChallengeLevelData> Stage() {
@@ -133,7 +133,12 @@ class DailyLimitsTest : public test::SandboxTest {
       ASSERT_TRUE(view);
       const auto boss = view->Infos.Find([](const auto& object) { return object->SceneType == 19; });
       ASSERT_TRUE(boss);
-      ASSERT_TRUE(Await(SendOperation(CS_TeamCrate{.SceneType = 19, .ArmyId = 1, .Id = boss->Id})));
+      ASSERT_TRUE(Await(SendOperation(CS_TeamCrate{.SceneType = 19,
+                                                   .SceneTypeSub = boss->SceneTypeSub,
+                                                   .ArmyId = 1,
+                                                   .Id = boss->Id,
+                                                   .Posx = boss->X,
+                                                   .Posy = boss->Y})));
     }
     const auto team = ownTeam();
     ASSERT_TRUE(team);
@@ -171,7 +176,8 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
        [this] { return Ask<SC_GetMobaiPanel>(CS_GetMobaiPanel{})->CanMobaiNum; }, 0},
       {"ladder fights",
        [this] {
-         const auto army = New<ChallengeArmy>(ChallengeArmy{.SoldId = 1001, .SoldNum = 100, .Pos = 2003});
+         const auto army =
+             New<ChallengeArmy>(ChallengeArmy{.HeroId = 10054, .SoldId = 1001, .SoldNum = 100, .Pos = 2003});
          EXPECT_TRUE(Await(SendOperation(CS_Challenge{.Id = kStage, .Army = {army}})));
        },
        [this] { return Stage()->FightTime; }, SC_RefreshChallengeInfo::kMsgId},
@@ -195,7 +201,9 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
          Await(SendOperation(CS_ArmyConf{
              .TeamId = 2,
              .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10054, .SoldId = 2001, .SoldNum = 100})}}));
-         Ask<SC_Rob>(CS_Rob{.MyArmyId = 2, .PlayerId = hall->Show[0]->CarPlayer});
+         // Gone to from the hall, the cart's march shows on the map, where it is robbed.
+         Ask<SC_GetRobCarPos>(CS_GetRobCarPos{.PlayerId = hall->Show[0]->CarPlayer});
+         Ask<SC_Rob>(CS_Rob{.MyArmyId = 2, .PlayerId = hall->Show[0]->CarPlayer, .ArmyId = 1});
        },
        [this] { return Hall()->TotalRobtime - Hall()->Robtime; }, SC_EscortCar::kMsgId},
       {"party offers", [this] { RecruitTurnedDown(); }, [this] { return OffersLeft(*Party()); }, SC_PartyInfo::kMsgId},

@@ -25,8 +25,11 @@ using engine::List;
 using engine::New;
 using engine::Ptr;
 
-// A stage far enough up the ladder that its bandits stand long enough to strike and be struck.
-constexpr int32_t kStage = 1005;
+// A stage far enough up the first difficulty's ladder that its bandits stand long enough to strike and be struck.
+constexpr int32_t kStage = 13;
+// Two of the lord's heroes, each grown to lead the groups' soldiers, as the one-fight picker puts them at their head.
+constexpr int32_t kHeroes[] = {10054, 10072};
+constexpr int32_t kGroupSize = 2000, kLeadingLevel = 30;
 constexpr int32_t kBlades = 1001, kSpears = 2001, kBows = 3001, kHorse = 4001;
 constexpr int32_t kWarHorn = 124;
 
@@ -100,17 +103,24 @@ class FightBonusTest : public test::SandboxTest, public testing::WithParamInterf
   FightBonusTest() {
     LogIn();
     server->RunCommand("grant 10:100000,11:1000000,12:1000000,13:1000000,14:1000000,15:1000000,16:1000000,25:50");
-    server->RunCommand("stage 1 4");
+    server->RunCommand("stage 0 12");
+    server->RunCommand("addsold " + std::to_string(kGroupSize));
+    for (const int32_t hero : kHeroes) {
+      server->RunCommand("herogrow " + std::to_string(hero) + " " + std::to_string(kLeadingLevel));
+    }
     Keep({SC_ReadyJoinBattle::kMsgId, SC_ItemAddUpdate::kMsgId});
     Frame();
   }
 
-  // Fights the stage with a large group of each soldier and reads the battle from its record.
+  // Fights the stage with a large group of each soldier, a hero at the head of each, and reads the battle from its
+  // record.
   Figures Fight(const List<int32_t>& army) {
     List<Ptr<ChallengeArmy>> groups;
     int32_t pos = 1001;
-    for (const int32_t soldier : army) {
-      groups.push_back(New<ChallengeArmy>(ChallengeArmy{.SoldId = soldier, .SoldNum = 2000, .Pos = pos++}));
+    for (int i = 0; i < army.Count() && i < std::ssize(kHeroes); ++i) {
+      groups.push_back(New<ChallengeArmy>(
+          ChallengeArmy{.HeroId = kHeroes[i], .SoldId = army[i], .SoldNum = kGroupSize, .Pos = pos}));
+      pos += 3;
     }
     EXPECT_TRUE(Await(game::SendOperation(CS_Challenge{.Id = kStage, .Army = groups})));
     Frame();

@@ -13,43 +13,9 @@
 namespace sandbox {
 namespace {
 
-// The features whose requests declare every field; each joins once its rules are declared, and the list goes once
-// every feature is in it. One a line, sorted, so that features join without touching each other's lines.
-// clang-format off
-const std::set<std::string, std::less<>> kDeclaredFeatures = {
-    "Activities",
-    "Army",
-    "Bounties",
-    "City",
-    "Dispatch",
-    "Equipment",
-    "Guide",
-    "HeroGrowth",
-    "HeroSkills",
-    "Heroes",
-    "Hospital",
-    "Hud",
-    "Items",
-    "Market",
-    "Player",
-    "Quests",
-    "Recharge",
-    "RedPoint",
-    "Research",
-    "Shop",
-    "SignIn",
-    "Tavern",
-    "Treasure",
-    "Troops",
-    "Wall",
-    "Watchtower",
-    "WishPool",
-};
-// clang-format on
-
-TEST(GateTest, EveryRequestOfADeclaredFeatureNamesWhatEachOfItsFieldsIs) {
+// A new request, or a new field of one, cannot reach its rule unchecked: its declaration must say what it names.
+TEST(GateTest, EveryRequestNamesWhatEachOfItsFieldsIs) {
   for (const auto& [id, gate] : RuleBook::Instance().gates) {
-    if (!kDeclaredFeatures.contains(gate.feature)) continue;
     for (const std::string& path : gate.Undeclared())
       ADD_FAILURE() << gate.feature << ": " << gate.Type().name << " does not declare " << path;
   }

@@ -33,7 +33,8 @@ bool Bake(Player& player, const InnerStopGame& request) {
 }  // namespace
 
 SANDBOX_RULES(Bakery) {
-  rules.On(Bake);
+  rules.On(Bake, Fields<InnerStopGame>{{"Key", kind::Unchecked("the price, a cell of goods")},
+                                       {"Cmd", kind::Unchecked("what comes out, a cell of goods")}});
   rules.OnTimer("bake", [](Player& player, int64_t oven) { player.Grant(player.State<Bakery>().ovens.at(oven)); });
   rules.OnEvent([](Player& player, const Deed& deed) { player.State<Bakery>().seen.insert(deed.kind); });
   rules.OnLogin([](Player& player) {

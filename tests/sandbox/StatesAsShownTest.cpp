@@ -181,7 +181,12 @@ TEST_F(StatesAsShownTest, AStandInCaptainsTeamCountsDownToItsOrderAndTakesOneOfT
   // The lord's own team against another boss spends the rest.
   const auto other = AnotherBoss(team->Def->Posx, team->Def->Posy);
   ASSERT_TRUE(other);
-  ASSERT_TRUE(Await(SendOperation(CS_TeamCrate{.SceneType = kBossScene, .ArmyId = 1, .Id = other->Id})));
+  ASSERT_TRUE(Await(SendOperation(CS_TeamCrate{.SceneType = kBossScene,
+                                               .SceneTypeSub = other->SceneTypeSub,
+                                               .ArmyId = 1,
+                                               .Id = other->Id,
+                                               .Posx = other->X,
+                                               .Posy = other->Y})));
   const auto own = Ask<SC_TeamListInfo>(CS_TeamListInfo{})->Info.Find([&](const auto& each) {
     return each->PlayerId == Me().Data().Id;
   });

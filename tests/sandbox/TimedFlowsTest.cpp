@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "config/worldmap/Expeditions.h"
+#include "config/worldmap/Map.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
 #include "protocol/army/Armies.h"
@@ -74,6 +75,9 @@ class TimedFlowsTest : public test::SandboxTest {
     Ptr<SC_ViewMoveOne> nearest;
     for (const auto& object : view ? view->Infos : List<Ptr<SC_ViewMoveOne>>{}) {
       if (object->SceneType != kResourceScene || !object->Gather) continue;
+      // The point's menu gathers only where the lord's office opens it.
+      const auto row = FindRow(&ResourcesModelDefine::Id, object->ModelId);
+      if (row && row->Condition > data.Guanzhi) continue;
       if (!nearest ||
           std::hypot(object->X - data.X, object->Y - data.Y) < std::hypot(nearest->X - data.X, nearest->Y - data.Y))
         nearest = object;

@@ -36,6 +36,22 @@ class VipPrivilegesTest : public test::SandboxTest {
     const auto bonus = bonuses ? bonuses->All.Find([&](const auto& each) { return each->Type == type; }) : nullptr;
     return !bonus ? 0 : rate ? bonus->ValuePer : bonus->Value;
   }
+  // The nearest city of a stand-in lord that the map's menu offers to scout (not under protection), far enough that
+  // the ride takes longer than the least a march takes, faster or not.
+  Ptr<SC_ViewMoveOne> LordNearby() {
+    Player& me = server->CurrentPlayer();
+    for (int ring = 15; ring <= 40; ++ring) {
+      for (int x = me.Data().X - ring; x <= me.Data().X + ring; ++x) {
+        for (int y = me.Data().Y - ring; y <= me.Data().Y + ring; ++y) {
+          if (std::max(std::abs(x - me.Data().X), std::abs(y - me.Data().Y)) != ring) continue;
+          const auto city = ObjectAt(me, x, y);
+          if (city && city->SceneType == kPlayerCityScene && city->Id != me.Data().Id && city->ProState == 0)
+            return city;
+        }
+      }
+    }
+    return nullptr;
+  }
   Ptr<SC_ViewMoveOne> FoodPointNearby() {
     Player& me = server->CurrentPlayer();
     for (int x = me.Data().X - 20; x <= me.Data().X + 20; ++x) {
@@ -49,9 +65,10 @@ class VipPrivilegesTest : public test::SandboxTest {
 };
 
 TEST_F(VipPrivilegesTest, TheLevelsPrivilegesAreTheLordsBonusesAndItsRidesAndGatheringsGoFaster) {
-  const auto point = FoodPointNearby();
-  ASSERT_TRUE(point);
-  const int32_t ride = Ask<SC_SpyOn>(CS_SpyOn{.SceneType = point->SceneType, .Id = point->Id})->Time;
+  const auto point = FoodPointNearby(), lord = LordNearby();
+  ASSERT_TRUE(point && lord);
+  // The scouts' ride to a lord's city, as the scouting offer names it.
+  const int32_t ride = Ask<SC_SpyOn>(CS_SpyOn{.SceneType = lord->SceneTypeSub, .Id = lord->Id})->Time;
   const auto held =
       server->CurrentPlayer().State<SC_Additives>().All.Find([](const auto& one) { return one->Type == 115; });
   ASSERT_TRUE(held);
@@ -75,12 +92,16 @@ TEST_F(VipPrivilegesTest, TheLevelsPrivilegesAreTheLordsBonusesAndItsRidesAndGat
   EXPECT_EQ(BonusOfType(115, false), ladderPurchases) << "other sources keep theirs";
 
   const double speed = 1 + listed[4] / 10000.0;
-  const int32_t faster = Ask<SC_SpyOn>(CS_SpyOn{.SceneType = point->SceneType, .Id = point->Id})->Time;
-  EXPECT_NEAR(faster, ride / speed, 1);
+  EXPECT_NEAR(Ask<SC_SpyOn>(CS_SpyOn{.SceneType = lord->SceneTypeSub, .Id = lord->Id})->Time, ride / speed, 1);
 
-  Ask<SC_PushArmyOne>(
-      CS_GotoBattle{.Posx = point->X, .Posy = point->Y, .SceneType = point->SceneType, .Id = point->Id, .ArmyId = 1});
-  Clock::Advance(std::chrono::seconds(faster + 5));
+  const auto march = Ask<SC_PushArmyOne>(CS_GotoBattle{.Posx = point->X,
+                                                       .Posy = point->Y,
+                                                       .SceneType = point->SceneTypeSub,
+                                                       .Id = point->Id,
+                                                       .ArmyId = 1,
+                                                       .GotoType = static_cast<int>(GotoType::GotoAtt)});
+  ASSERT_TRUE(march);
+  Clock::Advance(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(5));
   Frame(3);
   last.erase(SC_CheckGatherInfo::kMsgId);
   Await(SendOperation(CS_CheckPlayerInfo{.Id = point->Id}));

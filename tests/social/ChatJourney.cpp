@@ -34,6 +34,9 @@ class ChatJourney : public test::SandboxClientTest {
 
 TEST_F(ChatJourney, TheHistoryArrivesAtLogInAndALineSentComesBack) {
   LogIn();
+  // The world channel takes lines typed from the hall's level that the chat window asks.
+  server->RunCommand(fmt::format("buildlv 1001 {}", Chat().unlockChatBuildingLv));
+  Frame(2);
   ASSERT_EQ(Chat().sysMsgList.size(), 1u);  // the herald's welcome
   EXPECT_FALSE(Chat().systemFlag);          // a history marks nothing unread
   RedPointManager& badges = *GameDocument::Instance()->RedPointManager;
@@ -121,11 +124,15 @@ TEST_F(ChatJourney, SharedLinksAreConfirmedOnlyWhenTheServerAgrees) {
   EXPECT_FALSE(Shows("Posted to the world channel."));
 
   server->RunCommand("grant 10:500");
-  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(New<FlagData>(), "Oak Shield", "OAK", "")));
-  EXPECT_TRUE(Await(UIUtils::SendToChat(recruit)));
+  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(
+      New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.")));
+  // The members' window calls to the guild that the lord serves.
+  const int64_t own = server->CurrentPlayer().Data().GangId;
+  EXPECT_TRUE(Await(UIUtils::SendToChat(UIUtils::JoinGangHref(own, "Oak Shield"))));
   Frame(2);
   EXPECT_TRUE(Shows("Posted to the world channel."));
-  EXPECT_EQ(Chat().worldChatMsgList.back()->Msg, "{a href=joinGang|101}Oak Shield seeks new lords. Join us!{/a}");
+  EXPECT_EQ(Chat().worldChatMsgList.back()->Msg,
+            "{a href=joinGang|" + std::to_string(own) + "}Oak Shield seeks new lords. Join us!{/a}");
 
   Advance(3s);  // the tip has gone
   const size_t heard = Chat().gangMsgList.size();

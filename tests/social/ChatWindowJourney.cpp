@@ -29,6 +29,12 @@ class ChatWindowJourney : public CityJourney {
 
   static ChatManager& Chat() { return *GameDocument::Instance()->ChatManager; }
 
+  // The hall raised to the level from which the world channel takes lines typed, as the chat window asks.
+  void HallOpensTheWorldChannel() {
+    server->RunCommand(fmt::format("buildlv 1001 {}", Chat().unlockChatBuildingLv));
+    Frame(2);
+  }
+
   Ref<ChatWindow> OpenFromTheHud() {
     EnterCity();
     Tap("MainCityWindow/Bottom/chat");
@@ -49,7 +55,7 @@ class ChatWindowJourney : public CityJourney {
 TEST_F(ChatWindowJourney, TheHudOpensTheWorldAndALineSentComesBackInTheOwnBubble) {
   const auto window = OpenFromTheHud();
   ASSERT_TRUE(window);
-  Chat().unlockChatBuildingLv = 1;  // the new lord's hall is at level 1
+  HallOpensTheWorldChannel();
   EXPECT_TRUE(IsShown(std::string(kWorldRows)));
   EXPECT_TRUE(IsShown("ChatWindow/tabs/world/on"));
   EXPECT_FALSE(IsShown("ChatWindow/tabs/system/on"));
@@ -115,7 +121,7 @@ TEST_F(ChatWindowJourney, TheHudOpensTheWorldAndALineSentComesBackInTheOwnBubble
 TEST_F(ChatWindowJourney, EnterInTheLineSendsItAsTheButtonDoesAndTheLineStaysReadyForTheNext) {
   const auto window = OpenFromTheHud();
   ASSERT_TRUE(window);
-  Chat().unlockChatBuildingLv = 1;
+  HallOpensTheWorldChannel();
 
   // Enter on an empty line is refused as the button refuses it.
   Type("ChatWindow/input/line", "  ");
@@ -182,7 +188,7 @@ TEST_F(ChatWindowJourney, AnotherLordsMarkupChangesNothingOnTheScreen) {
 TEST_F(ChatWindowJourney, ALongLineWrapsInsideItsBubbleAndItsRow) {
   const auto window = OpenFromTheHud();
   ASSERT_TRUE(window);
-  Chat().unlockChatBuildingLv = 1;
+  HallOpensTheWorldChannel();
   const Rect panel = CanvasSpace::ScreenRect(Find("ChatWindow/page"));
   const auto shown = [](const Ref<Node>& row) {
     const Ref<ChatMsgItem> item = row->Get<ChatMsgItem>();
@@ -250,7 +256,7 @@ TEST_F(ChatWindowJourney, ALongLineWrapsInsideItsBubbleAndItsRow) {
 
 TEST_F(ChatWindowJourney, ALongLineBeingWrittenShowsItsEndAndGoesWhole) {
   ASSERT_TRUE(OpenFromTheHud());
-  Chat().unlockChatBuildingLv = 1;
+  HallOpensTheWorldChannel();
   const Ref<InputField> field = Find("ChatWindow/input/line")->Get<InputField>();
   const Rect view = CanvasSpace::ScreenRect(Find("ChatWindow/input/line/view"));
   // Two lines as long, of other letters: the field draws each, its end in view.

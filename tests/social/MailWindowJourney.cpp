@@ -522,7 +522,8 @@ TEST_F(MailWindowJourney, AMailSharedToTheWorldOpensFromItsLink) {
 // The picker's third button shares with the guild too, as its second does.
 TEST_F(MailWindowJourney, TheThirdShareButtonPostsToTheGuild) {
   server->RunCommand("grant 10:500");
-  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(New<FlagData>(), "Oak Shield", "OAK", "")));
+  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(
+      New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.")));
   ASSERT_TRUE(OpenOnTab(kSystemTab));
   Tap(Reading() + "/buttons/share");
   Frame(2);
@@ -583,7 +584,8 @@ TEST_F(MailWindowJourney, AMessageIsAnsweredAndItsMarkupStaysText) {
 
 // A guild mate whom the chooser's guild tab offers is one whom the mail reaches.
 TEST_F(MailWindowJourney, AGuildMateFromTheChooserIsWrittenTo) {
-  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(New<FlagData>(), "Oak Shield", "OAK", "")));
+  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(
+      New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.")));
   ASSERT_TRUE(OpenOnTab(0));
   Tap("MailWindow/tabs/tab6");
   Frame(2);

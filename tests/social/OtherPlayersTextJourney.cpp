@@ -275,15 +275,16 @@ TEST_F(OtherPlayersTextJourney, TheGuildsMembersAndNotice) {
   EnterCity();
   server->RunCommand("grant 10:500");
   ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->CreateGang(
-      New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK",
-      Concat("Notice: ", kWords))));
+      New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}), "Oak Shield", "OAK", "All welcome.")));
+  // The notice as its editor takes it, at most 50 letters, with tags of every kind and a last "<".
+  const std::string notice = "<size=500><b>Hold</b> <color=red>now</color> <";
+  ASSERT_TRUE(Await(GameDocument::Instance()->GangManager->ModifyNotice(notice)));
   server->RunCommand(Format("membername 1 {0}", kName));
   Frame(3);
   Tap("MainCityWindow/Bottom/guild/button/icon");
   Frame(3);
   ASSERT_TRUE(IsShown("GangWindow"));
   // The whole notice, every tag and the last "<" as typed, in a label that reads no tag.
-  const std::string notice = Concat("Notice: ", kWords);
   EXPECT_EQ(ExpectDrawnAsWritten(notice), 1);
   EXPECT_EQ(TextOf("GangWindow/main/side/notice/text"), notice);
   EXPECT_FALSE(Find("GangWindow/main/side/notice/text")->Get<Text>()->RichText());

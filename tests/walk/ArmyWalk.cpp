@@ -105,11 +105,6 @@ WALK_ROWS(Army) {
           .send = [](Walk& w) { w.Operate(Dismissal(40)); },
           .again = Again::Repeats,
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
-      Row{.request = "CS_SoldCastOff",
-          .what = "asks to dismiss more swordsmen than are idle, which is refused and dismisses none",
-          .shown = [](Walk&) { return Goods{}; },
-          .send = [](Walk& w) { w.Operate(Dismissal(Idle(w, kSwordsman) + 1)); },
-          .check = [](Walk& w) { EXPECT_FALSE(w.Replied()); }},
       Row{.request = "CS_ArmyConf",
           .what = "puts the second hero with three hundred spearmen into the second army from the formation window; "
                   "saving the same formation again moves no soldiers",
@@ -154,21 +149,6 @@ WALK_ROWS(Army) {
                 EXPECT_EQ(info.Info->AutoSold, 1);
                 EXPECT_EQ(info.Info->BattleSort, 1);
               }},
-      Row{.request = "CS_WallArmySet",
-          .what = "asks for a battle order that the garrison editor's switch has no button for, which is refused and "
-                  "leaves the switches as they were, so the editor opens again",
-          .send =
-              [](Walk& w) {
-                w.Operate(game::CS_WallArmySet{
-                    .Info = game::New<game::WallSetInfo>(game::WallSetInfo{.AutoSold = -1, .BattleSort = 2})});
-              },
-          .check =
-              [](Walk& w) {
-                EXPECT_FALSE(w.Replied());
-                const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{.Type = 2});
-                ASSERT_TRUE(info.Info);
-                EXPECT_EQ(info.Info->BattleSort, 0);
-              }},
       Row{.request = "CS_AutoAddSold",
           .what = "fills the first army's group up to what its hero leads from the idle swordsmen; full, it adds none",
           .prepare = [](Walk& w) { EXPECT_LT(Led(w), Leads(kFirstHero)) << "the group has room"; },
@@ -210,6 +190,9 @@ WALK_QUIET(Army) {
 
 WALK_UNTAPPED(Army) {
   return {
+      Untapped{.request = "CS_SoldCastOff",
+               .what = "dismisses one swordsman more than are idle, past the top of the dismissal panel's slider",
+               .send = [](Walk& w) { return w.Operate(Dismissal(Idle(w, kSwordsman) + 1)); }},
       Untapped{.request = "CS_SoldCastOff",
                .what = "names the swordsmen twice, sixty each of a hundred idle: together more than are idle",
                .prepare = [](Walk& w) { w.Command("addsold 100"); },
@@ -301,6 +284,17 @@ WALK_UNTAPPED(Army) {
                    [](Walk& w) {
                      return w.Operate(game::CS_WallArmySet{
                          .Info = game::New<game::WallSetInfo>(game::WallSetInfo{.AutoSold = 1, .BattleSort = 7})});
+                   }},
+      Untapped{.request = "CS_WallArmySet",
+               .what =
+                   "asks for battle order 2, one past the editor's switch, the filling left as it is (-1); the order "
+                   "stays",
+               .send =
+                   [](Walk& w) {
+                     const bool taken = w.Operate(game::CS_WallArmySet{
+                         .Info = game::New<game::WallSetInfo>(game::WallSetInfo{.AutoSold = -1, .BattleSort = 2})});
+                     const auto info = w.Ask<game::SC_WallArmyInfo>(game::CS_WallArmyInfo{.Type = 2});
+                     return taken || !info.Info || info.Info->BattleSort != 0;
                    }},
       Untapped{.request = "CS_AutoAddSold",
                .what = "fills an army that the lord does not have",

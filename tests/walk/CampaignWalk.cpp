@@ -12,7 +12,7 @@ namespace test::walk {
 namespace {
 
 constexpr int kInstance = 101, kSecondInstance = 102, kLevelTenInstance = 201, kFullScore = 3, kHero = 10027;
-constexpr int32_t kOwnSide = 6, kRest = 6;
+constexpr int32_t kOwnSide = 6, kMove = 1, kRest = 6;
 
 const game::GodsWarDefine& Instance() { return sandbox::RowById<game::GodsWarDefine>(kInstance); }
 
@@ -256,6 +256,35 @@ WALK_UNTAPPED(Campaign) {
                .prepare = entries(1),
                .send = enterWith({{.HeroId = kHero, .SoldId = 1001, .SoldNum = 500},
                                   {.HeroId = kHero, .SoldId = 1001, .SoldNum = 500}})},
+      Untapped{.request = "CS_GodsWarJoin",
+               .what = "enters with a million swordsmen that the lord does not hold",
+               .prepare = entries(1),
+               .send = enterWith({{.HeroId = kHero, .SoldId = 1001, .SoldNum = 1'000'000}})},
+      Untapped{.request = "CS_GodsWarOper",
+               .what = "moves the army to a cell near the top of a 32-bit number, whose distance overflowed",
+               .prepare = EnterWithEntry,
+               .send =
+                   [](Walk& w) {
+                     const auto own = OwnArmy(w);
+                     constexpr int32_t kFar = std::numeric_limits<int32_t>::max() - 1;
+                     return own && w.Operate(game::CS_GodsWarOper{.Id = own->Id,
+                                                                  .TarPoint = engine::New<game::GodsWarPoint>(
+                                                                      game::GodsWarPoint{.X = kFar, .Y = kFar}),
+                                                                  .Oper = kMove});
+                   }},
+      Untapped{
+          .request = "CS_GodsWarClear",
+          .what = "sweeps twice in one request with two attempts left, where the sweep button sweeps once",
+          .prepare =
+              [entries](Walk& w) {
+                w.Command(fmt::format("campaign {} {} 2", kInstance, kFullScore));
+                entries(2)(w);
+              },
+          .send =
+              [](Walk& w) {
+                return w.Ask<game::SC_GodsWarClear>(game::CS_GodsWarClear{.InsId = kInstance, .Num = 2}).Items.size() >
+                       0;
+              }},
       Untapped{.request = "CS_GodsWarQuit",
                .what = "leaves with no war running",
                .send = [](Walk& w) { return w.Operate(game::CS_GodsWarQuit{.InsId = kInstance}); }},

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "common/text/ParseExcelStringTool.h"
+#include "config/app/Global.h"
 #include "config/court/Offices.h"
 #include "config/store/TableLoader.h"
 #include "court/office/OfficialManager.h"
 #include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
 #include "protocol/court/Offices.h"
+#include "protocol/worldmap/View.h"
 #include "walk/RequestWalk.h"
 
 namespace test::walk {
@@ -38,11 +40,24 @@ Goods Price(const std::string& cell) {
 }
 
 constexpr int32_t kThrone = 32, kOutcast = 50, kWarPolicy = 3;
-constexpr int64_t kDagny = 9004;  // a lord of the court's ranking
+constexpr int64_t kDagny = 9004;  // a lord of the court's ranking, with fewer kills than an honour post asks
+constexpr int32_t kLordsCity = 10;
+
+// The city of another lord nearest the lord's own, as the map's view shows it: its menu offers the tactics window.
+int64_t MapLord(Walk& w) {
+  const auto& own = w.Me().Data();
+  const auto view =
+      w.Ask<game::SC_ViewMove>(game::CS_ViewMove{.Oper = game::ViewMoveOper::OperMove, .Posx = own.X, .Posy = own.Y});
+  for (const auto& object : view.Infos) {
+    if (object->SceneType == kLordsCity && object->Id != own.Id) return object->Id;
+  }
+  ADD_FAILURE() << "no lord's city in view";
+  return 0;
+}
 
 // The price of a strategy's next use as its window asks it: the offer after the uses bought, by the strategies' panel.
 Goods NextUsePrice(Walk& w, int32_t strategy) {
-  const auto panel = w.Ask<game::SC_CeLuePanel>(game::CS_CeLuePanel{});
+  const auto panel = w.Ask<game::SC_CeLuePanel>(game::CS_CeLuePanel{.SpritId = MapLord(w)});
   int32_t bought = 0;
   for (const auto& data : panel.CelueData) {
     if (data && data->Id == strategy) bought = data->BuyTime;
@@ -102,22 +117,21 @@ WALK_ROWS(Court) {
           .check = [](Walk&) { EXPECT_EQ(gGreeted.Result, 1); },
           .won = GreetingWon},
       Row{.request = "CS_Celue",
-          .what = "the king uses the reward strategy on a lord of the ranking from his city's tactics window, which "
+          .what = "the king uses the reward strategy on a lord of the map from his city's tactics window, which "
                   "costs nothing: a use is spent and one is counted on that lord; again while the uses last",
           .prepare = [](Walk& w) { w.Command("king"); },
-          .send = [](Walk& w) { w.Operate(game::CS_Celue{.TargetPlayer = kDagny, .Id = kRewardStrategy}); },
+          .send = [](Walk& w) { w.Operate(game::CS_Celue{.TargetPlayer = MapLord(w), .Id = kRewardStrategy}); },
           .again = Again::Repeats,
           .check =
               [](Walk& w) {
-                const auto data = StrategyData(w, kRewardStrategy, kDagny);
+                const auto data = StrategyData(w, kRewardStrategy, MapLord(w));
                 EXPECT_EQ(data.TarUse, 1) << "one use on this lord";
                 const auto row = game::ToGuanzhiCelueDefine(kRewardStrategy);
                 ASSERT_TRUE(row);
                 EXPECT_EQ(data.Use, row->UseTime - 1) << "a use spent";
-                // Its effect is on that lord, as his city's tactics window shows it, and not on the king.
-                EXPECT_EQ(w.Ask<game::SC_CeLuePanel>(game::CS_CeLuePanel{.SpritId = kDagny}).BuffCelue,
+                // Its effect is on that lord, as his city's tactics window shows it.
+                EXPECT_EQ(w.Ask<game::SC_CeLuePanel>(game::CS_CeLuePanel{.SpritId = MapLord(w)}).BuffCelue,
                           kRewardStrategy);
-                EXPECT_EQ(w.Ask<game::SC_CeLuePanel>(game::CS_CeLuePanel{.SpritId = w.Me().Data().Id}).BuffCelue, 0);
               }},
       Row{.request = "CS_GuanZhiSalary",
           .what = "collects the day's salary of the lord's rank from the offices' window",
@@ -147,8 +161,13 @@ WALK_ROWS(Court) {
           .again = Again::Refused,
           .check = [](Walk& w) { EXPECT_EQ(w.Me().Data().TrueGuanzhi, 2); }},
       Row{.request = "CS_BuyCelueTime",
-          .what = "buys a further use of the first strategy, at the price that its question names, then the next",
-          .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+          .what = "a clerk buys a further use of the first strategy, at the price that its question names, then the "
+                  "next",
+          .prepare =
+              [](Walk& w) {
+                w.Command("rank 1");
+                w.Command("grant 10:1000");
+              },
           .shown = [](Walk& w) { return NextUsePrice(w, 1); },
           .send = [](Walk& w) { w.Operate(game::CS_BuyCelueTime{.Id = 1}); },
           .again = Again::Differs},
@@ -179,10 +198,9 @@ WALK_QUIET(Court) {
       Quiet{"CS_HuangGong", "enters the court, which shows its seats"},
       Quiet{"CS_HuangGongVisitPanel", "asks for the court's visitors"},
       Quiet{"CS_GetPlayerLevelRank", "asks for the lords' ranking that the king appoints from"},
-      Quiet{"CS_CeLuePanel",
-            "asks for the strategies and their uses left on the lord chosen on the map",
-            {},
-            [](Walk& w) { w.Ask<game::SC_CeLuePanel>(game::CS_CeLuePanel{.SpritId = kDagny}); }},
+      Quiet{"CS_CeLuePanel", "a clerk asks for the strategies and their uses left on the lord chosen on the map",
+            [](Walk& w) { w.Command("rank 1"); },
+            [](Walk& w) { w.Ask<game::SC_CeLuePanel>(game::CS_CeLuePanel{.SpritId = MapLord(w)}); }},
       Quiet{"CS_DownGuan", "the king dismisses the tutor from the post", Crowned,
             [](Walk& w) { w.Operate(game::CS_DownGuan{.Id = kTutor}); }},
       Quiet{"CS_ByeGuan", "the lord resigns the tutor's post",
@@ -194,6 +212,10 @@ WALK_QUIET(Court) {
 
 WALK_UNTAPPED(Court) {
   return {
+      Untapped{.request = "CS_BuyCelueTime",
+               .what = "a lord of no office buys a use of a strategy, when no lord's tactics window opens to him",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_BuyCelueTime{.Id = 1}); }},
       Untapped{.request = "CS_SayGuan",
                .what = "worships the king a fourth time in a day, when the window counts none left",
                .prepare =
@@ -218,11 +240,28 @@ WALK_UNTAPPED(Court) {
       Untapped{
           .request = "CS_Celue",
           .what = "a lord with no court post uses a strategy, which the tactics window shows locked",
-          .send = [](Walk& w) { return w.Operate(game::CS_Celue{.TargetPlayer = kDagny, .Id = kRewardStrategy}); }},
+          .send = [](Walk& w) { return w.Operate(game::CS_Celue{.TargetPlayer = MapLord(w), .Id = kRewardStrategy}); }},
       Untapped{.request = "CS_Celue",
                .what = "the king uses a strategy that the court does not have",
                .prepare = [](Walk& w) { w.Command("king"); },
-               .send = [](Walk& w) { return w.Operate(game::CS_Celue{.TargetPlayer = kDagny, .Id = 999}); }},
+               .send = [](Walk& w) { return w.Operate(game::CS_Celue{.TargetPlayer = MapLord(w), .Id = 999}); }},
+      Untapped{
+          .request = "CS_Celue",
+          .what = "a magistrate uses the reward strategy, which the tactics window shows \"Unlocked by\" a higher "
+                  "rank and offers no use button for",
+          .prepare =
+              [](Walk& w) {
+                w.Command("rank 3");
+                const auto rank = game::ToGuanZhiDefine(3);
+                ASSERT_TRUE(rank);
+                EXPECT_EQ(rank->Celue, "2,3") << "the magistrate's strategies leave the reward locked";
+              },
+          .send = [](Walk& w) { return w.Operate(game::CS_Celue{.TargetPlayer = MapLord(w), .Id = kRewardStrategy}); }},
+      Untapped{
+          .request = "CS_Celue",
+          .what = "the king uses a strategy on a lord of the court's ranking, whose city the map does not show",
+          .prepare = [](Walk& w) { w.Command("king"); },
+          .send = [](Walk& w) { return w.Operate(game::CS_Celue{.TargetPlayer = kDagny, .Id = kRewardStrategy}); }},
       Untapped{.request = "CS_GuanZhiSalary",
                .what = "collects the day's salary a second time",
                .prepare = [](Walk& w) { w.Await(Offices().GetOfficialSalary()); },
@@ -233,7 +272,11 @@ WALK_UNTAPPED(Court) {
                .send = [](Walk& w) { return w.Operate(game::CS_UpGuanZhi{}); }},
       Untapped{.request = "CS_BuyCelueTime",
                .what = "buys a use of a strategy that the strategies' panel does not list",
-               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .prepare =
+                   [](Walk& w) {
+                     w.Command("rank 1");
+                     w.Command("grant 10:1000");
+                   },
                .send = [](Walk& w) { return w.Operate(game::CS_BuyCelueTime{.Id = 999}); }},
       Untapped{.request = "CS_NoticeHuangGong",
                .what = "calls a grand assembly without the throne, whose button only the king has",
@@ -264,6 +307,19 @@ WALK_UNTAPPED(Court) {
           .prepare = Crowned,
           .send =
               [](Walk& w) { return w.Operate(game::CS_UpGuan{.PlayerId = 123456, .GuanId = kOutcast, .Type = 1}); }},
+      Untapped{
+          .request = "CS_UpGuan",
+          .what = "the king confers an honour post from the ranking on a lord whose kills fall short of what the "
+                  "settings ask, whom the ranking does not list for it",
+          .prepare =
+              [](Walk& w) {
+                Crowned(w);
+                const auto lords = w.Ask<game::SC_GetPlayerLevelRank>(game::CS_GetPlayerLevelRank{});
+                const auto dagny = lords.Datas.Find([](const auto& lord) { return lord->PlayerId == kDagny; });
+                ASSERT_TRUE(dagny);
+                EXPECT_LT(dagny->KillScore, game::TableLoader::GlobalConfig().UpGuanNeedDayKill);
+              },
+          .send = [](Walk& w) { return w.Operate(game::CS_UpGuan{.PlayerId = kDagny, .GuanId = kTutor, .Type = 0}); }},
       Untapped{
           .request = "CS_UpGuan",
           .what = "the king seats a lord by a way of appointing that neither the list nor the search is",

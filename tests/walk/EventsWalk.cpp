@@ -823,6 +823,13 @@ WALK_UNTAPPED(Events) {
                                 .Result == 1;
                    }},
       Untapped{.request = "CS_BuySevenDayGift",
+               .what = "buys the second day's gift on the first day, while the seven days' page shows that day locked",
+               .prepare = [](Walk& w) { w.Command("grant 10:100000"); },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_BuySevenDayGift>(game::CS_BuySevenDayGift{.Day = kFirstDay + 1}).Result == 1;
+                   }},
+      Untapped{.request = "CS_BuySevenDayGift",
                .what = "buys the first day's gift a second time, its card showing it bought",
                .prepare = [](Walk& w) { w.Ask<game::SC_BuySevenDayGift>(game::CS_BuySevenDayGift{.Day = kFirstDay}); },
                .send =

@@ -8,6 +8,7 @@
 #include "config/store/TableLoader.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
+#include "protocol/army/Armies.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Carts.h"
 #include "protocol/guild/Fortress.h"
@@ -36,12 +37,31 @@ void Create(Walk& w) {
   w.Frame(2);
 }
 
+// Out of the guild that the lord serves, as the members window lets him leave: a leader hands the lead to the first
+// mate of the member list from the member card first. The quiet requests of a walk follow one another in one account.
+void LeaveAnyGuild(Walk& w) {
+  if (w.Me().Data().GangId <= 0) return;
+  if (w.Me().State<game::SC_GangMain>().Duty == 1) {
+    w.Await(Guild().GetMemberList());
+    for (const auto& unit : w.Me().State<game::SC_GangUnits>().Units) {
+      if (unit && unit->PlayerId != w.Me().Data().Id) {
+        w.Await(Guild().LeaveGang(unit->PlayerId, unit->Name));
+        break;
+      }
+    }
+  }
+  w.Await(Guild().GangQuit());
+  w.Frame(2);
+}
+
 void Found(Walk& w) {
+  LeaveAnyGuild(w);
   w.Command("grant 10:500");
   Create(w);
 }
 
 void JoinAStandInsGuild(Walk& w) {
+  LeaveAnyGuild(w);
   w.Await(Guild().JoinGang(kAdmitsAtOnce, 1));
   w.Frame(2);
 }
@@ -60,6 +80,25 @@ int64_t FirstMate(Walk& w) {
     if (unit && unit->PlayerId != w.Me().Data().Id) return unit->PlayerId;
   }
   return 0;
+}
+
+// A plain member of a guild with a fortress and applicants waiting: the founder who built it handed the lead to a mate
+// from the member card, as it offers, and serves on with the members' duty.
+void AMemberOfAGuildWithAFortress(Walk& w) {
+  FoundWithAFortress(w);
+  w.Await(Guild().GetMemberList());
+  w.Await(Guild().LeaveGang(FirstMate(w), ""));
+  w.Frame(2);
+  ASSERT_EQ(w.Me().State<game::SC_GangMain>().Duty, 8) << "a plain member now";
+  const auto duty = game::ToGangDutyDefine(8);
+  ASSERT_TRUE(duty);
+  EXPECT_EQ(duty->TwonFlagPro + duty->TwonFlagBuil + duty->ModifyNotice + duty->Join, 0) << "whose duty grants none";
+  EXPECT_FALSE(w.Me().State<game::SC_GangApplyList>().Infos.empty()) << "with applicants waiting";
+}
+
+int64_t FirstApplicant(Walk& w) {
+  const auto& infos = w.Me().State<game::SC_GangApplyList>().Infos;
+  return infos.empty() ? 0 : infos[0]->PlayerId;
 }
 
 // The first caravan waiting, as the caravans' window lists them, or none.
@@ -368,9 +407,8 @@ WALK_QUIET(Guild) {
             {},
             JoinAStandInsGuild},
       Quiet{"CS_GangApplyFast",
-            "applies to every guild with room: membership, no goods",
-            {},
-            [](Walk& w) { w.Await(Guild().OneKeyJoinGang()); }},
+            "applies to every guild with room, from the join window of a lord without one: membership, no goods",
+            LeaveAnyGuild, [](Walk& w) { w.Await(Guild().OneKeyJoinGang()); }},
       Quiet{"CS_GangMain", "asks for the guild's main data", Found, [](Walk& w) { w.Await(Guild().GangMain()); }},
       Quiet{"CS_GangUnits", "asks for the member list", Found, [](Walk& w) { w.Await(Guild().GetMemberList()); }},
       Quiet{"CS_GangUnitInfo", "asks for a mate's card from the member list", Found,
@@ -393,8 +431,14 @@ WALK_QUIET(Guild) {
             }},
       Quiet{"CS_GangModifyNotice", "changes the guild's notice", Found,
             [](Walk& w) { w.Await(Guild().ModifyNotice("Muster at dawn.")); }},
-      Quiet{"CS_GangDutyGive", "gives a mate the officer's duty from the member card", Found,
-            [](Walk& w) { w.Await(Guild().GangSetDuty(FirstMate(w), kOfficer)); }},
+      Quiet{"CS_GangDutyGive", "gives a mate of the members' duty the deputy's, which a new guild opens, from the card",
+            Found,
+            [](Walk& w) {
+              const auto& units = w.Me().State<game::SC_GangUnits>().Units;
+              const auto member = units.Find([](const auto& unit) { return unit && unit->Duty == 8; });
+              ASSERT_TRUE(member);
+              w.Await(Guild().GangSetDuty(member->PlayerId, 2));
+            }},
       Quiet{"CS_GangLeaveWork", "hands the lead to a mate from the member card", Found,
             [](Walk& w) { w.Await(Guild().LeaveGang(FirstMate(w), "")); }},
       Quiet{"CS_GangKick", "the founder removes a mate from the member card", Found,
@@ -421,10 +465,26 @@ WALK_QUIET(Guild) {
             [](Walk& w) { w.Post(game::CS_GangCar{.Id = FirstCaravan(w)}); }},
       Quiet{"CS_JoinGangCar", "joins the first caravan with the first army, which stays the player's", Found,
             [](Walk& w) { w.Post(game::CS_JoinGangCar{.Id = FirstCaravan(w), .ArmyId = 1}); }, true},
-      Quiet{"CS_GangCarArmy", "changes the army that rides with the first caravan to the second", Found,
-            [](Walk& w) { w.Post(game::CS_GangCarArmy{.Id = FirstCaravan(w), .ArmyId = 2}); }, true},
-      Quiet{"CS_KickCarMember", "the caravan's leader removes a mate", Found,
-            [](Walk& w) { w.Post(game::CS_KickCarMember{.MemberId = FirstMate(w)}); }},
+      Quiet{"CS_GangCarArmy",
+            "changes the army that rides with the caravan joined to the second, the window naming no caravan",
+            [](Walk& w) {
+              Found(w);
+              w.Operate(game::CS_ArmyConf{.TeamId = 2,
+                                          .ArmyConf = {engine::New<game::GroupInfo>(game::GroupInfo{
+                                              .Pos = 2003, .HeroId = 10054, .SoldId = 1001, .SoldNum = 50})}});
+              w.Post(game::CS_JoinGangCar{.Id = FirstCaravan(w), .ArmyId = 1});
+            },
+            [](Walk& w) { w.Post(game::CS_GangCarArmy{.ArmyId = 2}); }, true},
+      Quiet{"CS_KickCarMember", "the leader of the caravan that he formed removes the mate riding with him",
+            CaravanReady,
+            [](Walk& w) {
+              const auto car = Riding(w);
+              ASSERT_TRUE(car);
+              const auto mate =
+                  car->Member.Find([&](const auto& one) { return one && one->PlayerId != w.Me().Data().Id; });
+              ASSERT_TRUE(mate);
+              w.Post(game::CS_KickCarMember{.MemberId = mate->PlayerId});
+            }},
       Quiet{"CS_SeeGangCar", "asks for a caravan on the map, of which the stand-in shows none", Found,
             [](Walk& w) { w.Post(game::CS_SeeGangCar{.PlayerId = FirstMate(w), .ArmyId = 1}); }},
       Quiet{"CS_RobGangCar",
@@ -624,6 +684,69 @@ WALK_UNTAPPED(Guild) {
                      const auto head = units.Find([](const auto& unit) { return unit && unit->Duty == 1; });
                      return head && w.Await(Guild().GangMemberKick(head->PlayerId));
                    }},
+      // A plain member's windows hide or refuse what only the duties of the duty table's rights may do.
+      Untapped{.request = "CS_GangCastleOpenShield",
+               .what = "a plain member raises the fortress's shield, which the fortress window refuses his duty",
+               .prepare = AMemberOfAGuildWithAFortress,
+               .send = [](Walk& w) { return w.Await(Guild().OpenShield()); }},
+      Untapped{.request = "CS_GangCastleBuild",
+               .what = "a plain member moves the fortress for the fund, whose relocation button his duty hides",
+               .prepare =
+                   [](Walk& w) {
+                     AMemberOfAGuildWithAFortress(w);
+                     WithFund(w, 100000);
+                   },
+               .send =
+                   [](Walk& w) {
+                     const bool moved = w.Await(Guild().CreateCastle(130, 150, 1));
+                     AskTheTreasury(w);
+                     return moved;
+                   }},
+      Untapped{.request = "CS_GangModifyNotice",
+               .what = "a plain member rewrites the guild's notice, whose edit button his duty hides",
+               .prepare = AMemberOfAGuildWithAFortress,
+               .send = [](Walk& w) { return w.Await(Guild().ModifyNotice("Muster at dawn.")); }},
+      Untapped{.request = "CS_GangModifyFalg",
+               .what = "a plain member changes the guild's flag, whose edit button his duty hides",
+               .prepare = AMemberOfAGuildWithAFortress,
+               .send =
+                   [](Walk& w) {
+                     return w.Await(Guild().ModifyFlag(
+                         engine::New<game::FlagData>(game::FlagData{.Colour = 1002, .Picture = 2002, .Style = 3002})));
+                   }},
+      Untapped{.request = "CS_GangApplyOper",
+               .what = "a plain member admits an applicant, whose applications button his duty hides",
+               .prepare = AMemberOfAGuildWithAFortress,
+               .send = [](Walk& w) { return w.Await(Guild().ApplyOper(FirstApplicant(w), 2)); }},
+      Untapped{.request = "CS_GangAgreeFast",
+               .what = "a plain member turns every applicant away, whose applications button his duty hides",
+               .prepare = AMemberOfAGuildWithAFortress,
+               .send = [](Walk& w) { return w.Await(Guild().OneKetRefuse()); }},
+      Untapped{.request = "CS_GangJoinLimit",
+               .what = "a plain member lets every applicant in at once from the join settings, which only the "
+                       "applications view shows",
+               .prepare = AMemberOfAGuildWithAFortress,
+               .send =
+                   [](Walk& w) {
+                     w.Await(Guild().GetJoinLimit(1, 0, 1, "All welcome."));
+                     return w.Me().State<game::SC_GangJoinLimit>().AutoJion == 1;
+                   }},
+      Untapped{.request = "CS_GangQuit",
+               .what = "the founder leaves the guild that he leads, which the members window refuses its leader",
+               .prepare = Found,
+               .send = [](Walk& w) { return w.Await(Guild().GangQuit()); }},
+      Untapped{.request = "CS_GangModifyNotice",
+               .what = "the founder writes a notice of 51 letters, one past what the notice editor takes",
+               .prepare = Found,
+               .send = [](Walk& w) { return w.Await(Guild().ModifyNotice(std::string(51, 'a'))); }},
+      Untapped{.request = "CS_GangDutyGive",
+               .what = "the founder makes a mate an elder, a duty that the duty window shows locked below level 3",
+               .prepare =
+                   [](Walk& w) {
+                     Found(w);
+                     EXPECT_LT(w.Me().State<game::SC_GangMain>().Gang->Level, game::ToGangDutyDefine(kOfficer)->OpenLv);
+                   },
+               .send = [](Walk& w) { return w.Await(Guild().GangSetDuty(FirstMate(w), kOfficer)); }},
       Untapped{.request = "CS_JoinGangCar",
                .what = "joins a caravan with an army that the lord does not have",
                .prepare = Found,

@@ -23,7 +23,7 @@
 namespace test::walk {
 namespace {
 
-constexpr int kSwordsmen = 1001, kFirstStage = 1, kTipStage = 5, kFirstBox = 1;
+constexpr int kSwordsmen = 1001, kFirstStage = 1, kTipStage = 5, kFirstBox = 1, kSecondDifficultyStage = 1001;
 constexpr int kIdleHero = 10054, kThirdHero = 10072;
 
 // How many soldiers the hero leads at most, as the drill ground reads the hero's record.
@@ -338,6 +338,56 @@ WALK_UNTAPPED(Pve) {
                .what = "inspires on a stage shown locked",
                .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
                .send = [](Walk& w) { return w.Operate(game::CS_ChallengeInspire{.Level = kTipStage}); }},
+      Untapped{.request = "CS_ChallengeInspire",
+               .what = "inspires the first stage a fourth time, past its last inspiration, which took the price again "
+                       "and set the stage back to the first",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command("grant 10:1000");
+                     for (size_t i = 0; i < sandbox::Rows<game::ChallengeHeroBuffDefine>().size(); ++i) {
+                       ASSERT_TRUE(w.Operate(game::CS_ChallengeInspire{.Level = kFirstStage}));
+                     }
+                   },
+               .send = [](Walk& w) { return w.Operate(game::CS_ChallengeInspire{.Level = kFirstStage}); }},
+      Untapped{.request = "CS_Challenge",
+               .what = "fights the first stage with a million swordsmen that the lord does not hold",
+               .prepare = AddSoldiers,
+               .send =
+                   [](Walk& w) {
+                     return w.Operate(game::CS_Challenge{
+                         .Id = kFirstStage,
+                         .Army = {engine::New<game::ChallengeArmy>(game::ChallengeArmy{
+                             .HeroId = kIdleHero, .SoldId = kSwordsmen, .SoldNum = 1'000'000, .Pos = 2003})}});
+                   }},
+      Untapped{.request = "CS_Challenge",
+               .what = "fights the second difficulty's first stage, whose dial the clerk's rank leaves locked",
+               .prepare =
+                   [](Walk& w) {
+                     AddSoldiers(w);
+                     w.Command("grant " + Stage(kSecondDifficultyStage).Consume);
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Operate(game::CS_Challenge{.Id = kSecondDifficultyStage, .Army = LadderTeam()});
+                   }},
+      Untapped{.request = "CS_PvpStart",
+               .what = "attacks the first challenger with a million swordsmen that the lord does not hold",
+               .prepare = AddSoldiers,
+               .send = attackWith(kIdleHero, 1'000'000)},
+      Untapped{.request = "CS_SetDefArmy",
+               .what = "sets a defence whose two groups carry powers near the top of a 32-bit number, whose sum "
+                       "overflowed",
+               .prepare = AddSoldiers,
+               .send =
+                   [](Walk& w) {
+                     auto army = OneFightTeam();
+                     army->ArmyInfo[0]->Power = std::numeric_limits<int32_t>::max() - 1;
+                     auto second = OneFightTeam(kThirdHero)->ArmyInfo[0];
+                     second->Pos = 2006;
+                     second->Power = std::numeric_limits<int32_t>::max() - 1;
+                     army->ArmyInfo.push_back(second);
+                     return !w.Ask<game::SC_SetDefArmy>(game::CS_SetDefArmy{.ArmyInfo = army}).DefAmrys.empty();
+                   }},
       Untapped{.request = "CS_BuyChallengeTime",
                .what = "buys a fight on a stage shown locked",
                .prepare = [](Walk& w) { w.Command("grant 10:1000"); },

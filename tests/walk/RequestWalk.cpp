@@ -1,5 +1,7 @@
 #include "walk/RequestWalk.h"
 
+#include "walk/WalkParts.h"
+
 #include <charconv>
 #include <fstream>
 #include <ranges>
@@ -46,18 +48,6 @@ const std::set<std::string, std::less<>> kTappedFeatures = {"App",    "Army",  "
                                                             "Events", "Guide", "Guild",  "Heroes",   "Items", "Player",
                                                             "Pve",    "Shop",  "Social", "WorldMap"};
 
-template <class T>
-struct Registered {
-  std::string feature;
-  std::vector<T> (*list)();
-};
-
-template <class T>
-std::vector<Registered<T>>& Registry() {
-  static std::vector<Registered<T>> registry;
-  return registry;
-}
-
 // One row of a feature, named for its test.
 struct Case {
   std::string feature;
@@ -85,12 +75,19 @@ std::vector<Named> Numbered() {
 
 std::vector<Case> AllRows() { return Numbered<Row, Case>(); }
 
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
 std::string ItemName(int id) {
   if (id == kHeroes) return "heroes";
   if (id <= -2'000'000) return fmt::format("wounded {}", -2'000'000 - id);
   if (id < 0) return fmt::format("soldiers {}", -1'000'000 - id);
   return fmt::format("item {}", id);
 }
+
+}  // namespace
 
 std::string Describe(const Goods& goods) {
   if (goods.empty()) return "nothing";
@@ -100,7 +97,6 @@ std::string Describe(const Goods& goods) {
   return text;
 }
 
-// What changed from one reading to the next, changes alone.
 Goods Change(const Goods& before, const Goods& after) {
   Goods change;
   for (const auto& [id, count] : after) {
@@ -123,12 +119,13 @@ Goods ItemsOnly(Goods goods) {
   return goods;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  return {std::istreambuf_iterator<char>(file), {}};
+std::map<std::string, RequestType, std::less<>> RequestTypes() {
+  std::map<std::string, RequestType, std::less<>> types;
+  for (const auto& entry : proto::MessageHub::Entries()) {
+    if (!entry.fromServer && entry.type) types.emplace(entry.type->name, RequestType{entry.id, entry.type});
+  }
+  return types;
 }
-
-}  // namespace
 
 Goods Gain(std::string_view cell) {
   Goods goods;
@@ -308,28 +305,6 @@ Goods Walk::AsTheClientHolds() {
 
 namespace {
 
-// The goods of both sides at one moment.
-struct Reading {
-  Goods server, client;
-};
-
-// A walk that compares readings.
-class Compared : public Walk {
- protected:
-  Reading Read() {
-    Frame(3);
-    return {OnTheServer(), AsTheClientHolds()};
-  }
-  // That the goods changed from `before` by `expected` on both sides (the client holds the items of it).
-  void ExpectChange(const Reading& before, const Goods& expected, std::string_view when) {
-    const Reading after = Read();
-    EXPECT_EQ(Describe(Change(before.server, after.server)), Describe(expected))
-        << when << ": the stand-in's goods changed otherwise";
-    EXPECT_EQ(Describe(Change(before.client, after.client)), Describe(ItemsOnly(expected)))
-        << when << ": the client holds another change";
-  }
-};
-
 class RowWalk : public Compared, public testing::WithParamInterface<Case> {
  protected:
   // Sends the row's request and checks that the goods changed by `expected`, on both sides; gives the change.
@@ -354,7 +329,10 @@ TEST_P(RowWalk, Plays) {
   Frame(3);
   const Goods shown = row.shown ? WithoutZeros(row.shown(*this)) : Goods{};
   const int sent = server->ReceivedCount(row.request);
+  const std::string refusal = fmt::format("The sandbox refuses {}:", row.request);
+  const int refusals = Logged(refusal);
   const Goods first = SendExpecting(row, 1, shown, "the first send");
+  EXPECT_EQ(Logged(refusal), refusals) << "the stand-in's gate refuses what the tap sends";
   EXPECT_GT(server->ReceivedCount(row.request), sent) << "the row's send sent no " << row.request;
   if (row.check) row.check(*this);
   switch (row.again) {
@@ -456,19 +434,6 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TimedWalk);
 INSTANTIATE_TEST_SUITE_P(RequestWalk, TimedWalk, testing::ValuesIn(TimedRows()),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-// The message that a quiet request without a `send` goes as: its class's, every field at its default.
-struct RequestType {
-  int16_t id = 0;
-  const proto::MessageType* type = nullptr;
-};
-std::map<std::string, RequestType, std::less<>> RequestTypes() {
-  std::map<std::string, RequestType, std::less<>> types;
-  for (const auto& entry : proto::MessageHub::Entries()) {
-    if (!entry.fromServer && entry.type) types.emplace(entry.type->name, RequestType{entry.id, entry.type});
-  }
-  return types;
-}
-
 // A quiet request, sent as its tap sends it, changes no goods.
 class QuietWalk : public Compared, public testing::WithParamInterface<std::string> {};
 
@@ -489,8 +454,11 @@ TEST_P(QuietWalk, ChangesNoGoods) {
       if (quiet.prepare) quiet.prepare(*this);
       const Reading before = Read();
       const int sent = server->ReceivedCount(quiet.request);
+      const std::string refusal = fmt::format("The sandbox refuses {}:", quiet.request);
+      const int refusals = Logged(refusal);
       if (quiet.send) {
         quiet.send(*this);
+        EXPECT_EQ(Logged(refusal), refusals) << "the stand-in's gate refuses what the tap sends";
       } else {
         // Without fields, the defaults are what the tap sends; with fields, a feature not yet tapped is allowed the
         // error that fields naming nothing bring.

@@ -46,6 +46,10 @@
 // an option shown locked, an army or hero away or busy, an id of something the player does not hold) and says
 // whether the stand-in took it. It must not have, and no goods may have changed on either side. Completeness and the
 // docs' list are tests of their own.
+//
+// Beside them, GeneratedWalk.cpp makes cases of its own for each request whose gate declares all of its fields
+// (RequestWalk/GeneratedWalk.RefusesEachHostileField/CS_<Request>): the message that its first row's or quiet entry's
+// `send` sent, with each field made hostile in turn from the message's schema (docs/testing.md, "The generated cases").
 
 #include <functional>
 #include <map>

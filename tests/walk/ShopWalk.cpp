@@ -371,6 +371,29 @@ WALK_UNTAPPED(Shop) {
           .send =
               [](Walk& w) { return w.Ask<game::SC_RefreshMarket>(game::CS_RefreshMarket{.Type = 99}).Result == 1; }},
       Untapped{.request = "CS_BuyGoods",
+               .what = "buys the fortress market's goods that a held great city opens, holding no great city",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000,21:5000"); },
+               .send =
+                   [](Walk& w) {
+                     constexpr int kCityGoods = 900101;  // opened by holding great city 1
+                     const auto list = w.Ask<game::SC_NewMarketInfo>(
+                         game::CS_NewMarketInfo{.MarketType = game::MarketType::MktpFortress});
+                     const auto goods =
+                         list.MarketData
+                             ? list.MarketData->GoodsData.Find([](const auto& one) { return one->Index == kCityGoods; })
+                             : nullptr;
+                     if (!goods) {
+                       ADD_FAILURE() << "the fortress market lists the city's goods";
+                       return false;
+                     }
+                     EXPECT_EQ(goods->GoodsNum, -2) << "its card shows them locked";
+                     return w.Ask<game::SC_BuyGoods>(game::CS_BuyGoods{.MarketType = game::MarketType::MktpFortress,
+                                                                       .Pos = goods->Position,
+                                                                       .Index = kCityGoods,
+                                                                       .Num = 1})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_BuyGoods",
                .what = "buys one more of the grocery's goods than its card says are left, and none",
                .prepare = GroceryOpen,
                .send =

@@ -5,6 +5,7 @@
 #include "config/store/TableLoader.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
@@ -47,6 +48,14 @@ int64_t sentAbout = 0;
 int64_t FirstOrSame(const Walk& w) {
   if (w.Round() == 1) sentAbout = Uncollected() ? Uncollected()->Eid : 0;
   return sentAbout;
+}
+
+// A lord whom the receivers' list names from the start.
+constexpr const char* kListedLord = "Edric";
+
+// The hall raised to the level at which the world channel opens.
+void HallOpensTheWorldChannel(Walk& w) {
+  w.Command(fmt::format("buildlv 1001 {}", game::TableLoader::GlobalConfig().ChatUnlock));
 }
 
 void FoundAGuild(Walk& w) {
@@ -117,15 +126,14 @@ WALK_QUIET(Social) {
       Quiet{"CS_GetLinkmanList", "asks for the lords written to"},
       Quiet{"CS_GetPreventList", "asks for the blocked lords"},
       Quiet{"CS_MailPrevent",
-            "blocks a lord of the map by name",
+            "blocks a lord of the receivers' list by name",
             {},
-            [](Walk& w) { w.Ask<game::SC_MailPrevent>(game::CS_MailPrevent{.PlayerName = "Aldric"}); }},
+            [](Walk& w) { w.Ask<game::SC_MailPrevent>(game::CS_MailPrevent{.PlayerName = kListedLord}); }},
       Quiet{"CS_MailNoPrevent", "unblocks the lord blocked, one name as the list's button sends it",
-            [](Walk& w) { w.Ask<game::SC_MailPrevent>(game::CS_MailPrevent{.PlayerName = "Aldric"}); },
-            [](Walk& w) { w.Ask<game::SC_MailNoPrevent>(game::CS_MailNoPrevent{.PlayerNames = {"Aldric"}}); }},
-      Quiet{"CS_PlayerChat",
-            "speaks on the world channel, at no price",
-            {},
+            [](Walk& w) { w.Ask<game::SC_MailPrevent>(game::CS_MailPrevent{.PlayerName = kListedLord}); },
+            [](Walk& w) { w.Ask<game::SC_MailNoPrevent>(game::CS_MailNoPrevent{.PlayerNames = {kListedLord}}); }},
+      Quiet{"CS_PlayerChat", "speaks on the world channel, which the hall's second level opens, at no price",
+            HallOpensTheWorldChannel,
             [](Walk& w) { w.Await(Chat().SendMsg("Well met, lords.", game::ChatChanel::WorldChanel)); }},
       Quiet{"CS_Get_rank_info",
             "asks for the first page of the power ranking",
@@ -136,6 +144,42 @@ WALK_QUIET(Social) {
 
 WALK_UNTAPPED(Social) {
   return {
+      Untapped{
+          .request = "CS_PlayerChat",
+          .what = "speaks on the world channel before the hall's second level, where the chat window says \"Chat "
+                  "in the world channel opens at\" it",
+          .prepare =
+              [](Walk& w) {
+                const auto hall = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+                    [](const auto& building) { return building->BuildingType == 1001; });
+                ASSERT_TRUE(hall);
+                EXPECT_LT(hall->Level, game::TableLoader::GlobalConfig().ChatUnlock);
+              },
+          .send = [](Walk& w) { return w.Await(Chat().SendMsg("Well met, lords.", game::ChatChanel::WorldChanel)); }},
+      Untapped{.request = "CS_PlayerChat",
+               .what = "speaks on the guild's channel outside any guild",
+               .send = [](Walk& w) { return w.Await(Chat().SendMsg("Hail!", game::ChatChanel::GangChanel)); }},
+      Untapped{.request = "CS_PlayerSendGang2World",
+               .what = "a plain member posts the guild's call, whose button his duty hides",
+               .prepare =
+                   [](Walk& w) {
+                     w.Await(game::GameDocument::Instance()->GangManager->JoinGang(101, 1));
+                     w.Frame(2);
+                     EXPECT_EQ(w.Me().State<game::SC_GangMain>().Duty, 8);
+                   },
+               .send =
+                   [](Walk& w) {
+                     const auto link = game::UIUtils::JoinGangHref(w.Me().Data().GangId, "Oak and Ember");
+                     return w.Await(Chat().SendJoinGangHref(link.kind, link.content, link.showText));
+                   }},
+      Untapped{
+          .request = "CS_MailPrevent",
+          .what = "blocks a name that neither the receivers' list nor a lord's card offers",
+          .send =
+              [](Walk& w) {
+                return w.Ask<game::SC_MailPrevent>(game::CS_MailPrevent{.PlayerName = "Nobody Known"}).PlayerInfo !=
+                       nullptr;
+              }},
       Untapped{.request = "CS_Get_rank_info",
                .what = "asks for a page of the power ranking near the top of a 32-bit number, far past its last",
                .send =

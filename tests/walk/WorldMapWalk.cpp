@@ -140,6 +140,15 @@ Ptr<RobHallShowData> FirstCart(Walk& w) {
   return hall.Show.empty() ? nullptr : hall.Show.front();
 }
 
+// The rob hall's first cart, gone to from the hall as its button does, so that the map shows its march to rob.
+Ptr<RobHallShowData> LocatedCart(Walk& w) {
+  const auto cart = FirstCart(w);
+  if (cart) w.Ask<SC_GetRobCarPos>(CS_GetRobCarPos{.PlayerId = cart->CarPlayer});
+  return cart;
+}
+// The carts' march on the map, which a robbery names.
+constexpr int32_t kCartMarch = 1;
+
 // The camp of the second city's window that trains swordsmen: the blade camp, by its land.
 int SwordsmenCamp() { return UIUtils::GetLandIdBySoldierType(UIUtils::armType::Daobing); }
 
@@ -256,10 +265,9 @@ bool Dispatch(Walk& w, int heroId, int soldiers, std::optional<int> most = {}, i
   const auto hero = game::GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId);
   const auto record = hero ? hero->dynamicData() : nullptr;
   List<Ptr<SysArmyGroupInfo>> composition;
-  for (int slot = 1; slot <= groups; ++slot) {
+  for (int group = 1; group <= groups; ++group) {
     composition.push_back(
-        engine::New<SysArmyGroupInfo>(SysArmyGroupInfo{.Pos = slot,
-                                                       .HeroId = heroId,
+        engine::New<SysArmyGroupInfo>(SysArmyGroupInfo{.HeroId = heroId,
                                                        .SoldId = 1001,
                                                        .SoldNum = soldiers,
                                                        .SoldNumMax = most.value_or(record ? record->Troop : soldiers),
@@ -875,7 +883,11 @@ WALK_ROWS(WorldMap) {
       Row{.request = "CS_Rob",
           .what = "robs the rob hall's first cart with the first army, for the share of its cargo that the hall "
                   "names; a cart robbed is not robbed again",
-          .prepare = FirstArmyOf50,
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                LocatedCart(w);
+              },
           .shown =
               [](Walk& w) {
                 const auto cart = FirstCart(w);
@@ -885,7 +897,7 @@ WALK_ROWS(WorldMap) {
               [](Walk& w) {
                 static int64_t robbed = 0;  // the second send aims at the same cart, which the hall no longer lists
                 if (w.Round() == 1) robbed = FirstCart(w) ? FirstCart(w)->CarPlayer : 0;
-                w.Ask<game::SC_Rob>(game::CS_Rob{.MyArmyId = 1, .PlayerId = robbed});
+                w.Ask<game::SC_Rob>(game::CS_Rob{.MyArmyId = 1, .PlayerId = robbed, .ArmyId = kCartMarch});
               },
           // A new day, the hall lists the cart again, and the day's robberies start again.
           .daily = true,
@@ -1442,6 +1454,23 @@ WALK_UNTAPPED(WorldMap) {
               },
           .send = gather(1)},
       Untapped{.request = "CS_GotoBattle",
+               .what = "sends the first army to gather at the nearest iron mine, which the clerk's office does not "
+                       "open",
+               .prepare = FirstArmyOf50,
+               .send =
+                   [](Walk& w) {
+                     constexpr int kIronMine = 13004;
+                     const auto mine = w.Ask<SC_Search>(CS_Search{.SceneType = kIronMine, .Level = 1});
+                     EXPECT_GE(mine.X, 0) << "an iron mine stands on the map";
+                     const int marches = static_cast<int>(sandbox::Marches(w.Me()).Armys.size());
+                     w.Post(game::CS_GotoBattle{.Posx = mine.X,
+                                                .Posy = mine.Y,
+                                                .SceneType = kIronMine,
+                                                .ArmyId = 1,
+                                                .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
+                     return static_cast<int>(sandbox::Marches(w.Me()).Armys.size()) > marches;
+                   }},
+      Untapped{.request = "CS_GotoBattle",
                .what = "sends the first army against the lord's own city, whose menu offers no attack",
                .prepare = FirstArmyOf50,
                .send =
@@ -1626,8 +1655,10 @@ WALK_UNTAPPED(WorldMap) {
                .what = "robs the first cart with an army that the lord does not have",
                .send =
                    [](Walk& w) {
-                     const auto cart = FirstCart(w);
-                     return w.Ask<game::SC_Rob>(game::CS_Rob{.MyArmyId = 9, .PlayerId = cart ? cart->CarPlayer : 0})
+                     const auto cart = LocatedCart(w);
+                     return w
+                                .Ask<game::SC_Rob>(game::CS_Rob{
+                                    .MyArmyId = 9, .PlayerId = cart ? cart->CarPlayer : 0, .ArmyId = kCartMarch})
                                 .Result == 1;
                    }},
       Untapped{.request = "CS_Rob",
@@ -1635,8 +1666,21 @@ WALK_UNTAPPED(WorldMap) {
                .prepare = firstArmyAway,
                .send =
                    [](Walk& w) {
+                     const auto cart = LocatedCart(w);
+                     return w
+                                .Ask<game::SC_Rob>(game::CS_Rob{
+                                    .MyArmyId = 1, .PlayerId = cart ? cart->CarPlayer : 0, .ArmyId = kCartMarch})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_Rob",
+               .what = "robs the rob hall's first cart without going to it, when the map shows no march of it to rob",
+               .prepare = FirstArmyOf50,
+               .send =
+                   [](Walk& w) {
                      const auto cart = FirstCart(w);
-                     return w.Ask<game::SC_Rob>(game::CS_Rob{.MyArmyId = 1, .PlayerId = cart ? cart->CarPlayer : 0})
+                     return w
+                                .Ask<game::SC_Rob>(game::CS_Rob{
+                                    .MyArmyId = 1, .PlayerId = cart ? cart->CarPlayer : 0, .ArmyId = kCartMarch})
                                 .Result == 1;
                    }},
       Untapped{.request = "CS_CitySimulateCampMake",

@@ -59,7 +59,12 @@ TEST_F(SandboxMapTest, TheCityStandsOnFreeLandAndAViewShowsWhatIsNearIt) {
 
   std::set<std::pair<int, int>> taken, others;
   int lords = 0, raiders = 0, points = 0;
-  for (const auto& [x, y] : {std::pair{player.X, player.Y}, {256, 256}, {90, 400}, {-40, 9000}}) {
+  // The camera rests on the map or over its frame: a view far beyond, which no camera asks for, is refused.
+  EXPECT_FALSE(
+      Await(ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = -40, .Posy = 9000})
+                .WithAwaiter<SC_ViewMove>())
+          .IsSuccess());
+  for (const auto& [x, y] : {std::pair{player.X, player.Y}, {256, 256}, {90, 400}, {-10, 520}}) {
     const auto reply =
         Await(ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = x, .Posy = y})
                   .WithAwaiter<SC_ViewMove>());

@@ -180,12 +180,10 @@ GameEntity& GameplayFactory::CreateHero(const Ptr<proto::ActorData>& actorData, 
   const proto::ActorData& actor = *actorData;
   const auto& config = *GameplayConfig::Value();
   const auto& heroes = ActionConfigs::HeroActionInfos();
-  if (!heroes.contains(actor.HeroConfigId)) {
-    const std::string message =
-        TextOf(heroDefine.NameId) + " 动作配置初始化失败，可能是新加的英雄，但是忘了刷新动作配置";
-    Log::Error(message);
-    throw KeyError(message);
-  }
+  // A hero whose actions the pack lacks is a content mistake, which is logged; he still leads his formation, standing
+  // as he is, so that the battle plays to its result.
+  const bool acts = heroes.contains(actor.HeroConfigId);
+  if (!acts) Log::Error(TextOf(heroDefine.NameId) + " 动作配置初始化失败，可能是新加的英雄，但是忘了刷新动作配置");
   GameEntity& hero = GameplayContext::Game().CreateEntity();
   const Vec3 pos = ServerPosition(actor);
   hero.AddObjTag(ObjTag::Hero);
@@ -204,7 +202,9 @@ GameEntity& GameplayFactory::CreateHero(const Ptr<proto::ActorData>& actorData, 
   hero.AddDir(0);
   hero.AddHeroGrade(heroDefine.Grade);
   hero.AddHeroHead(heroDefine.HeadIcon);
-  ActionExtension::EnableAction(hero, New<const ActionSlots>(heroes.at(actor.HeroConfigId)), 0, ActionEnum::Idle);
+  ActionExtension::EnableAction(hero,
+                                acts ? New<const ActionSlots>(heroes.at(actor.HeroConfigId)) : New<const ActionSlots>(),
+                                0, ActionEnum::Idle);
   if (const auto skill = ToSkillConfig(heroDefine.Skill)) {
     hero.AddSkillCD(heroDefine.Skill, static_cast<float>(skill->Skillcd) / 1000, 0);
   }

@@ -17,12 +17,10 @@ namespace {
 
 constexpr int kBattlePreloadFailed = 10620;
 
-/// The bundle that holds a hero's figure in the character container; empty when the row or the figure is missing.
-std::string HeroBundle(int heroId) {
-  const auto hero = ToHeroDefine(heroId);
-  if (!hero) return {};
+/// The bundle that holds the figure of a hero row in the character container; empty when the pack has no such figure.
+std::string HeroBundle(const tables::HeroDefine& hero) {
   const auto& assets = AC_Characters::Container().AssetsDic();
-  const auto found = assets.find(hero->Model);
+  const auto found = assets.find(hero.Model);
   return found == assets.end() ? std::string() : found->second.AssetBundleName;
 }
 
@@ -53,10 +51,16 @@ Task<> GameplaySceneLoadingHandler::StartSceneLoadingHandle(Ptr<ILoadingView> lo
   }
   for (const int id : _battlePreview->Heroes) {
     if (!resolved) break;
-    std::string bundle = HeroBundle(id);
-    if (bundle.empty()) {
+    const auto hero = ToHeroDefine(id);
+    if (!hero) {
       resolved = false;
       break;
+    }
+    // A hero whose figure the pack lacks fights unseen (the scene's objects warn of it again); the battle still plays.
+    std::string bundle = HeroBundle(*hero);
+    if (bundle.empty()) {
+      Log::Warning("GameplaySceneLoadingHandler: hero {0} has no figure {1} to preload", id, hero->Model);
+      continue;
     }
     bundles.push_back(std::move(bundle));
   }
