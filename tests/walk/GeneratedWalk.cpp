@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "network/transport/TCPSocketBuffer.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/wire/ByteString.h"
@@ -295,6 +296,17 @@ std::string StateChange(const std::string& before, const std::string& after, int
   return changed;
 }
 
+// Whether a job of the saved state was due by `to`: it ran while a case went, and changed what it changes.
+bool JobCameDue(const std::string& saved, int64_t to) {
+  const nlohmann::json state = nlohmann::json::parse(saved);
+  if (!state.contains("Role") || !state["Role"].contains("timers") || !state["Role"]["timers"].is_array()) return false;
+  return std::ranges::any_of(state["Role"]["timers"], [&](const nlohmann::json& timer) {
+    const std::string moment = timer.value("moment", "");
+    int64_t at = 0;
+    return std::from_chars(moment.data(), moment.data() + moment.size(), at).ec == std::errc{} && at <= to;
+  });
+}
+
 // ---- The hostile values.
 
 // A copy of the tap's message with one field made hostile.
@@ -571,6 +583,7 @@ TEST_P(GeneratedWalk, RefusesEachHostileField) {
   if (tap.prepare) tap.prepare(*this);
   Frame(3);
   const auto id = RequestTypes().at(tap.request).id;
+  round_ = 1;
   server->Refuse(id);
   {
     // What the send expects of its reply is the row's to check, and what the client logs of a refusal that is not
@@ -608,18 +621,30 @@ TEST_P(GeneratedWalk, RefusesEachHostileField) {
     Frame(3);
   };
   // What the gate refuses changes nothing on either side, and is refused by the stand-in's gate, not its rule.
-  for (const Hostile& one : cases) {
+  for (Hostile& one : cases) {
     if (one.verdict) continue;
     SCOPED_TRACE(fmt::format("{} = {}, refused as {}", one.field, one.what, one.verdict.why));
+    if (one.message.CalculateSize() >= game::TCPSocketBuffer::MaxBufferSize) {
+      fmt::print("  {}: {} = {} is more than a frame holds, which the client does not send\n", tap.request, one.field,
+                 one.what);
+      continue;
+    }
+    // The lord's world moves on while the cases go (a mate joins a team): each is judged again as it is sent, and
+    // one that the gate takes now goes with the taken ones.
+    one.verdict = Judge(one.message);
+    if (one.verdict) continue;
     const Reading before = Read();
     const std::string saved = server->CurrentPlayerSaved();
     const int64_t from = sandbox::Now();
     const int refusals = Logged(refusal);
     send(one);
-    ExpectChange(before, {}, "refused");
+    const Reading after = Read();
+    EXPECT_EQ(Logged(refusal), refusals + 1) << "the stand-in's gate did not refuse it";
+    if (JobCameDue(saved, sandbox::Now())) continue;  // what changed is the job's, which the case cannot tell apart
+    EXPECT_EQ(Describe(Change(before.server, after.server)), "nothing") << "the stand-in's goods changed";
+    EXPECT_EQ(Describe(Change(before.client, after.client)), "nothing") << "the client holds another change";
     EXPECT_EQ(StateChange(saved, server->CurrentPlayerSaved(), from, sandbox::Now()), "")
         << "the stand-in's state changed";
-    EXPECT_EQ(Logged(refusal), refusals + 1) << "the stand-in's gate did not refuse it";
   }
   // The tap's own message, which the stand-in's gate takes: what it changes tells a rule's refusal below.
   const auto sendTheTaps = [&] {
@@ -642,6 +667,9 @@ TEST_P(GeneratedWalk, RefusesEachHostileField) {
     if (!one.verdict) continue;
     SCOPED_TRACE(fmt::format("{} = {}, taken", one.field, one.what));
     EXPECT_FALSE(one.extreme) << "the gate takes a number that no window offers";
+    EXPECT_LT(one.message.CalculateSize(), game::TCPSocketBuffer::MaxBufferSize)
+        << "the gate takes a request longer than a frame holds, which no client sends";
+    if (one.message.CalculateSize() >= game::TCPSocketBuffer::MaxBufferSize) continue;
     if (!fresh) Restore(prepared);
     const Reading before = Read();
     const std::string saved = server->CurrentPlayerSaved();
