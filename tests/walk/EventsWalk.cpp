@@ -612,12 +612,6 @@ WALK_ROWS(Events) {
               },
           .send = [](Walk& w) { w.Ask<game::SC_XSTaskList>(game::CS_XSAward{.XsId = gBounty}); },
           .check = [](Walk& w) { EXPECT_EQ(MyBounty(w).XsId, 0) << "claimed, the bounty leaves the list"; }},
-      Seasonal("CS_GetSeasonTarget", "claims a season level's reward",
-               [](Walk& w) { w.Operate(game::CS_GetSeasonTarget{.Level = 1}); }),
-      Seasonal("CS_GetSeasonTargetWeek", "claims a season week's reward",
-               [](Walk& w) { w.Operate(game::CS_GetSeasonTargetWeek{.Week = 1}); }),
-      Seasonal("CS_SeasonTargetReward", "claims a season week's goal",
-               [](Walk& w) { w.Operate(game::CS_SeasonTargetReward{.Id = 1, .Week = 1, .TaskId = 1}); }),
       Seasonal("CS_BuySeasonTarget", "buys the season's goals outright",
                [](Walk& w) { w.Operate(game::CS_BuySeasonTarget{}); }),
       Seasonal("CS_SeasonTargetSign", "signs the season's week",
@@ -797,6 +791,16 @@ WALK_QUIET(Events) {
             [](Walk& w) { w.Post(game::CS_XSPanelFB{}); }},
       Quiet{"CS_XSPanelLB", "asks for the first page of the bounties on offer", BeBountyLevel,
             [](Walk& w) { w.Post(game::CS_XSPanelLB{.Idx = 0}); }},
+  };
+}
+
+// No season runs in the sample, so no window sends a season's claims: the stand-in refuses them at its gate, which
+// their untapped cases hold.
+WALK_LEFT_OUT(Events) {
+  return {
+      LeftOut{"CS_GetSeasonTarget", "no season runs, so no window sends it; its untapped case holds the refusal"},
+      LeftOut{"CS_GetSeasonTargetWeek", "no season runs, so no window sends it; its untapped case holds the refusal"},
+      LeftOut{"CS_SeasonTargetReward", "no season runs, so no window sends it; its untapped case holds the refusal"},
   };
 }
 
