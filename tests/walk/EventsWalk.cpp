@@ -794,13 +794,13 @@ WALK_QUIET(Events) {
   };
 }
 
-// No season runs in the sample, so no window sends a season's claims: the stand-in refuses them at its gate, which
-// their untapped cases hold.
+// No season runs in the sample, so no window sends a season's claims: the stand-in refuses each at its gate
+// (GateTest holds their declarations).
 WALK_LEFT_OUT(Events) {
   return {
-      LeftOut{"CS_GetSeasonTarget", "no season runs, so no window sends it; its untapped case holds the refusal"},
-      LeftOut{"CS_GetSeasonTargetWeek", "no season runs, so no window sends it; its untapped case holds the refusal"},
-      LeftOut{"CS_SeasonTargetReward", "no season runs, so no window sends it; its untapped case holds the refusal"},
+      LeftOut{"CS_GetSeasonTarget", "no season runs, so no window sends it; the stand-in refuses it at its gate"},
+      LeftOut{"CS_GetSeasonTargetWeek", "no season runs, so no window sends it; the stand-in refuses it at its gate"},
+      LeftOut{"CS_SeasonTargetReward", "no season runs, so no window sends it; the stand-in refuses it at its gate"},
   };
 }
 
@@ -992,16 +992,6 @@ WALK_UNTAPPED(Events) {
                      w.Ask<game::SC_XSTaskList>(game::CS_XSAward{.XsId = gBounty});
                      return MyBounty(w).XsId == 0;
                    }},
-      Untapped{.request = "CS_GetSeasonTarget",
-               .what = "claims a season level that no season's page lists",
-               .send = [](Walk& w) { return w.Operate(game::CS_GetSeasonTarget{.Level = 99}); }},
-      Untapped{.request = "CS_GetSeasonTargetWeek",
-               .what = "claims a season week that no season's page lists",
-               .send = [](Walk& w) { return w.Operate(game::CS_GetSeasonTargetWeek{.Week = 99}); }},
-      Untapped{
-          .request = "CS_SeasonTargetReward",
-          .what = "claims a season goal that no season's week lists",
-          .send = [](Walk& w) { return w.Operate(game::CS_SeasonTargetReward{.Id = 99, .Week = 99, .TaskId = 99}); }},
       Untapped{.request = "CS_BuySeasonTarget",
                .what = "buys the season's goals with no gold",
                .prepare = [](Walk& w) { w.Command("set 10 0"); },
