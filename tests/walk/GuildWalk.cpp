@@ -485,13 +485,15 @@ WALK_QUIET(Guild) {
               ASSERT_TRUE(mate);
               w.Post(game::CS_KickCarMember{.MemberId = mate->PlayerId});
             }},
-      Quiet{"CS_SeeGangCar", "asks for a caravan on the map, of which the stand-in shows none", Found,
-            [](Walk& w) { w.Post(game::CS_SeeGangCar{.PlayerId = FirstMate(w), .ArmyId = 1}); }},
-      Quiet{"CS_RobGangCar",
-            "the stand-in's map holds no guild caravan to rob, and it answers so",
-            {},
-            [](Walk& w) { w.Post(game::CS_RobGangCar{.MyArmyId = 1, .PlayerId = 9001, .ArmyId = 1}); },
-            true},
+  };
+}
+
+// The stand-in's map shows no guild caravan on the road, so no tap names one to look at or rob: the stand-in refuses
+// both at its gate (GateTest holds their declarations).
+WALK_LEFT_OUT(Guild) {
+  return {
+      LeftOut{"CS_SeeGangCar", "the map shows no guild caravan on the road; the stand-in refuses it at its gate"},
+      LeftOut{"CS_RobGangCar", "the map shows no guild caravan on the road; the stand-in refuses it at its gate"},
   };
 }
 
@@ -755,9 +757,5 @@ WALK_UNTAPPED(Guild) {
                .what = "rides with a caravan with an army that the lord does not have",
                .prepare = Found,
                .send = [](Walk& w) { return w.Operate(game::CS_GangCarArmy{.Id = FirstCaravan(w), .ArmyId = 9}); }},
-      Untapped{
-          .request = "CS_RobGangCar",
-          .what = "robs a caravan with an army that the lord does not have",
-          .send = [](Walk& w) { return w.Operate(game::CS_RobGangCar{.MyArmyId = 9, .PlayerId = 9001, .ArmyId = 1}); }},
   };
 }
