@@ -127,6 +127,16 @@ TEST_F(GuildWindowsJourney, WithoutAGuildTheJoinWindowListsEveryPageOpenGuildsFi
   Tap("GangJoinWindow/bar/find");
   EXPECT_EQ(join->joinView->view->gangSideDatas.size(), 7u);
 
+  // A lord below the city level and power that the guild's card asks is told so, and the guild stays on the list.
+  Tap("GangJoinWindow/guilds/gang0/apply");
+  Frame(2);
+  EXPECT_EQ(server->Received<CS_GangApplyJoin>().back()->Oper, 1);
+  EXPECT_TRUE(Shows("This guild asks for a higher city level or more power than yours."));
+  EXPECT_EQ(join->joinView->view->gangSideDatas.size(), 7u);
+  EXPECT_EQ(Gang().gangSideDic.at(100)->State, 0);
+  Picture("GangJoinWindowBelowTheCard");
+  Advance(3s);  // the tip fades
+
   // Applying moves a guild to the second tab, which has no one-key button; withdrawing leaves the row until redrawn.
   // The lord stands at the city level and power that the guild's card asks.
   server->RunCommand("buildlv 0 10");

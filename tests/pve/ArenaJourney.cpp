@@ -105,11 +105,14 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
   auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
   ASSERT_TRUE(picker);
   EXPECT_EQ(picker->_confirmName->Value(), "Take part");
-  PickArmy(picker, "PvpDefencePicker");
+  std::string shownPower;
+  PickArmy(picker, "PvpDefencePicker", 0, &shownPower);
   ASSERT_EQ(server->Received<CS_SetDefArmy>().size(), 1u);
   ASSERT_TRUE(IsShown("PvpWindow"));
   EXPECT_EQ(Rows<PvpHeadItem>(*arena->heroGrid)[0]->select->index, 1);
-  EXPECT_NE(arena->power->Value(), "0");
+  // The defence's power is the one that the picker showed: its soldiers' and its hero's.
+  EXPECT_NE(shownPower, "0");
+  EXPECT_EQ(arena->power->Value(), shownPower);
 
   // The attack: picker, start, battle, result, and the arena again with a fresh panel.
   const int64_t target = targets[1]->target->Id;
