@@ -416,6 +416,17 @@ int32_t PowerOf(const List<Ptr<SysArmyGroupInfo>>& groups) {
   return power;
 }
 
+// The power of the lord's own army in a garrison, as his other army windows count it: its soldiers at their kind's
+// power and its heroes' own.
+int32_t OwnArmyPower(Player& player, const List<Ptr<SysArmyGroupInfo>>& groups) {
+  List<Ptr<GroupInfo>> own;
+  for (const Ptr<SysArmyGroupInfo>& group : groups) {
+    own.push_back(
+        New<GroupInfo>(GroupInfo{.HeroId = group->HeroId, .SoldId = group->SoldId, .SoldNum = group->SoldNum}));
+  }
+  return static_cast<int32_t>(std::min<int64_t>(ArmyPower(player, own), INT32_MAX));
+}
+
 SC_SysArmyDef GarrisonMessage(Player& player, int32_t cityId) {
   Garrison& garrison = GarrisonOf(player, cityId);
   garrison.robot.Power = PowerOf(garrison.robot.Sold);
@@ -516,7 +527,7 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
       ChangeTroops(idleSoldiers, group->SoldId, -group->SoldNum);
       SetHeroState(player, OwnedHero(player, group->HeroId), HeroState::DispatchCitywar);
     }
-    army.Power = PowerOf(army.Sold);
+    army.Power = OwnArmyPower(player, army.Sold);
     garrison.dispatched.push_back(army);
     std::ranges::sort(garrison.dispatched, {}, &DispatchArmyInfo::ArmyId);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "army/ArmyFormation.h"
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/BtnUnlockController.h"
 #include "config/player/Bonuses.h"
@@ -387,6 +388,16 @@ TEST_F(ContestJourney, ACountysSystemArmyRecruitsAndAPlayerArmyIsDispatchedToIts
   EXPECT_EQ(window->curArmyData->armyId, 1);
   EXPECT_EQ(window->curArmyData->dataType, CountyArmyData::DataType::Player);
   EXPECT_TRUE(window->curArmyData->soldierInfo[0] != nullptr);
+  // Its power is counted as the lord's other army windows count it: the soldiers at their kind's power and the hero's.
+  {
+    const auto& sent = *dispatch->ArmyDispatch[0];
+    const ArmyFormation army(
+        New<ArmyInfoOne>(ArmyInfoOne{.ArmyInfo = {New<GroupInfo>(GroupInfo{
+                                         .HeroId = sent.HeroId, .SoldId = sent.SoldId, .SoldNum = sent.SoldNum})}}));
+    const Ref<CountyArmyListItem> row = window->ui.listView->ui.list[1]->node->Get<CountyArmyListItem>();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->power->Value(), army.ActualPower());
+  }
   Picture("WorldCountyDispatched");
 
   Tap(window->node->FindDeep("recall", false));
