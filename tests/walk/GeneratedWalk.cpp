@@ -582,14 +582,9 @@ class GeneratedWalk : public Compared, public testing::WithParamInterface<Source
 // stand-in cannot answer within one frame. Each is skipped with its finding named until its declaration or rule is
 // mended; the list only shrinks.
 const std::map<std::string_view, std::string_view> kOpenFindings = {
-    {"CS_BuyRes", "the gate takes an extreme value of a field that its kind judges"},
-    {"CS_DispatchArmyMake", "the gate takes an extreme value of a field that its kind judges"},
-    {"CS_GangJoinLimit", "the gate takes a value that no window offers"},
-    {"CS_GodsWarAddRound", "the gate takes an extreme value of a field that its kind judges"},
-    {"CS_PlayerChat", "a line past the chat's letters makes a notice larger than a frame"},
-    {"CS_Search", "the gate takes an extreme value of a field that its kind judges"},
-    {"CS_TeamLimtPower", "the gate takes an extreme value of a field that its kind judges"},
-    {"CS_getRedPointState", "the gate takes an id that nothing uses"},
+    // The join settings' inputs send any 32-bit number typed at or above 0, and the team's power any 64-bit one.
+    {"CS_GangJoinLimit", "the window's input sends the highest int32 as typed"},
+    {"CS_TeamLimtPower", "the window's input sends the highest int64 as typed"},
 };
 
 TEST_P(GeneratedWalk, RefusesEachHostileField) {
