@@ -482,7 +482,8 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
   };
   const auto leads = [&](const SysArmyGroupInfo& group) {
     const Ptr<HeroInfoOne> hero = OwnedHero(player, group.HeroId);
-    return hero && (hero->State == HeroState::Idle || inSlot(group.HeroId)) && FindRow(&SoldierDefine::Id, group.SoldId);
+    return hero && (hero->State == HeroState::Idle || inSlot(group.HeroId)) &&
+           FindRow(&SoldierDefine::Id, group.SoldId);
   };
   auto& idleSoldiers = player.State<SC_SoldInfo>().SoldInfo;
   // What the slot's army holds of a kind comes back to the idle ones before the new groups take theirs.
@@ -492,14 +493,11 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
       count += group->SoldId == soldier ? group->SoldNum : 0;
     return count;
   };
-  const bool valid =
-      row && row->Type == kCounty && request.ArmyId >= 1 && request.ArmyId <= limit &&
-      request.ArmyDispatch.size() <= 5 && once &&
-      std::ranges::all_of(request.ArmyDispatch,
-                          [&](const Ptr<SysArmyGroupInfo>& group) {
-                            return group && leads(*group);
-                          }) &&
-      std::ranges::all_of(wanted, [&](const auto& each) { return each.second <= free(each.first); });
+  const bool valid = row && row->Type == kCounty && request.ArmyId >= 1 && request.ArmyId <= limit &&
+                     request.ArmyDispatch.size() <= 5 && once &&
+                     std::ranges::all_of(request.ArmyDispatch,
+                                         [&](const Ptr<SysArmyGroupInfo>& group) { return group && leads(*group); }) &&
+                     std::ranges::all_of(wanted, [&](const auto& each) { return each.second <= free(each.first); });
   if (!valid) return GarrisonMessage(player, request.Cityid);
   if (before) {
     for (const Ptr<SysArmyGroupInfo>& group : before->Sold) {
