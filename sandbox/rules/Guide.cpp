@@ -47,6 +47,21 @@ bool Reward(Player& player, const CS_GetNewPlayerReward&) {
   return true;
 }
 
+// The tutorial's main chain saves the groups marked for the server, each as it ends, and only moves on: it plays the
+// groups after the progress saved, so it sends one of those, or the progress again when its answer was lost.
+constexpr int kMainChain = 1;
+
+Verdict SavedByTheMainChain(Player& player, int64_t group) {
+  const auto row = FindRow(&GuideGroupDefine::Id, static_cast<int>(group));
+  if (!row || row->Type != kMainChain || row->SaveToServer != 1) return Refuse("not a group that the main chain saves");
+  return Unless(group >= player.State<SC_SaveMustNewPlayer>().Schedule, "a group before the progress saved");
+}
+
+// A refusal answers with the progress as it stands, which the guide keeps.
+SC_SaveMustNewPlayer ProgressAsItStands(Player& player, const CS_SaveMustNewPlayer&) {
+  return player.State<SC_SaveMustNewPlayer>();
+}
+
 void LogIn(Player& player) {
   player.Send(player.State<SC_SaveEventNewPlayer>());
   player.Send(player.State<SC_FunctionUnlock>());
@@ -65,11 +80,8 @@ void SetGuide(Player& player, const List<std::string>& arguments) {
 }  // namespace
 
 SANDBOX_RULES(Guide) {
-  // The tutorial's progress is a group of its table, or 0 before the first.
-  rules.On(SaveProgress, Fields<CS_SaveMustNewPlayer>{{"Schedule", kind::Choice([](Player&, int64_t group) {
-                                                         return group == 0 ||
-                                                                FindRow(&GuideGroupDefine::Id, static_cast<int>(group));
-                                                       })}});
+  rules.On(SaveProgress, Fields<CS_SaveMustNewPlayer>{{"Schedule", kind::Choice(SavedByTheMainChain)}},
+           ProgressAsItStands);
   rules.On(SaveEvents, Fields<CS_SaveEventNewPlayer>{
                            {"Schedule", kind::Unchecked("the client's own bits of the tutorials it has played", 0,
                                                         std::numeric_limits<int64_t>::max())}});
