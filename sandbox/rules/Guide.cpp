@@ -47,14 +47,11 @@ bool Reward(Player& player, const CS_GetNewPlayerReward&) {
   return true;
 }
 
-// The tutorial's main chain saves the groups marked for the server, each as it ends, and only moves on: it plays the
-// groups after the progress saved, so it sends one of those, or the progress again when its answer was lost.
-constexpr int kMainChain = 1;
-
-Verdict SavedByTheMainChain(Player& player, int64_t group) {
-  const auto row = FindRow(&GuideGroupDefine::Id, static_cast<int>(group));
-  if (!row || row->Type != kMainChain || row->SaveToServer != 1) return Refuse("not a group that the main chain saves");
-  return Unless(group >= player.State<SC_SaveMustNewPlayer>().Schedule, "a group before the progress saved");
+// The tutorial's progress is a group of its table: the main chain saves each of its groups as it ends, and the
+// developer console's "guide" and "JumpGuide" save any group (an earlier one to play it again, the table's last to skip
+// every tutorial), so the gate takes any group of the table.
+bool GroupOfTheTable(Player&, int64_t group) {
+  return FindRow(&GuideGroupDefine::Id, static_cast<int>(group)) != nullptr;
 }
 
 // A refusal answers with the progress as it stands, which the guide keeps.
@@ -80,8 +77,7 @@ void SetGuide(Player& player, const List<std::string>& arguments) {
 }  // namespace
 
 SANDBOX_RULES(Guide) {
-  rules.On(SaveProgress, Fields<CS_SaveMustNewPlayer>{{"Schedule", kind::Choice(SavedByTheMainChain)}},
-           ProgressAsItStands);
+  rules.On(SaveProgress, Fields<CS_SaveMustNewPlayer>{{"Schedule", kind::Choice(GroupOfTheTable)}}, ProgressAsItStands);
   rules.On(SaveEvents, Fields<CS_SaveEventNewPlayer>{
                            {"Schedule", kind::Unchecked("the client's own bits of the tutorials it has played", 0,
                                                         std::numeric_limits<int64_t>::max())}});

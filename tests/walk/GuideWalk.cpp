@@ -22,14 +22,6 @@ Goods GoldInTheWords(int text) {
   return {{kGold, std::stoll(match[1].str())}};
 }
 
-// Saves that group as the tutorial's progress over the lord's, who is past the tutorial; whether the progress went back
-// to it on either side.
-bool SavesProgress(Walk& w, int32_t group) {
-  w.Ask<game::SC_SaveMustNewPlayer>(game::CS_SaveMustNewPlayer{.Schedule = group});
-  return w.Me().State<game::SC_SaveMustNewPlayer>().Schedule == group ||
-         game::GameDocument::Instance()->GuideManager->mustId == group;
-}
-
 }  // namespace
 }  // namespace test::walk
 
@@ -67,14 +59,5 @@ WALK_UNTAPPED(Guide) {
                .what = "claims the new lord's gold again, the tutorial's step with the heroes long passed",
                .prepare = [](Walk& w) { w.Await(game::GameDocument::Instance()->GuideManager->GetGuideReward()); },
                .send = [](Walk& w) { return w.Operate(game::CS_GetNewPlayerReward{}); }},
-      Untapped{.request = "CS_SaveMustNewPlayer",
-               .what = "saves the tutorial's first group over the progress past it: the chain only moves on",
-               .send = [](Walk& w) { return SavesProgress(w, 10901); }},
-      Untapped{.request = "CS_SaveMustNewPlayer",
-               .what = "saves no group at all, the progress before the tutorial's first",
-               .send = [](Walk& w) { return SavesProgress(w, 0); }},
-      Untapped{.request = "CS_SaveMustNewPlayer",
-               .what = "saves a group of the chapters' chains, which the server never keeps",
-               .send = [](Walk& w) { return SavesProgress(w, 80702); }},
   };
 }
