@@ -40,7 +40,7 @@ constexpr int32_t kLeastFounderPower = 1000;
 constexpr int32_t kDonationsPerDay = 10;
 constexpr int32_t kNormalPoints = 100, kGoldPoints = 300;
 constexpr int kHonour = 23, kFund = 21, kGuildExperience = 29;
-constexpr int32_t kFundTooSmallTip = 8340000, kDutyFullTip = 8340001;
+constexpr int32_t kFundTooSmallTip = 8340000, kDutyFullTip = 8340001, kBelowTheCardTip = 8340004;
 constexpr const char* kScienceJob = "guildScience";
 // The lines of the guild's log.
 constexpr int32_t kJoinedLine = 20301, kLeftLine = 20304, kAppointedLine = 20306, kRoseLine = 22007,
@@ -461,7 +461,11 @@ bool Apply(Player& player, const CS_GangApplyJoin& request) {
   if (HasGuild(player) || index < 0 || index >= std::ssize(kOthers)) return false;
   auto& applied = Guild(player).applied;
   if (request.Oper == 2) return std::erase(applied, request.GangId) > 0;
-  if (!MeetsTheCard(player, kOthers[index])) return false;
+  if (!MeetsTheCard(player, kOthers[index])) {
+    // The join window has no word of its own for a refusal: the server says why.
+    player.Send(SC_TipMsg{.MsgId = kBelowTheCardTip});
+    return false;
+  }
   if (kOthers[index].autoJoin == 1) {
     Join(player, static_cast<int>(index));
     return true;

@@ -148,6 +148,30 @@ TEST_F(GuildWindowsJourney, WithoutAGuildTheJoinWindowListsEveryPageOpenGuildsFi
   Picture("GangJoinWindowNoneApplied");
 }
 
+TEST_F(GuildWindowsJourney, AnApplicationFromACityBelowTheCardIsRefusedWithTheReasonAndAppliesOnceItMeetsIt) {
+  OpenGuild();
+  const auto join = UIManager::Instance().FindWindow<GangJoinWindow>();
+  ASSERT_EQ(TextOf("GangJoinWindow/guilds/gang0/name"), "Iron Wardens");
+  ASSERT_EQ(join->joinView->view->gangSideDatas.size(), 7u);
+  // A new lord's hall stands below the level 10 that the card asks.
+  Tap("GangJoinWindow/guilds/gang0/apply");
+  EXPECT_TRUE(
+      RunUntil([&] { return Shows("Your city's level or power is below what this guild asks of an applicant."); }, 2s));
+  Picture("GangJoinWindowApplicationRefused");
+  EXPECT_EQ(server->Received<CS_GangApplyJoin>().back()->Oper, 1);
+  EXPECT_EQ(Gang().gangSideDic.at(100)->State, 0);
+  EXPECT_EQ(join->joinView->view->gangSideDatas.size(), 7u) << "the guild stays on the open tab";
+  Tap("GangJoinWindow/bar/tabs/applied");
+  EXPECT_TRUE(IsShown("GangJoinWindow/guilds/empty/noneApplied"));
+  Tap("GangJoinWindow/bar/tabs/open");
+
+  server->RunCommand("buildlv 0 10");
+  Tap("GangJoinWindow/guilds/gang0/apply");
+  Frame(2);
+  EXPECT_EQ(Gang().gangSideDic.at(100)->State, 1);
+  EXPECT_EQ(join->joinView->view->gangSideDatas.size(), 6u);
+}
+
 TEST_F(GuildWindowsJourney, NoAnswerToTheGuildListOpensNothing) {
   AllowError("");  // the time-out is logged
   server->Withhold<CS_GangAllJoin>();
