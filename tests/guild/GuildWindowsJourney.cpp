@@ -30,6 +30,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/social/Chat.h"
 #include "sandbox/rules/GuildFund.h"
+#include "sandbox/rules/Levels.h"
 #include "social/chat/ChatManager.h"
 #include "support/journey/SandboxClientTest.h"
 #include "support/journey/WordsOnScreen.h"
@@ -595,6 +596,47 @@ TEST_F(GuildWindowsJourney, TheMembersSortAppointRemoveAndHandleApplications) {
   server->Push(SC_GangActiveInfo{.GangId = Gang().activeInfo->GangId, .Duty = 8});
   Frame(2);
   EXPECT_FALSE(IsShown("GangApplyView"));
+}
+
+TEST_F(GuildWindowsJourney, AnApplicantsCityLevelIsTheOneHisMemberCardShowsAndTheLordsOwnIsHisHalls) {
+  FoundThroughTheWindow();
+  Tap("GangWindow/rooms/members");
+  Frame(3);
+  const auto cardLevelOf = [&](const std::string& name) -> std::string {
+    for (int i = 0; i < 8; ++i) {
+      const std::string row = Format("GangMemberWindow/members/member{0}", i);
+      if (!IsShown(row) || TextOf(row + "/name") != name) continue;
+      Tap(row);
+      Frame(3);
+      const auto window = UIManager::Instance().FindWindow<GangMemberWindow>();
+      std::string level = window && window->infoView ? window->infoView->buildLv->Value() : "";
+      Tap(Find("GangMemberWindow/card")->FindDeep("close"));
+      Frame(2);
+      return level;
+    }
+    ADD_FAILURE() << name << " is not listed";
+    return "";
+  };
+  // The lord's own card gives his hall's level.
+  constexpr int kTownHall = 1001;  // the building type of the Town Hall
+  const int64_t hall = sandbox::LevelHeld(server->CurrentPlayer(), sandbox::Deed::Kind::BuildingLevel, kTownHall);
+  EXPECT_EQ(cardLevelOf(TextOf("GangMemberWindow/members/member0/name")), std::to_string(hall));
+
+  Tap("GangMemberWindow/bar/apply");
+  Frame(3);
+  ASSERT_EQ(TextOf("GangApplyView/applicants/applicant0/name"), "Edwin Rook");
+  const std::string applied = TextOf("GangApplyView/applicants/applicant0/level");
+  Tap("GangApplyView/applicants/applicant0/agree");
+  Frame(3);
+  Tap(Find("GangApplyView")->FindDeep("close"));
+  Frame(2);
+  // The list asked for again holds the new member, whose card gives the level that his application showed.
+  Tap("GangMemberWindow/mainRoot/header/close");
+  Frame(3);
+  Tap("GangWindow/rooms/members");
+  Frame(3);
+  EXPECT_EQ("Lv." + cardLevelOf("Edwin Rook"), applied);
+  Picture("GangMemberWindowWithAnApplicantAdmitted");
 }
 
 TEST_F(GuildWindowsJourney, TheLeaderCannotQuitButHandsOverAndThenLeaves) {
