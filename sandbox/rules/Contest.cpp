@@ -174,6 +174,8 @@ void HoldCities(Player& player, const List<std::string>& arguments) {
   }
 }
 
+SC_CityArmyInfo Defenders(Player& player, const CS_SeeCityDef& request);
+
 SC_SeeCity SeeCity(Player& player, const CS_SeeCity& request) {
   const Ptr<MapCityDefine> row = City(request.CityId);
   SC_SeeCity city{.CityId = request.CityId, .Power = 0};
@@ -189,6 +191,13 @@ SC_SeeCity SeeCity(Player& player, const CS_SeeCity& request) {
     city.HoldName = kRivals[row->Id % kRivals.size()].name;
   }
   city.Power = int64_t{row->Level} * 1'250'000'000;
+  // A county's defence is its garrison: the defenders that its information lists, by the powers they show there.
+  if (row->Type == kCounty) {
+    city.Power = 0;
+    for (const Ptr<OtherArmyInfo>& army : Defenders(player, CS_SeeCityDef{.CityID = row->Id}).Defs) {
+      city.Power += army->Power;
+    }
+  }
   return city;
 }
 

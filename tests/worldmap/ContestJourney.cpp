@@ -214,6 +214,13 @@ TEST_F(ContestJourney, ACountysDefendersAreItsSystemArmyAndTheArmiesDispatchedTo
   Frame(3);
   OpenCityMenu(128, 128);
   Tap("SelectMenu(Clone)/slot0/button");
+  // The information's defence power is the defenders' together.
+  RunUntil([&] { return IsShown("CityInfoWindow"); }, 5s);
+  const Ref<CityInfoWindow> info = UIManager::Instance().FindWindow<CityInfoWindow>();
+  ASSERT_TRUE(info && info->data.fight);
+  RunUntil([&] { return info->data.fight->Value() != "0"; }, 3s);
+  EXPECT_EQ(info->data.fight->Value(), std::to_string(std::stoll(robotPower) + std::stoll(sentPower)));
+  Picture("CityInfoWindowCountyDefence");
   const auto teams = defenders();
   ASSERT_EQ(teams.size(), 2u);
   ASSERT_EQ(teams[1]->GetTeamData()->ArmyInfo.size(), 1u);
