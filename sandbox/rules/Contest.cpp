@@ -548,13 +548,13 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
 // A garrison's army as the city's defenders list shows it: its groups set apart on the formation's grid, each with the
 // power that the garrison window gives it.
 Ptr<OtherArmyInfo> Defender(int64_t owner, const std::string& name, const std::string& head,
-                            const List<Ptr<SysArmyGroupInfo>>& groups) {
+                            const List<Ptr<SysArmyGroupInfo>>& groups, auto powerOf) {
   static constexpr int32_t kApart[] = {2001, 2004, 2007, 4001, 4004};
   auto team = New<ArmyInfoOne>();
   int64_t power = 0;
   for (size_t i = 0; i < groups.size() && i < std::size(kApart); ++i) {
     const Ptr<SysArmyGroupInfo>& group = groups[i];
-    const int32_t groupPower = PowerOf({group});
+    const int32_t groupPower = powerOf({group});
     power += groupPower;
     team->ArmyInfo.push_back(New<GroupInfo>(GroupInfo{.Pos = kApart[i],
                                                       .HeroId = group->HeroId,
@@ -576,11 +576,13 @@ SC_CityArmyInfo Defenders(Player& player, const CS_SeeCityDef& request) {
   const auto& garrisons = State(player).garrisons;
   const auto garrison = garrisons.find(request.CityID);
   const SysArmyInfo robot = garrison != garrisons.end() ? garrison->second.robot : FirstRobot();
-  defenders.Defs.push_back(Defender(0, CityName(row->Id), "", robot.Sold));
+  defenders.Defs.push_back(Defender(0, CityName(row->Id), "", robot.Sold, PowerOf));
   if (garrison == garrisons.end()) return defenders;
   const PlayerData& data = player.Data();
   for (const DispatchArmyInfo& army : garrison->second.dispatched) {
-    defenders.Defs.push_back(Defender(data.Id, data.Name, AvatarOf(player), army.Sold));
+    defenders.Defs.push_back(
+        Defender(data.Id, data.Name, AvatarOf(player), army.Sold,
+                 [&](const List<Ptr<SysArmyGroupInfo>>& groups) { return OwnArmyPower(player, groups); }));
   }
   return defenders;
 }

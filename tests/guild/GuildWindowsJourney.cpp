@@ -166,8 +166,7 @@ TEST_F(GuildWindowsJourney, AnApplicationFromACityBelowTheCardIsRefusedWithTheRe
   ASSERT_EQ(join->joinView->view->gangSideDatas.size(), 7u);
   // A new lord's hall stands below the level 10 that the card asks.
   Tap("GangJoinWindow/guilds/gang0/apply");
-  EXPECT_TRUE(
-      RunUntil([&] { return Shows("This guild asks for a higher city level or more power than yours."); }, 2s));
+  EXPECT_TRUE(RunUntil([&] { return Shows("This guild asks for a higher city level or more power than yours."); }, 2s));
   Picture("GangJoinWindowApplicationRefused");
   EXPECT_EQ(server->Received<CS_GangApplyJoin>().back()->Oper, 1);
   EXPECT_EQ(Gang().gangSideDic.at(100)->State, 0);
