@@ -64,6 +64,9 @@ struct Kind {
   bool mayBeEmpty = true;
   // For a record kind: it checks the whole record, so its fields need no declarations of their own.
   bool coversRecord = false;
+  // A number that the player types into an input that sends whatever it parses: every value within the bounds is one
+  // that a tap can send, the largest of its width among them.
+  bool typed = false;
   Check check;
 
   Kind AtMostEntries(size_t entries) const {
@@ -77,6 +80,9 @@ struct Kind {
   }
   Kind Named(std::string_view what) const {
     return With([&](Kind& kind) { kind.name = what; });
+  }
+  Kind Typed() const {
+    return With([](Kind& kind) { kind.typed = true; });
   }
   Kind Within(int64_t low, int64_t high) const {
     return With([&](Kind& kind) { kind.lowest = low, kind.highest = high; });
@@ -99,7 +105,7 @@ struct FieldRule {
   int64_t lowest = 0, highest = 0;
   size_t longest = 1;
   size_t letters = 0;
-  bool once = false, mayBeEmpty = true, coversRecord = false;
+  bool once = false, mayBeEmpty = true, coversRecord = false, typed = false;
   ValueCheck check;
   // Filled in when the gate is made: the fields that the path runs through, from the request down.
   std::vector<const proto::FieldCodec*> steps;
@@ -120,6 +126,7 @@ struct Field {
              .once = kind.once,
              .mayBeEmpty = kind.mayBeEmpty,
              .coversRecord = kind.coversRecord,
+             .typed = kind.typed,
              .check = [check = std::move(kind.check)](Player& player, const void* request, const FieldValue& value) {
                return check(player, *static_cast<const Request*>(request), value);
              }} {}

@@ -431,12 +431,11 @@ void Oper(Player& player, const CS_GodsWarOper& request) {
   EndOwnRoundWhenDone(player);
 }
 
-/// The client confirms the end of a side's round: the other side's round begins.
-void AddRound(Player& player, const CS_GodsWarAddRound& request) {
+/// The client confirms the end of a side's round: the other side's round begins. The gate holds the round and the
+/// side to those that the map last heard of, in a map under way.
+void AddRound(Player& player, const CS_GodsWarAddRound&) {
   CampaignWar& war = player.State<CampaignWar>();
-  const bool current = war.insId != 0 && war.result == 0 && request.Round == war.round && request.ArmyType == war.side;
-  Answer(player, CS_GodsWarAddRound::kMsgId, current);
-  if (!current) return;
+  Answer(player, CS_GodsWarAddRound::kMsgId, true);
   if (war.side == kOwnSide) {
     war.side = kEnemySide;
     player.Send(SC_GodsWarInfo{.Round = war.round, .TimeType = war.timeType, .ArmyType = war.side});
@@ -546,6 +545,14 @@ bool OrderTarget(Player& player, const CS_GodsWarOper& request, int64_t id) {
 // A cell of the war's map: its key is x × 1000 + y.
 constexpr int64_t kMapSide = 1000;
 
+// What the map last heard of: the round and the side that the server's last round push named.
+bool WarUnderWay(Player& player, const CS_GodsWarAddRound&) {
+  const CampaignWar& war = player.State<CampaignWar>();
+  return war.insId != 0 && war.result == 0;
+}
+bool TheRoundHeard(Player& player, int64_t round) { return round == player.State<CampaignWar>().round; }
+bool TheSideHeard(Player& player, int64_t side) { return side == player.State<CampaignWar>().side; }
+
 }  // namespace
 
 SANDBOX_RULES(Campaign) {
@@ -568,8 +575,12 @@ SANDBOX_RULES(Campaign) {
                      {"OperTar", kind::Choice(OrderTarget).Named("army")},
                  });
   // The round and side that the map last heard of, none before the first.
-  rules.On(AddRound, Fields<CS_GodsWarAddRound>{{"Round", kind::Index(0, kInt32Top)},
-                                                {"ArmyType", kind::OneOf({0, kEnemySide, kOwnSide})}});
+  // The map confirms the round and the side that it last heard of, while its war is under way.
+  rules.On(AddRound, Fields<CS_GodsWarAddRound>{
+                         {"", kind::Needs("a map whose war is over or not begun", WarUnderWay)},
+                         {"Round", kind::Choice(TheRoundHeard, 0, kInt32Top).Named("round")},
+                         {"ArmyType", kind::Choice(TheSideHeard, 0, kOwnSide).Named("side")},
+                     });
   rules.On(Auto, Fields<CS_GodsWarAuto>{{"IsAuto", kind::OneOf({0, 1})}});
   rules.On(EndWait);
   rules.On(Quit, Fields<CS_GodsWarQuit>{

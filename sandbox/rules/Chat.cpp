@@ -4,8 +4,11 @@
 #include "sandbox/rules/Chat.h"
 
 #include "config/app/Global.h"
+#include "network/transport/TCPSocketBuffer.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/social/Chat.h"
+#include "protocol/wire/ByteString.h"
+#include "protocol/wire/MessageWriter.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Fields.h"
@@ -115,8 +118,26 @@ namespace {
 // ---- What the chat window offers, for the gate
 
 constexpr int32_t kHall = 1001;
-// The chat's line takes no limit of its own: at most what one frame carries.
-constexpr size_t kChatLetters = 102'400;
+// The chat window sends a line as it is typed, of any length: at most what one frame carries, and no more than its
+// notice can carry (NoticeFits).
+constexpr size_t kChatLetters = game::TCPSocketBuffer::MaxBufferSize;
+
+// A line is taken only when its notice, the line pushed to the channel with its speaker, fits one frame. A line
+// received is whole text; one judged before it is sent is measured as it arrives, each stray byte made a letter.
+Verdict NoticeFits(Player& player, std::string_view text, ChatChanel chanel, bool link) {
+  const SC_ChatMsgNotice notice{.Msg = Line(player, proto::RepairUtf8(engine::AsBytes(text)), chanel, link)};
+  const int length = game::TCPSocketBuffer::kMinFrameSize + proto::MessageWriter(notice).Size();
+  return Unless(length <= game::TCPSocketBuffer::MaxBufferSize, "a line whose notice is more than a frame holds");
+}
+
+// A line with letters, on the channel and with the flag that the request names.
+auto SpokenLine() {
+  auto check = [](Player& player, const CS_PlayerChat& request, const FieldValue& value) -> Verdict {
+    if (!HasLetters(value.text)) return Refuse("a text of nothing but spaces");
+    return NoticeFits(player, value.text, request.Chanel, request.Link);
+  };
+  return Kind<decltype(check)>{.name = "text", .letters = kChatLetters, .check = check};
+}
 
 // The guild's channel is open in a guild; the world's to lines typed once the hall has the level that the settings
 // name, and to links shared from any window.
@@ -131,8 +152,9 @@ bool ChannelOpen(Player& player, const CS_PlayerChat& request) {
 // The members' window posts the link that invites to the lord's own guild.
 auto OwnGuildsLink() {
   auto check = [](Player& player, const auto&, const FieldValue& value) {
-    return Unless(value.text.starts_with("{a href=joinGang|" + std::to_string(player.Data().GangId) + "}"),
-                  "a link to a guild not the lord's");
+    if (!value.text.starts_with("{a href=joinGang|" + std::to_string(player.Data().GangId) + "}"))
+      return Refuse("a link to a guild not the lord's");
+    return NoticeFits(player, value.text, ChatChanel::WorldChanel, true);
   };
   return Kind<decltype(check)>{.name = "text", .letters = kChatLetters, .check = check};
 }
@@ -144,7 +166,7 @@ SANDBOX_RULES(Chat) {
   rules.OnLogin(LogIn);
   rules.On(Speak, Fields<CS_PlayerChat>{
                       {"", kind::Needs("a channel that the chat window keeps closed", ChannelOpen)},
-                      {"Msg", kind::FilledText(kChatLetters)},
+                      {"Msg", SpokenLine()},
                       {"Chanel", kind::OneOf({static_cast<int64_t>(ChatChanel::WorldChanel),
                                               static_cast<int64_t>(ChatChanel::GangChanel)})},
                       {"Link", kind::OneOf({0, 1})},

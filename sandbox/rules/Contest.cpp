@@ -482,7 +482,7 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
   };
   const auto leads = [&](const SysArmyGroupInfo& group) {
     const Ptr<HeroInfoOne> hero = OwnedHero(player, group.HeroId);
-    return hero && (hero->State == HeroState::Idle || inSlot(group.HeroId)) && group.SoldNum <= hero->Troop &&
+    return hero && (hero->State == HeroState::Idle || inSlot(group.HeroId)) &&
            FindRow(&SoldierDefine::Id, group.SoldId);
   };
   auto& idleSoldiers = player.State<SC_SoldInfo>().SoldInfo;
@@ -493,14 +493,11 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
       count += group->SoldId == soldier ? group->SoldNum : 0;
     return count;
   };
-  const bool valid =
-      row && row->Type == kCounty && request.ArmyId >= 1 && request.ArmyId <= limit &&
-      request.ArmyDispatch.size() <= 5 && once &&
-      std::ranges::all_of(request.ArmyDispatch,
-                          [&](const Ptr<SysArmyGroupInfo>& group) {
-                            return group && group->SoldNum > 0 && group->SoldNum <= group->SoldNumMax && leads(*group);
-                          }) &&
-      std::ranges::all_of(wanted, [&](const auto& each) { return each.second <= free(each.first); });
+  const bool valid = row && row->Type == kCounty && request.ArmyId >= 1 && request.ArmyId <= limit &&
+                     request.ArmyDispatch.size() <= 5 && once &&
+                     std::ranges::all_of(request.ArmyDispatch,
+                                         [&](const Ptr<SysArmyGroupInfo>& group) { return group && leads(*group); }) &&
+                     std::ranges::all_of(wanted, [&](const auto& each) { return each.second <= free(each.first); });
   if (!valid) return GarrisonMessage(player, request.Cityid);
   if (before) {
     for (const Ptr<SysArmyGroupInfo>& group : before->Sold) {
@@ -613,6 +610,15 @@ bool ListedInTheContest(Player& player, const CS_CitySupportGang& request, int64
 }
 
 // The county window lists the idle heroes and those of the slot being changed.
+// A group as the county window composes it: the hero's troop and level as his card gives them, and no more soldiers
+// than he leads.
+Verdict AsTheWindowComposes(Player& player, const CS_DispatchArmyMake&, const SysArmyGroupInfo& group) {
+  const Ptr<HeroInfoOne> hero = OwnedHero(player, group.HeroId);
+  if (!hero) return Refuse("a hero not held");
+  if (group.SoldNumMax != hero->Troop || group.Level != hero->Level) return Refuse("a hero's troop or level not his");
+  return Unless(group.SoldNum <= hero->Troop, "more soldiers than the hero leads");
+}
+
 bool OfferedForTheSlot(Player& player, const CS_DispatchArmyMake& request, int64_t heroId) {
   const Ptr<HeroInfoOne> hero = heroId <= kInt32Top ? OwnedHero(player, static_cast<int>(heroId)) : nullptr;
   if (!hero) return false;
@@ -685,15 +691,14 @@ SANDBOX_RULES(Contest) {
                                         return int64_t{OnlyRow<GlobalConfigDefine>().XianchArmyDispatchNum};
                                       })
                               .Named("slot")},
-               {"ArmyDispatch", kind::Entries(5)},
+               {"ArmyDispatch", kind::Entry<SysArmyGroupInfo>(AsTheWindowComposes, 5)},
                {"ArmyDispatch.Pos", kind::OneOf({0})},
                {"ArmyDispatch.HeroId", kind::Choice(OfferedForTheSlot, 1, kInt32Top).Named("hero").Once()},
                {"ArmyDispatch.SoldId", kind::SoldierKind()},
                {"ArmyDispatch.SoldNum", kind::Count(1, kMostSoldiers)},
-               {"ArmyDispatch.SoldNumMax", kind::Unchecked("the hero's troop as the window reads it; the rule holds "
-                                                           "the count to the hero's own",
-                                                           0, kInt32Top)},
-               {"ArmyDispatch.Level", kind::Unchecked("the hero's level as the window shows it", 0, kInt32Top)},
+               // The hero's troop and level as his card gives them, which the group's check holds to his own.
+               {"ArmyDispatch.SoldNumMax", kind::Count(0, kMostSoldiers)},
+               {"ArmyDispatch.Level", kind::Index(1, kInt32Top)},
            });
   rules.On(SiegeInfo, Fields<CS_CityAwardAct>{{"CityType", kind::OneOf({kCounty, kSmallCity})}});
   rules.On(SiegeReward, Fields<CS_CityAwardActGet>{{"CityType", kind::OneOf({kCounty, kSmallCity})}});

@@ -131,6 +131,40 @@ struct GroupsRule {
   bool heroNeeded = true;       // each group has a hero
 };
 
+// The checks that every muster of groups shares, for one group among `groups`: its hero held (where a group needs one
+// or names one) and free to lead here, `mayLead(hero)`; on the formation's grid apart from the others, where the record
+// has a place; soldiers of a kind, no more than the hero leads, and of each kind in all no more than `usable(kind)`.
+template <class Record>
+Verdict CheckGroup(Player& player, const Record& group, const auto& groups, const GroupsRule& rule, auto mayLead,
+                   auto usable, std::string_view notUsable) {
+  if (group.HeroId != 0 || rule.heroNeeded) {
+    if (!HoldsHero(player, group.HeroId)) return Refuse("a hero not held");
+    if (!mayLead(group.HeroId)) return Refuse("a hero not idle");
+  }
+  constexpr bool kPlaced = requires { group.Pos; };
+  if constexpr (kPlaced) {
+    if (!GroupPlaceOnTheGrid(group.Pos)) return Refuse("a place off the formation's grid");
+  }
+  int heroes = 0, sharing = 0;
+  int64_t ofTheKind = 0;
+  for (const auto& other : groups) {
+    if (!other) continue;
+    if (group.HeroId != 0 && other->HeroId == group.HeroId) ++heroes;
+    if constexpr (kPlaced) {
+      if (GroupsOverlap(other->Pos, group.Pos)) ++sharing;
+    }
+    if (other->SoldId == group.SoldId) ofTheKind += std::max(other->SoldNum, 0);
+  }
+  if (heroes > 1) return Refuse("a hero named twice");
+  if (sharing > 1) return Refuse("two groups on one cell");
+  if (group.SoldNum < 0 || (group.SoldId == 0) != (group.SoldNum == 0)) return Refuse("soldiers without a kind");
+  if (group.SoldNum == 0) return Unless(!rule.soldiersNeeded, "a group without soldiers");
+  if (!IsSoldierKind(group.SoldId)) return Refuse("no such soldier");
+  if (group.HeroId != 0 && group.SoldNum > HeroLeads(player, group.HeroId))
+    return Refuse("more soldiers than the hero leads");
+  return Unless(ofTheKind <= usable(group.SoldId), std::string(notUsable));
+}
+
 namespace kind {
 // The groups of `list` (the request's member that holds them), declared on that member's path: each hero held, once,
 // and idle or of the army that `armyOf(player, request)` names (0 for none); each group on the grid, apart from the
@@ -139,32 +173,12 @@ namespace kind {
 template <class Request>
 auto Groups(const List<Ptr<GroupInfo>> Request::* list, auto armyOf, GroupsRule rule = {}) {
   auto check = [list, armyOf, rule](Player& player, const auto& request, const FieldValue& value) -> Verdict {
-    const auto& group = *static_cast<const GroupInfo*>(value.record);
-    const auto& groups = request.*list;
     const int army = armyOf(player, request);
-    if (group.HeroId != 0 || rule.heroNeeded) {
-      if (!HoldsHero(player, group.HeroId)) return Refuse("a hero not held");
-      if (!HeroIsIdle(player, group.HeroId) && (army == 0 || ArmyOfHero(player, group.HeroId) != army))
-        return Refuse("a hero not idle");
-    }
-    if (!GroupPlaceOnTheGrid(group.Pos)) return Refuse("a place off the formation's grid");
-    int heroes = 0, sharing = 0;
-    int64_t ofTheKind = 0;
-    for (const auto& other : groups) {
-      if (!other) continue;
-      if (group.HeroId != 0 && other->HeroId == group.HeroId) ++heroes;
-      if (GroupsOverlap(other->Pos, group.Pos)) ++sharing;
-      if (other->SoldId == group.SoldId) ofTheKind += std::max(other->SoldNum, 0);
-    }
-    if (heroes > 1) return Refuse("a hero named twice");
-    if (sharing > 1) return Refuse("two groups on one cell");
-    if (group.SoldNum < 0 || (group.SoldId == 0) != (group.SoldNum == 0)) return Refuse("soldiers without a kind");
-    if (group.SoldNum == 0) return Unless(!rule.soldiersNeeded, "a group without soldiers");
-    if (!IsSoldierKind(group.SoldId)) return Refuse("no such soldier");
-    if (group.HeroId != 0 && group.SoldNum > HeroLeads(player, group.HeroId))
-      return Refuse("more soldiers than the hero leads");
-    return Unless(ofTheKind <= IdleSoldiers(player, group.SoldId) + SoldiersInArmy(player, army, group.SoldId),
-                  "soldiers not held idle");
+    return CheckGroup(
+        player, *static_cast<const GroupInfo*>(value.record), request.*list, rule,
+        [&](int64_t hero) { return HeroIsIdle(player, hero) || (army != 0 && ArmyOfHero(player, hero) == army); },
+        [&](int64_t kind) { return IdleSoldiers(player, kind) + SoldiersInArmy(player, army, kind); },
+        "soldiers not held idle");
   };
   return Kind<decltype(check)>{.name = "army", .longest = rule.most, .coversRecord = true, .check = check};
 }
@@ -303,33 +317,9 @@ namespace kind {
 template <class Record>
 auto MirrorGroups(auto listOf, GroupsRule rule = {}) {
   auto check = [listOf, rule](Player& player, const auto& request, const FieldValue& value) -> Verdict {
-    const auto& group = *static_cast<const Record*>(value.record);
-    const auto& groups = listOf(request);
-    if (group.HeroId != 0 || rule.heroNeeded) {
-      if (!HoldsHero(player, group.HeroId)) return Refuse("a hero not held");
-    }
-    constexpr bool kPlaced = requires { group.Pos; };
-    if constexpr (kPlaced) {
-      if (!GroupPlaceOnTheGrid(group.Pos)) return Refuse("a place off the formation's grid");
-    }
-    int heroes = 0, sharing = 0;
-    int64_t ofTheKind = 0;
-    for (const auto& other : groups) {
-      if (!other) continue;
-      if (group.HeroId != 0 && other->HeroId == group.HeroId) ++heroes;
-      if constexpr (kPlaced) {
-        if (GroupsOverlap(other->Pos, group.Pos)) ++sharing;
-      }
-      if (other->SoldId == group.SoldId) ofTheKind += std::max(other->SoldNum, 0);
-    }
-    if (heroes > 1) return Refuse("a hero named twice");
-    if (sharing > 1) return Refuse("two groups on one cell");
-    if (group.SoldNum < 0 || (group.SoldId == 0) != (group.SoldNum == 0)) return Refuse("soldiers without a kind");
-    if (group.SoldNum == 0) return Unless(!rule.soldiersNeeded, "a group without soldiers");
-    if (!IsSoldierKind(group.SoldId)) return Refuse("no such soldier");
-    if (group.HeroId != 0 && group.SoldNum > HeroLeads(player, group.HeroId))
-      return Refuse("more soldiers than the hero leads");
-    return Unless(ofTheKind <= FitSoldiers(player, group.SoldId), "soldiers that the lord does not hold");
+    return CheckGroup(
+        player, *static_cast<const Record*>(value.record), listOf(request), rule, [](int64_t) { return true; },
+        [&](int64_t kind) { return FitSoldiers(player, kind); }, "soldiers that the lord does not hold");
   };
   return Kind<decltype(check)>{.name = "army", .longest = rule.most, .coversRecord = true, .check = check};
 }

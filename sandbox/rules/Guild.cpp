@@ -1200,8 +1200,9 @@ SANDBOX_RULES(Guild) {
   rules.On(JoinLimit,
            Fields<CS_GangJoinLimit>{
                {"", kind::Needs("join settings that the applications view does not send", SettingsAsTheWindowSends)},
-               {"Level", kind::Count(-1, kInt32Top)},
-               {"Power", kind::Count(0, kInt32Top)},
+               // Typed into inputs that send any 32-bit number at or above 0 (-1 only when the view reads them).
+               {"Level", kind::Count(-1, kInt32Top).Typed()},
+               {"Power", kind::Count(0, kInt32Top).Typed()},
                {"AutoJion", kind::OneOf({0, 1, 2})},
                {"NoticeSide", kind::Text(kSettingsLetters)},
            },

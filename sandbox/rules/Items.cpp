@@ -5,6 +5,9 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
+#include "config/army/Armies.h"
+#include "config/city/Buildings.h"
+#include "config/city/Science.h"
 #include "config/player/Bonuses.h"
 #include "protocol/events/Season.h"
 #include "protocol/heroes/Heroes.h"
@@ -17,6 +20,8 @@
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
+#include "sandbox/rules/Troops.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -149,11 +154,12 @@ void BuyAndUse(Player& player, const CS_BuyAndUseItem& request) {
 }
 
 // Buys an amount of a resource at its worth in gold, rounded up.
+// The gate holds the resource to those the top-up window lists and the amount to what a price can lack.
 void BuyResource(Player& player, const CS_BuyRes& request) {
-  const auto row = FindRow(&ItemDefine::Id, request.ResId);
+  const ItemDefine& row = RowById<ItemDefine>(request.ResId);
   const auto gold = FindRow(&ItemDefine::Id, kGold);
-  if (!row || !gold || row->IsResItem != 1 || request.ResNum < 1 || gold->Cost <= 0) return;
-  const auto price = static_cast<int64_t>(std::ceil(static_cast<double>(request.ResNum) * row->Cost / gold->Cost));
+  if (!gold || gold->Cost <= 0) return;
+  const auto price = static_cast<int64_t>(std::ceil(static_cast<double>(request.ResNum) * row.Cost / gold->Cost));
   if (!player.Charge(kGold, price)) return;
   player.Grant(request.ResId, request.ResNum);
 }
@@ -213,10 +219,32 @@ bool SupplyPackForGold(Player&, int64_t id) {
   return row && IsSupplyPack(*row) && row->Gold > 0;
 }
 
-bool IsResource(Player&, int64_t id) {
+// The top-up window buys a resource that has a worth, never a coin.
+bool ToppedUp(Player&, int64_t id) {
   const auto row = FindRow(&ItemDefine::Id, static_cast<int>(id));
-  return row && row->IsResItem == 1;
+  return row && row->IsResItem == 1 && row->IsCoin == 0 && row->Cost > 0;
 }
+
+// The most of a resource that a price can lack, which the top-up window then buys: it opens for a building's level
+// (the upgrade window), a research's level (the college), a full batch of soldiers (the training panel) and a scout,
+// each before the lord's cost bonuses.
+int64_t MostAsked(int resource) {
+  int64_t most = 0;
+  const auto take = [&](const Goods& price, int64_t times) {
+    for (const Amount& amount : price) {
+      if (amount.item == resource) most = std::max(most, amount.count * times);
+    }
+  };
+  const auto cell = [](const std::string& text) { return text.empty() ? Goods() : Goods(text); };
+  for (const auto& row : Rows<BuildingTimeDefine>())
+    take({{kFood, row->Food}, {kWood, row->Wood}, {kStone, row->Stone}, {kIron, row->Iron}}, 1);
+  for (const auto& row : Rows<ScienceLevelDefine>()) take(cell(row->Consume), 1);
+  for (const auto& row : Rows<SoldierDefine>()) take(cell(row->MakeConsume), kMostInABatch);
+  take({{kFood, kScoutFood}, {kCopper, kScoutCopper}}, 1);
+  return most;
+}
+
+int64_t ShortfallTop(Player&, const CS_BuyRes& request) { return MostAsked(request.ResId); }
 
 bool UsedFromTheBag(const ItemDefine& row) { return row.UseInBag == 1; }
 bool IsChoiceBox(const ItemDefine& row) { return row.Kind == kChoiceBox && row.Data.find('#') != std::string::npos; }
@@ -296,8 +324,8 @@ SANDBOX_RULES(Items) {
                           {"ItemNum", kind::Count(1, 1)},
                       });
   rules.On(BuyResource, Fields<CS_BuyRes>{
-                            {"ResId", kind::Choice(IsResource).Named("resource")},
-                            {"ResNum", kind::Count(1, kInt32Top)},
+                            {"ResId", kind::Choice(ToppedUp).Named("resource")},
+                            {"ResNum", kind::Count(1, kInt32Top, ShortfallTop)},
                         });
   rules.On(OpenChoiceBoxes,
            Fields<CS_UseFreeBox>{

@@ -43,7 +43,6 @@ constexpr int64_t kGatherTime = 2 * kMinute;
 // client never joins.
 constexpr int64_t kFightGrace = kMinute;
 constexpr int kFood = 13, kCopper = 12;
-constexpr int kScoutFood = 500, kScoutCopper = 200;
 constexpr int kMapCityScene = 11, kFortressScene = 18, kCountySeat = 11003;
 // Shown as yellow on the map: the player's own.
 constexpr int kOwnColour = 5;

@@ -2,6 +2,7 @@
 // the quests' (Quests.cpp). The features reckon the badges of what waits to be claimed (Badges.h); a badge that the
 // command set stands over what they reckon, and every change of a reckoned one is pushed.
 
+#include <algorithm>
 #include <map>
 
 #include "common/text/Parse.h"
@@ -14,6 +15,17 @@ namespace sandbox {
 namespace {
 
 constexpr int kAllTypes = 0;
+
+// The badge types that the client's red dots ask for: 0 for all, the server's own and those that the client reckons
+// itself, which a window's dot asks all the same.
+constexpr int kBadgeTypes[] = {kAllTypes, 1,     2,     100,   101,   102,   103,   104,   105,   1001,  1002,
+                               1003,      1004,  1005,  1006,  1007,  2001,  2002,  2003,  2004,  2005,  2006,
+                               2007,      2008,  2009,  2010,  2011,  2012,  2013,  3001,  3002,  3003,  4001,
+                               30003,     30100, 30200, 30300, 30400, 30500, 30600, 30601, 30602, 30603, 30604,
+                               30605,     30606, 30607, 30608, 30609, 30610, 30700, 30900, 31000, 31100, 31200,
+                               31300,     31401, 31402, 31403, 31404, 31405, 31406, 31407, 32000, 33001, 33002};
+
+bool IsBadgeType(Player&, int64_t type) { return std::ranges::find(kBadgeTypes, type) != std::end(kBadgeTypes); }
 
 // Badge type to state: those that the command "badge <type> <state>" set, and the reckoned ones as last sent.
 struct Badges {
@@ -47,7 +59,10 @@ SC_getRedPointState Answer(Player& player, const CS_getRedPointState& request) {
       add(type, found == states.end() ? 0 : found->second);
     }
   }
-  for (const auto& state : reply.States) badges.sent[state->RedPointType] = state->State;
+  // Only a reckoned badge is pushed when it changes; a type that nobody reckons is answered 0 and kept nowhere.
+  for (const auto& state : reply.States) {
+    if (states.contains(state->RedPointType)) badges.sent[state->RedPointType] = state->State;
+  }
   return reply;
 }
 
@@ -79,8 +94,8 @@ void SetBadge(Player& player, const List<std::string>& arguments) {
 
 SANDBOX_RULES(RedPoint) {
   // A red dot's type, or 0 for all; the client asks a few at a time.
-  rules.On(Answer,
-           Fields<CS_getRedPointState>{{"RedPointType", kind::Index(0, kInt32Top).AtMostEntries(kMostAskedAtOnce)}});
+  rules.On(Answer, Fields<CS_getRedPointState>{
+                       {"RedPointType", kind::Choice(IsBadgeType).Named("badge").AtMostEntries(kMostAskedAtOnce)}});
   rules.BeforePush(PushChanges);
   rules.OnCommand("badge", SetBadge);
 }

@@ -717,8 +717,9 @@ SANDBOX_RULES(Teams) {
                                      {"ArmyId", kind::Choice(OwnArmyInTheTeam, 1, kHighestArmy).Named("army")}});
   rules.On(Disband, Fields<CS_TeamCancel>{{"TeamId", kind::Other("team", LeadsTeam)}});
   // The setting window takes any power that is typed.
-  rules.On(LimitPower, Fields<CS_TeamLimtPower>{{"TeamId", kind::Other("team", LeadsTeam)},
-                                                {"Power", kind::Count(0, std::numeric_limits<int64_t>::max())}});
+  rules.On(LimitPower,
+           Fields<CS_TeamLimtPower>{{"TeamId", kind::Other("team", LeadsTeam)},
+                                    {"Power", kind::Count(0, std::numeric_limits<int64_t>::max()).Typed()}});
   rules.On(Renew, Fields<CS_TeamRef>{{"TeamId", kind::Other("team", InTeam)}});
   rules.On(Go, Fields<CS_TeamGo>{{"TeamId", kind::Other("team", LeadsTeam)}});
   rules.On(AskTeam, Fields<CS_TeamInfo>{{"TeamId", kind::Other("team", TeamListed)}});

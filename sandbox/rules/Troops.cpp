@@ -335,9 +335,6 @@ void CollectSecondCity(Player& player, const CS_CitySimulateRes& request) {
   player.Send(city);
 }
 
-// The most that any camp's slider offers, beyond every bonus.
-constexpr int64_t kMostInABatch = 1'000'000;
-
 bool IsGreatCity(Player&, int64_t city) { return FindRow(&MapCityDefine::Id, static_cast<int>(city)) != nullptr; }
 bool HoldsTheCity(Player& player, int64_t city) { return HoldsCity(player, static_cast<int>(city)); }
 

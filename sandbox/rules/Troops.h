@@ -19,6 +19,9 @@ inline void ChangeTroops(RepeatedField<Ptr<SoldBean>>& beans, int kind, int coun
 // and horse (4) their own, every other type the Archery Range's.
 int CampTypeOf(int troopType);
 
+// The most that any camp's slider offers, beyond every bonus.
+inline constexpr int64_t kMostInABatch = 1'000'000;
+
 inline int TroopCount(const RepeatedField<Ptr<SoldBean>>& beans, int kind) {
   const auto bean = beans.Find([&](const Ptr<SoldBean>& b) { return b->SoldId == kind; });
   return bean ? bean->SoldNum : 0;

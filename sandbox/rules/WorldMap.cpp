@@ -593,6 +593,27 @@ bool SoughtKind(Player&, int64_t type) {
          FindRow<MapSearchDefine>([&](const auto& row) { return row.Type == type; });
 }
 
+// The levels that a search of a kind asks: the search window's slider (up to its row's top), the bandit hunt's next
+// band, a quest's or a guide's jump to the map, each a level of the kind's rows; and the monster card's "next", one
+// above the highest beaten, which may lie one past the table's.
+int64_t SoughtLevelTop(Player&, const CS_Search& request) {
+  int64_t top = 0;
+  const auto take = [&](int64_t level) { top = std::max(top, level); };
+  for (const auto& row : Rows<MonsterModelDefine>()) {
+    if (row->Type == request.SceneType) take(row->Level + 1);
+  }
+  for (const auto& row : Rows<ResourcesModelDefine>()) {
+    if (row->Type == request.SceneType) take(row->Level);
+  }
+  for (const auto& row : Rows<MapSearchDefine>()) {
+    if (row->Type == request.SceneType) take(row->Level);
+  }
+  for (const auto& row : Rows<BanditDefine>()) {
+    if (row->Type == request.SceneType) take(row->Lv);
+  }
+  return top;
+}
+
 // A kind of great city that the search window's city tab or a siege task seeks.
 bool CityKind(Player&, int64_t type) {
   return FindRow<MapCityDefine>([&](const auto& row) { return row.Type == type; }) ||
@@ -707,11 +728,11 @@ SANDBOX_RULES(WorldMap) {
                      {"Posx", kind::Index(-kFrame, kSide - 1 + kFrame).Named("place")},
                      {"Posy", kind::Index(-kFrame, kSide - 1 + kFrame).Named("place")},
                  });
-  // The level asked is the next above the highest beaten, which may lie past the table's.
+  // The level asked is one of the kind's, or the next above the highest beaten, which may lie one past the table's.
   rules.On(Search,
            Fields<CS_Search>{
                {"SceneType", kind::Choice(SoughtKind).Named("kind")},
-               {"Level", kind::Count(0, kInt32Top)},
+               {"Level", kind::Count(0, kInt32Top, SoughtLevelTop)},
                {"Arg", kind::Unchecked("an argument of the search that the stand-in's does not read")},
                {"TypeSub", kind::Unchecked("the search window's sub-kind, which the stand-in's search does not read")},
            });

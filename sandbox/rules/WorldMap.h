@@ -18,6 +18,8 @@ inline constexpr int kWorldSide = 512;
 inline constexpr int kPlayerCityScene = 10, kMonsterScene = 12, kResourceScene = 13, kBossScene = 19;
 // The kind of the world bosses' monster rows.
 inline constexpr int kWorldBossType = 19001;
+// What scouting a tile costs, which its window asks for.
+inline constexpr int kScoutFood = 500, kScoutCopper = 200;
 
 // What stands on a tile as the player sees it: the own city, a stand-in lord's city, a band of raiders or a resource
 // point with whatever of the player's gathers there; none on an empty tile.

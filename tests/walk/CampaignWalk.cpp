@@ -53,6 +53,16 @@ engine::Ptr<game::GodsWarArea> OwnArmy(Walk& w) {
       [](const auto& area) { return area->ArmyType == kOwnSide && !area->IsDie; });
 }
 
+// The running instance with the own side's round played: its army rests, and the server tells the map that the round
+// ended, which the map then confirms.
+void OwnRoundPlayed(Walk& w) {
+  EnterWithEntry(w);
+  const auto own = OwnArmy(w);
+  ASSERT_TRUE(own);
+  w.Await(War().Oper(own->Id, own->CurrPoint->Clone(), kRest, 0));
+  w.Frame(2);
+}
+
 engine::Ptr<game::GodsWarJindu> Record(Walk& w) {
   const auto records = w.Ask<game::SC_GodsWarJindu>(game::CS_GodsWarJindu{});
   return records.Data.Find([](const auto& one) { return one && one->InsId == kInstance; });
@@ -182,7 +192,7 @@ WALK_QUIET(Campaign) {
       Quiet{"CS_GodsWarAuto", "switches the running instance's automatic play on from its button", EnterWithEntry,
             [](Walk& w) { w.Await(War().SetAuto(true)); }},
       Quiet{"CS_GodsWarAddRound", "confirms the end of the side's round in the running instance, as the map does",
-            EnterWithEntry, [](Walk& w) { w.Await(War().StartNewRound()); }},
+            OwnRoundPlayed, [](Walk& w) { w.Await(War().StartNewRound()); }},
   };
 }
 

@@ -315,8 +315,9 @@ struct Hostile {
   std::string field;
   std::string what;
   IMessage message;
-  // A number that no window offers whatever the declaration says: the extremes of 32 and 64 bits, and for a field that
-  // names something (not a count, an index or a text) an id that nothing uses.
+  // A number that no window offers whatever the declaration says: the extremes of 32 and 64 bits (unless the player
+  // types the field and its input sends what it parses), and for a field that names something (not a count, an index
+  // or a text) an id that nothing uses.
   bool extreme = false;
   sandbox::Verdict verdict;
 };
@@ -418,8 +419,8 @@ class GeneratedWalk : public Compared, public testing::WithParamInterface<Source
           SetNumber(leaf, FieldOf(copy, path), value);
           const bool judged = rule && !rule->coversRecord && !Unchecked(path) && leaf.kind != FieldKind::Bool &&
                               leaf.kind != FieldKind::Enum;
-          const bool extreme = judged && (value == kInt32Low || value == kInt32High || value == kInt64Low ||
-                                          value == kInt64High || (value == kUnusedId && NamesSomething(*rule)));
+          const bool widest = value == kInt32Low || value == kInt32High || value == kInt64Low || value == kInt64High;
+          const bool extreme = judged && ((widest && !rule->typed) || (value == kUnusedId && NamesSomething(*rule)));
           add(path, fmt::format("{} ({})", value, what), copy, extreme);
         }
         if (leaf.kind == FieldKind::Float) {
@@ -577,25 +578,8 @@ class GeneratedWalk : public Compared, public testing::WithParamInterface<Source
   const Gate* gate_ = nullptr;
 };
 
-// Requests whose generated cases found what is not mended yet: a value that the gate takes though no window offers it
-// (an extreme of 32 or 64 bits, an id that nothing uses), a tap's own message that the gate refuses, or a copy that the
-// stand-in cannot answer within one frame. Each is skipped with its finding named until its declaration or rule is
-// mended; the list only shrinks.
-const std::map<std::string_view, std::string_view> kOpenFindings = {
-    {"CS_BuyRes", "the gate takes an extreme value of a field that its kind judges"},
-    {"CS_DispatchArmyMake", "the gate takes an extreme value of a field that its kind judges"},
-    {"CS_GangJoinLimit", "the gate takes a value that no window offers"},
-    {"CS_GodsWarAddRound", "the gate takes an extreme value of a field that its kind judges"},
-    {"CS_PlayerChat", "a line past the chat's letters makes a notice larger than a frame"},
-    {"CS_Search", "the gate takes an extreme value of a field that its kind judges"},
-    {"CS_TeamLimtPower", "the gate takes an extreme value of a field that its kind judges"},
-    {"CS_getRedPointState", "the gate takes an id that nothing uses"},
-};
-
 TEST_P(GeneratedWalk, RefusesEachHostileField) {
   const Source& tap = GetParam();
-  if (const auto open = kOpenFindings.find(tap.request); open != kOpenFindings.end())
-    GTEST_SKIP() << "an open finding: " << open->second;
   SCOPED_TRACE(fmt::format("{} ({})", tap.request, tap.feature));
   // The tap's message as the stand-in received it, its rule held back: the cases are sent where the tap's was.
   if (tap.prepare) tap.prepare(*this);

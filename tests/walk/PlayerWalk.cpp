@@ -391,7 +391,7 @@ WALK_QUIET(Player) {
       Quiet{"CS_getRedPointState",
             "asks for the badges",
             {},
-            [](Walk& w) { w.Post(game::CS_getRedPointState{.RedPointType = {1, 2, 3}}); }},
+            [](Walk& w) { w.Post(game::CS_getRedPointState{.RedPointType = {1, 2, 2001}}); }},
   };
 }
 

@@ -27,6 +27,7 @@
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/core/Tables.h"
 #include "sandbox/rules/WorldMap.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/helpers/ItemCounts.h"
@@ -285,8 +286,13 @@ TEST_F(SandboxMapTest, ASearchAskedAgainGoesOnToTheNextBandOutFromTheCity) {
   EXPECT_LE(Ring(second), Ring(third));
   EXPECT_NE(Find(12001, 2), first) << "a level of its own";
   EXPECT_EQ(Find(12001, 1), first) << "another level in between starts again from the nearest";
-  // A level that the map lacks is looked for over the whole map, and is not found.
-  EXPECT_EQ(Find(12001, 999).first, -1);
+  // A level that the map lacks, the next above the kind's highest that the monster card asks once that is beaten, is
+  // looked for over the whole map, and is not found.
+  int highest = 0;
+  for (const auto& row : sandbox::Rows<MonsterModelDefine>()) {
+    if (row->Type == 12001) highest = std::max(highest, row->Level);
+  }
+  EXPECT_EQ(Find(12001, highest + 1).first, -1);
 }
 
 TEST_F(SandboxMapTest, OnTheMapTheViewAroundTheCityArrivesAndFollowsTheCamera) {
