@@ -81,9 +81,9 @@ BENCHMARK(StartToLogin)->Name("App/StartToLogin")->UseManualTime()->Iterations(3
 
 // A frame of the city with its HUD and running count-downs. `allocs` is the client's median of the frames, most of
 // which change no text; `allocs_mean` also counts the frames where a count-down ticks, the heartbeat's request every
-// 15 s and the builder's job finishing a minute in. The sandbox runs on this thread while the frame waits for it; its
-// work is counted apart, as `standin_allocs` and `standin_allocs_mean`: its answers, and in some runs the accounts that
-// it saves on a timer of the wall clock.
+// 15 s and the builder's job finishing a minute in, and `allocs_most` is the most that any one frame made. The sandbox
+// runs on this thread while the frame waits for it; its work is counted apart, as `standin_allocs` and
+// `standin_allocs_mean`: its answers, and in some runs the accounts that it saves on a timer of the wall clock.
 void IdleFrame(benchmark::State& state) {
   Game game;
   if (!game.PlayIntoTheCity("Aldric")) return state.SkipWithError("the city did not come");
@@ -121,6 +121,7 @@ void IdleFrame(benchmark::State& state) {
       static_cast<double>(Canvas::Work().rebuilds - rebuildsBefore) / static_cast<double>(perFrame.size());
   state.counters["allocs"] = median(perFrame);
   state.counters["allocs_mean"] = mean(perFrame);
+  state.counters["allocs_most"] = static_cast<double>(std::ranges::max(perFrame));
   state.counters["standin_allocs"] = median(standInPerFrame);
   state.counters["standin_allocs_mean"] = mean(standInPerFrame);
   state.counters["rss_mb"] = ResidentMegabytes();

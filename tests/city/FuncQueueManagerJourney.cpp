@@ -52,6 +52,29 @@ TEST_F(QueueJourney, ItemsTakeTheFreeUsableSlotsOfTheirKindInOrder) {
   EXPECT_EQ(raised, 3);
 }
 
+// Each job that starts or ends brings the whole list again: the slots it names again are the ones held, in its order
+// and with its state, their old items let go; the slots it leaves out go.
+TEST_F(QueueJourney, AWholeListKeepsTheSlotsItNamesAgainAndDropsTheRest) {
+  FuncQueueManager& queues = Queues();
+  queues.OnQueues(New<SC_Queues>(
+      SC_Queues{.Type = 0, .Queues = {Work(QueueType::QtUpgrade, 101)}, .Info = {Slot(1), Slot(2), Slot(3)}}));
+  const Ptr<FunctionQueue> first = queues.functionQueueList[0], third = queues.functionQueueList[2];
+  ASSERT_TRUE(first->data);
+
+  // Slot 1 is locked now, so the upgrade takes slot 3, which comes first.
+  queues.OnQueues(
+      New<SC_Queues>(SC_Queues{.Type = 0, .Queues = {Work(QueueType::QtUpgrade, 106)}, .Info = {Slot(3), Slot(1, 1)}}));
+  EXPECT_EQ(queues.functionQueueList, (List<Ptr<FunctionQueue>>{third, first}));
+  EXPECT_EQ(first->staticData->State, 1);
+  EXPECT_FALSE(first->data);
+  EXPECT_EQ(Holders(QueueType::QtUpgrade), (List<int32_t>{106, 0}));
+
+  // A slot named twice in one list is one slot, as in an update.
+  queues.OnQueues(New<SC_Queues>(SC_Queues{.Type = 0, .Info = {Slot(2), Slot(2, 1)}}));
+  ASSERT_EQ(queues.functionQueueList.Count(), 1);
+  EXPECT_EQ(queues.functionQueueList[0]->staticData->State, 1);
+}
+
 TEST_F(QueueJourney, AnArmyIsBusyWhileASlotHoldsItAndInTheTeamWhileItWaits) {
   FuncQueueManager& queues = Queues();
   const auto march = [](int32_t army, int32_t state) {

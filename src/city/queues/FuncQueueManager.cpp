@@ -1,5 +1,7 @@
 #include "city/queues/FuncQueueManager.h"
 
+#include <algorithm>
+
 #include "assets/AC_UI.h"
 #include "config/city/Facilities.h"
 #include "config/store/TableLoaderExtension.h"
@@ -40,17 +42,26 @@ bool FunctionQueue::IsIdle() const { return !data || data->State == QueueState::
 void FuncQueueManager::AddListener(MessageDispatcher& d) { d.On<SC_Queues>(this, &FuncQueueManager::OnQueues); }
 
 void FuncQueueManager::OnQueues(const Ptr<SC_Queues>& obj) {
-  if (obj->Type <= 0) functionQueueList.clear();
+  // A whole list names every slot again, as each job that starts or ends sends it: a slot that it names again is the
+  // one already held, brought up to date, and those it leaves out go.
+  if (obj->Type <= 0) std::swap(functionQueueList, replacedQueues_);
   for (const auto& info : obj->Info) {
-    auto slot = functionQueueList.Find([&](const Ptr<FunctionQueue>& queue) { return queue->id() == info->Id; });
-    if (slot) {
-      slot->staticData = info;
-    } else {
-      slot = New<FunctionQueue>(info);
+    const auto sameSlot = [&](const Ptr<FunctionQueue>& queue) { return queue->id() == info->Id; };
+    auto slot = functionQueueList.Find(sameSlot);
+    if (!slot) {
+      if (const auto held = std::ranges::find_if(replacedQueues_, sameSlot); held != replacedQueues_.end()) {
+        slot = *held;
+        slot->staticData = info;
+      } else {
+        slot = New<FunctionQueue>(info);
+      }
       functionQueueList.push_back(slot);
+    } else {
+      slot->staticData = info;
     }
     slot->data = {};
   }
+  replacedQueues_.clear();
   for (const auto& item : obj->Queues) {
     const auto slot = functionQueueList.Find([&](const Ptr<FunctionQueue>& queue) {
       const auto row = queue->configData();

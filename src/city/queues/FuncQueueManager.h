@@ -59,6 +59,10 @@ class FuncQueueManager : public BaseManager {
 
  protected:
   void AddListener(MessageDispatcher& d) override;
+
+ private:
+  /// The slots that a whole list replaces, while it is read; empty otherwise, with its room kept.
+  List<Ptr<FunctionQueue>> replacedQueues_;
 };
 
 }  // namespace game

@@ -99,16 +99,22 @@ void QueueContent::DataListener(List<Ptr<FunctionQueue>>& data) {
 }
 
 void QueueContent::Refresh() {
-  List<Ptr<FunctionQueue>> shown;
+  // Made again whenever a job starts or ends: the lists keep their room from one time to the next.
+  List<Ptr<FunctionQueue>>& shown = shown_;
+  shown.clear();
   for (const auto& slot : functionQueueList) {
     if (Kind(*slot) == currTabIndex + 1) shown.push_back(slot);
   }
   // Timed slots last; usable before locked; busy before empty; then by the table's order.
-  SortBy(shown, [](const Ptr<FunctionQueue>& slot) {
-    return std::tuple(Timed(*slot), slot->staticData->State, slot->IsIdle(), slot->id());
-  });
-  queueOptionItemsList = pool->ConstrainAndGetList<QueueOptionItem>(queueOptionItem, queuePoolParent, shown.Count());
+  SortBy(
+      shown,
+      [](const Ptr<FunctionQueue>& slot) {
+        return std::tuple(Timed(*slot), slot->staticData->State, slot->IsIdle(), slot->id());
+      },
+      shownRoom_);
+  pool->ConstrainInto(queueOptionItemsList, queueOptionItem, queuePoolParent, shown.Count());
   for (int i = 0; i < shown.Count(); ++i) queueOptionItemsList[i]->Set(shown[i]);
+  shown.clear();
 
   const std::pair<QueueType, Ref<Text>> counters[] = {{QueueType::QtUpgrade, buidlingCountTxt},
                                                       {QueueType::QtScience, kejiCountTxt},

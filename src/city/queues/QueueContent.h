@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Prelude.h"
+#include "common/containers/Sort.h"
 #include "engine/scene/Component.h"
 #include "protocol/Fwd.h"
 
@@ -81,6 +82,9 @@ class QueueContent : public Component {
   bool onMap_ = false;
   /// The rows' height that the template gives.
   float rowsHeight_ = 0;
+  /// Where the shown slots are sorted, kept with its room.
+  List<Ptr<FunctionQueue>> shown_;
+  SortRoom shownRoom_;
 };
 
 namespace UIUtils {

@@ -153,11 +153,8 @@ void CameraTranslation::FrameTheTown() {
   if (WorldPerPixel() <= 0) return;
   // Each name of the town by where its building stands, and where its plate lies from that point on the screen: a
   // name keeps its size at the widest view, so the plate moves with the point as the view widens.
-  struct Name {
-    Vec3 at;
-    Rect plate;
-  };
-  List<Name> names;
+  List<FramedName>& names = names_;
+  names.clear();
   const Vec2 middle(screen / 2.f);
   for (const auto& [land, label] : overlay->BuildeTextDic) {
     if (!inTown(label)) continue;
@@ -173,7 +170,7 @@ void CameraTranslation::FrameTheTown() {
   framedOn_ = screen;
   framedNames_ = names.size();
   const auto clear = [&](Vec3 camera, float perPixel) {
-    return std::ranges::all_of(names, [&](const Name& name) {
+    return std::ranges::all_of(names, [&](const FramedName& name) {
       const Vec2 from = Vec2(name.at - camera) / perPixel + middle;
       const Rect plate{name.plate.x + from.x, name.plate.y + from.y, name.plate.width, name.plate.height};
       return plate.x >= 0 && plate.y >= 0 && plate.Max().x <= screen.x && plate.Max().y <= screen.y &&
@@ -194,15 +191,20 @@ void CameraTranslation::FrameTheTown() {
   // room between the rails and the top row off the middle, closer in than the middle allows.
   const Rect free = SafeArea::FreeRect();
   const float step = std::max(1.f, screen.y / 90);
-  List<Vec2> shifts;
-  for (float dy = 0; dy <= free.height / 2; dy += step) {
-    for (float dx = 0; dx <= std::max(2 * step, free.width / 4); dx += dx < 2 * step ? step : 2 * step) {
-      for (const Vec2& sign : {Vec2(1, 1), Vec2(-1, 1), Vec2(1, -1), Vec2(-1, -1)}) {
-        if (const Vec2 shift = Vec2(dx, dy) * sign; !shifts.Contains(shift)) shifts.push_back(shift);
+  // They hang on the free area and the screen's height alone, so they are made again only when those change.
+  List<Vec2>& shifts = shifts_;
+  if (shiftsFor_ != std::pair(free, step)) {
+    shiftsFor_ = {free, step};
+    shifts.clear();
+    for (float dy = 0; dy <= free.height / 2; dy += step) {
+      for (float dx = 0; dx <= std::max(2 * step, free.width / 4); dx += dx < 2 * step ? step : 2 * step) {
+        for (const Vec2& sign : {Vec2(1, 1), Vec2(-1, 1), Vec2(1, -1), Vec2(-1, -1)}) {
+          if (const Vec2 shift = Vec2(dx, dy) * sign; !shifts.Contains(shift)) shifts.push_back(shift);
+        }
       }
     }
+    std::ranges::stable_sort(shifts, {}, [](Vec2 shift) { return glm::dot(shift, shift); });
   }
-  std::ranges::stable_sort(shifts, {}, [](Vec2 shift) { return glm::dot(shift, shift); });
   const auto clearAt = [&](float size) -> std::optional<Vec2> {
     for (const Vec2& shift : shifts) {
       if (clear(place(size, shift), WorldPerPixel())) return shift;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "common/Prelude.h"
 #include "engine/scene/Component.h"
@@ -113,6 +114,15 @@ class CameraTranslation : public Component {
   size_t framedNames_ = 0;
   /// From the free area's middle to where the opening view sets the point it opens on, in screen pixels.
   Vec2 framedShift_{0};
+  /// Each name of the town by where its building stands, and where its plate lies from that point on the screen; kept
+  /// with its room, as are the shifts tried, nearest first, for the free area and step they were made for.
+  struct FramedName {
+    Vec3 at;
+    Rect plate;
+  };
+  List<FramedName> names_;
+  List<Vec2> shifts_;
+  std::pair<Rect, float> shiftsFor_{Rect{}, -1.f};
 };
 
 }  // namespace game

@@ -229,7 +229,8 @@ void CitySceneManager::AllBuildCheckUnlock() {
   for (const auto& [land, space] : citySpaceDic) {
     if (space) space->Init();
   }
-  for (const auto& build : cityBuildDic.Values()) {
+  // Read in place: a building's refresh adds no building.
+  for (const auto& [land, build] : cityBuildDic) {
     if (build && build->lock_go && build->lock_go->ActiveSelf()) build->Refresh();
   }
 }

@@ -138,20 +138,17 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
   };
   const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   // From the left, then from the bottom, then by plot: the order does not hang on the order the labels were made in.
-  struct Placing {
-    int32_t land;
-    Ref<BuildeText> label;
-    Rect plate;
-  };
-  List<Placing> labels;
+  List<Placing>& labels = placings_;
+  labels.clear();
   for (const auto& [land, label] : BuildeTextDic) {
     if (label && label->IsShown()) labels.push_back({land, label, Unshifted(label->PlateScreenRect(), *label)});
   }
-  SortBy(labels, [](const Placing& each) { return std::tuple(each.plate.x, each.plate.y, each.land); });
+  SortBy(labels, [](const Placing& each) { return std::tuple(each.plate.x, each.plate.y, each.land); }, placingsRoom_);
   // A job's tip slides clear of the HUD's controls and of the tips placed before it, so that its buttons can be
   // tapped; one that no short slide clears of both is kept clear of the controls alone, and one that no short slide
   // clears of those stays by its building, since it is all that tells of the job.
-  List<Rect> obstacles(measuredControls_.begin(), measuredControls_.end());
+  List<Rect>& obstacles = obstacles_;
+  obstacles.assign(measuredControls_.begin(), measuredControls_.end());
   const float gap = labels.empty() ? 0 : BuildeText::RoomAround(labels.front().plate);
   for (const auto& [land, tip] : UpGradingDic) {
     if (!tip || !tip->node->ActiveInHierarchy()) continue;

@@ -2,6 +2,7 @@
 
 #include "common/Prelude.h"
 #include "common/containers/OrderedMap.h"
+#include "common/containers/Sort.h"
 #include "engine/scene/Component.h"
 
 namespace game {
@@ -102,6 +103,15 @@ class MyCityUIInterface : public Component {
   List<Vec2> nameSizes_, measuredSizes_;
   Vec4 measuredView_{0};
   bool namesMoved_ = true;
+  /// What a measuring works in, kept with its room from one to the next.
+  struct Placing {
+    int32_t land;
+    Ref<BuildeText> label;
+    Rect plate;
+  };
+  List<Placing> placings_;
+  SortRoom placingsRoom_;
+  List<Rect> obstacles_;
   int32_t selectedSpaceId = 0;
   /// The name that a finger went down on, over the ground, clear of the interface and of every building; none
   /// otherwise.

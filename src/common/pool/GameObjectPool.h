@@ -57,6 +57,13 @@ class GameObjectPool : public Component {
     }
     return items;
   }
+  // As above, into `items`, which keeps its room from one call to the next.
+  template <class T>
+  void ConstrainInto(List<Ref<T>>& items, Ref<Node> prefab, Ref<Node> parent, int count) {
+    Constrain(prefab, parent, count);
+    items.clear();
+    for (int i = 0; i < parent->ChildCount(); ++i) items.push_back(parent->Child(i)->Get<T>());
+  }
   // Fills the cache ahead of time. `parent` is the staging place and ends up without children.
   void Prepare(Ref<Node> prefab, Ref<Node> parent, int count, const OnInstantiate& onInstantiate = {});
 

@@ -165,6 +165,8 @@ void DrawList::MergeMeshes() {
   if (!camera_) return;
   std::swap(calls_, unmerged_);
   calls_.clear();
+  // The two lists trade places every frame: each has room for all the calls from the first frame on.
+  calls_.reserve(unmerged_.size());
   size_t mergedCalls = 0;
   for (size_t start = 0; start < unmerged_.size();) {
     size_t end = start;
@@ -202,7 +204,8 @@ void DrawList::MergeMeshes() {
       Mesh& mesh = *kept.mesh;
       const bool sent = mesh.gpu.layout && !mesh.gpu.stale;
       if (kept.members != members_ || (mesh.vertices.empty() && !sent)) {
-        std::swap(kept.members, members_);
+        // Copied, not swapped: both lists keep their room for the frames after.
+        kept.members = members_;
         kept.mesh->vertices.clear();
         kept.mesh->indices.clear();
         // Room for all at once: grown by doubling, a large merge would hold its last two buffers together.

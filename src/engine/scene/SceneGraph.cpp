@@ -1,5 +1,8 @@
 #include "engine/scene/SceneGraph.h"
 
+#include <new>
+#include <vector>
+
 #include "engine/scene/Reflect.h"
 
 namespace engine {
@@ -15,6 +18,31 @@ struct World {
   std::vector<Ref<Object>> doomed;
   /// Destroyed this frame. The memory stays so that a handler may destroy its own object.
   std::vector<std::shared_ptr<Object>> graveyard;
+};
+
+// The nodes whose activity a change turned, in a list kept with its room for the next change: one for each change
+// under way, since the steps that a change runs may change the tree again.
+class ChangedNodes {
+ public:
+  ChangedNodes() {
+    if (spare_.empty()) return;
+    nodes = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  ChangedNodes(const ChangedNodes&) = delete;
+  ChangedNodes& operator=(const ChangedNodes&) = delete;
+  ~ChangedNodes() {
+    nodes.clear();
+    try {
+      spare_.push_back(std::move(nodes));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+
+  List<Ref<Node>> nodes;
+
+ private:
+  static inline std::vector<List<Ref<Node>>> spare_;
 };
 
 // Outlives the resets, since they destroy prototypes.
@@ -75,7 +103,8 @@ void SceneGraph::Adopt(std::shared_ptr<Node> node, Node* parent, Scene* scene) {
 }
 
 void SceneGraph::AdoptChildren(Node& holder, Scene& scene) {
-  List<Ref<Node>> changed;
+  ChangedNodes kept;
+  List<Ref<Node>>& changed = kept.nodes;
   for (const auto& child : std::exchange(holder.children_, {})) {
     child->parent_ = nullptr;
     child->scene_ = &scene;
@@ -155,7 +184,8 @@ void SceneGraph::MarkActive(Node& node, bool parentActive, List<Ref<Node>>& chan
 // enable steps find its widgets ready. Steps may change the tree; each component is brought up to date with whatever
 // holds when its turn comes.
 void SceneGraph::RefreshActive(Node& node) {
-  List<Ref<Node>> changed;
+  ChangedNodes kept;
+  List<Ref<Node>>& changed = kept.nodes;
   MarkActive(node, node.parent_ ? node.parent_->activeInHierarchy_ : node.scene_ != nullptr, changed);
   if (!node.activeInHierarchy_) std::ranges::reverse(changed);
   RunActivation(changed);

@@ -1,6 +1,7 @@
 #include "events/quests/QuestsManager.h"
 
 #include "common/containers/Sort.h"
+#include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
 #include "config/player/Quests.h"
@@ -48,9 +49,28 @@ int32_t TypeOf(const QuestsData& quest) { return quest.questsDefine ? quest.ques
 
 }  // namespace
 
+namespace {
+
+// Each quest id of a chapter row, in order, read from the row in place: the HUD's guide asks for them whenever a
+// quest or the chapter changes. A blank list has none.
+template <class Visit>
+void ForEachChapterQuestId(const QuestsChapterDefine& chapter, Visit visit) {
+  std::string_view rest = chapter.QuestsIds;
+  if (IsWhiteSpace(rest)) return;
+  for (;;) {
+    const size_t end = rest.find(',');
+    visit(static_cast<int32_t>(ParseInt(rest.substr(0, end))));
+    if (end == std::string_view::npos) return;
+    rest.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
 List<int32_t> ChapterQuestIds(const QuestsChapterDefine& chapter) {
-  const Ptr<List<int>> ids = ParseExcelStringTool::ToIntList(chapter.QuestsIds, ',');
-  return ids ? List<int32_t>(ids->begin(), ids->end()) : List<int32_t>();
+  List<int32_t> ids;
+  ForEachChapterQuestId(chapter, [&](int32_t id) { ids.push_back(id); });
+  return ids;
 }
 
 // ---- Records
@@ -273,14 +293,13 @@ Maybe<QuestsData> QuestsManager::GetCurrentGuideQuest() const {
   if (chapterId < 1) return nullptr;
   const Maybe<const QuestsChapterDefine> chapter = ToQuestsChapterDefine(chapterId);
   if (!chapter) return nullptr;
-  List<Maybe<QuestsData>> quests;
-  for (const int32_t id : ChapterQuestIds(*chapter)) {
-    if (const auto quest = GetQuestsById(id)) quests.push_back(quest);
-  }
   for (const QuestsState state : {QuestsState::Finished, QuestsState::Unfinished, QuestsState::Delivered}) {
-    for (const auto& quest : quests) {
-      if (Is(*quest, state)) return quest;
-    }
+    Maybe<QuestsData> found;
+    ForEachChapterQuestId(*chapter, [&](int32_t id) {
+      if (found) return;
+      if (const auto quest = GetQuestsById(id); quest && Is(*quest, state)) found = quest;
+    });
+    if (found) return found;
   }
   return nullptr;
 }
@@ -288,13 +307,13 @@ Maybe<QuestsData> QuestsManager::GetCurrentGuideQuest() const {
 IntPair QuestsManager::GetCompleteGuideQuest(int32_t chapter) const {
   const Maybe<const QuestsChapterDefine> row = chapter >= 1 ? ToQuestsChapterDefine(chapter) : nullptr;
   if (!row) return {0, 0};
-  const List<int32_t> ids = ChapterQuestIds(*row);
-  int done = 0;
-  for (const int32_t id : ids) {
+  int done = 0, all = 0;
+  ForEachChapterQuestId(*row, [&](int32_t id) {
+    ++all;
     const auto quest = GetQuestsById(id);
     if (quest && (Is(*quest, QuestsState::Finished) || Is(*quest, QuestsState::Delivered))) ++done;
-  }
-  return {done, static_cast<int>(ids.size())};
+  });
+  return {done, all};
 }
 
 bool QuestsManager::IsChapterQuestsInState(int32_t questId, int32_t state) const {
@@ -313,8 +332,9 @@ bool QuestsManager::IsChapterQuestsComplete(int32_t questId) const {
 
 int32_t QuestsManager::GetChapterIdByQuestsId(int32_t id) const {
   for (const auto row : TableLoader::Config().QuestsChapter()) {
-    const List<int32_t> ids = ChapterQuestIds(*row);
-    if (std::ranges::find(ids, id) != ids.end()) return row->Id;
+    bool found = false;
+    ForEachChapterQuestId(*row, [&](int32_t each) { found = found || each == id; });
+    if (found) return row->Id;
   }
   return 0;
 }

@@ -13,14 +13,18 @@ bool IsDirectionMark(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 
 
 }  // namespace
 
+// Read a character at a time, so that a short name, drawn again with each change of the player's figures, is cleaned
+// in the string's own room.
 std::string CleanPlayerText(std::string_view text, PlayerTextLines lines) {
-  std::u32string cleaned = Utf8::Decode(text);
-  for (char32_t& c : cleaned) {
+  std::string cleaned;
+  for (size_t offset = 0; offset < text.size();) {
+    char32_t c = Utf8::Next(text, offset);
     const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
     const bool keptBreak = c == '\n' && lines == PlayerTextLines::Many;
     if ((control && !keptBreak) || IsDirectionMark(c) || c == 0x2028 || c == 0x2029) c = ' ';
+    cleaned += Utf8::Encode(c);
   }
-  return Utf8::Encode(cleaned);
+  return cleaned;
 }
 
 void SetPlayerText(const Ref<engine::Text>& label, std::string_view text, PlayerTextLines lines) {
