@@ -20,6 +20,7 @@
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Player.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -126,13 +127,11 @@ List<Ptr<DefArmyInfo>> DefenceStars(Player& player, const ArmyInfoOne* army) {
   return stars;
 }
 
-int32_t DefencePower(const ArmyInfoOne* army) {
-  int64_t power = 0;
-  if (army) {
-    // A group that carries no power of its own is weighed by its soldiers.
-    for (const auto& group : army->ArmyInfo) power += group->Power > 0 ? group->Power : int64_t{group->SoldNum} * 4;
-  }
-  return static_cast<int32_t>(std::min<int64_t>(power, INT32_MAX));
+// The defence's power as the picker shows it: its soldiers at their kind's power and its heroes' own, reckoned from
+// what the lord holds now (the groups' own figures are the client's, and its picker never sets them).
+int32_t DefencePower(Player& player, const ArmyInfoOne* army) {
+  if (!army) return 0;
+  return static_cast<int32_t>(std::min<int64_t>(ArmyPower(player, army->ArmyInfo), INT32_MAX));
 }
 
 // The panel with the challengers last drawn.
@@ -140,7 +139,7 @@ SC_OpenPvpPanel PanelOf(Player& player) {
   const ArenaStanding& ladder = player.State<ArenaStanding>();
   const ArenaDay& today = player.Daily<ArenaDay>();
   return SC_OpenPvpPanel{.DefAmrys = DefenceStars(player, ladder.defence.Get()),
-                         .Power = DefencePower(ladder.defence.Get()),
+                         .Power = DefencePower(player, ladder.defence.Get()),
                          .Rank = ladder.rank,
                          .PvpNum = today.attacks,
                          .PvpNumAll = kChallenges,
@@ -180,7 +179,7 @@ SC_SetDefArmy SetDefence(Player& player, const CS_SetDefArmy& request) {
   ArenaStanding& ladder = player.State<ArenaStanding>();
   ladder.defence = request.ArmyInfo ? request.ArmyInfo : New<ArmyInfoOne>();
   return SC_SetDefArmy{.DefAmrys = DefenceStars(player, ladder.defence.Get()),
-                       .Power = DefencePower(ladder.defence.Get())};
+                       .Power = DefencePower(player, ladder.defence.Get())};
 }
 
 // A stand-in's army: two groups of its power's worth of soldiers, led by a hero of its own, none of those every lord

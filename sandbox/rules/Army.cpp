@@ -285,14 +285,6 @@ SANDBOX_RULES(Army) {
   rules.On(Dismiss, Fields<CS_SoldCastOff>{{"CastOff", kind::Entry<SoldBean>(IdleStack, kSoldierKinds).NotEmpty()},
                                            {"CastOff.SoldId", kind::SoldierKind().Once()},
                                            {"CastOff.SoldNum", kind::Count(1, kMostSoldiers)}});
-  // No map city has defenders of its own yet.
-  rules.On([](Player&, const CS_SeeCityDef&) { return SC_CityArmyInfo{}; },
-           Fields<CS_SeeCityDef>{{"CityID", kind::Other(
-                                                "city",
-                                                [](Player&, int64_t id) {
-                                                  return FindRow(&MapCityDefine::Id, static_cast<int>(id)) != nullptr;
-                                                },
-                                                kInt32Top)}});
 }
 
 }  // namespace sandbox

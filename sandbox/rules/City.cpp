@@ -337,16 +337,8 @@ SC_BuildingUpgrade Upgrade(Player& player, const CS_BuildingUpgrade& request) {
   const auto building = FindBuilding(player, request.Id);
   if (!building) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
   if (building->State.Contains(BuildingState::BdstUpgrade)) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
-  if (building->Level >= RowById<BuildingConfigDefine>(building->BuildingType).Maxlevel) {
-    return {.RetCode = BuildingUpgradeRetCode::UpTopLevel};
-  }
   const auto row = LevelRow(*building);
   if (!row) return {.RetCode = BuildingUpgradeRetCode::UpOtherError};
-  // What must stand first is written on the row of the level to reach.
-  const auto next = FindRow<BuildingTimeDefine>([&](const BuildingTimeDefine& candidate) {
-    return candidate.Type == building->BuildingType && candidate.Level == building->Level + 1;
-  });
-  if (next && !NeedsMet(player, *next)) return {.RetCode = BuildingUpgradeRetCode::UpPremise};
   if (request.Mode == 2) {
     if (!player.Charge(InstantPrice(player, *row))) return {.RetCode = BuildingUpgradeRetCode::UpNeedMoreRes};
     BankStore(player, *building, Now());
@@ -570,6 +562,21 @@ QueueState QueueStateOf(const SC_PushArmyOne& march) {
 // ---- What the city's windows offer.
 
 bool OwnBuilding(Player& player, int64_t land) { return FindBuilding(player, static_cast<int>(land)) != nullptr; }
+// The upgrade window opens on a building below its top level (at the top it closes, saying so).
+bool BelowItsTopLevel(Player& player, int64_t land) {
+  const auto building = FindBuilding(player, static_cast<int>(land));
+  return building && building->Level < RowById<BuildingConfigDefine>(building->BuildingType).Maxlevel;
+}
+// The upgrade window lists what the level to reach needs to stand first, from that level's row, and while one is
+// missing its buttons show this tip.
+constexpr int kConditionsUnmetTip = 20019;
+bool UpgradeNeedsMet(Player& player, const CS_BuildingUpgrade& request) {
+  const auto building = FindBuilding(player, request.Id);
+  const auto next = FindRow<BuildingTimeDefine>([&](const BuildingTimeDefine& candidate) {
+    return candidate.Type == building->BuildingType && candidate.Level == building->Level + 1;
+  });
+  return !next || NeedsMet(player, *next);
+}
 bool Upgrading(Player& player, int64_t land) {
   const auto building = FindBuilding(player, static_cast<int>(land));
   return building && building->State.Contains(BuildingState::BdstUpgrade);
@@ -735,8 +742,12 @@ SANDBOX_RULES(City) {
   rules.BeforePush(PushPowerChanged);
   rules.BeforePush(PushAwayChanged);
   rules.OnLogin(SendCity, Order::Early);
-  rules.On(Upgrade, Fields<CS_BuildingUpgrade>{{"Id", kind::Choice(OwnBuilding).Named("building")},
-                                               {"Mode", kind::OneOf({1, 2})}});
+  rules.On(Upgrade,
+           Fields<CS_BuildingUpgrade>{
+               {"Id", kind::Choice(BelowItsTopLevel).Named("building")},
+               {"Mode", kind::OneOf({1, 2})},
+               {"", kind::Needs("the buildings that the next level needs", UpgradeNeedsMet, kConditionsUnmetTip)},
+           });
   rules.On(Cancel, Fields<CS_CancelBuildingUpgrade>{{"Id", kind::Choice(Upgrading).Named("building")}});
   rules.On(SpeedUp, Fields<CS_BuildingSpeedUp>{
                         {"Id", kind::Choice(Upgrading).Named("building")},

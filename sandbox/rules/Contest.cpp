@@ -22,6 +22,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Heroes.h"
+#include "sandbox/rules/Player.h"
 #include "sandbox/rules/Troops.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -173,6 +174,8 @@ void HoldCities(Player& player, const List<std::string>& arguments) {
   }
 }
 
+SC_CityArmyInfo Defenders(Player& player, const CS_SeeCityDef& request);
+
 SC_SeeCity SeeCity(Player& player, const CS_SeeCity& request) {
   const Ptr<MapCityDefine> row = City(request.CityId);
   SC_SeeCity city{.CityId = request.CityId, .Power = 0};
@@ -188,6 +191,13 @@ SC_SeeCity SeeCity(Player& player, const CS_SeeCity& request) {
     city.HoldName = kRivals[row->Id % kRivals.size()].name;
   }
   city.Power = int64_t{row->Level} * 1'250'000'000;
+  // A county's defence is its garrison: the defenders that its information lists, by the powers they show there.
+  if (row->Type == kCounty) {
+    city.Power = 0;
+    for (const Ptr<OtherArmyInfo>& army : Defenders(player, CS_SeeCityDef{.CityID = row->Id}).Defs) {
+      city.Power += army->Power;
+    }
+  }
   return city;
 }
 
@@ -384,25 +394,28 @@ constexpr int kFood = 13, kWood = 14;
 constexpr int64_t kReplenishing = 10 * kMinute;
 constexpr const char* kReplenishJob = "garrison";
 
+// The system army that a city's garrison begins with.
+SysArmyInfo FirstRobot() {
+  SysArmyInfo robot{.ArmyId = 101};
+  robot.Xiaohao.push_back(New<Xiaohao>(Xiaohao{.ItemId = kFood, .ItemNum = 5'000}));
+  robot.Xiaohao.push_back(New<Xiaohao>(Xiaohao{.ItemId = kWood, .ItemNum = 3'000}));
+  const auto& heroes = Rows<HeroDefine>();
+  const auto& soldiers = Rows<SoldierDefine>();
+  for (int i = 0; i < 3 && i < static_cast<int>(heroes.size()) && !soldiers.empty(); ++i) {
+    robot.Sold.push_back(New<SysArmyGroupInfo>(SysArmyGroupInfo{.Pos = i + 1,
+                                                                .HeroId = heroes[static_cast<size_t>(i)]->Id,
+                                                                .SoldId = soldiers[0]->Id,
+                                                                .SoldNum = 200 + 100 * i,
+                                                                .SoldNumMax = 500,
+                                                                .Level = 12 + i}));
+  }
+  return robot;
+}
+
 Garrison& GarrisonOf(Player& player, int32_t cityId) {
   auto& garrisons = State(player).garrisons;
   const auto [at, added] = garrisons.try_emplace(cityId);
-  if (added) {
-    SysArmyInfo& robot = at->second.robot;
-    robot.ArmyId = 101;
-    robot.Xiaohao.push_back(New<Xiaohao>(Xiaohao{.ItemId = kFood, .ItemNum = 5'000}));
-    robot.Xiaohao.push_back(New<Xiaohao>(Xiaohao{.ItemId = kWood, .ItemNum = 3'000}));
-    const auto& heroes = Rows<HeroDefine>();
-    const auto& soldiers = Rows<SoldierDefine>();
-    for (int i = 0; i < 3 && i < static_cast<int>(heroes.size()) && !soldiers.empty(); ++i) {
-      robot.Sold.push_back(New<SysArmyGroupInfo>(SysArmyGroupInfo{.Pos = i + 1,
-                                                                  .HeroId = heroes[static_cast<size_t>(i)]->Id,
-                                                                  .SoldId = soldiers[0]->Id,
-                                                                  .SoldNum = 200 + 100 * i,
-                                                                  .SoldNumMax = 500,
-                                                                  .Level = 12 + i}));
-    }
-  }
+  if (added) at->second.robot = FirstRobot();
   return at->second;
 }
 
@@ -414,6 +427,17 @@ int32_t PowerOf(const List<Ptr<SysArmyGroupInfo>>& groups) {
   int32_t power = 0;
   for (const Ptr<SysArmyGroupInfo>& group : groups) power += group->SoldNum * 12 + group->Level * 150;
   return power;
+}
+
+// The power of the lord's own army in a garrison, as his other army windows count it: its soldiers at their kind's
+// power and its heroes' own.
+int32_t OwnArmyPower(Player& player, const List<Ptr<SysArmyGroupInfo>>& groups) {
+  List<Ptr<GroupInfo>> own;
+  for (const Ptr<SysArmyGroupInfo>& group : groups) {
+    own.push_back(
+        New<GroupInfo>(GroupInfo{.HeroId = group->HeroId, .SoldId = group->SoldId, .SoldNum = group->SoldNum}));
+  }
+  return static_cast<int32_t>(std::min<int64_t>(ArmyPower(player, own), INT32_MAX));
 }
 
 SC_SysArmyDef GarrisonMessage(Player& player, int32_t cityId) {
@@ -513,12 +537,52 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
       ChangeTroops(idleSoldiers, group->SoldId, -group->SoldNum);
       SetHeroState(player, OwnedHero(player, group->HeroId), HeroState::DispatchCitywar);
     }
-    army.Power = PowerOf(army.Sold);
+    army.Power = OwnArmyPower(player, army.Sold);
     garrison.dispatched.push_back(army);
     std::ranges::sort(garrison.dispatched, {}, &DispatchArmyInfo::ArmyId);
   }
   player.Send(player.State<SC_SoldInfo>());
   return GarrisonMessage(player, request.Cityid);
+}
+
+// A garrison's army as the city's defenders list shows it: its groups set apart on the formation's grid, each with the
+// power that the garrison window gives it.
+Ptr<OtherArmyInfo> Defender(int64_t owner, const std::string& name, const std::string& head,
+                            const List<Ptr<SysArmyGroupInfo>>& groups) {
+  static constexpr int32_t kApart[] = {2001, 2004, 2007, 4001, 4004};
+  auto team = New<ArmyInfoOne>();
+  int64_t power = 0;
+  for (size_t i = 0; i < groups.size() && i < std::size(kApart); ++i) {
+    const Ptr<SysArmyGroupInfo>& group = groups[i];
+    const int32_t groupPower = PowerOf({group});
+    power += groupPower;
+    team->ArmyInfo.push_back(New<GroupInfo>(GroupInfo{.Pos = kApart[i],
+                                                      .HeroId = group->HeroId,
+                                                      .SoldId = group->SoldId,
+                                                      .SoldNum = group->SoldNum,
+                                                      .Power = groupPower,
+                                                      .Level = group->Level}));
+  }
+  return New<OtherArmyInfo>(
+      OtherArmyInfo{.PlayerId = owner, .Name = name, .Head = head, .ArmyInfoOne = team, .Power = power});
+}
+
+// A county's defenders: its system army, as it stands now, and the lord's armies dispatched to it. Other cities keep
+// no defenders of their own.
+SC_CityArmyInfo Defenders(Player& player, const CS_SeeCityDef& request) {
+  SC_CityArmyInfo defenders;
+  const Ptr<MapCityDefine> row = City(request.CityID);
+  if (!row || row->Type != kCounty) return defenders;
+  const auto& garrisons = State(player).garrisons;
+  const auto garrison = garrisons.find(request.CityID);
+  const SysArmyInfo robot = garrison != garrisons.end() ? garrison->second.robot : FirstRobot();
+  defenders.Defs.push_back(Defender(0, CityName(row->Id), "", robot.Sold));
+  if (garrison == garrisons.end()) return defenders;
+  const PlayerData& data = player.Data();
+  for (const DispatchArmyInfo& army : garrison->second.dispatched) {
+    defenders.Defs.push_back(Defender(data.Id, data.Name, AvatarOf(player), army.Sold));
+  }
+  return defenders;
 }
 
 }  // namespace
@@ -672,6 +736,7 @@ SANDBOX_RULES(Contest) {
                        });
   rules.On(CallToBattle, Fields<CS_CityCallBattle>{{"CityId", kind::Other("city", IsMapCity, kInt32Top)}});
   rules.On(SeeGarrison, Fields<CS_SysArmyDef>{{"CityId", kind::Other("city", IsMapCity, kInt32Top)}});
+  rules.On(Defenders, Fields<CS_SeeCityDef>{{"CityID", kind::Other("city", IsMapCity, kInt32Top)}});
   // Only a city that the lord holds gives its garrison's orders, to its own system army.
   rules.On(OrderGarrison, Fields<CS_SysArmyMake>{
                               {"Oper", kind::OneOf({0, 1, 2})},

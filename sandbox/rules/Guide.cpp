@@ -47,6 +47,18 @@ bool Reward(Player& player, const CS_GetNewPlayerReward&) {
   return true;
 }
 
+// The tutorial's progress is a group of its table: the main chain saves each of its groups as it ends, and the
+// developer console's "guide" and "JumpGuide" save any group (an earlier one to play it again, the table's last to skip
+// every tutorial), so the gate takes any group of the table.
+bool GroupOfTheTable(Player&, int64_t group) {
+  return FindRow(&GuideGroupDefine::Id, static_cast<int>(group)) != nullptr;
+}
+
+// A refusal answers with the progress as it stands, which the guide keeps.
+SC_SaveMustNewPlayer ProgressAsItStands(Player& player, const CS_SaveMustNewPlayer&) {
+  return player.State<SC_SaveMustNewPlayer>();
+}
+
 void LogIn(Player& player) {
   player.Send(player.State<SC_SaveEventNewPlayer>());
   player.Send(player.State<SC_FunctionUnlock>());
@@ -65,11 +77,7 @@ void SetGuide(Player& player, const List<std::string>& arguments) {
 }  // namespace
 
 SANDBOX_RULES(Guide) {
-  // The tutorial's progress is a group of its table, or 0 before the first.
-  rules.On(SaveProgress, Fields<CS_SaveMustNewPlayer>{{"Schedule", kind::Choice([](Player&, int64_t group) {
-                                                         return group == 0 ||
-                                                                FindRow(&GuideGroupDefine::Id, static_cast<int>(group));
-                                                       })}});
+  rules.On(SaveProgress, Fields<CS_SaveMustNewPlayer>{{"Schedule", kind::Choice(GroupOfTheTable)}}, ProgressAsItStands);
   rules.On(SaveEvents, Fields<CS_SaveEventNewPlayer>{
                            {"Schedule", kind::Unchecked("the client's own bits of the tutorials it has played", 0,
                                                         std::numeric_limits<int64_t>::max())}});

@@ -40,7 +40,7 @@ constexpr int32_t kLeastFounderPower = 1000;
 constexpr int32_t kDonationsPerDay = 10;
 constexpr int32_t kNormalPoints = 100, kGoldPoints = 300;
 constexpr int kHonour = 23, kFund = 21, kGuildExperience = 29;
-constexpr int32_t kFundTooSmallTip = 8340000, kDutyFullTip = 8340001;
+constexpr int32_t kFundTooSmallTip = 8340000, kDutyFullTip = 8340001, kBelowTheCardTip = 8340004;
 constexpr const char* kScienceJob = "guildScience";
 // The lines of the guild's log.
 constexpr int32_t kJoinedLine = 20301, kLeftLine = 20304, kAppointedLine = 20306, kRoseLine = 22007,
@@ -341,6 +341,12 @@ int64_t MembersPower(Player& player) {
   return power;
 }
 
+// A lord's city level, the same on his application and his member card: the player's hall, a stand-in's own.
+int32_t HallLevelOf(Player& player, int64_t id) {
+  if (id == player.Data().Id) return LevelHeld(player, Deed::Kind::BuildingLevel, kHallType);
+  return 6 + static_cast<int32_t>(id % 97) % 9;
+}
+
 // The guild the player now belongs to, with `others` for its other members and, for a founder, applicants waiting.
 void Enter(Player& player, SC_GangMain main, List<StandIn> others, bool founded) {
   PlayerData& data = player.Data();
@@ -363,8 +369,9 @@ void Enter(Player& player, SC_GangMain main, List<StandIn> others, bool founded)
   if (founded) {
     for (int i = 0; i < std::ssize(kApplicants); ++i) {
       const StandIn& who = kApplicants[i];
+      const int64_t id = kStandInIdBase + 100 + i;
       Applicants(player).Infos.push_back(New<GangApplyList>(
-          GangApplyList{.PlayerId = kStandInIdBase + 100 + i, .Power = who.power, .Level = 5 + i, .Name = who.name}));
+          GangApplyList{.PlayerId = id, .Power = who.power, .Level = HallLevelOf(player, id), .Name = who.name}));
     }
   }
   Limits(player) = {.Level = 1, .Power = 0, .AutoJion = 0, .NoticeSide = Own(player).Gang->Notice};
@@ -461,7 +468,11 @@ bool Apply(Player& player, const CS_GangApplyJoin& request) {
   if (HasGuild(player) || index < 0 || index >= std::ssize(kOthers)) return false;
   auto& applied = Guild(player).applied;
   if (request.Oper == 2) return std::erase(applied, request.GangId) > 0;
-  if (!MeetsTheCard(player, kOthers[index])) return false;
+  // The join list offers every guild's button; one whose card asks more than the lord has is told, not passed over.
+  if (!MeetsTheCard(player, kOthers[index])) {
+    player.Send(SC_TipMsg{.MsgId = kBelowTheCardTip});
+    return false;
+  }
   if (kOthers[index].autoJoin == 1) {
     Join(player, static_cast<int>(index));
     return true;
@@ -606,7 +617,7 @@ SC_GangUnitInfo MemberInfo(Player& player, const CS_GangUnitInfo& request) {
   return {.Usal = unit,
           .CurrHonor = unit->WeekHonor,
           .CurrFeats = unit->WeekFeats,
-          .HallLv = 6 + offset % 9,
+          .HallLv = HallLevelOf(player, request.PlayerId),
           .X = 120 + offset,
           .Y = 200 - offset,
           .Kill = unit->Power / 900,

@@ -284,26 +284,54 @@ bool PrerequisitesMet(Player& player, const TalentGroupData& page, const TalentL
   return true;
 }
 
-// One point per entry, in order, each with its level's prerequisites met; all or nothing.
+// The talent panel's tips: a page not in use, no point left, a level whose conditions are unmet.
+constexpr int kNotInUseTip = 20010, kNoPointsTip = 20011, kConditionsTip = 20012;
+
+// One point on the talent, as the talent panel lets it be learned on the page: a point left, the talent below its top
+// level and its next level's prerequisites met. Learns it there, or says why the panel would not.
+Verdict LearnOne(Player& player, TalentGroupData& page, int32_t id) {
+  if (page.TalentPoint < 1) return Refuse("no talent point left", kNoPointsTip);
+  const Ptr<TalentDefine> row = FindRow(&TalentDefine::Id, id);
+  if (!row) return Refuse("no such talent");
+  Ptr<TalentData> data = page.TalentData.Find([&](const auto& talent) { return talent->TalentId == id; });
+  const int level = data ? data->Level : 0;
+  if (level >= row->MaxLevel) return Refuse("a talent at its top level");
+  const auto next = FindRow<TalentLevelDefine>(
+      [&](const TalentLevelDefine& candidate) { return candidate.TalentId == id && candidate.Level == level + 1; });
+  if (!next || !PrerequisitesMet(player, page, *next))
+    return Refuse("a level whose conditions are unmet", kConditionsTip);
+  if (!data) data = page.TalentData.emplace_back(New<TalentData>(TalentData{.TalentId = id}));
+  ++data->Level;
+  --page.TalentPoint;
+  return Pass();
+}
+
+// The page as a copy whose talents are its own, to learn on.
+TalentGroupData CopyOf(const TalentGroupData& page) {
+  TalentGroupData copy = page;
+  copy.TalentData.clear();
+  for (const auto& talent : page.TalentData) copy.TalentData.push_back(New<TalentData>(*talent));
+  return copy;
+}
+
+// The learns that the panel gathers before they are saved: on the page in use, one point an entry in order, each
+// learned as the panel let it be after those before it (a talent may come again for its next level).
+Verdict LearnsOffered(Player& player, int groupId, const List<int32_t>& talentIds) {
+  const Ptr<TalentGroupData> page = FindPage(player, groupId);
+  if (!page) return Refuse("no such page");
+  if (page->Use != 1) return Refuse("a page not in use", kNotInUseTip);
+  TalentGroupData learned = CopyOf(*page);
+  for (const int32_t id : talentIds) {
+    if (Verdict verdict = LearnOne(player, learned, id); !verdict) return verdict;
+  }
+  return Pass();
+}
+
+// The gate has checked the learns as the panel gathers them.
 bool LearnTalents(Player& player, int groupId, const List<int32_t>& talentIds) {
   const Ptr<TalentGroupData> page = FindPage(player, groupId);
-  if (!page || talentIds.Count() > page->TalentPoint) return false;
-  TalentGroupData learned = *page;
-  learned.TalentData.clear();
-  for (const auto& talent : page->TalentData) learned.TalentData.push_back(New<TalentData>(*talent));
-  for (const int32_t id : talentIds) {
-    const Ptr<TalentDefine> row = FindRow(&TalentDefine::Id, id);
-    if (!row) return false;
-    Ptr<TalentData> data = learned.TalentData.Find([&](const auto& talent) { return talent->TalentId == id; });
-    if (!data) data = learned.TalentData.emplace_back(New<TalentData>(TalentData{.TalentId = id}));
-    if (data->Level >= row->MaxLevel) return false;
-    const auto level = FindRow<TalentLevelDefine>([&](const TalentLevelDefine& candidate) {
-      return candidate.TalentId == id && candidate.Level == data->Level + 1;
-    });
-    if (!level || !PrerequisitesMet(player, learned, *level)) return false;
-    ++data->Level;
-    --learned.TalentPoint;
-  }
+  TalentGroupData learned = CopyOf(*page);
+  for (const int32_t id : talentIds) LearnOne(player, learned, id);
   *page = learned;
   SendTalents(player);
   return true;
@@ -651,11 +679,23 @@ SANDBOX_RULES(Player) {
            Fields<CS_ChangeAvatar>{{"Avatar", kind::Text(kLongestAvatar)},
                                    {"", kind::Needs("a look that the wardrobe does not show", AnAvatar)}});
   rules.On(RedeemGiftCode, Fields<CS_LibaoNumber>{{"Number", kind::Text(kLongestCode)}});
-  rules.On(LearnTalent,
-           Fields<CS_LearnTalent>{{"GroupId", kind::Choice(OwnPage)}, {"TalentId", kind::Choice(IsTalent)}});
+  rules.On(LearnTalent, Fields<CS_LearnTalent>{
+                            {"GroupId", kind::Choice(OwnPage)},
+                            {"TalentId", kind::Choice(IsTalent)},
+                            {"", kind::Needs("a learn that the talent panel offers",
+                                             [](Player& player, const CS_LearnTalent& request) {
+                                               return LearnsOffered(player, request.GroupId, {request.TalentId});
+                                             })},
+                        });
+  // A talent comes once for each level that the batch learns of it.
   rules.On(LearnMoreTalent, Fields<CS_LearnMoreTalent>{
                                 {"GroupId", kind::Choice(OwnPage)},
-                                {"TalentId", kind::Choice(IsTalent).NotEmpty().AtMostEntries(kMostPointsAtOnce)}});
+                                {"TalentId", kind::Choice(IsTalent).NotEmpty().AtMostEntries(kMostPointsAtOnce)},
+                                {"", kind::Needs("learns that the talent panel offers",
+                                                 [](Player& player, const CS_LearnMoreTalent& request) {
+                                                   return LearnsOffered(player, request.GroupId, request.TalentId);
+                                                 })},
+                            });
   rules.On(ResetTalent, Fields<CS_ResetTalent>{{"GroupId", kind::Choice(OwnPage)}});
   rules.On(ChangeTalentGroup, Fields<CS_ChangeTalentGroup>{{"GroupId", kind::Choice(PageOpen)}});
   rules.On(TitlePanel);

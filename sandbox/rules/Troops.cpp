@@ -199,7 +199,6 @@ void FinishTraining(Player& player, int64_t land) {
 SC_TrainingSpeedUp SpeedUp(Player& player, const CS_TrainingSpeedUp& request) {
   constexpr int kGoldFinish = 10;
   const auto camp = Camp(player, request.Position);
-  if (!camp || camp->NeedTime <= Now()) return {};
   const int64_t left = (camp->NeedTime - Now()) / kSecond;  // whole seconds, as the window counts them
   if (request.ItemId == kGoldFinish) {
     if (!player.Charge(kGold, GoldForTime(static_cast<float>(left)))) return {};
@@ -282,26 +281,20 @@ int SecondCityCampType(int land) {
   }
 }
 
-// From the player's resources, as the camp window's check of them expects; an idle camp of a city the player holds,
-// a kind of the camp's type that the city's level unlocks, and no more than the slider's top at that level.
+// From the player's resources, as the camp window's check of them expects, at an idle camp. The gate has held the
+// city, the camp's kind and the count to what the window offers.
 void TrainInSecondCity(Player& player, const CS_CitySimulateCampMake& request) {
-  if (!HoldsCity(player, request.CityId)) return player.Send(SC_OperState{.MsgId = CS_CitySimulateCampMake::kMsgId});
   SC_CitySimulate& city = SecondCity(player, request.CityId);
   const auto camp = city.Camps.Find([&](const Ptr<CitySimulateCamp>& c) { return c->Pos == request.Pos; });
-  const auto kind = FindRow(&SoldierDefine::Id, request.SoldId);
-  const auto row = FindRow(&MapCityDefine::Id, request.CityId);
-  const int level = row ? row->CityLv : 0;
-  const bool offered = camp && kind && kind->Type == SecondCityCampType(camp->Pos) && kind->Unlock <= level &&
-                       request.SoldNum <= BatchLimit(player, *kind, level);
-  if (!offered || camp->SoldId != 0 || request.SoldNum <= 0 ||
-      !player.Charge(Goods(kind->MakeConsume) * request.SoldNum)) {
+  const SoldierDefine& kind = RowById<SoldierDefine>(request.SoldId);
+  if (!camp || camp->SoldId != 0 || !player.Charge(Goods(kind.MakeConsume) * request.SoldNum)) {
     return player.Send(SC_OperState{.MsgId = CS_CitySimulateCampMake::kMsgId});
   }
-  const auto seconds = static_cast<int64_t>(kind->MakeTime * static_cast<float>(request.SoldNum));
+  const auto seconds = static_cast<int64_t>(kind.MakeTime * static_cast<float>(request.SoldNum));
   *camp = CitySimulateCamp{.Pos = camp->Pos,
                            .StartTime = Now(),
                            .EndTime = Now() + seconds * kSecond,
-                           .SoldId = kind->Id,
+                           .SoldId = kind.Id,
                            .SoldNum = request.SoldNum};
   player.StartTimer(kSecondCityJob, SecondCityKey(request.CityId, camp->Pos), camp->EndTime);
   player.Send(city);
@@ -321,21 +314,21 @@ SC_CitySimulate SeeSecondCity(Player& player, const CS_CitySimulate& request) {
 constexpr int64_t kSecondCityCopper = 500, kSecondCityResource = 2'000;
 
 // The resources the city gathered since its period began, at its rates for the time that passed, once the wait is
-// over; a new period begins. A city not held has gathered nothing.
-void CollectSecondCity(Player& player, const CS_CitySimulateRes& request) {
+// over; a new period begins. The gate has held the city to one that the lord holds; a refusal answers with an empty
+// record, as the window awaits one.
+SC_CitySimulate CollectSecondCity(Player& player, const CS_CitySimulateRes& request) {
   SC_CitySimulate& city = SecondCity(player, request.CityId);
   const int64_t gathering = Now() - city.StartTime;
-  if (HoldsCity(player, request.CityId) && gathering / kSecond >= OnlyRow<GlobalConfigDefine>().HandResWaitTime) {
+  if (gathering / kSecond >= OnlyRow<GlobalConfigDefine>().HandResWaitTime) {
     for (const int item : {12, 13, 14, 15, 16}) {
       const int64_t rate = item == 12 ? kSecondCityCopper : kSecondCityResource;
       if (const int64_t gathered = rate * gathering / kHour; gathered > 0) player.Grant(item, gathered);
     }
     city.StartTime = Now();
   }
-  player.Send(city);
+  return city;
 }
 
-bool IsGreatCity(Player&, int64_t city) { return FindRow(&MapCityDefine::Id, static_cast<int>(city)) != nullptr; }
 bool HoldsTheCity(Player& player, int64_t city) { return HoldsCity(player, static_cast<int>(city)); }
 
 bool IsCamp(Player& player, int64_t land) {
@@ -350,6 +343,32 @@ Verdict TrainedByTheCamp(Player& player, const CS_Training& request, int64_t sol
   const auto building = Building(player, request.Position);
   if (!kind || !building || CampTypeOf(kind->Type) != building->BuildingType) return Refuse("not of the camp's list");
   return Unless(building->Level >= kind->Unlock, "a soldier that the camp's level leaves locked");
+}
+
+// The city's level, which its camps' lists and sliders go by.
+int SecondCityLevel(int cityId) {
+  const auto row = FindRow(&MapCityDefine::Id, cityId);
+  return row ? row->CityLv : 0;
+}
+
+// A kind that the city's camp lists (those of the camp's type with a figure), unlocked by the city's level.
+Verdict ListedBySecondCityCamp(Player&, const CS_CitySimulateCampMake& request, int64_t soldier) {
+  const auto kind = FindRow(&SoldierDefine::Id, static_cast<int>(soldier));
+  if (!kind || kind->Type != SecondCityCampType(request.Pos) || game::Trim(kind->BattleModel).empty()) {
+    return Refuse("not of the camp's list");
+  }
+  return Unless(kind->Unlock <= SecondCityLevel(request.CityId), "a soldier that the city's level leaves locked");
+}
+
+// The top of the second city's slider: its camp's batch limit at the city's level.
+int64_t SecondCityBatchTop(Player& player, const CS_CitySimulateCampMake& request) {
+  return BatchLimit(player, RowById<SoldierDefine>(request.SoldId), SecondCityLevel(request.CityId));
+}
+
+// The speed-up menu opens on a batch under way.
+bool TrainingNow(Player& player, int64_t land) {
+  const auto camp = Camp(player, static_cast<int>(land));
+  return IsCamp(player, land) && camp && camp->NeedTime > Now();
 }
 
 int64_t BatchTop(Player& player, const CS_Training& request) {
@@ -368,14 +387,15 @@ int64_t ItemsToSpend(Player& player, const CS_TrainingSpeedUp& request) {
 }  // namespace
 
 SANDBOX_RULES(Troops) {
-  rules.On(SeeSecondCity, Fields<CS_CitySimulate>{{"CityId", kind::Other("city", IsGreatCity, kInt32Top)}});
+  // The second city's window opens from the menu of a stronghold that the lord holds.
+  rules.On(SeeSecondCity, Fields<CS_CitySimulate>{{"CityId", kind::Other("city", HoldsTheCity, kInt32Top)}});
   rules.On(TrainInSecondCity, Fields<CS_CitySimulateCampMake>{
                                   {"CityId", kind::Other("city", HoldsTheCity, kInt32Top)},
                                   {"Pos", kind::OneOf({102, 103, 104, 105})},
-                                  {"SoldId", kind::SoldierKind()},
-                                  {"SoldNum", kind::Count(1, kMostInABatch)},
+                                  {"SoldId", kind::Choice(ListedBySecondCityCamp).Named("soldiers")},
+                                  {"SoldNum", kind::Count(1, kMostInABatch, SecondCityBatchTop)},
                               });
-  rules.On(CollectSecondCity, Fields<CS_CitySimulateRes>{{"CityId", kind::Other("city", IsGreatCity, kInt32Top)}});
+  rules.On(CollectSecondCity, Fields<CS_CitySimulateRes>{{"CityId", kind::Other("city", HoldsTheCity, kInt32Top)}});
   rules.On(Train, Fields<CS_Training>{
                       {"Position", kind::Choice(IsCamp).Named("building")},
                       // 0 trains nothing: it cancels the running batch.
@@ -384,7 +404,7 @@ SANDBOX_RULES(Troops) {
                       {"TrainMode", kind::OneOf({0, 1})},
                   });
   rules.On(SpeedUp, Fields<CS_TrainingSpeedUp>{
-                        {"Position", kind::Choice(IsCamp).Named("building")},
+                        {"Position", kind::Choice(TrainingNow).Named("building")},
                         {"ItemId", kind::SpeedUpItem(kTrainingFunction)},
                         {"Num", kind::Count(1, kInt32Top, ItemsToSpend)},
                     });

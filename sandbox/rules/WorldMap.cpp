@@ -83,7 +83,21 @@ struct WorldCity {
   SAVED(placed);
 };
 
-// The land of the world, read from the same file as the client's: 0 is free.
+// Whether a tile lies under a great city of the map, which covers its table's size of tiles per side from its anchor,
+// or on the ring of one tile around it that its picture spreads over: nothing else stands there.
+bool NearGreatCity(int x, int y) {
+  constexpr int kRing = 1;
+  for (const auto& city : Rows<MapCityDefine>()) {
+    const auto kind = FindRow(&MapResDescriptionDefine::Type, city->Type);
+    const int size = kind && kind->Size > 0 ? kind->Size : 1;
+    if (x >= city->Axisx - kRing && x < city->Axisx + size + kRing && y >= city->Axisy - kRing &&
+        y < city->Axisy + size + kRing)
+      return true;
+  }
+  return false;
+}
+
+// The land of the world, read from the same file as the client's: 0 is free, but for the great cities' tiles.
 class Land {
  public:
   static const Land& World() {
@@ -93,7 +107,8 @@ class Land {
 
   bool Free(int x, int y) const {
     if (x < 0 || y < 0 || x >= kSide || y >= kSide) return false;
-    return values_.empty() || values_[static_cast<size_t>(x) * kSide + static_cast<size_t>(y)] == 0;
+    return (values_.empty() || values_[static_cast<size_t>(x) * kSide + static_cast<size_t>(y)] == 0) &&
+           !NearGreatCity(x, y);
   }
   bool FreeFootprint(int x, int y) const {
     for (int dx = 0; dx < kCitySize; ++dx) {

@@ -368,6 +368,8 @@ TEST_F(GameConsoleJourney, JumpGuideRecordsTheLastTutorialGroupAndLogsOut) {
   int32_t last = 0;
   for (const auto row : TableLoader::Config().GuideGroup()) last = std::max(last, row->Id);
   EXPECT_EQ(server->Received<proto::CS_SaveMustNewPlayer>().back()->Schedule, last);
+  // The server keeps it: the next log-in brings the tutorial back as skipped.
+  EXPECT_EQ(server->CurrentPlayer().State<proto::SC_SaveMustNewPlayer>().Schedule, last);
   EXPECT_TRUE(RunUntil([&] { return Logged("gameSvr Close()") >= 1; }));
 }
 

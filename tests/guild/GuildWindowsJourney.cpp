@@ -30,6 +30,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/social/Chat.h"
 #include "sandbox/rules/GuildFund.h"
+#include "sandbox/rules/Levels.h"
 #include "social/chat/ChatManager.h"
 #include "support/journey/SandboxClientTest.h"
 #include "support/journey/WordsOnScreen.h"
@@ -127,6 +128,16 @@ TEST_F(GuildWindowsJourney, WithoutAGuildTheJoinWindowListsEveryPageOpenGuildsFi
   Tap("GangJoinWindow/bar/find");
   EXPECT_EQ(join->joinView->view->gangSideDatas.size(), 7u);
 
+  // A lord below the city level and power that the guild's card asks is told so, and the guild stays on the list.
+  Tap("GangJoinWindow/guilds/gang0/apply");
+  Frame(2);
+  EXPECT_EQ(server->Received<CS_GangApplyJoin>().back()->Oper, 1);
+  EXPECT_TRUE(Shows("This guild asks for a higher city level or more power than yours."));
+  EXPECT_EQ(join->joinView->view->gangSideDatas.size(), 7u);
+  EXPECT_EQ(Gang().gangSideDic.at(100)->State, 0);
+  Picture("GangJoinWindowBelowTheCard");
+  Advance(3s);  // the tip fades
+
   // Applying moves a guild to the second tab, which has no one-key button; withdrawing leaves the row until redrawn.
   // The lord stands at the city level and power that the guild's card asks.
   server->RunCommand("buildlv 0 10");
@@ -146,6 +157,30 @@ TEST_F(GuildWindowsJourney, WithoutAGuildTheJoinWindowListsEveryPageOpenGuildsFi
   EXPECT_TRUE(IsShown("GangJoinWindow/guilds/empty/noneApplied"));
   EXPECT_FALSE(IsShown("GangJoinWindow/banner"));
   Picture("GangJoinWindowNoneApplied");
+}
+
+TEST_F(GuildWindowsJourney, AnApplicationFromACityBelowTheCardIsRefusedWithTheReasonAndAppliesOnceItMeetsIt) {
+  OpenGuild();
+  const auto join = UIManager::Instance().FindWindow<GangJoinWindow>();
+  ASSERT_EQ(TextOf("GangJoinWindow/guilds/gang0/name"), "Iron Wardens");
+  ASSERT_EQ(join->joinView->view->gangSideDatas.size(), 7u);
+  // A new lord's hall stands below the level 10 that the card asks.
+  Tap("GangJoinWindow/guilds/gang0/apply");
+  EXPECT_TRUE(
+      RunUntil([&] { return Shows("This guild asks for a higher city level or more power than yours."); }, 2s));
+  Picture("GangJoinWindowApplicationRefused");
+  EXPECT_EQ(server->Received<CS_GangApplyJoin>().back()->Oper, 1);
+  EXPECT_EQ(Gang().gangSideDic.at(100)->State, 0);
+  EXPECT_EQ(join->joinView->view->gangSideDatas.size(), 7u) << "the guild stays on the open tab";
+  Tap("GangJoinWindow/bar/tabs/applied");
+  EXPECT_TRUE(IsShown("GangJoinWindow/guilds/empty/noneApplied"));
+  Tap("GangJoinWindow/bar/tabs/open");
+
+  server->RunCommand("buildlv 0 10");
+  Tap("GangJoinWindow/guilds/gang0/apply");
+  Frame(2);
+  EXPECT_EQ(Gang().gangSideDic.at(100)->State, 1);
+  EXPECT_EQ(join->joinView->view->gangSideDatas.size(), 6u);
 }
 
 TEST_F(GuildWindowsJourney, NoAnswerToTheGuildListOpensNothing) {
@@ -571,6 +606,47 @@ TEST_F(GuildWindowsJourney, TheMembersSortAppointRemoveAndHandleApplications) {
   server->Push(SC_GangActiveInfo{.GangId = Gang().activeInfo->GangId, .Duty = 8});
   Frame(2);
   EXPECT_FALSE(IsShown("GangApplyView"));
+}
+
+TEST_F(GuildWindowsJourney, AnApplicantsCityLevelIsTheOneHisMemberCardShowsAndTheLordsOwnIsHisHalls) {
+  FoundThroughTheWindow();
+  Tap("GangWindow/rooms/members");
+  Frame(3);
+  const auto cardLevelOf = [&](const std::string& name) -> std::string {
+    for (int i = 0; i < 8; ++i) {
+      const std::string row = Format("GangMemberWindow/members/member{0}", i);
+      if (!IsShown(row) || TextOf(row + "/name") != name) continue;
+      Tap(row);
+      Frame(3);
+      const auto window = UIManager::Instance().FindWindow<GangMemberWindow>();
+      std::string level = window && window->infoView ? window->infoView->buildLv->Value() : "";
+      Tap(Find("GangMemberWindow/card")->FindDeep("close"));
+      Frame(2);
+      return level;
+    }
+    ADD_FAILURE() << name << " is not listed";
+    return "";
+  };
+  // The lord's own card gives his hall's level.
+  constexpr int kTownHall = 1001;  // the building type of the Town Hall
+  const int64_t hall = sandbox::LevelHeld(server->CurrentPlayer(), sandbox::Deed::Kind::BuildingLevel, kTownHall);
+  EXPECT_EQ(cardLevelOf(TextOf("GangMemberWindow/members/member0/name")), std::to_string(hall));
+
+  Tap("GangMemberWindow/bar/apply");
+  Frame(3);
+  ASSERT_EQ(TextOf("GangApplyView/applicants/applicant0/name"), "Edwin Rook");
+  const std::string applied = TextOf("GangApplyView/applicants/applicant0/level");
+  Tap("GangApplyView/applicants/applicant0/agree");
+  Frame(3);
+  Tap(Find("GangApplyView")->FindDeep("close"));
+  Frame(2);
+  // The list asked for again holds the new member, whose card gives the level that his application showed.
+  Tap("GangMemberWindow/mainRoot/header/close");
+  Frame(3);
+  Tap("GangWindow/rooms/members");
+  Frame(3);
+  EXPECT_EQ("Lv." + cardLevelOf("Edwin Rook"), applied);
+  Picture("GangMemberWindowWithAnApplicantAdmitted");
 }
 
 TEST_F(GuildWindowsJourney, TheLeaderCannotQuitButHandsOverAndThenLeaves) {

@@ -105,11 +105,14 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
   auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
   ASSERT_TRUE(picker);
   EXPECT_EQ(picker->_confirmName->Value(), "Take part");
-  PickArmy(picker, "PvpDefencePicker");
+  std::string shownPower;
+  PickArmy(picker, "PvpDefencePicker", 0, &shownPower);
   ASSERT_EQ(server->Received<CS_SetDefArmy>().size(), 1u);
   ASSERT_TRUE(IsShown("PvpWindow"));
   EXPECT_EQ(Rows<PvpHeadItem>(*arena->heroGrid)[0]->select->index, 1);
-  EXPECT_NE(arena->power->Value(), "0");
+  // The defence's power is the one that the picker showed: its soldiers' and its hero's.
+  EXPECT_NE(shownPower, "0");
+  EXPECT_EQ(arena->power->Value(), shownPower);
 
   // The attack: picker, start, battle, result, and the arena again with a fresh panel.
   const int64_t target = targets[1]->target->Id;
@@ -336,6 +339,33 @@ TEST_F(ArenaJourney, ARefusedAttackOrOneDuringTheCoolDownIsToldAndRefreshes) {
 
 // An attack with no hero, or with a hero who leads no soldiers, is refused in words in the picker, which stays open,
 // and the arena is asked for no fight.
+TEST_F(ArenaJourney, TheDefencePowerIsThePowerThatThePickerShowedForIt) {
+  const auto arena = OpenArena();
+  ASSERT_TRUE(arena);
+  EXPECT_EQ(arena->power->Value(), "0");
+  Tap(arena->armyBtn->node);
+  Frame(3);
+  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  // A hero at the head of more soldiers than the first pick gives, so that their kind's power counts.
+  PickArmy(picker, "PvpDefencePickerPower", 5);
+  ASSERT_EQ(server->Received<CS_SetDefArmy>().size(), 1u);
+  ASSERT_TRUE(arena->Panel() && arena->Panel()->ArmyInfo);
+  const auto& groups = arena->Panel()->ArmyInfo->ArmyInfo;
+  ASSERT_EQ(groups.size(), 1u);
+  ASSERT_GT(groups[0]->SoldNum, 0);
+  const std::string shown = New<ArmyFormation>(arena->Panel()->ArmyInfo)->ActualPower();
+  EXPECT_EQ(arena->power->Value(), shown);
+  Picture("PvpWindowDefencePower");
+
+  // The arena opened again shows the same figure.
+  Tap("PvpWindow/mainRoot/header/close");
+  Frame(3);
+  const auto again = OpenArena();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->power->Value(), shown);
+}
+
 TEST_F(ArenaJourney, AnAttackWithAnEmptyArmyIsRefusedWithWords) {
   const auto arena = OpenArena();
   ASSERT_TRUE(arena);

@@ -22,7 +22,10 @@ class ArmyPickerSteps : public Base {
 
   // Places the first hero of the list on the field, gives it the first kind of soldier it may lead (with that many
   // more soldiers), and confirms.
-  void PickArmy(const Ref<DrillGroundWindow>& picker, std::string_view picture, int soldiersAdded = 0) {
+  // `shownPower`, when given, receives the figure of the power that the picker shows ("Power 2218") just before its
+  // confirmation.
+  void PickArmy(const Ref<DrillGroundWindow>& picker, std::string_view picture, int soldiersAdded = 0,
+                std::string* shownPower = nullptr) {
     Ref<Node> first;
     for (const auto& child : picker->_genList->Root->Children()) {
       if (!child->Get<DrillGroundListItem>() || !child->ActiveSelf()) continue;
@@ -74,6 +77,10 @@ class ArmyPickerSteps : public Base {
       EXPECT_FALSE(CanvasSpace::ScreenRect(line->node).Overlaps(hint)) << line->desc->Value();
     }
     Picture(picture);
+    if (shownPower) {
+      const std::string shown = picker->_formation->_power->Value();
+      *shownPower = shown.substr(shown.rfind(' ') + 1);
+    }
     Tap(picker->_confirmName->node->Parent());
     Frame(2);
   }

@@ -83,8 +83,11 @@ TEST_F(CityStoresTest, ASecondCitysStoreIsWhatItGatheredWhileHeldSinceTheLastCol
   };
   const std::map<int, int64_t> nothing{{12, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 0}};
 
-  // A city not held has gathered nothing, however long it was looked at; once taken, nothing before its taking.
-  ASSERT_TRUE(Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kStormwatch}));
+  // A city not held is not shown (its window opens only on a city held) and has gathered nothing, however long it was
+  // asked for; once taken, nothing before its taking.
+  const auto refused = Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kStormwatch});
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->CityId, 0) << "refused with an empty record";
   Pass(std::chrono::hours(2));
   EXPECT_EQ(collect(kStormwatch), nothing);
   Pass(std::chrono::hours(2));

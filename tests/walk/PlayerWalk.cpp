@@ -495,6 +495,19 @@ WALK_UNTAPPED(Player) {
                      return w.Operate(
                          game::CS_LearnMoreTalent{.GroupId = kFirstPage, .TalentId = {kFirstTalent, kFirstTalent}});
                    }},
+      Untapped{
+          .request = "CS_LearnMoreTalent",
+          .what = "saves a batch on the first page with the second in use: the panel learns only on the page in use",
+          .prepare =
+              [](Walk& w) {
+                w.Me().Data().PlayerLevel = kSecondPageLevel;
+                w.Command("grant 10:1000");
+                ASSERT_TRUE(w.Operate(game::CS_ChangeTalentGroup{.GroupId = kSecondPage}));
+              },
+          .send =
+              [](Walk& w) {
+                return w.Operate(game::CS_LearnMoreTalent{.GroupId = kFirstPage, .TalentId = {kFirstTalent}});
+              }},
       Untapped{.request = "CS_LearnMoreTalent",
                .what = "saves a batch with a talent that the tree shows locked",
                .send =

@@ -1809,8 +1809,14 @@ WALK_UNTAPPED(WorldMap) {
                .send =
                    [](Walk& w) {
                      const int64_t copper = w.Me().Count(12);
-                     w.Ask<SC_CitySimulate>(CS_CitySimulateRes{.CityId = kRavenhold});
-                     return w.Me().Count(12) != copper;
+                     const auto city = w.Ask<SC_CitySimulate>(CS_CitySimulateRes{.CityId = kRavenhold});
+                     return w.Me().Count(12) != copper || city.CityId == kRavenhold;
+                   }},
+      Untapped{.request = "CS_CitySimulate",
+               .what = "asks for the second city of a stronghold that the lord does not hold, whose menu has no way in",
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<SC_CitySimulate>(CS_CitySimulate{.CityId = kRavenhold}).CityId == kRavenhold;
                    }},
       Untapped{.request = "CS_GotoWorldArmy",
                .what = "asks where an army is that the lord does not have",

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "army/ArmyFormation.h"
+#include "army/DrillGroundManager.h"
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/BtnUnlockController.h"
 #include "config/player/Bonuses.h"
@@ -145,6 +147,87 @@ TEST_F(ContestJourney, HeldCitiesPayTheirAwardsOneAtATimeOrATabAtOnce) {
   ASSERT_TRUE(plain && plain->item);
   EXPECT_EQ(plain->item->Value(), ToLanguage(64134) + ColorUtils::withColor("+2000", ColorUtils::GREEN));
   Picture("CityInfoWindow");
+}
+
+TEST_F(ContestJourney, ACountysDefendersAreItsSystemArmyAndTheArmiesDispatchedToIt) {
+  ASSERT_TRUE(OntoTheMap());
+  server->RunCommand("hold 4");
+  // The city's information, from the held cities' list or the city's own menu, lists its defenders.
+  const auto defenders = [&] {
+    RunUntil([&] { return IsShown("CityInfoWindow"); }, 5s);
+    const Ref<CityInfoWindow> info = UIManager::Instance().FindWindow<CityInfoWindow>();
+    if (!info) {
+      ADD_FAILURE() << "no city information";
+      return List<Ptr<ArmyFormation>>{};
+    }
+    Tap(info->node->FindDeep("defence", false));
+    RunUntil([&] { return IsShown("DrillGroundWindow"); }, 5s);
+    return GameDocument::Instance()->DrillGroundManager->alliesTeams;
+  };
+  const auto tapWhenFree = [&](const Ref<Node>& node) {
+    RunUntil([&] { return CanTap(node); }, 5s);
+    Tap(node);
+    Frame(3);
+  };
+
+  // The system army that the garrison window shows, with its three companies and their power.
+  Tap("WorldMapUIWindow/tools/occupy/icon");
+  RunUntil([&] { return IsShown("CityOwnWindow"); }, 5s);
+  Tap("CityOwnWindow/tabs/guild");
+  Frame(3);
+  RunUntil([&] { return IsShown("CityOwnWindow/main/list/rows/row(Clone)/side/info"); }, 5s);
+  Tap("CityOwnWindow/main/list/rows/row(Clone)/side/info");
+  {
+    const auto teams = defenders();
+    EXPECT_EQ(server->Received<CS_SeeCityDef>().back()->CityID, 4);
+    ASSERT_TRUE(IsShown("DrillGroundWindow")) << "the defenders are shown";
+    ASSERT_EQ(teams.size(), 1u);
+    const auto& groups = teams[0]->GetTeamData()->ArmyInfo;
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0]->SoldNum, 200);
+    EXPECT_EQ(groups[0]->Level, 12);
+    EXPECT_NE(teams[0]->ServerPower(), "0");
+    Picture("CityDefenders");
+  }
+  UIManager::Instance().BackToWindow("WorldMapUIWindow");
+  Frame(3);
+
+  // An army dispatched to the garrison stands among them, the lord's own.
+  OpenCityMenu(128, 128);
+  Tap("SelectMenu(Clone)/slot1/button");
+  RunUntil([&] { return IsShown("WorldCountyWindow"); }, 5s);
+  const Ref<WorldCountyWindow> window = UIManager::Instance().FindWindow<WorldCountyWindow>();
+  ASSERT_TRUE(window);
+  Frame(3);
+  tapWhenFree(window->ui.listView->ui.list[1]->node);
+  tapWhenFree(window->node->FindDeep("compose", false));
+  tapWhenFree(window->heroPanel.listView->ui.list[0]->node);
+  tapWhenFree(window->node->FindDeep("next", false));
+  tapWhenFree(window->node->FindDeep("confirm", false));
+  RunUntil([&] { return window->data && !window->data->ArmyDispatch.empty(); }, 5s);
+  ASSERT_FALSE(window->data->ArmyDispatch.empty());
+  const int32_t sent = window->data->ArmyDispatch[0]->Sold[0]->SoldNum;
+  // The powers that the garrison window shows for its two armies.
+  const std::string robotPower = std::to_string(window->data->ArmyRobot[0]->Power);
+  const std::string sentPower = std::to_string(window->data->ArmyDispatch[0]->Power);
+  UIManager::Instance().BackToWindow("WorldMapUIWindow");
+  Frame(3);
+  OpenCityMenu(128, 128);
+  Tap("SelectMenu(Clone)/slot0/button");
+  // The information's defence power is the defenders' together.
+  RunUntil([&] { return IsShown("CityInfoWindow"); }, 5s);
+  const Ref<CityInfoWindow> info = UIManager::Instance().FindWindow<CityInfoWindow>();
+  ASSERT_TRUE(info && info->data.fight);
+  RunUntil([&] { return info->data.fight->Value() != "0"; }, 3s);
+  EXPECT_EQ(info->data.fight->Value(), std::to_string(std::stoll(robotPower) + std::stoll(sentPower)));
+  Picture("CityInfoWindowCountyDefence");
+  const auto teams = defenders();
+  ASSERT_EQ(teams.size(), 2u);
+  ASSERT_EQ(teams[1]->GetTeamData()->ArmyInfo.size(), 1u);
+  EXPECT_EQ(teams[1]->GetTeamData()->ArmyInfo[0]->SoldNum, sent);
+  EXPECT_EQ(teams[0]->ServerPower(), robotPower);
+  EXPECT_EQ(teams[1]->ServerPower(), sentPower);
+  Picture("CityDefendersDispatched");
 }
 
 TEST_F(ContestJourney, APledgeForASeatThenSupportJoinAndCallToBattleForTheCapital) {
@@ -387,6 +470,16 @@ TEST_F(ContestJourney, ACountysSystemArmyRecruitsAndAPlayerArmyIsDispatchedToIts
   EXPECT_EQ(window->curArmyData->armyId, 1);
   EXPECT_EQ(window->curArmyData->dataType, CountyArmyData::DataType::Player);
   EXPECT_TRUE(window->curArmyData->soldierInfo[0] != nullptr);
+  // Its power is counted as the lord's other army windows count it: the soldiers at their kind's power and the hero's.
+  {
+    const auto& sent = *dispatch->ArmyDispatch[0];
+    const ArmyFormation army(
+        New<ArmyInfoOne>(ArmyInfoOne{.ArmyInfo = {New<GroupInfo>(GroupInfo{
+                                         .HeroId = sent.HeroId, .SoldId = sent.SoldId, .SoldNum = sent.SoldNum})}}));
+    const Ref<CountyArmyListItem> row = window->ui.listView->ui.list[1]->node->Get<CountyArmyListItem>();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->power->Value(), army.ActualPower());
+  }
   Picture("WorldCountyDispatched");
 
   Tap(window->node->FindDeep("recall", false));

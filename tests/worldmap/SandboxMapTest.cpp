@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -59,6 +60,8 @@ TEST_F(SandboxMapTest, TheCityStandsOnFreeLandAndAViewShowsWhatIsNearIt) {
   ASSERT_TRUE(freeFootprint(player.X, player.Y)) << player.X << "," << player.Y;
 
   std::set<std::pair<int, int>> taken, others;
+  // The great cities in the views, each with the tiles per side that its kind covers from its anchor.
+  std::map<std::pair<int, int>, int> greatCities;
   int lords = 0, raiders = 0, points = 0;
   // The camera rests on the map or over its frame: a view far beyond, which no camera asks for, is refused.
   EXPECT_FALSE(
@@ -81,6 +84,10 @@ TEST_F(SandboxMapTest, TheCityStandsOnFreeLandAndAViewShowsWhatIsNearIt) {
         if (object->SceneType == 12) EXPECT_NE(object->ModelId, 0);
         raiders += object->SceneType == 12;
         points += object->SceneType == 13;
+        if (object->SceneType == 11) {
+          const auto kind = ToMapResDesDefine(object->SceneTypeSub);
+          greatCities[{object->X, object->Y}] = kind ? kind->Size : 1;
+        }
         others.insert({object->X, object->Y});
         continue;
       }
@@ -94,6 +101,20 @@ TEST_F(SandboxMapTest, TheCityStandsOnFreeLandAndAViewShowsWhatIsNearIt) {
   EXPECT_GT(lords, 0);
   EXPECT_GT(raiders, 0);
   EXPECT_GT(points, 0);
+  // The capital stands in the second view; nothing else stands on its tiles or the ring of one tile around them, over
+  // which its picture spreads (a resource point inside its walls answered a tap on its middle).
+  ASSERT_TRUE(greatCities.contains({256, 256}));
+  for (const auto& [anchor, size] : greatCities) {
+    // A lord's city covers 2 × 2 tiles from its anchor, anything else the one.
+    for (const auto& [objects, covers] : {std::pair{&taken, 2}, {&others, 1}}) {
+      for (const auto& [x, y] : *objects) {
+        if (std::pair{x, y} == anchor) continue;
+        const bool near = x > anchor.first - 1 - covers && x < anchor.first + size + 1 &&
+                          y > anchor.second - 1 - covers && y < anchor.second + size + 1;
+        EXPECT_FALSE(near) << x << "," << y << " by the great city at " << anchor.first << "," << anchor.second;
+      }
+    }
+  }
   // Footprints of 2 × 2 never overlap, nor cover what else stands on the map.
   for (const auto& [x, y] : taken) {
     EXPECT_FALSE(taken.contains({x + 1, y}) || taken.contains({x, y + 1}) || taken.contains({x + 1, y + 1}));
