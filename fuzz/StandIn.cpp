@@ -4,9 +4,13 @@
 // lists with the same entry again. A sanitizer's report, a crash or an exception that escapes the server is a finding.
 // A rule that throws is the server's guard at work: those are counted by request and error, and the most frequent
 // printed. Every few thousand inputs the server stops and starts again, every other time with a new lord, so that his
-// state stays small, and in between with the account as it saved it.
+// state stays small, and in between with the account as it saved it. The accounts are kept in a folder of their own
+// under $TMPDIR (or /tmp), which goes with the process however it ends.
 
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -148,12 +152,58 @@ void PrintThrows() {
     std::fprintf(stderr, "%8d  %s\n", ranked[i].first, ranked[i].second.c_str());
 }
 
+// A folder that is removed when this process ends, whichever way. A normal end runs the destructor; but libFuzzer ends
+// a crash, a sanitizer's report, a time-out, too much memory and an interruption (SIGINT, SIGTERM) with _Exit, past
+// every destructor. So a small process of its own waits for the end of a pipe whose other end only this process holds,
+// which the kernel closes when it is gone, and then removes the folder. It ignores the signals that a terminal or a
+// kill of the job sends the whole group, so that it outlives the fuzzer; only SIGKILL to both leaves the folder.
+class OwnFolder {
+ public:
+  OwnFolder() {
+    const char* temporary = std::getenv("TMPDIR");
+    std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/fuzz-standin-XXXXXX";
+    if (!mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;  // then only a normal end removes it
+    // Made before the fork: the child calls only what is safe after a fork in a process with threads, up to the exec.
+    const char* const argv[] = {"sh", "-c", "read -r _; rm -rf -- \"$0\"", path_.c_str(), nullptr};
+    watcher_ = fork();
+    if (watcher_ == 0) {
+      for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) signal(number, SIG_IGN);
+      // Its standard input is the pipe; it keeps no other file of this process open, its output included.
+      dup2(ends[0], STDIN_FILENO);
+      close_range(STDIN_FILENO + 1, ~0U, 0);
+      execv("/bin/sh", const_cast<char* const*>(argv));
+      _exit(127);
+    }
+    close(ends[0]);
+    if (watcher_ < 0) {
+      close(ends[1]);
+      return;
+    }
+    pipe_ = ends[1];
+  }
+  OwnFolder(const OwnFolder&) = delete;
+  OwnFolder& operator=(const OwnFolder&) = delete;
+  ~OwnFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+    if (pipe_ >= 0) close(pipe_);
+    if (watcher_ > 0) waitpid(watcher_, nullptr, 0);
+  }
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  pid_t watcher_ = -1;
+  int pipe_ = -1;
+};
+
 class StandIn {
  public:
   StandIn() {
-    char folder[] = "/tmp/fuzz-standin-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    folder_ = folder;
     // The guard's reports are counted, not printed: a fuzzer makes millions.
     engine::Log::SetHandler([](engine::LogLevel level, std::string_view line) {
       Tally& tally = Counts();
@@ -168,11 +218,7 @@ class StandIn {
     GatherTableIds();
     Boot();
   }
-  ~StandIn() {
-    server_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
+  ~StandIn() { server_.reset(); }
 
   void Serve(Input& input) {
     if (++served_ % kInputsPerServer == 0) Boot();
@@ -204,8 +250,9 @@ class StandIn {
     server_.reset();
     const bool fresh = boots_++ % 2 == 0;
     std::error_code ignored;
-    if (fresh) std::filesystem::remove_all(folder_ + "/accounts", ignored);
-    server_.emplace(sandbox::GameServer::Options{.accountsFolder = folder_ + "/accounts", .recordRequests = false});
+    if (fresh) std::filesystem::remove_all(folder_.Path() + "/accounts", ignored);
+    server_.emplace(
+        sandbox::GameServer::Options{.accountsFolder = folder_.Path() + "/accounts", .recordRequests = false});
     server_->AutoRoleName = "Ann";
     sandbox::Player& lord = server_->SignInAway("fuzz");
     // Enough to pay for most things, so that rules go past their prices.
@@ -369,7 +416,7 @@ class StandIn {
     }
   }
 
-  std::string folder_;
+  OwnFolder folder_;
   std::optional<sandbox::GameServer> server_;
   std::vector<const MessageType*> requests_;
   std::vector<int64_t> tableIds_, ids_;
