@@ -212,8 +212,9 @@ Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> gr
         }
         start = current->IsPreAndConTrue() && !NoticesPlaying();
         for (int frame = 0; frame < 3; ++frame) co_await NextFrame(this);
-        // Notices that began in those frames would open over the finger: the group waits for them to be read.
-        start = start && !NoticesPlaying();
+        // What the group waits for is read again as it starts: a window that opened in those frames (the reply to a
+        // tap) or a notice that began would lie over what the group points at.
+        start = start && !NoticesPlaying() && current->IsPreAndConTrue();
       }
       if (!IsStillRunning(run) || IsCurrentStop()) co_return false;
       UIUtils::GuideLog(Named(*row, "Excute!"));

@@ -154,6 +154,9 @@ class GuideStep : public Object {
   /// The same for a scene object.
   Task<bool> PointAtFound(Callback<Ref<Node>()> lookup);
   void ClearTarget();
+  /// Shows the highlight, and the event layer when `withLayer`, while the target can take a press, and takes them
+  /// down while it cannot; `shown` is what stands now, and the result what stands after.
+  bool FollowTarget(bool shown, bool withLayer);
   int32_t TargetNumber() const;
   std::string Named() const;
   void ReplayClick();

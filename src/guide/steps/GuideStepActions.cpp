@@ -168,6 +168,7 @@ Ref<Node> GetBuildBaseMonster(int landId) {
 // ---- Finders
 
 Task<Ref<Node>> GuideStep::PollFor(Callback<Ref<Node>()> lookup) {
+  EndGuideEvent();
   Ref<Node> found = lookup();
   while (!found) {
     if (IsInvalid()) co_return nullptr;
@@ -230,13 +231,13 @@ Task<bool> GuideStep::GetGodsWarChapter() {
 }
 
 Task<bool> GuideStep::GetGuideQuestBtn() {
-  // The quest's row appears with its window; the search gives up only when its group does.
+  // The quest's row appears with its window, however late: the search has no end of its own, and nothing of the
+  // tutorial stands over the screen while it looks.
   if (!group || !define) co_return false;
   ClearTarget();
   const int32_t questId = TargetNumber();
   Ref<Node> found;
   while (!found || !found->ActiveInHierarchy()) {
-    if (IsInvalid()) co_return false;
     if (!found) found = UIUtils::GetGuideQuestBtn(questId);
     co_await NextFrame(this);
   }
