@@ -20,6 +20,7 @@
 #include "common/text/Strings.h"
 #include "config/guide/Guide.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
@@ -368,6 +369,8 @@ Task<bool> GuideStep::PlayGuideScene(int scene) {
   if (!group) co_return false;
   if (scene == 1) Log::Info("ToGuideScene_1 1");
   ShowMainCityMask(true);
+  // The HUD's mask goes however the scenes end, also when the map goes first and its play with it.
+  const engine::ScopeExit unmask([] { ShowMainCityMask(false); });
   if (const Ref<GuideMapCtrl> map = GuideMap::Instance().GuideMapCtrl) {
     co_await map->Play(static_cast<GuideMapCtrl::PlayScene>(scene - 1));
   }
@@ -375,7 +378,6 @@ Task<bool> GuideStep::PlayGuideScene(int scene) {
     Log::Info("ToGuideScene_1");
     co_await GuideMapToWorld();
   }
-  ShowMainCityMask(false);
   co_return true;
 }
 
