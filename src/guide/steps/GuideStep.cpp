@@ -212,9 +212,9 @@ void GuideStep::ClearTarget() {
   EndGuideEvent();
 }
 
-bool GuideStep::FollowTarget(bool shown, bool withLayer) {
+bool GuideStep::FollowTarget(std::optional<bool> shown, bool withLayer) {
   const bool reachable = GuideUtils::CanTakeThePress(targetObj);
-  if (reachable == shown) return shown;
+  if (shown == reachable) return reachable;
   if (reachable) {
     DrawMask();
     if (withLayer && guideEvent) guideEvent->DoStart();
@@ -254,7 +254,7 @@ Task<bool> GuideStep::WaitForEventClick() {
   if (!group) co_return false;
   const GuideEvent::Listener listener{this, &GuideStep::OnClick};
   if (guideEvent) guideEvent->AddClick(listener);
-  bool shown = false;
+  std::optional<bool> shown;
   while (!pointData && group && waitClick) {
     if (IsInvalid()) {
       UIUtils::GuideLog(Named() + " Invalid !!!!");
@@ -321,7 +321,7 @@ Task<bool> GuideStep::WaitForPointDown() {
   if (!group) co_return false;
   isPointDown = false;
   if (guidePointDown) guidePointDown->SetClick({this, &GuideStep::OnPointDown});
-  bool shown = false;
+  std::optional<bool> shown;
   while (!isPointDown && group && waitClick) {
     shown = FollowTarget(shown, false);
     if (IsInvalid()) {

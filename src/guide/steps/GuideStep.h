@@ -155,8 +155,9 @@ class GuideStep : public Object {
   Task<bool> PointAtFound(Callback<Ref<Node>()> lookup);
   void ClearTarget();
   /// Shows the highlight, and the event layer when `withLayer`, while the target can take a press, and takes them
-  /// down while it cannot; `shown` is what stands now, and the result what stands after.
-  bool FollowTarget(bool shown, bool withLayer);
+  /// down while it cannot; `shown` is what stands now (none at first, whatever an earlier part of the step left), and
+  /// the result what stands after.
+  bool FollowTarget(std::optional<bool> shown, bool withLayer);
   int32_t TargetNumber() const;
   std::string Named() const;
   void ReplayClick();
