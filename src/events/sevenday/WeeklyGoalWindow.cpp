@@ -39,8 +39,7 @@ COMPONENT(WeeklyGoalPage, Component, FIELDS(OldPrice, NowPrice, TimeRemain, Gift
 namespace {
 
 constexpr std::string_view kOver = "活动结束";
-constexpr TextId kGiftTitle{13118}, kAskBuy{13119}, kLate{5410}, kClaimed{10779},
-    kRefused{10857};
+constexpr TextId kGiftTitle{13118}, kAskBuy{13119}, kLate{5410}, kClaimed{10779}, kRefused{10857};
 constexpr std::string_view kClaimWord = "领取";
 constexpr int kInProgress = 0, kClaimable = 1, kDone = 2;
 constexpr float kRewardScale = 0.844f;
