@@ -211,6 +211,7 @@ TEST_F(EquipWindowJourney, StrengtheningAddsAStarAndItsGainsForTheNextRowsCost) 
   EXPECT_FALSE(CanTap(page.leftBtn->node));
   EXPECT_FALSE(page.ConsumObj->ActiveSelf());
   EXPECT_TRUE(Shows("This piece is as strong as it can be."));
+  Picture("EquipWindowStrengthenTop");
   blade->itemData->Equip->QhLevel = 1;
   window->strengthPanel->ShowData(blade);
   Frame(2);
