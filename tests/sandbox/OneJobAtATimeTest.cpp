@@ -27,7 +27,10 @@
 #include "protocol/worldmap/View.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Fields.h"
+#include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Ledger.h"
+#include "sandbox/rules/Queues.h"
 #include "tests/sandbox/SandboxTest.h"
 
 namespace sandbox {
@@ -93,6 +96,18 @@ class OneJobAtATimeTest : public test::SandboxTest {
     return goods;
   }
 
+  // The rows of the march list that name the army: one for each job that the client sees holding it.
+  int Rows(int army) {
+    return static_cast<int>(std::ranges::count_if(Queues(Me()).Queues, [&](const Ptr<Queue>& queue) {
+      return queue->Type == QueueType::QtArmy && queue->TypeId == army;
+    }));
+  }
+  // What the hero window and the formation screen show of a hero: his state, and the army he stands in.
+  std::pair<HeroState, int> Shown(int hero) {
+    const auto held = OwnedHero(Me(), hero);
+    return {held ? held->State : HeroState::Idle, ArmyOfHero(Me(), hero)};
+  }
+
   int LastTip() {
     const auto tip = Last<SC_TipMsg>();
     return tip ? tip->MsgId : 0;
@@ -104,6 +119,7 @@ class OneJobAtATimeTest : public test::SandboxTest {
     std::string_view name;  // as the ledger names it
     std::function<void(int army)> start;
     std::function<void(int army)> end;
+    int rows = 1;  // the march list's rows for it: the counter-attack's army is inside its own screen
   };
 
   Ptr<TeamListInfo> standInTeam;
@@ -167,7 +183,7 @@ class OneJobAtATimeTest : public test::SandboxTest {
            ASSERT_TRUE(panel);
            Send(CS_WKFG{.WaidiId = panel->WaidiId, .ArmyId = army});
          },
-         [this](int) { Send(CS_WKInsQuit{}); }},
+         [this](int) { Send(CS_WKInsQuit{}); }, 0},
     };
   }
 
@@ -226,7 +242,8 @@ TEST_P(ArmyPairs, AnArmyThatAJobHoldsIsRefusedByEveryOtherStartAndTakenOnceItEnd
   const Job& first = jobs[static_cast<size_t>(GetParam())];
   SCOPED_TRACE(first.name);
   first.start(1);
-  ASSERT_EQ(ArmyHeldBy(Me(), 1), first.name);
+  EXPECT_EQ(ArmyHeldBy(Me(), 1), first.name);
+  ASSERT_EQ(Rows(1), first.rows);
   for (const Job& second : jobs) {
     if (second.name == first.name) continue;
     SCOPED_TRACE(second.name);
@@ -234,11 +251,13 @@ TEST_P(ArmyPairs, AnArmyThatAJobHoldsIsRefusedByEveryOtherStartAndTakenOnceItEnd
     const std::string goods = Goods();
     second.start(1);
     EXPECT_EQ(ArmyHeldBy(Me(), 1), first.name) << "still the first job's";
+    EXPECT_EQ(Rows(1), first.rows) << "in one job";
     EXPECT_EQ(LastTip(), kArmyAwayTip) << "the picker's tip";
     EXPECT_EQ(Goods(), goods) << "nothing taken for a start refused";
   }
   first.end(1);
-  ASSERT_EQ(ArmyHeldBy(Me(), 1), "") << "the first job gave the army back";
+  EXPECT_EQ(ArmyHeldBy(Me(), 1), "") << "the first job gave the army back";
+  ASSERT_EQ(Rows(1), 0);
   for (const Job& second : jobs) {
     if (second.name == first.name) continue;
     SCOPED_TRACE(second.name);
@@ -246,8 +265,10 @@ TEST_P(ArmyPairs, AnArmyThatAJobHoldsIsRefusedByEveryOtherStartAndTakenOnceItEnd
     Muster(1, kFirstHero);
     second.start(1);
     EXPECT_EQ(ArmyHeldBy(Me(), 1), second.name) << "taken once the first has ended";
+    EXPECT_EQ(Rows(1), second.rows);
     second.end(1);
     EXPECT_EQ(ArmyHeldBy(Me(), 1), "");
+    EXPECT_EQ(Rows(1), 0);
   }
 }
 
@@ -264,17 +285,21 @@ TEST_P(HeroPairs, AHeroThatAJobHoldsIsRefusedByEveryOtherStartAndTakenOnceItEnds
   SCOPED_TRACE(first.name);
   const auto startedByTheLord = [](const HeroJob& job) { return job.name != "captivity" && job.name != "exile"; };
   first.start(kSecondHero);
-  ASSERT_EQ(HeroHeldBy(Me(), kSecondHero), first.name);
+  EXPECT_EQ(HeroHeldBy(Me(), kSecondHero), first.name);
+  const auto shown = Shown(kSecondHero);
+  ASSERT_NE(shown, std::pair(HeroState::Idle, 0));
   for (const HeroJob& second : jobs) {
     if (second.name == first.name || !startedByTheLord(second)) continue;
     SCOPED_TRACE(second.name);
     const std::string goods = Goods();
     second.start(kSecondHero);
     EXPECT_EQ(HeroHeldBy(Me(), kSecondHero), first.name) << "still the first job's";
+    EXPECT_EQ(Shown(kSecondHero), shown) << "in one job";
     EXPECT_EQ(Goods(), goods) << "nothing taken for a start refused";
   }
   first.end(kSecondHero);
-  ASSERT_EQ(HeroHeldBy(Me(), kSecondHero), "") << "the first job gave the hero back";
+  EXPECT_EQ(HeroHeldBy(Me(), kSecondHero), "") << "the first job gave the hero back";
+  ASSERT_EQ(Shown(kSecondHero), std::pair(HeroState::Idle, 0));
   // The wall's watch, which only its two days end, goes last.
   std::vector<const HeroJob*> seconds;
   for (const HeroJob& second : jobs) {
@@ -286,9 +311,10 @@ TEST_P(HeroPairs, AHeroThatAJobHoldsIsRefusedByEveryOtherStartAndTakenOnceItEnds
     SCOPED_TRACE(second->name);
     second->start(kSecondHero);
     EXPECT_EQ(HeroHeldBy(Me(), kSecondHero), second->name) << "taken once the first has ended";
+    EXPECT_NE(Shown(kSecondHero), std::pair(HeroState::Idle, 0));
     if (second->name == "wall watch") break;
     second->end(kSecondHero);
-    EXPECT_EQ(HeroHeldBy(Me(), kSecondHero), "");
+    EXPECT_EQ(Shown(kSecondHero), std::pair(HeroState::Idle, 0));
   }
 }
 
