@@ -61,6 +61,9 @@ void RunSteps(const std::multimap<int, Rules::Step>& steps, Player& player) {
   for (const auto& [order, step] : steps) Guard("A sandbox set-up step", [&] { step(player); });
 }
 
+// The server whose accounts answer for the lords of the world (sandbox/core/Lords.h).
+const GameServer* answering = nullptr;
+
 // The store's payments granted to the account, by the store's id of each, saved with what they granted.
 struct Payments {
   std::set<std::string> granted;
@@ -82,6 +85,8 @@ GameServer::GameServer(Options options)
   RuleBook::Instance();
   // A new server keeps the device's time until its console moves it.
   SetClockAhead(0);
+  // The lords of the world are this server's accounts, until another server starts.
+  answering = this;
   FindLordsWith({.named = std::bind_front(&GameServer::LordNamed, this), .open = [this](const Player& asking) {
                    std::vector<Player*> open;
                    for (auto& [userId, account] : accounts_) {
@@ -92,7 +97,10 @@ GameServer::GameServer(Options options)
 }
 
 GameServer::~GameServer() {
-  FindLordsWith({});
+  if (answering == this) {
+    answering = nullptr;
+    FindLordsWith({});
+  }
   const std::scoped_lock lock(workMutex_);
   // Commands already taken in are not dropped by a stop.
   RunQueuedCommands();
