@@ -22,6 +22,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Rallies.h"
 #include "protocol/worldmap/Relics.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
@@ -119,7 +120,8 @@ class OneJobAtATimeTest : public test::SandboxTest {
     std::string_view name;  // as the ledger names it
     std::function<void(int army)> start;
     std::function<void(int army)> end;
-    int rows = 1;  // the march list's rows for it: the counter-attack's army is inside its own screen
+    int rows = 1;                 // the march list's rows for it: the counter-attack's army is inside its own screen
+    std::string_view label = {};  // where the ledger's name covers several kinds of job
   };
 
   Ptr<TeamListInfo> standInTeam;
@@ -138,6 +140,21 @@ class OneJobAtATimeTest : public test::SandboxTest {
            Send(CS_ArmyRecall{.ArmyId = army});
            Pass(1h);
          }},
+        {"march",
+         [this](int army) {
+           const auto rallies = Ask<SC_MassList>(CS_MassList{});
+           ASSERT_TRUE(rallies);
+           const auto open = rallies->Att.Find(
+               [&](const auto& rally) { return rally->IsCanJion == 1 && rally->PlayerId != Me().Data().Id; });
+           ASSERT_TRUE(open) << "a mate's rally to join";
+           Send(CS_MassApply{
+               .MyArmyId = army, .TarPlayerId = open->PlayerId, .TarArmyId = open->ArmyId, .MassId = open->MassId});
+         },
+         [this](int army) {
+           Send(CS_ArmyRecall{.ArmyId = army});
+           Pass(1h);
+         },
+         1, "a mate's rally"},
         {"cart escort", [this](int army) { Send(CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = army}); },
          [this](int) { Pass(3h); }},
         {"ruins",
@@ -240,13 +257,13 @@ TEST_P(ArmyPairs, AnArmyThatAJobHoldsIsRefusedByEveryOtherStartAndTakenOnceItEnd
   Muster(1, kFirstHero);
   const std::vector<Job> jobs = ArmyJobs();
   const Job& first = jobs[static_cast<size_t>(GetParam())];
-  SCOPED_TRACE(first.name);
+  SCOPED_TRACE(first.label.empty() ? first.name : first.label);
   first.start(1);
   EXPECT_EQ(ArmyHeldBy(Me(), 1), first.name);
   ASSERT_EQ(Rows(1), first.rows);
   for (const Job& second : jobs) {
-    if (second.name == first.name) continue;
-    SCOPED_TRACE(second.name);
+    if (&second == &first) continue;
+    SCOPED_TRACE(second.label.empty() ? second.name : second.label);
     ForgetTips();
     const std::string goods = Goods();
     second.start(1);
@@ -259,8 +276,8 @@ TEST_P(ArmyPairs, AnArmyThatAJobHoldsIsRefusedByEveryOtherStartAndTakenOnceItEnd
   EXPECT_EQ(ArmyHeldBy(Me(), 1), "") << "the first job gave the army back";
   ASSERT_EQ(Rows(1), 0);
   for (const Job& second : jobs) {
-    if (second.name == first.name) continue;
-    SCOPED_TRACE(second.name);
+    if (&second == &first) continue;
+    SCOPED_TRACE(second.label.empty() ? second.name : second.label);
     // Home from a fight, the army is filled up again.
     Muster(1, kFirstHero);
     second.start(1);
@@ -272,7 +289,7 @@ TEST_P(ArmyPairs, AnArmyThatAJobHoldsIsRefusedByEveryOtherStartAndTakenOnceItEnd
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachJobFirst, ArmyPairs, testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(EachJobFirst, ArmyPairs, testing::Range(0, 7));
 
 // The same for a hero: while a job holds him, no other start takes him, nothing is taken for it, and once the job has
 // ended each start takes him in turn. Captivity and exile come upon a hero; the lord starts neither.
