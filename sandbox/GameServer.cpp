@@ -13,6 +13,7 @@
 #include "network/connection/ProtobufMessageExtension.h"
 #include "protocol/player/Player.h"
 #include "sandbox/core/GamePort.h"
+#include "sandbox/core/Lords.h"
 #include "sandbox/core/RuleBook.h"
 
 namespace sandbox {
@@ -60,6 +61,9 @@ void RunSteps(const std::multimap<int, Rules::Step>& steps, Player& player) {
   for (const auto& [order, step] : steps) Guard("A sandbox set-up step", [&] { step(player); });
 }
 
+// The server whose accounts answer for the lords of the world (sandbox/core/Lords.h).
+const GameServer* answering = nullptr;
+
 // The store's payments granted to the account, by the store's id of each, saved with what they granted.
 struct Payments {
   std::set<std::string> granted;
@@ -81,9 +85,22 @@ GameServer::GameServer(Options options)
   RuleBook::Instance();
   // A new server keeps the device's time until its console moves it.
   SetClockAhead(0);
+  // The lords of the world are this server's accounts, until another server starts.
+  answering = this;
+  FindLordsWith({.named = std::bind_front(&GameServer::LordNamed, this), .open = [this](const Player& asking) {
+                   std::vector<Player*> open;
+                   for (auto& [userId, account] : accounts_) {
+                     if (account.player && account.player.get() != &asking) open.push_back(account.player.get());
+                   }
+                   return open;
+                 }});
 }
 
 GameServer::~GameServer() {
+  if (answering == this) {
+    answering = nullptr;
+    FindLordsWith({});
+  }
   const std::scoped_lock lock(workMutex_);
   // Commands already taken in are not dropped by a stop.
   RunQueuedCommands();
@@ -334,6 +351,50 @@ bool GameServer::NameInUse(const std::string& name, const Account& asking) const
     if (taken) return true;
   }
   return false;
+}
+
+namespace {
+
+// The account that a saved file's name stands for: the file name with its escapes undone.
+std::string UserIdOf(const std::filesystem::path& file) {
+  const std::string stem = file.stem().string();
+  if (stem == "%") return {};
+  std::string id;
+  for (size_t i = 0; i < stem.size(); ++i) {
+    if (stem[i] == '%' && i + 2 < stem.size()) {
+      id += static_cast<char>(std::stoi(stem.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      id += stem[i];
+    }
+  }
+  return id;
+}
+
+}  // namespace
+
+Player* GameServer::LordNamed(const Player& asking, std::string_view name) {
+  const std::string wanted = game::Trim(name);
+  if (wanted.empty()) return nullptr;
+  std::set<std::string> open;
+  for (auto& [userId, account] : accounts_) {
+    open.insert(PathOf(userId));
+    if (account.player && account.player.get() != &asking && game::Trim(account.player->Data().Name) == wanted)
+      return account.player.get();
+  }
+  if (options_.accountsFolder.empty() || !std::filesystem::is_directory(options_.accountsFolder)) return nullptr;
+  for (const auto& entry : std::filesystem::directory_iterator(options_.accountsFolder)) {
+    const std::string path = entry.path().string();
+    if (entry.path().extension() != ".json" || open.contains(path)) continue;
+    Player* found = nullptr;
+    Guard("Reading a saved sandbox account", [&] {
+      if (game::Trim(Player(SavedValue::FromJson(Files::ReadAllText(path))).Data().Name) != wanted) return;
+      const std::string userId = UserIdOf(entry.path());
+      if (PathOf(userId) == path) found = Open(userId).player.get();
+    });
+    if (found) return found;
+  }
+  return nullptr;
 }
 
 GameServer::Account* GameServer::AccountOn(int connection) {

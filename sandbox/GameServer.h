@@ -165,6 +165,8 @@ class GameServer {
   Account& Open(const std::string& userId);
   // Whether a role other than this account's goes by the name, among the open accounts and the saved ones.
   bool NameInUse(const std::string& name, const Account& asking) const;
+  // The role of another account, open or saved, that goes by the name; it is opened if it was only saved.
+  Player* LordNamed(const Player& asking, std::string_view name);
   Account* AccountOn(int connection);
   Account& CurrentAccount();
   std::string PathOf(const std::string& userId) const;

@@ -83,6 +83,11 @@ void LetIn(Player& player) {
   player.Send(player.State<SC_SoldInfo>());
 }
 
+// A hero leads his group of an army, the wall's garrison among them, until he is taken out of it.
+const HeroClaim kArmyClaim("army", [](Player& player, int64_t hero) {
+  return ArmyOfHero(player, hero) != 0 || HeroInState(player, hero, {HeroState::JoinWar});
+});
+
 // Takes the groups into the team when every hero is free for it and the idle soldiers suffice.
 bool SaveTeam(Player& player, const Ptr<ArmyInfoOne>& team, const List<Ptr<GroupInfo>>& groups) {
   if (!team || static_cast<int>(groups.size()) > kMaxGroups) return false;
@@ -93,7 +98,7 @@ bool SaveTeam(Player& player, const Ptr<ArmyInfoOne>& team, const List<Ptr<Group
     const auto hero = OwnedHero(player, group.HeroId);
     const bool inThisTeam =
         std::ranges::any_of(team->ArmyInfo, [&](const auto& held) { return held->HeroId == group.HeroId; });
-    if (!hero || (hero->State != HeroState::Idle && !inThisTeam) || !ValidPosition(group.Pos)) return false;
+    if (!hero || (!HeroIsIdle(player, group.HeroId) && !inThisTeam) || !ValidPosition(group.Pos)) return false;
     if (group.SoldNum < 0 || (group.SoldId == 0) != (group.SoldNum == 0) || group.SoldNum > hero->Troop) return false;
     if (group.SoldId != 0 && !FindRow(&SoldierDefine::Id, group.SoldId)) return false;
     for (size_t j = 0; j < i; ++j) {

@@ -304,9 +304,10 @@ SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& g
 }
 
 std::vector<SimFormation> AlliedFormations(Player& player, const List<Ptr<GroupInfo>>& groups) {
-  std::vector<SimFormation> formations = ArmySide(player, {}, groups).formations;
-  for (SimFormation& formation : formations) formation.bonus = {};
-  return formations;
+  SimSide ally{.formations = ArmySide(player, {}, groups).formations};
+  for (SimFormation& formation : ally.formations) formation.bonus = {};
+  LeadWithHeroesNotOwned(player, ally);
+  return ally.formations;
 }
 
 void LeadWithHeroesNotOwned(Player& player, SimSide& enemy) {
@@ -322,7 +323,13 @@ void LeadWithHeroesNotOwned(Player& player, SimSide& enemy) {
   }
 }
 
-int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleType, int lose, int repeat) {
+int StartBattle(Player& player, const std::vector<SimSide>& given, int battleType, int lose, int repeat) {
+  // No side but the player's own fields a hero of his: a monster, a boss or another lord leads one that he does not
+  // hold, so that only the heroes he sent fight as his and learn from the fight.
+  std::vector<SimSide> sides = given;
+  for (SimSide& side : sides) {
+    if (side.playerId != player.Data().Id) LeadWithHeroesNotOwned(player, side);
+  }
   Battles& battles = BattlesOf(player);
   if (battles.state == static_cast<int>(Fight::Fighting)) player.CancelTimer(kTickJob, battles.id);
   battles.id = player.NewId();

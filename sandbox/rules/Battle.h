@@ -10,7 +10,8 @@
 namespace sandbox {
 
 // Fights a battle of the player's at once and invites the client to watch it (`SC_ReadyJoinBattle`); its ticks follow
-// once the client is ready. A monster attack from the map and a team battle end here. `lose` and `repeat` are tick
+// once the client is ready. A monster attack from the map and a team battle end here. A side that is not the player's
+// leads no hero of his (`LeadWithHeroesNotOwned`). `lose` and `repeat` are tick
 // orders that the stream leaves out once or sends twice (0: none), as a poor line would. Gives the index of the
 // winning side.
 int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleType, int lose = 0, int repeat = 0);
@@ -44,7 +45,8 @@ void SetBattleSpoils(Player& player, const Goods& goods);
 SimSide ArmySide(Player& player, std::string name, const List<Ptr<GroupInfo>>& groups, const SimBonus& extra = {});
 
 // The formations of another lord's army that fights on the player's side, as `ArmySide` makes them but with none of
-// the player's bonuses: the stand-in knows no other lord's.
+// the player's bonuses (the stand-in knows no other lord's), each led by a hero that the player does not hold, as
+// `LeadWithHeroesNotOwned` gives way: the battle's experience goes only to the heroes that the player sent.
 std::vector<SimFormation> AlliedFormations(Player& player, const List<Ptr<GroupInfo>>& groups);
 
 // The formation that the groups' soldier types earn at the player's drill ground's level: the first row of that

@@ -11,6 +11,7 @@
 #include "protocol/wire/MessageWriter.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/core/Lords.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Player.h"
 
@@ -41,7 +42,12 @@ Ptr<ChatMsgNotice> Line(Player& player, std::string text, ChatChanel chanel, boo
 
 // The channel open to the lord and a line with letters are the gate's.
 bool Speak(Player& player, const CS_PlayerChat& request) {
-  PostToChat(player, Line(player, request.Msg, request.Chanel, request.Link));
+  const Ptr<ChatMsgNotice> line = Line(player, request.Msg, request.Chanel, request.Link);
+  PostToChat(player, line);
+  // The world's channel carries it to the stand-in's other lords as well.
+  if (request.Chanel == ChatChanel::WorldChanel) {
+    for (Player* other : OtherLordsOpen(player)) PostToChat(*other, New<ChatMsgNotice>(*line));
+  }
   return true;
 }
 

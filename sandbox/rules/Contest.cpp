@@ -506,7 +506,7 @@ SC_SysArmyDef DispatchToGarrison(Player& player, const CS_DispatchArmyMake& requ
   };
   const auto leads = [&](const SysArmyGroupInfo& group) {
     const Ptr<HeroInfoOne> hero = OwnedHero(player, group.HeroId);
-    return hero && (hero->State == HeroState::Idle || inSlot(group.HeroId)) &&
+    return hero && (HeroIsIdle(player, group.HeroId) || inSlot(group.HeroId)) &&
            FindRow(&SoldierDefine::Id, group.SoldId);
   };
   auto& idleSoldiers = player.State<SC_SoldInfo>().SoldInfo;
@@ -685,10 +685,15 @@ Verdict AsTheWindowComposes(Player& player, const CS_DispatchArmyMake&, const Sy
   return Unless(group.SoldNum <= hero->Troop, "more soldiers than the hero leads");
 }
 
+// A hero in a county's garrison serves there until the slot is changed.
+const HeroClaim kGarrisonClaim("county garrison", [](Player& player, int64_t hero) {
+  return HeroInState(player, hero, {HeroState::DispatchCitywar});
+});
+
 bool OfferedForTheSlot(Player& player, const CS_DispatchArmyMake& request, int64_t heroId) {
   const Ptr<HeroInfoOne> hero = heroId <= kInt32Top ? OwnedHero(player, static_cast<int>(heroId)) : nullptr;
   if (!hero) return false;
-  if (hero->State == HeroState::Idle) return true;
+  if (HeroIsIdle(player, heroId)) return true;
   const auto& garrisons = State(player).garrisons;
   const auto garrison = garrisons.find(request.Cityid);
   return garrison != garrisons.end() &&

@@ -215,6 +215,11 @@ bool MoneyAsTheOrderNames(Player& player, const CS_Captive& request, int64_t mon
   return request.CtrlType == 2 ? RansomOffered(player, *Find(player, request.GenerateId), money) : money == 0;
 }
 
+// An exiled or executed hero is lost until the rebirth window brings it back.
+const HeroClaim kLostClaim("exile", [](Player& player, int64_t hero) {
+  return HeroInState(player, hero, {HeroState::Exile, HeroState::Cuthead});
+});
+
 // The rebirth window brings back a hero of the lord's who is exiled or executed.
 bool LostHero(Player& player, int64_t id) {
   const auto hero = OwnedHero(player, static_cast<int>(id));

@@ -34,7 +34,7 @@ bool Dispatch(Player& player, const CS_HeroDispatch& request) {
   Ptr<HeroInfoOne> hero;
   if (request.HeroId > 0) {
     hero = OwnedHero(player, request.HeroId);
-    if (!hero || hero->State != HeroState::Idle) return false;
+    if (!hero || !HeroIsIdle(player, request.HeroId)) return false;
   }
   if (const auto previous = building->GeneralId > 0 ? OwnedHero(player, building->GeneralId) : Ptr<HeroInfoOne>())
     SetState(player, previous, HeroState::Idle);
@@ -44,6 +44,11 @@ bool Dispatch(Player& player, const CS_HeroDispatch& request) {
   player.Send(SC_RefreshOneBuild{.Build = building});
   return true;
 }
+
+// A hero posted to a building serves there until it is recalled or replaced.
+const HeroClaim kPostClaim("building post", [](Player& player, int64_t hero) {
+  return HeroInState(player, hero, {HeroState::Dispatch});
+});
 
 // A building of the city that takes a hero, as the dispatch window lists it.
 bool TakesAHero(Player& player, int64_t id) {

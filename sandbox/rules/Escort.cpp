@@ -438,12 +438,15 @@ void ComeHome(Player& player, int64_t /*key*/) {
 
 }  // namespace
 
-bool AwayOnAnErrand(Player& player, int armyId) {
+// The guard rides with the lord's cart until it arrives; an army explores the ruins until it is back or recalled.
+const ArmyClaim kEscortClaim("cart escort", [](Player& player, int army) {
   const Caravans& yard = Yard(player);
+  return yard.underWay >= 0 && yard.guard == army;
+});
+const ArmyClaim kRuinsClaim("ruins", [](Player& player, int army) {
   const Ruins& ruins = Site(player);
-  return (yard.underWay >= 0 && yard.guard == armyId) || (Exploring(ruins) && ruins.armyId == armyId) ||
-         RidesWithTheCaravan(player, armyId);
-}
+  return Exploring(ruins) && ruins.armyId == army;
+});
 
 List<Ptr<Queue>> ErrandQueues(Player& player) {
   List<Ptr<Queue>> queues;

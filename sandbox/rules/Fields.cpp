@@ -19,8 +19,7 @@ bool HoldsHero(Player& player, int64_t heroId) {
 }
 
 bool HeroIsIdle(Player& player, int64_t heroId) {
-  const auto hero = heroId > 0 && heroId <= kInt32Top ? OwnedHero(player, static_cast<int>(heroId)) : nullptr;
-  return hero && hero->State == HeroState::Idle && ArmyOfHero(player, heroId) == 0;
+  return HoldsHero(player, heroId) && HeroHeldBy(player, heroId).empty();
 }
 
 int ArmyOfHero(Player& player, int64_t heroId) {
@@ -33,6 +32,12 @@ int ArmyOfHero(Player& player, int64_t heroId) {
 
 bool HoldsArmy(Player& player, int64_t armyId) {
   return player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& army) { return army->TeamId == armyId; }) != nullptr;
+}
+
+Verdict ArmyFreeAtHome(Player& player, int64_t armyId) {
+  if (armyId < 1 || armyId > kHighestArmy) return Refuse("no such army");
+  if (!ArmyHeldBy(player, static_cast<int>(armyId)).empty()) return Refuse("an army on a job", kArmyAwayTip);
+  return Unless(ArmyAtHome(player, static_cast<int>(armyId)), "an army not at home with soldiers");
 }
 
 bool GroupPlaceOnTheGrid(int64_t pos) {

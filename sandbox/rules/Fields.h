@@ -8,6 +8,7 @@
 #include "config/items/Items.h"
 #include "protocol/army/Armies.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Ledger.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -56,14 +57,12 @@ inline auto IdleHero() {
 inline constexpr int kHighestArmy = 15;
 bool HoldsArmy(Player& player, int64_t armyId);
 
-// One of the lord's armies, with soldiers and at home, as the map's army picker offers it.
+// One of the lord's armies, with soldiers and at home, as the map's army picker offers it: the picker tells an army
+// that a job holds with its tip, and sends nothing.
+Verdict ArmyFreeAtHome(Player& player, int64_t armyId);
 namespace kind {
 inline auto ArmyAtHomeWithSoldiers() {
-  return Choice(
-             [](Player& player, const auto&, int64_t id) {
-               return Unless(ArmyAtHome(player, static_cast<int>(id)), "an army not at home with soldiers");
-             },
-             1, kHighestArmy)
+  return Choice([](Player& player, const auto&, int64_t id) { return ArmyFreeAtHome(player, id); }, 1, kHighestArmy)
       .Named("army");
 }
 }  // namespace kind

@@ -229,7 +229,11 @@ void Start(Player& player, const CS_StartGangCar&) {
   SC_GangCarNum& cars = Cars(player);
   const Ptr<GangCar> car = FindCar(player, cars.JoinCar);
   const Ptr<CarMember> self = FindMember(car, player.Data().Id);
-  if (!car || !self || cars.ArmyId == 0) return Answer(player, CS_StartGangCar::kMsgId, false);
+  // The army goes with the caravan only from home: one that a job took since it was named is refused.
+  if (!car || !self || cars.ArmyId == 0 || !ArmyAtHome(player, cars.ArmyId)) {
+    if (cars.ArmyId != 0 && !ArmyHeldBy(player, cars.ArmyId).empty()) player.Send(SC_TipMsg{.MsgId = kArmyAwayTip});
+    return Answer(player, CS_StartGangCar::kMsgId, false);
+  }
   if (self->Role != kLeaderRole) {
     self->Ready = self->Ready == kReadyMark ? 0 : kReadyMark;
     Answer(player, CS_StartGangCar::kMsgId, true);
@@ -247,7 +251,8 @@ void StandInLeaderSetsOut(Player& player, int64_t carId) {
   const SC_GangCarNum& cars = Cars(player);
   const Ptr<GangCar> car = FindCar(player, carId);
   const Ptr<CarMember> self = FindMember(car, player.Data().Id);
-  if (!car || cars.JoinCar != carId || cars.ArmyId == 0 || !self || self->Role == kLeaderRole || !AllReady(*car))
+  if (!car || cars.JoinCar != carId || cars.ArmyId == 0 || !self || self->Role == kLeaderRole || !AllReady(*car) ||
+      !ArmyAtHome(player, cars.ArmyId))
     return;
   SetOut(player, car);
 }
@@ -306,6 +311,11 @@ bool RidesWithTheCaravan(Player& player, int armyId) {
                              [&](const auto& rider) { return rider.second.army == armyId; });
 }
 
+namespace {
+const ArmyClaim kCaravanClaim("guild caravan",
+                              [](Player& player, int army) { return RidesWithTheCaravan(player, army); });
+}  // namespace
+
 List<Ptr<Queue>> CaravanQueues(Player& player) {
   List<Ptr<Queue>> queues;
   for (const auto& [car, rider] : player.State<GuildCaravanYard>().riders) {
@@ -325,8 +335,9 @@ namespace {
 // ---- What the caravans' window offers, for the gate
 
 // An army of the picker's, at home with soldiers, or none: 0 leaves the caravan, or names no army yet.
-bool ArmyOrNone(Player& player, int64_t army) {
-  return army == 0 || (army >= 1 && army <= kRegularArmies && ArmyAtHome(player, static_cast<int>(army)));
+Verdict ArmyOrNone(Player& player, int64_t army) {
+  if (army == 0) return Pass();
+  return army <= kRegularArmies ? ArmyFreeAtHome(player, army) : Refuse("no such army");
 }
 
 }  // namespace
@@ -350,15 +361,15 @@ SANDBOX_RULES(GuildCaravan) {
       });
   // The window names no caravan: the army is that of the one the lord rides in. It sends back the army that the list
   // names for him, or one that the picker offers.
-  rules.On(
-      ChangeArmy,
-      Fields<CS_GangCarArmy>{
-          {"Id", kind::OneOf({0})},
-          {"ArmyId", kind::Choice([](Player& player,
-                                     int64_t army) { return army == Cars(player).ArmyId || ArmyOrNone(player, army); },
-                                  0, kRegularArmies)
-                         .Named("army")},
-      });
+  rules.On(ChangeArmy, Fields<CS_GangCarArmy>{
+                           {"Id", kind::OneOf({0})},
+                           {"ArmyId", kind::Choice(
+                                          [](Player& player, int64_t army) {
+                                            return army == Cars(player).ArmyId ? Pass() : ArmyOrNone(player, army);
+                                          },
+                                          0, kRegularArmies)
+                                          .Named("army")},
+                       });
   rules.On(Start);
   // The leader's window offers a kick on each member but himself.
   rules.On(Kick, Fields<CS_KickCarMember>{{"MemberId", kind::Other("caravan member", [](Player& player, int64_t id) {

@@ -91,6 +91,16 @@ Ptr<HeroInfoOne> OwnedHero(Player& player, int heroId) {
   return player.State<SC_HerosInfo>().Props.Find([&](const auto& hero) { return hero->HeroId == heroId; });
 }
 
+bool HeroInState(Player& player, int64_t heroId, std::initializer_list<HeroState> states) {
+  const auto hero = heroId > 0 && heroId <= kInt32Top ? OwnedHero(player, static_cast<int>(heroId)) : nullptr;
+  return hero && std::ranges::find(states, hero->State) != states.end();
+}
+
+// Taken in battle, the hero is the captor's until it is ransomed or escapes.
+const HeroClaim kCaptivityClaim("captivity", [](Player& player, int64_t hero) {
+  return HeroInState(player, hero, {HeroState::Captured, HeroState::Ransom});
+});
+
 void SetHeroState(Player& player, const Ptr<HeroInfoOne>& hero, HeroState state, Ptr<HeroEnemyData> captor,
                   int64_t stateEnd) {
   hero->State = state;

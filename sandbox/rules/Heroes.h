@@ -1,11 +1,16 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "sandbox/Rules.h"
 
 namespace sandbox {
 
 // The role's hero of that hero id; none when the role lacks it.
 Ptr<HeroInfoOne> OwnedHero(Player& player, int heroId);
+// Whether the role holds the hero and the hero window shows it in one of these states: how a job that marks its
+// heroes with a state claims them in the ledger (rules/Ledger.h).
+bool HeroInState(Player& player, int64_t heroId, std::initializer_list<HeroState> states);
 // Puts the hero in that state, with its captor and the time the state ends (none and 0 for a hero at home), and
 // pushes it.
 void SetHeroState(Player& player, const Ptr<HeroInfoOne>& hero, HeroState state, Ptr<HeroEnemyData> captor = nullptr,

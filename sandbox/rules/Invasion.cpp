@@ -21,6 +21,7 @@
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Fields.h"
+#include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Invasion.h"
 #include "sandbox/rules/Troops.h"
 #include "sandbox/rules/WorldMap.h"
@@ -50,6 +51,16 @@ struct CounterAttack {
   int64_t pausedUntil = 0;  // the army cannot move before then
   SAVED(instance, army, pausedUntil);
 };
+
+// The army that leads the counter-attack is inside until it leaves or the stage ends; a hero sent to the wall keeps
+// its watch.
+const ArmyClaim kCounterAttackClaim("counter-attack", [](Player& player, int army) {
+  const CounterAttack& attack = player.State<CounterAttack>();
+  return attack.instance != 0 && attack.army == army;
+});
+const HeroClaim kWallWatchClaim("wall watch", [](Player& player, int64_t hero) {
+  return HeroInState(player, hero, {HeroState::Waididef});
+});
 
 // An event of this type is a fight with the raiders who hold the land; its first outcome is a win, its second a loss.
 constexpr int32_t kFightEvent = 1;
@@ -140,7 +151,7 @@ bool Donate(Player& player, const CS_WKjx& request) {
       case 3: {
         const auto hero = heroes.Find([&](const Ptr<HeroInfoOne>& h) { return h->HeroId == entry->Id; });
         const auto rule = Rule(request.WaidiId, 3, HeroGrade(entry->Id));
-        if (!hero || hero->State != HeroState::Idle || !rule) return false;
+        if (!hero || !HeroIsIdle(player, entry->Id) || !rule) return false;
         honour += rule->Prestige;
         gain += rule->Defense;
         break;

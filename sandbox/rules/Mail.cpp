@@ -7,6 +7,7 @@
 #include "protocol/guild/Membership.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/core/Lords.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -125,6 +126,21 @@ SC_MailSend Send(Player& player, const CS_MailSend& request) {
   SC_MailSend reply;
   auto& recent = player.State<Contacts>().recent;
   for (const std::string& name : request.PlayerNames) {
+    // Another account's lord finds it in his box, unless he has blocked the sender.
+    if (Player* other = OtherLordNamed(player, name)) {
+      if (!other->State<Contacts>().blocked.Contains(player.Data().Name)) {
+        const auto mail = Deliver(*other, MailInfo{.From = player.Data().Name,
+                                                   .Title = request.Title,
+                                                   .Content = request.Content,
+                                                   .MailType = MailType::Message,
+                                                   .ShowMail = 1});
+        auto& theirs = other->State<Contacts>().recent;
+        if (!theirs.Contains(player.Data().Name)) theirs.push_back(player.Data().Name);
+        other->Send(SC_MailAdd{.Mails = {mail}});
+      }
+      if (!recent.Contains(name)) recent.push_back(name);
+      continue;
+    }
     // Another lord or a guild mate takes it, and it goes no further.
     if (std::ranges::find(kOtherLords, name) != std::end(kOtherLords) || IsLordName(name) || GuildMate(player, name)) {
       if (!recent.Contains(name)) recent.push_back(name);

@@ -859,6 +859,10 @@ bool ScoutingOffered(Player& player, const auto& request, int64_t) {
 // No guild carts travel the stand-in map.
 bool NoGuildCart(Player&, int64_t) { return false; }
 
+// A march holds its army from its setting out to its coming home: a gathering, an attack, a scouting, a rally's
+// waiting and its march, a defence of a tile, the fortress or a great city.
+const ArmyClaim kMarchClaim("march", [](Player& player, int army) { return Find(player, army) != nullptr; });
+
 // The horn is given with the first army, so that a recall can be tried.
 void Equip(Player& player) { player.Grant(kRecallItem, 2); }
 
@@ -867,7 +871,7 @@ void Equip(Player& player) { player.Grant(kRecallItem, 2); }
 bool ArmyAtHome(Player& player, int armyId) {
   const auto team = player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& held) { return held->TeamId == armyId; });
   return team && std::ranges::any_of(team->ArmyInfo, [](const auto& group) { return group->SoldNum > 0; }) &&
-         !Find(player, armyId) && !AwayOnAnErrand(player, armyId);
+         ArmyHeldBy(player, armyId).empty();
 }
 
 SC_PushArmy Marches(Player& player) {

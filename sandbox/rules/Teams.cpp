@@ -585,15 +585,6 @@ bool AtTheBoss(Player&, const CS_TeamCrate& request) {
   return place && place->first == request.Posx && place->second == request.Posy;
 }
 
-// An army that the picker offers for a team: at home with soldiers, and in none of the lord's teams.
-bool ArmyFreeForATeam(Player& player, int64_t armyId) {
-  if (!ArmyAtHome(player, static_cast<int>(armyId))) return false;
-  return std::ranges::none_of(Book(player).teams, [&](const auto& team) {
-    const auto unit = Member(*team, player.Data().Id);
-    return unit && unit->ArmyInfo && unit->ArmyInfo->TeamId == armyId;
-  });
-}
-
 // A team of the list; one that the lord captains, whose captain's buttons show; one that he is in; one that he is in
 // and does not captain.
 bool TeamListed(Player& player, int64_t id) { return FindTeam(player, id) != nullptr; }
@@ -666,6 +657,15 @@ List<Ptr<Queue>> TeamQueues(Player& player) {
   return queues;
 }
 
+// A team holds the army of each of the lord's places in it, from his joining or founding to his leaving, its
+// disbanding or its fight's end.
+const ArmyClaim kTeamClaim("boss team", [](Player& player, int army) {
+  return std::ranges::any_of(Book(player).teams, [&](const auto& team) {
+    const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
+    return own && own->ArmyInfo && own->ArmyInfo->TeamId == army;
+  });
+});
+
 Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y) {
   const auto row = BossRow();
   const int64_t id = BossId(x, y);
@@ -696,14 +696,14 @@ SANDBOX_RULES(Teams) {
   rules.On(Create, Fields<CS_TeamCrate>{
                        {"SceneType", kind::OneOf({kBossScene})},
                        {"SceneTypeSub", kind::OneOf({kWorldBossType})},
-                       {"ArmyId", kind::Choice(ArmyFreeForATeam, 1, kHighestArmy).Named("army")},
+                       {"ArmyId", kind::ArmyAtHomeWithSoldiers()},
                        {"LimtPower", kind::OneOf({0})},
                        {"Id", kind::Other("boss", BossStands)},
                        {"Posx", kind::Place(AtTheBoss)},
                        {"Posy", kind::Place()},
                    });
   rules.On(Join, Fields<CS_TeamJion>{
-                     {"MyArmyId", kind::Choice(ArmyFreeForATeam, 1, kHighestArmy).Named("army")},
+                     {"MyArmyId", kind::ArmyAtHomeWithSoldiers()},
                      {"TeamId", kind::Other("team", TeamListed)},
                      {"TarPlayerId", kind::Other("captain", CaptainOf)},
                      {"TarArmyId", kind::Choice(CaptainsArmy, 0, kInt32Top).Named("army")},

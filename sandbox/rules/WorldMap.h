@@ -39,9 +39,6 @@ Ptr<SC_ViewMoveOne> RuinsAt(Player& player, int x, int y);
 Ptr<SC_ViewMoveOne> InvasionFigureAt(Player& player, int x, int y);
 // Whether a tile holds nothing of the land, no lord's city, raiders or resource, so that a figure may stand there.
 bool OpenTile(int x, int y);
-// Whether the army is out guarding the lord's cart or exploring the ruins, which the map draws no march for
-// (rules/Escort.cpp).
-bool AwayOnAnErrand(Player& player, int armyId);
 // Whether the army rides with a guild caravan on the road (rules/GuildCaravan.cpp).
 bool RidesWithTheCaravan(Player& player, int armyId);
 // The carts of other lords that the player went to rob, as marches on the map (rules/Escort.cpp).

@@ -605,6 +605,9 @@ TEST_F(GuildWarJourney, TheLeaderCallsARallyOffAndTheArmyIsHome) {
   RunUntil([&] { return !again.IsPending(); });
   ASSERT_TRUE(again.Result());
   EXPECT_EQ(again.Result()->PlayerId, 0);
+  Frame(3);
+  EXPECT_TRUE(Shows("This army is away on a task.")) << "the army picker's tip";
+  Advance(3s);
   const Task<> opened = UIUtils::OpenMassWindow(rally->PlayerId, rally->ArmyId, rally->MassId);
   ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
   Frame(3);

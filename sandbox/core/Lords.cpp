@@ -1,0 +1,23 @@
+#include "sandbox/core/Lords.h"
+
+namespace sandbox {
+namespace {
+
+LordsDirectory& Directory() {
+  static LordsDirectory directory;
+  return directory;
+}
+
+}  // namespace
+
+Player* OtherLordNamed(const Player& asking, std::string_view name) {
+  return Directory().named ? Directory().named(asking, name) : nullptr;
+}
+
+std::vector<Player*> OtherLordsOpen(const Player& asking) {
+  return Directory().open ? Directory().open(asking) : std::vector<Player*>{};
+}
+
+void FindLordsWith(LordsDirectory directory) { Directory() = std::move(directory); }
+
+}  // namespace sandbox
