@@ -527,6 +527,9 @@ TEST_F(CitySceneJourney, AnEmptyPlotOffersItsBuildingsAndALockedOneAsksToOpen) {
   EXPECT_TRUE(test::Within(*reasonDrawn, CanvasSpace::ScreenRect(lockedRow)));
   EXPECT_FALSE(reasonDrawn->Overlaps(CanvasSpace::ScreenRect(lockedRow->Find("button"))));
   EXPECT_FALSE(IsShown("BuildingChooseWindow/buildingOpentionListView/Root/1/lockedReason"));
+  // The table names no description of its own for the choice, so a row reads the building's description.
+  EXPECT_EQ(TextOf("BuildingChooseWindow/buildingOpentionListView/Root/1/txt_des"),
+            "Grows food for your people and troops.");
   Tap("BuildingChooseWindow/buildingOpentionListView/Root/4/button");
   Frame(2);
   EXPECT_TRUE(Shows("Requires Town Hall level 5.")) << AllTexts();

@@ -174,6 +174,28 @@ TEST_F(RedPointJourney, AViewOfTypeZeroNeverTouchesItsDot) {
   EXPECT_TRUE(dot->ActiveSelf());
 }
 
+// A feature's change redraws the views of the types it names; the guild button's view waits for its store's word.
+TEST_F(RedPointJourney, AGuildChangeRedrawsOnlyTheTypesItNames) {
+  const auto badge = [](int32_t type) {
+    const Ref<Node> node = InstantiateXml(
+        R"(<Node name="badge" size="44" component="RedPointItem" redObj="dot"><Image name="dot" sprite="RedDot"/></Node>)",
+        UIManager::Instance().root);
+    node->Get<RedPointItem>()->SetRedPointType(type, true);
+    return node->Find("dot");
+  };
+  const Ref<Node> salary = badge(T::GANG_SALRY);
+  const Ref<Node> guild = badge(T::GangMainBtn);
+  Frame();
+  EXPECT_FALSE(salary->ActiveSelf());
+  EXPECT_FALSE(guild->ActiveSelf());
+
+  GangManager& gang = *GameDocument::Instance()->GangManager;
+  gang.gangHouseData = New<SC_GangHouse>(SC_GangHouse{.Salary = 1});
+  gang.OnGangHouseChange.Raise();
+  EXPECT_TRUE(salary->ActiveSelf());
+  EXPECT_FALSE(guild->ActiveSelf());
+}
+
 class GuildBadgeJourney : public test::SandboxClientTest {};
 
 TEST_F(GuildBadgeJourney, TheGuildsBadgesLightOnlyForAMember) {

@@ -117,6 +117,7 @@ TEST_F(ContestJourney, HeldCitiesPayTheirAwardsOneAtATimeOrATabAtOnce) {
   RunUntil([&] { return IsShown("RewardView"); }, 5s);
   ASSERT_TRUE(IsShown("RewardView"));
   Advance(1s);
+  EXPECT_EQ(TextOf("RewardView/claim"), "Claim");
   Picture("CityOwnReward");
   Tap("RewardView/claim");
   RunUntil([&] { return !server->Received<CS_CityAward>().empty() && window->personals[0]->CanGet == 0; }, 5s);

@@ -129,16 +129,13 @@ void RedPointItem::FollowFeatures(bool follow) {
   if (const auto chat = document->ChatManager) follow_(chat->OnChatAction, redraw({T::TalkBtn}));
   if (const auto mail = document->MailManager) follow_(mail->OnMailChange, redraw({T::MailMainBtn}));
   if (const auto gang = document->GangManager) {
-    follow_(gang->OnGangHelpInfoChange, redraw({T::GangHelp, T::GangMainBtn}));
-    follow_(gang->OnGangHelpCountChange, [this](int32_t) {
-      OnClientChange(RedPointTypeUtils::GangHelp);
-      OnClientChange(RedPointTypeUtils::GangMainBtn);
-    });
-    follow_(gang->OnScienceChange, redraw({T::GANG_KEJI, T::GangMainBtn}));
-    follow_(gang->OnGangHouseChange, redraw({T::GANG_SALRY, T::GangMainBtn}));
-    follow_(gang->OnGangMainDataChange, redraw({T::GANG_CANUP, T::GangMainBtn}));
+    follow_(gang->OnGangHelpInfoChange, redraw({T::GangHelp}));
+    follow_(gang->OnGangHelpCountChange, [this](int32_t) { OnClientChange(RedPointTypeUtils::GangHelp); });
+    follow_(gang->OnScienceChange, redraw({T::GANG_KEJI}));
+    follow_(gang->OnGangHouseChange, redraw({T::GANG_SALRY}));
+    follow_(gang->OnGangMainDataChange, redraw({T::GANG_CANUP}));
     for (Event<>* change : {&gang->OnApplyListChange, &gang->OnGangActiveInfoChange, &gang->OnGangChange}) {
-      follow_(*change, redraw({T::GANG_APPLY, T::GangMainBtn}));
+      follow_(*change, redraw({T::GANG_APPLY}));
     }
   }
   if (const auto wish = document->WishManager) follow_(wish->OnWishPanelChange, redraw({T::WishPool}));

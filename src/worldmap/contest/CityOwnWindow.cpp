@@ -44,7 +44,9 @@ constexpr int kSmallCity = 11004;
 constexpr int kClaimOne = 2;
 constexpr int kCityLimitBuff = 125;
 constexpr int kClaimable = 1, kNotClaimable = 2;
-constexpr TextId kCityCount{15825}, kAwardTitle{10639}, kClaim{11135};
+constexpr TextId kCityCount{15825}, kAwardTitle{10639};
+// The reward pop-up reads this word as its claim label.
+constexpr std::string_view kClaimWord = "领取";
 
 Ref<CityBetManager> Cities() {
   const Ref<GameDocument> document = GameDocument::Instance();
@@ -89,7 +91,7 @@ void CityOwnListItem::GetAward() {
   const auto popup = UIManager::Instance().OpenWindowReturnWin<RewardView>(kPopUp);
   if (!popup) return;
   popup->SetItems(items, {this, [this](const RewardView::Items& claimed) { AwardQuest(claimed); }},
-                  cityData->CanGet == 1, false, ToLanguage(kAwardTitle), ToLanguage(kClaim));
+                  cityData->CanGet == 1, false, ToLanguage(kAwardTitle), kClaimWord);
 }
 
 Task<> CityOwnListItem::AwardQuest(List<std::pair<int, int>> items) {
