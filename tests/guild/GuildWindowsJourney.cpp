@@ -362,6 +362,26 @@ TEST_F(GuildWindowsJourney, JoiningAGuildThatAdmitsAtOnceShowsItsHallAndAKickLan
   EXPECT_TRUE(IsShown("GangJoinWindow"));
 }
 
+// The join window hands over to the hall and is gone: Back from the hall goes to the city, and the guild opens on its
+// hall again, never on the list with the joined guild still to apply to.
+TEST_F(GuildWindowsJourney, BackFromTheHallJustJoinedGoesToTheCityAndTheGuildOpensOnItsHall) {
+  OpenGuild();
+  ASSERT_TRUE(IsShown("GangJoinWindow"));
+  Tap("GangJoinWindow/guilds/gang1/apply");
+  Frame(4);
+  ASSERT_TRUE(IsShown("GangWindow"));
+  Tap(Find("GangWindow")->FindDeep("close"));
+  Frame(4);
+  EXPECT_FALSE(IsShown("GangJoinWindow"));
+  EXPECT_FALSE(IsShown("GangWindow"));
+  EXPECT_TRUE(IsShown("MainCityWindow"));
+  EXPECT_FALSE(UIManager::Instance().FindWindow<GangJoinWindow>()) << "the join window stays in the stack";
+  Picture("GuildBackFromTheHall");
+  OpenGuild();
+  EXPECT_TRUE(IsShown("GangWindow"));
+  EXPECT_FALSE(IsShown("GangJoinWindow"));
+}
+
 TEST_F(GuildWindowsJourney, EachGuildOnOfferHasALordForLeaderANoticeOfItsOwnAndThatLordLeadsItOnceJoined) {
   OpenGuild();
   ASSERT_TRUE(IsShown("GangJoinWindow"));
