@@ -650,6 +650,21 @@ TEST_F(GuildWindowsJourney, AnApplicantsCityLevelIsTheOneHisMemberCardShowsAndTh
   constexpr int kTownHall = 1001;  // the building type of the Town Hall
   const int64_t hall = sandbox::LevelHeld(server->CurrentPlayer(), sandbox::Deed::Kind::BuildingLevel, kTownHall);
   EXPECT_EQ(cardLevelOf(TextOf("GangMemberWindow/members/member0/name")), std::to_string(hall));
+  // The cities on each card are the cities that lord holds: none for a lord of the list, who holds none of the map,
+  // as many as the lord holds on his own.
+  const auto cardCitiesOf = [&](int row) {
+    Tap(Format("GangMemberWindow/members/member{0}", row));
+    Frame(3);
+    const auto window = UIManager::Instance().FindWindow<GangMemberWindow>();
+    std::string cities = window && window->infoView ? window->infoView->city->Value() : "";
+    Tap(Find("GangMemberWindow/card")->FindDeep("close"));
+    Frame(2);
+    return cities;
+  };
+  EXPECT_EQ(cardCitiesOf(0), "0");
+  for (int row = 1; row < 5; ++row) EXPECT_EQ(cardCitiesOf(row), "0") << "member " << row;
+  server->RunCommand("hold 4");
+  EXPECT_EQ(cardCitiesOf(0), "1");
 
   Tap("GangMemberWindow/bar/apply");
   Frame(3);
