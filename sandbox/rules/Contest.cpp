@@ -645,6 +645,8 @@ List<Ptr<GangHouseCity>> GuildCities(Player& player) {
   return cities;
 }
 
+int32_t HeldCityCount(Player& player) { return static_cast<int32_t>(State(player).held.size()); }
+
 int32_t GuildCityScore(Player& player) {
   int32_t score = 0;
   for (const HeldCity& held : State(player).held) {

@@ -621,7 +621,8 @@ SC_GangUnitInfo MemberInfo(Player& player, const CS_GangUnitInfo& request) {
           .X = 120 + offset,
           .Y = 200 - offset,
           .Kill = unit->Power / 900,
-          .OccupyCity = offset % 3,
+          // The stand-ins hold no city of the map; the lord the cities that he holds.
+          .OccupyCity = unit->PlayerId == player.Data().Id ? HeldCityCount(player) : 0,
           .HeadIcon = unit->Head,
           .VIP = offset % 6,
           .Level = 10 + offset % 20};

@@ -123,9 +123,11 @@ bool IsCaptain(Player& player, const TeamInfoMsg& team) { return team.BaseInfo->
 
 bool Marching(const TeamInfoMsg& team) { return team.BaseInfo->State == 1; }
 
+// The lord's place in a team carries the power of the army that he brings, as every other member's does.
 Ptr<TeamUnitInfo> OwnUnit(Player& player, const ArmyInfoOne& army) {
   const PlayerData& data = player.Data();
-  auto unit = New<TeamUnitInfo>(TeamUnitInfo{.PlayerId = data.Id, .Power = data.Power, .Online = 1});
+  auto unit =
+      New<TeamUnitInfo>(TeamUnitInfo{.PlayerId = data.Id, .Power = ArmyPower(player, army.ArmyInfo), .Online = 1});
   unit->Name = data.Name;
   unit->Head = data.Avatar.empty() ? kHead : data.Avatar;
   unit->ArmyInfo = army.Clone();
@@ -384,7 +386,7 @@ bool Renew(Player& player, const CS_TeamRef& request) {
   const auto army = unit ? OwnArmy(player, unit->ArmyInfo->TeamId) : nullptr;
   if (!army || Marching(*team)) return false;
   unit->ArmyInfo = army->Clone();
-  unit->Power = player.Data().Power;
+  unit->Power = ArmyPower(player, army->ArmyInfo);
   Recount(*team);
   Tell(player, team);
   return true;

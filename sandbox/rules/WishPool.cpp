@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kPool = 1;
 constexpr int kHeroOffer = 1;
+// Tells the client when the next free wish comes, so that the well's badge lights then.
+constexpr std::string_view kFreeWish = "wishFree";
 
 struct Wishes {
   int luck = 0;
@@ -60,6 +62,8 @@ SC_WishPoolRoll Roll(Player& player, const CS_WishPoolRoll& request) {
   const int count = request.Ten == 1 ? 10 : 1;
   if (count == 1 && Now() >= wishes.freeAt) {
     wishes.freeAt = Now() + pool.FreeTime * kSecond;
+    // A second after the wish is free again, so that the client's clock, a little behind, reads it as free.
+    player.StartTimer(kFreeWish, 0, wishes.freeAt + kSecond);
   } else if (!player.Charge(Goods(count == 1 ? pool.One : pool.Ten)) &&
              !player.Charge(kGold, count == 1 ? pool.OneGold : pool.TenGold)) {
     return {.Result = 0};
@@ -113,6 +117,9 @@ bool IsShopOffer(Player&, int64_t id) { return FindRow(&WishPoolShopDefine::Id, 
 }  // namespace
 
 SANDBOX_RULES(WishPool) {
+  // The pool's state comes at each log-in and when a free wish is ready again, as the well's badge reads it.
+  rules.OnLogin([](Player& player) { player.Send(Info(player)); });
+  rules.OnTimer(std::string(kFreeWish), [](Player& player, int64_t) { player.Send(Info(player)); });
   rules.On([](Player& player, const CS_WishPoolInfo&) { return Info(player); });
   rules.On([](Player& player, const CS_WishPoolShop&) { return Shop(player); });
   // One wish or ten, as the window's two buttons send them.

@@ -388,6 +388,12 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   const std::string avatar = GameDocument::Instance()->PlayerManager->mPlayerData->Avatar;
   ASSERT_FALSE(avatar.empty());
   EXPECT_EQ(Details()->teamData->Units[0]->Head, avatar);
+  // The lord's row shows the power of the army that he brought, as his army windows count it, as the other rows
+  // show their armies': never the lord's whole might.
+  const std::string brought = ArmyFormation(Details()->teamData->Units[0]->ArmyInfo).ActualPower();
+  EXPECT_NE(brought, "0");
+  EXPECT_EQ(std::to_string(Details()->teamData->Units[0]->Power), brought);
+  EXPECT_NE(Details()->teamData->Units[0]->Power, GameDocument::Instance()->PlayerManager->mPlayerData->Power);
   EXPECT_TRUE(Details()->IsCaptain());
   EXPECT_TRUE(Shown(Details()->data.startBtn));
   EXPECT_TRUE(Shown(Details()->data.powerBtn));

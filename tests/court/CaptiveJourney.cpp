@@ -1,6 +1,9 @@
+#include <tuple>
+
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
+#include "common/text/Format.h"
 #include "court/captive/CaptiveManager.h"
 #include "court/captive/CaptiveRansonWindow.h"
 #include "court/captive/CaptiveWindow.h"
@@ -113,6 +116,56 @@ TEST_F(CaptiveJourney, RansomIsOfferedAtTheHighestPriceAndWithdrawn) {
   EXPECT_EQ(server->Received<CS_Captive>().back()->CtrlType, -2);
   EXPECT_EQ(First(prison).CaptiveData->State, CaptiveState::CtNull);
   EXPECT_TRUE(prison->OrderGroup->ActiveSelf());
+}
+
+// Every hero that a lord can hold may be taken captive, and each has its price and its execution time, whatever its
+// quality: the three heroes of the highest grades among them.
+TEST_F(CaptiveJourney, EveryHeroThatCanBeHeldHasARansomAndAnExecution) {
+  const auto prison = OpenPrison();
+  ASSERT_TRUE(prison);
+  for (const auto& [hero, name, money] : {std::tuple{101, "Hal Fenwick", 55000}, std::tuple{102, "Edwin Thorne", 45000},
+                                          std::tuple{103, "Lady Cecily", 35000}}) {
+    SCOPED_TRACE(name);
+    server->RunCommand(Concat("capture ", hero, " Rowan"));
+    Advance(1s);
+    Ptr<CaptiveHeroListData> held;
+    for (const auto& row : prison->HeroList())
+      if (row->CaptiveDataEntity->CaptiveData->EnemyHeroId == hero) held = row;
+    ASSERT_TRUE(held);
+    prison->SetSelectedHero(held);
+    Advance(2s);
+    ASSERT_TRUE(prison->OrderGroup->ActiveSelf());
+
+    Tap(prison->RansomButton);
+    Advance(1s);
+    const auto ransom = UIManager::Instance().FindWindow<CaptiveRansonWindow>();
+    ASSERT_TRUE(ransom);
+    EXPECT_EQ(ransom->Money(), money);
+    EXPECT_FALSE(ransom->HeroStarNum->Value().empty());
+    if (hero == 102) Picture("CaptiveRansonWindowHighGrade");
+    Tap("CaptiveRansonWindow/buttons/cancel");
+    Advance(1s);
+    ASSERT_FALSE(IsShown("CaptiveRansonWindow"));
+
+    Tap(prison->ExcutButton);
+    Advance(1s);
+    const auto execution = UIManager::Instance().FindWindow<ExecutionHeroWindow>();
+    ASSERT_TRUE(execution);
+    EXPECT_FALSE(execution->HeroLvTime->Value().empty());
+    EXPECT_FALSE(execution->ExcutTimeToCut->Value().empty());
+    if (hero == 102) Picture("ExecutionHeroWindowHighGrade");
+    execution->OnClose();
+    Frame(3);
+  }
+  // The offer goes out at the price shown.
+  prison->SetSelectedHero(prison->HeroList().back());
+  Advance(2s);
+  Tap(prison->RansomButton);
+  Advance(1s);
+  Tap("CaptiveRansonWindow/buttons/offer");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_Captive>().back()->CtrlType, 2);
+  EXPECT_FALSE(IsShown("CaptiveRansonWindow"));
 }
 
 TEST_F(CaptiveJourney, AnExecutionKeepsTheEscapeClockAndEndsWithItsResult) {

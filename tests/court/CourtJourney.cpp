@@ -74,8 +74,30 @@ class CourtJourney : public CityJourney {
 
 TEST_F(CourtJourney, AVisitorCongratulatesAnHonouredLordAndIsRewarded) {
   Picture("MainCityWindow-court");
+  // While the court's answer is on its way, no post shows a plate without its picture.
+  server->Withhold<CS_HuangGong>();
+  Tap("MainCityWindow/Right/palace/button/icon");
+  Advance(1s);
+  const auto waiting = UIManager::Instance().FindWindow<OfficialPartyWindow>();
+  ASSERT_TRUE(waiting);
+  for (const auto& role : waiting->roles) {
+    EXPECT_FALSE(role->officialNameImg->node->ActiveInHierarchy() && !role->officialNameImg->GetSprite())
+        << "post " << role->guanzhiId << " shows a blank plate";
+  }
+  for (const auto& row : waiting->leftListItems) {
+    EXPECT_FALSE(row->officialNameBgImg->node->ActiveInHierarchy() && !row->officialNameBgImg->GetSprite())
+        << "the list's post " << row->id << " shows a blank plate";
+  }
+  Picture("OfficialPartyWindowWaiting");
+  // Unanswered, the court closes.
+  RunUntil([&] { return !UIManager::Instance().FindWindow<OfficialPartyWindow>(); }, 60s);
+  ASSERT_FALSE(UIManager::Instance().FindWindow<OfficialPartyWindow>());
+  server->Restore<CS_HuangGong>();
   const auto court = OpenCourt();
   ASSERT_TRUE(court);
+  for (const auto& role : court->roles) {
+    if (role->guanzhiId != 0) EXPECT_TRUE(role->officialNameImg->node->ActiveInHierarchy()) << role->guanzhiId;
+  }
   EXPECT_EQ(Seat(court, 32)->playerNameTxt->Value(), "Aldric");
   EXPECT_EQ(Seat(court, 41)->playerNameTxt->Value(), "None") << "a vacant post";
   EXPECT_EQ(court->kingFllowerTxt->Value(), "x12");

@@ -362,6 +362,26 @@ TEST_F(GuildWindowsJourney, JoiningAGuildThatAdmitsAtOnceShowsItsHallAndAKickLan
   EXPECT_TRUE(IsShown("GangJoinWindow"));
 }
 
+// The join window hands over to the hall and is gone: Back from the hall goes to the city, and the guild opens on its
+// hall again, never on the list with the joined guild still to apply to.
+TEST_F(GuildWindowsJourney, BackFromTheHallJustJoinedGoesToTheCityAndTheGuildOpensOnItsHall) {
+  OpenGuild();
+  ASSERT_TRUE(IsShown("GangJoinWindow"));
+  Tap("GangJoinWindow/guilds/gang1/apply");
+  Frame(4);
+  ASSERT_TRUE(IsShown("GangWindow"));
+  Tap(Find("GangWindow")->FindDeep("close"));
+  Frame(4);
+  EXPECT_FALSE(IsShown("GangJoinWindow"));
+  EXPECT_FALSE(IsShown("GangWindow"));
+  EXPECT_TRUE(IsShown("MainCityWindow"));
+  EXPECT_FALSE(UIManager::Instance().FindWindow<GangJoinWindow>()) << "the join window stays in the stack";
+  Picture("GuildBackFromTheHall");
+  OpenGuild();
+  EXPECT_TRUE(IsShown("GangWindow"));
+  EXPECT_FALSE(IsShown("GangJoinWindow"));
+}
+
 TEST_F(GuildWindowsJourney, EachGuildOnOfferHasALordForLeaderANoticeOfItsOwnAndThatLordLeadsItOnceJoined) {
   OpenGuild();
   ASSERT_TRUE(IsShown("GangJoinWindow"));
@@ -630,6 +650,21 @@ TEST_F(GuildWindowsJourney, AnApplicantsCityLevelIsTheOneHisMemberCardShowsAndTh
   constexpr int kTownHall = 1001;  // the building type of the Town Hall
   const int64_t hall = sandbox::LevelHeld(server->CurrentPlayer(), sandbox::Deed::Kind::BuildingLevel, kTownHall);
   EXPECT_EQ(cardLevelOf(TextOf("GangMemberWindow/members/member0/name")), std::to_string(hall));
+  // The cities on each card are the cities that lord holds: none for a lord of the list, who holds none of the map,
+  // as many as the lord holds on his own.
+  const auto cardCitiesOf = [&](int row) {
+    Tap(Format("GangMemberWindow/members/member{0}", row));
+    Frame(3);
+    const auto window = UIManager::Instance().FindWindow<GangMemberWindow>();
+    std::string cities = window && window->infoView ? window->infoView->city->Value() : "";
+    Tap(Find("GangMemberWindow/card")->FindDeep("close"));
+    Frame(2);
+    return cities;
+  };
+  EXPECT_EQ(cardCitiesOf(0), "0");
+  for (int row = 1; row < 5; ++row) EXPECT_EQ(cardCitiesOf(row), "0") << "member " << row;
+  server->RunCommand("hold 4");
+  EXPECT_EQ(cardCitiesOf(0), "1");
 
   Tap("GangMemberWindow/bar/apply");
   Frame(3);

@@ -70,7 +70,8 @@ TEST_F(WishManagerTest, TheTierIsTheHighestThresholdNotAboveTheLuck) {
 TEST_F(WishManagerTest, TheBadgeFollowsThePushedState) {
   int changes = 0;
   Wish().OnWishPanelChange.Add(kNoOwner, [&] { ++changes; });
-  EXPECT_FALSE(Wish().WishPoolBadge());
+  // The log-in brought the pool's state: the day's free wish is ready.
+  EXPECT_TRUE(Wish().WishPoolBadge());
   const int64_t later = ServerConnector::GameSvrTime().ClientTimeMillisecond() + 3'600'000;
   server->Push(SC_WishPoolInfo{.FreeTime = later});
   Frame(2);

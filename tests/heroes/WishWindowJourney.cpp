@@ -4,6 +4,7 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "config/events/WishPool.h"
 #include "config/store/TableLoader.h"
+#include "engine/io/Clock.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
@@ -12,6 +13,8 @@
 #include "heroes/recruit/WishShopWindow.h"
 #include "heroes/recruit/WishWindow.h"
 #include "network/ProtobufLocalDoc.h"
+#include "network/ServerConnector.h"
+#include "network/connection/ServerTime.h"
 #include "protocol/events/WishPool.h"
 #include "protocol/heroes/Recruiting.h"
 #include "support/journey/SandboxClientTest.h"
@@ -113,6 +116,53 @@ TEST_F(WishWindowJourney, TheFreeWishComesWithoutAskingAndTheResultsWishAgain) {
   // Twelve wishes reach the first times award.
   Advance(1s);
   Picture("WishWindowAfterWishes");
+}
+
+// The well's button carries a badge while a free wish is ready, from the first sight of the city, and again once the
+// day's wait for the next one is over.
+TEST_F(WishWindowJourney, TheWellsBadgeLightsWhileAFreeWishIsReady) {
+  UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true})->InitButtonState(true);
+  Frame(3);
+  const auto badge = [&] { return IsShown("MainCityWindow/Paid/wish/button/badge/dot"); };
+  EXPECT_TRUE(badge()) << "the day's free wish";
+  Picture("MainCityWindowWishReady");
+  Tap("MainCityWindow/Paid/wish/button/icon");
+  Advance(1s);
+  ASSERT_TRUE(IsShown("WishWindow"));
+  Tap("WishWindow/mainRoot/body/body/well/buttons/once/button");
+  Frame(4);
+  Advance(2s);
+  Tap("HeroAndItemRewardWindow/reward/buttons/confirm/button");
+  Frame(2);
+  UIManager::Instance().FinishWindow<WishWindow>();
+  Frame(3);
+  ASSERT_TRUE(IsShown("MainCityWindow"));
+  EXPECT_FALSE(badge()) << "the free wish is spent";
+  // A day goes by, as the client's estimate of the server's clock follows it.
+  const auto passTime = [](std::chrono::milliseconds span) {
+    engine::Clock::Advance(span);
+    ServerConnector::GameSvrTime().SetTime(ServerConnector::GameSvrTime().ClientTimeMillisecond() + span.count());
+  };
+  passTime(24h - 5s);
+  Advance(2s);
+  EXPECT_FALSE(badge()) << "a day's wait, less a few seconds";
+  Advance(5s);
+  EXPECT_TRUE(badge()) << "the next free wish is ready";
+
+  // And after a night away, from the first sight of the city.
+  DismissNotices();
+  Tap("MainCityWindow/Paid/wish/button/icon");
+  Advance(1s);
+  Tap("WishWindow/mainRoot/body/body/well/buttons/once/button");
+  Frame(4);
+  Advance(2s);
+  UIManager::Instance().FinishAllWindow();
+  LogOut();
+  passTime(25h);
+  LogIn();
+  UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true})->InitButtonState(true);
+  Frame(3);
+  EXPECT_TRUE(badge()) << "the free wish that came while away";
 }
 
 TEST_F(WishWindowJourney, TheLinksOpenThePrizesTheRecordAndTheShop) {

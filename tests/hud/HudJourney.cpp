@@ -393,16 +393,26 @@ TEST_F(HudJourney, LockedWindowsAreRefusedWithWhatTheyLackAndTheFurnaceOpensOnce
   const auto furnace = UIManager::Instance().FindWindow("FurnaceWindow");
   ASSERT_TRUE(furnace);
   const auto effects = furnace->node->Get<FurnaceAnimationCtrl>();
+  // The window says what the furnace is, and its controls answer with its effects, asking nothing of the server.
+  EXPECT_EQ(TextOf("FurnaceWindow/stage/about"), "The furnace where your city keeps its fire.");
+  EXPECT_FALSE(Shows("hardens")) << "no promise that nothing keeps";
   Picture("FurnaceWindow");
+  const std::string before = server->CurrentPlayerSaved();
 
   for (const int outside : {0, 4}) effects->PlayEffect(static_cast<FurnaceEffect>(outside));
-  effects->PlayEffect(FurnaceEffect::ItemEffect);
+  Tap("FurnaceWindow/stage/hearth/feed/item");
   Advance(200ms);
   EXPECT_FALSE(effects->itemEffect->ActiveSelf());
   Advance(200ms);
   EXPECT_TRUE(effects->itemEffect->ActiveSelf());
-  effects->PlayEffect(FurnaceEffect::ConfirmEffect);
+  Tap("FurnaceWindow/stage/buttons/stoke");
+  Frame();
+  EXPECT_TRUE(effects->startEffect->ActiveSelf());
+  Tap("FurnaceWindow/stage/buttons/bank");
+  Frame();
   EXPECT_TRUE(effects->confirmEffect->ActiveSelf());
+  Picture("FurnaceWindowBanked");
+  EXPECT_EQ(server->CurrentPlayerSaved(), before) << "the furnace gives and takes nothing";
 
   // Closing puts every effect out, so the next opening starts clean.
   furnace->FinishWindow();

@@ -188,6 +188,8 @@ TEST_F(ContestJourney, ACountysDefendersAreItsSystemArmyAndTheArmiesDispatchedTo
     EXPECT_EQ(groups[0]->SoldNum, 200);
     EXPECT_EQ(groups[0]->Level, 12);
     EXPECT_NE(teams[0]->ServerPower(), "0");
+    // Another's army is only looked at: no line tells how to edit it.
+    EXPECT_FALSE(Shows("Drag a hero onto the field")) << AllTexts();
     Picture("CityDefenders");
   }
   UIManager::Instance().BackToWindow("WorldMapUIWindow");

@@ -240,7 +240,8 @@ void FormationDisplay::RefreshFormation() {
   const bool away = Army().GetUseTeamType() == TeamType::Regular && team &&
                     !GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(team->GetTeamId());
   _armyStateHint->SetActive(away);
-  if (_editHint) _editHint->SetActive(!away);
+  // Other lords' armies are shown read-only: how to edit one would be no help.
+  if (_editHint) _editHint->SetActive(!away && Army().GetUseTeamType() != TeamType::Other);
 }
 
 // ---- Bonuses

@@ -13,7 +13,15 @@ constexpr float kItemEffectDelay = 0.25f;
 
 }  // namespace
 
-COMPONENT(FurnaceWindow, WindowBase);
+COMPONENT(FurnaceWindow, WindowBase, ACTIONS(OnFeed, OnStoke, OnBank));
+
+void FurnaceWindow::OnFeed() { Play(FurnaceEffect::ItemEffect); }
+void FurnaceWindow::OnStoke() { Play(FurnaceEffect::StartEffect); }
+void FurnaceWindow::OnBank() { Play(FurnaceEffect::ConfirmEffect); }
+
+void FurnaceWindow::Play(FurnaceEffect effect) {
+  if (const auto effects = node->Get<FurnaceAnimationCtrl>()) effects->PlayEffect(effect);
+}
 
 COMPONENT(FurnaceAnimationCtrl, Component,
           FIELDS(itemEffect, startEffect, confirmEffect, itemAnimation, tipGrid, itemBg1, itemBg2),

@@ -36,9 +36,18 @@ class FurnaceAnimationCtrl : public Component {
   List<Ref<TweenAnimation>> TipAnimations() const;
 };
 
-/// The forge window. Its behaviour comes with the patch module, which drives the template; here it only opens by name.
+/// The furnace window: its controls play the template's effects, and nothing more; it sends and grants nothing.
 class FurnaceWindow : public WindowBase {
   REFLECTED;
+
+ public:
+  /// A tap on the flame.
+  void OnFeed();
+  void OnStoke();
+  void OnBank();
+
+ private:
+  void Play(FurnaceEffect effect);
 };
 
 }  // namespace game

@@ -112,6 +112,8 @@ void OfficialPartyRole::ShowGuanzhiToCard(int32_t guanzhiId, const Ref<Text>& tx
   txt->SetText("<color=#" + row->NameColor + ">" + NameOr(row->NameId) + "</color>");
   guanzhiBg->SetSprite(AC_UI::GetAssetFromUI<Sprite>(row->NameBgImg));
   guanzhiBg->SetNativeSize();
+  // Until then the plate stands hidden, never as a blank box.
+  guanzhiBg->node->SetActive(true);
 }
 
 // ---- Officials list
