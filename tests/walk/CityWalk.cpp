@@ -293,7 +293,7 @@ constexpr int kEmptyPlot = 113, kFarmType = 1016;
 // The hospital's plot, whose building takes a posted hero.
 constexpr int kHospitalPlot = 117;
 // The camp whose post's order asks for the castle at level 3.
-constexpr int kOrderedCampType = 10021;
+constexpr int kOrderedCampType = 10021, kCastleType = 1001;
 // The plot by the walls that opens with the hall at level 3.
 constexpr int kLockedPlot = 118;
 
@@ -777,6 +777,34 @@ WALK_ROWS(City) {
           .check =
               [](Walk& w) {
                 const int hero = HeroToPost(w);
+                const auto posted = w.Me().State<game::SC_HerosInfo>().Props.Find(
+                    [hero](const auto& each) { return each->HeroId == hero; });
+                ASSERT_TRUE(posted);
+                EXPECT_EQ(posted->State, game::HeroState::Dispatch);
+              }},
+      Row{.request = "CS_HeroDispatch",
+          .what = "posts an idle hero at the camp once the castle stands at level 3, as its post's order asks, no "
+                  "goods; the hero, posted, is not posted again",
+          .prepare =
+              [](Walk& w) {
+                const auto castle = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+                    [](const auto& building) { return building->BuildingType == kCastleType; });
+                ASSERT_TRUE(castle);
+                castle->Level = 3;
+              },
+          .send =
+              [](Walk& w) {
+                const auto camp = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+                    [](const auto& building) { return building->BuildingType == kOrderedCampType; });
+                ASSERT_TRUE(camp);
+                w.Await(game::GameDocument::Instance()->BuildingManager->DispatchHero(HeroToPost(w), camp->Id));
+              },
+          .check =
+              [](Walk& w) {
+                const auto camp = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+                    [](const auto& building) { return building->BuildingType == kOrderedCampType; });
+                ASSERT_TRUE(camp && camp->GeneralId > 0) << "the camp has its hero";
+                const int hero = camp->GeneralId;
                 const auto posted = w.Me().State<game::SC_HerosInfo>().Props.Find(
                     [hero](const auto& each) { return each->HeroId == hero; });
                 ASSERT_TRUE(posted);
