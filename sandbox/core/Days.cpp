@@ -1,5 +1,7 @@
-// The day's change. At each midnight while the lord is online the core raises NewDay; a feature's Player::Daily state
-// starts again by itself on the day's first use, also for a lord who comes back on a later day.
+// The day's change. A day turns for a lord by one path, whether he is online across its midnight or away over it: at
+// its midnight while he is online the core raises NewDay, and a lord who was away raises it as he comes back, once
+// for the day he comes back on, however many midnights passed meanwhile. A feature's Player::Daily state starts again
+// by itself on the day's first use.
 
 #include "sandbox/Rules.h"
 
@@ -16,7 +18,8 @@ SANDBOX_RULES(Days) {
   rules.OnLogin(WaitForMidnight, Order::First);
   rules.OnTimer(std::string(kNewDayJob), [](Player& player, int64_t) {
     WaitForMidnight(player);
-    player.Raise(NewDay{});
+    // A midnight that a later one followed while the lord was away is no day of his: the last one turns his day.
+    if (ClockToday() == Today()) player.Raise(NewDay{});
   });
 }
 

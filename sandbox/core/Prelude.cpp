@@ -21,6 +21,8 @@ DueMoment::DueMoment(int64_t moment) : outer_(std::exchange(dueMoment, moment)) 
 
 DueMoment::~DueMoment() { dueMoment = outer_; }
 
+int64_t ClockToday() { return ClockNow() / kDay; }
+
 bool RunningLate() { return dueMoment && *dueMoment < ClockNow(); }
 
 void SetClockAhead(int64_t milliseconds) { clockAhead = milliseconds; }

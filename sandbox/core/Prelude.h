@@ -41,6 +41,9 @@ inline constexpr int64_t kDay = 24 * kHour;
 // The day of the server's clock, counted from 1970; each starts at midnight UTC. Daily limits start again with it.
 inline int64_t Today() { return Now() / kDay; }
 
+// The day of the clock's own time, also while a job that was due earlier runs.
+int64_t ClockToday();
+
 // Rounded up, and 0 once the moment has passed.
 int SecondsUntil(int64_t moment);
 

@@ -13,6 +13,7 @@
 #include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
+#include "config/worldmap/Garrison.h"
 #include "config/worldmap/Map.h"
 #include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
@@ -203,6 +204,10 @@ SC_SeeCity SeeCity(Player& player, const CS_SeeCity& request) {
 
 // ---- The contest
 
+// The cities whose contest the contest window lists: the capital and the two seats.
+constexpr std::array<int32_t, 3> kContested{kCapital, kNorthSeat, kSouthSeat};
+bool Contested(int32_t cityId) { return std::ranges::find(kContested, cityId) != kContested.end(); }
+
 // The capital's contest is being fought; a seat's is pledged for until its pledging ends, and fought after.
 int32_t Phase(Player& player, int32_t cityId) {
   return cityId == kCapital || Now() >= State(player).pledgingEnds ? kFighting : kPledging;
@@ -249,7 +254,7 @@ SC_CityVieInfo ContestOf(Player& player, int32_t cityId) {
                                      .Flag = New<FlagData>(FlagData{.Colour = 1003, .Picture = 2002, .Style = 3002}),
                                      .GangId = player.Data().GangId}));
   }
-  for (const int32_t id : {kCapital, kNorthSeat, kSouthSeat}) {
+  for (const int32_t id : kContested) {
     info.CityIds.push_back(id);
     const bool pledgedThere = OwnPledge(player, id) > 0;
     info.Infos.push_back(New<CityVieAllInfo>(CityVieAllInfo{
@@ -296,16 +301,16 @@ SC_CityScoreJL Scores(Player& player, const CS_CityScoreJL&) {
 SC_CityVieReady PledgeTerms(Player& player, const CS_CityVieReady& request) {
   const int32_t last = OwnPledge(player, request.CityId);
   const auto gold = static_cast<int32_t>(std::min<int64_t>(player.Count(kGold) + last, INT32_MAX));
-  return {.CityId = request.CityId,
-          .LastVie = last,
-          .HaveVie = Phase(player, request.CityId) == kPledging ? gold : 0,
-          .MinVie = Phase(player, request.CityId) == kPledging ? kFirstPledge : 0};
+  // A city that no contest is fought for takes no pledge: its terms open no pledging window.
+  const bool pledging = Contested(request.CityId) && Phase(player, request.CityId) == kPledging;
+  return {
+      .CityId = request.CityId, .LastVie = last, .HaveVie = pledging ? gold : 0, .MinVie = pledging ? kFirstPledge : 0};
 }
 
 // A pledge names the new total; the gold above the old one is charged, and the contest is pushed again.
 bool Pledge(Player& player, const CS_CityVie& request) {
   const int32_t last = OwnPledge(player, request.CityId);
-  if (Phase(player, request.CityId) != kPledging || !City(request.CityId)) return false;
+  if (PledgeTerms(player, {.CityId = request.CityId}).MinVie <= 0 || !City(request.CityId)) return false;
   if (request.Gold <= last || (last == 0 && request.Gold < kFirstPledge)) return false;
   if (!player.Charge(kGold, request.Gold - last)) return false;
   OwnPledges(player)[request.CityId] = {.gold = request.Gold, .at = Now()};
@@ -455,6 +460,17 @@ SC_SysArmyDef GarrisonMessage(Player& player, int32_t cityId) {
 
 SC_SysArmyDef SeeGarrison(Player& player, const CS_SysArmyDef& request) {
   return GarrisonMessage(player, request.CityId);
+}
+
+// A power-up raises every group a level, up to the top that the garrison window shows for the lord's level.
+bool PowerUpBelowTop(Player& player, const CS_SysArmyMake& request) {
+  if (request.Oper != 2) return true;
+  const int32_t top = game::garrison::PowerUpTop(player.Data().PlayerLevel);
+  // A garrison not yet seen stands as a new one does.
+  const auto& garrisons = State(player).garrisons;
+  const auto seen = garrisons.find(request.Cityid);
+  const SysArmyInfo robot = seen == garrisons.end() ? FirstRobot() : seen->second.robot;
+  return std::ranges::all_of(robot.Sold, [&](const Ptr<SysArmyGroupInfo>& group) { return group->Level < top; });
 }
 
 // Recruiting for the listed resources fills every group when the replenishment's time is up (the garrison window
@@ -665,6 +681,10 @@ constexpr int32_t kSystemArmy = 101;
 
 // A great city of the map's table, on whose tile the map's menu opens its windows.
 bool IsMapCity(Player&, int64_t id) { return id <= kInt32Top && City(static_cast<int32_t>(id)) != nullptr; }
+// The pledging window opens on a city's terms that ask a least pledge: a contested city's while its pledging runs.
+bool PledgeOffered(Player& player, int64_t cityId) {
+  return IsMapCity(player, cityId) && PledgeTerms(player, {.CityId = static_cast<int32_t>(cityId)}).MinVie > 0;
+}
 bool IsHeldCity(Player& player, int64_t id) { return id <= kInt32Top && HoldsCity(player, static_cast<int>(id)); }
 bool IsHeldCounty(Player& player, int64_t id) {
   const Ptr<MapCityDefine> row = id <= kInt32Top ? City(static_cast<int32_t>(id)) : nullptr;
@@ -724,8 +744,9 @@ SANDBOX_RULES(Contest) {
   rules.On(Scores, Fields<CS_CityScoreJL>{{"CityId", kind::Other("city", IsMapCity, kInt32Top)}});
   rules.On(PledgeTerms, Fields<CS_CityVieReady>{{"CityId", kind::Other("city", IsMapCity, kInt32Top)}});
   // The pledge's slider runs up to the gold that its terms name.
+  // The pledging window opens on the terms of a contested city while its pledging runs, and only then.
   rules.On(Pledge, Fields<CS_CityVie>{
-                       {"CityId", kind::Other("city", IsMapCity, kInt32Top)},
+                       {"CityId", kind::Other("city", PledgeOffered, kInt32Top)},
                        {"Gold", kind::Count(1, kInt32Top,
                                             [](Player& player, const CS_CityVie& request) {
                                               return int64_t{PledgeTerms(player, {.CityId = request.CityId}).HaveVie};
@@ -747,11 +768,14 @@ SANDBOX_RULES(Contest) {
   rules.On(SeeGarrison, Fields<CS_SysArmyDef>{{"CityId", kind::Other("city", IsMapCity, kInt32Top)}});
   rules.On(Defenders, Fields<CS_SeeCityDef>{{"CityID", kind::Other("city", IsMapCity, kInt32Top)}});
   // Only a city that the lord holds gives its garrison's orders, to its own system army.
-  rules.On(OrderGarrison, Fields<CS_SysArmyMake>{
-                              {"Oper", kind::OneOf({0, 1, 2})},
-                              {"Cityid", kind::Other("city", IsHeldCity, kInt32Top)},
-                              {"ArmyId", kind::OneOf({kSystemArmy})},
-                          });
+  rules.On(
+      OrderGarrison,
+      Fields<CS_SysArmyMake>{
+          {"Oper", kind::OneOf({0, 1, 2})},
+          {"Cityid", kind::Other("city", IsHeldCity, kInt32Top)},
+          {"ArmyId", kind::OneOf({kSystemArmy})},
+          {"", kind::Needs("a power-up past the level that the garrison window shows as its top", PowerUpBelowTop)},
+      });
   rules.OnTimer(kReplenishJob, [](Player& player, int64_t cityId) {
     Replenish(GarrisonOf(player, static_cast<int32_t>(cityId)).robot);
   });

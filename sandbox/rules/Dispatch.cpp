@@ -1,9 +1,11 @@
 // Heroes posted to city buildings. Only an idle hero can be posted; the one it replaces goes back to idle. The
 // building's bonus is worked out from the hero's attribute with its row's formula, as the client previews it.
 
+#include <algorithm>
 #include <cmath>
 
 #include "config/city/Buildings.h"
+#include "config/city/DispatchOrder.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Resources.h"
 #include "protocol/heroes/Heroes.h"
@@ -50,12 +52,22 @@ const HeroClaim kPostClaim("building post", [](Player& player, int64_t hero) {
   return HeroInState(player, hero, {HeroState::Dispatch});
 });
 
-// A building of the city that takes a hero, as the dispatch window lists it.
-bool TakesAHero(Player& player, int64_t id) {
-  const auto building =
-      player.State<SC_TerritoryInfo>().BuildingData.Find([&](const Ptr<BuildingData>& data) { return data->Id == id; });
+// The dispatch window's tip on a post whose order is unmet.
+constexpr int kNeedBuildingForDispatch = 10436;
+
+// A building of the city that takes a hero, as the dispatch window lists it, and whose post's order stands (a
+// building of the type it names at its level or above); the window shows the other posts locked, with the order.
+Verdict TakesAHero(Player& player, int64_t id) {
+  const auto& buildings = player.State<SC_TerritoryInfo>().BuildingData;
+  const auto building = buildings.Find([&](const Ptr<BuildingData>& data) { return data->Id == id; });
   const auto row = building ? FindRow(&BuildingConfigDefine::Id, building->BuildingType) : nullptr;
-  return row && row->BigType != 0;
+  if (!row || row->BigType == 0) return Refuse("a building that takes no hero");
+  const auto order = game::dispatch_order::OrderOf(row->Order);
+  int best = 0;
+  for (const auto& other : buildings) {
+    if (game::dispatch_order::TypeMatches(other->BuildingType, order.type)) best = std::max(best, other->Level);
+  }
+  return Unless(row->Order.empty() || best >= order.level, "a post whose order is unmet", kNeedBuildingForDispatch);
 }
 
 // An idle hero to post; 0 recalls the one posted there, whose remove button shows only then.

@@ -53,23 +53,14 @@ void MarkHealing(Player& player, bool healing) {
 }
 SC_SoldInfo& Troops(Player& player) { return player.State<SC_SoldInfo>(); }
 
+// The whole seconds left, as the client is told them and as a finish-now prices them. Telling them never moves the
+// end: the healing ends where it was set, however often the lord asks or logs in.
 int SecondsLeft(Player& player) {
   return static_cast<int>(std::max<int64_t>(0, (WardOf(player).endsAt - Now() + kSecond - 1) / kSecond));
 }
 
-// The whole seconds left, as the client is told them: the healing's end moves to the last of them, so that the client
-// counts down from what it was told to the very moment of the end, and a finish-now costs what its window shows.
-int TellSecondsLeft(Player& player) {
-  Ward& ward = WardOf(player);
-  const int left = SecondsLeft(player);
-  if (ward.healing.empty() || ward.endsAt == Now() + int64_t{left} * kSecond) return left;
-  ward.endsAt = Now() + int64_t{left} * kSecond;
-  player.StartTimer(kHealingJob, 0, ward.endsAt);
-  return left;
-}
-
 SC_HospitalInfo Info(Player& player) {
-  SC_HospitalInfo info{.TreatTime = TellSecondsLeft(player), .Capacity = kCapacity};
+  SC_HospitalInfo info{.TreatTime = SecondsLeft(player), .Capacity = kCapacity};
   for (const auto& [kind, count] : WardOf(player).healing) {
     info.TreatData.push_back(New<SoldTreatData>(SoldTreatData{.SoldId = kind, .Num = count}));
   }
@@ -156,7 +147,7 @@ SC_TreatSpeedUp SpeedUp(Player& player, const CS_TreatSpeedUp& request) {
     return {.RetCode = 1, .TreatTime = 0};
   }
   player.StartTimer(kHealingJob, 0, ward.endsAt);
-  return {.RetCode = 1, .TreatTime = TellSecondsLeft(player)};
+  return {.RetCode = 1, .TreatTime = SecondsLeft(player)};
 }
 
 SC_GiveUpTreatMent GiveUp(Player& player, const CS_GiveUpTreatMent& request) {

@@ -8,6 +8,9 @@
 #include "config/army/Armies.h"
 #include "config/city/Buildings.h"
 #include "config/city/Science.h"
+#include "config/heroes/Heroes.h"
+#include "config/heroes/Recruiting.h"
+#include "config/items/QuickPurchases.h"
 #include "config/player/Bonuses.h"
 #include "protocol/events/Season.h"
 #include "protocol/heroes/Heroes.h"
@@ -178,10 +181,6 @@ void OpenChoiceBoxes(Player& player, const CS_UseFreeBox& request) {
 
 // ---- What the bag's windows offer.
 
-// A quick purchase's gold buttons: the detail window offers one or ten.
-constexpr int64_t kQuickPurchaseCounts[] = {1, 10};
-// The item that the energy shop offers, as the stage windows open it.
-constexpr int kEnergyItem = 5001003;
 // The take-apart and recycle windows' grades tick each of the grades the settings list.
 constexpr size_t kMostGrades = 8;
 // A chest of choice lists its choices, of which the window ticks at most its picks.
@@ -203,15 +202,45 @@ bool IsSupplyPack(const ItemDefine& row) {
          NumbersOf(OnlyRow<GlobalConfigDefine>().FastBuyItemIds).Contains(row.Id);
 }
 
-// The quick purchase's lists: the resources' supply packs, the energy item and the challenge's items, each at a gold
-// price; an item without one is offered for gold nowhere.
+// The items whose details the hero party opens with their gold buttons: the party's token, and each gift that the
+// gift list shows for a hero of the party's lists.
+bool DetailsOfferGold(int32_t id) {
+  if (id == OnlyRow<GlobalConfigDefine>().PartyTokenId) return true;
+  for (const int32_t list : game::quick_purchase::kPartyLists) {
+    const auto row = FindRow(&VisitRewardDefine::Id, list);
+    if (!row) continue;
+    for (const std::string& reward : row->Rewards) {
+      const auto hero = FindRow(&HeroDefine::Id, game::quick_purchase::PartyHeroOf(reward));
+      if (!hero) continue;
+      const auto gifts = game::quick_purchase::GiftsOf(hero->AddGoodFeelItem);
+      if (std::ranges::any_of(gifts, [&](const auto& gift) { return gift.key == id; })) return true;
+    }
+  }
+  return false;
+}
+
+// The buy-and-use rows that sell an item for gold: the energy shop's, the challenge's items and the resources' supply
+// packs.
+bool RowOffersGold(const ItemDefine& row) {
+  return IsSupplyPack(row) || row.Id == game::quick_purchase::kEnergyItem ||
+         game::quick_purchase::ChallengeItems(OnlyRow<GlobalConfigDefine>().GetChallengeConsumeItems).Contains(row.Id);
+}
+
+// The quick purchase's lists, as their windows read them, each at a gold price; an item without one is offered for
+// gold nowhere.
 Verdict OfferedForGold(Player&, int64_t id) {
   const auto row = FindRow(&ItemDefine::Id, static_cast<int>(id));
   if (!row) return Refuse("no such item");
-  const bool listed = IsSupplyPack(*row) || id == kEnergyItem ||
-                      NumbersOf(OnlyRow<GlobalConfigDefine>().GetChallengeConsumeItems).Contains(row->Id);
-  if (!listed) return Refuse("an item that no quick purchase lists");
+  if (!DetailsOfferGold(row->Id) && !RowOffersGold(*row)) return Refuse("an item that no quick purchase lists");
   return Unless(row->Gold > 0, "an item without a gold price");
+}
+
+// The details' buttons buy one or ten, a buy-and-use row one.
+Verdict QuickPurchaseCount(Player&, const CS_FastBuyItemById& request, int64_t count) {
+  if (DetailsOfferGold(request.ItemId) &&
+      std::ranges::find(game::quick_purchase::kDetailsCounts, count) != game::quick_purchase::kDetailsCounts.end())
+    return Pass();
+  return Unless(count == game::quick_purchase::kRowCount, "a count that no button of the item's windows buys");
 }
 
 bool SupplyPackForGold(Player&, int64_t id) {
@@ -333,10 +362,12 @@ SANDBOX_RULES(Items) {
                {"Num", kind::Count(1, kInt32Top, UseTop<CS_UseFreeBox>)},
                {"ItemIds", kind::Choice(AmongTheChoices).Named("choice").AtMostEntries(kMostPicks).Once().NotEmpty()},
            });
-  rules.On(FastBuy, Fields<CS_FastBuyItemById>{
-                        {"ItemId", kind::Choice(OfferedForGold).Named("item")},
-                        {"ItemNum", kind::OneOf({kQuickPurchaseCounts[0], kQuickPurchaseCounts[1]})},
-                    });
+  rules.On(
+      FastBuy,
+      Fields<CS_FastBuyItemById>{
+          {"ItemId", kind::Choice(OfferedForGold).Named("item")},
+          {"ItemNum", kind::Choice(QuickPurchaseCount, 1, game::quick_purchase::kDetailsCounts.back()).Named("count")},
+      });
   rules.On(UseItem, Fields<CS_UseItem>{
                         {"Id", kind::HeldStack(UsedFromTheBag)},
                         {"Num", kind::Count(1, kInt32Top, UseTop<CS_UseItem>)},

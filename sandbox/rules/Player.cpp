@@ -154,7 +154,8 @@ SC_VipInfo& VipRecord(Player& player) {
 
 void StartRole(Player& player) { player.State<SC_VipInfo>().VipInfo = New<VipInfo>(VipInfo{.LoginDays = 0}); }
 
-// A day's first log-in counts the day and gives the VIP level's sign-in points, as the VIP window promises.
+// A day's first visit counts the day and gives the VIP level's sign-in points, as the VIP window promises: the day's
+// first log-in, or its midnight for a lord online across it; the same path either way, once a day.
 void CountLoginDay(Player& player) {
   VipProgress& progress = player.State<VipProgress>();
   if (progress.loggedInOn == Today()) return;
@@ -703,8 +704,11 @@ SANDBOX_RULES(Player) {
   rules.OnCommand("title", GrantTitle);
   rules.OnCreate(StartRole);
   rules.OnLogin(LetIn);
-  // The free boxes are waiting again for a lord online across midnight.
-  rules.OnEvent([](Player& player, const NewDay&) { player.Send(VipRecord(player)); });
+  // The day is counted and the free boxes are waiting again for a lord online across midnight.
+  rules.OnEvent([](Player& player, const NewDay&) {
+    CountLoginDay(player);
+    player.Send(VipRecord(player));
+  });
   rules.OnEvent(LevelReached);
   rules.OnCommand("commonbuff", GiveBuff);
   rules.OnTimer(std::string(kBoostEndJob), EndBoosts);

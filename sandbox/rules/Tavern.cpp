@@ -14,8 +14,10 @@
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
+#include "config/heroes/Muster.h"
 #include "config/heroes/Recruiting.h"
 #include "config/items/Items.h"
+#include "config/items/QuickPurchases.h"
 #include "protocol/city/Party.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/heroes/Recruiting.h"
@@ -51,7 +53,9 @@ constexpr int64_t kVisitsFor = 30 * kDay;
 constexpr int kVisitsClaimable = 1, kVisitsOpen = 0, kVisitsClaimed = -1;
 
 constexpr int kSlotPool = 1, kSlotCards = 5;
-constexpr int kNotDealt = 0, kDealt = 1, kTaken = 2;
+using game::muster::kDealt;
+using game::muster::kNotDealt;
+using game::muster::kTaken;
 
 struct SlotRoll {
   int state = kNotDealt;
@@ -403,7 +407,7 @@ bool ClaimRank(Player& player, const CS_TiggerHeroRankReward& request) {
 // hero who joined); a gift adds the favour that
 // the hero's row gives the item, a recruit succeeds with the chance its favour gives, and a token calls a new party.
 
-constexpr std::array<int, 4> kPartyLists{7, 8, 9, 10};
+using game::quick_purchase::kPartyLists;
 constexpr int kPartySize = 4, kPartyOffers = 3, kPartyInvited = -1, kRecruitFavour = 500;
 
 struct Party {
@@ -470,7 +474,7 @@ bool GiveToParty(Player& player, const CS_PartyHeroGift& request) {
     const auto parts = game::Split(gift, ':');
     if (parts.size() == 2 && game::ParseInt(parts[0]) == request.ItemId) gain = game::ParseInt(parts[1]);
   }
-  if (gain == 0 || !player.Charge(request.ItemId, 1)) return false;
+  if (gain == 0 || party.feel[request.HeroId] >= hero->NeedFeel || !player.Charge(request.ItemId, 1)) return false;
   party.feel[request.HeroId] = std::min(hero->NeedFeel, party.feel[request.HeroId] + gain);
   player.Send(SC_PartyHeroInfo{.Info = PartyEntry(party, request.HeroId)});
   return true;
@@ -536,6 +540,20 @@ bool GiftForTheHero(Player& player, const CS_PartyHeroGift& request, int64_t ite
   });
 }
 
+// The party window gives nothing to a hero whose favour is full: it tips so and sends no gift.
+constexpr int kFavourFull = 10392;
+Verdict FavourNotFull(Player& player, const CS_PartyHeroGift& request) {
+  const auto hero = FindRow(&HeroDefine::Id, request.HeroId);
+  const auto& feel = player.State<Party>().feel;
+  const auto held = feel.find(request.HeroId);
+  const int favour = held == feel.end() ? 0 : held->second;
+  return Unless(hero && favour < hero->NeedFeel, "a gift to a hero whose favour is full", kFavourFull);
+}
+
+// The tavern's cards open once the muster is taken, as the lord's record tells it; until then the tavern shows the
+// muster.
+bool MusterTaken(Player& player, const CS_RollCard&) { return player.Data().TiggerVisitState == kTaken; }
+
 // The party window's refresh spends the token that the settings name, and nothing else.
 bool IsPartyToken(Player&, int64_t item) { return item == OnlyRow<GlobalConfigDefine>().PartyTokenId; }
 
@@ -547,6 +565,7 @@ SANDBOX_RULES(Tavern) {
   rules.On(AskParty);
   rules.On(GiveToParty, Fields<CS_PartyHeroGift>{
                             {"HeroId", kind::Choice(AtTheParty).Named("hero")},
+                            {"", kind::Needs("favour not yet full", FavourNotFull)},
                             {"ItemId", kind::Choice(GiftForTheHero).Named("item")},
                             {"ItemNum", kind::Count(1, 1)},
                         });
@@ -564,6 +583,7 @@ SANDBOX_RULES(Tavern) {
   rules.On(ClaimRank, Fields<CS_TiggerHeroRankReward>{{"Level", kind::Choice(IsStage).Named("stage")}});
   rules.On(RollCardInfo);
   rules.On(RollCard, Fields<CS_RollCard>{
+                         {"", kind::Needs("the muster taken", MusterTaken)},
                          {"Type", kind::Choice(IsCard).Named("card")},
                          {"Ten", kind::OneOf({0, 1})},
                      });

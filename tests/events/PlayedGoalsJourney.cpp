@@ -173,6 +173,8 @@ TEST_F(PlayedGoalsJourney, BuildingResearchHeroesAndGatheringCountForTheGoalsTha
   ASSERT_TRUE(honors()->GetHonorByID(102));
   const int32_t heroesBefore = honors()->GetHonorByID(102)->honorOne->CurrVal;
   int gained = 0;
+  // The tavern shows its cards once the muster is taken.
+  server->CurrentPlayer().Data().TiggerVisitState = 2;
   for (int draw = 0; draw < 10 && gained == 0; ++draw) {
     server->RunCommand("grant 150:10");
     const auto drawn = Ask<SC_RollCard>(CS_RollCard{.Type = 1, .Ten = 1});

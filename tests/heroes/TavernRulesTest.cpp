@@ -9,7 +9,11 @@ constexpr int kCommon = 1, kGolden = 2, kWrit = 150;
 
 class TavernRulesTest : public test::RosterTest {
  protected:
-  TavernRulesTest() { LogIn(); }
+  TavernRulesTest() {
+    LogIn();
+    // The tavern shows its cards once the muster is taken.
+    server->CurrentPlayer().Data().TiggerVisitState = 2;
+  }
 
   Ptr<SC_RollCardInfo> Info() {
     return Await(ServerConnector::SendToGameSvr(CS_RollCardInfo{}).WithAwaiter<SC_RollCardInfo>(true)).Result;

@@ -126,13 +126,14 @@ TEST_F(TiggerHeroJourney, TheCityButtonOpensTheStageWhoseTargetsAndRewardAreClai
   for (const int hero : {10003, 10011, 10019, 10035, 10041, 10048, 10063, 10079}) {
     server->RunCommand(Concat("hero ", hero));
   }
-  // Ten draws of heroes the role has already bring shards, and recruit no one: the muster's five count.
-  ServerConnector::SendToGameSvr(CS_RollCard{.Type = 1, .Ten = 1});
-  Advance(2s);
   EXPECT_EQ(Progress(window), "0/5");
+  // The muster's five count; after it, the tavern's cards open, and ten draws of heroes the role has already bring
+  // shards and recruit no one.
   ServerConnector::SendToGameSvr(CS_TiggerHeroRoll{});
   Advance(1s);
   ServerConnector::SendToGameSvr(CS_GetAllTiggerHero{});
+  Advance(2s);
+  ServerConnector::SendToGameSvr(CS_RollCard{.Type = 1, .Ten = 1});
   Advance(2s);
   Tap("TiggerHeroWindow/mainRoot/header/close");
   Frame(2);

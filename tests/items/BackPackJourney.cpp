@@ -35,7 +35,8 @@ namespace {
 // Configuration ids and bag tabs of the sample pack.
 constexpr int kShards = 4010003, kShardsHero = 10003, kSouls = 123;
 constexpr int kBread = 100, kRation = 101, kTimber = 104, kChoiceBox = 121, kOnePick = 122, kSkillTome = 140,
-              kRoughRuby = 1401001, kSignet = 2300001, kGoldPouch = 102, kSpeedUp = 110, kChest = 120, kBlade = 3001002;
+              kRoughRuby = 1401001, kSignet = 2300001, kGoldPouch = 102, kPartyToken = 2003001, kSpeedUp = 110,
+              kChest = 120, kBlade = 3001002;
 constexpr int kSupplies = 1, kSpeedUps = 2, kOthers = 5;
 
 class BackPackJourney : public test::SandboxClientTest {
@@ -436,16 +437,17 @@ TEST_F(BackPackJourney, TheDetailWindowListsWhereToGetAnItemAndSellsItForGold) {
   EXPECT_FALSE(UIManager::Instance().FindWindow<ItemDetailWindow>());
   EXPECT_TRUE(UIManager::Instance().FindWindow<BackPackWindow>());
 
-  // Buying closes the details once the server agrees.
-  UIUtils::OpenItemDetailWindow(kGoldPouch, true);
+  // Buying closes the details once the server agrees: ten of the party's token, whose details the hero party opens
+  // with their gold buttons.
+  UIUtils::OpenItemDetailWindow(kPartyToken, true);
   Frame(2);
   const auto rows = FindAll("ItemDetailWindow/rows/row(Clone)");
-  ASSERT_EQ(rows.size(), 4u);
-  Tap(rows[3]->Child(1)->Child(1));
+  ASSERT_EQ(rows.size(), 2u);
+  Tap(rows[1]->Child(1)->Child(1));
   Frame(3);
   EXPECT_EQ(server->Received<CS_FastBuyItemById>().back()->ItemNum, 10);
   EXPECT_FALSE(UIManager::Instance().FindWindow<ItemDetailWindow>());
-  EXPECT_EQ(Owned(kGoldPouch)->ItemNumer(), 10);
+  EXPECT_EQ(Owned(kPartyToken)->ItemNumer(), 10);
 
   UIUtils::OpenItemDetailWindow(kBread, false);
   Frame(2);

@@ -210,7 +210,13 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
       {"market refreshes", [this] { Ask<SC_RefreshMarket>(CS_RefreshMarket{.Type = MarketType()}); },
        [this] { return MarketRefreshesLeft(); }, 0},
       {"guild donations", [this] { Donate(); }, [this] { return -Donated(); }, SC_GangScienceOne::kMsgId},
-      {"tavern's free draws", [this] { Ask<SC_RollCard>(CS_RollCard{.Type = 1, .Ten = 0}); },
+      {"tavern's free draws",
+       [this] {
+         // The tavern shows its cards once the muster is taken.
+         Ask<SC_TiggerHeroRoll>(CS_TiggerHeroRoll{});
+         Await(SendOperation(CS_GetAllTiggerHero{}));
+         Ask<SC_RollCard>(CS_RollCard{.Type = 1, .Ten = 0});
+       },
        [this] { return Ask<SC_RollCardInfo>(CS_RollCardInfo{})->Info[0]->FreeTime; }, 0},
       {"boss fights", [this] { FightTheBoss(); }, [this] { return BossCounter()->Num; }, SC_BossNum::kMsgId},
       {"boss purchases",

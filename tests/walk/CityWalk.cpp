@@ -292,6 +292,8 @@ int64_t GoldInTheQuestion() {
 constexpr int kEmptyPlot = 113, kFarmType = 1016;
 // The hospital's plot, whose building takes a posted hero.
 constexpr int kHospitalPlot = 117;
+// The camp whose post's order asks for the castle at level 3.
+constexpr int kOrderedCampType = 10021, kCastleType = 1001;
 // The plot by the walls that opens with the hall at level 3.
 constexpr int kLockedPlot = 118;
 
@@ -780,6 +782,34 @@ WALK_ROWS(City) {
                 ASSERT_TRUE(posted);
                 EXPECT_EQ(posted->State, game::HeroState::Dispatch);
               }},
+      Row{.request = "CS_HeroDispatch",
+          .what = "posts an idle hero at the camp once the castle stands at level 3, as its post's order asks, no "
+                  "goods; the hero, posted, is not posted again",
+          .prepare =
+              [](Walk& w) {
+                const auto castle = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+                    [](const auto& building) { return building->BuildingType == kCastleType; });
+                ASSERT_TRUE(castle);
+                castle->Level = 3;
+              },
+          .send =
+              [](Walk& w) {
+                const auto camp = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+                    [](const auto& building) { return building->BuildingType == kOrderedCampType; });
+                ASSERT_TRUE(camp);
+                w.Await(game::GameDocument::Instance()->BuildingManager->DispatchHero(HeroToPost(w), camp->Id));
+              },
+          .check =
+              [](Walk& w) {
+                const auto camp = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+                    [](const auto& building) { return building->BuildingType == kOrderedCampType; });
+                ASSERT_TRUE(camp && camp->GeneralId > 0) << "the camp has its hero";
+                const int hero = camp->GeneralId;
+                const auto posted = w.Me().State<game::SC_HerosInfo>().Props.Find(
+                    [hero](const auto& each) { return each->HeroId == hero; });
+                ASSERT_TRUE(posted);
+                EXPECT_EQ(posted->State, game::HeroState::Dispatch);
+              }},
       Row{.request = "CS_ScienceGangHelp",
           .what = "asks the guild's help on the running research from its speed-up window: its minutes off finish "
                   "the first level, and the lord gains the level's experience; once a research",
@@ -1257,6 +1287,29 @@ WALK_UNTAPPED(City) {
           .request = "CS_WarnHelp",
           .what = "asks the guild's help against a march that the watchtower does not list",
           .send = [](Walk& w) { return w.Ask<game::SC_WarnHelp>(game::CS_WarnHelp{.GenerateId = 999}).Result == 1; }},
+      Untapped{.request = "CS_PartyHeroGift",
+               .what = "gives a party hero at full favour his first gift, which the party window tips as full",
+               .prepare =
+                   [](Walk& w) {
+                     const int hero = PartyHero(w);
+                     w.Command(fmt::format("partyfavour {} {}", hero, game::ToHeroDefine(hero)->NeedFeel));
+                     w.Command(fmt::format("grant {}:1", GiftFor(hero)));
+                   },
+               .send =
+                   [](Walk& w) {
+                     const int hero = PartyHero(w);
+                     return w.Operate(game::CS_PartyHeroGift{.ItemId = GiftFor(hero), .ItemNum = 1, .HeroId = hero});
+                   }},
+      Untapped{.request = "CS_HeroDispatch",
+               .what = "posts an idle hero at the camp, whose post's order (the castle at level 3) its posting "
+                       "window shows unmet",
+               .send =
+                   [](Walk& w) {
+                     const auto camp = w.Me().State<game::SC_TerritoryInfo>().BuildingData.Find(
+                         [](const auto& building) { return building->BuildingType == kOrderedCampType; });
+                     EXPECT_TRUE(camp) << "the city has the camp";
+                     return camp && w.Operate(game::CS_HeroDispatch{.Id = camp->Id, .HeroId = HeroToPost(w)});
+                   }},
       Untapped{.request = "CS_PartyHeroGift",
                .what = "gives a party hero gold, which the party window does not offer as a gift",
                .prepare = [](Walk& w) { w.Command("grant 10:100"); },

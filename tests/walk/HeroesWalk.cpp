@@ -6,6 +6,7 @@
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
+#include "config/heroes/Muster.h"
 #include "config/heroes/Recruiting.h"
 #include "config/heroes/Skills.h"
 #include "config/items/Items.h"
@@ -195,6 +196,13 @@ game::SC_TiggerHeroRoll gDealt;
 
 bool Held(int heroId) { return game::GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId) != nullptr; }
 
+// The muster dealt and taken, after which the tavern shows its cards.
+void TakeTheMuster(Walk& w) {
+  w.Post(game::CS_TiggerHeroRoll{});
+  w.Post(game::CS_GetAllTiggerHero{});
+  ASSERT_EQ(w.Me().Data().TiggerVisitState, game::muster::kTaken);
+}
+
 // The five dealt, and the first of them already the role's, as the take's question then names his shards.
 void DealtWithOneHeld(Walk& w) {
   gDealt = w.Ask<game::SC_TiggerHeroRoll>(game::CS_TiggerHeroRoll{});
@@ -330,7 +338,11 @@ WALK_ROWS(Heroes) {
       Row{.request = "CS_RollCard",
           .what = "draws the tavern's first card ten times for the items its ten-draw button names: each item, hero "
                   "and hero's shards that the reply names arrives, and nothing else; again while the items last",
-          .prepare = [](Walk& w) { w.Command("grant " + FirstCard().VisitTen + "," + FirstCard().VisitTen); },
+          .prepare =
+              [](Walk& w) {
+                TakeTheMuster(w);
+                w.Command("grant " + FirstCard().VisitTen + "," + FirstCard().VisitTen);
+              },
           .shown = [](Walk&) { return Cost(FirstCard().VisitTen); },
           .send =
               [](Walk& w) {
@@ -471,7 +483,11 @@ WALK_UNTAPPED(Heroes) {
   return {
       Untapped{.request = "CS_RollCard",
                .what = "draws ten of the first card with fewer of its items than its ten-draw button names",
-               .prepare = [](Walk& w) { w.Command(fmt::format("set {} 9", FirstCard().Item)); },
+               .prepare =
+                   [](Walk& w) {
+                     TakeTheMuster(w);
+                     w.Command(fmt::format("set {} 9", FirstCard().Item));
+                   },
                .send =
                    [](Walk& w) {
                      return w.Ask<game::SC_RollCard>(game::CS_RollCard{.Type = kFirstCard, .Ten = kTenDraws}).Result ==
@@ -479,10 +495,26 @@ WALK_UNTAPPED(Heroes) {
                    }},
       Untapped{.request = "CS_RollCard",
                .what = "draws a card that the tavern does not have",
-               .prepare = [](Walk& w) { w.Command("grant 150:20,10:10000"); },
+               .prepare =
+                   [](Walk& w) {
+                     TakeTheMuster(w);
+                     w.Command("grant 150:20,10:10000");
+                   },
                .send =
                    [](Walk& w) {
                      return w.Ask<game::SC_RollCard>(game::CS_RollCard{.Type = 99, .Ten = kTenDraws}).Result == 2;
+                   }},
+      Untapped{.request = "CS_RollCard",
+               .what = "draws the first card before the muster is taken, while the tavern shows the muster instead",
+               .prepare =
+                   [](Walk& w) {
+                     w.Post(game::CS_TiggerHeroRoll{});
+                     w.Command("grant " + FirstCard().VisitTen);
+                   },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_RollCard>(game::CS_RollCard{.Type = kFirstCard, .Ten = kTenDraws}).Result ==
+                            2;
                    }},
       Untapped{.request = "CS_GetAllTiggerHero",
                .what = "takes the muster's heroes before any are dealt, which the window offers only after the deal",

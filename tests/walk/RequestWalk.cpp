@@ -26,6 +26,7 @@
 #include "sandbox/rules/GuildFund.h"
 #include "support/ClientRequests.h"
 #include "support/Environment.h"
+#include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -393,6 +394,16 @@ class TimedWalk : public Compared, public testing::WithParamInterface<Case> {
     if (row.done) EXPECT_FALSE(row.done(*this)) << "the result has come as the job began";
     return started;
   }
+  // The stand-in stopped and started again on its saved accounts, and the client signed in anew.
+  void StopAndStart() {
+    game::UIManager::Instance().FinishAllWindow();
+    LogOut();
+    server.reset();
+    server.emplace(sandbox::GameServer::Options{.accountsFolder = Folder() / "accounts"});
+    server->AutoRoleName = "Ann";
+    LogIn();
+    EnterCity();
+  }
   // The clock, on both sides, at that moment of the stand-in's, and the frames for what came due.
   void PlayOnTo(int64_t moment) {
     const int64_t left = moment - sandbox::Now();
@@ -428,6 +439,31 @@ TEST_P(TimedWalk, ArrivesOverANightAway) {
   Frame(3);
   ExpectChange(started.sent, started.arrives, "a day later");
   if (row.done) EXPECT_TRUE(row.done(*this)) << "the result has not come a day later";
+}
+
+// The stand-in stopped and started again every second and a half while the job runs, the client signing in anew each
+// time: the job ends where it was set, at the second that the window first told, and brings what it named once.
+TEST_P(TimedWalk, KeepsItsEndThroughRestarts) {
+  const Row& row = GetParam().row;
+  SCOPED_TRACE(fmt::format("{}: {}", row.request, row.what));
+  const Started started = Start(row);
+  constexpr int64_t kApart = 1500;
+  int restarts = 0;
+  while (restarts < 8 && sandbox::Now() + kApart < started.end - sandbox::kSecond) {
+    PlayOnTo(sandbox::Now() + kApart);
+    StopAndStart();
+    ++restarts;
+  }
+  EXPECT_GE(restarts, 1) << "the job runs long enough for a restart";
+  PlayOnTo(started.end - sandbox::kSecond);
+  ExpectChange(started.sent, {}, fmt::format("a second before the first told end, after {} restarts", restarts));
+  if (row.done) EXPECT_FALSE(row.done(*this)) << "the result has come before the first told end";
+  PlayOnTo(started.end);
+  Frame(3);
+  ExpectChange(started.sent, started.arrives, fmt::format("at the first told end, after {} restarts", restarts));
+  if (row.done) EXPECT_TRUE(row.done(*this)) << "the result has not come at the first told end";
+  StopAndStart();
+  ExpectChange(started.sent, started.arrives, "started again after the end: what it brought came once");
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TimedWalk);

@@ -20,6 +20,7 @@
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Expeditions.h"
+#include "config/worldmap/Garrison.h"
 #include "config/worldmap/Map.h"
 #include "guild/GangManager.h"
 #include "heroes/model/Hero.h"
@@ -1409,6 +1410,27 @@ WALK_UNTAPPED(WorldMap) {
     EXPECT_TRUE(gather(1)(w));
   };
   return {
+      Untapped{.request = "CS_CityVie",
+               .what = "pledges for a county, whose contest no window lists and whose terms open no pledging",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send = [](Walk& w) { return w.Operate(game::CS_CityVie{.CityId = kWestmarch, .Gold = 500}); }},
+      Untapped{.request = "CS_SysArmyMake",
+               .what = "powers up the county's garrison, whose groups stand past the top that its window shows for "
+                       "the lord's level",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("hold {}", kWestmarch));
+                     w.Command("grant 10:1000");
+                     const auto army = CountyArmy(w);
+                     ASSERT_TRUE(army && !army->Sold.empty());
+                     ASSERT_GE(army->Sold[0]->Level, game::garrison::PowerUpTop(w.Me().Data().PlayerLevel));
+                   },
+               .send =
+                   [](Walk& w) {
+                     const int before = CountyArmy(w)->Sold[0]->Level;
+                     Order(w, 2);
+                     return CountyArmy(w)->Sold[0]->Level != before;
+                   }},
       Untapped{
           .request = "CS_GotoBattle", .what = "sends an army that the lord does not have to gather", .send = gather(9)},
       Untapped{.request = "CS_GotoBattle",

@@ -7,6 +7,7 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
 #include "config/city/Buildings.h"
+#include "config/city/DispatchOrder.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Node.h"
@@ -277,9 +278,7 @@ Ref<Node> BuildingManager::CreateBuilding(int32_t landId, int32_t buildId, Ref<N
 
 // ---- Look-ups
 
-bool BuildingManager::TypeMatches(int32_t type, int32_t id) {
-  return std::to_string(type).find(std::to_string(id)) != std::string::npos;
-}
+bool BuildingManager::TypeMatches(int32_t type, int32_t id) { return dispatch_order::TypeMatches(type, id); }
 
 int32_t BuildingManager::BuildingCount() const { return CityBuildingDic.Count(); }
 
@@ -385,8 +384,7 @@ bool BuildingManager::IsUnlock(int32_t buildTypeId, std::string& conditionInfo) 
 bool BuildingManager::IsDispatchUnlock(int32_t buildTypeId, std::string& conditionInfo) const {
   const auto row = ToBuildingConfigDefine(buildTypeId);
   if (!row || row->Order.empty()) return true;
-  const auto order = ParseExcelStringTool::ToVec2(row->Order, ':');
-  const int32_t type = order ? order->x : 0, level = order ? order->y : 0;
+  const auto [type, level] = dispatch_order::OrderOf(row->Order);
   const auto needed = GetBuildingDataById(type, false);
   if ((needed ? needed->buildingData->Level : 0) >= level) return true;
   const auto neededRow = ToBuildingConfigDefine(type);

@@ -14,6 +14,7 @@
 #include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Recruiting.h"
+#include "config/items/QuickPurchases.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/anim/AnimationClip.h"
@@ -78,7 +79,6 @@ constexpr TextId kEmptyParty{10720}, kAskRefresh{10721}, kNoToken{10722}, kParty
 constexpr int kInvited = -1;
 constexpr int kPartyTip = 20005;
 constexpr float kFullTurn = 3141.5928f;
-constexpr std::array<int, 4> kPartyLists{7, 8, 9, 10};
 constexpr std::string_view kModelStage = "HeroModelStage";
 
 void Tip(TextId id) { UIUtils::SimpleTips(ToLanguage(id), 0.6f, 1.2f); }
@@ -325,7 +325,7 @@ void HeroPartyWindow::showItemToGive() {
   itemToGiveList.clear();
   const auto hero = TableLoaderExtension::ToHeroDefine(_selectedHeroId);
   if (hero) {
-    for (const auto& gift : ParseExcelStringTool::ParseItemStrToListParas(hero->AddGoodFeelItem)) {
+    for (const auto& gift : quick_purchase::GiftsOf(hero->AddGoodFeelItem)) {
       auto controler = ItemShowControler::GetNewItemShowControler(gift.key, true);
       controler->SetConfigID(gift.key, UIUtils::GetItemNumByConfigId(gift.key));
       itemToGiveList.push_back(New<ItemToGiveListViewData>(ItemToGiveListViewData{
@@ -467,11 +467,12 @@ void HeroPartyWindow::OnClick_OpenHeroList() { OpenHeroList(); }
 
 void HeroPartyWindow::OpenHeroList() {
   RowList<HeroDefine> heroes;
-  for (const int list : kPartyLists) {
+  for (const int list : quick_purchase::kPartyLists) {
     const auto row = TableLoaderExtension::ToVisitRewardDefine(list);
     if (!row) continue;
     for (const std::string& reward : row->Rewards) {
-      if (const auto hero = TableLoaderExtension::ToHeroDefine(ParseInt(Split(reward, '#')[0]))) heroes.push_back(hero);
+      if (const auto hero = TableLoaderExtension::ToHeroDefine(quick_purchase::PartyHeroOf(reward)))
+        heroes.push_back(hero);
     }
   }
   if (const auto picker = UIManager::Instance().OpenWindowReturnWin<HeroSelectWindow>(kPopUp)) {

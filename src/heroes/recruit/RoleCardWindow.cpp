@@ -9,6 +9,7 @@
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
+#include "config/heroes/Muster.h"
 #include "config/heroes/Recruiting.h"
 #include "config/items/Items.h"
 #include "config/store/ConfigFacade.h"
@@ -56,7 +57,6 @@ constexpr TextId kNextFreeIn{10749}, kFreeDraw{10751}, kFreeLeft{10752}, kAskIte
     kCannotDraw{10757}, kBadHeroList{10758}, kDrawFailed{10759}, kCannotPay{10760}, kNoAnswer{10762},
     kOpenFailed0{10764}, kOpenFailed1{10765}, kTooFewCards{10767}, kAskGold{15142};
 constexpr int kGoldCard = 2;
-constexpr int kSlotRollOver = 2;
 constexpr int kResultCannotPay = 0, kResultFailed = 1;
 constexpr int kShortFormatFrom = 1'000'000;
 // The picker knows this title and shows its own text for it.
@@ -338,7 +338,7 @@ void RoleCardWindow::Show() { Open(); }
 
 Task<> RoleCardWindow::Open() {
   const Ptr<PlayerData> record = GameDocument::Instance()->PlayerManager->mPlayerData;
-  if (!record || record->TiggerVisitState != kSlotRollOver) {
+  if (!record || record->TiggerVisitState != muster::kTaken) {
     FinishWindow();
     if (const auto roll = UIManager::Instance().OpenWindowReturnWin<RollTigerWindow>(kPopUp)) roll->Show(false);
     co_return;

@@ -98,4 +98,12 @@ void ItemByAndUseWindow::Show(List<int32_t>& items, std::optional<std::string_vi
 
 void ItemByAndUseWindow::OnClose() { FinishWindow(); }
 
+List<Ref<ItemByAndUseItem>> ItemByAndUseWindow::Rows() const {
+  List<Ref<ItemByAndUseItem>> rows;
+  if (_pool) {
+    for (const auto& row : _pool->InUsingSet()) rows.push_back(row);
+  }
+  return rows;
+}
+
 }  // namespace game

@@ -56,6 +56,8 @@ class ItemByAndUseWindow : public WindowBase {
   Ref<engine::Text> tittleTxt;
 
   const List<int32_t>& Items() const { return _items; }
+  /// The rows shown, in their order.
+  List<Ref<ItemByAndUseItem>> Rows() const;
 
   /// Sorts the caller's list in place. No title keeps the one shown.
   void Show(List<int32_t>& items, std::optional<std::string_view> tittle, bool isRes);

@@ -4,6 +4,7 @@
 #include "common/text/Format.h"
 #include "common/text/Strings.h"
 #include "config/items/Items.h"
+#include "config/items/QuickPurchases.h"
 #include "config/store/RowTexts.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/scene/Reflect.h"
@@ -73,7 +74,7 @@ void ItemDetailWindow::showItemByConfigID(int32_t id, bool showGold) {
     item->goldObj->SetActive(false);
   }
   if (showGold && row) {
-    for (const int n : {1, 10}) {
+    for (const int n : quick_purchase::kDetailsCounts) {
       const Ref<ItemDetailVIewItem> item = _pool->Get(true);
       item->Window = this;
       item->buyNum = n;
@@ -88,6 +89,15 @@ void ItemDetailWindow::showItemByConfigID(int32_t id, bool showGold) {
 }
 
 void ItemDetailWindow::OnClose() { FinishWindow(); }
+
+List<Ref<ItemDetailVIewItem>> ItemDetailWindow::GoldRows() const {
+  List<Ref<ItemDetailVIewItem>> rows;
+  if (!_pool) return rows;
+  for (const auto& row : _pool->InUsingSet()) {
+    if (row->buyNum > 0 && row->goldObj->ActiveSelf()) rows.push_back(row);
+  }
+  return rows;
+}
 
 void ItemGotoView::Show(const Ptr<Met>& node) {
   if (!_pool) _pool.emplace(_gotoMod);

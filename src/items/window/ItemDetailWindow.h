@@ -45,6 +45,8 @@ class ItemDetailWindow : public WindowBase {
 
   void showItemByConfigID(int32_t id, bool showGold);
   void OnClose();
+  /// The gold buttons shown, in their order.
+  List<Ref<ItemDetailVIewItem>> GoldRows() const;
 
  private:
   std::optional<GoPool<ItemDetailVIewItem>> _pool;

@@ -14,6 +14,7 @@
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/items/Items.h"
+#include "config/items/QuickPurchases.h"
 #include "config/pve/Challenge.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
@@ -313,10 +314,7 @@ Task<bool> BreakThroughWindow::OnBuyFightTime(int /*time*/) {
 }
 
 void BreakThroughWindow::OnGetConsumClicked() {
-  List<int32_t> items;
-  for (const std::string& part : Split(TableLoader::GlobalConfig().GetChallengeConsumeItems, ',')) {
-    if (const auto id = TryParseInt(part)) items.push_back(*id);
-  }
+  List<int32_t> items = quick_purchase::ChallengeItems(TableLoader::GlobalConfig().GetChallengeConsumeItems);
   UIUtils::OpenThen<ItemByAndUseWindow>(UIUtils::kMaskKeepTop, [&](Ref<ItemByAndUseWindow> window) {
     window->Show(items, ItemByAndUseWindow::kUseItemsTitle, false);
   });

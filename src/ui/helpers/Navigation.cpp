@@ -3,6 +3,7 @@
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
 #include "config/army/Armies.h"
+#include "config/items/QuickPurchases.h"
 #include "items/ItemManager.h"
 #include "items/rewards/GameResource.h"
 #include "items/rewards/GameResourceSupllyWindow.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr TextId kNone{1835}, kFormation{11101}, kBonds{11102}, kTraits{11103}, kNothingChosen{11104},
     kTeamBuffTitle{11105};
-constexpr int kEnergyItem = 5001003;
 
 }  // namespace
 
@@ -68,7 +68,7 @@ void OpenResourceSupplyWindow(double aimNumber, ItemResType resType, Callback<vo
 
 void OpenEnergyShopWindow() {
   OpenThen<ItemByAndUseWindow>(kMaskKeepTop, [](Ref<ItemByAndUseWindow> window) {
-    List<int32_t> ids{kEnergyItem};
+    List<int32_t> ids{quick_purchase::kEnergyItem};
     window->Show(ids, ItemByAndUseWindow::kUseItemsTitle, false);
   });
 }

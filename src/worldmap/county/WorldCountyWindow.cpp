@@ -10,6 +10,7 @@
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/Garrison.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/canvas/widgets/Toggle.h"
@@ -147,7 +148,7 @@ void CountyPowerListItem::SetData(const std::any& entry) {
   if (name) name->SetText(HeroName(info.HeroId));
   if (leftLv) leftLv->SetText(fmt::format("Lv{0}", info.Level));
   if (rightLv) rightLv->SetText(fmt::format("Lv{0}", info.Level + 1));
-  if (maxLv) maxLv->SetText(fmt::format("{0}", (player ? player->PlayerLevel : 0) + 10));
+  if (maxLv) maxLv->SetText(fmt::format("{0}", garrison::PowerUpTop(player ? player->PlayerLevel : 0)));
 }
 
 void CountyHeroListItem::SetData(const std::any& entry) {
