@@ -80,6 +80,8 @@ TEST_F(GuideQuestJourney, AFinishedQuestIsClaimedAndTheChapterIsClaimedBeforeIts
 
   Tap("GuideQuestWindow/panel/mainRoot/body/reward/claim/ready");
   Frame(6);
+  // The quests still to be claimed were paid with the chapter, and are told although the reply delivered them.
+  EXPECT_TRUE(Shows("The chapter's rewards are yours.")) << AllTexts();
   DismissNotices();  // a finished window under a notice goes once the notice does
   ASSERT_EQ(server->Received<CS_QuestChapterAward>().size(), 2u);
   EXPECT_EQ(server->Received<CS_QuestChapterAward>().back()->ChapterId, kFirstChapter);

@@ -380,6 +380,8 @@ TEST_F(GuideCityStepJourney, TheRingStepPansOpensTheBuildingsRingAndWaitsForItsB
   ASSERT_TRUE(ring->node->ActiveSelf());
   EXPECT_TRUE(BuildingManager::TypeMatches(ring->targetBuild->cityBuilding->buildingData->BuildingType, 1002));
   EXPECT_EQ(target, ring->Btns[1]);
+  // The ring's opening frames its building; the hole is drawn where the button stands once the camera has stopped.
+  EXPECT_LT(glm::distance(Current()->origin, GuideUtils::GetCenterInCanvas(target)), 4.f);
   EXPECT_FALSE(HudMasked());  // the click wait took the mover's mask down
   Picture("GuideRingStep");
   Tap(CenterOf(target));

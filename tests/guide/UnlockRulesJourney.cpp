@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "app/AppSettings.h"
 #include "config/city/Buildings.h"
 #include "config/records/CityBtnUnlockData.h"
@@ -89,6 +91,9 @@ TEST_F(UnlockRulesJourney, TheDescriptionNamesTheChapterThenTheConditionsThatHav
             "<color=#C3362FFF>Train 20 soldiers of any kind.</color>");
   EXPECT_EQ(U::GetDesc(kByProgress), "");
   EXPECT_EQ(U::GetDesc(404), "");
+  // A stage of a difficulty that has no name is told by its number rather than read past the names.
+  EXPECT_THAT(U::GetBreakThroughDesc(9004), testing::HasSubstr("<color=#C3362FFF>9</color>"));
+  EXPECT_THAT(U::GetBreakThroughDesc(9004), testing::HasSubstr("<color=#C3362FFF>4</color>"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ColorUtils.h"
 
 namespace game {
 namespace {
@@ -99,6 +100,12 @@ TEST_F(LoginWindowsJourney, TheServerListGroupsAndChoosesAndTheStartChecksTheTer
   EXPECT_EQ(labels[0]->GetColor(), UIUtils::GetToggleLableColor(true));
   EXPECT_NE(UIUtils::GetToggleLableColor(false), UIUtils::GetToggleLableColor(true));
   Picture("ServerWindowListAll");
+  // A row's marks, and the new server's word beside the chosen name, are in the common green.
+  const std::string marks = ServerListViewItem::StateText("7");
+  EXPECT_EQ(marks, ColorUtils::withColor(Concat(LoginManager::RecommendString(), "•", LoginManager::NewString(), "•",
+                                                LoginManager::HotString()),
+                                         ColorUtils::GREEN));
+  EXPECT_EQ(ServerListViewItem::StateText("0"), "");
   Tap(FindAll("ServerWindow/serverListView/list/row").back());  // the list runs 3, 2, 1
   EXPECT_EQ(Login()->server()->serverIndex, "1");
   EXPECT_FALSE(IsShown("ServerWindow/serverListView"));
@@ -196,7 +203,7 @@ TEST_F(LoginWindowsJourney, TheAccountWindowsCheckTheirFormsAndAFailedBindLetsTh
 
   bind->StartCountDown();
   Advance(3500ms);
-  EXPECT_EQ(TextOf("BindAcountWindow/VertifyCountDown"), "New code in 117 s");
+  EXPECT_EQ(TextOf("BindAcountWindow/VertifyCountDown"), "117");
   Picture("BindAcountWindow");
   Type("BindAcountWindow/accountInput", "13800000000");
   Tap("BindAcountWindow/registerBtn");

@@ -65,6 +65,9 @@ TEST_F(TalentsJourney, PrerequisitesAndThePlayersLevelDecideWhatIsOpen) {
   EXPECT_EQ(states(2), (List<State>{State::PreCondition}));
   EXPECT_EQ(states(3), (List<State>{State::PreCondition}));
   EXPECT_EQ(states(4), (List<State>{State::PlayerLevel}));
+  // A talent that the tables do not know is closed, rather than read from a row that is not there.
+  ExpectError("Talent 999 has no row in the Talent table.");
+  EXPECT_EQ(states(999), (List<State>{State::PreCondition}));
 
   Push(1, 1, 1, 0);
   EXPECT_EQ(states(2), (List<State>{State::Active}));

@@ -271,6 +271,7 @@ Task<> GuideQuestWindow::ChapterGuide() {
 Task<bool> GuideQuestWindow::QuestToServerToRecieve() {
   const int group = chapterDefine->Awards;
   const bool last = chapterDefine->NextId < 1;
+  // Taken before the claim: the server pays the chapter's unclaimed quests with it, and its reply delivers them.
   const List<IntPair> allRewards = GetAllRewards();
   if (!co_await Quests()->GetChapterReward(chapterDefine->Id)) {
     Tip(kClaimFailed);

@@ -531,7 +531,7 @@ Task<bool> GuideStep::SetSceneObjectActive() {
 
 Task<> GuideStep::GuideDialog(int id, float waitTime) {
   if (waitTime > 0) co_await WaitSeconds(waitTime, this);
-  co_await UIUtils::ShowDialog(id, 0, std::nullopt);
+  co_await UIUtils::ShowDialog(id, 0);
 }
 
 Task<> GuideStep::GetHero(int heroId) {

@@ -20,6 +20,7 @@
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ColorUtils.h"
 
 namespace game {
 
@@ -43,9 +44,7 @@ constexpr int kNoticeCount = 3;
 constexpr int kEnglish = 1;
 
 constexpr std::string_view kMaintenance = "6";
-constexpr std::string_view kNewColour = "#7fd36f";
-
-std::string Green(std::string_view text) { return fmt::format("<color={}>{}</color>", kNewColour, text); }
+std::string Green(std::string_view text) { return ColorUtils::withColor(text, ColorUtils::GREEN); }
 
 Ref<LoginManager> Login() { return GameDocument::Instance()->LoginManager; }
 
