@@ -477,7 +477,7 @@ Task<bool> GuideStep::Dialog() {
   // While the dialog plays, a group that is no longer needed cancels it.
   GuideUpdate::Instance()->StartUpdate(group, {this, &GuideStep::CancleDialog});
   try {
-    co_await UIUtils::ShowDialog(dialogId, autoClose, std::nullopt);
+    co_await UIUtils::ShowDialog(dialogId, autoClose);
   } catch (const std::exception& error) {
     GuideUpdate::Instance()->StopUpdate();
     Log::Warning("The guide's dialog {} could not be shown: {}", dialogId, error.what());
