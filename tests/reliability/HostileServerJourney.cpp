@@ -6,6 +6,7 @@
 #include "engine/core/Error.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Reflect.h"
+#include "guide/overlay/GuideOverlay.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/battle/LiveBattle.h"
@@ -119,6 +120,10 @@ class HostileServerJourney : public LoggedInJourney {
     if (root && root->MaskGo && root->MaskGo->ActiveInHierarchy()) return "the input mask";
     const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>();
     if (hud && hud->EventMaskObj && hud->EventMaskObj->ActiveInHierarchy()) return "the HUD's tutorial mask";
+    // Above every window, it lets a press through only on the control that a step points at.
+    if (root && root->GuideView && root->GuideView->guideEvent &&
+        root->GuideView->guideEvent->node->ActiveInHierarchy())
+      return "the tutorial's press layer";
     return nullptr;
   }
 

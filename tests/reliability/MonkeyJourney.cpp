@@ -42,9 +42,6 @@ namespace {
 
 using Mood = sandbox::GameServer::Mood;
 
-constexpr std::array<std::string_view, 9> kClosers = {"close",   "closeBtn", "CloseBtn", "Close",    "back",
-                                                      "backBtn", "BackBtn",  "Back",     "returnBtn"};
-
 // The numbers that a text names, "1,200" as 1200.
 std::set<int64_t> NumbersIn(const std::string& text) {
   std::set<int64_t> numbers;
@@ -75,8 +72,9 @@ std::map<int64_t, int64_t> Holdings() {
 //
 // After every frame it looks for what a player would notice: a loading symbol, waiting mask or input mask that stays
 // up for more than 10 s after the last word from a server or the last time-out; gold, items or resources below zero;
-// a confirmed gold or item action that charged other than the amounts its confirmation named; and a window that
-// neither its close nor its back button closes.
+// a confirmed gold or item action that charged other than the amounts its confirmation named; a window that
+// neither its close nor its back button closes; and, as in every journey, a window on top that takes no press once
+// the stack has stood still with no request pending.
 class MonkeyJourney : public LoggedInJourney {
  protected:
   static constexpr double kLongestWait = 10;
@@ -93,6 +91,10 @@ class MonkeyJourney : public LoggedInJourney {
     played_ += seconds;
     if (watching_) Look();
   }
+
+  // The window on top does not answer once the stack has stood still: a finding like the others, with the actions
+  // that led there.
+  void TopDoesNotAnswer(const std::string& why) override { Finding("the top window: " + why, why); }
 
   void Finding(const std::string& kind, const std::string& what) {
     if (!reported_.insert(kind).second) return;
@@ -215,8 +217,7 @@ class MonkeyJourney : public LoggedInJourney {
       if (!window || !window->node->ActiveInHierarchy()) continue;
       List<Ref<Node>> closers;
       for (const Ref<engine::Button>& button : window->node->GetAllInChildren<engine::Button>()) {
-        if (button && std::ranges::find(kClosers, button->node->Name()) != kClosers.end() && CanTap(button->node))
-          closers.push_back(button->node);
+        if (button && IsCloser(button->node->Name()) && CanTap(button->node)) closers.push_back(button->node);
       }
       if (closers.empty()) continue;
       const std::string name(window->WinName());

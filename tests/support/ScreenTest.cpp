@@ -161,6 +161,21 @@ std::string ScreenTest::WhyNotTappable(const Spot& spot) {
   return AimAt(spot, true).obstacle;
 }
 
+std::string ScreenTest::WhyNotReachableThrough(const Spot& spot, const std::vector<Ref<Node>>& layers) {
+  const Ref<Node> target = NodeOf(spot);
+  if (!target->ActiveInHierarchy()) return "it is hidden";
+  const Vec2 point = CenterOf(target);
+  if (!IsOnScreen(point)) return fmt::format("{}, at ({:.0f}, {:.0f})", kOffTheScreen, point.x, point.y);
+  const bool inScene = !Canvas::Of(target);
+  for (const PointerHit& hit : Pointers::RaycastAll(point)) {
+    const auto passes = [&](const Ref<Node>& layer) { return layer && hit.node->IsUnder(layer); };
+    if (!hit.node || std::ranges::any_of(layers, passes)) continue;
+    if (Reaches(hit.node, target) || (inScene && !hit.isInterface)) return {};
+    return "it is covered by " + hit.node->Path();
+  }
+  return inScene ? std::string() : "the pointer passes through it: it is empty, clipped by a mask or no raycast target";
+}
+
 void ScreenTest::Send(InputEvent event) {
   Input::Post(std::move(event));
   while (Input::HasPendingEvents()) Frame();

@@ -31,6 +31,9 @@ class ScreenTest : public EngineTest {
   /// Why a tap on the node would not work; empty when it would.
   std::string WhyNotTappable(const Spot& spot);
   bool CanTap(const Spot& spot) { return WhyNotTappable(spot).empty(); }
+  /// Why a press at the middle of the node would not come to it were those layers not there, as a layer that takes
+  /// every press and hands on those in its hole; empty when it would. What lies over it is named.
+  std::string WhyNotReachableThrough(const Spot& spot, const std::vector<engine::Ref<engine::Node>>& layers);
 
   /// The mouse, step by step.
   void Press(const Spot& spot);

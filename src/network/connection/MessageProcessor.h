@@ -76,6 +76,9 @@ class MessageProcessor : public Object {
   // time-out callback. For a session that ends while its time-outs cannot run, such as in a game stopped for a tip.
   void AbandonPending(std::string_view why);
 
+  // Whether a request that the waiting state counts still awaits its reply.
+  bool IsWaiting() const { return isWaiting_; }
+
   bool LastSendState = false;
   int16_t LastSendMsgId = 0;
   MessageDispatcher PrivateMsgDispatcher;

@@ -5,15 +5,20 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppSettings.h"
+#include "app/GameController.h"
+#include "app/scenes/SceneDirector.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/AudioManagerExtension.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/scene/CityCamera.h"
 #include "common/audio/AudioManager.h"
 #include "config/ConfigInitRuntime.h"
+#include "config/guide/Guide.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/bundle/Bundle.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/layout/Layout.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/io/Clock.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Preferences.h"
@@ -23,9 +28,17 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "engine/text/Unicode.h"
+#include "guide/controller/GuideController.h"
+#include "guide/controller/GuideGroup.h"
+#include "guide/overlay/GuideOverlay.h"
+#include "guide/steps/GuideStep.h"
+#include "network/ServerConnector.h"
 #include "player/GameSettingManager.h"
 #include "protocol/app/Language.h"
+#include "ui/framework/BackgroundDrag.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/WaitingView.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace test {
@@ -38,6 +51,58 @@ constexpr int64_t kStartTime = 1'767'268'800'000;  // Noon UTC on 1 January 2026
 
 constexpr char kEnglishSettings[] = R"({"SoudValue":1,"IsSoundOn":true,"MusicValue":0.5,"IsMusicOn":true,)"
                                     R"("GraphicLevel":1,"IsShowTittle":true,"IsShowVip":true,"Languange":1})";
+
+// How long the window stack stands still, with no request pending, before the window on top must answer; and how
+// often it is asked again while the stack stays so.
+constexpr double kStillSeconds = 3, kAskAgainSeconds = 5;
+constexpr int kStillFrames = 6, kQuietFrames = 3;
+
+constexpr std::string_view kClosers[] = {"close",   "closeBtn", "CloseBtn", "Close",    "back",
+                                         "backBtn", "BackBtn",  "Back",     "returnBtn"};
+
+// The window that the player sees on top: the highest of the stack's windows that are shown and not finished.
+Ref<WindowBase> TopWindow() {
+  const Ref<Node> windows = UIManager::Instance().root;
+  if (!windows || !windows->ActiveInHierarchy()) return {};
+  Ref<WindowBase> top;
+  int highest = 0;
+  for (const auto& child : windows->RawChildren()) {
+    if (!child || !child->ActiveInHierarchy()) continue;
+    const Ref<WindowBase> window = child->Get<WindowBase>();
+    if (!window || !window->canvas || window->winStatus == WindowStatus::End ||
+        window->winStatus == WindowStatus::Destroyed)
+      continue;
+    const int order = window->canvas->SortingOrder();
+    if (!top || order >= highest) {
+      top = window;
+      highest = order;
+    }
+  }
+  return top;
+}
+
+// The tutorial's press layer, when it is up.
+Ref<Node> GuideLayer() {
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  if (!root || !root->GuideView || !root->GuideView->guideEvent) return {};
+  const Ref<Node> layer = root->GuideView->guideEvent->node;
+  return layer->ActiveInHierarchy() ? layer : Ref<Node>();
+}
+
+// The running step of the tutorial, if a group runs.
+Ptr<GuideStep> GuideStepNow() {
+  const Ref<GuideController> guide = GuideController::Instance();
+  return guide && guide->group ? guide->group->currentStep : nullptr;
+}
+
+std::string GuideNow() {
+  const Ref<GuideController> guide = GuideController::Instance();
+  const Ptr<GuideGroup> group = guide ? guide->group : nullptr;
+  if (!group || !group->define) return "no tutorial group runs";
+  const Ptr<GuideStep> step = group->currentStep;
+  return fmt::format("the tutorial's group {}, step {}", group->define->Id,
+                     step && step->define ? step->define->Id : 0);
+}
 
 }  // namespace
 
@@ -81,6 +146,128 @@ void ClientTest::BootServices() {
 void ClientTest::Step(float seconds) {
   FollowTheClock(seconds);
   ScreenTest::Step(seconds);
+  WatchTheTop(seconds);
+}
+
+bool ClientTest::IsCloser(std::string_view name) { return std::ranges::find(kClosers, name) != std::end(kClosers); }
+
+void ClientTest::AllowBlocker(std::string what) { allowedBlockers_.push_back(std::move(what)); }
+
+void ClientTest::TopDoesNotAnswer(const std::string& why) {
+  ADD_FAILURE() << why << "\nthe last lines logged:\n" << fmt::format("{}", fmt::join(LastLogged(6), "\n"));
+}
+
+ClientTest::StackState ClientTest::StackNow() {
+  StackState stack;
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  if (!root) return stack;
+  if (const Ref<WindowBase> top = TopWindow()) {
+    stack.top = top.Get();
+    stack.status = std::to_underlying(top->winStatus);
+  }
+  stack.windows = UIManager::Instance().WindowCount();
+  stack.waiting = root->WaitingView ? root->WaitingView->IsWaiting() : 0;
+  stack.masked = root->MaskGo && root->MaskGo->ActiveInHierarchy();
+  stack.layer = static_cast<bool>(GuideLayer());
+  const Ref<GameController> game = GameController::Instance();
+  stack.critical = game && game->CriticalCanvans && game->CriticalCanvans->ActiveInHierarchy();
+  if (const Ptr<GuideStep> step = GuideStepNow(); step && step->waitClick) stack.pointedAt = step->targetObj.Get();
+  return stack;
+}
+
+// A reply awaited, a line being made or a scene being entered: the player is told to wait, and may be held.
+bool ClientTest::RequestPending() {
+  if (ServerConnector::Instance()) {
+    if (ServerConnector::GameSvrMsgSender().IsWaiting()) return true;
+    const ServerState line = ServerConnector::GameSvrConnector().ServerState();
+    if (line == ServerState::Connecting || line == ServerState::InVerification || line == ServerState::WaitForReconnect)
+      return true;
+  }
+  const Ref<SceneDirector> director = SceneDirector::Current();
+  return director && director->IsLoading;
+}
+
+void ClientTest::WatchTheTop(float seconds) {
+  played_ += seconds;
+  const StackState now = StackNow();
+  if (now != stack_) {
+    stack_ = now;
+    stillSince_ = played_;
+    stillFrames_ = 0;
+    checkedAt_ = -1;
+    suspect_.clear();
+    return;
+  }
+  // A reply on its way may change what stands; a request answered at once, such as the clock's, holds nothing.
+  quietFrames_ = RequestPending() ? 0 : quietFrames_ + 1;
+  ++stillFrames_;
+  if (quietFrames_ < kQuietFrames || stillFrames_ < kStillFrames || played_ - stillSince_ < kStillSeconds) return;
+  // A window's own cover over an effect of its own (a card dealt) is no part of the stack: what stops a press must
+  // still stop it a moment later.
+  if (checkedAt_ >= 0 && played_ - checkedAt_ < (suspect_.empty() ? kAskAgainSeconds : kStillSeconds)) return;
+  checkedAt_ = played_;
+  std::string why;
+  try {
+    why = WhyTheTopDoesNotAnswer();
+  } catch (const std::exception& error) {
+    why = fmt::format("the window on top could not be pressed: {}", error.what());
+  }
+  if (why.empty() ||
+      std::ranges::any_of(allowedBlockers_, [&](const std::string& what) { return why.contains(what); })) {
+    suspect_.clear();
+    return;
+  }
+  if (std::exchange(suspect_, why) != why) return;
+  if (reportedBlockers_.insert(why).second) TopDoesNotAnswer(why);
+}
+
+std::string ClientTest::WhyTheTopDoesNotAnswer() {
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  if (!root) return {};
+  // While the tutorial's layer takes every press, only the control that its step points at can be pressed, through
+  // the hole: that control must be there to be pressed, with nothing over it.
+  if (const Ref<Node> layer = GuideLayer()) {
+    const Ptr<GuideStep> step = GuideStepNow();
+    if (!step || !step->waitClick)
+      return fmt::format("the tutorial's press layer {} is up while no step points at a control ({})", layer->Path(),
+                         GuideNow());
+    const Ref<Node> target = step->targetObj;
+    if (!target || !target->ActiveInHierarchy())
+      return fmt::format(
+          "the tutorial's press layer {} is up while the control that its step points at is not shown "
+          "({})",
+          layer->Path(), GuideNow());
+    // A scene object is pressed on the world map through the root canvas's receiver of taps.
+    const Ref<Node> mapTaps = root->BackgroundDrag ? root->BackgroundDrag->node : Ref<Node>();
+    const std::string why = WhyNotReachableThrough(target, {layer, Canvas::Of(target) ? Ref<Node>() : mapTaps});
+    return why.empty() ? why
+                       : fmt::format("the tutorial points at {}, which a press cannot reach through its layer: {} ({})",
+                                     target->Path(), why, GuideNow());
+  }
+  // The lost session's question stands over every window.
+  const Ref<GameController> game = GameController::Instance();
+  if (game && game->CriticalCanvans && game->CriticalCanvans->ActiveInHierarchy()) {
+    const Ref<Node> ok = TryFind("CriticalCanvans/CriticalDialog/OkButton");
+    const std::string why = ok ? WhyNotTappable(ok) : "it is not shown";
+    return why.empty() ? why : fmt::format("the session's question does not answer: its OK button: {}", why);
+  }
+  const Ref<WindowBase> top = TopWindow();
+  if (!top) return {};
+  // Its own close or back; else one of its buttons, a box's first among them.
+  List<Ref<Node>> closers, buttons;
+  for (const Ref<engine::Button>& button : top->node->GetAllInChildren<engine::Button>()) {
+    if (!button || !button->node->ActiveInHierarchy()) continue;
+    (IsCloser(button->node->Name()) ? closers : buttons).push_back(button->node);
+  }
+  const List<Ref<Node>>& tried = closers.empty() ? buttons : closers;
+  if (tried.empty()) return {};
+  std::string first;
+  for (const Ref<Node>& button : tried) {
+    const std::string why = WhyNotTappable(button);
+    if (why.empty()) return {};
+    if (first.empty()) first = fmt::format("{}: {}", button->Path(), why);
+  }
+  return fmt::format("the window on top, {}, does not answer: {} ({})", top->WinName(), first, GuideNow());
 }
 
 bool ClientTest::PanToward(Vec2 point) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "assets/AC_Scenes.h"
 #include "common/Prelude.h"
 #include "protocol/Fwd.h"
@@ -48,6 +50,16 @@ class ClientTest : public ScreenTest {
   /// the settings window.
   static void Speak(game::LanguageType language);
 
+  /// Whether a button of that name is a window's own close or back.
+  static bool IsCloser(std::string_view name);
+  /// Why a press would not come to the window on top now: to its own close or back, or else to one of its buttons (a
+  /// box's first); while the tutorial's press layer is up, to the control that its step points at. Empty when it
+  /// would, or when nothing stands on top to be pressed. What lies over it is named.
+  std::string WhyTheTopDoesNotAnswer();
+  /// A blocker that this test holds over the window on top on purpose, named by a part of what the check says lies
+  /// over it (such as "WaitingView"), as `AllowError` names an error.
+  void AllowBlocker(std::string what);
+
  protected:
   /// For a fixture that starts the client itself: only the package, clock, screen and language are prepared.
   struct Unbooted {};
@@ -55,9 +67,34 @@ class ClientTest : public ScreenTest {
 
   /// What start-up does before the managers exist, without its screens.
   void BootServices();
+  /// After each frame: once the window stack has stood still for a moment and no request is pending, the window on
+  /// top must answer (`WhyTheTopDoesNotAnswer`).
   void Step(float seconds) override;
+  /// The window on top does not answer, for a reason that no `AllowBlocker` names: fails the test, once for each
+  /// reason. A journey that reports its findings its own way overrides it.
+  virtual void TopDoesNotAnswer(const std::string& why);
   /// Glides the city's camera, where there is one, until the point is in the middle of the screen.
   bool PanToward(engine::Vec2 point) override;
+
+ private:
+  /// What the check watches stand still: the window on top, the stack, the blockers and what the tutorial points at.
+  struct StackState {
+    const void* top = nullptr;
+    int status = -1, windows = 0, waiting = 0;
+    bool masked = false, layer = false, critical = false;
+    const void* pointedAt = nullptr;
+    bool operator==(const StackState&) const = default;
+  };
+  static StackState StackNow();
+  static bool RequestPending();
+  void WatchTheTop(float seconds);
+
+  StackState stack_;
+  double played_ = 0, stillSince_ = 0, checkedAt_ = -1;
+  int stillFrames_ = 0, quietFrames_ = 0;
+  std::string suspect_;  // what stopped a press at the last check
+  std::vector<std::string> allowedBlockers_;
+  std::set<std::string> reportedBlockers_;
 };
 
 }  // namespace test

@@ -1,0 +1,73 @@
+#include "guide/overlay/GuideOverlay.h"
+#include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+using testing::HasSubstr;
+
+// The check that every journey makes once the window stack stands still: the window on top takes a press, and when it
+// does not, the failure names what lies over it.
+class TopWindowJourney : public test::SignedInOverCityTest {
+ protected:
+  void TopDoesNotAnswer(const std::string& why) override { reported.push_back(why); }
+
+  std::vector<std::string> reported;
+};
+
+TEST_F(TopWindowJourney, NamesWhatLiesOverTheWindowOnTop) {
+  AllowError("UICanvas Mask");
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "") << "the HUD alone";
+  UIManager::Instance().OpenWindowByStrAndParam("BackPackWindow", {}, kPopUp);
+  Advance(1s);
+  ASSERT_TRUE(IsShown("BackPackWindow"));
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+
+  UICanvasRoot::OpenMask();
+  Frame();
+  EXPECT_THAT(WhyTheTopDoesNotAnswer(), HasSubstr("the window on top, BackPackWindow, does not answer"));
+  EXPECT_THAT(WhyTheTopDoesNotAnswer(), HasSubstr("covered by " + root->MaskGo->Path()));
+  UICanvasRoot::HideMask();
+  Frame();
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+
+  // The tutorial's press layer with no step pointing through it holds every press.
+  const Ref<GuideEvent> layer = root->GuideView->guideEvent;
+  layer->DoStart();
+  Frame();
+  EXPECT_THAT(WhyTheTopDoesNotAnswer(),
+              HasSubstr("the tutorial's press layer " + layer->node->Path() + " is up while no step points"));
+  layer->DoEnd();
+  Frame();
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+  EXPECT_THAT(reported, testing::IsEmpty()) << "nothing stood long enough to be reported";
+}
+
+// A blocker is reported once it has stood with the stack still, once for each reason, and not where the journey
+// holds it on purpose.
+TEST_F(TopWindowJourney, EveryStepReportsABlockerThatStaysUpUnlessItIsHeldOnPurpose) {
+  AllowError("UICanvas Mask");
+  UIManager::Instance().OpenWindowByStrAndParam("BackPackWindow", {}, kPopUp);
+  Advance(1s);
+  UICanvasRoot::OpenMask();
+  Frame(10);
+  EXPECT_THAT(reported, testing::IsEmpty()) << "a mask for a moment is no fault";
+  Advance(20s);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_THAT(reported[0], HasSubstr("covered by " + UICanvasRoot::Instance()->MaskGo->Path()));
+  UICanvasRoot::HideMask();
+  Advance(3s);
+
+  reported.clear();
+  AllowBlocker("MaskGo");
+  UICanvasRoot::OpenMask();
+  Advance(10s);
+  EXPECT_THAT(reported, testing::IsEmpty());
+  UICanvasRoot::HideMask();
+}
+
+}  // namespace
+}  // namespace game
