@@ -168,6 +168,21 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
     EXPECT_EQ(row->loyalSlider->GetValue(), static_cast<float>(row->hero->GetCurrAttrVal(static_cast<propKey>(501))));
     EXPECT_EQ(row->loyalSlider->slider->MaxValue(), static_cast<float>(Hero::MaxLoyal()));
   }
+  // The loyalty bar only shows the figure: a finger dragged along it to either end leaves bar and label as they were.
+  {
+    const auto& row = *rows[0];
+    const float loyalty = row.loyalSlider->GetValue();
+    const std::string label = row.loyalValue->Value();
+    const Ref<Node> bar = row.loyalSlider->slider->node;
+    const float half = CanvasSpace::ScreenRect(bar).Size().x / 2;
+    for (const float along : {-half, half}) {
+      Drag(bar, {along, 0});
+      Frame(2);
+      EXPECT_EQ(row.loyalSlider->GetValue(), loyalty) << "dragged by " << along;
+      EXPECT_EQ(row.loyalValue->Value(), label);
+    }
+    EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}}));
+  }
   ASSERT_TRUE(rows[0]->_statusBg->GetSprite() && rows[1]->_statusBg->GetSprite());
   EXPECT_EQ(rows[0]->_statusBg->GetSprite()->name, "ZhuangtaiBG03");
   EXPECT_EQ(rows[1]->_statusBg->GetSprite()->name, "ZhuangtaiBG01");
