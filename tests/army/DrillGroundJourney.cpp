@@ -822,7 +822,7 @@ TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
 
   // What would change the army is greyed, and a tap on it changes nothing on the field: the army keeps its groups,
   // its power and its heroes, and leaving it asks nothing. Disband says the army is away and sends nothing; Refill
-  // asks the server, which refuses an army away, and the pool stays as it was.
+  // asks the server, which refuses an army away in the window's own words, and the pool stays as it was.
   const Ref<Node> bar = window->_onekeyOperation->Parent();
   const auto saturation = [&](std::string_view path) {
     const Ref<Material> material = bar->Find(path)->Get<Graphic>()->GetMaterial();
@@ -840,6 +840,8 @@ TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
   ExpectTip("This army is away on a task.");
   Tap(bar->Find("onekey/supply"));
   Frame(3);
+  Picture("DrillGroundWindowRefillAway");
+  ExpectTip("This army is away on a task.");
   ASSERT_EQ(server->Received<CS_AutoAddSold>().size(), 1u);
   EXPECT_EQ(server->Received<CS_AutoAddSold>().back()->ArmyId, 1);
   EXPECT_EQ(Pool(kSwordsmen), pool);
