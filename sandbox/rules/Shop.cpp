@@ -1,6 +1,9 @@
 // The paid shop's counts, the first recharge, the two month cards and the chain of gold packs. Nothing is paid for
 // real: "pay <offer>" buys an offer as the store would; the pay server's accepted receipts arrive as "paid".
 
+#include <cmath>
+#include <map>
+
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
@@ -18,6 +21,7 @@
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/Queues.h"
+#include "sandbox/web/WebServer.h"
 
 namespace sandbox {
 namespace {
@@ -210,15 +214,28 @@ bool BuyLinkPack(Player& player, const CS_LinkPackReward& request) {
   return true;
 }
 
+// What the store charged for the offer, in US cents: the sample's stand-in store lists its prices in won and asks a
+// buyer in the United States the dollar tier just under the next whole dollar (1,200 won is $0.99). The offer's
+// fixed price in yuan is the client's figure for its revenue, not what was paid here.
+int64_t ChargedCents(const RmbShopDefine& offer) {
+  static const std::map<std::string, double> prices =
+      WebServer::StorePricesFromSettings(WebServer::DefaultSettingsFile());
+  const auto price = prices.find(offer.Code);
+  if (price == prices.end()) return 0;
+  constexpr double kWonPerDollar = 1250;
+  return static_cast<int64_t>(std::ceil(price->second / kWonPerDollar)) * 100 - 1;
+}
+
 // The store's receipt for the offer has reached the server: its goods, the first time its first goods where it has
 // any, and its VIP points. The result says which goods were granted, since the client shows those.
 void Grant(Player& player, const RmbShopDefine& offer) {
   Purchases& bought = Bought(player);
   const bool first = bought.counts[offer.Id]++ == 0 && !offer.FirstGoods.empty();
-  bought.paidCents += MoneyInCents(offer.CnyTest);
+  const int64_t paid = ChargedCents(offer);
+  bought.paidCents += paid;
   player.Grant(Goods(first ? offer.FirstGoods : offer.Goods));
   if (offer.VipExp > 0) AddVipPoints(player, offer.VipExp);
-  player.Did(Deed::Kind::MoneyPaid, offer.Id, MoneyInCents(offer.CnyTest));
+  player.Did(Deed::Kind::MoneyPaid, offer.Id, paid);
   if (offer.VipCard != 0) {
     StartCard(player, offer.VipCard == kLowCard ? kLowCard : kRoyalCard);
     player.Send(MonthCard(player));

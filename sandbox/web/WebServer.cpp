@@ -113,6 +113,18 @@ std::vector<WebServer::Client> WebServer::ClientsFromSettings(const std::string&
   return clients;
 }
 
+std::map<std::string, double> WebServer::StorePricesFromSettings(const std::string& settingsFile) {
+  pugi::xml_document document;
+  if (!document.load_file(settingsFile.c_str()))
+    throw engine::IoError(fmt::format("the web sandbox cannot read the settings {}", settingsFile));
+  std::map<std::string, double> prices;
+  for (const pugi::xml_node item :
+       document.child("AppSettings").child("Sdk").child("StandInStoreProducts").children("item")) {
+    prices[item.attribute("Id").value()] = item.attribute("Price").as_double();
+  }
+  return prices;
+}
+
 std::string WebServer::DefaultSettingsFile() {
   return engine::Folders::Program() + "/../sandbox-data/AppSettings.settings.xml";
 }

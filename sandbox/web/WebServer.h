@@ -62,6 +62,8 @@ class WebServer {
   static std::vector<Client> ClientsFromSettings(const std::string& settingsFile);
   // The sample settings, beside the sandbox's tables.
   static std::string DefaultSettingsFile();
+  // What the stand-in store of a settings asset lists for each product: its price in won.
+  static std::map<std::string, double> StorePricesFromSettings(const std::string& settingsFile);
   // The package version of the sample build settings, beside them.
   static std::string PackageVersionFromBuildSettings(const std::string& buildSettingsFile);
   static std::string DefaultBuildSettingsFile();

@@ -128,7 +128,7 @@ TEST_F(SevenDayJourney, AGoalThatGivesAHeroIsClaimedFromItsRowOnceTheBuildingIsR
   EXPECT_EQ(server->Received<CS_GetSevenDayTargetRw>().size(), 1u);
 }
 
-TEST_F(SevenDayJourney, AHeroAlreadyInServiceComesAsItsShardsAndTheClaimSaysSo) {
+TEST_F(SevenDayJourney, AHeroAlreadyInServiceIsPresentedLikeAnyHeroReward) {
   constexpr int kHero = 10054;  // Day One's "Raise a building to level 2" gives this hero
   server->RunCommand(Concat("hero ", kHero));
   server->RunCommand("grant 13:10000,14:10000");
@@ -155,15 +155,16 @@ TEST_F(SevenDayJourney, AHeroAlreadyInServiceComesAsItsShardsAndTheClaimSaysSo) 
   ASSERT_TRUE(row);
   Tap(row->Buttons[0]);
   Frame(4);
+  // The server pays its shards; the page presents every hero reward alike.
   EXPECT_EQ(heroes(), 1);
   EXPECT_EQ(server->CurrentPlayer().Count(shards->x), before + shards->y);
-  // No reveal of a new hero: the shards come with the items, and a tip names the hero.
-  EXPECT_FALSE(UIManager::Instance().FindWindow<HeroGainWindow>());
-  ASSERT_TRUE(IsShown("ItemsGainWindow"));
-  EXPECT_TRUE(RunUntil([&] { return Shows(Concat(ToLanguage(hero->NameId), " already serves you")); }, 8s))
-      << AllTexts();
-  Picture("SevenDayHeroAsShards");
-  EXPECT_FALSE(UIManager::Instance().FindWindow<HeroGainWindow>());
+  const auto gain = UIManager::Instance().FindWindow<HeroGainWindow>();
+  ASSERT_TRUE(gain);
+  EXPECT_EQ(gain->HeroId(), kHero);
+  EXPECT_FALSE(Shows(Concat(ToLanguage(hero->NameId), " already serves you"))) << AllTexts();
+  Advance(2s);
+  gain->Close();
+  Frame(2);
 }
 
 TEST_F(SevenDayJourney, ClaimedHeroesArePresentedOneAfterAnotherBeforeTheItems) {

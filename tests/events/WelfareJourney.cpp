@@ -80,6 +80,20 @@ TEST_F(WelfareJourney, TheStepsGoByIdAndAReachedOneIsClaimedOnce) {
   EXPECT_FALSE(welfare.wellData);
 }
 
+TEST_F(WelfareJourney, AGrantedClaimTellsOfTheStoredPanelEvenWithoutItsStep) {
+  const Ref<WellBeingView> page = Open();
+  ASSERT_TRUE(page);
+  auto& welfare = *GameDocument::Instance()->WellbeingManager;
+  ASSERT_TRUE(welfare.wellData);
+  std::erase_if(welfare.wellData->Rewards, [](const auto& step) { return step && step->Id == 1; });
+  int changes = 0;
+  welfare.OnRewardChange.Add(kNoOwner, [&](const auto&) { ++changes; });
+  const auto reply = Await(welfare.GetWellbeingReward(1));
+  ASSERT_TRUE(reply && reply->Result);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(Look(*Step(*page, 0)), "waiting");  // a step the panel does not name reads as not yet reached
+}
+
 TEST_F(WelfareJourney, AStepListsItsConditionsInTheirColoursOneFromAnother) {
   const Ref<WellBeingView> page = Open();
   ASSERT_TRUE(page);

@@ -436,8 +436,9 @@ TEST_F(GuideCityStepJourney, ACameraStepWithNothingToPointAtEndsWithTheMaskDown)
   }
 }
 
-// A guide quest step whose quest never shows gives up once its group is no longer needed, and frees the screen.
-TEST_F(GuideCityStepJourney, AGuideQuestStepEndsOnceItsGroupIsNoLongerNeeded) {
+// A guide quest step whose quest never shows keeps looking for it, also once its group is no longer needed; nothing of
+// the tutorial stands over the screen meanwhile, and a quest row shown then is not pointed at.
+TEST_F(GuideCityStepJourney, AGuideQuestStepLooksOnWithTheScreenFreeAndPointsAtNothingOnceNoLongerNeeded) {
   constexpr int32_t kPastTheHall = 77001;
   UseRows("GuideCondition", {GuideConditionDefine{.Id = kPastTheHall, .Type = 19, .Param = "20105"}});
   UseChain({Pointing(501091, "a quest never shown", 14, "1001")});
@@ -450,11 +451,22 @@ TEST_F(GuideCityStepJourney, AGuideQuestStepEndsOnceItsGroupIsNoLongerNeeded) {
   StartChain();
   Advance(3s);
   ASSERT_TRUE(Running());
+  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf())
+      << "the layer holds the presses while the quest is looked for";
   server->Push(SC_SaveMustNewPlayer{.Schedule = 20106});
-  EXPECT_TRUE(RunUntil([] { return !Running(); }, 5s));
+  Advance(3s);
+  EXPECT_TRUE(Running()) << "the search has no end of its own";
   EXPECT_FALSE(Masking());
   EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
   EXPECT_FALSE(HudMasked());
+  EXPECT_TRUE(CanTap("MainCityWindow/Bottom/heroes/button/icon"))
+      << WhyNotTappable("MainCityWindow/Bottom/heroes/button/icon");
+
+  const Ref<GuideQuestWindow> window = UIManager::Instance().OpenWindowReturnWin<GuideQuestWindow>({.hideTop = true});
+  window->ShowData(GameDocument::Instance()->QuestsManager->chapterId);
+  EXPECT_TRUE(RunUntil([] { return !Running(); }, 5s));
+  EXPECT_FALSE(Masking());
+  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
 }
 
 // The guide quest's button is pointed at only once its row is shown, however late the window opens.

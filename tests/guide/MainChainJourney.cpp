@@ -177,7 +177,9 @@ class MainChainJourney : public GuidedJourney {
 
   /// Taps where the finger points, as a player does: on the screen, through the overlay.
   void TapWhereTheFingerPoints(std::string_view path) {
-    ASSERT_TRUE(RunUntilReadingNotices([&] { return Pointing() && IsShown(path); }, 30s)) << path << "\n" << AllTexts();
+    ASSERT_TRUE(RunUntilReadingNotices([&] { return Pointing() && IsShown(path); }, 30s))
+        << path << ": " << (IsShown(path) ? WhyNotTappable(path) : "not shown") << "\n"
+        << AllTexts();
     EXPECT_FALSE(CanTap(path)) << "the overlay lets " << path << " through without the tutorial";
     Tap(CenterOf(path));
   }
@@ -706,7 +708,8 @@ TEST_F(QuestBookJourney, ABattleThatComesWhileAQuestsGuidePointsEndsTheGuideAndI
   server->RunCommand("grant 13:5000,14:5000,15:5000,16:5000");
   ToTheCampsTraining();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(Overlay()->guideEvent->node->ActiveInHierarchy());
+  // The layer comes with the finger, once the button it points at can take the press.
+  ASSERT_TRUE(RunUntil([] { return Overlay()->guideEvent->node->ActiveInHierarchy(); }, 5s));
   IntoABattleThatNeverBeginsAndOutByItsExit("ABattleOverAQuestsGuide");
   if (HasFatalFailure()) return;
 

@@ -370,6 +370,15 @@ TEST_F(BackPackJourney, FragmentsComposeTheirHeroOrAreTakenApart) {
   bag->SetChosenItemId(Owned(kSouls)->id);
   Advance(1s);
   Picture("BackPackWindowSouls");
+
+  // The souls are counted in full, however many.
+  server->RunCommand("grant 4010003:59");
+  Advance(1s);
+  bag->SetChosenItemId(Owned(kShards)->id);
+  Advance(1s);
+  Tap("BackPackWindow/mainRoot/body/Row/right/panel/actions/takeApart");
+  Frame(3);
+  EXPECT_TRUE(Shows("Yields 1200 hero souls")) << AllTexts();
 }
 
 TEST_F(BackPackJourney, EachKindShowsTheActionsThatFitIt) {

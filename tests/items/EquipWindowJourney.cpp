@@ -18,6 +18,7 @@
 #include "tests/items/EquipJourneyBase.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ItemWidgets.h"
 #include "ui/widgets/ModelContainers.h"
 
@@ -170,7 +171,7 @@ TEST_F(EquipWindowJourney, StrengtheningAddsAStarAndItsGainsForTheNextRowsCost) 
   EXPECT_EQ(lit(*page.curStar), 0);
   EXPECT_EQ(lit(*page.nextStar), 1);
   EXPECT_TRUE(Shows("35"));  // strength 30, and 5 more at the first level
-  Tap(page.stepButton);
+  Tap(page.leftBtn->node);
   Frame(2);
   EXPECT_TRUE(Shows("You do not have enough to strengthen this piece."));
   EXPECT_TRUE(server->Received<CS_EquipQHLv>().empty());
@@ -183,7 +184,7 @@ TEST_F(EquipWindowJourney, StrengtheningAddsAStarAndItsGainsForTheNextRowsCost) 
   Advance(2s);
   Picture("EquipWindowStrengthen");
   const float strength = Attribute(kAttack);
-  Tap(page.stepButton);
+  Tap(page.leftBtn->node);
   Advance(500ms);
   EXPECT_EQ(page.cost->effGrid->ItemUsed.Count(), 2) << "a glow for the ingots and one for the copper";
   Advance(2s);
@@ -201,6 +202,20 @@ TEST_F(EquipWindowJourney, StrengtheningAddsAStarAndItsGainsForTheNextRowsCost) 
   EXPECT_NE(header.SavedProps(), blade->itemData);
   EXPECT_EQ(header.SavedProps()->Id, blade->itemData->Id);
   EXPECT_EQ(page.cost->effGrid->ItemUsed.Count(), 0);
+
+  // At the top level the step button stays in place, greyed and deaf to taps; below it, it answers again.
+  blade->itemData->Equip->QhLevel = 9;
+  window->strengthPanel->ShowData(blade);
+  Frame(2);
+  EXPECT_TRUE(page.leftBtn->node->ActiveInHierarchy());
+  EXPECT_FALSE(CanTap(page.leftBtn->node));
+  EXPECT_FALSE(page.ConsumObj->ActiveSelf());
+  EXPECT_TRUE(Shows("This piece is as strong as it can be."));
+  Picture("EquipWindowStrengthenTop");
+  blade->itemData->Equip->QhLevel = 1;
+  window->strengthPanel->ShowData(blade);
+  Frame(2);
+  EXPECT_TRUE(CanTap(page.leftBtn->node));
 
   // Without the dark row its count is left as it was.
   EquipStars& stars = *window->strengthPanel->curStar;

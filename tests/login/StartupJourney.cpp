@@ -80,8 +80,8 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   EXPECT_EQ(server->Received<CS_Login>().back()->ServerIndex, "1");
   Tap("CreateRoleWindow/randomNameBtn");
   Picture("CreateRoleWindow");
-  // A name past the rule's seven letters, and one letter more: the rule is told once, not once a keystroke; each tap
-  // on the start tells it again.
+  // A name past the rule's seven letters, and one letter more: each change that leaves the name against the rule
+  // tells it again, and so does each tap on the start.
   const auto told = [] {
     int shown = 0;
     for (const Ref<Text>& text : UICanvasRoot::Instance()->TipsMsg->node->GetAllInChildren<Text>()) {
@@ -95,10 +95,10 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   Type("CreateRoleWindow/nameInput", "Aldricus");
   Type("e");
   Advance(600ms);  // past the gap between two tips
-  EXPECT_EQ(told(), 1);
+  EXPECT_EQ(told(), 2);
   Tap("CreateRoleWindow/startBtn");
   Advance(600ms);
-  EXPECT_EQ(told(), 2);  // the start's beside the keystrokes' one, still up
+  EXPECT_EQ(told(), 3);  // the start's beside the two of the typing, still up
   Advance(2s);
   ASSERT_EQ(told(), 0);
   Tap("CreateRoleWindow/startBtn");

@@ -270,5 +270,33 @@ TEST_F(TransportTest, AnAttemptTimesOutOnItsOwnTimerOnly) {
   EXPECT_EQ(Outcome(second), "Timeout: Connect.... ip:10.0.0.5 port:7001 Timeout!");
 }
 
+// Connects whenever the attempt that it awaits fails, as a reconnecting caller does.
+Task<> ConnectAgainOnFailure(Ptr<BasePersistentSolution> transport) {
+  try {
+    co_await transport->Connect("10.0.0.4", 7000);
+  } catch (const Error&) {
+    transport->Connect("10.0.0.4", 7000);
+  }
+}
+
+// Tells which socket calls were made, in order.
+class Recording : public Unanswered {
+ public:
+  std::vector<std::string> calls;
+
+ private:
+  void _Connect(const std::string&, int) override { calls.push_back("connect"); }
+  void _DisConnect() override { calls.push_back("close"); }
+};
+
+TEST_F(TransportTest, ADisconnectClosesItsSocketBeforeTheAttemptsCallerConnectsAgain) {
+  const auto transport = New<Recording>();
+  const Task<> caller = ConnectAgainOnFailure(transport);
+  transport->DisConnect();
+  EXPECT_TRUE(caller.IsDone());
+  // The new attempt keeps its socket: it is not closed by the disconnect that failed the one before.
+  EXPECT_EQ(transport->calls, (std::vector<std::string>{"connect", "close", "connect"}));
+}
+
 }  // namespace
 }  // namespace game

@@ -504,14 +504,14 @@ TEST_F(CounterAttackJourney, TheArmyFightsForEachLandUpToTheFortressAndItsSpoils
   Tap(map->data.btns->btns[0]);
   Frame(2);
   // The march takes five seconds before the move is asked for; a second move meanwhile is refused. The view follows
-  // the one army marker, and the land it left shows it no more.
+  // the marching army, drawn over the lands.
   EXPECT_TRUE(map->isLine);
   map->OnMove();
   Frame(2);
   EXPECT_TRUE(Shows("Your army is already on the march."));
   Advance(2.5s);
   EXPECT_TRUE(server->Received<CS_WKFGMove>().empty());
-  EXPECT_FALSE(Land(*map, 1)->data.selectGroup->node->ActiveInHierarchy());
+  EXPECT_GT(map->data.mapLine->node->Parent()->SiblingIndex(), map->data.cityParent->SiblingIndex());
   EXPECT_LT(glm::length(CenterOf(map->data.mapLine->army) - CenterOf(view->node)), 4.f);
   Picture("EnemyMapWindowMarch");
   const int64_t food = server->CurrentPlayer().Count(13);

@@ -217,7 +217,7 @@ TEST_F(ShopJourney, APurchaseGoesThroughTheStoreAndAFailureIsNamed) {
   const std::optional<ProductInfo> price = RmbShopManager::GetProductInfoByConfigId(1);
   ASSERT_TRUE(price);
   EXPECT_EQ(price->ISOCode, "CNY");
-  EXPECT_EQ(price->LocalizedPriceString, "¥ 0.99");
+  EXPECT_EQ(price->LocalizedPriceString, "¥ 6.00");  // the offer's fixed price in yuan
 
   ExpectError("OnPurchaseFailed:FakeIAPStore!");
   RmbShopManager::StartPurchase(1);
@@ -227,8 +227,10 @@ TEST_F(ShopJourney, APurchaseGoesThroughTheStoreAndAFailureIsNamed) {
   EXPECT_FALSE(K47IAPHandler::FailureText("FakeIAPStore!"));
 
   // A paid time-limited offer is remembered until its label is drawn.
+  // Its revenue is that fixed price, in whole yuan: a $0.99 offer is worth 6, not 0.
   K47IAPHandler().OnPurchaseComplete({.ProductCode = "flash_food"});
   EXPECT_EQ(RmbShopType1ItemController::Instance().PurchasedShopItems, List<int32_t>{31});
+  EXPECT_EQ(Logged("<color=#ffcccc>$6</color>"), 1);
 }
 
 TEST_F(ShopJourney, GrantedGoodsShowWhenNoSceneIsLoadingAndTheCountsAreAskedForAgain) {

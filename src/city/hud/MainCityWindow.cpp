@@ -278,11 +278,10 @@ void MainCityWindow::OnCitySceneIn() {
   const bool inCity = IsInCityScene();
   OverviewObj->SetActive(inCity);
   AutoToolObj->SetActive(inCity);
-  // Over the map the work queues fold to their tabs and stand on the bottom bar, below the middle of the view where
-  // the map brings what the player looks for; over the city they keep the template's place.
+  // Over the map the work queues stand on the bottom bar, below the middle of the view where the map brings what the
+  // player looks for; over the city they keep the template's place.
   const Ref<Node> queues = node->Find("queuePanel"), bottom = node->Find("Bottom");
   if (!queues || !bottom) return;
-  if (const Ref<QueueContent> panel = queues->Get<QueueContent>()) panel->FoldForMap(!inCity);
   if (!queuesHeight_) queuesHeight_ = queues->AnchoredPosition().y;
   const Vec2 at = queues->AnchoredPosition();
   queues->SetAnchoredPosition({at.x, inCity ? *queuesHeight_ : std::min(*queuesHeight_, bottom->Size().y)});

@@ -162,6 +162,8 @@ void RollItemWindow::Show(Ptr<SC_HandRes> mes) {
   }
   state = kWaitingForPick;
   ShowWaiting(false);
+  // A window opened again starts without the mask of a shuffle or a reveal that its last use left.
+  ShowMask(false);
 }
 
 void RollItemWindow::TestShow() {

@@ -8,6 +8,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
@@ -125,11 +126,15 @@ void UnlockBtnWindow::SetGrid(bool enableAnimation) {
 }
 
 Task<> UnlockBtnWindow::ShowAnimation(List<Ref<UnlockBtnShowItem>> items) {
+  // The mask goes with the entries' play, also when an entry goes first and its play with it.
+  const Ref<UnlockBtnWindow> self = this;
+  const engine::ScopeExit unmask([self] {
+    if (self && self->maskObj) self->maskObj->SetActive(false);
+  });
   co_await WaitForSeconds(this, kWaitBeforeEntries);
   for (const Ref<UnlockBtnShowItem>& item : items) {
     if (item) co_await item->PlayAimation();
   }
-  maskObj->SetActive(false);
 }
 
 }  // namespace game

@@ -173,7 +173,7 @@ void QueueContent::TabBtnClick(int index) {
 void QueueContent::QueueRefresh() {
   for (int i = 0; i < tabBtns.Count(); ++i) tabBtns[i]->SetActive(!isOut && i == currTabIndex);
   ShowBody();
-  if (autoToolBaner) autoToolBaner->SetActive(currTabIndex == 0 && !(onMap_ && isOut));
+  if (autoToolBaner) autoToolBaner->SetActive(currTabIndex == 0);
   Refresh();
   if (scrollRect && scrollRect->content) {
     const Vec3 at = scrollRect->content->LocalPosition();
@@ -192,13 +192,6 @@ void QueueContent::HideQueueContent() {
   if (const auto button = openBtn->Get<Button>()) button->onClick.Raise();
 }
 
-void QueueContent::FoldForMap(bool onMap) {
-  if (onMap_ == onMap) return;
-  onMap_ = onMap;
-  if (onMap) isOut = true;
-  QueueRefresh();
-}
-
 // ---- The panel's height
 
 float QueueContent::FoldedHeight() const {
@@ -207,7 +200,7 @@ float QueueContent::FoldedHeight() const {
   if (!column || !tabs) return node->Size().y;
   const Insets padding = column->Padding();
   float height = padding.top + padding.bottom + Height(tabs);
-  if (autoToolBaner && currTabIndex == 0 && !onMap_) height += Height(autoToolBaner) + column->Gap();
+  if (autoToolBaner && currTabIndex == 0) height += Height(autoToolBaner) + column->Gap();
   return height;
 }
 

@@ -58,9 +58,6 @@ class QueueContent : public Component {
   void HideQueueContent();
   void TabContent(Ref<ProgressiveUpdater> progressiveUpdaterData);
   Ref<QueueOptionItem> GetQueueItem(int type, int id) const;
-  /// Over the world map the panel folds to its tabs when the map opens and, folded, leaves out the automation banner:
-  /// it keeps to the screen's corner, clear of the middle of the view. A tab opens it there as in the city.
-  void FoldForMap(bool onMap);
   /// The panel's height, in its own units, as it stands folded and as it stands now; both follow from the fixed
   /// heights of its parts, so that they hold in the frame in which it opens, before it is laid out.
   float FoldedHeight() const;
@@ -79,7 +76,6 @@ class QueueContent : public Component {
   void Subscribe(bool on);
   void ShowBody();
   bool created_ = false;
-  bool onMap_ = false;
   /// The rows' height that the template gives.
   float rowsHeight_ = 0;
   /// Where the shown slots are sorted, kept with its room.

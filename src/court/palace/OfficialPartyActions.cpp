@@ -17,6 +17,7 @@
 #include "court/palace/OfficialPartyWindow.h"
 #include "engine/anim/Animator.h"
 #include "engine/canvas/Image.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -120,19 +121,25 @@ Task<> OfficialPartyWindow::ZhuHeTuoQi() {
   }
   if (!row) co_return;
   maskImg->SetActive(true);
-  switch (row->Type) {
-    case kHonourType:
-      AudioManagerExtension::PlaySound(AC_Audio::Items::GZ_zhuhe);
-      co_await Cup(card ? card->officialNameImg->node->Position() : Vec3{});
-      break;
-    case kPunishmentType:
-      AudioManagerExtension::PlaySound(AC_Audio::Items::GZ_tuoqi);
-      co_await Egg(card ? card->node->Position() : Vec3{});
-      break;
-    case kThroneType: AudioManagerExtension::PlaySound(AC_Audio::Items::GZ_mobai); break;
-    default: break;
+  {
+    // The mask stands while the cup or the egg flies, and goes however the flight ends.
+    const Ref<OfficialPartyWindow> self = this;
+    const engine::ScopeExit unmask([self] {
+      if (self && self->maskImg) self->maskImg->SetActive(false);
+    });
+    switch (row->Type) {
+      case kHonourType:
+        AudioManagerExtension::PlaySound(AC_Audio::Items::GZ_zhuhe);
+        co_await Cup(card ? card->officialNameImg->node->Position() : Vec3{});
+        break;
+      case kPunishmentType:
+        AudioManagerExtension::PlaySound(AC_Audio::Items::GZ_tuoqi);
+        co_await Egg(card ? card->node->Position() : Vec3{});
+        break;
+      case kThroneType: AudioManagerExtension::PlaySound(AC_Audio::Items::GZ_mobai); break;
+      default: break;
+    }
   }
-  maskImg->SetActive(false);
   std::string background;
   TextId title{0};
   switch (row->Type) {

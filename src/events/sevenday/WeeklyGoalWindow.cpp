@@ -12,7 +12,6 @@
 #include "engine/text/Text.h"
 #include "events/activities/RewardIcons.h"
 #include "events/sevenday/WeeklyGoalManager.h"
-#include "heroes/model/HeroTrainManager.h"
 #include "heroes/recruit/HeroGainWindow.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
@@ -40,8 +39,7 @@ COMPONENT(WeeklyGoalPage, Component, FIELDS(OldPrice, NowPrice, TimeRemain, Gift
 namespace {
 
 constexpr std::string_view kOver = "活动结束";
-constexpr TextId kGiftTitle{13118}, kAskBuy{13119}, kAlreadyServes{13120}, kLate{5410}, kClaimed{10779},
-    kRefused{10857};
+constexpr TextId kGiftTitle{13118}, kAskBuy{13119}, kLate{5410}, kClaimed{10779}, kRefused{10857};
 constexpr std::string_view kClaimWord = "领取";
 constexpr int kInProgress = 0, kClaimable = 1, kDone = 2;
 constexpr float kRewardScale = 0.844f;
@@ -164,32 +162,18 @@ void WeeklyPageListItem::InitItems() {
 }
 
 // Heroes come first, one presentation after another, then the items in one window.
-void WeeklyPageListItem::ShowReward(const std::optional<List<SevenDayTargetReward>>& rewards, const List<int>& owned) {
+void WeeklyPageListItem::ShowReward(const std::optional<List<SevenDayTargetReward>>& rewards) {
   if (!rewards) return;
   List<std::string> texts;
   auto heroes = New<List<int>>();
   List<UIUtils::ItemConfigIdAndNumber> items;
-  List<std::string> notes;
   for (const auto& reward : *rewards) {
     texts.push_back(reward.ToString());
-    if (reward.Type == kHero && owned.Contains(reward.Id)) {
-      // A hero already in service comes as the shards of a hero drawn again.
-      const Maybe<const HeroDefine> hero = ToHeroDefine(reward.Id);
-      const Ptr<IntPair> shards = hero ? ParseExcelStringTool::ToVec2(hero->VisitConvert, ':') : nullptr;
-      if (!hero || !shards) continue;
-      items.push_back({.ItemConfigId = shards->x, .ItemNum = shards->y});
-      const Maybe<const ItemDefine> item = TableLoaderExtension::ToItemDefine(shards->x);
-      notes.push_back(Format(ToLanguage(kAlreadyServes), ToLanguage(hero->NameId), shards->y,
-                             item ? ToLanguage(item->NameId) : std::string()));
-      continue;
-    }
     if (reward.Type == kHero) heroes->push_back(reward.Id);
     if (reward.Type == kItem) items.push_back({.ItemConfigId = reward.Id, .ItemNum = reward.Num});
   }
   Log::Info("{}", Join(", ", texts));
   PresentFrom(std::move(heroes), 0, std::move(items));
-  // After the windows open, which clear the tips that wait.
-  for (const std::string& note : notes) UIUtils::SimpleTips(note);
 }
 
 Task<> WeeklyPageListItem::OnClickGet() {
@@ -197,19 +181,12 @@ Task<> WeeklyPageListItem::OnClickGet() {
   // Late claims still go out; the server decides.
   if (Goals().GetRemainTimeInSec() < 1) UIUtils::SimpleTips(ToLanguage(kLate));
   const auto rewards = GetRewards(_data->Id);
-  List<int> owned;
-  if (rewards) {
-    for (const auto& reward : *rewards) {
-      if (reward.Type == kHero && GameDocument::Instance()->HeroTrainManager->GetHeroById(reward.Id))
-        owned.push_back(reward.Id);
-    }
-  }
   const auto reply = co_await SendWithAwaiter<SC_GetSevenDayTargetRw>(
       this, CS_GetSevenDayTargetRw{.Id = _data->Id, .Day = _dayId}, false);
   if (!reply.IsSuccess() || !reply.Result) co_return;
   const bool granted = reply.Result->Result == 1;
   UIUtils::SimpleTips(ToLanguage(granted ? kClaimed : kRefused));
-  if (granted) ShowReward(rewards, owned);
+  if (granted) ShowReward(rewards);
 }
 
 void WeeklyPageListItem::OnClickGoto() { UIUtils::SimpleTips(ToLanguage(kRefused)); }

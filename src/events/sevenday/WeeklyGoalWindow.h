@@ -56,8 +56,8 @@ class WeeklyPageListItem : public BaseListViewItem {
   void InitItems();
   /// None, logged, when the goal's reward cannot be read.
   static std::optional<List<SevenDayTargetReward>> GetRewards(int id);
-  /// A hero in `owned` was the player's before the claim: it comes as its shards, among the items, and a tip says so.
-  static void ShowReward(const std::optional<List<SevenDayTargetReward>>& rewards, const List<int>& owned = {});
+  /// Each hero is presented in turn, then the items in one window.
+  static void ShowReward(const std::optional<List<SevenDayTargetReward>>& rewards);
   Task<> OnClickGet();
   void OnClickGoto();
 };

@@ -27,10 +27,10 @@ Task<Ptr<SC_GetWellbeingReward>> WellbeingManager::GetWellbeingReward(int32_t id
     for (const auto& step : wellData->Rewards) {
       if (step && step->Id == id) {
         step->State = kClaimed;
-        OnRewardChange.Raise(wellData);
         break;
       }
     }
+    OnRewardChange.Raise(wellData);
   }
   co_return reply.Result;
 }

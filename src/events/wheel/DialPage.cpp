@@ -7,6 +7,7 @@
 #include "config/items/Items.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
@@ -196,18 +197,17 @@ Task<> DialPage::OnClickDialOne() {
     co_return;
   }
   IsBusy = true;
-  try {
-    const auto reply = co_await SendWithAwaiter<SC_DialDraw>(this, CS_DialDraw{.Type = kOneDraw});
-    if (reply.IsSuccess() && reply.Result && !reply.Result->Idx.empty() && reply.Result->Idx[0]) {
-      const Ptr<DialAward> prize = reply.Result->Idx[0];
-      co_await DialToIndex(IndexOf(*prize), Config1);
-      OnGetItem(*prize);
-    }
-  } catch (...) {
-    IsBusy = false;
-    throw;
+  // The page is free again however the draw ends: shown, refused, failed, or dropped with a wait of its own.
+  const Ref<DialPage> self = this;
+  const engine::ScopeExit idle([self] {
+    if (self) self->IsBusy = false;
+  });
+  const auto reply = co_await SendWithAwaiter<SC_DialDraw>(this, CS_DialDraw{.Type = kOneDraw});
+  if (reply.IsSuccess() && reply.Result && !reply.Result->Idx.empty() && reply.Result->Idx[0]) {
+    const Ptr<DialAward> prize = reply.Result->Idx[0];
+    co_await DialToIndex(IndexOf(*prize), Config1);
+    OnGetItem(*prize);
   }
-  IsBusy = false;
 }
 
 Task<> DialPage::OnClickDialTen() {
@@ -216,22 +216,20 @@ Task<> DialPage::OnClickDialTen() {
     co_return;
   }
   IsBusy = true;
-  try {
-    const auto reply = co_await SendWithAwaiter<SC_DialDraw>(this, CS_DialDraw{.Type = kTenDraws});
-    if (reply.IsSuccess() && reply.Result) {
-      for (const auto& prize : List<Ptr<DialAward>>(reply.Result->Idx.begin(), reply.Result->Idx.end())) {
-        if (!prize) continue;
-        co_await DialToIndex(IndexOf(*prize), Config2);
-        co_await WaitSeconds(Config2Interval, this);
-        OnGetItem(*prize);
-        co_await WaitSeconds(Config2Interval, this);
-      }
+  const Ref<DialPage> self = this;
+  const engine::ScopeExit idle([self] {
+    if (self) self->IsBusy = false;
+  });
+  const auto reply = co_await SendWithAwaiter<SC_DialDraw>(this, CS_DialDraw{.Type = kTenDraws});
+  if (reply.IsSuccess() && reply.Result) {
+    for (const auto& prize : List<Ptr<DialAward>>(reply.Result->Idx.begin(), reply.Result->Idx.end())) {
+      if (!prize) continue;
+      co_await DialToIndex(IndexOf(*prize), Config2);
+      co_await WaitSeconds(Config2Interval, this);
+      OnGetItem(*prize);
+      co_await WaitSeconds(Config2Interval, this);
     }
-  } catch (...) {
-    IsBusy = false;
-    throw;
   }
-  IsBusy = false;
 }
 
 void DialPage::OnClickMyRecord() { UIUtils::ShowDialMyRecordWindow(_historyAwards); }

@@ -145,6 +145,8 @@ Task<> GuideController::RunMainChain() {
   for (const auto row : RowsOfType(kMainChain)) {
     if (row->Id > above) rows.push_back(row);
   }
+  // The HUD's mask is the main chain's: it goes however the chain ends.
+  const ScopeExit unmask([this] { SetMainCityWindowMask(false); });
   const bool finished = co_await DoExcuteGroup(rows);
   SetMainCityWindowMask(false);
   // Log-out stops the chain; what follows it belongs to a chain that ran to its end.
@@ -167,8 +169,8 @@ Task<> GuideController::RunChain(int32_t type, int32_t startGuideGroupId) {
   }
   List<Maybe<const GuideGroupDefine>> rows = RowsOfType(type);
   std::erase_if(rows, [&](const auto& row) { return row->Id < startGuideGroupId; });
+  const ScopeExit unmask([this] { SetMainCityWindowMask(false); });
   co_await DoExcuteGroup(rows);
-  SetMainCityWindowMask(false);
 }
 
 void GuideController::DoSpecial(Maybe<const GuideGroupDefine> define) {
@@ -178,6 +180,10 @@ void GuideController::DoSpecial(Maybe<const GuideGroupDefine> define) {
 Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> groups) {
   stop = false;
   const uint64_t run = ++run_;
+  // A chain dropped with a wait of one of its steps leaves nothing over the screen; a newer chain owns the overlay.
+  const ScopeExit left([this, run] {
+    if (run == run_) EndOverlay();
+  });
   for (const auto& row : groups) {
     group = New<GuideGroup>(row);
     const Ptr<GuideGroup> current = group;
@@ -212,8 +218,9 @@ Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> gr
         }
         start = current->IsPreAndConTrue() && !NoticesPlaying();
         for (int frame = 0; frame < 3; ++frame) co_await NextFrame(this);
-        // Notices that began in those frames would open over the finger: the group waits for them to be read.
-        start = start && !NoticesPlaying();
+        // What the group waits for is read again as it starts: a window that opened in those frames (the reply to a
+        // tap) or a notice that began would lie over what the group points at.
+        start = start && !NoticesPlaying() && current->IsPreAndConTrue();
       }
       if (!IsStillRunning(run) || IsCurrentStop()) co_return false;
       UIUtils::GuideLog(Named(*row, "Excute!"));

@@ -207,6 +207,25 @@ void GuideStep::SetMainCityWindowMask(bool enable) {
 void GuideStep::ClearTarget() {
   targetObj = nullptr;
   pointData.reset();
+  // Nothing is pointed at while the target is looked for: the layer would hold every press of a player whose window
+  // hides it, for as long as it stays hidden.
+  EndGuideEvent();
+}
+
+bool GuideStep::FollowTarget(std::optional<bool> shown, bool withLayer) {
+  const bool reachable = GuideUtils::CanTakeThePress(targetObj);
+  if (shown == reachable) return reachable;
+  if (reachable) {
+    DrawMask();
+    if (withLayer && guideEvent) guideEvent->DoStart();
+  } else {
+    if (withLayer) EndGuideEvent();
+    if (mask) {
+      mask->ResetMask();
+      mask->DoEnd();
+    }
+  }
+  return reachable;
 }
 
 Task<bool> GuideStep::Click() {
@@ -233,19 +252,22 @@ Task<bool> GuideStep::WaitForClick() {
 Task<bool> GuideStep::WaitForEventClick() {
   SetMainCityWindowMask(false);
   if (!group) co_return false;
-  DrawMask();
   const GuideEvent::Listener listener{this, &GuideStep::OnClick};
   if (guideEvent) guideEvent->AddClick(listener);
+  std::optional<bool> shown;
   while (!pointData && group && waitClick) {
     if (IsInvalid()) {
       UIUtils::GuideLog(Named() + " Invalid !!!!");
       if (guideEvent) guideEvent->RemoveClick(listener);
+      EndGuideEvent();
       if (mask) {
         mask->ResetMask();
         mask->DoEnd();
       }
       co_return false;
     }
+    // The layer and the finger stand only while the target can take the press, and come back with it.
+    shown = FollowTarget(shown, true);
     co_await NextFrame(this);
   }
   waitClick = false;
@@ -297,10 +319,11 @@ bool GuideStep::IsPointInBtn(Vec2 center, Vec2 canvasPoint, const GuideStepDefin
 Task<bool> GuideStep::WaitForPointDown() {
   SetMainCityWindowMask(false);
   if (!group) co_return false;
-  DrawMask();
   isPointDown = false;
   if (guidePointDown) guidePointDown->SetClick({this, &GuideStep::OnPointDown});
+  std::optional<bool> shown;
   while (!isPointDown && group && waitClick) {
+    shown = FollowTarget(shown, false);
     if (IsInvalid()) {
       UIUtils::GuideLog(Named() + " Invalid !!!!");
       if (guidePointDown) guidePointDown->StopClick();

@@ -154,6 +154,10 @@ class GuideStep : public Object {
   /// The same for a scene object.
   Task<bool> PointAtFound(Callback<Ref<Node>()> lookup);
   void ClearTarget();
+  /// Shows the highlight, and the event layer when `withLayer`, while the target can take a press, and takes them
+  /// down while it cannot; `shown` is what stands now (none at first, whatever an earlier part of the step left), and
+  /// the result what stands after.
+  bool FollowTarget(std::optional<bool> shown, bool withLayer);
   int32_t TargetNumber() const;
   std::string Named() const;
   void ReplayClick();

@@ -20,6 +20,7 @@
 #include "common/text/Strings.h"
 #include "config/guide/Guide.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
@@ -168,6 +169,7 @@ Ref<Node> GetBuildBaseMonster(int landId) {
 // ---- Finders
 
 Task<Ref<Node>> GuideStep::PollFor(Callback<Ref<Node>()> lookup) {
+  EndGuideEvent();
   Ref<Node> found = lookup();
   while (!found) {
     if (IsInvalid()) co_return nullptr;
@@ -230,13 +232,13 @@ Task<bool> GuideStep::GetGodsWarChapter() {
 }
 
 Task<bool> GuideStep::GetGuideQuestBtn() {
-  // The quest's row appears with its window; the search gives up only when its group does.
+  // The quest's row appears with its window, however late: the search has no end of its own, and nothing of the
+  // tutorial stands over the screen while it looks.
   if (!group || !define) co_return false;
   ClearTarget();
   const int32_t questId = TargetNumber();
   Ref<Node> found;
   while (!found || !found->ActiveInHierarchy()) {
-    if (IsInvalid()) co_return false;
     if (!found) found = UIUtils::GetGuideQuestBtn(questId);
     co_await NextFrame(this);
   }
@@ -367,6 +369,8 @@ Task<bool> GuideStep::PlayGuideScene(int scene) {
   if (!group) co_return false;
   if (scene == 1) Log::Info("ToGuideScene_1 1");
   ShowMainCityMask(true);
+  // The HUD's mask goes however the scenes end, also when the map goes first and its play with it.
+  const engine::ScopeExit unmask([] { ShowMainCityMask(false); });
   if (const Ref<GuideMapCtrl> map = GuideMap::Instance().GuideMapCtrl) {
     co_await map->Play(static_cast<GuideMapCtrl::PlayScene>(scene - 1));
   }
@@ -374,7 +378,6 @@ Task<bool> GuideStep::PlayGuideScene(int scene) {
     Log::Info("ToGuideScene_1");
     co_await GuideMapToWorld();
   }
-  ShowMainCityMask(false);
   co_return true;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
@@ -272,12 +273,15 @@ void TreasureMakeWindow::OnMakeClicked() {
 Task<> TreasureMakeWindow::Make(int id) {
   const Ref<TreasureMakeWindow> self = this;
   UIUtils::PauseItemTips(false);
-  const bool made = co_await GameDocument::Instance()->BlackSmithManager->MakeEquip(id, false);
-  if (!self) co_return;
-  if (!made) {
+  // The tips, the mask and the forging go back however this ends: done, refused, or dropped with a wait of the window.
+  const engine::ScopeExit ended([self] {
     UIUtils::ResumeItemTips();
-    co_return;
-  }
+    if (!self) return;
+    if (self->Mask) self->Mask->SetActive(false);
+    self->_forging = false;
+  });
+  const bool made = co_await GameDocument::Instance()->BlackSmithManager->MakeEquip(id, false);
+  if (!self || !made) co_return;
   _forging = true;
   Mask->SetActive(true);
   itemBgEffct->SetActive(false);
@@ -307,10 +311,6 @@ Task<> TreasureMakeWindow::Make(int id) {
   itemBgEffct->SetActive(true);
   Tweens::Scale(icon->node, 1.f, kRevealSeconds).SetEase(Ease::InQuad);
   co_await Tweens::Fade(icon, 1, kRevealSeconds);
-  if (!self) co_return;
-  Mask->SetActive(false);
-  _forging = false;
-  UIUtils::ResumeItemTips();
 }
 
 void TreasureMakeWindow::OnItemChange() { Refresh(); }

@@ -41,6 +41,7 @@
 #include "ui/helpers/Navigation.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/Fitters.h"
 #include "ui/widgets/ItemWidgets.h"
@@ -61,9 +62,9 @@ COMPONENT(EquipLvUpPanel, Component,
           OPTIONAL(EffectWaitTime), ACTIONS(EquipUpLevel));
 COMPONENT(EquipStars, Component, FIELDS(light, dark, lightCount, darkCount), OPTIONAL(spacing, showDarkStar));
 COMPONENT(EquipStengthenPanel, Component,
-          FIELDS(info, cost, able, unable, arrow, ConsumObj, stepButton, TipsTxtAll, TipsTxt, attGrid, curItem,
-                 nextItem, curStar, nextStar),
-          OPTIONAL(EffectWaitTime), ACTIONS(EquipQHUpLevel));
+          FIELDS(info, cost, able, unable, arrow, ConsumObj, leftBtn, TipsTxtAll, TipsTxt, attGrid, curItem, nextItem,
+                 curStar, nextStar),
+          OPTIONAL(rightBtn, EffectWaitTime), ACTIONS(EquipQHUpLevel));
 COMPONENT(EquipWindow, WindowBase,
           FIELDS(infoPanel, lvPanel, strengthPanel, magicPanel, equipGemPanel, toggleGroup, leftBtnObj, rightBtnObj),
           ACTIONS(OnLeftClick, OnRightClick, CloseWindow));
@@ -507,7 +508,9 @@ void EquipStengthenPanel::ShowData(const Ptr<ItemBase>& itemBase) {
   curStar->ShowData(std::max(0, full ? most : next - 1), most, true);
   if (full) TipsTxt->SetText(ToLanguage(kStrengthTop));
   TipsTxt->node->Parent()->SetActive(full);
-  stepButton->SetActive(!full);
+  for (const Ref<ButtonEffect>& button : {leftBtn, rightBtn}) {
+    if (button) button->SetStatus(full, full);
+  }
   ConsumObj->SetActive(!full);
   arrow->SetActive(!full);
   nextItem->node->SetActive(!full);

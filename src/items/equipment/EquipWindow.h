@@ -17,6 +17,7 @@ class Text;
 
 namespace game {
 
+class ButtonEffect;
 class EquipAttrNameAndNum;
 class EquipGemHole;
 class EquipStars;
@@ -186,7 +187,9 @@ class EquipStengthenPanel : public Component {
  public:
   Ref<EquipAbstractInfo> info;
   Ref<EquipCostContent> cost;
-  Ref<Node> able, unable, arrow, ConsumObj, stepButton;
+  Ref<Node> able, unable, arrow, ConsumObj;
+  /// The step buttons: greyed and deaf at the top level. The template may carry one of them.
+  Ref<ButtonEffect> leftBtn, rightBtn;
   Ref<Text> TipsTxtAll, TipsTxt;
   /// Rows of `UpStarAddAttr`: each attribute now and after the next level.
   Ref<UIGridCount> attGrid;

@@ -12,6 +12,7 @@
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Graphic.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
@@ -292,6 +293,9 @@ Task<> Hero2EquipView::DressAll(bool dress) {
   }
   const Ptr<Hero> hero = _hero;
   SetMask(true);
+  // The waiting bit is the canvas's: it comes down however this ends, also when the page goes first and the request's
+  // wait goes with it.
+  const engine::ScopeExit unmask([] { SetMask(false); });
   canRefresh = false;
   const Ptr<HeroInfoOne> before = hero->dynamicData()->Clone();
   CS_ItemDressAll request{.HeroId = dress ? hero->dynamicData()->HeroId : 0};
@@ -303,8 +307,6 @@ Task<> Hero2EquipView::DressAll(bool dress) {
     for (const Ptr<ItemBase>& item : worn) request.Ids.push_back(item->id);
   }
   const auto reply = co_await SendWithAwaiter<SC_OperState>(this, request, true);
-  // The waiting bit is the canvas's, so it comes down whether this page is still there or not.
-  SetMask(false);
   if (!self) co_return;
   if (reply.IsSuccess() && reply.Result->State == 1) {
     ShowEquipAnimation(*before, *hero->dynamicData(), dress);

@@ -107,7 +107,7 @@ class Hero2EquipView : public Component {
   void OnAllHeroes();
   List<Ptr<ItemBase>> GetCanChangeItems() const;
   void ShowEquipAnimation(const HeroInfoOne& before, const HeroInfoOne& after, bool add);
-  void SetMask(bool on);
+  static void SetMask(bool on);
   static std::string GetEquipTypeName(int32_t type);
   static int32_t GetEquitype(const ItemBase& item);
   /// The attribute sums of the sets the worn pieces reach, in order of first mention, and the names of the sets, each

@@ -56,8 +56,7 @@ void ItemUseDialogWindow::Show(Ptr<ItemBase> item, Callback<void(int)> confimAct
 }
 
 void ItemUseDialogWindow::OnDataChanged(int newNum) {
-  if (_isHeroFrag)
-    CanGetSoulText->SetText(FormatText(kSoulYield, UIUtils::ResourceFormatByInt(newNum * _oneFragSoulNum)));
+  if (_isHeroFrag) CanGetSoulText->SetText(FormatText(kSoulYield, int64_t{newNum} * _oneFragSoulNum));
 }
 
 void ItemUseDialogWindow::OnUseClicked() {

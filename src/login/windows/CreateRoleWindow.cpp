@@ -7,13 +7,11 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Reflect.h"
-#include "engine/scene/Time.h"
 #include "engine/text/InputField.h"
 #include "login/LoginManager.h"
 #include "login/LoginTips.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
-#include "ui/helpers/Dialogs.h"
 #include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -112,14 +110,8 @@ void CreateRoleWindow::RandomBtn() {
       LoginManager::GetRandomName(sex, static_cast<int>(LanguageManager::CurLanguageType())));
 }
 
-// Each keystroke past the rule would tell it again, one tip stacked on the other over the field: it is told once
-// while its tip is up.
 void CreateRoleWindow::InputFiledChange(std::string str) {
-  if (str.empty() || IsStrEnable(str)) return;
-  const double now = Time::RealNow();
-  if (now - ruleToldAt_ < UIUtils::TipsShowTime + UIUtils::TipsFadeTime) return;
-  ruleToldAt_ = now;
-  LoginTips::Show(LanguageManager::ToLanguage(kNameInvalid));
+  if (!str.empty() && !IsStrEnable(str)) LoginTips::Show(LanguageManager::ToLanguage(kNameInvalid));
 }
 
 void CreateRoleWindow::StartBtn() {

@@ -41,8 +41,6 @@ class CreateRoleWindow : public WindowBase {
  private:
   void SwitchTo(int index);
   List<Ref<Node>> spines_;
-  /// When the name's rule was last told while typing, in real seconds; it is not told again while that tip is up.
-  double ruleToldAt_ = -1e9;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ScopeExit.h"
 #include "engine/tasks/Waits.h"
 
 namespace game {
@@ -18,15 +19,6 @@ void Tell(const IPlatformAPI& request, bool requesting) {
   if (hooks->onApiRequesting) hooks->onApiRequesting(request, requesting);
 }
 
-void SendOrTell(IPlatformAPI& request) {
-  try {
-    request.Send();
-  } catch (...) {
-    Tell(request, false);
-    throw;
-  }
-}
-
 }  // namespace
 
 void PlatformInterface::SetOnApiRequesting(Callback<void(const IPlatformAPI&, bool)> hook) {
@@ -39,15 +31,16 @@ void PlatformInterface::SetGetLanguageType(Callback<int()> getLanguageType) {
 
 Task<> PlatformInterface::APISend(Ptr<IPlatformAPI> request) {
   Tell(*request, true);
-  SendOrTell(*request);
+  // The waiting goes however the request ends: answered, failed to send, or given up with its flow.
+  const engine::ScopeExit told([request] { Tell(*request, false); });
+  request->Send();
   while (true) {
     while (request->Waiting()) co_await NextFrame();
     const PlatformAPISetting::Values& settings = PlatformAPISetting::Current();
     if (!settings.SpinRequestMode || !HasNetworkIssue(*request->PlatformOutput())) break;
     co_await WaitRealSeconds(settings.SpinRetryInterval);
-    SendOrTell(*request);
+    request->Send();
   }
-  Tell(*request, false);
 }
 
 bool PlatformInterface::IsSuccess(const IPlatformOutput& output) {

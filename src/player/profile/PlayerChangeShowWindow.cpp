@@ -91,11 +91,7 @@ void PlayerChangeShowWindow::InitShow() {
 
   _elemWidth = ModImg->node->Size().x;
   _elemWorldWidth = RightMark->Position().x - LeftMark->Position().x;
-  // Where the strip's surface stands when the first cell is at the centre.
-  const Vec2 anchored = Content->AnchoredPosition();
-  Content->SetAnchoredPosition({0, anchored.y});
-  _touchPanelInitPosition = TouchablePanel->node->Position();
-  Content->SetAnchoredPosition(anchored);
+  _touchPanelInitPosition = ModImg->node->Position();
   _state = PlayerChangeShowState::ControlByAuto;
   ChangeShowButton->onClick.Add(this, &PlayerChangeShowWindow::OnConfirm);
 }

@@ -744,23 +744,17 @@ void EnemyMapWindow::OnMove() {
 void EnemyMapWindow::MoveClick(Ref<EnemyCityItem> item) {
   // Without the army's own land there is nowhere to march from.
   if (!item || !lastSelectItem) return;
-  // The marching army is drawn over the lands, and stands no more on the land it left.
-  data.mapLine->node->SetAsLastSibling();
   data.mapLine->node->SetActive(true);
-  lastSelectItem->data.selectGroup->node->SetActive(false);
   ShowLine(item);
 }
 
 void EnemyMapWindow::ShowLine(Ref<EnemyCityItem> end) {
   isLine = true;
-  const Ref<EnemyCityItem> start = lastSelectItem;
-  data.mapLine->ShowData(lastSelectItem->landData, end->landData, TimeCD,
-                         {this, [this, start, end] {
-                            data.mapLine->node->SetActive(false);
-                            if (start) start->data.selectGroup->node->SetActive(true);
-                            data.btns->HideBtns();
-                            QuestToRemote(end);
-                          }});
+  data.mapLine->ShowData(lastSelectItem->landData, end->landData, TimeCD, {this, [this, end] {
+                                                                             data.mapLine->node->SetActive(false);
+                                                                             data.btns->HideBtns();
+                                                                             QuestToRemote(end);
+                                                                           }});
 }
 
 Task<> EnemyMapWindow::QuestToRemote(Ref<EnemyCityItem> item) {

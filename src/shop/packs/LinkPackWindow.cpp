@@ -139,6 +139,8 @@ void LinkPackWindow::OnDataReceive() { SetUIData(); }
 void LinkPackWindow::SetUIData() {
   const LinkPackManager& packs = Packs();
   const auto last = packs.lastData();
+  // A bought final pack closes the window as it is drawn; the other cards are drawn all the same.
+  tData.itemLast->SetData(last);
   const bool lastLocked = !last || !last->Unlock;
   tData.img_Jiantou->node->SetLocalPosition(lastLocked ? Vec3{-152, 13, 0} : Vec3{120, 13, 0});
   const auto second = packs.GetLastIndex(2);
@@ -150,8 +152,6 @@ void LinkPackWindow::SetUIData() {
     tData.itemSecond->SetData(second);
     tData.itemFirst->SetData(packs.GetLastIndex(3));
   }
-  // Last: drawing a bought final pack closes the window.
-  tData.itemLast->SetData(last);
 }
 
 }  // namespace game

@@ -11,8 +11,6 @@
 #include "protocol/worldmap/Marches.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
-#include "worldmap/WorldMapControl.h"
-#include "worldmap/marches/WorldMapArmyItinerary.h"
 
 namespace game {
 
@@ -71,13 +69,6 @@ Task<bool> ArmySpeedUpMenu::SpeedUp(int32_t propId, int32_t num) {
     armyData->AllTime = queued->AllTime;
     armyData->Percent = queued->Percent;
     timeFlag = Time::RealNow();
-  } else if (const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool()) {
-    // Without a queue entry the march the server pushed to the map tells the new end.
-    if (const Ptr<SC_PushArmyOne> march = lines->GetArmyById(armyData->ArmyId)) {
-      armyData->AllTime = march->AllTime;
-      armyData->Percent = march->Percent;
-      timeFlag = Time::RealNow();
-    }
   }
   co_return true;
 }
