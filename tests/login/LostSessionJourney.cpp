@@ -13,6 +13,7 @@
 #include "sandbox/GameServer.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/WaitingView.h"
+#include "ui/helpers/Dialogs.h"
 
 namespace game {
 namespace {
@@ -157,6 +158,25 @@ TEST_F(LostSessionJourney, TheLostLineNoticeStandsOnAShadeOverAnOpenDialog) {
   Frame(2);
   EXPECT_FALSE(shade->ActiveInHierarchy());
   EXPECT_TRUE(CanTap(close)) << WhyNotTappable(close);
+}
+
+// The notice that ends the session stops the game's clock, and with it every tip: a tip that came just before it, such
+// as a request's time-out while the line was tried again, would stand for good half under the notice's frame. The
+// notice puts the session's tips away as it comes.
+TEST_F(LostSessionJourney, TheNoticeThatEndsTheSessionLeavesNoTipUnderItsFrame) {
+  BootIntoTheCity();
+  Advance(3s);
+  UIUtils::SimpleTips("The server did not answer. Please try again.");
+  Frame(2);
+  ASSERT_TRUE(Shows("The server did not answer")) << AllTexts();
+  const Task<> notice = GameController::Instance()->ShowCriticalTips("The connection to the server was lost.");
+  const char* ok = "CriticalCanvans/CriticalDialog/OkButton";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(ok) && CanTap(ok); }, 5s));
+  Advance(10s);
+  Picture("CriticalNoticeWithoutTips");
+  EXPECT_FALSE(Shows("The server did not answer")) << AllTexts();
+  Tap(ok);
+  ASSERT_TRUE(RunUntil([&] { return notice.IsDone(); }, 5s));
 }
 
 }  // namespace
