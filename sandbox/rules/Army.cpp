@@ -220,9 +220,16 @@ namespace {
 
 // ---- What the army windows offer.
 
+constexpr int kArmyAwayTip = 11082;  // "This army is away on a task."
+
 // An army of the lord's at home, whose editor opens: one away keeps what marched with it.
 bool EditorOpens(Player& player, int64_t id) {
   return Team(player, static_cast<int>(id)) && !ArmyAway(player, static_cast<int>(id));
+}
+// Refill is greyed for an army away, yet sends: the refusal says why, in the window's own words.
+Verdict RefillOffered(Player& player, int64_t id) {
+  if (!Team(player, static_cast<int>(id))) return Refuse("not an army of the lord's");
+  return Unless(!ArmyAway(player, static_cast<int>(id)), "an army away on a task", kArmyAwayTip);
 }
 bool GarrisonTeam(Player& player, int64_t id) {
   return Garrison(player).Find([&](const auto& held) { return held->TeamId == id; }) != nullptr;
@@ -283,7 +290,7 @@ SANDBOX_RULES(Army) {
   rules.On(SaveGarrison,
            Fields<CS_WallArmyConf>{{"TeamId", kind::Choice(GarrisonTeam, 11, 10 + kTeams).Named("army")},
                                    {"ArmyConf", kind::Groups(&CS_WallArmyConf::ArmyConf, TheTeam<CS_WallArmyConf>)}});
-  rules.On(Supply, Fields<CS_AutoAddSold>{{"ArmyId", kind::Choice(EditorOpens).Named("army")}});
+  rules.On(Supply, Fields<CS_AutoAddSold>{{"ArmyId", kind::Choice(RefillOffered).Named("army")}});
   rules.On(Promote, Fields<CS_SoldUpLevel>{{"SoldUp", kind::Entry<SoldBean>(IdleStack, kSoldierKinds).NotEmpty()},
                                            {"SoldUp.SoldId", kind::SoldierKind().Once()},
                                            {"SoldUp.SoldNum", kind::Count(1, kMostSoldiers)}});

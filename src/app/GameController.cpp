@@ -53,6 +53,7 @@
 #include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/tabs/TabPageHub.h"
+#include "ui/tips/TipsMsg.h"
 
 namespace game {
 
@@ -212,6 +213,8 @@ Task<> GameController::ShowCriticalTips(std::string text) {
   // The game stands still under the tip, and with it every time-out, and the session ends behind it (the player signs
   // in again or the game quits): what still waits for a reply is given up now, or its mask would outlast the tip.
   if (ServerConnector::Instance()) ServerConnector::GameSvrMsgSender().AbandonPending("given up: the session ended");
+  // Its tips go too: standing still under the notice, one would lie there half hidden by its frame for good.
+  if (const Ref<UICanvasRoot> root = UICanvasRoot::Instance(); root && root->TipsMsg) root->TipsMsg->Stop();
   CriticalCanvans->SetActive(true);
   Time::SetScale(0);
   co_await CriticalDialog->Show(text, false);

@@ -168,6 +168,21 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
     EXPECT_EQ(row->loyalSlider->GetValue(), static_cast<float>(row->hero->GetCurrAttrVal(static_cast<propKey>(501))));
     EXPECT_EQ(row->loyalSlider->slider->MaxValue(), static_cast<float>(Hero::MaxLoyal()));
   }
+  // The loyalty bar only shows the figure: a finger dragged along it to either end leaves bar and label as they were.
+  {
+    const auto& row = *rows[0];
+    const float loyalty = row.loyalSlider->GetValue();
+    const std::string label = row.loyalValue->Value();
+    const Ref<Node> bar = row.loyalSlider->slider->node;
+    const float half = CanvasSpace::ScreenRect(bar).Size().x / 2;
+    for (const float along : {-half, half}) {
+      Drag(bar, {along, 0});
+      Frame(2);
+      EXPECT_EQ(row.loyalSlider->GetValue(), loyalty) << "dragged by " << along;
+      EXPECT_EQ(row.loyalValue->Value(), label);
+    }
+    EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}}));
+  }
   ASSERT_TRUE(rows[0]->_statusBg->GetSprite() && rows[1]->_statusBg->GetSprite());
   EXPECT_EQ(rows[0]->_statusBg->GetSprite()->name, "ZhuangtaiBG03");
   EXPECT_EQ(rows[1]->_statusBg->GetSprite()->name, "ZhuangtaiBG01");
@@ -807,7 +822,7 @@ TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
 
   // What would change the army is greyed, and a tap on it changes nothing on the field: the army keeps its groups,
   // its power and its heroes, and leaving it asks nothing. Disband says the army is away and sends nothing; Refill
-  // asks the server, which refuses an army away, and the pool stays as it was.
+  // asks the server, which refuses an army away in the window's own words, and the pool stays as it was.
   const Ref<Node> bar = window->_onekeyOperation->Parent();
   const auto saturation = [&](std::string_view path) {
     const Ref<Material> material = bar->Find(path)->Get<Graphic>()->GetMaterial();
@@ -825,6 +840,8 @@ TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
   ExpectTip("This army is away on a task.");
   Tap(bar->Find("onekey/supply"));
   Frame(3);
+  Picture("DrillGroundWindowRefillAway");
+  ExpectTip("This army is away on a task.");
   ASSERT_EQ(server->Received<CS_AutoAddSold>().size(), 1u);
   EXPECT_EQ(server->Received<CS_AutoAddSold>().back()->ArmyId, 1);
   EXPECT_EQ(Pool(kSwordsmen), pool);

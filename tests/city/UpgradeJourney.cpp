@@ -245,6 +245,7 @@ TEST_F(UpgradeJourney, ARefusedOrUnansweredSpeedUpChangesNothingAndCancelStopsTh
   Tap(Row(kHourglass, "use"));
   Frame(3);
   EXPECT_EQ(Record(kMainHall).NeedTime, end);
+  Advance(1s);  // the button holds a moment after its reply
   server->Withhold<CS_BuildingSpeedUp>();
   AllowError("");  // the time-out is logged
   Tap(Row(kHourglass, "use"));

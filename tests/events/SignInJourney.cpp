@@ -207,6 +207,11 @@ TEST_F(SignInJourney, TheBarReachesEachBoxAsItsDaysAreSigned) {
   ASSERT_EQ(SignIn().Data()->SignTime, 3);
   EXPECT_NEAR(fillEnd(), boxAt(0), 2);
   EXPECT_EQ(BoxStateOf(3), 1);
+  // The bar only shows the days signed: a finger dragged along it leaves it where it stands.
+  const float reached = fillEnd();
+  Drag(page->ui.slider->slider->node, {CanvasSpace::ScreenRect(page->ui.slider->node).Size().x / 2, 0});
+  Frame(2);
+  EXPECT_NEAR(fillEnd(), reached, 0.5f);
   Advance(3s);
   Picture("SignInWindowFirstBox");
 }

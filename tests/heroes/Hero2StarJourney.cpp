@@ -111,6 +111,40 @@ TEST_F(Hero2StarJourney, AStarChargesItsPriceAndItsResultFreesInputEvenWhenTheWi
   EXPECT_EQ(hero->dynamicData()->Star, star + 2);
 }
 
+// Two taps 70 ms apart raise one star and take one price, the one the page showed: the button holds its press until
+// the reply has come and the page has stood a moment with the next price. Then it answers again.
+TEST_F(Hero2StarJourney, TwoQuickTapsRaiseOneStarAndTakeOnePrice) {
+  server->RunCommand("grant 10:1000");
+  server->RunCommand("grant 11:20000");
+  Frame(2);
+  const auto view = OpenStars();
+  ASSERT_TRUE(view);
+  Advance(test::Seconds(0.5));
+  Frame(2);
+  const auto hero = GameDocument::Instance()->HeroTrainManager->GetHeroById(view->ShownHero()->Id());
+  const int star = hero->dynamicData()->Star;
+  const int gold = UIUtils::GetItemNumByConfigId(10), silver = UIUtils::GetItemNumByConfigId(11);
+  const std::string button = Concat(kStarPage, "actions/starUp");
+  const Vec2 at = CenterOf(button);
+  Tap(button);
+  Advance(test::Seconds(0.07));
+  EXPECT_THAT(WhyNotTappable(button), testing::HasSubstr("holds its press"));
+  Press(at);
+  Release();
+  Advance(3s);
+  Frame(2);
+  EXPECT_EQ(server->Received<CS_HeroUpStar>().size(), 1u);
+  EXPECT_EQ(hero->dynamicData()->Star, star + 1);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(10), gold - 100 * (star + 1));
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(11), silver - 2000 * (star + 1));
+  EXPECT_TRUE(view->HeroUpStarSuccess->node->ActiveSelf());
+  Tap("Hero2Window/overlay/starResult/frame/close");
+  Frame(2);
+  if (UIManager::Instance().FindWindow<UnlockBtnWindow>()) UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(3);
+  EXPECT_TRUE(CanTap(button)) << WhyNotTappable(button);
+}
+
 TEST_F(Hero2StarJourney, ShortItemsShakeAndABusyHeroIsToldSoWithoutARequest) {
   server->RunCommand("set 10 500");
   server->RunCommand("set 11 300");

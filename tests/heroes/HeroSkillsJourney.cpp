@@ -122,6 +122,37 @@ TEST_F(HeroSkillsJourney, TheMainSkillRisesALevelOrAsManyAsTheBagPaysForButNever
   EXPECT_FALSE(UIManager::Instance().FindWindow<HeroSkillUpWindow>());
 }
 
+// Two taps 70 ms apart on Level up raise one level at the one price shown: the button holds its press until the reply
+// has come and the window has stood a moment with the next price, the effect's mask over the levels included.
+TEST_F(HeroSkillsJourney, TwoQuickTapsOnLevelUpRaiseOneLevelAtOnePrice) {
+  server->RunCommand("herogrow 10054 10");
+  server->RunCommand("grant 11:100000");
+  server->RunCommand("grant 10:10000");
+  Frame(2);
+  const auto view = OpenSkills(10054);
+  ASSERT_TRUE(view);
+  Tap(Concat(view->node->Path(), "/main/levelUp"));
+  Frame(3);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<HeroSkillUpWindow>());
+  const int skill = MainSkill(10054), gold = UIUtils::GetItemNumByConfigId(kGold);
+  const char* button = "HeroSkillUpWindow/mainRoot/body/footer/levelUp";
+  const Vec2 at = CenterOf(button);
+  Tap(button);
+  Advance(test::Seconds(0.07));
+  EXPECT_THAT(WhyNotTappable(button), testing::HasSubstr("holds its press"));
+  Press(at);
+  Release();
+  Advance(3s);
+  EXPECT_EQ(server->Received<CS_SkillUpLevel>().size(), 1u);
+  EXPECT_EQ(MainSkill(10054), skill + 1);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kGold), gold - 200);
+  // The next level is priced anew and answers its press.
+  EXPECT_TRUE(CanTap(button)) << WhyNotTappable(button);
+  Tap(button);
+  RunUntil([&] { return MainSkill(10054) == skill + 2; });
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kGold), gold - 200 - 400);
+}
+
 // A paid level shows what it changes: no level of a skill reads as the one below it.
 using SampleSkillsTest = test::ClientTest;
 

@@ -115,7 +115,7 @@ TEST_F(TopUpJourney, APackIsUsedFromTheBagOrBoughtAndOpenedAtOnce) {
 
   // Three owned: the amount dialog starts at three.
   server->RunCommand("grant 103:3");
-  Frame(3);
+  Advance(1s);
   Tap("GameResourceSupllyWindow/row/use");
   Frame(3);
   const auto dialog = UIManager::Instance().FindWindow<ItemUseDialogWindow>();

@@ -1,5 +1,8 @@
 #include "app/GameController.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/io/Preferences.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "network/ServerConnector.h"
 #include "platform/channels/AccountInfo.h"
@@ -10,6 +13,7 @@
 #include "sandbox/GameServer.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/WaitingView.h"
+#include "ui/helpers/Dialogs.h"
 
 namespace game {
 namespace {
@@ -117,6 +121,62 @@ TEST_F(LostSessionJourney, ASignInAnsweredAfterItsTimeOutIsRefusedAndTheNextOneE
   ASSERT_TRUE(RunUntil([&] { return connection.ServerState() != ServerState::Verified; }, 5s));
   ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s)) << AllTexts();
   EXPECT_TRUE(RunUntil([] { return InCity() && Waiting() == 0; }, 10s)) << AllTexts();
+}
+
+// The notice that the line is lost lies over an open dialog on a shade that comes in with its sign: the dialog
+// beneath reads as waiting while it takes no press, the sign reads over it at every shape, and once the line is back
+// the shade is gone and the dialog answers again.
+TEST_F(LostSessionJourney, TheLostLineNoticeStandsOnAShadeOverAnOpenDialog) {
+  BootIntoTheCity();
+  // A new lord meets the notice of what the first levels unlocked.
+  const char* close = "UnlockBtnWindow/close";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(close); }, 20s)) << AllTexts();
+  Advance(1s);
+  ASSERT_TRUE(CanTap(close)) << WhyNotTappable(close);
+  const Ref<Node> notice = UICanvasRoot::Instance()->WaitingView->node->Find("notice");
+  const Ref<Node> shade = notice->Find("shade"), sign = notice->Find("sign");
+
+  server->SetReachable(false);
+  server->DropConnections();
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  Advance(1s);
+  ASSERT_TRUE(Shows("Connection lost. Trying again…")) << AllTexts();
+  Picture("LostLineOverADialog");
+  EXPECT_THAT(WhyNotTappable(close), testing::HasSubstr("WaitingView"));
+  // The shade has come in with the sign and covers the screen; the sign stands whole on it.
+  EXPECT_FLOAT_EQ(notice->Get<CanvasGroup>()->Alpha(), 1);
+  const Rect screen = Rect::FromMinMax({0, 0}, Screen::Size());
+  const Rect shadeAt = CanvasSpace::ScreenRect(shade);
+  EXPECT_TRUE(shadeAt.Contains(screen.Min() + Vec2(1)) && shadeAt.Contains(screen.Max() - Vec2(1)));
+  const Rect signAt = CanvasSpace::ScreenRect(sign);
+  EXPECT_TRUE(screen.Contains(signAt.Min()) && screen.Contains(signAt.Max()));
+  EXPECT_THAT(CutTexts("WaitingView"), testing::IsEmpty());
+
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified && Waiting() == 0; }, 30s));
+  Frame(2);
+  EXPECT_FALSE(shade->ActiveInHierarchy());
+  EXPECT_TRUE(CanTap(close)) << WhyNotTappable(close);
+}
+
+// The notice that ends the session stops the game's clock, and with it every tip: a tip that came just before it, such
+// as a request's time-out while the line was tried again, would stand for good half under the notice's frame. The
+// notice puts the session's tips away as it comes.
+TEST_F(LostSessionJourney, TheNoticeThatEndsTheSessionLeavesNoTipUnderItsFrame) {
+  BootIntoTheCity();
+  Advance(3s);
+  UIUtils::SimpleTips("The server did not answer. Please try again.");
+  Frame(2);
+  ASSERT_TRUE(Shows("The server did not answer")) << AllTexts();
+  const Task<> notice = GameController::Instance()->ShowCriticalTips("The connection to the server was lost.");
+  const char* ok = "CriticalCanvans/CriticalDialog/OkButton";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(ok) && CanTap(ok); }, 5s));
+  Advance(10s);
+  Picture("CriticalNoticeWithoutTips");
+  EXPECT_FALSE(Shows("The server did not answer")) << AllTexts();
+  Tap(ok);
+  ASSERT_TRUE(RunUntil([&] { return notice.IsDone(); }, 5s));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/ScreenTest.h"
 
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/canvas/widgets/Selectable.h"
 #include "engine/input/Collider.h"
@@ -132,8 +133,11 @@ ScreenTest::Aim ScreenTest::AimAt(const Spot& spot, bool needsUsable) {
     const Vec2 point = centre + place * size;
     if (!ObstacleAt(point, target).empty()) continue;
     const Ref<Selectable> control = target->GetInParent<Selectable>();
-    const bool locked = needsUsable && control && !control->IsUsable() &&
-                        control->node == Pointers::FindHandler(target, PointerAction::Click);
+    const bool isHandler = control && control->node == Pointers::FindHandler(target, PointerAction::Click);
+    const bool locked = needsUsable && isHandler && !control->IsUsable();
+    const Ref<Button> button = isHandler ? control.As<Button>() : nullptr;
+    if (needsUsable && button && button->IsHeld())
+      return {point, "it holds its press until what it asked for is answered"};
     return {point, locked ? "it is not interactable" : ""};
   }
   return {centre, ObstacleAt(centre, target)};

@@ -208,7 +208,7 @@ TEST_F(HospitalWindowJourney, EveryPressOfHealReportsTheFirstHealingAchievementE
   Tap("HospitalWindow/selectAll");
   server->Answer<CS_Treatment>(SC_Treatment{.Result = 0});
   Tap("HospitalWindow/choosing/heal");
-  Frame(3);
+  Advance(1s);  // the button holds a moment after its reply
   Tap("HospitalWindow/choosing/heal");
   Frame(3);
   EXPECT_EQ(server->Received<CS_Treatment>().size(), 2u);

@@ -120,6 +120,7 @@ Task<IMessage> MessageProcessor::WithPromise(int16_t expectedMsgId, Callback<boo
   promise->ExpectedMsgId = expectedMsgId;
   promise->resolveCheck_ = std::move(resolveCheck);
   promise->outcome_ = TaskSource<IMessage>(this);
+  if (!blockedLogMsgId_.contains(expectedMsgId)) promise->serial_ = ++requestsMade_;
   const float seconds = GameNetworkSetting::Value().GetMsgTimeout();
   promise->timeout_ =
       Timer::DelayAction(seconds, {this, [this, promise, seconds] { MessageTimeout(promise, seconds); }})
@@ -134,6 +135,12 @@ Task<IMessage> MessageProcessor::WithPromise(int16_t expectedMsgId, Callback<boo
     Fail(promise, std::make_exception_ptr(IoError(MessageHub::MsgIdToString(promise->SendMsgId) + " send failed!")));
   }
   return promise->outcome_.GetTask();
+}
+
+uint64_t MessageProcessor::RequestsMade() const { return requestsMade_; }
+
+bool MessageProcessor::AwaitsSince(uint64_t made) const {
+  return std::ranges::any_of(pendingToResolve_, [made](const auto& entry) { return entry->serial_ > made; });
 }
 
 void MessageProcessor::MessageDispatch(int16_t msgId, const IMessage& message) {

@@ -25,6 +25,7 @@ class MessagePromise {
   Callback<bool()> resolveCheck_;
   TaskSource<IMessage> outcome_;
   Ref<Timer> timeout_;
+  uint64_t serial_ = 0;  // 0 for a reply that the waiting state leaves out
 };
 
 // Sends messages over one transport, hands what arrives to the dispatchers, and then to the request that awaits it.
@@ -70,6 +71,11 @@ class MessageProcessor : public Object {
     co_return (co_await WithPromise(T::kMsgId, std::move(resolveCheck))).template As<T>();
   }
 
+  // How many requests have awaited a reply so far, those left out of the waiting state not counted; and whether one
+  // made after that many still awaits it. A control that sent a request can so hold until it is answered.
+  uint64_t RequestsMade() const;
+  bool AwaitsSince(uint64_t made) const;
+
   // Treats a message as just received.
   void MessageDispatch(int16_t msgId, const IMessage& message);
   // Ends every request still waiting with an IoError that names it and `why`, as a failed send does: at once, with no
@@ -103,6 +109,7 @@ class MessageProcessor : public Object {
   Event<const MessagePromise&> onMsgTimeout_;
   Event<bool> onWaitingState_;
   bool isWaiting_ = false;
+  uint64_t requestsMade_ = 0;
   List<Ptr<MessagePromise>> pendingToResolve_;  // At most one for each expected id.
   std::set<int16_t> blockedLogMsgId_;
   std::map<std::string, bool> msgAwaitExceptionOverride_;

@@ -7,8 +7,11 @@ namespace engine {
 COMPONENT(Button, Selectable, FIELDS(onClick));
 static const ImpliedComponent implied("Button", {"onClick"});
 
+bool Button::IsHeld() const { return held_; }
+void Button::SetHeld(bool held) { held_ = held; }
+
 void Button::OnPointerClick(PointerEvent&) {
-  if (IsUsable()) onClick.Raise();
+  if (IsUsable() && !held_) onClick.Raise();
 }
 
 }  // namespace engine

@@ -12,7 +12,14 @@ class Button : public Selectable, public ClickHandler {
   /// `onClick.Raise()` runs the handlers whatever the button's state.
   Event<> onClick;
 
+  /// A held button takes no click and looks as it does: what its last click asked for is not answered yet.
+  bool IsHeld() const;
+  void SetHeld(bool held);
+
   void OnPointerClick(PointerEvent& event) override;
+
+ private:
+  bool held_ = false;
 };
 
 }  // namespace engine

@@ -66,6 +66,8 @@ void SlidingControl::OnDrag(PointerEvent& event) {
   if (place && IsUsable()) MoveHandleTo(*place - grip_);
 }
 
+bool SlidingControl::AcceptsDrag(const PointerEvent&) { return IsUsable(); }
+
 void SlidingControl::OnFieldsChanged() {
   Selectable::OnFieldsChanged();
   SetValueWithoutNotify(value_);

@@ -24,6 +24,8 @@ class SlidingControl : public Selectable, public DragHandler {
   void OnPointerDown(PointerEvent& event) override;
   void OnDrag(PointerEvent& event) override;
   bool UsesDragThreshold() const override { return false; }
+  /// One that only shows a figure hands a drag on to what holds it, such as a list row.
+  bool AcceptsDrag(const PointerEvent& event) override;
   void OnFieldsChanged() override;
 
  protected:
