@@ -862,6 +862,17 @@ TEST_F(ArmyPickerJourney, AChangedArmyIsSavedBeforeItIsHandedOverAndClosingHands
   Tap("DrillGroundWindow/mainRoot/header/close");
   Frame(2);
   EXPECT_EQ(picked, List<int>{1});
+
+  // A change that the server refuses to save is not handed over: the caller would march the army it still holds.
+  window = OpenPicker();
+  ASSERT_TRUE(window);
+  DragTo(Card(*window, kFirstHero), Slot(*window, 2004));
+  Frame(2);
+  server->Refuse<CS_ArmyConf>();
+  Confirm(*window);
+  EXPECT_EQ(server->Received<CS_ArmyConf>().size(), 2u);
+  EXPECT_EQ(picked, List<int>{1});
+  server->Restore<CS_ArmyConf>();
 }
 
 }  // namespace
