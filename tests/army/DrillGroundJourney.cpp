@@ -118,7 +118,8 @@ class DrillGroundJourney : public CityJourney {
       const auto card = child->Get<DrillGroundGeneralItem>();
       if (card && child->ActiveSelf()) taken.push_back(CanvasSpace::ScreenRect(card->_info));
     }
-    for (const Ref<Node>& row : {display._toggleGroup, display._power->node->Parent(), window.node->FindDeep("bar")}) {
+    for (const Ref<Node>& row :
+         {display._toggleGroup, display._power->node->Parent()->Parent(), window.node->FindDeep("bar")}) {
       taken.push_back(CanvasSpace::ScreenRect(row));
     }
     int shown = 0;
