@@ -424,6 +424,14 @@ TEST_F(DrillGroundJourney, ArmiesPastWhatThePlayerMayFieldShowTheirLocks) {
   Tap(display._toggleGroup->Find("team4"));
   Frame(3);
   EXPECT_EQ(Army().CurTeamIndex, 3);
+  // Shown again (a screen had covered it), the panel's mark stays on the army it shows.
+  display.node->SetActive(false);
+  Frame();
+  display.node->SetActive(true);
+  Frame(3);
+  EXPECT_EQ(display.curSelectToggle, 3);
+  EXPECT_TRUE(display._toggleGroup->Find("team4/mark")->ActiveSelf());
+  EXPECT_FALSE(display._toggleGroup->Find("team1/mark")->ActiveSelf());
   // A position code is row × 1000 + column; its cell is row × 10 + column.
   EXPECT_EQ(display.Slot(2003)->Name(), "slot2003");
   EXPECT_EQ(display.Slot(0)->Name(), "slot0");
