@@ -178,7 +178,9 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   Frame(2);
   EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}, {second, 1006}}));
   ASSERT_TRUE(Card(*window, second));
-  EXPECT_EQ(Rows(*window)[1]->_status->Value(), "In an army");
+  // Until the army is saved the row reads the hero's state on the server; its edit button says it stands here.
+  EXPECT_EQ(Rows(*window)[1]->_status->Value(), "Idle");
+  EXPECT_TRUE(Rows(*window)[1]->_edit->ActiveSelf());
 
   // A hero let go on a cell of a card's block other than the one the card stands on does not take the card's place.
   // (The card covers its block on the screen and takes such drops itself: the cell below hears one only from code.)
