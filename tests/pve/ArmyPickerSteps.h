@@ -32,8 +32,8 @@ class ArmyPickerSteps : public Base {
       if (!first || child->AnchoredPosition().y > first->AnchoredPosition().y) first = child;
     }
     ASSERT_TRUE(first);
-    // As a player drags: from the row's name, beside the portrait, to a point near a cell's corner; the group's block
-    // starts at the cell let go on.
+    // As a player drags: from the row's name, beside the portrait, to a point just up and left of a cell's middle,
+    // where the card's own middle then stands.
     const Rect cell = CanvasSpace::ScreenRect(picker->_grid->Find("slot2004"));
     const Vec2 letGo = cell.Min() + Vec2{cell.width * 0.2f, cell.height * 0.8f};
     const Rect name = CanvasSpace::ScreenRect(first->FindDeep("name"));
@@ -41,7 +41,7 @@ class ArmyPickerSteps : public Base {
     Frame(2);
     const auto& picked = GameDocument::Instance()->DrillGroundManager->GetSelectTeam()->GetTeamData()->ArmyInfo;
     ASSERT_EQ(picked.size(), 1u);
-    EXPECT_EQ(picked[0]->Pos, 2004);
+    EXPECT_EQ(picked[0]->Pos, 1003);
     Ref<Node> card;
     for (const auto& child : picker->_formation->_cards->Children()) {
       if (child->Get<DrillGroundGeneralItem>() && child->ActiveSelf()) card = child;

@@ -238,8 +238,27 @@ void DropImage::OnDrop(PointerEvent& event) {
     army.RemovePoint(group->Pos);
     break;
   }
-  army.AddPoint(curHero, Index);
+  army.AddPoint(curHero, NearestBlock(event.position));
   army.UpdateFormationShow();
+}
+
+int DropImage::NearestBlock(Vec2 screenPoint) const {
+  // A group covers two by two cells and its card stands on their middle: the block whose middle is nearest the point
+  // let go of starts at this cell or at the one before it on each axis. Rows count downwards, y points up.
+  // A card already stands on its block: a hero let go on it takes that block.
+  if (node->Get<DrillGroundGeneralItem>()) return Index;
+  const auto local = CanvasSpace::ScreenToLocal(node, screenPoint);
+  if (!local) return Index;
+  const Rect rect = node->LocalRect();
+  const Vec2 middle = rect.Min() + Vec2{rect.width, rect.height} / 2.f;
+  int row = 0, column = 0;
+  DrillGroundManager::GetPointValue(row, column, Index);
+  // A point on the cell's middle is as near one block as the next: it keeps the cell's own, whatever the rounding of
+  // the screen's scale.
+  const Vec2 tie = Vec2{rect.width, rect.height} * 0.05f;
+  if (local->x < middle.x - tie.x && column > 0) --column;
+  if (local->y > middle.y + tie.y && row > 0) --row;
+  return row * 1000 + column;
 }
 
 // ---- Rows and cards

@@ -84,6 +84,8 @@ class DropImage : public Component, public DropHandler, public HoverHandler {
 
   void OnDrop(PointerEvent& event) override;
   void OnPointerEnter(PointerEvent& event) override;
+  /// The block that a hero let go of at this screen point takes: the one whose middle is nearest.
+  int NearestBlock(Vec2 screenPoint) const;
 };
 
 /// A hero row of the drill ground's list.
