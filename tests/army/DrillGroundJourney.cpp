@@ -118,7 +118,8 @@ class DrillGroundJourney : public CityJourney {
       const auto card = child->Get<DrillGroundGeneralItem>();
       if (card && child->ActiveSelf()) taken.push_back(CanvasSpace::ScreenRect(card->_info));
     }
-    for (const Ref<Node>& row : {display._toggleGroup, display._power->node->Parent(), window.node->FindDeep("bar")}) {
+    for (const Ref<Node>& row :
+         {display._toggleGroup, display._power->node->Parent()->Parent(), window.node->FindDeep("bar")}) {
       taken.push_back(CanvasSpace::ScreenRect(row));
     }
     int shown = 0;
@@ -192,7 +193,9 @@ TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReaches
   Frame(2);
   EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{kFirstHero, 2003}, {second, 1006}}));
   ASSERT_TRUE(Card(*window, second));
-  EXPECT_EQ(Rows(*window)[1]->_status->Value(), "In an army");
+  // Until the army is saved the row reads the hero's state on the server; its edit button says it stands here.
+  EXPECT_EQ(Rows(*window)[1]->_status->Value(), "Idle");
+  EXPECT_TRUE(Rows(*window)[1]->_edit->ActiveSelf());
 
   // A hero let go on a cell of a card's block other than the one the card stands on does not take the card's place.
   // (The card covers its block on the screen and takes such drops itself: the cell below hears one only from code.)
@@ -438,6 +441,14 @@ TEST_F(DrillGroundJourney, ArmiesPastWhatThePlayerMayFieldShowTheirLocks) {
   Tap(display._toggleGroup->Find("team4"));
   Frame(3);
   EXPECT_EQ(Army().CurTeamIndex, 3);
+  // Shown again (a screen had covered it), the panel's mark stays on the army it shows.
+  display.node->SetActive(false);
+  Frame();
+  display.node->SetActive(true);
+  Frame(3);
+  EXPECT_EQ(display.curSelectToggle, 3);
+  EXPECT_TRUE(display._toggleGroup->Find("team4/mark")->ActiveSelf());
+  EXPECT_FALSE(display._toggleGroup->Find("team1/mark")->ActiveSelf());
   // A position code is row × 1000 + column; its cell is row × 10 + column.
   EXPECT_EQ(display.Slot(2003)->Name(), "slot2003");
   EXPECT_EQ(display.Slot(0)->Name(), "slot0");
@@ -879,6 +890,17 @@ TEST_F(ArmyPickerJourney, AChangedArmyIsSavedBeforeItIsHandedOverAndClosingHands
   Tap("DrillGroundWindow/mainRoot/header/close");
   Frame(2);
   EXPECT_EQ(picked, List<int>{1});
+
+  // A change that the server refuses to save is not handed over: the caller would march the army it still holds.
+  window = OpenPicker();
+  ASSERT_TRUE(window);
+  DragTo(Card(*window, kFirstHero), Slot(*window, 2004));
+  Frame(2);
+  server->Refuse<CS_ArmyConf>();
+  Confirm(*window);
+  EXPECT_EQ(server->Received<CS_ArmyConf>().size(), 2u);
+  EXPECT_EQ(picked, List<int>{1});
+  server->Restore<CS_ArmyConf>();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
+#include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
@@ -210,8 +211,9 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
         return t->GetTeamId() == applied.MyArmyId;
       });
   ASSERT_TRUE(joinedArmy);
-  EXPECT_TRUE(Shows("Power " + joinedArmy->ActualPower())) << AllTexts();
-  EXPECT_FALSE(Shows("Power 0"));
+  const auto drill = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  EXPECT_EQ(drill->_formation->_power->Value(), joinedArmy->ActualPower()) << AllTexts();
+  EXPECT_NE(drill->_formation->_power->Value(), "0");
   // Each unit card reads its hero's level before the level's mark.
   std::multiset<std::string> levels;
   for (const Ref<engine::Text>& label : engine::Scenes::FindAll<engine::Text>()) {

@@ -37,7 +37,7 @@ COMPONENT(SelfFormation, Component);
 
 namespace {
 
-constexpr TextId kPower{11128}, kRegularHelp{11099}, kGarrisonHelp{11100};
+constexpr TextId kRegularHelp{11099}, kGarrisonHelp{11100};
 
 DrillGroundManager& Army() { return *GameDocument::Instance()->DrillGroundManager; }
 
@@ -221,10 +221,10 @@ Task<> FormationDisplay::InitFormation(Ptr<ArmyFormation> team) {
   for (const auto& spare : items) spare->node->SetActive(false);
   if (!team) co_return;
   if (isActualPower) {
-    _power->SetText(FormatText(kPower, team->ActualPower()));
+    _power->SetText(team->ActualPower());
     CheckEffectChange();
   } else {
-    _power->SetText(FormatText(kPower, team->ServerPower()));
+    _power->SetText(team->ServerPower());
   }
   _weight->SetText(std::to_string(team->SpaceSize()));
 }

@@ -294,8 +294,6 @@ void DrillGroundListItem::OnClick_Edit() {
 }
 
 void DrillGroundListItem::SetShowStatus(HeroState state) {
-  // A hero of the edited army reads as such, whatever the server says.
-  if (hero && hero->StatusType() == HeroState::JoinWar) state = HeroState::JoinWar;
   const auto text = StateText(state);
   if (!text) return;
   _status->SetText(ToLanguage(*text));

@@ -254,7 +254,7 @@ void GeneralEdit::TeamEdit(Hero& data) {
 void GeneralEdit::OnClick_Save() {
   if (hero) TeamEdit(*hero);
   editing_ = false;
-  if (const auto drill = UIManager::Instance().FindWindow<DrillGroundWindow>()) drill->InitGenList();
+  if (const auto drill = UIManager::Instance().FindWindow<DrillGroundWindow>()) drill->RefreshTeam();
   Close();
 }
 

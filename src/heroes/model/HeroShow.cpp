@@ -59,7 +59,7 @@ void HeroShow::Show(const HeroDefine& row, int level) {
 void HeroShow::SetNull() {
   if (vName) vName->SetText("");
   SetSpriteIfAny(vHeadIcon, kNoHead);
-  vLevel->SetText(" ");
+  if (vLevel) vLevel->SetText(" ");
 }
 
 void HeroShow::ShowSelectBG(bool show) { vSelectedBG->SetActive(show); }

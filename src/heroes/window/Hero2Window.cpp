@@ -163,6 +163,10 @@ bool Hero2ListViewItem::canEquipOff() const {
   return _data && _data->Hero && !Items().GetItemOnHero(_data->Hero->Id()).empty();
 }
 
+void Hero2ListViewItem::HighLight() {
+  if (HeroShow && HeroShow->nameTxt) HeroShow->nameTxt->SetText("==");
+}
+
 // ---- Opening and closing
 
 void Hero2Window::OnAwake() {

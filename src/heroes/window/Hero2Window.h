@@ -54,6 +54,8 @@ class Hero2ListViewItem : public BaseListViewItem {
   bool canStar() const;
   bool canEquipUp() const;
   bool canEquipOff() const;
+  // Marks the row's name with "==", a developer's aid to find a row on the screen.
+  void HighLight();
 
  private:
   Ptr<Hero2ListViewData> _data;
