@@ -61,7 +61,7 @@ TEST_F(PrayJourney, TheFreePrayerFliesItsCoinsToTheCounterAndThenWaits) {
   EXPECT_EQ(server->Received<CS_FunctionUnlock>().back()->Ids.at(0), PrayView::kFirstVisitEvent);
   const PrayItem& free = *page->data.items[0];
   EXPECT_EQ(free.prayData->Type, 1);
-  EXPECT_EQ(free.data.coinText->Value(), "2000Copper");
+  EXPECT_EQ(free.data.coinText->Value(), "2000 Copper");
   EXPECT_EQ(free.data.prayCount->Value(), "Prayers left today: 3");
   EXPECT_TRUE(Usable(free));
   EXPECT_TRUE(free.data.redPoint->ActiveSelf());

@@ -106,7 +106,7 @@ void PrayItem::ShowData(Ptr<PrayInfo> info) {
   if (!prayData) return;
   node->SetName(Format("prayer{0}", prayData->Type));
   data.coinIcon->SetSprite(UIUtils::GetItemIconByConfigID(kCopper));
-  data.coinText->SetText(Format("{0}{1}", prayData->BaseCopper, ItemName(kCopper)));
+  data.coinText->SetText(Format("{0} {1}", prayData->BaseCopper, ItemName(kCopper)));  // a space, as English needs
   data.prayCount->SetText(Format(ToLanguage(kUsesLeft), prayData->Num));
   data.select->Show(prayData->Num < 1 ? kUnusable : kUsable);
   if (data.prayCost) data.prayCost->SetText(UIUtils::GetItemNumNeedString(prayData->Gold, kGold, false));
