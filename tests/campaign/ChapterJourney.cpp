@@ -164,14 +164,6 @@ TEST_F(ChapterJourney, TheListShowsLocksStarsAndAttemptsAndPointsAtTheLinkedInst
   EXPECT_TRUE(fresh->data.countObj->ActiveInHierarchy());
   // The header tells how many draughts an entry can draw on, and follows the bag.
   EXPECT_EQ(list->energyNum->PlainText(), std::to_string(UIUtils::GetItemNumByConfigId(5001003)));
-  // A chapter's name wraps inside its banner rather than running to its edges.
-  for (const int32_t chapter : {1, 2}) {
-    const Ref<engine::Text> title = list->items.Get(chapter)->data.title;
-    const float banner = title->node->Parent()->Size().x;
-    for (const auto& line : title->CurrentLayout().lines) {
-      EXPECT_LE(line.width, banner - 16) << title->PlainText();
-    }
-  }
   // The tutorial points at the first open instance not yet won.
   EXPECT_EQ(UIUtils::GetWarChapterItem(), fresh->node);
   Picture("WarChapterWindow");

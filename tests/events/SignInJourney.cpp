@@ -7,9 +7,11 @@
 #include "network/GameDocument.h"
 #include "protocol/events/SignIn.h"
 #include "tests/city/CityJourney.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
+#include "ui/tips/TipsMsg.h"
 #include "ui/widgets/Sliders.h"
 
 namespace game {
@@ -170,6 +172,21 @@ TEST_F(SignInJourney, ThePageSignsInTodayAndMakesUpAMissedDayAfterAsking) {
   EXPECT_EQ(TextOf("RewardView/title"), "Rewards");
   EXPECT_EQ(TextOf("RewardView/claim"), "Claim");
   Picture("SignInBoxRewards");
+}
+
+// The page holds back the item tips only while it is shown: closed with its window, they come again.
+TEST_F(SignInJourney, ItemTipsComeBackWhenThePageCloses) {
+  TabPageHub::Init();
+  Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
+  TabPageHub::Open(kSignInPage);
+  Frame(4);
+  Advance(1.2s);
+  const Ref<TipsItemMsg> tips = UICanvasRoot::Instance()->TipsItemMsg;
+  ASSERT_TRUE(tips);
+  RunUntil([&] { return !tips->CanAccept(); });
+  UIManager::Instance().FinishAllWindow();
+  Frame(3);
+  EXPECT_TRUE(tips->CanAccept());
 }
 
 // The bar moves by boxes, so each box stands where the bar is full once its days are signed.

@@ -7,7 +7,6 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
-#include "engine/render/Material.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
@@ -32,7 +31,6 @@
 #include "social/mail/RecieverView.h"
 #include "social/mail/SendMailWindow.h"
 #include "tests/city/CityJourney.h"
-#include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
@@ -201,12 +199,6 @@ TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
 
   const auto reading = Find(Reading())->Get<NormalMailWindow>();
   ASSERT_TRUE(reading);
-  const auto attachmentSaturation = [&] {
-    const Ref<Material> material =
-        reading->gridCount->ItemUsed.at(0)->Get<ItemShowView>()->vNomalItemImg->GetMaterial();
-    return material ? material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) : 1.f;
-  };
-  EXPECT_EQ(attachmentSaturation(), 1.f);
   {
     // The attachments' names stand inside their strip, clear of its edge.
     const Rect strip = CanvasSpace::ScreenRect(reading->itemBgRect);
@@ -218,7 +210,6 @@ TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
   Frame(3);
   EXPECT_TRUE(Shows("Attachments collected."));
   EXPECT_EQ(TextOf(Reading() + "/buttons/receive"), "Claimed");
-  EXPECT_EQ(attachmentSaturation(), 0.f) << "a collected attachment no longer looks claimable";
   Advance(3s);  // past the tips of what came in
   Picture("MailWindowCollected");
   EXPECT_FALSE(CanTap(Reading() + "/buttons/receive"));
@@ -594,7 +585,6 @@ TEST_F(MailWindowJourney, AGuildMateFromTheChooserIsWrittenTo) {
   Frame(3);
   Tap(chooser + "/head/tabs/guild");
   Frame(3);
-  ASSERT_FALSE(IsShown(chooser + "/players/none"));
   const std::string mate = TextOf(chooser + "/players/rows/player0/name");
   ASSERT_FALSE(mate.empty());
   Tap(chooser + "/players/rows/player0/actions/add");
@@ -636,7 +626,6 @@ TEST_F(MailWindowJourney, ChoosingReceiversAndBlockingALord) {
   Tap(page + "/to/choose");
   Frame(3);
   const std::string chooser = page + "/chooser/panel";
-  EXPECT_FALSE(IsShown(chooser + "/players/none"));
   Picture("RecieverView");
   Tap(chooser + "/players/rows/player0/actions/add");
   Frame(2);
@@ -658,8 +647,6 @@ TEST_F(MailWindowJourney, ChoosingReceiversAndBlockingALord) {
   EXPECT_FALSE(GameDocument::Instance()->MailManager->IsInBlack("Edric"));
   const auto window = UIManager::Instance().FindWindow<MailWindow>();
   EXPECT_TRUE(window->sendMailWindow->recieverView->view->players.empty());
-  // An empty list says so instead of showing a blank panel.
-  EXPECT_TRUE(Shows("Nobody is on this list yet."));
   Advance(3s);  // the tip of the name listed twice fades
   Picture("RecieverViewEmpty");
   Tap(chooser + "/head/close");

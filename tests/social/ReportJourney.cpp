@@ -6,7 +6,6 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
-#include "engine/render/Material.h"
 #include "engine/text/Text.h"
 #include "engine/text/TextLayout.h"
 #include "network/GameDocument.h"
@@ -25,7 +24,6 @@
 #include "social/reports/SearchWindow.h"
 #include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
-#include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
@@ -168,17 +166,9 @@ TEST_F(ReportJourney, AFieldBattleShowsItsSidesFiguresGoodsAndEngagements) {
   for (const std::string_view title : {"ownTitle", "enemyTitle"})
     EXPECT_EQ(BrokenWords(rows[0]->Find(title)->Path()), std::vector<std::string>{}) << title;
 
-  // Once collected, the goods no longer look claimable.
-  const auto goodsSaturation = [&] {
-    const Ref<ItemShowView> goods = report->data.gridCount->ItemUsed.at(0)->Get<ItemShowView>();
-    const Ref<Material> material = goods->vNomalItemImg->GetMaterial();
-    return material ? material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) : 1.f;
-  };
-  EXPECT_EQ(goodsSaturation(), 1.f);
   Tap(view + "/bottom/receive");
   Frame(3);
   EXPECT_FALSE(IsShown(view + "/bottom/receive"));
-  EXPECT_EQ(goodsSaturation(), 0.f) << "collected goods still look claimable";
   Advance(3s);  // past the tips of what came in
   Picture("BattleReportCollected");
 }
@@ -337,16 +327,8 @@ TEST_F(ReportJourney, AGatheringAndAnEscortShowWhatCameHomeAndWhatWasLost) {
             (List<bool>{true, false, true}));
   EXPECT_TRUE(IsShown(escort + "/left"));
   EXPECT_TRUE(CanTap(escort + "/buttons/receive"));
-  // What is left to claim turns grey once claimed.
-  const auto leftSaturation = [&] {
-    const auto left = Find(escort + "/left/items")->Get<UIGridCount>()->ItemUsed.at(0)->Get<ItemShowView>();
-    const Ref<Material> material = left->vNomalItemImg->GetMaterial();
-    return material ? material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) : 1.f;
-  };
-  EXPECT_EQ(leftSaturation(), 1.f);
   Tap(escort + "/buttons/receive");
   Frame(3);
-  EXPECT_EQ(leftSaturation(), 0.f) << "collected items still look claimable";
   Advance(3s);
   Picture("EscortReportCollected");
 }

@@ -39,7 +39,7 @@ namespace game {
 
 COMPONENT(WarChapterWindow, WindowBase, FIELDS(itemGrid), OPTIONAL(energyNum), ACTIONS(OnGetConsumClicked));
 RECORD(WarChapterItem::TransformData,
-       FIELDS(rect, expandItem, toggle, fitter, select, lockObj, lockBtn, gridCount, bgImg, normalImg, lightImg, title),
+       FIELDS(rect, expandItem, toggle, fitter, select, lockObj, lockBtn, gridCount, bgImg, normalImg, lightImg),
        OPTIONAL(completeObj));
 COMPONENT(WarChapterItem, Component, FIELDS(data));
 RECORD(WarChapterCampItem::TransformData,
@@ -48,7 +48,7 @@ COMPONENT(WarChapterCampItem, UIGridItemBase, FIELDS(data));
 
 namespace {
 
-constexpr TextId kChapterLocked{11344}, kChapterTitle{67416};
+constexpr TextId kChapterLocked{11344};
 constexpr std::string_view kCampItem = "WarChapterCampItem";
 // Without a progress record an instance has its full attempts of the day.
 constexpr int32_t kDefaultAttempts = 3;
@@ -244,7 +244,6 @@ void WarChapterItem::ExpandData() { data.toggle->SetOn(true); }
 void WarChapterItem::LockBtn() { UIUtils::SimpleTips(ToLanguage(kChapterLocked), 0.6f, 1.2f); }
 
 void WarChapterItem::SetIconAndName() {
-  if (data.title) data.title->SetText(Format(ToLanguage(kChapterTitle), chapterId));
   const std::string number = std::to_string(chapterId);
   List<std::string> found;
   for (const auto& entry : Split(TableLoader::GlobalConfig().GodsWarChapterNameImg, '|')) {

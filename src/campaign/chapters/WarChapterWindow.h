@@ -70,7 +70,6 @@ class WarChapterItem : public Component {
     Ref<Button> lockBtn;
     Ref<UIGridCount> gridCount;
     Ref<Image> bgImg, normalImg, lightImg;
-    Ref<Text> title;
   };
   TransformData data;
   List<Maybe<const GodsWarDefine>> chapters;

@@ -79,7 +79,6 @@ Task<> PrayEffectItem::PlayEffect(int /*num*/) {
   data.trailEff->SetActive(true);
   co_await WaitSeconds(Duration2 - Duration1, this);
   co_await Tweens::Move(data.trailEff, data.target->Position(), Duration3 - Duration2).SetEase(Ease::InCubic);
-  co_await NextFrame(this);
   data.coinEff->SetActive(true);
   data.trailEff->SetActive(false);
   co_await WaitSeconds(0.2f, this);
@@ -107,7 +106,7 @@ void PrayItem::ShowData(Ptr<PrayInfo> info) {
   if (!prayData) return;
   node->SetName(Format("prayer{0}", prayData->Type));
   data.coinIcon->SetSprite(UIUtils::GetItemIconByConfigID(kCopper));
-  data.coinText->SetText(Format("{0} {1}", prayData->BaseCopper, ItemName(kCopper)));
+  data.coinText->SetText(Format("{0} {1}", prayData->BaseCopper, ItemName(kCopper)));  // a space, as English needs
   data.prayCount->SetText(Format(ToLanguage(kUsesLeft), prayData->Num));
   data.select->Show(prayData->Num < 1 ? kUnusable : kUsable);
   if (data.prayCost) data.prayCost->SetText(UIUtils::GetItemNumNeedString(prayData->Gold, kGold, false));

@@ -170,11 +170,20 @@ void SignInWindow::OnDestroy() {
     document->SignInManager->push_callback3.RemoveAll(this);
   }
   // Item tips come back even when the page goes away without being left.
-  UIUtils::ResumeItemTips();
+  if (holdsTips_) UIUtils::ResumeItemTips();
 }
 
-void SignInWindow::OnEnable() { jumpAnimation = true; }
-void SignInWindow::OnDisable() { jumpAnimation = true; }
+// Closed or covered without being left (its window closed by a jump or a return to the city), the page lets the
+// item tips go, and holds them again once it is back on the screen.
+void SignInWindow::OnEnable() {
+  jumpAnimation = true;
+  if (holdsTips_) UIUtils::PauseItemTips(false);
+}
+
+void SignInWindow::OnDisable() {
+  jumpAnimation = true;
+  if (holdsTips_) UIUtils::ResumeItemTips();
+}
 
 void SignInWindow::OnAddPage(int /*pageCode*/, const std::any& /*param*/) {}
 
@@ -182,11 +191,13 @@ Task<bool> SignInWindow::WaitForShow() {
   co_await NextFrame(this);
   SignIn().Send_GetInfo();
   UIUtils::PauseItemTips(true);
+  holdsTips_ = true;
   co_return true;
 }
 
 bool SignInWindow::AllowExit() {
   UIUtils::ResumeItemTips();
+  holdsTips_ = false;
   return true;
 }
 

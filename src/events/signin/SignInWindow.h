@@ -96,6 +96,10 @@ class SignInWindow : public Component, public CommonTabPageWindow::ITabPagePrefa
   void OnDestroy() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  /// From the page's show until it is left: the item tips are held back while it is on the screen.
+  bool holdsTips_ = false;
 };
 
 }  // namespace game

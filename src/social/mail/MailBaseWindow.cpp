@@ -150,14 +150,6 @@ void MailBaseWindow::ShowItemTipsRes() {
   }
 }
 
-void MailBaseWindow::ShowAttachmentState(const Ref<Node>& cell) const {
-  if (!cell) return;
-  const float saturation = mailData && mailData->Receive == 1 ? 0.f : 1.f;
-  for (const Ref<Graphic>& graphic : cell->GetAllInChildren<Graphic>()) {
-    UISpecialEffectExtension::SetSaturation(graphic, saturation);
-  }
-}
-
 void MailBaseWindow::Share() {
   const Ref<MailShareSelectWindow> picker = UIManager::Instance().OpenWindowReturnWin<MailShareSelectWindow>(kPopUp);
   if (!picker) return;
@@ -246,7 +238,6 @@ void NormalMailWindow::InitItems() {
     view->SetConfigId(pairs[i].x, pairs[i].y, true);
     cell->SetLocalScale(kAttachmentScale);
     if (view->vNum) view->vNum->SetColor(pairs[i].y < 1 ? ColorUtils::RED : ColorUtils::WHITE);
-    ShowAttachmentState(cell);
   }
 }
 

@@ -46,9 +46,6 @@ class MailBaseWindow : public Component {
   void Delete();
   Task<> Recieve();
   void ShowItemTipsRes();
-  /// Greys an attachment's cell once the mail's attachments were collected, so that only what is still to claim looks
-  /// claimable; a cell reused for a mail not yet collected gets its colour back.
-  void ShowAttachmentState(const Ref<Node>& cell) const;
   /// Asks where, then posts the whole mail to that channel as a link.
   void Share();
   Task<> ShareMail(ChatChanel type);

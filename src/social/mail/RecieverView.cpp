@@ -17,7 +17,7 @@
 
 namespace game {
 
-COMPONENT(MailRecieverListView, Component, FIELDS(list), OPTIONAL(emptyNote));
+COMPONENT(MailRecieverListView, Component, FIELDS(list));
 COMPONENT(MailRecieverListItem, BaseListViewItem, FIELDS(NameLbl, headImg, addBtn, minusBtn, blackBtn, blackLable));
 COMPONENT(RecieverView, Component, FIELDS(closeBtn, toggles, view));
 
@@ -53,7 +53,6 @@ void MailRecieverListView::SetReciever(MailRecieverType type, bool reposition) {
   players.clear();
   currentType = type;
   players = EntriesOf(type);
-  if (emptyNote) emptyNote->SetActive(players.empty());
   list->BindRows(players.Count(),
                  {this, [this](const int& index, Ref<BaseListViewItem> row) { SetItemData(row, index); }});
   if (reposition) {

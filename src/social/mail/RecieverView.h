@@ -23,8 +23,6 @@ class MailRecieverListView : public Component {
 
  public:
   Ref<ListView> list;
-  /// Says that the chosen list has nobody in it.
-  Ref<Node> emptyNote;
   List<Ptr<MailPlayerInfo>> players;
   MailRecieverType currentType = MailRecieverType::Recent;
   Callback<void(std::string)> OnNameChange;

@@ -264,7 +264,6 @@ void BattleReportWindow::InitItems() {
     if (view->vNum) {
       view->vNum->SetText(ColorUtils::withColor(Number(pair.y), pair.y < 1 ? ColorUtils::RED : ColorUtils::WHITE));
     }
-    ShowAttachmentState(cell);
   }
   Refit(data.itemGridHeightFitter);
   Refit(data.itemHeightFitter);

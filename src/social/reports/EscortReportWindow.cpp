@@ -125,7 +125,6 @@ void EscortReportWindow::InitLeftItems() {
     if (const Ref<ItemShowView> view = lastCount->ItemUsed[i]->Get<ItemShowView>(); view && view->vNum) {
       view->vNum->SetColor(pair.y < 1 ? ColorUtils::RED : ColorUtils::WHITE);
     }
-    ShowAttachmentState(lastCount->ItemUsed[i]);
   }
 }
 
