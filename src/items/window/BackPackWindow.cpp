@@ -61,8 +61,8 @@ namespace {
 constexpr int64_t kFirstBagItemId = 100;
 constexpr float kListSlideDistance = 20, kListSlideSeconds = 0.3f;
 constexpr TextId kNoItemChosen{10669}, kAskUseOne{10671}, kCostHead{10672}, kCostLine{10673}, kCostCovered{10675},
-    kCostShort{10676}, kAskTakeApartOne{10680}, kTakenApart{10489}, kTakeApartFailed{10390},
-    kTooFewFragments{10681}, kAskCompose{10683}, kHeroComposed{10468};
+    kCostShort{10676}, kAskTakeApartOne{10680}, kTakenApart{10489}, kTakeApartFailed{10390}, kTooFewFragments{10681},
+    kAskCompose{10683}, kHeroComposed{10468};
 constexpr float kPanelSlideDistance = 15, kPanelSlideSeconds = 0.3f, kPanelGrowSeconds = 0.2f;
 
 ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
