@@ -233,11 +233,16 @@ TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsSh
   EXPECT_TRUE(Shows("Field Ration x2 (you have 2)"));
   EXPECT_TRUE(Shows("Pouch of Gold x1 (you have 0)"));
   EXPECT_TRUE(Shows("You do not have enough."));
-  EXPECT_FALSE(IsShown("MsgWindow/CancelBtn"));  // nothing to confirm: one button that closes
-  EXPECT_EQ(TextOf("MsgWindow/ConfirmBtn/label"), "Close");
+  EXPECT_TRUE(IsShown("MsgWindow/CancelBtn"));  // both buttons, and each only closes the box
   Picture("BackPackWindowCosts");
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
+  EXPECT_FALSE(IsShown("MsgWindow"));
+  EXPECT_TRUE(server->Received<CS_UseItem>().empty());
+  ASSERT_TRUE(UseTheChest());
+  Tap("MsgWindow/CancelBtn");
+  Frame(3);
+  EXPECT_FALSE(IsShown("MsgWindow"));
   EXPECT_TRUE(server->Received<CS_UseItem>().empty());
 
   server->RunCommand("grant 102:1");

@@ -153,6 +153,21 @@ TEST_F(ItemMarketJourney, ALockedMarketSaysOnTheScreenWhatOpensIt) {
   EXPECT_FALSE(Window());
 }
 
+TEST_F(ItemMarketJourney, ACurrencyHeldNoneOfReadsZeroInItsOwnFrame) {
+  server->RunCommand("set 12 5000");
+  server->RunCommand("set 10 0");
+  server->RunCommand("buildlv 1001 3");
+  Frame(3);
+  const auto window = OpenFrom(kMarketLand, 0);
+  ASSERT_TRUE(window);
+  const auto& coins = window->View->UperRightIcons;
+  ASSERT_GE(coins.size(), 2u);
+  EXPECT_EQ(coins[1]->GetItemNumText()->Value(), "0");
+  EXPECT_EQ(coins[1]->GetNomalItemImageViewBG()->GetSprite()->name, "TY157_JGG_ZiyuanBG01");
+  EXPECT_NE(coins[0]->GetNomalItemImageViewBG()->GetSprite()->name, "TY157_JGG_ZiyuanBG01");
+  Picture("ItemMarketNoGold");
+}
+
 TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesForGold) {
   server->RunCommand("set 12 5000");
   server->RunCommand("set 10 100");

@@ -70,6 +70,7 @@ Task<> ItemMarketManager::RequestData(MarketType type) {
       co_await ServerConnector::SendToGameSvr(CS_NewMarketInfo{.MarketType = type}).WithAwaiter<SC_NewMarketInfo>(true);
   if (!self) co_return;
   if (reply.IsSuccess() && reply.Result) {
+    Log::Info("请求商品返回：Result {}", reply.Result->Result);
     MarketLockState[Key(type)] = static_cast<MarketState>(reply.Result->Result);
     OnScNewMarketInfo(*reply.Result);
   } else {
@@ -123,6 +124,7 @@ Task<int> ItemMarketManager::GoldRequestData(MarketType type) {
     Log::Error("connect 商店数据求情失败");
     co_return 0;
   }
+  Log::Info("刷新商品返回：Result {}", reply.Result->Result);
   if (reply.Result->Result == 1) OnScNewMarketInfo(SC_NewMarketInfo{.Result = 1, .MarketData = reply.Result->Data});
   co_return reply.Result->Result;
 }

@@ -56,6 +56,7 @@ constexpr TextId kNoLimit{11223}, kCoinShort{11224}, kAskBuyOne{11225}, kNeverRe
 constexpr float kTipShown = 0.6f, kTipFade = 1.2f;
 constexpr int kPagedType = 1, kLockableBg = 1, kCopper = 12;
 constexpr int kNotOpen = -2, kUnlimited = -1;
+constexpr std::string_view kNoneHeldFrame = "TY157_JGG_ZiyuanBG01";
 
 void Tip(const std::string& text) { UIUtils::SimpleTips(text, kTipShown, kTipFade); }
 
@@ -272,9 +273,13 @@ void ItemMarketWindow::ShowView(MarketType type) {
       if (!id) continue;
       const auto& icon = View->UperRightIcons[i];
       icon->node->SetActive(true);
-      icon->SetConfigId(*id, UIUtils::GetItemNumByConfigId(*id), true);
-      if (const auto count = icon->GetItemNumText())
-        count->SetText(UIUtils::ResourceFormatByInt(UIUtils::GetItemNumByConfigId(*id)));
+      const int owned = UIUtils::GetItemNumByConfigId(*id);
+      icon->SetConfigId(*id, owned, true);
+      if (const auto count = icon->GetItemNumText()) count->SetText(UIUtils::ResourceFormatByInt(owned));
+      if (owned == 0) {
+        if (const auto frame = icon->GetNomalItemImageViewBG())
+          frame->SetSprite(AC_UI::GetAssetFromUI<engine::Sprite>(kNoneHeldFrame));
+      }
     }
   }
   switch (_marketManager->GetMarketStateByType(type)) {
@@ -288,6 +293,7 @@ void ItemMarketWindow::ShowView(MarketType type) {
       break;
     default: break;
   }
+  Log::Info("show itemMaket");
   if (!ReFreshListViewData(type)) {
     Log::Info("Data out of date,now requesting new date.");
     View->Page1->SetActive(false);

@@ -61,17 +61,11 @@ namespace {
 constexpr int64_t kFirstBagItemId = 100;
 constexpr float kListSlideDistance = 20, kListSlideSeconds = 0.3f;
 constexpr TextId kNoItemChosen{10669}, kAskUseOne{10671}, kCostHead{10672}, kCostLine{10673}, kCostCovered{10675},
-    kCostShort{10676}, kClose{28231}, kAskTakeApartOne{10680}, kTakenApart{10489}, kTakeApartFailed{10390},
-    kTooFewFragments{10681}, kAskCompose{10683}, kHeroComposed{10468};
+    kCostShort{10676}, kAskTakeApartOne{10680}, kTakenApart{10489}, kTakeApartFailed{10390}, kTooFewFragments{10681},
+    kAskCompose{10683}, kHeroComposed{10468};
 constexpr float kPanelSlideDistance = 15, kPanelSlideSeconds = 0.3f, kPanelGrowSeconds = 0.2f;
 
 ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
-
-// Nothing to confirm when a cost is short: the box's one button only closes it.
-Task<> ShowShortCosts(std::string message) {
-  const Ref<MsgWindow> box = co_await UIUtils::MsgWindowConfirm(std::move(message), {});
-  if (box) box->ConfirmBtnLabel->SetText(ToLanguage(kClose));
-}
 
 bool ByOrder(const Ptr<ItemBase>& a, const Ptr<ItemBase>& b) {
   return a->GetItemDefine()->Order < b->GetItemDefine()->Order;
@@ -379,7 +373,8 @@ Task<> BackPackWindow::BackPackUseItem(Ptr<ItemBase> item, int32_t n, Ref<MsgWin
     if (!message) {
       UseItemSendMes(item, n);
     } else if (shortCount > 0) {
-      ShowShortCosts(*message);
+      // Nothing to send when a cost is short: both buttons only close the box.
+      UIUtils::MsgWindowAsk(*message, {}, {});
     } else {
       UIUtils::MsgWindowAsk(*message, {this, [this, item, n] { UseItemSendMes(item, n); }}, {});
     }
