@@ -7,11 +7,11 @@
 namespace game {
 namespace {
 
+// A file that is missing or cannot be read opens as none, without a word: the caller tries again when it next asks.
 Ref<Bundle> TryOpen(const std::string& path) {
   try {
     return Bundle::Open(path);
-  } catch (const Error& error) {
-    Log::Warning(error.what());
+  } catch (const Error&) {
     return {};
   }
 }

@@ -132,6 +132,15 @@ TEST_F(BundleTest, ABundleOpensBeforeItsDependenciesAndALaterRequestMayNotWaitFo
   EXPECT_EQ(StateOf("b"), State::Loaded);
 }
 
+TEST_F(BundleTest, AMissingBundleFileOpensAsNoneAndSaysNothing) {
+  DefaultAssetBundleLoader loader;
+  EXPECT_FALSE(loader.Load("nosuch"));
+  const Task<Ref<Bundle>> later = loader.LoadAsync("nosuch");
+  RunUntil([&] { return !later.IsPending(); });
+  EXPECT_FALSE(later.Result());
+  EXPECT_EQ(Logged("nosuch"), 0);
+}
+
 TEST_F(BundleTest, AfterANewLoaderAndManifestPatchedBundlesComeFromThePatchFolder) {
   WriteBundle("old", {Text("one", "packaged")});
   WriteBundle("kept", {Text("two", "packaged")});

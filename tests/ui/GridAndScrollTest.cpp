@@ -100,6 +100,8 @@ TEST_F(GridAndScrollTest, AnEasyGridFillsItsItemsAndInPoolModeMakesCopiesFirst) 
   List<std::string> order;
   for (const Ref<Node>& child : grid->node->Children()) order.push_back(child->GetInChildren<Text>(true)->Value());
   EXPECT_EQ(order, (List<std::string>{"Day 5", "Day 4", "Day 3", "Day 1", "Day 2"}));
+  // The template is hidden, yet its copies show their days.
+  EXPECT_EQ(grid->node->Children().Where([](const Ref<Node>& child) { return child->ActiveSelf(); }).Count(), 5);
   grid->UpdateList(List<int>{7, 8});
   EXPECT_EQ(grid->ui.list.Count(), 5);
   EXPECT_EQ(grid->node->Children().Where([](const Ref<Node>& child) { return child->ActiveSelf(); }).Count(), 2);

@@ -231,6 +231,21 @@ TEST_F(ItemViewsJourney, IconAndTextShowsOwnedOverNeeded) {
 namespace game {
 namespace {
 
+TEST_F(ItemViewsJourney, AnIconWithoutALabelMakesOneOverItsPicture) {
+  const Ref<Node> node = InstantiateXml(R"(<Node component="ItemShowView" size="96" vNomalItemImg="icon" vNum="num">
+      <Image name="icon" anchor="stretch" margin="12"/>
+      <Text name="num" anchor="bottom-right" margin="6"/>
+    </Node>)",
+                                        UICanvasRoot::Instance()->FrontUI);
+  const Ref<ItemShowView> view = node->Get<ItemShowView>();
+  view->SetConfigId(5001003, 3, true);
+  ASSERT_TRUE(view->ItemIconHead && view->ItemIconHeadBg);
+  EXPECT_EQ(SpriteOf(view->ItemIconHeadBg), "TY065_WujiangNameBG02");
+  EXPECT_EQ(view->ItemIconHead->GetColor(), ColorUtils::LightYellow);
+  EXPECT_EQ(view->ItemIconHead->PlainText(), "x20");
+  EXPECT_FLOAT_EQ(view->ItemIconHeadBg->node->LocalPosition().y, 28.8f);
+}
+
 TEST_F(ItemViewsJourney, APickerRowBuildsWhatItLacksAndOpensDetailsOnlyOnALongPress) {
   const Ref<Node> row =
       InstantiateXml(R"(<Node component="ItemShow" size="100" viewNum="num" viewName="name" viewIcon="showItemIcon">

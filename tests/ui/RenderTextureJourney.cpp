@@ -83,8 +83,11 @@ TEST_F(RenderTextureJourney, TheTextureLivesWhileTheToolIsShown) {
   tool->SetActive(false);
   EXPECT_FALSE(tool->RImag->GetTexture());
   EXPECT_FALSE(tool->RenderCamera->targetTexture);
+  // Without a target the stage camera would draw the hidden window's figure onto the screen.
+  EXPECT_FALSE(tool->RenderCamera->Enabled());
   tool->SetActive(true);
   EXPECT_TRUE(tool->RImag->GetTexture());
+  EXPECT_TRUE(tool->RenderCamera->Enabled());
   EXPECT_TRUE(tool->CurrGo());
   EXPECT_TRUE(ModelNameSpecialHandling::IsKnight("K123"));
   EXPECT_FALSE(ModelNameSpecialHandling::IsKnight("K1234"));

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "assets/AC_UI.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Slider.h"
@@ -103,6 +105,16 @@ TEST_F(SliderTest, ASetWithTheStoredValueStillKeepsItInRange) {
   EXPECT_EQ(picker->Num.Value(), 2);
   picker->OnSliderChange(3.5f);
   EXPECT_EQ(picker->Num.Value(), 4);
+
+  // A top below the bottom, as from a stock that is none, leaves the bottom alone instead of sending the value
+  // between the two ends for ever.
+  picker->Set(1, 0, &window, 1, 1);
+  EXPECT_EQ(picker->Num.Value(), 1);
+  EXPECT_EQ(picker->SliderView->MaxValue(), 1);
+  // A float slider at the end of the int range reads 2^31, which no int holds: it gives the top.
+  picker->Set(0, std::numeric_limits<int>::max(), &window, 0, 1);
+  picker->OnSliderChange(static_cast<float>(std::numeric_limits<int>::max()));
+  EXPECT_EQ(picker->Num.Value(), std::numeric_limits<int>::max());
 }
 
 TEST_F(SliderTest, AnAutoSetPickerStartsAtItsDefaults) {

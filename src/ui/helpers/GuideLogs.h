@@ -12,4 +12,8 @@ void GuideLogError(std::string_view message);
 /// Whether the lines above are written; a caller that builds a costly line asks first.
 bool IsGuideLogOn();
 
+/// A developer's hook, called by nothing in the game: hands the item manager a made-up record of one item 2001004, as
+/// if the server had sent it.
+void TestAddItem();
+
 }  // namespace game::UIUtils

@@ -9,13 +9,9 @@
 #include "engine/text/TextEffects.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/items/ItemShowControler.h"
+#include "ui/widgets/ColorUtils.h"
 
 namespace game {
-namespace {
-
-constexpr Color kLightYellow{1, 0.96f, 0.72f, 1};
-
-}  // namespace
 
 COMPONENT(ItemShowView, Component,
           OPTIONAL(clickShowDetail, hideWhenEnglish, vNum, vItemName, vItemDec, vItemLevel, vNomalItemImg,
@@ -60,7 +56,7 @@ void ItemShowView::InitView() {
     label->SetLocalPosition(banner->LocalPosition());
     ItemIconHead = label->Get<Text>();
     ItemIconHead->SetText("");
-    ItemIconHead->SetColor(kLightYellow);
+    ItemIconHead->SetColor(ColorUtils::LightYellow);
     ItemIconHead->SetAlignment(TextAlign::Center);
     if (const Ref<Outline> outline = label->Get<Outline>()) outline->SetEnabled(false);
   }
