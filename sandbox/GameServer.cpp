@@ -87,7 +87,12 @@ GameServer::GameServer(Options options)
   SetClockAhead(0);
   // The lords of the world are this server's accounts, until another server starts.
   answering = this;
-  FindLordsWith({.named = std::bind_front(&GameServer::LordNamed, this), .open = [this](const Player& asking) {
+  FindLordsWith({.named = std::bind_front(&GameServer::LordNamed, this),
+                 .withId =
+                     [this](const Player& asking, int64_t id) {
+                       return LordWhere(asking, [id](const PlayerData& data) { return data.Id == id; });
+                     },
+                 .open = [this](const Player& asking) {
                    std::vector<Player*> open;
                    for (auto& [userId, account] : accounts_) {
                      if (account.player && account.player.get() != &asking) open.push_back(account.player.get());
@@ -376,11 +381,14 @@ std::string UserIdOf(const std::filesystem::path& file) {
 Player* GameServer::LordNamed(const Player& asking, std::string_view name) {
   const std::string wanted = game::Trim(name);
   if (wanted.empty()) return nullptr;
+  return LordWhere(asking, [&](const PlayerData& data) { return game::Trim(data.Name) == wanted; });
+}
+
+Player* GameServer::LordWhere(const Player& asking, const std::function<bool(const PlayerData&)>& is) {
   std::set<std::string> open;
   for (auto& [userId, account] : accounts_) {
     open.insert(PathOf(userId));
-    if (account.player && account.player.get() != &asking && game::Trim(account.player->Data().Name) == wanted)
-      return account.player.get();
+    if (account.player && account.player.get() != &asking && is(account.player->Data())) return account.player.get();
   }
   if (options_.accountsFolder.empty() || !std::filesystem::is_directory(options_.accountsFolder)) return nullptr;
   for (const auto& entry : std::filesystem::directory_iterator(options_.accountsFolder)) {
@@ -388,7 +396,7 @@ Player* GameServer::LordNamed(const Player& asking, std::string_view name) {
     if (entry.path().extension() != ".json" || open.contains(path)) continue;
     Player* found = nullptr;
     Guard("Reading a saved sandbox account", [&] {
-      if (game::Trim(Player(SavedValue::FromJson(Files::ReadAllText(path))).Data().Name) != wanted) return;
+      if (!is(Player(SavedValue::FromJson(Files::ReadAllText(path))).Data())) return;
       const std::string userId = UserIdOf(entry.path());
       if (PathOf(userId) == path) found = Open(userId).player.get();
     });

@@ -14,6 +14,10 @@ Player* OtherLordNamed(const Player& asking, std::string_view name) {
   return Directory().named ? Directory().named(asking, name) : nullptr;
 }
 
+Player* OtherLordById(const Player& asking, int64_t id) {
+  return Directory().withId && id != 0 ? Directory().withId(asking, id) : nullptr;
+}
+
 std::vector<Player*> OtherLordsOpen(const Player& asking) {
   return Directory().open ? Directory().open(asking) : std::vector<Player*>{};
 }

@@ -1,5 +1,6 @@
 // Two accounts signed in to one stand-in are two lords of one world: a mail from one reaches the other's box, online,
-// away or only saved, once; and a line on the world's channel reaches the other lord's chat.
+// away or only saved, once; a line on the world's channel reaches the other lord's chat; and the card that a tap on
+// the line's name asks for is the other lord's own, while he is online and once he is only saved.
 
 #include <gmock/gmock.h>
 
@@ -7,6 +8,7 @@
 #include "protocol/MsgIdEnum.h"
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
+#include "protocol/worldmap/Scouting.h"
 #include "tests/sandbox/SandboxTest.h"
 
 namespace sandbox {
@@ -84,6 +86,45 @@ TEST_F(TwoLordsTest, ALineOnTheWorldsChannelReachesTheOtherLord) {
   EXPECT_EQ(heard->Msg->Msg, "Hail, Ann!");
   EXPECT_EQ(heard->Msg->Player->Name, "Bob2");
   EXPECT_EQ(heard->Msg->Player->PlayerId, bob.Data().Id);
+}
+
+TEST_F(TwoLordsTest, TheCardOfTheOtherLordIsHisOwnOnlineOrSaved) {
+  Player& bob = Bob();
+  server->RunCommand("buildlv 1001 5");
+  bob.Data().GangName = "Bob's Band";
+  ASSERT_TRUE(
+      server->Receive(New<CS_PlayerChat>(CS_PlayerChat{.Msg = "Look me up.", .Chanel = ChatChanel::WorldChanel})));
+  Frame(3);
+  const auto heard = Last<SC_ChatMsgNotice>();
+  ASSERT_TRUE(heard && heard->Msg && heard->Msg->Player);
+  const int64_t bobId = heard->Msg->Player->PlayerId;
+  ASSERT_EQ(bobId, bob.Data().Id);
+
+  // Ann taps Bob's name on the line, as the chat's row asks.
+  const int64_t bobsPower = bob.Data().Power;
+  ASSERT_GT(bobsPower, 0);
+  const auto expectBobsCard = [&](const char* when) {
+    const auto card = Ask<SC_CheckPlayerInfo>(CS_CheckPlayerInfo{.SceneType = 10, .Id = bobId});
+    ASSERT_TRUE(card) << when;
+    EXPECT_EQ(card->Name, "Bob2") << when;
+    EXPECT_EQ(card->Id, bobId) << when;
+    EXPECT_EQ(card->Power, bobsPower) << when;
+    EXPECT_EQ(card->Gang, "Bob's Band") << when;
+    EXPECT_FALSE(card->Icon.empty()) << when;
+  };
+  expectBobsCard("Bob online");
+  const int32_t bobsLevel = bob.Data().PlayerLevel;
+
+  // Started again, the stand-in has Bob only on disk.
+  Await(Connection().Close());
+  StartServer();
+  LogIn();
+  Frame(3);
+  expectBobsCard("Bob saved");
+  const auto card = Ask<SC_CheckPlayerInfo>(CS_CheckPlayerInfo{.SceneType = 10, .Id = bobId});
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->CityLv, bobsLevel);
+  EXPECT_EQ(server->CurrentPlayer().Data().Name, "Ann") << "the card did not sign Bob in in Ann's place";
 }
 
 }  // namespace
