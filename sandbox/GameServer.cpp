@@ -92,13 +92,14 @@ GameServer::GameServer(Options options)
                      [this](const Player& asking, int64_t id) {
                        return LordWhere(asking, [id](const PlayerData& data) { return data.Id == id; });
                      },
-                 .open = [this](const Player& asking) {
-                   std::vector<Player*> open;
-                   for (auto& [userId, account] : accounts_) {
-                     if (account.player && account.player.get() != &asking) open.push_back(account.player.get());
-                   }
-                   return open;
-                 }});
+                 .open =
+                     [this](const Player& asking) {
+                       std::vector<Player*> open;
+                       for (auto& [userId, account] : accounts_) {
+                         if (account.player && account.player.get() != &asking) open.push_back(account.player.get());
+                       }
+                       return open;
+                     }});
 }
 
 GameServer::~GameServer() {
