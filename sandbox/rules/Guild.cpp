@@ -514,7 +514,6 @@ bool AdmitLord(Player& leader, Player& joiner) {
   leader.Send(Shown(leader));
   SC_GangMain his = main;
   his.Gang = New<GangBaseInfo>(*main.Gang);
-  his.Gang->Notice = main.Gang->Notice;
   his.Duty = kMember;
   List<Ptr<GangUnitMsg>> mates;
   for (const Ptr<GangUnitMsg>& unit : Members(leader).Units) {
@@ -749,6 +748,17 @@ SC_GangUnitInfo MemberInfo(Player& player, const CS_GangUnitInfo& request) {
 
 bool Quit(Player& player, const CS_GangQuit&) {
   if (!HasGuild(player)) return false;
+  // A guild that another account leads loses him from its list too.
+  if (Player* leader = LeaderOf(player, player.Data().GangId)) {
+    if (const Ptr<GangUnitMsg> unit = FindMember(*leader, player.Data().Id)) {
+      std::erase(Members(*leader).Units, unit);
+      Own(*leader).Gang->UnitCurr = static_cast<int32_t>(Members(*leader).Units.size());
+      Own(*leader).Gang->AllPower = MembersPower(*leader);
+      Note(*leader, kLeftLine, {unit->Name});
+      MateLeft(*leader, unit->PlayerId);
+      leader->Send(Shown(*leader));
+    }
+  }
   Leave(player);
   player.Send(SC_GangActiveInfo{});
   return true;
@@ -766,6 +776,11 @@ bool RemoveMember(Player& player, const CS_GangKick& request) {
   Own(player).Gang->AllPower = MembersPower(player);
   Note(player, kLeftLine, {unit->Name});
   MateLeft(player, unit->PlayerId);
+  // Another account put out is out of the guild on his side too.
+  if (Player* lord = OtherLordById(player, unit->PlayerId); lord && lord->Data().GangId == player.Data().GangId) {
+    Leave(*lord);
+    lord->Send(SC_GangActiveInfo{});
+  }
   return true;
 }
 

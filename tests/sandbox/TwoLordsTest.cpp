@@ -218,6 +218,22 @@ TEST_F(TwoLordsTest, AGuildOfOneAccountAdmitsTheOtherOnBothSidesOnce) {
   EXPECT_EQ(Ask<SC_GangMain>(CS_GangMain{})->Duty, 8) << "a member";
   EXPECT_EQ(ann.Data().GangId, keep);
   EXPECT_EQ(ann.Count(10), annsGold) << "joining costs nothing";
+
+  // Leaving takes her off his list; admitted again and put out by him, she is out on her side too.
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangQuit{})));
+  EXPECT_EQ(ann.Data().GangId, 0);
+  EXPECT_EQ(named(bob.State<SC_GangUnits>().Units, "Ann"), 0);
+  EXPECT_EQ(bob.State<SC_GangMain>().Gang->UnitCurr, std::ssize(bob.State<SC_GangUnits>().Units));
+  ASSERT_TRUE(Ask<SC_GangAllJoinOne>(CS_GangApplyJoin{.GangId = keep, .Oper = 1}));
+  ASSERT_TRUE(server->Receive(New<CS_GangApplyOper>(CS_GangApplyOper{.PlayerId = annsId, .Oper = 2})));
+  Frame(3);
+  ASSERT_EQ(ann.Data().GangId, keep);
+  ASSERT_TRUE(server->Receive(New<CS_GangKick>(CS_GangKick{.PlayerId = annsId})));
+  Frame(3);
+  EXPECT_EQ(named(bob.State<SC_GangUnits>().Units, "Ann"), 0);
+  EXPECT_EQ(ann.Data().GangId, 0);
+  const auto after = Ask<SC_GangMain>(CS_GangMain{});
+  EXPECT_TRUE(!after || !after->Gang) << "Ann is in no guild";
 }
 
 }  // namespace
