@@ -611,6 +611,14 @@ SC_GangApplyFast ApplyToMany(Player& player, const CS_GangApplyFast&) {
     Guild(player).applied.push_back(side->GangId);
     player.Send(SC_GangAllJoinOne{.Gang = Side(player, i)});
   }
+  for (Player* leader : OtherLeaders(player)) {
+    const Ptr<GangBaseSideInfo> side = SideOf(player, *leader);
+    if (side->AutoJoin == 1 || side->UnitCurr >= side->UnitMax || side->State == 1 ||
+        LevelHeld(player, Deed::Kind::BuildingLevel, kHallType) < side->LimitLv ||
+        player.Data().Power < side->LimitPower)
+      continue;
+    ApplyToLord(player, *leader, CS_GangApplyJoin{.GangId = side->GangId, .Oper = 1});
+  }
   return {.State = 1};
 }
 

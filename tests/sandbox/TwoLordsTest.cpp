@@ -224,7 +224,9 @@ TEST_F(TwoLordsTest, AGuildOfOneAccountAdmitsTheOtherOnBothSidesOnce) {
   EXPECT_EQ(ann.Data().GangId, 0);
   EXPECT_EQ(named(bob.State<SC_GangUnits>().Units, "Ann"), 0);
   EXPECT_EQ(bob.State<SC_GangMain>().Gang->UnitCurr, std::ssize(bob.State<SC_GangUnits>().Units));
-  ASSERT_TRUE(Ask<SC_GangAllJoinOne>(CS_GangApplyJoin{.GangId = keep, .Oper = 1}));
+  // The one-key application reaches his list as well.
+  ASSERT_TRUE(Ask<SC_GangApplyFast>(CS_GangApplyFast{}));
+  ASSERT_EQ(onBobsList(bob), 1);
   ASSERT_TRUE(server->Receive(New<CS_GangApplyOper>(CS_GangApplyOper{.PlayerId = annsId, .Oper = 2})));
   Frame(3);
   ASSERT_EQ(ann.Data().GangId, keep);
