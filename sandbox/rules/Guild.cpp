@@ -342,9 +342,12 @@ int64_t MembersPower(Player& player) {
   return power;
 }
 
-// A lord's city level, the same on his application and his member card: the player's hall, a stand-in's own.
+// A lord's city level, the same on his application and his member card: the player's hall, another account's, a
+// stand-in's own.
 int32_t HallLevelOf(Player& player, int64_t id) {
   if (id == player.Data().Id) return LevelHeld(player, Deed::Kind::BuildingLevel, kHallType);
+  if (Player* lord = id >= kStandInIdBase + 1000 ? OtherLordById(player, id) : nullptr)
+    return LevelHeld(*lord, Deed::Kind::BuildingLevel, kHallType);
   return 6 + static_cast<int32_t>(id % 97) % 9;
 }
 

@@ -134,6 +134,7 @@ TEST_F(TwoLordsTest, AGuildOfOneAccountAdmitsTheOtherOnBothSidesOnce) {
   // Bob founds a guild for its price.
   Bob();
   server->RunCommand("grant 10:500");
+  server->RunCommand("buildlv 1001 5");
   ASSERT_TRUE(server->Receive(
       New<CS_GangCreate>(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
                                        .Name = "Twin Keep",
@@ -216,6 +217,10 @@ TEST_F(TwoLordsTest, AGuildOfOneAccountAdmitsTheOtherOnBothSidesOnce) {
   EXPECT_EQ(named(units->Units, "Bob2"), 1);
   EXPECT_EQ(units->Units.size(), bob.State<SC_GangUnits>().Units.size());
   EXPECT_EQ(Ask<SC_GangMain>(CS_GangMain{})->Duty, 8) << "a member";
+  const auto bobsCard = Ask<SC_GangUnitInfo>(CS_GangUnitInfo{.PlayerId = bob.Data().Id});
+  ASSERT_TRUE(bobsCard && bobsCard->Usal);
+  EXPECT_EQ(bobsCard->Usal->Name, "Bob2");
+  EXPECT_EQ(bobsCard->HallLv, 5) << "his member card shows his own hall";
   EXPECT_EQ(ann.Data().GangId, keep);
   EXPECT_EQ(ann.Count(10), annsGold) << "joining costs nothing";
 
