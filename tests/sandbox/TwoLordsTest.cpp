@@ -241,6 +241,17 @@ TEST_F(TwoLordsTest, AGuildOfOneAccountAdmitsTheOtherOnBothSidesOnce) {
   EXPECT_EQ(ann.Data().GangId, 0);
   const auto after = Ask<SC_GangMain>(CS_GangMain{});
   EXPECT_TRUE(!after || !after->Gang) << "Ann is in no guild";
+
+  // Applied, then gone to a guild that admits at once: his admission finds her taken, and she stays where she is.
+  ASSERT_TRUE(Ask<SC_GangAllJoinOne>(CS_GangApplyJoin{.GangId = keep, .Oper = 1}));
+  constexpr int64_t kOakAndEmber = 101;
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = kOakAndEmber, .Oper = 1})));
+  ASSERT_EQ(ann.Data().GangId, kOakAndEmber);
+  server->Receive(New<CS_GangApplyOper>(CS_GangApplyOper{.PlayerId = annsId, .Oper = 2}));
+  Frame(3);
+  EXPECT_EQ(ann.Data().GangId, kOakAndEmber);
+  EXPECT_EQ(named(bob.State<SC_GangUnits>().Units, "Ann"), 0);
+  EXPECT_EQ(onBobsList(bob), 0);
 }
 
 }  // namespace
