@@ -87,13 +87,21 @@ GameServer::GameServer(Options options)
   SetClockAhead(0);
   // The lords of the world are this server's accounts, until another server starts.
   answering = this;
-  FindLordsWith({.named = std::bind_front(&GameServer::LordNamed, this), .open = [this](const Player& asking) {
-                   std::vector<Player*> open;
-                   for (auto& [userId, account] : accounts_) {
-                     if (account.player && account.player.get() != &asking) open.push_back(account.player.get());
-                   }
-                   return open;
-                 }});
+  FindLordsWith({.named = std::bind_front(&GameServer::LordNamed, this),
+                 .withId =
+                     [this](const Player& asking, int64_t id) {
+                       return LordWhere(asking, [id](const PlayerData& data) { return data.Id == id; });
+                     },
+                 .where = [this](const Player& asking,
+                                 const std::function<bool(const PlayerData&)>& is) { return LordsWhere(asking, is); },
+                 .open =
+                     [this](const Player& asking) {
+                       std::vector<Player*> open;
+                       for (auto& [userId, account] : accounts_) {
+                         if (account.player && account.player.get() != &asking) open.push_back(account.player.get());
+                       }
+                       return open;
+                     }});
 }
 
 GameServer::~GameServer() {
@@ -376,25 +384,37 @@ std::string UserIdOf(const std::filesystem::path& file) {
 Player* GameServer::LordNamed(const Player& asking, std::string_view name) {
   const std::string wanted = game::Trim(name);
   if (wanted.empty()) return nullptr;
+  return LordWhere(asking, [&](const PlayerData& data) { return game::Trim(data.Name) == wanted; });
+}
+
+Player* GameServer::LordWhere(const Player& asking, const std::function<bool(const PlayerData&)>& is) {
+  const std::vector<Player*> found = LordsWhere(asking, is, 1);
+  return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Player*> GameServer::LordsWhere(const Player& asking, const std::function<bool(const PlayerData&)>& is,
+                                            size_t most) {
+  std::vector<Player*> found;
   std::set<std::string> open;
   for (auto& [userId, account] : accounts_) {
     open.insert(PathOf(userId));
-    if (account.player && account.player.get() != &asking && game::Trim(account.player->Data().Name) == wanted)
-      return account.player.get();
+    if (found.size() < most && account.player && account.player.get() != &asking && is(account.player->Data()))
+      found.push_back(account.player.get());
   }
-  if (options_.accountsFolder.empty() || !std::filesystem::is_directory(options_.accountsFolder)) return nullptr;
+  if (found.size() >= most || options_.accountsFolder.empty() ||
+      !std::filesystem::is_directory(options_.accountsFolder))
+    return found;
   for (const auto& entry : std::filesystem::directory_iterator(options_.accountsFolder)) {
     const std::string path = entry.path().string();
     if (entry.path().extension() != ".json" || open.contains(path)) continue;
-    Player* found = nullptr;
     Guard("Reading a saved sandbox account", [&] {
-      if (game::Trim(Player(SavedValue::FromJson(Files::ReadAllText(path))).Data().Name) != wanted) return;
+      if (!is(Player(SavedValue::FromJson(Files::ReadAllText(path))).Data())) return;
       const std::string userId = UserIdOf(entry.path());
-      if (PathOf(userId) == path) found = Open(userId).player.get();
+      if (PathOf(userId) == path) found.push_back(Open(userId).player.get());
     });
-    if (found) return found;
+    if (found.size() >= most) break;
   }
-  return nullptr;
+  return found;
 }
 
 GameServer::Account* GameServer::AccountOn(int connection) {

@@ -167,6 +167,11 @@ class GameServer {
   bool NameInUse(const std::string& name, const Account& asking) const;
   // The role of another account, open or saved, that goes by the name; it is opened if it was only saved.
   Player* LordNamed(const Player& asking, std::string_view name);
+  // The role of another account, open or saved, that `is` picks out; it is opened if it was only saved.
+  Player* LordWhere(const Player& asking, const std::function<bool(const PlayerData&)>& is);
+  // All of them, or the first `most`.
+  std::vector<Player*> LordsWhere(const Player& asking, const std::function<bool(const PlayerData&)>& is,
+                                  size_t most = SIZE_MAX);
   Account* AccountOn(int connection);
   Account& CurrentAccount();
   std::string PathOf(const std::string& userId) const;

@@ -18,6 +18,7 @@
 #include "protocol/guild/Membership.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/core/Lords.h"
 #include "sandbox/rules/Contest.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildFund.h"
@@ -341,14 +342,17 @@ int64_t MembersPower(Player& player) {
   return power;
 }
 
-// A lord's city level, the same on his application and his member card: the player's hall, a stand-in's own.
+// A lord's city level, the same on his application and his member card: the player's hall, another account's, a
+// stand-in's own.
 int32_t HallLevelOf(Player& player, int64_t id) {
   if (id == player.Data().Id) return LevelHeld(player, Deed::Kind::BuildingLevel, kHallType);
+  if (Player* lord = id >= kStandInIdBase + 1000 ? OtherLordById(player, id) : nullptr)
+    return LevelHeld(*lord, Deed::Kind::BuildingLevel, kHallType);
   return 6 + static_cast<int32_t>(id % 97) % 9;
 }
 
 // The guild the player now belongs to, with `others` for its other members and, for a founder, applicants waiting.
-void Enter(Player& player, SC_GangMain main, List<StandIn> others, bool founded) {
+void EnterAmong(Player& player, SC_GangMain main, List<Ptr<GangUnitMsg>> others, bool founded) {
   PlayerData& data = player.Data();
   data.GangId = main.Gang->GangId;
   data.GangName = main.Gang->Name;
@@ -362,7 +366,7 @@ void Enter(Player& player, SC_GangMain main, List<StandIn> others, bool founded)
                                                        .LastTime = Now(),
                                                        .Duty = Own(player).Duty,
                                                        .Head = AvatarOf(player)}));
-  for (int i = 0; i < others.Count(); ++i) members.Units.push_back(Unit(kStandInIdBase + i, others[i], i));
+  for (Ptr<GangUnitMsg>& other : others) members.Units.push_back(std::move(other));
   Own(player).Gang->UnitCurr = static_cast<int32_t>(members.Units.size());
   Own(player).Gang->AllPower = MembersPower(player);
   Applicants(player) = {};
@@ -384,6 +388,12 @@ void Enter(Player& player, SC_GangMain main, List<StandIn> others, bool founded)
   player.Send(SC_GangJoinSuccess{});
   MatesAsk(player);
   player.Did(Deed::Kind::GuildJoined);
+}
+
+void Enter(Player& player, SC_GangMain main, const List<StandIn>& others, bool founded) {
+  List<Ptr<GangUnitMsg>> units;
+  for (int i = 0; i < others.Count(); ++i) units.push_back(Unit(kStandInIdBase + i, others[i], i));
+  EnterAmong(player, std::move(main), std::move(units), founded);
 }
 
 void Leave(Player& player) {
@@ -445,13 +455,123 @@ Ptr<GangUnitMsg> FindMember(Player& player, int64_t id) {
   return Members(player).Units.Find([&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; });
 }
 
+// ---- Guilds that other accounts of this world lead
+
+// The other accounts, online, away or saved, that lead a guild of their own founding: his account keeps the guild.
+std::vector<Player*> OtherLeaders(Player& player) {
+  std::vector<Player*> leaders =
+      OtherLordsWhere(player, [](const PlayerData& data) { return data.GangId >= kOwnGuildIdBase; });
+  std::erase_if(leaders, [](Player* leader) { return !HasGuild(*leader) || Own(*leader).Duty != kLeader; });
+  std::ranges::sort(leaders, {}, [](Player* leader) { return leader->Data().GangId; });
+  return leaders;
+}
+
+Player* LeaderOf(Player& player, int64_t gangId) {
+  if (gangId < kOwnGuildIdBase) return nullptr;
+  for (Player* leader : OtherLeaders(player)) {
+    if (leader->Data().GangId == gangId) return leader;
+  }
+  return nullptr;
+}
+
+// Another account's guild on the join list, as its leader's main data and join settings stand.
+Ptr<GangBaseSideInfo> SideOf(Player& player, Player& leader) {
+  const GangBaseInfo& gang = *Shown(leader).Gang;
+  const SC_GangJoinLimit& limits = Limits(leader);
+  return New<GangBaseSideInfo>(GangBaseSideInfo{.GangId = gang.GangId,
+                                                .Level = gang.Level,
+                                                .Flag = gang.Flag,
+                                                .Name = gang.Name,
+                                                .NameSimple = gang.NameSimple,
+                                                .LimitLv = limits.Level,
+                                                .LimitPower = limits.Power,
+                                                .AllPower = gang.AllPower,
+                                                .UnitCurr = gang.UnitCurr,
+                                                .UnitMax = gang.UnitMax,
+                                                .HeadId = gang.HeadId,
+                                                .HeadName = gang.HeadName,
+                                                .State = Guild(player).applied.Contains(gang.GangId) ? 1 : 0,
+                                                .NoticeSide = limits.NoticeSide,
+                                                .AutoJoin = limits.AutoJion});
+}
+
+Ptr<GangUnitMsg> UnitOf(Player& lord, int32_t duty) {
+  const PlayerData& data = lord.Data();
+  return New<GangUnitMsg>(GangUnitMsg{.PlayerId = data.Id,
+                                      .Name = data.Name,
+                                      .Power = static_cast<int32_t>(std::min<int64_t>(data.Power, INT32_MAX)),
+                                      .LastTime = Now(),
+                                      .Duty = duty,
+                                      .Head = AvatarOf(lord)});
+}
+
+// Another account joins the leader's guild: a member on the leader's list, and the guild his own, with the
+// leader's members for his mates. False when the guild is full or he has found one meanwhile.
+bool AdmitLord(Player& leader, Player& joiner) {
+  SC_GangMain& main = Own(leader);
+  if (HasGuild(joiner) || !main.Gang || main.Gang->UnitCurr >= main.Gang->UnitMax) return false;
+  Members(leader).Units.push_back(UnitOf(joiner, kMember));
+  main.Gang->UnitCurr = static_cast<int32_t>(Members(leader).Units.size());
+  main.Gang->AllPower = MembersPower(leader);
+  Note(leader, kJoinedLine, {joiner.Data().Name});
+  leader.Send(Shown(leader));
+  SC_GangMain his = main;
+  his.Gang = New<GangBaseInfo>(*main.Gang);
+  his.Duty = kMember;
+  List<Ptr<GangUnitMsg>> mates;
+  for (const Ptr<GangUnitMsg>& unit : Members(leader).Units) {
+    if (unit && unit->PlayerId != joiner.Data().Id) mates.push_back(New<GangUnitMsg>(*unit));
+  }
+  EnterAmong(joiner, std::move(his), std::move(mates), false);
+  return true;
+}
+
+// An application to another account's guild, or its withdrawal: it waits on the leader's list of applications, and
+// a guild that admits at once takes the lord.
+bool ApplyToLord(Player& player, Player& leader, const CS_GangApplyJoin& request) {
+  auto& applied = Guild(player).applied;
+  auto& infos = Applicants(leader).Infos;
+  const int64_t id = player.Data().Id;
+  const auto his = [&](const Ptr<GangApplyList>& entry) { return entry && entry->PlayerId == id; };
+  if (request.Oper == 2) {
+    std::erase_if(infos, his);
+    return std::erase(applied, request.GangId) > 0;
+  }
+  const SC_GangJoinLimit& card = Limits(leader);
+  const int32_t hall = LevelHeld(player, Deed::Kind::BuildingLevel, kHallType);
+  if (hall < card.Level || player.Data().Power < card.Power) {
+    player.Send(SC_TipMsg{.MsgId = kBelowTheCardTip});
+    return false;
+  }
+  if (card.AutoJion == 1) return AdmitLord(leader, player);
+  if (!applied.Contains(request.GangId)) applied.push_back(request.GangId);
+  if (!infos.Find(his)) {
+    infos.push_back(New<GangApplyList>(
+        GangApplyList{.PlayerId = id,
+                      .Power = static_cast<int32_t>(std::min<int64_t>(player.Data().Power, INT32_MAX)),
+                      .Level = hall,
+                      .Name = player.Data().Name}));
+  }
+  player.Send(SC_GangAllJoinOne{.Gang = SideOf(player, leader)});
+  return true;
+}
+
 // ---- Browsing and joining
+
+// The guilds of the join list: the other lords', then those that other accounts lead.
+List<Ptr<GangBaseSideInfo>> JoinList(Player& player) {
+  List<Ptr<GangBaseSideInfo>> all;
+  for (int i = 0; i < std::ssize(kOthers); ++i) all.push_back(Side(player, i));
+  for (Player* leader : OtherLeaders(player)) all.push_back(SideOf(player, *leader));
+  return all;
+}
 
 SC_GangAllJoin Guilds(Player& player, const CS_GangAllJoin& request) {
   SC_GangAllJoin page;
-  const int count = static_cast<int>(std::size(kOthers));
+  const List<Ptr<GangBaseSideInfo>> all = JoinList(player);
+  const int count = static_cast<int>(all.size());
   const int first = std::clamp(request.Idx, 0, count);
-  for (int i = first; i < std::min(first + kPageSize, count); ++i) page.Gangs.push_back(Side(player, i));
+  for (int i = first; i < std::min(first + kPageSize, count); ++i) page.Gangs.push_back(all[i]);
   page.LastIdx = std::min(first + kPageSize, count);
   page.End = page.LastIdx >= count ? 1 : 0;
   return page;
@@ -464,6 +584,8 @@ bool MeetsTheCard(Player& player, const OtherGuild& guild) {
 }
 
 bool Apply(Player& player, const CS_GangApplyJoin& request) {
+  if (Player* leader = HasGuild(player) ? nullptr : LeaderOf(player, request.GangId))
+    return ApplyToLord(player, *leader, request);
   const int64_t index = request.GangId - kFirstOtherId;
   if (HasGuild(player) || index < 0 || index >= std::ssize(kOthers)) return false;
   auto& applied = Guild(player).applied;
@@ -491,6 +613,14 @@ SC_GangApplyFast ApplyToMany(Player& player, const CS_GangApplyFast&) {
       continue;
     Guild(player).applied.push_back(side->GangId);
     player.Send(SC_GangAllJoinOne{.Gang = Side(player, i)});
+  }
+  for (Player* leader : OtherLeaders(player)) {
+    const Ptr<GangBaseSideInfo> side = SideOf(player, *leader);
+    if (side->AutoJoin == 1 || side->UnitCurr >= side->UnitMax || side->State == 1 ||
+        LevelHeld(player, Deed::Kind::BuildingLevel, kHallType) < side->LimitLv ||
+        player.Data().Power < side->LimitPower)
+      continue;
+    ApplyToLord(player, *leader, CS_GangApplyJoin{.GangId = side->GangId, .Oper = 1});
   }
   return {.State = 1};
 }
@@ -630,6 +760,17 @@ SC_GangUnitInfo MemberInfo(Player& player, const CS_GangUnitInfo& request) {
 
 bool Quit(Player& player, const CS_GangQuit&) {
   if (!HasGuild(player)) return false;
+  // A guild that another account leads loses him from its list too.
+  if (Player* leader = LeaderOf(player, player.Data().GangId)) {
+    if (const Ptr<GangUnitMsg> unit = FindMember(*leader, player.Data().Id)) {
+      std::erase(Members(*leader).Units, unit);
+      Own(*leader).Gang->UnitCurr = static_cast<int32_t>(Members(*leader).Units.size());
+      Own(*leader).Gang->AllPower = MembersPower(*leader);
+      Note(*leader, kLeftLine, {unit->Name});
+      MateLeft(*leader, unit->PlayerId);
+      leader->Send(Shown(*leader));
+    }
+  }
   Leave(player);
   player.Send(SC_GangActiveInfo{});
   return true;
@@ -647,6 +788,11 @@ bool RemoveMember(Player& player, const CS_GangKick& request) {
   Own(player).Gang->AllPower = MembersPower(player);
   Note(player, kLeftLine, {unit->Name});
   MateLeft(player, unit->PlayerId);
+  // Another account put out is out of the guild on his side too.
+  if (Player* lord = OtherLordById(player, unit->PlayerId); lord && lord->Data().GangId == player.Data().GangId) {
+    Leave(*lord);
+    lord->Send(SC_GangActiveInfo{});
+  }
   return true;
 }
 
@@ -705,6 +851,11 @@ bool AnswerApplication(Player& player, const CS_GangApplyOper& request) {
       infos.Find([&](const Ptr<GangApplyList>& entry) { return entry && entry->PlayerId == request.PlayerId; });
   if (!HasGuild(player) || !application) return false;
   std::erase(infos, application);
+  // Another account's application: he is told either way, and admitted into this guild on both sides.
+  if (Player* lord = OtherLordById(player, application->PlayerId)) {
+    std::erase(Guild(*lord).applied, Own(player).Gang->GangId);
+    return request.Oper == 2 ? AdmitLord(player, *lord) : true;
+  }
   if (request.Oper == 2) {
     Members(player).Units.push_back(New<GangUnitMsg>(GangUnitMsg{.PlayerId = application->PlayerId,
                                                                  .Name = application->Name,
@@ -1062,7 +1213,8 @@ auto FlagOfTheEditor() {
 
 // A guild of the join list, which the join window shows only to a lord without one.
 bool OnTheJoinList(Player& player, int64_t id) {
-  return !HasGuild(player) && id >= kFirstOtherId && id < kFirstOtherId + std::ssize(kOthers);
+  if (HasGuild(player)) return false;
+  return (id >= kFirstOtherId && id < kFirstOtherId + std::ssize(kOthers)) || LeaderOf(player, id) != nullptr;
 }
 
 bool IsMember(Player& player, int64_t id) { return HasGuild(player) && FindMember(player, id) != nullptr; }
@@ -1149,7 +1301,11 @@ SANDBOX_RULES(Guild) {
       kind::Needs("a lord already in a guild", [](Player& player, const auto&) { return !HasGuild(player); });
   // The join list's pages start where the last ended.
   // A page refused ends the list, which the join window would otherwise ask for again and again.
-  rules.On(Guilds, Fields<CS_GangAllJoin>{{"Idx", kind::Index(0, std::ssize(kOthers))}},
+  rules.On(Guilds,
+           Fields<CS_GangAllJoin>{
+               {"Idx", kind::Choice([](Player& player, int64_t first) { return first <= JoinList(player).Count(); }, 0,
+                                    kInt32Top)
+                           .Named("page")}},
            [](Player&, const CS_GangAllJoin&) { return SC_GangAllJoin{.End = 1}; });
   rules.On(Apply, Fields<CS_GangApplyJoin>{
                       {"GangId", kind::Other("guild", OnTheJoinList)},

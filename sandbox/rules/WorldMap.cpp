@@ -25,6 +25,7 @@
 #include "protocol/worldmap/View.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/core/Lords.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/Player.h"
 
@@ -410,7 +411,7 @@ SC_Search Search(Player& player, const CS_Search& request) {
   return {.X = kNotFound};
 }
 
-// A lord's card: the player's own, or a stand-in's made up from the id.
+// A lord's card: the player's own, another account's, or a stand-in's made up from the id.
 void CheckPlayer(Player& player, const CS_CheckPlayerInfo& request) {
   const PlayerData& data = player.Data();
   // Asked of the player's own gathering, the answer is how the gathering goes.
@@ -422,16 +423,19 @@ void CheckPlayer(Player& player, const CS_CheckPlayerInfo& request) {
     return;
   }
   SC_CheckPlayerInfo card{.Id = request.Id};
-  if (request.Id == data.Id) {
-    card = SC_CheckPlayerInfo{.Name = data.Name,
-                              .Vip = data.VipLv,
-                              .Power = data.Power,
-                              .Gang = data.GangName,
-                              .CityLv = data.PlayerLevel,
-                              .Id = data.Id,
-                              .Level = data.PlayerLevel,
-                              .One = data.KillNum,
-                              .Two = data.GatherNum};
+  // The player's own card, or another account's of this world: each as the lord's own data stands.
+  Player* real = request.Id == data.Id ? &player : OtherLordById(player, request.Id);
+  if (real) {
+    const PlayerData& his = real->Data();
+    card = SC_CheckPlayerInfo{.Name = his.Name,
+                              .Vip = his.VipLv,
+                              .Power = his.Power,
+                              .Gang = his.GangName,
+                              .CityLv = his.PlayerLevel,
+                              .Id = his.Id,
+                              .Level = his.PlayerLevel,
+                              .One = his.KillNum,
+                              .Two = his.GatherNum};
   } else {
     const std::optional<Lord> lord = LordById(request.Id);
     if (!lord) {
@@ -450,7 +454,7 @@ void CheckPlayer(Player& player, const CS_CheckPlayerInfo& request) {
                               .Three = lord->three,
                               .Four = lord->four};
   }
-  card.Icon = request.Id == data.Id ? AvatarOf(player) : FaceOf(card.Name);
+  card.Icon = real ? AvatarOf(*real) : FaceOf(card.Name);
   player.Send(card);
   player.Send(SC_OperState{.MsgId = CS_CheckPlayerInfo::kMsgId, .State = 1});
 }
@@ -638,7 +642,7 @@ bool CityKind(Player&, int64_t type) {
 // A lord whose card the map, a march or the chat offers: the lord himself or a lord of the map; or a resource point
 // that the lord's army gathers, whose card tells how the gathering goes.
 bool CardShown(Player& player, int64_t id) {
-  if (id == player.Data().Id || LordById(id)) return true;
+  if (id == player.Data().Id || LordById(id) || OtherLordById(player, id)) return true;
   if (id < kResourceIds || id >= kResourceIds + int64_t{kSide} * kSide) return false;
   const int64_t place = id - kResourceIds;
   const auto point = ObjectAt(player, static_cast<int>(place / kSide), static_cast<int>(place % kSide));
