@@ -3,17 +3,26 @@
 // and the goods that it names, on both sides. A refusal of what a window offers is as much a fault as taking what none
 // offers (the gate's refusals are the generated walk's).
 
+#include <set>
+
 #include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/QuickPurchases.h"
+#include "config/shop/Market.h"
 #include "config/store/TableLoader.h"
 #include "engine/text/Text.h"
 #include "heroes/recruit/HeroPartyWindow.h"
+#include "items/market/ItemMarketChooseNumWindow.h"
+#include "items/market/ItemMarketManager.h"
+#include "items/market/ItemMarketWindow.h"
 #include "items/rewards/GameResource.h"
 #include "items/rewards/ItemByAndUseWindow.h"
 #include "items/window/ItemDetailWindow.h"
+#include "network/GameDocument.h"
 #include "protocol/player/Player.h"
+#include "protocol/shop/Market.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Navigation.h"
 #include "walk/WalkParts.h"
@@ -24,6 +33,8 @@ namespace {
 using game::UIManager;
 
 constexpr int kGold = 10;
+constexpr int kNotOpen = -2;
+constexpr int kLordLevelUnlock = 2;
 
 class OffersWalk : public Compared {
  protected:
@@ -75,6 +86,39 @@ class OffersWalk : public Compared {
     Frame(2);
   }
 
+  // Taps each goods of the market window's shown list that its row offers (open, not sold out) as its buy button
+  // sends it: one after the question for goods of which one is left, else the amount window's choice. Marks each
+  // goods row walked in `walked`.
+  void BuyEachGoods(game::MarketType type, std::set<int32_t>& walked) {
+    const auto window = UIManager::Instance().FindWindow<game::ItemMarketWindow>();
+    ASSERT_TRUE(window) << "market " << static_cast<int>(type) << " opens";
+    const auto entries = window->Entries();
+    for (const auto& shown : entries) {
+      const auto& goods = *shown.GoodsData;
+      const bool soldOut = goods.GoodsNum == 0 || goods.GoodsTotalNum == 0;
+      if (goods.GoodsNum == kNotOpen || soldOut || walked.contains(goods.Index)) continue;
+      const std::string where = fmt::format("market {}, goods {}", static_cast<int>(type), goods.Index);
+      const Reading before = Read();
+      int count = 1;
+      if (goods.GoodsNum != 1) {
+        const auto amount = UIManager::Instance().OpenWindowReturnWin<game::ItemMarketChooseNumWindow>(game::kPopUp);
+        ASSERT_TRUE(amount) << where;
+        amount->Show(shown);
+        Frame(2);
+        count = amount->Slider->Num.Value();
+        EXPECT_GE(count, 1) << where << ": the amount window offers a count";
+        Await(amount->Buy());
+      } else {
+        Await(game::GameDocument::Instance()->ItemMarketManager->BuyGoods(type, goods.Index, goods.Position, 1));
+      }
+      Goods expected{{shown.CoinItemId, -int64_t{shown.CoinNum} * count}};
+      expected[shown.GoodsDefine->Id] += count;
+      ExpectChange(before, WithoutZeros(expected), where);
+      walked.insert(goods.Index);
+      ++bought_;
+    }
+  }
+
   int bought_ = 0;
 };
 
@@ -120,6 +164,62 @@ TEST_F(OffersWalk, EveryQuickPurchaseThatAWindowOffersIsTaken) {
   }
   EXPECT_GT(bought_, 0);
   std::cout << "Bought " << bought_ << " offers of the windows.\n";
+}
+
+// Every goods of every market, as its window lists it: each market opened as its tab opens it, each goods shown open
+// bought as its row's button sends it, and the list turned by its free refresh (or, for a market without one, its
+// paid refresh) until each goods of its rows has been shown. The lord holds the currencies, every great city whose
+// holder a fortress goods waits for, and the top lord level.
+TEST_F(OffersWalk, EveryMarketGoodsThatItsWindowOffersIsTaken) {
+  Me().Data().PlayerLevel = 99;
+  std::set<int32_t> currencies;
+  for (const auto& row : game::TableLoader::Config().MarketGoods()) {
+    const auto price = game::Split(row->Price, ':');
+    if (price.Count() == 2) currencies.insert(game::ParseInt(price[0]));
+    const auto unlock = game::Split(row->Unlock, ':');
+    if (row->MarketType == static_cast<int>(game::MarketType::MktpFortress) && unlock.Count() == 2 &&
+        game::TryParseInt(unlock[0]) == kLordLevelUnlock) {
+      Command(fmt::format("hold {}", unlock[1]));
+    }
+  }
+  for (const int32_t currency : currencies) Command(fmt::format("grant {}:100000000", currency));
+  for (const auto& row : game::TableLoader::Config().MarketRefresh()) {
+    const auto cost = game::Split(row->Consume, ':');
+    if (cost.Count() == 2) Command(fmt::format("grant {}:100000000", cost[0]));
+  }
+  Frame(3);
+
+  int markets = 0;
+  for (const auto& market : game::TableLoader::Config().Market()) {
+    const auto type = static_cast<game::MarketType>(market->Id);
+    std::set<int32_t> rows;
+    for (const auto& row : game::TableLoader::Config().MarketGoods()) {
+      if (row->MarketType == market->Id) rows.insert(row->Index);
+    }
+    if (rows.empty()) continue;
+    ++markets;
+    game::UIUtils::OpenMarket(type, game::List<int>{market->Id});
+    Frame(5);
+    std::set<int32_t> walked;
+    // Each turn of the list brings the next goods of its rows; twice the rows' count of turns shows them all.
+    for (size_t turn = 0; turn <= rows.size() * 2 && walked.size() < rows.size(); ++turn) {
+      BuyEachGoods(type, walked);
+      if (walked.size() >= rows.size()) break;
+      if (market->RefreshTime > 0) {
+        Command(fmt::format("clock {}", market->RefreshTime));
+      } else {
+        ASSERT_EQ(market->Type, 1) << "market " << market->Id << " shows its goods without a refresh of any kind";
+        Await(game::GameDocument::Instance()->ItemMarketManager->GoldRequestData(type));
+      }
+      Await(game::GameDocument::Instance()->ItemMarketManager->RequestData(type));
+      Frame(5);
+    }
+    EXPECT_EQ(walked.size(), rows.size()) << "market " << market->Id << ": each goods of its rows was offered";
+    if (const auto window = UIManager::Instance().FindWindow<game::ItemMarketWindow>()) window->FinishWindow();
+    Frame(2);
+  }
+  EXPECT_GT(markets, 0);
+  std::cout << "Bought " << bought_ << " goods of " << markets << " markets.\n";
 }
 
 }  // namespace
