@@ -9,11 +9,14 @@
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
+#include "config/heroes/Muster.h"
+#include "config/heroes/Recruiting.h"
 #include "config/items/QuickPurchases.h"
 #include "config/shop/Market.h"
 #include "config/store/TableLoader.h"
 #include "engine/text/Text.h"
 #include "heroes/recruit/HeroPartyWindow.h"
+#include "heroes/recruit/RoleCardWindow.h"
 #include "items/market/ItemMarketChooseNumWindow.h"
 #include "items/market/ItemMarketManager.h"
 #include "items/market/ItemMarketWindow.h"
@@ -21,6 +24,7 @@
 #include "items/rewards/ItemByAndUseWindow.h"
 #include "items/window/ItemDetailWindow.h"
 #include "network/GameDocument.h"
+#include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Player.h"
 #include "protocol/shop/Market.h"
 #include "ui/framework/UIManager.h"
@@ -35,6 +39,8 @@ using game::UIManager;
 constexpr int kGold = 10;
 constexpr int kNotOpen = -2;
 constexpr int kLordLevelUnlock = 2;
+// The card whose buttons fall back on gold.
+constexpr int kGoldCard = 2;
 
 class OffersWalk : public Compared {
  protected:
@@ -220,6 +226,89 @@ TEST_F(OffersWalk, EveryMarketGoodsThatItsWindowOffersIsTaken) {
   }
   EXPECT_GT(markets, 0);
   std::cout << "Bought " << bought_ << " goods of " << markets << " markets.\n";
+}
+
+// A draw button's way to pay, as the walk prepares it.
+enum class Pays { Free, RecruitItem, Coin, Gold };
+
+// Every draw of every card of the tavern, in each way that its buttons offer to pay: the day's free draw, the card's
+// recruit item, its coin, and for the gold card gold when the rest is short, one draw and ten. Each is sent as its
+// button sends it and must be taken for what the button shows, with as many rewards as it draws.
+TEST_F(OffersWalk, EveryDrawThatTheTavernOffersIsTaken) {
+  Me().Data().TiggerVisitState = game::muster::kTaken;
+  server->Push(game::SC_PlayerBaseInfo{.PlayerData = game::New<game::PlayerData>(Me().Data())});
+  Frame(3);
+  const auto window = UIManager::Instance().OpenWindowReturnWin<game::RoleCardWindow>(game::kPopUp);
+  ASSERT_TRUE(window);
+  Frame(5);
+  ASSERT_FALSE(window->RoleCards.empty()) << "the tavern shows its cards";
+  int draws = 0;
+  for (const auto& card : window->RoleCards) {
+    const auto row = game::TableLoader::Config().RollCard().Find(
+        [&](const auto& found) { return found->Type == card->RoleCardType; });
+    ASSERT_TRUE(row) << "card " << card->RoleCardType;
+    for (const auto& button : {card->Button1, card->Button2}) {
+      const int mode = button->TimeType;
+      const auto [coin, price, recruit] = card->Get_CoinId_Num_Item(mode);
+      std::vector<Pays> ways{Pays::RecruitItem};
+      if (coin != recruit) ways.push_back(Pays::Coin);
+      if (mode == game::RoleCardButton::kSingle && row->FreeTime > 0) ways.insert(ways.begin(), Pays::Free);
+      if (card->RoleCardType == kGoldCard) ways.push_back(Pays::Gold);
+      for (const Pays way : ways) {
+        const std::string where =
+            fmt::format("card {}, {} draw, way {}", card->RoleCardType,
+                        mode == game::RoleCardButton::kSingle ? "one" : "ten", static_cast<int>(way));
+        // What the lord holds for that way: the free draw's wait passed, or the recruit item, the coin or gold alone.
+        if (way == Pays::Free) Command("clock 2d");
+        Command(fmt::format("set {} {}", recruit, way == Pays::RecruitItem ? price : 0));
+        if (coin != recruit) Command(fmt::format("set {} {}", coin, way == Pays::Coin ? price : 0));
+        Command(fmt::format("set {} {}", kGold, way == Pays::Gold ? 100000000 : 0));
+        window->Show();
+        Frame(5);
+        const bool free = button->FreeText->node->ActiveSelf();
+        if (way == Pays::Free) {
+          EXPECT_TRUE(free) << where << ": the button offers its free draw";
+        } else if (free) {
+          continue;  // a free draw is due again: the button offers that, walked on its own
+        }
+        Goods shown;
+        if (free) {
+        } else if (button->useGold) {
+          shown[kGold] = -int64_t{mode == game::RoleCardButton::kSingle ? row->OneGold : row->TenGold};
+        } else if (button->CanClicke) {
+          const bool byItem = mode == game::RoleCardButton::kSingle && Shown(recruit) >= 1;
+          shown[byItem ? recruit : coin] = byItem ? -1 : -int64_t{price};
+        } else {
+          // Coin that is not the recruit item pays for one draw alone; the button offers nothing else.
+          EXPECT_TRUE(way == Pays::Coin && mode == game::RoleCardButton::kTen) << where << ": the button offers it";
+          continue;
+        }
+        const Reading before = Read();
+        const auto reply = Await(card->RequestRoleCard(mode));
+        ASSERT_TRUE(reply) << where << ": the draw is taken";
+        const int64_t expected =
+            mode == game::RoleCardButton::kSingle ? 1 : game::ParseInt(game::Split(row->VisitTen, ':')[1]);
+        EXPECT_EQ(static_cast<int64_t>(reply->Reward.size()), expected) << where << ": the rewards of its draws";
+        // The price moves by what the button shows, beside what the draw gave of the same item.
+        for (const auto& reward : reply->Reward) {
+          if (reward->Type == 0 && shown.contains(reward->RwId)) shown[reward->RwId] += reward->RwNum;
+        }
+        const Reading after = Read();
+        for (const auto& [item, count] : shown) {
+          const auto change = [&](const Goods& from, const Goods& to) {
+            const auto at = [&](const Goods& goods) { return goods.contains(item) ? goods.at(item) : 0; };
+            return at(to) - at(from);
+          };
+          EXPECT_EQ(change(before.server, after.server), count) << where << ": item " << item << " on the stand-in";
+          EXPECT_EQ(change(before.client, after.client), count) << where << ": item " << item << " as the client holds";
+        }
+        ++draws;
+      }
+    }
+  }
+  window->FinishWindow();
+  Frame(2);
+  std::cout << "Drew " << draws << " draws that the tavern offers.\n";
 }
 
 }  // namespace
