@@ -14,7 +14,9 @@
 #include "config/items/QuickPurchases.h"
 #include "config/shop/Market.h"
 #include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/text/Text.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "heroes/recruit/HeroPartyWindow.h"
 #include "heroes/recruit/RoleCardWindow.h"
 #include "items/market/ItemMarketChooseNumWindow.h"
@@ -24,6 +26,7 @@
 #include "items/rewards/ItemByAndUseWindow.h"
 #include "items/window/ItemDetailWindow.h"
 #include "network/GameDocument.h"
+#include "protocol/city/Party.h"
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Player.h"
 #include "protocol/shop/Market.h"
@@ -309,6 +312,70 @@ TEST_F(OffersWalk, EveryDrawThatTheTavernOffersIsTaken) {
   window->FinishWindow();
   Frame(2);
   std::cout << "Drew " << draws << " draws that the tavern offers.\n";
+}
+
+// Every hero that the party shows, recruited as the window's Recruit sends it: at full favour the window asks nothing
+// and the hero joins (or his shards come, for a hero held); at the least favour that it lets recruit, after its
+// question, the try is spent or the hero joins. Then a new party for the token that the window shows.
+TEST_F(OffersWalk, EveryRecruitThatThePartyOffersIsTaken) {
+  const auto party = UIManager::Instance().OpenWindowReturnWin<game::HeroPartyWindow>(game::kPopUp);
+  ASSERT_TRUE(party);
+  Frame(5);
+  ASSERT_FALSE(party->LeftList().empty()) << "the party lists its heroes";
+  int recruits = 0;
+  std::vector<int> heroes;
+  for (const auto& entry : party->LeftList()) heroes.push_back(entry->HeroConfig->Id);
+  for (const int hero : heroes) {
+    const auto row = game::ToHeroDefine(hero);
+    ASSERT_TRUE(row);
+    for (const bool full : {false, true}) {
+      const std::string where = fmt::format("hero {} at {} favour", hero, full ? "full" : "the least");
+      Command(fmt::format("partyfavour {} {}", hero, full ? row->NeedFeel : game::party::kRecruitFrom));
+      party->AskPartyInfo();
+      Frame(5);
+      party->SetSelectedHeroID(hero);
+      Frame(3);
+      const auto tries = [&] {
+        const auto info = Ask<game::SC_PartyInfo>(game::CS_Party{});
+        const auto found = info.Info.Find([&](const auto& each) { return each->HeroId == hero; });
+        return found ? found->CostTime : 0;
+      };
+      const int before = tries();
+      ASSERT_GT(before, 0) << where << ": the window offers its recruit";
+      EXPECT_EQ(party->vCostText->Value(), std::to_string(before)) << where << ": the tries shown";
+      const bool held = game::GameDocument::Instance()->HeroTrainManager->GetHeroById(hero) != nullptr;
+      const Goods joins = WithoutZeros(held ? Gain(row->VisitConvert) : Goods{{kHeroes, 1}});
+      const Reading was = Read();
+      if (full) {
+        party->OnRecruitClicked();  // at full favour the window asks nothing
+      } else {
+        party->OnGetHero();  // the question's yes
+      }
+      Frame(5);
+      const Reading now = Read();
+      const Goods gained = WithoutZeros(Change(was.server, now.server));
+      if (full || gained == joins) {
+        EXPECT_EQ(Describe(gained), Describe(joins)) << where << ": the hero joins";
+      } else {
+        EXPECT_EQ(Describe(gained), Describe(Goods{})) << where << ": a try that failed moves no goods";
+        EXPECT_EQ(tries(), before - 1) << where << ": the try is spent";
+      }
+      ++recruits;
+      if (full) break;
+      if (gained == joins) break;  // the hero joined at the first try
+    }
+  }
+
+  const int token = game::TableLoader::GlobalConfig().PartyTokenId;
+  Command(fmt::format("grant {}:1", token));
+  party->AskPartyInfo();
+  Frame(5);
+  const Reading before = Read();
+  party->RefreshPartyList();  // as the refresh button sends it, after its question for the best heroes
+  ExpectChange(before, Goods{{token, -1}}, "the party's refresh");
+  party->FinishWindow();
+  Frame(2);
+  std::cout << "Recruited " << recruits << " times from the party.\n";
 }
 
 }  // namespace
