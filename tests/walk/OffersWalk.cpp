@@ -5,9 +5,15 @@
 
 #include <set>
 
+#include "city/buildings/BuildingManager.h"
+#include "city/buildings/CityBuilding.h"
+#include "city/scene/CitySceneManager.h"
+#include "city/scene/CitySpace.h"
+#include "city/windows/BuildingChooseWindow.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
+#include "config/city/Buildings.h"
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Muster.h"
 #include "config/heroes/Recruiting.h"
@@ -26,6 +32,7 @@
 #include "items/rewards/ItemByAndUseWindow.h"
 #include "items/window/ItemDetailWindow.h"
 #include "network/GameDocument.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/city/Party.h"
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Player.h"
@@ -376,6 +383,85 @@ TEST_F(OffersWalk, EveryRecruitThatThePartyOffersIsTaken) {
   party->FinishWindow();
   Frame(2);
   std::cout << "Recruited " << recruits << " times from the party.\n";
+}
+
+// The rows of the plot's choice list that its window shows, opened as a tap on the plot opens it.
+std::vector<game::Ref<game::BuildingOpention>> ChoiceRows(Walk& w, const game::Ref<game::CitySpace>& plot) {
+  if (const auto open = UIManager::Instance().FindWindow<game::BuildingChooseWindow>()) open->FinishWindow();
+  w.Frame(2);
+  plot->Click();
+  w.Frame(3);
+  std::vector<game::Ref<game::BuildingOpention>> rows;
+  const auto window = UIManager::Instance().FindWindow<game::BuildingChooseWindow>();
+  if (!window || !window->buildingOpentionListView->Root) return rows;
+  for (const auto& child : window->buildingOpentionListView->Root->Children()) {
+    const auto row = child->Get<game::BuildingOpention>();
+    if (row && child->ActiveSelf() && row->define) rows.push_back(row);
+  }
+  return rows;
+}
+
+// Every building that every plot's choice list offers, each built on each plot that lists it as its row's button
+// sends it, for nothing, then torn down as the building's menu does to walk the next. The list's locked row (a type
+// that waits for the hall) is refused until the hall stands at its level; the plots that open by the hall's level are
+// opened as their tap opens them.
+TEST_F(OffersWalk, EveryBuildingThatAPlotsListOffersIsTaken) {
+  auto& buildings = *game::GameDocument::Instance()->BuildingManager;
+  auto& city = *game::CitySceneManager::Instance();
+  std::vector<game::Ref<game::CitySpace>> plots;
+  for (const auto& row : game::TableLoader::Config().BuildingSpaceConfig()) {
+    const auto plot = city.GetCitySpace(row->Id, true);
+    if (plot && !plot->GetCanBuildID().empty()) plots.push_back(plot);
+  }
+  ASSERT_FALSE(plots.empty()) << "the city has plots that offer a choice";
+
+  // A type that the list shows locked is refused, as its row's tip says, until its building stands at the level.
+  int locked = 0;
+  for (const auto& plot : plots) {
+    if (!plot->Unlock() || buildings.GetBuildingDataByLandId(plot->id)) continue;
+    for (const auto& row : ChoiceRows(*this, plot)) {
+      if (row->lockedReason && row->lockedReason->node->ActiveSelf()) {
+        const auto reply = Ask<game::SC_Build>(game::CS_Build{.Id = plot->id, .BuildingType = row->define->Id});
+        EXPECT_NE(reply.RetCode, game::BuildRetCode::BdSuccess)
+            << "plot " << plot->id << ", locked type " << row->define->Id;
+        ++locked;
+      }
+    }
+  }
+  EXPECT_GT(locked, 0) << "a new lord's list shows a locked type";
+
+  Command("buildlv 1001 25");
+  Frame(3);
+  int built = 0;
+  for (const auto& plot : plots) {
+    if (!plot->Unlock()) {
+      Await(plot->Request_UnlockSpaceLand());
+      Frame(3);
+      ASSERT_TRUE(plot->Unlock()) << "plot " << plot->id << " opens at the hall's top level";
+    }
+    for (const int32_t type : plot->GetCanBuildID()) {
+      const std::string where = fmt::format("plot {}, type {}", plot->id, type);
+      if (buildings.GetBuildingDataByLandId(plot->id)) {
+        ASSERT_TRUE(Await(buildings.SendRemoveBuilding(plot->id))) << where << ": what stood there is torn down";
+        Frame(3);
+      }
+      const auto rows = ChoiceRows(*this, plot);
+      const auto row = std::ranges::find_if(rows, [&](const auto& each) { return each->define->Id == type; });
+      ASSERT_NE(row, rows.end()) << where << ": the list shows it";
+      EXPECT_FALSE((*row)->lockedReason && (*row)->lockedReason->node->ActiveSelf()) << where << ": shown open";
+      const Reading before = Read();
+      Await((*row)->Build());
+      const auto standing = buildings.GetBuildingDataByLandId(plot->id);
+      ASSERT_TRUE(standing) << where << ": the building is taken";
+      EXPECT_EQ(standing->buildingData->BuildingType, type) << where;
+      EXPECT_EQ(standing->buildingData->Level, 1) << where;
+      ExpectChange(before, Goods{}, where + ": built for nothing, as the list names no price");
+      ++built;
+    }
+  }
+  if (const auto open = UIManager::Instance().FindWindow<game::BuildingChooseWindow>()) open->FinishWindow();
+  Frame(2);
+  std::cout << "Built " << built << " buildings that the plots' lists offer.\n";
 }
 
 }  // namespace
