@@ -9,10 +9,14 @@
 #include "city/buildings/CityBuilding.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
+#include "city/troops/Soldier.h"
+#include "city/troops/window/SoldierCampWindow.h"
+#include "city/troops/window/SoldierOperationPanel.h"
 #include "city/windows/BuildingChooseWindow.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
+#include "config/army/Armies.h"
 #include "config/city/Buildings.h"
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Muster.h"
@@ -37,7 +41,9 @@
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Player.h"
 #include "protocol/shop/Market.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Navigation.h"
 #include "walk/WalkParts.h"
 
@@ -462,6 +468,61 @@ TEST_F(OffersWalk, EveryBuildingThatAPlotsListOffersIsTaken) {
   if (const auto open = UIManager::Instance().FindWindow<game::BuildingChooseWindow>()) open->FinishWindow();
   Frame(2);
   std::cout << "Built " << built << " buildings that the plots' lists offer.\n";
+}
+
+// Every soldier that each camp's list shows, its camp at the top level, trained with gold as the panel's gold button
+// sends it after its question: the count that the slider offers at once, for the resources and the gold that the
+// panel shows, the soldiers at home at once, and the lord's experience for them.
+TEST_F(OffersWalk, EverySoldierThatACampsListOffersIsTrained) {
+  for (const int camp : {10021, 10022, 10023, 10024}) Command(fmt::format("buildlv {} 40", camp));
+  for (const int resource : {13, 14, 15, 16}) Command(fmt::format("grant {}:1000000000", resource));
+  Frame(3);
+  int trained = 0;
+  for (const int land : {102, 103, 104, 105}) {
+    const int type = static_cast<int>(game::UIUtils::GetSoldierTypeByLandId(land));
+    game::Ref<game::SoldierCampWindow> window;
+    UIManager::Instance().OpenWindow<game::SoldierCampWindow>(
+        [&](game::Ref<game::SoldierCampWindow> opened) {
+          window = opened;
+          opened->Set(land, type, true, -1, nullptr, 0);
+        },
+        {});
+    Frame(3);
+    ASSERT_TRUE(window) << "camp " << land;
+    ASSERT_FALSE(window->listGo.empty()) << "camp " << land << " lists its soldiers";
+    const auto kinds = window->listGo;
+    for (const auto& entry : kinds) {
+      const int kind = entry->currSoldier->soldierId;
+      const std::string where = fmt::format("camp {}, soldier {}", land, kind);
+      window->SelectSoldier(entry);
+      Frame(3);
+      const auto& panel = *window->soldierOperationPanel;
+      ASSERT_TRUE(entry->currSoldier->CanTraining()) << where << ": open at the camp's top level";
+      ASSERT_GT(panel.productNum, 0) << where << ": the slider offers a count";
+      Goods shown{{kGold, -int64_t{panel.goldCost}}, {Soldiers(kind), panel.productNum}};
+      const float costs[] = {panel.foodcost, panel.woodcost, panel.stonecost, panel.ironcost};
+      for (int i = 0; i < 4; ++i) shown[13 + i] -= static_cast<int64_t>(std::floor(costs[i]));
+      // Beside what the panel shows, the lord's experience of the kind's row for each soldier, and what a level
+      // reached by it pays.
+      const auto row = entry->currSoldier->staticData();
+      for (const auto& [item, count] :
+           LordGains(static_cast<int64_t>(row->Expratio * static_cast<float>(panel.productNum) + 0.5f))) {
+        shown[item] += count;
+      }
+      const Reading before = Read();
+      window->soldierOperationPanel->GoldBeginTrainSoldierClick();
+      Frame(2);
+      const auto question = UIManager::Instance().FindWindow<game::MsgWindow>();
+      ASSERT_TRUE(question) << where << ": the gold button asks";
+      question->ConfirmBtnClick();
+      Frame(5);
+      ExpectChange(before, WithoutZeros(shown), where);
+      ++trained;
+    }
+    window->FinishWindow();
+    Frame(2);
+  }
+  std::cout << "Trained " << trained << " soldiers that the camps offer.\n";
 }
 
 }  // namespace
