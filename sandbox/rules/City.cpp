@@ -8,7 +8,9 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
+#include "config/city/BuildingChoice.h"
 #include "config/city/Buildings.h"
+#include "config/city/DispatchOrder.h"
 #include "config/city/Facilities.h"
 #include "config/items/Items.h"
 #include "protocol/city/Buildings.h"
@@ -595,10 +597,24 @@ SC_Build BuildRefused(Player& player, const CS_Build& request) {
   return {.RetCode = BuildRetCode::BdTypeError};
 }
 
-// What the plot's choice list offers.
-bool BuildableThere(Player&, const CS_Build& request, int64_t type) {
+// What the plot's choice list offers, as its window reads it: a type of the plot's list whose row is open.
+Verdict BuildableThere(Player& player, const CS_Build& request, int64_t type) {
   const auto space = FindRow(&BuildingSpaceConfigDefine::Id, request.Id);
-  return space && space->CanBuildID.Contains(static_cast<int>(type));
+  if (!space || !game::building_choice::ChoiceOf(*space).Contains(static_cast<int>(type))) {
+    return Refuse("a type that the plot's list does not offer");
+  }
+  const auto row = FindRow(&BuildingConfigDefine::Id, static_cast<int>(type));
+  return Unless(
+      row && game::building_choice::Unlocked(*row,
+                                             [&](int32_t needed) {
+                                               int level = 0;
+                                               for (const auto& other : City(player).BuildingData) {
+                                                 if (game::dispatch_order::TypeMatches(other->BuildingType, needed))
+                                                   level = std::max(level, other->Level);
+                                               }
+                                               return level;
+                                             }),
+      "a type that the plot's list shows locked");
 }
 // A building whose menu offers tearing down: its plot allows it, and no upgrade runs.
 bool Removable(Player& player, int64_t land) {

@@ -15,6 +15,7 @@
 #include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Muster.h"
+#include "config/heroes/Party.h"
 #include "config/heroes/Recruiting.h"
 #include "config/items/Items.h"
 #include "config/items/QuickPurchases.h"
@@ -408,7 +409,7 @@ bool ClaimRank(Player& player, const CS_TiggerHeroRankReward& request) {
 // the hero's row gives the item, a recruit succeeds with the chance its favour gives, and a token calls a new party.
 
 using game::quick_purchase::kPartyLists;
-constexpr int kPartySize = 4, kPartyOffers = 3, kPartyInvited = -1, kRecruitFavour = 500;
+constexpr int kPartySize = 4, kPartyOffers = 3, kPartyInvited = -1;
 
 struct Party {
   List<int> heroes;
@@ -485,10 +486,9 @@ bool RecruitFromParty(Player& player, const CS_GetPartyHero& request) {
   const auto hero = FindRow(&HeroDefine::Id, request.HeroId);
   if (!hero || !party.heroes.Contains(request.HeroId) || party.offers[request.HeroId] <= 0) return false;
   const int feel = party.feel[request.HeroId];
-  if (feel < kRecruitFavour) return false;
-  const int chance =
-      hero->NeedFeel <= kRecruitFavour ? 100 : 20 + (feel - kRecruitFavour) * 80 / (hero->NeedFeel - kRecruitFavour);
-  const bool joins = player.Roll(1, 100) <= chance;
+  // The chance that the window's question shows.
+  if (feel < game::party::kRecruitFrom) return false;
+  const bool joins = player.Roll(1, 100) <= game::party::RecruitChance(feel, hero->NeedFeel);
   party.offers[request.HeroId] = joins ? kPartyInvited : party.offers[request.HeroId] - 1;
   if (joins) GiveHeroOrItsShards(player, request.HeroId);
   player.Send(SC_PartyHeroInfo{.Info = PartyEntry(party, request.HeroId)});

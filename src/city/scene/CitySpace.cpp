@@ -5,6 +5,7 @@
 #include "assets/AudioManagerExtension.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/ui/MyCityUIInterface.h"
+#include "config/city/BuildingChoice.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
@@ -115,9 +116,7 @@ void CitySpace::SetCanUnlock() {
 
 List<int32_t> CitySpace::GetCanBuildID() const {
   for (const auto& row : TableLoader::Config().BuildingSpaceConfig()) {
-    if (row->Id == id && row->CanBuildID.Count() > 1) {
-      return List<int32_t>(row->CanBuildID.begin(), row->CanBuildID.end());
-    }
+    if (row->Id == id) return building_choice::ChoiceOf(*row);
   }
   return {};
 }

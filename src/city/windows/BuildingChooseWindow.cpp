@@ -5,6 +5,7 @@
 #include "city/ui/MyCityUIInterface.h"
 #include "common/text/Format.h"
 #include "common/value/Enums.h"
+#include "config/city/BuildingChoice.h"
 #include "config/city/Buildings.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
@@ -72,10 +73,11 @@ void BuildingOpention::SetData(const std::any& data, Ref<ListView> listView) {
 }
 
 bool BuildingOpention::Unlocked() const {
-  if (!define || define->UnlockNeedBuildingID <= 0) return true;
-  const auto needed =
-      GameDocument::Instance()->BuildingManager->GetBuildingDataById(define->UnlockNeedBuildingID, false);
-  return needed && needed->buildingData->Level >= define->UnlockValue;
+  if (!define) return true;
+  return building_choice::Unlocked(*define, [](int32_t type) {
+    const auto needed = GameDocument::Instance()->BuildingManager->GetBuildingDataById(type, false);
+    return needed ? needed->buildingData->Level : 0;
+  });
 }
 
 Task<> BuildingOpention::Build() {

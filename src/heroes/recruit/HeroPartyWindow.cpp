@@ -363,11 +363,7 @@ void HeroPartyWindow::OnUpdate() {
   _lastFramTime = left;
 }
 
-int HeroPartyWindow::RecruitChance(int feel, int needFeel) {
-  const float span = static_cast<float>(needFeel - kRecruitFrom) / 0.8f;
-  const float share = static_cast<float>(feel - kRecruitFrom) / span;
-  return std::min(100, static_cast<int>(std::trunc(share * 100.f)) + 20);
-}
+int HeroPartyWindow::RecruitChance(int feel, int needFeel) { return party::RecruitChance(feel, needFeel); }
 
 // ---- Actions
 

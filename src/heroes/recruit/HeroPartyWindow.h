@@ -2,6 +2,7 @@
 
 #include "common/Prelude.h"
 #include "config/Fwd.h"
+#include "config/heroes/Party.h"
 #include "heroes/recruit/HeroPartyManager.h"
 #include "protocol/Fwd.h"
 #include "ui/framework/WindowBase.h"
@@ -73,7 +74,7 @@ class PartyItemsListViewItems : public Component {
 class HeroPartyWindow : public WindowBase, public PartyListener {
   REFLECTED;
 
-  static constexpr int kRecruitFrom = 500;
+  static constexpr int kRecruitFrom = party::kRecruitFrom;
 
   Ref<engine::Text> vHeroName, vHeroLv, vFeelNumText, vPower, vInviteTime, vInviteCardNum, vCostText;
   Ref<engine::Image> vFeelSlider, vInviteItemIcon;
