@@ -211,14 +211,22 @@ void GangManager::EnterGangWindow(bool joined) {
 
 // Every way into the guild window comes here, so a join never draws the old guild's data and no second window opens.
 Task<> GangManager::ToGangMain(bool replaceTop) {
+  UIManager& windows = UIManager::Instance();
+  // The window to replace is the one on top as it asks; a notice may open over it before the reply, and stays.
+  const Ref<WindowBase> asker = replaceTop ? windows.ReturnPeekWin() : Ref<WindowBase>();
   const Ptr<SC_GangMain> reply = co_await GangMain();
   if (!reply) {
     UIUtils::SimpleTips(ToLanguage(kGuildMainFailed));
     co_return;
   }
-  UIManager& windows = UIManager::Instance();
   Ref<GangWindow> window = windows.FindWindow<GangWindow>() ? windows.BackToWindow<GangWindow>() : nullptr;
-  if (!window) window = windows.OpenWindowReturnWin<GangWindow>(replaceTop ? kReplaceTop : kFullScreen);
+  if (!window) {
+    const bool askerOnTop = asker && windows.ReturnPeekWin() == asker;
+    window = windows.OpenWindowReturnWin<GangWindow>(askerOnTop ? kReplaceTop : kFullScreen);
+  }
+  // The join list offers guilds to a lord without one: none stays under the hall, to come back on the way out.
+  const Ref<GangJoinWindow> join = windows.FindWindow<GangJoinWindow>();
+  if (join && join->winStatus != WindowStatus::End) join->FinishWindow();
   if (window) window->ShowMainView(reply);
 }
 

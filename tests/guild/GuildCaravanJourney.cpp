@@ -324,10 +324,14 @@ TEST_F(GuildCaravanJourney, AnEmptyListShowsItsMarkAndAsksForNoCaravan) {
   const Ref<GangEscortWindow> window = UIManager::Instance().FindWindow<GangEscortWindow>();
   ASSERT_TRUE(window);
   EXPECT_TRUE(Shows("Caravan 1"));
+  EXPECT_TRUE(Shows("Destination"));
   const size_t asked = server->Received<CS_GangCar>().size();
   server->Push(SC_GangCarNum{});
   Frame(3);
   EXPECT_TRUE(IsShown("GangEscortWindow/main/choice/none"));
+  for (const char* heading : {"Destination", "Road time", "Rewards", "Escorts"}) {
+    EXPECT_FALSE(Shows(heading)) << "the empty panel still heads " << heading;
+  }
   Advance(7s);
   EXPECT_EQ(server->Received<CS_GangCar>().size(), asked);
   Picture("GangEscortWindowEmpty");

@@ -4,6 +4,7 @@
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
 #include "common/text/Format.h"
+#include "config/city/Buildings.h"
 #include "config/guild/Guild.h"
 #include "config/player/Quests.h"
 #include "config/store/TableLoader.h"
@@ -12,6 +13,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/render/Material.h"
 #include "engine/text/Text.h"
+#include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/CityBuildGang.h"
 #include "guild/GangManager.h"
 #include "guild/OwnPlayer.h"
@@ -380,6 +382,32 @@ TEST_F(GuildWindowsJourney, BackFromTheHallJustJoinedGoesToTheCityAndTheGuildOpe
   OpenGuild();
   EXPECT_TRUE(IsShown("GangWindow"));
   EXPECT_FALSE(IsShown("GangJoinWindow"));
+}
+
+// A join counts toward quests, and the pass that follows may announce a new feature over the join window before the
+// hall's data comes: the hall then takes the join window's place, and the notice still comes back on the way out.
+TEST_F(GuildWindowsJourney, ANoticeOverTheJoinWindowAsTheJoinIsTakenLeavesNoJoinListUnderTheHall) {
+  OpenGuild();
+  ASSERT_TRUE(IsShown("GangJoinWindow"));
+  int feature = 0;
+  for (const auto row : TableLoader::Config().CityBtnUnlock()) {
+    if (row->ShowEffect == 1 && feature == 0) feature = row->Id;
+  }
+  ASSERT_NE(feature, 0);
+  const auto notice =
+      Gang().OnJoinSuccess.Add(kNoOwner, [feature] { UIBtnUnlockUtils::OpenUnlockShowWindow(feature, false); });
+  Tap("GangJoinWindow/guilds/gang1/apply");
+  Frame(4);
+  Gang().OnJoinSuccess.Remove(notice);
+  ASSERT_TRUE(IsShown("GangWindow"));
+  Picture("GangWindowJoinedOverANotice");
+  Tap(Find("GangWindow")->FindDeep("close"));
+  Frame(4);
+  EXPECT_FALSE(IsShown("GangJoinWindow")) << "Back brings the join list back with the joined guild's Apply";
+  ASSERT_TRUE(IsShown("UnlockBtnWindow")) << "the notice is lost";
+  DismissNotices();
+  EXPECT_TRUE(IsShown("MainCityWindow"));
+  EXPECT_FALSE(UIManager::Instance().FindWindow<GangJoinWindow>()) << "the join window stays in the stack";
 }
 
 TEST_F(GuildWindowsJourney, EachGuildOnOfferHasALordForLeaderANoticeOfItsOwnAndThatLordLeadsItOnceJoined) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <regex>
+#include <set>
 
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
@@ -14,12 +15,14 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
+#include "engine/text/TextLayout.h"
 #include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
@@ -104,6 +107,14 @@ TEST_F(MapHudJourney, TheHudPointsHomeAndFindsAMonsterOrACity) {
   const Rect middle{screen.width / 2 - side / 2, screen.height / 2 - side / 2, side, side};
   EXPECT_FALSE(navigation.Overlaps(middle))
       << "the navigation map reaches " << navigation.Max().x << "," << navigation.y;
+  // The map's tools read their names at one size, the longest as the others.
+  std::set<float> sizes;
+  for (const Ref<Node>& tool : Find("WorldMapUIWindow/tools")->Children()) {
+    const Ref<Text> label = tool->Find("label")->Get<Text>();
+    Layout::RebuildNow(label->node);
+    sizes.insert(label->CurrentLayout().fontSize);
+  }
+  EXPECT_EQ(sizes.size(), 1u) << testing::PrintToString(sizes);
   Picture("WorldMapUIWindow");
 
   // Seven tiles out the back button still goes home first; from eight the arrow points the way.

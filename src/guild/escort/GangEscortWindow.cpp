@@ -205,6 +205,8 @@ void GangEscortWindow::RefreshCars(List<Ptr<GangCar>> cars, int index, int64_t c
   carsData = std::move(cars);
   hintTag->SetActive(carsData.empty());
   carList->UpdateList(carsData);
+  // Without a caravan the detail has nothing to head: its headings go with its values and come back with a caravan.
+  for (const Ref<Node>& line : targetName->node->Parent()->Children()) line->SetActive(!carsData.empty());
   if (carsData.empty()) {
     // The caravan last shown has gone: its panel goes with it, and there is nothing to join.
     ClaerUI();
