@@ -200,6 +200,26 @@ TEST_F(OfficialJourney, TheSalaryIsCollectedOnceAndThePromotionShowsTheNewRank) 
   ExpectCentred(list, list->items[6]);
 }
 
+// Salary and promotion belong to the player's own rank only, also when new target states arrive while another rank
+// is shown.
+TEST_F(OfficialJourney, AnotherRankOffersNoPromotionAfterATargetPush) {
+  const auto offices = OpenOffices();
+  ASSERT_TRUE(offices);
+  Tap(offices->data.rightBtn->node);
+  ASSERT_EQ(offices->define->Id, 2);
+  EXPECT_FALSE(offices->data.btnSelect->node->ActiveSelf() || offices->data.upBtnSelect->node->ActiveSelf());
+  SC_RefreshTarget push;
+  push.TargetInfo.push_back(New<GuanZhiTargetInfo>(GuanZhiTargetInfo{.Id = 1, .State = 1, .Cur = 3, .NeedValue = 3}));
+  server->Push(push);
+  Advance(1s);
+  EXPECT_EQ(offices->define->Id, 2) << "the browsed rank stays";
+  EXPECT_FALSE(offices->data.btnSelect->node->ActiveSelf() || offices->data.upBtnSelect->node->ActiveSelf())
+      << "no promotion offered on another rank";
+  Tap(offices->data.leftBtn->node);
+  EXPECT_TRUE(offices->data.btnSelect->node->ActiveSelf() && offices->data.upBtnSelect->node->ActiveSelf());
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+}
+
 TEST_F(OfficialJourney, TheRankBelowTheDynamicOneShowsTheWeeksConditions) {
   server->RunCommand("rank 5");
   const auto offices = OpenOffices();

@@ -1,7 +1,9 @@
+#include "config/court/Offices.h"
 #include "court/palace/StrategyWindow.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "network/ServerConnector.h"
 #include "protocol/court/Offices.h"
 #include "sandbox/core/Player.h"
 #include "support/journey/MapJourney.h"
@@ -81,6 +83,37 @@ TEST_F(StrategyJourney, TheKingUsesAStrategyOnALordAndBuysAnotherUse) {
   ASSERT_TRUE(IsShown("ShowGiveWindow")) << "the reward confirmed";
   EXPECT_TRUE(Shows("with 500.")) << AllTexts();
   Picture("ShowGiveWindow-strategy");
+}
+
+// The time left of the strategy that runs on the lord stays on its entry when another strategy is chosen.
+TEST_F(StrategyJourney, TheRunningStrategysTimeStaysThroughAChoice) {
+  ASSERT_TRUE(OntoTheMap());
+  server->RunCommand("king");
+  Advance(1s);
+  server->Answer<CS_CeLuePanel>(
+      SC_CeLuePanel{.Result = 1,
+                    .BuffCelue = 1,
+                    .BuffEndTime = (static_cast<int64_t>(ServerConnector::GameSvrTime().ClientTime()) + 120) * 1000});
+  const auto strategies = OpenStrategiesOnALord();
+  ASSERT_TRUE(strategies);
+  const auto timeOf = [&](int32_t id) {
+    for (const auto& entry : strategies->Entries()) {
+      if (entry->def && entry->def->Id == id) return entry->timeTxt->Value();
+    }
+    return std::string("no entry");
+  };
+  EXPECT_NE(timeOf(1), "");
+  Ref<StrategyItem> other;
+  for (const auto& entry : strategies->Entries()) {
+    if (entry->def && entry->def->Id != 1) other = entry;
+  }
+  ASSERT_TRUE(other);
+  const int32_t chosen = other->def->Id;
+  Tap(other->node);
+  Frame(1);
+  ASSERT_EQ(strategies->selectedId, chosen);
+  EXPECT_NE(timeOf(1), "") << "not blank until the next second";
+  EXPECT_EQ(timeOf(chosen), "");
 }
 
 }  // namespace

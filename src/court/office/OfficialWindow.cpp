@@ -294,7 +294,8 @@ void OfficialWindow::SetConditionOrUp(List<Ptr<GuanZhiTargetInfo>> targets) {
     return;
   }
   ShowConditions(targets);
-  data.upBtnSelect->SetActive(define->Max != 2);
+  // Like the salary, the promotion is offered on the player's own rank only.
+  data.upBtnSelect->SetActive(isCurrent == 0 && define->Max != 2);
   data.upBtnSelect->Show(canUp ? kReady : kNotReady);
 }
 

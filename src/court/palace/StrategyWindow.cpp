@@ -184,6 +184,7 @@ void StrategyWindow::Refresh() {
   const int use = data ? data->Use : 0;
   useTimeTxt->SetText(std::to_string(use));
   useBtn->SetActive(use > 0 && IsStrategyOpen(selectedId));
+  // The entries were filled anew with no time: the count left is written again at once, not at the next second.
   timeCountDown = INT64_MIN;
   UpdateTime();
 }
