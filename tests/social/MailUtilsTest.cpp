@@ -57,5 +57,17 @@ TEST_F(MailUtilsTest, AMailOpensTheViewOfItsReportKind) {
   EXPECT_EQ(with(-1), "BattleReportWindow");
 }
 
+TEST_F(MailUtilsTest, AMailSurvivesItsTextFormWholeAndAnUnsetOneIsTheEmptyText) {
+  const MailInfo gift{.From = "The Royal Steward", .Items = "13#500", .Time = 1700000000000, .Save = 1, .Eid = 77};
+  const Ptr<MailInfo> back = MailUtils::DecompressMailInfo(MailUtils::EncompressMailInfo(gift));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->ToByteArray(), gift.ToByteArray());
+
+  EXPECT_EQ(MailUtils::EncompressMailInfo(MailInfo{}), "");
+  const Ptr<MailInfo> unset = MailUtils::DecompressMailInfo("");
+  ASSERT_TRUE(unset);
+  EXPECT_EQ(unset->ToByteArray(), MailInfo{}.ToByteArray());
+}
+
 }  // namespace
 }  // namespace game

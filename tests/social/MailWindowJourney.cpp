@@ -225,10 +225,20 @@ TEST_F(MailWindowJourney, TheTopMailOpensIsReadAndItsGiftIsCollected) {
 // The word that a mail was deleted floats clear of the mailbox's tabs, where the player looks for the next mail.
 TEST_F(MailWindowJourney, TheDeletedTipKeepsClearOfTheTabs) {
   ASSERT_TRUE(OpenOnTab(0));  // the battle reports: the next one opens under the tip
+  const Ref<MailBaseWindow> view = Find("MailWindow/page/box/reading/views/BattleReportWindow")->Get<MailBaseWindow>();
+  ASSERT_TRUE(view && view->mailData);
+  const int64_t shown = view->mailData->Eid;
+  List<int64_t> told;
+  view->OnMailDelete.Add(kNoOwner, [&](const Ptr<MailInfo>& mail) { told.push_back(mail ? mail->Eid : 0); });
   Tap("MailWindow/page/box/reading/views/BattleReportWindow/head/where/delete");
   Frame(2);
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
+  // The view already shows the next report; the deletion names the one that went.
+  ASSERT_TRUE(view->mailData);
+  EXPECT_NE(view->mailData->Eid, shown);
+  EXPECT_EQ(told, List<int64_t>{shown});
+  view->OnMailDelete.RemoveAll(kNoOwner);
   Ref<Text> tip;
   for (const Ref<Text>& label : Scenes::FindAll<Text>()) {
     if (label->node->ActiveInHierarchy() && label->PlainText() == "Deleted.") tip = label;

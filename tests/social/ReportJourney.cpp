@@ -24,6 +24,7 @@
 #include "social/reports/SearchWindow.h"
 #include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
@@ -121,6 +122,11 @@ TEST_F(ReportJourney, AFieldBattleShowsItsSidesFiguresGoodsAndEngagements) {
   // Two engagements: the first open, the second folded; folding the first hides its troop lists.
   const auto report = Shown<BattleReportWindow>("BattleReportWindow");
   ASSERT_TRUE(report);
+  // The body scrolls between the view's head and its buttons: the view, not the screen, gives the height.
+  const auto bodyHeight = [&] { return report->data.scrollRect->Size().y; };
+  const float viewHeight = report->node->Size().y;
+  EXPECT_LT(viewHeight, UICanvasRoot::Instance()->GetRootGameObject()->Size().y);
+  EXPECT_NEAR(bodyHeight(), viewHeight - BattleReportWindow::TopHeight - BattleReportWindow::BottomHeight, 0.5f);
   const auto& rows = report->data.groupGrid->ItemUsed;
   ASSERT_EQ(rows.Count(), 2);
   EXPECT_EQ(Words(rows[0], "head/title"), "Engagement 1");
@@ -171,6 +177,8 @@ TEST_F(ReportJourney, AFieldBattleShowsItsSidesFiguresGoodsAndEngagements) {
   EXPECT_FALSE(IsShown(view + "/bottom/receive"));
   Advance(3s);  // past the tips of what came in
   Picture("BattleReportCollected");
+  OpenReport(kFightTab, "Victory over the Red Hand");  // shown again, now without its bar
+  EXPECT_NEAR(bodyHeight(), viewHeight - BattleReportWindow::TopHeight - BattleReportWindow::NoBtnBottomHeight, 0.5f);
 }
 
 TEST_F(ReportJourney, AnEngagementAsksForItsRecordAndAMissingOneSaysSo) {

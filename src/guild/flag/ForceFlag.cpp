@@ -12,7 +12,7 @@
 
 namespace game {
 
-COMPONENT(ForceFlag, Component, FIELDS(flagpole), OPTIONAL(skeleton, cloth, pattern));
+COMPONENT(ForceFlag, Component, FIELDS(flagpole), OPTIONAL(skeleton));
 
 namespace {
 
@@ -34,18 +34,11 @@ void ForceFlag::ShowFlag(int32_t flagId, int32_t Design, int32_t colorId) {
   const Maybe<const ForceFlagDefine> design = ToForceFlagDefine(Design);
   const Maybe<const ForceFlagDefine> colour = ToForceFlagDefine(colorId);
   if (!shape || !design || !colour) return;
-  const auto [pole, clothSprite] = ShapeSprites(shape->Name);
-  flagpole->SetSprite(Part(pole));
-  const Color tint = ColorUtils::HexToColor(colour->Name);
+  flagpole->SetSprite(Part(ShapeSprites(shape->Name).first));
   if (skeleton) {
     skeleton->SetAnimation(AnimationOf(*shape, *design), true);
-    skeleton->SetColor(tint);
+    skeleton->SetColor(ColorUtils::HexToColor(colour->Name));
   }
-  if (cloth) {
-    cloth->SetSprite(Part(clothSprite));
-    cloth->SetColor(tint);
-  }
-  if (pattern) pattern->SetSprite(Part(design->Name));
 }
 
 std::string ForceFlag::AnimationOf(const ForceFlagDefine& shape, const ForceFlagDefine& pattern) {

@@ -23,10 +23,8 @@ class ForceFlag : public Component {
   static constexpr int32_t kShapeType = 3;
 
   Ref<Image> flagpole;
-  /// Optional: plays the shape's and the pattern's animation, tinted; a flag without it or the two images shows its
-  /// pole only.
+  /// Optional: plays the shape's and the pattern's animation, tinted; a flag without it shows its pole only.
   Ref<JointedFigure> skeleton;
-  Ref<Image> cloth, pattern;
 
   void ShowFlag(const Ptr<FlagData>& flagData);
   /// A flag with a zero id is not drawn: the widget keeps what it showed.

@@ -132,8 +132,9 @@ void MailBaseWindow::SetRecieveBtnState(bool enable) {
 }
 
 void MailBaseWindow::Delete() {
-  MailUtils::DeleteMail(mailData, {this, [this](bool deleted) {
-                                     if (deleted) OnMailDelete.Raise(mailData);
+  // Told with the mail that was deleted: by the time the answer comes, the view may already show the next one.
+  MailUtils::DeleteMail(mailData, {this, [this, mail = mailData](bool deleted) {
+                                     if (deleted) OnMailDelete.Raise(mail);
                                    }});
 }
 

@@ -114,10 +114,7 @@ std::string GetMailWindowName(const MailInfo& mail) {
 std::string EncompressMailInfo(const MailInfo& data) { return engine::Crypto::ToBase64(data.ToByteArray()); }
 
 Ptr<MailInfo> DecompressMailInfo(std::string_view data) {
-  if (IsBlank(data)) {
-    Log::Warning("A shared mail link carries no mail");
-    return nullptr;
-  }
+  if (data.empty()) return New<MailInfo>();  // a mail with every field unset encodes as the empty text
   try {
     return MailInfo::Parser.ParseFrom(engine::Crypto::FromBase64(data));
   } catch (const std::exception& error) {
@@ -134,6 +131,10 @@ void Report(Ptr<MailInfo> data, bool ShowBtn) {
 }
 
 void OpenSharedMail(std::string_view content) {
+  if (IsBlank(content)) {
+    Log::Warning("A shared mail link carries no mail");
+    return;
+  }
   const Ptr<MailInfo> mail = DecompressMailInfo(content);
   if (!mail) return;
   if (!mail->Special.IsEmpty()) {
