@@ -28,6 +28,8 @@
 #include "config/heroes/Muster.h"
 #include "config/heroes/Recruiting.h"
 #include "config/items/QuickPurchases.h"
+#include "config/player/TalentChoice.h"
+#include "config/player/Talents.h"
 #include "config/shop/Market.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
@@ -42,10 +44,13 @@
 #include "items/rewards/ItemByAndUseWindow.h"
 #include "items/window/ItemDetailWindow.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "player/talents/TalantManager.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Party.h"
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Player.h"
+#include "protocol/player/Talents.h"
 #include "protocol/shop/Market.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
@@ -591,6 +596,45 @@ TEST_F(OffersWalk, EveryResearchThatTheCollegesListOffersIsTaken) {
     }
   }
   std::cout << "Researched " << taken << " levels that the college offers.\n";
+}
+
+// Every talent that the talent panel's learn button offers on the page in use, the lord at the top level, learned one
+// point at a time as its save sends it, again and again while points last: each is taken, and the page's points fall by
+// one.
+TEST_F(OffersWalk, EveryTalentThatThePanelOffersIsLearned) {
+  auto& talents = *game::GameDocument::Instance()->TalantManager;
+  // The lord at the top level, each level's points on every page.
+  Command(fmt::format("grant {}:2000000000", sandbox::kPlayerExp));
+  Frame(3);
+  const auto inUse = std::ranges::find_if(talents.AllData, [](const auto& entry) { return entry.second->InUse == 1; });
+  ASSERT_NE(inUse, talents.AllData.end()) << "a page is in use";
+  const int group = inUse->first;
+  const int level = game::GameDocument::Instance()->PlayerManager->mPlayerData->PlayerLevel;
+  int learned = 0;
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (const auto& [id, talent] : talents.TalentStaticData) {
+      const auto page = talents.GeTalentDatasByGroupId(group);
+      if (page->Point < 1) break;
+      const int held = talents.GetTalentDataById(group, id)->Level;
+      if (held >= talent->TalentDefine->MaxLevel) continue;
+      const auto next = talent->TalentLevelDefines.Get(held + 1);
+      if (!next || !game::talent_choice::Learnable(
+                       *next, level, [&](int other) { return talents.GetTalentDataById(group, other)->Level; })) {
+        continue;
+      }
+      const std::string where = fmt::format("talent {}, level {}", id, held + 1);
+      const int points = page->Point;
+      ASSERT_TRUE(Await(talents.LearnTelent(group, id))) << where << ": taken";
+      Frame(3);
+      EXPECT_EQ(talents.GetTalentDataById(group, id)->Level, held + 1) << where;
+      EXPECT_EQ(talents.GeTalentDatasByGroupId(group)->Point, points - 1) << where;
+      ++learned;
+      progress = true;
+    }
+  }
+  EXPECT_GT(learned, 0) << "a new lord's page offers a talent";
+  std::cout << "Learned " << learned << " talent levels that the panel offers.\n";
 }
 
 }  // namespace
