@@ -10,6 +10,7 @@
 #include "config/items/Items.h"
 #include "config/player/Bonuses.h"
 #include "config/player/Quests.h"
+#include "config/player/TalentChoice.h"
 #include "config/player/Talents.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
@@ -272,17 +273,10 @@ Ptr<TalentGroupData> FindPage(Player& player, int groupId) {
 // Whether the level row's prerequisites hold on the page: the lord's level, and the talents that it names as
 // "id:level", all of them (PreType 1) or any (PreType 2), as the talent window shows them met.
 bool PrerequisitesMet(Player& player, const TalentGroupData& page, const TalentLevelDefine& level) {
-  if (player.Data().PlayerLevel < level.Playerlevel) return false;
-  const auto met = [&](const std::string& entry) {
-    const auto pair = game::ParseExcelStringTool::GetIntVec2(entry, ',', ':');
-    if (!pair || pair->empty()) return entry.empty();
-    const auto [id, needed] = pair->front();
+  return game::talent_choice::Learnable(level, player.Data().PlayerLevel, [&](int id) {
     const auto held = page.TalentData.Find([&](const auto& talent) { return talent->TalentId == id; });
-    return held && held->Level >= needed;
-  };
-  if (level.PreType == 1) return std::ranges::all_of(level.PreTalent, met);
-  if (level.PreType == 2) return std::ranges::any_of(level.PreTalent, met);
-  return true;
+    return held ? held->Level : 0;
+  });
 }
 
 // The talent panel's tips: a page not in use, no point left, a level whose conditions are unmet.

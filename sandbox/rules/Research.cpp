@@ -8,6 +8,7 @@
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/city/Science.h"
+#include "config/city/ScienceChoice.h"
 #include "config/items/Items.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Science.h"
@@ -81,22 +82,17 @@ void MarkLearning(Player& player, bool learning) {
   player.Send(Queues(player));
 }
 
+// The window's own reading of a level row: the college's level and the earlier technologies, a technology that the
+// tables lack meeting nothing.
 bool Prerequisites(Player& player, const ScienceLevelDefine& row) {
   const auto building = CollegeBuilding(player);
-  if (row.Bdlevel > 0 && (!building || building->Level < row.Bdlevel)) return false;
-  bool any = false, all = true, listed = false;
-  for (const auto& text : row.PreScience) {
-    const auto parts = game::Split(text, ':');
-    if (parts.Count() != 2) continue;
-    listed = true;
-    const int id = game::TryParseInt(parts[0]).value_or(0);
-    const int need = game::TryParseInt(parts[1]).value_or(0);
-    const auto held = Of(player).levels.find(id);
-    const bool met = held != Of(player).levels.end() && held->second >= need;
-    any = any || met;
-    all = all && met;
-  }
-  return !listed || (row.PreType == 1 ? all : any);
+  if (!game::science_choice::CollegeMet(row, building ? building->Level : 0)) return false;
+  return game::science_choice::NeedsMet(game::science_choice::NeedsOf(row.PreScience), row.PreType == 1,
+                                        [&](int32_t id) -> std::optional<int32_t> {
+                                          if (!FindRow(&ScienceDefine::Id, id)) return std::nullopt;
+                                          const auto held = Of(player).levels.find(id);
+                                          return held == Of(player).levels.end() ? 0 : held->second;
+                                        });
 }
 
 float Worth(int item) {

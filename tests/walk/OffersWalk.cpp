@@ -7,6 +7,11 @@
 
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuilding.h"
+#include "city/hud/AdditiveTypeDefine.h"
+#include "city/hud/BuffManager.h"
+#include "city/research/ScienceBlockData.h"
+#include "city/research/ScienceManager.h"
+#include "city/research/ScienceResearhWindow.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
 #include "city/troops/Soldier.h"
@@ -18,10 +23,13 @@
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
 #include "config/city/Buildings.h"
+#include "config/city/Science.h"
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Muster.h"
 #include "config/heroes/Recruiting.h"
 #include "config/items/QuickPurchases.h"
+#include "config/player/TalentChoice.h"
+#include "config/player/Talents.h"
 #include "config/shop/Market.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
@@ -36,10 +44,13 @@
 #include "items/rewards/ItemByAndUseWindow.h"
 #include "items/window/ItemDetailWindow.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
+#include "player/talents/TalantManager.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Party.h"
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Player.h"
+#include "protocol/player/Talents.h"
 #include "protocol/shop/Market.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
@@ -523,6 +534,107 @@ TEST_F(OffersWalk, EverySoldierThatACampsListOffersIsTrained) {
     Frame(2);
   }
   std::cout << "Trained " << trained << " soldiers that the camps offer.\n";
+}
+
+// Every level of every technology that the research window's list shows, the college at its top level and, from a lord
+// who holds no other technology, each earlier technology that the level names set (one alternative where any does),
+// researched at once for gold as the window's button sends it after its question: the window shows it open, and the
+// stand-in takes it, for the resources and the gold that the window shows, with the lord's experience of the level's
+// row.
+TEST_F(OffersWalk, EveryResearchThatTheCollegesListOffersIsTaken) {
+  auto& research = *game::GameDocument::Instance()->ScienceManager;
+  Command("buildlv 1003 25");
+  for (const int resource : {13, 14, 15, 16}) Command(fmt::format("grant {}:1000000000", resource));
+  Frame(3);
+  const auto ids = research.datas.Keys();
+  ASSERT_FALSE(ids.empty()) << "the college lists its technologies";
+  int taken = 0;
+  for (const int32_t id : ids) {
+    // From a lord who holds no other technology, so that each alternative of a row is tried alone.
+    for (const int32_t other : ids) {
+      if (research.GetDataById(other)->level() > 0) Command(fmt::format("science {} 0", other));
+    }
+    while (!research.GetDataById(id)->isMaxLevel()) {
+      const auto item = research.GetDataById(id);
+      const int32_t next = item->level() + 1;
+      const std::string where = fmt::format("technology {}, level {}", id, next);
+      for (const auto& [need, level] : item->conditionLevel.dics) {
+        if (research.IsScienceArrivedLevel(need, level)) continue;
+        Command(fmt::format("science {} {}", need, level));
+        if (!item->conditionLevel.IsAnd) break;
+      }
+      Frame(3);
+      ASSERT_TRUE(research.GetActivity(id)) << where << ": shown open";
+      game::Ref<game::ScienceResearhWindow> window;
+      UIManager::Instance().OpenWindow<game::ScienceResearhWindow>(
+          [&](game::Ref<game::ScienceResearhWindow> opened) {
+            window = opened;
+            opened->SetData(research.GetDataById(id));
+          },
+          {});
+      Frame(3);
+      ASSERT_TRUE(window && window->nextLevelDefine) << where;
+      Goods shown{{kGold, -static_cast<int64_t>(window->goldPrice)}};
+      const auto& buffs = *game::GameDocument::Instance()->BuffManager;
+      for (const auto& row : window->itemDatas) {
+        if (row->type != game::ScienceScrollItemData::Type::Resource) continue;
+        shown[row->id] -= buffs.GetCurrentValueByType(row->needCount, game::AdditiveTypeDefine::UseScience, false);
+      }
+      for (const auto& [good, count] : LordGains(window->nextLevelDefine->Exp)) shown[good] += count;
+      const Reading before = Read();
+      window->ReseaarchImmediatelyBtn();
+      Frame(2);
+      const auto question = UIManager::Instance().FindWindow<game::MsgWindow>();
+      ASSERT_TRUE(question) << where << ": the gold button asks";
+      question->ConfirmBtnClick();
+      Frame(5);
+      ExpectChange(before, WithoutZeros(shown), where);
+      ASSERT_EQ(research.GetDataById(id)->level(), next) << where << ": taken";
+      if (const auto open = UIManager::Instance().FindWindow<game::ScienceResearhWindow>()) open->FinishWindow();
+      Frame(2);
+      ++taken;
+    }
+  }
+  std::cout << "Researched " << taken << " levels that the college offers.\n";
+}
+
+// Every talent that the talent panel's learn button offers on the page in use, the lord at the top level, learned one
+// point at a time as its save sends it, again and again while points last: each is taken, and the page's points fall by
+// one.
+TEST_F(OffersWalk, EveryTalentThatThePanelOffersIsLearned) {
+  auto& talents = *game::GameDocument::Instance()->TalantManager;
+  // The lord at the top level, each level's points on every page.
+  Command(fmt::format("grant {}:2000000000", sandbox::kPlayerExp));
+  Frame(3);
+  const auto inUse = std::ranges::find_if(talents.AllData, [](const auto& entry) { return entry.second->InUse == 1; });
+  ASSERT_NE(inUse, talents.AllData.end()) << "a page is in use";
+  const int group = inUse->first;
+  const int level = game::GameDocument::Instance()->PlayerManager->mPlayerData->PlayerLevel;
+  int learned = 0;
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (const auto& [id, talent] : talents.TalentStaticData) {
+      const auto page = talents.GeTalentDatasByGroupId(group);
+      if (page->Point < 1) break;
+      const int held = talents.GetTalentDataById(group, id)->Level;
+      if (held >= talent->TalentDefine->MaxLevel) continue;
+      const auto next = talent->TalentLevelDefines.Get(held + 1);
+      if (!next || !game::talent_choice::Learnable(
+                       *next, level, [&](int other) { return talents.GetTalentDataById(group, other)->Level; })) {
+        continue;
+      }
+      const std::string where = fmt::format("talent {}, level {}", id, held + 1);
+      const int points = page->Point;
+      ASSERT_TRUE(Await(talents.LearnTelent(group, id))) << where << ": taken";
+      Frame(3);
+      EXPECT_EQ(talents.GetTalentDataById(group, id)->Level, held + 1) << where;
+      EXPECT_EQ(talents.GeTalentDatasByGroupId(group)->Point, points - 1) << where;
+      ++learned;
+      progress = true;
+    }
+  }
+  EXPECT_GT(learned, 0) << "a new lord's page offers a talent";
+  std::cout << "Learned " << learned << " talent levels that the panel offers.\n";
 }
 
 }  // namespace

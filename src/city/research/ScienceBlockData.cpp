@@ -6,6 +6,7 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/city/Science.h"
+#include "config/city/ScienceChoice.h"
 #include "config/store/TableLoader.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
@@ -27,13 +28,7 @@ BlockPreCondition::BlockPreCondition(const List<std::string>& texts) {
 }
 
 BlockPreConditionLevel::BlockPreConditionLevel(const List<std::string>& texts) {
-  for (const auto& text : texts) {
-    const List<std::string> parts = Split(text, ':');
-    if (parts.Count() != 2) continue;
-    const int32_t id = TryParseInt(parts[0]).value_or(0);
-    if (id == 0) continue;
-    dics.Set(id, TryParseInt(parts[1]).value_or(0));
-  }
+  for (const auto& [id, level] : science_choice::NeedsOf(texts)) dics.Set(id, level);
 }
 
 ScienceBlockData::ScienceBlockData(Maybe<const ScienceDefine> row, int32_t level, bool learning, int64_t levelUpTime)

@@ -3,6 +3,7 @@
 #include "common/containers/Sort.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "config/city/Science.h"
+#include "config/city/ScienceChoice.h"
 #include "config/store/TableLoader.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
@@ -68,16 +69,12 @@ List<Ptr<BlockDataBase>> ScienceManager::GetListByType(ScienceType type) const {
 
 bool ScienceManager::GetActivity(const Ptr<ScienceBlockData>& item) const {
   if (!item || item->isMaxLevel()) return false;
-  const auto& needs = item->conditionLevel;
-  if (needs.dics.empty()) return true;
-  for (const auto& [id, level] : needs.dics) {
-    const auto other = GetDataById(id);
-    if (!other) return false;
-    const bool met = other->level() >= level;
-    if (needs.IsAnd && !met) return false;
-    if (!needs.IsAnd && met) return true;
-  }
-  return needs.IsAnd;
+  return science_choice::NeedsMet(item->conditionLevel.dics, item->conditionLevel.IsAnd,
+                                  [this](int32_t id) -> std::optional<int32_t> {
+                                    const auto other = GetDataById(id);
+                                    if (!other) return std::nullopt;
+                                    return other->level();
+                                  });
 }
 
 bool ScienceManager::GetActivity(int32_t id) const { return GetActivity(GetDataById(id)); }

@@ -2,6 +2,7 @@
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/player/TalentChoice.h"
 #include "config/player/Talents.h"
 #include "config/store/TableLoader.h"
 #include "network/GameDocument.h"
@@ -134,11 +135,7 @@ List<State> TalantManager::GetIsActive(int groupId, int talentId) const {
 }
 
 std::optional<std::pair<int, int>> TalantManager::GetSpitedTuple(std::string_view s) {
-  const List<std::string> parts = Split(s, ':');
-  if (parts.size() < 2) return std::nullopt;
-  const std::optional<int> id = TryParseInt(parts[0]), level = TryParseInt(parts[1]);
-  if (!id || !level) return std::nullopt;
-  return std::pair{*id, *level};
+  return talent_choice::NeedOf(s);
 }
 
 TalentPages TalantManager::DeepCloneAllData() const {

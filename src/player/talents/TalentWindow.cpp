@@ -5,6 +5,7 @@
 #include "common/text/Strings.h"
 #include "config/items/ItemIds.h"
 #include "config/player/Bonuses.h"
+#include "config/player/TalentChoice.h"
 #include "config/player/Talents.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
@@ -228,9 +229,8 @@ void TalentShow::Show(int groupId, int talentId) {
     condition->NotOkButton->onClick.Add(this, [this, groupId, id = id] { Show(groupId, id); });
     return met;
   };
-  bool ok = true;
   if (n->PreType == 1) {
-    for (const std::string& entry : n->PreTalent) ok = prerequisite(entry, kNeedsAll) && ok;
+    for (const std::string& entry : n->PreTalent) prerequisite(entry, kNeedsAll);
   } else if (n->PreType == 2) {
     bool any = false;
     int count = 0;
@@ -245,9 +245,9 @@ void TalentShow::Show(int groupId, int talentId) {
         _conditions.pop_back();
       }
     }
-    ok = any;
   }
-  _allConditionOk = ok && levelMet;
+  _allConditionOk = talent_choice::Learnable(*n, PlayerLevel(),
+                                             [&](int id) { return manager.GetTalentDataById(groupId, id)->Level; });
   LearnButton->node->SetActive(_allConditionOk);
 }
 
