@@ -203,7 +203,7 @@ TEST_F(LoginWindowsJourney, TheAccountWindowsCheckTheirFormsAndAFailedBindLetsTh
 
   bind->StartCountDown();
   Advance(3500ms);
-  EXPECT_EQ(TextOf("BindAcountWindow/VertifyCountDown"), "117");
+  EXPECT_EQ(TextOf("BindAcountWindow/VertifyCountDown"), "New code in 117 s");
   Picture("BindAcountWindow");
   Type("BindAcountWindow/accountInput", "13800000000");
   Tap("BindAcountWindow/registerBtn");

@@ -31,7 +31,7 @@ COMPONENT(BindAcountWindow, WindowBase, FIELDS(data), ACTIONS(VertifyCodeBtn, Pw
 namespace {
 
 constexpr TextId kNoPhone{11174}, kNoPassword{11175}, kBound{11176}, kBindFailed{11177}, kNoCode{11211},
-    kRegistered{11213}, kRegisterFailed{11214}, kPasswordReset{11216}, kResetFailed{11218};
+    kRegistered{11213}, kRegisterFailed{11214}, kPasswordReset{11216}, kResetFailed{11218}, kCodeAgainIn{20032};
 constexpr std::string_view kPasswordMask = "******";
 constexpr std::string_view kTouristNameKey = "k47_touristLogin_name", kTouristPassKey = "k47_touristLogin_pass";
 
@@ -40,8 +40,8 @@ void StoreLogin(const std::string& account, const std::string& password) {
   ProtectedStorage::SetString(std::string(LoginManager::LoginPassKey), password);
 }
 
-// The seconds until a new code can be asked for.
-std::string SecondsLeft(int seconds) { return std::to_string(seconds); }
+// The count-down beside the code field says what it counts.
+std::string SecondsLeft(int seconds) { return FormatText(kCodeAgainIn, seconds); }
 
 int PlatformSource() { return BuildConfig::LoadCurrentBuildConfig()->PlatformSource; }
 
