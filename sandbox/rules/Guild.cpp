@@ -1004,13 +1004,16 @@ void PushHelpCount(Player& player) {
 }
 
 // Three mates ask for help each day that the lord serves a guild: the day he joins it, then at the day's first log-in
-// or at midnight for a lord online across it.
+// or at midnight for a lord online across it. A day's asks lapse with it, so that a lord who never helps does not
+// gather them without end (the help window's list would outgrow a frame).
 void MatesAsk(Player& player) {
   constexpr int32_t kMatesAskingADay = 3;
   bool& asked = player.Daily<GuildDay>().matesAsked;
   if (!HasGuild(player) || Members(player).Units.size() < 2 || asked) return;
   asked = true;
-  Guild(player).helpAsks += kMatesAskingADay;
+  GuildState& guild = Guild(player);
+  guild.helpAsks = kMatesAskingADay;
+  guild.helped.clear();
   PushHelpCount(player);
 }
 

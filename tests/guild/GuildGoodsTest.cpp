@@ -97,6 +97,13 @@ TEST_F(GuildGoodsTest, MatesAskForHelpTheDayTheLordJoinsAndEachDayAfter) {
   for (const auto& ask : Guild().helpInfo->OtherInfo) EXPECT_LT(ask->CurrNum, ask->MaxNum);
   EXPECT_TRUE(Await(Guild().GangHelp(2, 0, 0, 0)));
   EXPECT_EQ(Held(kHonour), honour + 60);
+  // Asks left unhelped lapse with their day: two midnights later only the day's three stand.
+  PlayOnToMidnight();
+  PlayOnToMidnight();
+  Frame(2);
+  EXPECT_EQ(Guild().gangHelpCount, 3);
+  ASSERT_TRUE(Await(Guild().GetHelpInfo()));
+  EXPECT_EQ(Guild().helpInfo->OtherInfo.size(), 3u);
 }
 
 TEST_F(GuildGoodsTest, TheLevelUpAndTheFortressChargeTheFundThatTheirQuestionsName) {
