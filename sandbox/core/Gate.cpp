@@ -51,12 +51,6 @@ bool IsNumber(proto::FieldKind kind) {
   return kind == Int32 || kind == Int64 || kind == Bool || kind == Float || kind == Enum;
 }
 
-size_t Letters(std::string_view text) {
-  size_t letters = 0;
-  for (const char byte : text) letters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
-  return letters;
-}
-
 void Collect(const MessageType& type, const std::string& prefix, std::vector<std::string>& paths, int depth) {
   // Records that hold themselves are not sent by the client; their depth is bounded all the same.
   if (depth > 6) return;
@@ -69,6 +63,12 @@ void Collect(const MessageType& type, const std::string& prefix, std::vector<std
 }
 
 }  // namespace
+
+size_t Letters(std::string_view text) {
+  size_t letters = 0;
+  for (const char byte : text) letters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+  return letters;
+}
 
 bool FieldRule::IsList() const {
   return std::ranges::any_of(steps, [](const FieldCodec* step) { return step->repeated; });

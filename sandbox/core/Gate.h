@@ -180,6 +180,9 @@ struct Fields {
 // The gate of a request, by its message id; none for a request without a rule.
 const Gate* GateOf(int16_t requestId);
 
+// A text's letters, as a text field counts them: each character once, however many bytes it takes.
+size_t Letters(std::string_view text);
+
 // ---- Kinds that need no game state. Those that know the lord's goods, heroes and armies are in
 // sandbox/rules/Fields.h.
 namespace kind {

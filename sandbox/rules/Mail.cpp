@@ -252,8 +252,16 @@ SANDBOX_RULES(Mail) {
                {"MailType", kind::OneOf({static_cast<int64_t>(MailType::Message)})},
                {"PlayerNames", kind::FilledText(kReceiverLetters).NotEmpty().AtMostEntries(kMostReceivers)},
            },
-           // A mail refused reached none of its receivers, and the writing page names them so.
-           [](Player&, const CS_MailSend& request) { return SC_MailSend{.PlayerNames = request.PlayerNames}; });
+           // A mail refused reached none of its receivers, and the writing page names them so: as many as its field
+           // holds, each as long as it may be, so that what no page sends cannot swell the reply past a frame.
+           [](Player&, const CS_MailSend& request) {
+             SC_MailSend reply;
+             for (const std::string& name : request.PlayerNames) {
+               if (reply.PlayerNames.size() == kMostReceivers) break;
+               if (Letters(name) <= kReceiverLetters) reply.PlayerNames.push_back(name);
+             }
+             return reply;
+           });
   rules.On(Linkmen);
   rules.On(Blocked);
   rules.On(Block, Fields<CS_MailPrevent>{{"PlayerName", NameListed(false)}});
