@@ -57,7 +57,7 @@ TEST_F(HelpPanelsJourney, PlainTextIsShownAsItStands) {
   EXPECT_EQ(TextOf("TipPanelWindow/mainRoot/header/title"), "Help");
   EXPECT_EQ(Blocks(), 1);
   EXPECT_TRUE(Shows("Don't let 3 < 5 & the guild's"));
-  EXPECT_FALSE(TryFind("TipPanelWindow/root/node_img_1"));
+  EXPECT_FALSE(TryFind("TipPanelWindow/root/node_img_0"));
 }
 
 TEST_F(HelpPanelsJourney, DocumentsRenderTheirBlocksAndRetryApostrophes) {
@@ -71,12 +71,18 @@ TEST_F(HelpPanelsJourney, DocumentsRenderTheirBlocksAndRetryApostrophes) {
     </xml>)",
                    "Town Hall");
   Picture("TestTipPanelWindowBlocks");
-  const Ref<Text> heading = Find("TipPanelWindow/root/node0")->Get<Text>();
+  // Every block carries the number 0; the unknown type is left out.
+  const Ref<Node> root = Find("TipPanelWindow/content/root");
+  ASSERT_EQ(root->ChildCount(), 4);
+  EXPECT_EQ(root->Child(0)->Name(), "node0");
+  EXPECT_EQ(root->Child(1)->Name(), "node_img_0");
+  EXPECT_EQ(root->Child(3)->Name(), "node0");
+  const Ref<Text> heading = root->Child(0)->Get<Text>();
   EXPECT_EQ(heading->GetColor(), (Color{1, 0, 0, 1}));
   EXPECT_EQ(heading->FontSize(), 26);
-  EXPECT_TRUE(IsShown("TipPanelWindow/root/node_img_1"));
+  EXPECT_TRUE(root->Child(1)->ActiveInHierarchy());
   EXPECT_TRUE(Shows("The lord`s seat. It can`t fall."));
-  EXPECT_EQ(Find("TipPanelWindow/root/node3")->Get<Text>()->GetColor().a, 0);
+  EXPECT_EQ(root->Child(3)->Get<Text>()->GetColor().a, 0);
 
   // Chinese, Japanese and Korean lines keep their spaces from breaking.
   Speak(LanguageType::Ko);

@@ -23,7 +23,8 @@ constexpr float kBlockGap = 14;
 constexpr float kTopInset = 20;
 constexpr float kLineSpacing = 1.2f;
 
-// Only an apostrophe inside a word is taken, so that the quotes of type='text' stay.
+// English contractions and possessives close the single-quoted attribute early. Only an apostrophe inside a word is
+// taken, so that the quote that opens type='text' stays.
 std::string BacktickApostrophes(std::string_view xml) {
   static const std::regex contraction("([A-Za-z])'([st])");
   return std::regex_replace(std::string(xml), contraction, "$1`$2");
@@ -87,8 +88,7 @@ void XmlTextUIReanderer::RenderImg(Ref<Node> root, const pugi::xml_node& block, 
   node->SetLocalScale(root->LocalScale());
 }
 
-// English contractions and possessives close the single-quoted attribute early.
-// Siblings need names of their own, so each block is numbered.
+// Renders the children of any node, numbering them.
 void XmlTextUIReanderer::LoopNode(const pugi::xml_node& node, Ref<Node> rootRect) {
   int index = 0;
   for (const pugi::xml_node& block : node.children()) {
@@ -121,7 +121,15 @@ Ref<Node> XmlTextUIReanderer::RenderText(std::string_view xml, Ref<Node> parent,
       document.load_string("<xml></xml>");
     }
   }
-  LoopNode(document.child("xml"), root);
+  // A document's blocks all carry the number 0 in their names.
+  for (const pugi::xml_node& block : document.child("xml").children()) {
+    const std::string_view type = block.attribute("type").as_string();
+    if (type == "text") {
+      RenderText(root, block, 0);
+    } else if (type == "img") {
+      RenderImg(root, block, 0);
+    }
+  }
   root->SetParent(parent);
   if (parent) root->SetLocalScale(parent->LocalScale());
   root->SetLocalPosition({});
