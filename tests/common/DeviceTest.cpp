@@ -60,6 +60,7 @@ TEST_F(Host, ConvertsPaths) {
       {ToOrloAssetsPath(R"(C:\Proj\Assets\Art\x.png)"), "Assets/Art/x.png"},
       {ToOrloAssetsPath("Art/x.png"), ""},
       {GetRelativePath("/proj/Assets/x.png", "/proj/"), "Assets/x.png"},
+      {GetRelativePath("/proj", "/proj"), ""},
       {ToOrloProjRelativePath(ToAbsolutePath("a/b")), "a/b"},
       {GetParentFolderName(R"(a/b\c.txt)"), "b"},
       {GetParentFolderName("c.txt"), ""},

@@ -4,6 +4,7 @@
 #include "city/hud/MainCityWindow.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
+#include "city/ui/BuildeText.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "city/ui/TipUI.h"
 #include "common/text/Parse.h"
@@ -28,6 +29,7 @@
 #include "heroes/window/Hero2Window.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
+#include "protocol/city/Resources.h"
 #include "protocol/guide/Progress.h"
 #include "protocol/shop/Recharge.h"
 #include "shop/recharge/FirstRechargeWindow.h"
@@ -405,6 +407,22 @@ TEST_F(GuideCityStepJourney, TheSpeedUpStepPointsAtTheTipOverTheBuildingThatIsUp
 }
 
 // The monster on a plot is pointed at as a control is: at the middle of its rectangle, not at its pivot.
+// The harvest bubble carries the harvest's tap, so the step points at the bubble: a press replayed on the icon inside
+// it would reach no handler and the step would end with nothing harvested.
+TEST_F(GuideCityStepJourney, TheHarvestStepPointsAtTheBubbleAndItsTapHarvests) {
+  UseChain({{.Id = 501091, .Desc = "to the fields", .Type = 32}, Pointing(501092, "harvest", 33, "")});
+  IntoTheCity();
+  Advance(62s);
+  StartChain();
+  const Ref<Node> target = WaitingTarget();
+  const Ref<BuildeText> farm = MyCityUIInterface::Instance()->GetBuildTextByLandId(111);
+  ASSERT_TRUE(farm && target);
+  EXPECT_EQ(target, farm->gatherObj);
+  Tap(CenterOf(target));
+  EXPECT_TRUE(RunUntil([] { return !Running(); }));
+  EXPECT_TRUE(RunUntil([&] { return !server->Received<CS_HandRes>().empty(); }, 5s));
+}
+
 TEST_F(GuideCityStepJourney, TheMonsterStepPointsAtTheMiddleOfTheMonster) {
   UseChain({Pointing(501081, "the monster", 102, "113")});
   IntoTheCity();

@@ -47,6 +47,13 @@ class MessageProcessorTest : public test::NetworkTest {
     story_ += reply.IsSuccess() ? fmt::format("state{} ", reply.Result->State) : "[" + reply.ToString() + "] ";
   }
 
+  // Asks once more when its request fails.
+  Task<> RequestAgainOnFailure() {
+    const auto reply = co_await processor_->Send(CS_ShareGame{}).WithAwaiter<SC_OperState>(true);
+    story_ += reply.IsSuccess() ? fmt::format("state{} ", reply.Result->State) : "[" + reply.ToString() + "] ";
+    if (!reply.IsSuccess()) co_await Request();
+  }
+
   std::string TakeStory() { return std::exchange(story_, {}); }
 
   bool verified_ = true;
@@ -91,6 +98,17 @@ TEST_F(MessageProcessorTest, AFailedRequestResumesWithItsReason) {
   Advance(6s);
   EXPECT_EQ(TakeStory(), "mask unmask [Error: CS_ShareGame send failed!] ");
   EXPECT_EQ(transport_->sent.size(), 3u);
+}
+
+// The newer request is waiting before the older one's caller hears that it was superseded, so a caller that asks
+// again at once supersedes the newer one in turn: one request per reply id waits, and the reply answers it.
+TEST_F(MessageProcessorTest, ASupersededCallerThatAsksAgainAtOnceIsTheOneAnswered) {
+  RequestAgainOnFailure();
+  Request();
+  ReceiveReply();
+  EXPECT_EQ(TakeStory(), "mask [OperationOverride: ] [OperationOverride: ] state1 unmask ");
+  Advance(6s);
+  EXPECT_EQ(TakeStory(), "");
 }
 
 // A reply that a connection had delivered before the client closed it, and that waited for the next frame, is dropped
@@ -207,6 +225,13 @@ TEST_F(MessageProcessorTest, TheFlowWatcherMetersEachHalfSecond) {
   Advance(0.5s);
   EXPECT_EQ(result.MostFrequentMsgId, -1);
   EXPECT_EQ(result.TotalSend, 3000);
+
+  // The totals since the start pass what 32 bits hold and stay right.
+  for (int turn = 0; turn < 3; ++turn) {
+    NetworkFlowWatcher::OnTurnSend(9, 1'000'000'000);
+    Advance(0.5s);
+  }
+  EXPECT_EQ(result.TotalSend, 3'000'003'000);
 }
 
 }  // namespace

@@ -20,6 +20,17 @@ TEST_F(ServerTimeTest, FollowsRealTimeFromItsAnchor) {
   EXPECT_EQ(clock.ClientTime(), 1'700'000'002);
 }
 
+// A time from the server near the end of 64 bits is held back far enough that no reading overflows.
+TEST_F(ServerTimeTest, AnAnchorAtTheEndOfTheRangeStillReadsForward) {
+  ServerTime clock;
+  clock.SetTime(INT64_MAX);
+  const int64_t anchored = clock.ClientTimeMillisecond();
+  Advance(2s);
+  EXPECT_EQ(clock.ClientTimeMillisecond(), anchored + 2000);
+  clock.SetTime(INT64_MIN);
+  EXPECT_LT(clock.ClientTimeMillisecond(), 0);
+}
+
 TEST_F(ServerTimeTest, ShowsTheZonesOffsetOfThatMoment) {
   Clock::SetTimeZone("CET-1CEST,M3.5.0,M10.5.0/3");
   ServerTime clock;

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
 #include "heroes/recruit/HeroGainWindow.h"
+#include "items/window/ItemUseDialogWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "player/vip/PlayerVipWindow.h"
@@ -185,6 +186,22 @@ TEST_F(VipJourney, PointItemsAreUsedAndTheirWindowClosesWhenNoneIsLeft) {
   Frame(3);
   EXPECT_FALSE(IsShown("VipGetPointWindow"));
   EXPECT_EQ(Players().VipInfo->VipInfo->Point, 110);
+
+  // A stack of several asks how many, starting at all of them; the choice is what is used.
+  server->RunCommand("grant 5001102:3");
+  Frame(2);
+  points = UIManager::Instance().OpenWindowReturnWin<VipGetPointWindow>(kPopUp);
+  ASSERT_TRUE(points->Refresh());
+  Tap("VipGetPointWindow/mainRoot/body/rows/row(Clone)/use");
+  Frame(3);
+  const auto dialog = UIManager::Instance().FindWindow<ItemUseDialogWindow>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->InputSlider->Num.Value(), 3);
+  Tap("ItemUseDialogWindow/minus");
+  Tap("ItemUseDialogWindow/use");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_UseItem>().back()->Num, 2);
+  EXPECT_EQ(points->Rows(), 1);
 }
 
 TEST_F(VipJourney, PrivilegesReadAsTheirNamesSayAndAMissingRecordUsesThePlayersLevel) {

@@ -192,6 +192,19 @@ TEST(MessagePool, ReusesOnlyWhatNobodyHolds) {
   EXPECT_EQ(keptInsideReleased->ShopType, 3);
 }
 
+// A nested record read again takes its own given-back record from the pool: the pool has no limit, so a record made
+// new at every parse would pile up there for good when nothing else asks for its class.
+TEST(MessagePool, ANestedRecordReadAgainTakesBackTheOneItGaveBack) {
+  MessagePool::Instance().Clear();
+  const Bytes bytes = Nested(1);
+  Probe probe;
+  for (int i = 0; i < 100; ++i) probe.MergeFrom(bytes);
+  EXPECT_EQ(probe.ToByteArray(), bytes);
+  int idle = 0;
+  while (MessagePool::Instance().TryFetch(Probe::kMessageType)) ++idle;
+  EXPECT_EQ(idle, 0);
+}
+
 TEST(MessagePool, ServesTwoThreadsAtOnce) {
   const Bytes bytes = Nested(8);
   auto parse = [&] {

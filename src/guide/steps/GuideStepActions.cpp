@@ -101,7 +101,8 @@ Ref<BuildingLock> GetCityLockItem(int landId) {
   return nullptr;
 }
 
-/// The collect icon over the first building whose hand harvest is ready.
+/// The harvest bubble over the first building whose hand harvest is ready. It is the bubble, not the icon inside it,
+/// that takes the harvest's tap, and a replayed press reaches only the node it is given.
 Ref<Node> GetCanGatherBuild() {
   const Ptr<HandResData> ready = GameDocument::Instance()->BuildingManager->GetCanGatherBuild();
   const Ref<MyCityUIInterface> tips = MyCityUIInterface::Instance();

@@ -6,10 +6,10 @@
 #include "engine/text/Text.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
-#include "items/window/ItemUseDialogWindow.h"
 #include "network/GameDocument.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/items/ItemShowControler.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
@@ -38,9 +38,8 @@ void VipPointGetListItem::OnButtonClicke() {
     UseItem(1);
     return;
   }
-  if (const auto dialog = UIManager::Instance().OpenWindowReturnWin<ItemUseDialogWindow>({.loadMaskLayer = true})) {
-    dialog->Show(Item, {this, [this](int num) { UseItem(num); }}, {}, Item->ItemNumer(), false);
-  }
+  UIUtils::OpenItemUseDialogByConfigID(static_cast<int>(Item->ModelID()), Item->ItemNumer(),
+                                       {this, [this](int num) { UseItem(num); }}, {}, kPopUp);
 }
 
 Task<> VipPointGetListItem::UseItem(int num) {
