@@ -276,9 +276,14 @@ void WorldMapControl::RemoveListener() {
 void WorldMapControl::ServerState(game::ServerState state) {
   if (state != game::ServerState::Verified || !mapManager) return;
   const WorldMapIndex tile(mapManager->CameraPosition());
-  WorldMapManager::SendView()(CS_ViewMove{.Oper = ViewMoveOper::OperMove,
-                                          .Posx = tile.x - WorldMapTool::mapConfine,
-                                          .Posy = tile.y - WorldMapTool::mapConfine});
+  ResendView(CS_ViewMove{.Oper = ViewMoveOper::OperMove,
+                         .Posx = tile.x - WorldMapTool::mapConfine,
+                         .Posy = tile.y - WorldMapTool::mapConfine});
+}
+
+Task<> WorldMapControl::ResendView(CS_ViewMove request) {
+  // The answer comes to the map through its push; a view lost again is asked for by the camera's next stop.
+  co_await SendWithAwaiter<SC_ViewMove>(kNoOwner, request);
 }
 
 void WorldMapControl::PushMapData(const Ptr<SC_ViewMove>& view) {

@@ -127,6 +127,7 @@ class WorldMapControl : public Object {
   void RemoveListener();
   /// After a reconnect the server is asked again for the view around the camera.
   void ServerState(game::ServerState state);
+  Task<> ResendView(CS_ViewMove request);
 
   // ---- Requests. Positions are server coordinates; "the selected tile" is `OldSelectItem`.
 

@@ -25,7 +25,7 @@ TEST(MapHudTest, GoToFieldsKeepANumberOfTheMap) {
   const struct {
     const char* typed;
     int32_t kept;
-  } cases[] = {{"600", 511}, {"-5", 0}, {"", 0}, {"abc", 0}, {"17", 17}, {"511", 511}, {"99999999999999999999", 511}};
+  } cases[] = {{"600", 511}, {"-5", 0}, {"", 0}, {"abc", 0}, {"17", 17}, {"511", 511}, {"99999999999999999999", 0}};
   for (const auto& c : cases) EXPECT_EQ(WorldMapGotoWindow::Confine(c.typed), c.kept) << c.typed;
 }
 

@@ -124,6 +124,16 @@ TEST_F(MarchLinesTest, HiddenAndWaitingStatesAndARemovalThatMovesTheLinesUp) {
   lines_->AddOneArmy(March(4, 0));
   EXPECT_EQ(lines_->Lines().size(), 1u);
   EXPECT_EQ(lines_->PooledCount(), 2u);
+
+  // A line before the removed one shows its own march still: it is not drawn again, so its dashes keep crawling.
+  lines_->AddOneArmy(March(5, 0));
+  const Ref<ArmyItinerary> first = lines_->Lines().front();
+  first->SetLine(0.1f);
+  const float width = first->_lineImage->drawSize->x;
+  ASSERT_GT(width, 0);
+  lines_->DelOneArmy(SC_PushArmyDel{.ArmyId = 5, .RoleId = 7});
+  EXPECT_EQ(lines_->Lines().front(), first);
+  EXPECT_EQ(first->_lineImage->drawSize->x, width);
 }
 
 // A fight hides the figure and shows the fight at the line's head, one kind against an object of the map and another

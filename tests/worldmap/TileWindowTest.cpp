@@ -83,6 +83,24 @@ TEST_F(TileWindowTest, TheWindowRealisesTheTilesAroundTheCentreAndFollowsIt) {
   for (const auto& [x, y] : Shown()) EXPECT_TRUE(x >= 0 && y >= 0) << x << "," << y;
 }
 
+// A map loaded over a shown one replaces the slots: the views of the old slots are let go with them, so that the
+// window built next walks only slots that exist.
+TEST_F(TileWindowTest, ALoadOverAShownWindowLetsItsViewsGoFirst) {
+  int released = 0;
+  static int* count;
+  count = &released;
+  grid.Released.Add([](const MapData&) { ++*count; });
+  grid.SetPosition(WorldMapIndex(276, 276, false));
+  const size_t shown = grid.showMapDatas.size();
+  std::vector<Ptr<MapItemData>> models;
+  for (int i = 0; i < 552 * 552; ++i) models.push_back(New<MapItemData>());
+  grid.InitMapData(std::move(models), 512);
+  EXPECT_EQ(released, static_cast<int>(shown));
+  EXPECT_TRUE(grid.showMapDatas.empty());
+  grid.SetPosition(WorldMapIndex(100, 100, false));
+  EXPECT_EQ(grid.showMapDatas.size(), shown);
+}
+
 TEST_F(TileWindowTest, ObjectsLandOnShownTilesAndTheirLandIsGivenBack) {
   grid.SetPosition(WorldMapIndex(120, 120, false));
   int changed = 0;

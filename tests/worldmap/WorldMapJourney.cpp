@@ -94,6 +94,25 @@ TEST_F(WorldMapJourney, FromTheCityOntoTheMapAroundItsOwnCityAcrossAndBack) {
   EXPECT_TRUE(CanTap("MainCityWindow/world/button/icon"));
 }
 
+// A line lost on the map is made again by itself; the map then asks for the view at its camera, in server
+// coordinates, and waits for the answer, which draws the own city again.
+TEST_F(WorldMapJourney, ALineLostOnTheMapAsksAgainForTheViewAtTheCamera) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  DismissNotices();
+  const auto entering = WorldMapControl::Instance().EnterWorldMap(OwnX(), OwnY(), true);
+  RunUntil([&] { return !entering.IsPending(); }, 10s);
+  ASSERT_TRUE(RunUntil([] { return OwnView() && OwnView()->_dynamicLayer->sprite; }, 10s));
+  const int asked = static_cast<int>(server->Received<CS_ViewMove>().Count());
+  server->DropConnections();
+  ASSERT_TRUE(RunUntil([&] { return static_cast<int>(server->Received<CS_ViewMove>().Count()) > asked; }, 60s));
+  const auto& again = *server->Received<CS_ViewMove>().back();
+  EXPECT_EQ(again.Oper, ViewMoveOper::OperMove);
+  EXPECT_EQ((std::pair{again.Posx, again.Posy}), (std::pair{OwnX(), OwnY()}));
+  EXPECT_TRUE(RunUntil([] { return OwnView() && OwnView()->_dynamicLayer->sprite; }, 10s));
+  EXPECT_TRUE(RunUntil([&] { return CanTap("WorldMapUIWindow/backCity/icon"); }, 10s))
+      << WhyNotTappable("WorldMapUIWindow/backCity/icon");
+}
+
 TEST_F(WorldMapJourney, NoticesOfUnlockedButtonsThatTheCityWasLeftBeforeStayBehind) {
   // The first pass of the new lord's unlocks is still asking the server when the player jumps onto the map.
   ASSERT_TRUE(PlayIntoTheCity("Ann"));

@@ -6,6 +6,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/worldmap/CityContest.h"
@@ -40,12 +41,13 @@ void SiegeTaskManager::Push_ActivityInfo(const Ptr<SC_CityAwardAct>& record) {
   if (push_callback) push_callback(record);
 }
 
-void SiegeTaskManager::Send_GetActivityInfo(int32_t cityType) {
-  ServerConnector::SendToGameSvr(CS_CityAwardAct{.CityType = cityType});
+// Both are answered with the activity's record, which reaches the page through its push.
+Task<> SiegeTaskManager::Send_GetActivityInfo(int32_t cityType) {
+  co_await SendWithAwaiter<SC_CityAwardAct>(kNoOwner, CS_CityAwardAct{.CityType = cityType});
 }
 
-void SiegeTaskManager::Send_GetReward(int32_t cityType) {
-  ServerConnector::SendToGameSvr(CS_CityAwardActGet{.CityType = cityType});
+Task<> SiegeTaskManager::Send_GetReward(int32_t cityType) {
+  co_await SendWithAwaiter<SC_CityAwardAct>(kNoOwner, CS_CityAwardActGet{.CityType = cityType});
 }
 
 // ---- The page

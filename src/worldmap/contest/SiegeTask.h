@@ -26,8 +26,8 @@ class SiegeTaskManager : public BaseManager {
 
   void Push_ActivityInfo(const Ptr<SC_CityAwardAct>& record);
   /// The record comes back through the dispatcher, to the page.
-  void Send_GetActivityInfo(int32_t cityType);
-  void Send_GetReward(int32_t cityType);
+  Task<> Send_GetActivityInfo(int32_t cityType);
+  Task<> Send_GetReward(int32_t cityType);
 
  protected:
   void AddListener(MessageDispatcher& d) override;

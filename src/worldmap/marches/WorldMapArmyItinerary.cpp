@@ -318,10 +318,8 @@ void WorldMapArmyItinerary::DelOneArmy(const SC_PushArmyDel& data) {
       datas, [&](const auto& shown) { return shown->RoleId == data.RoleId && shown->ArmyId == data.ArmyId; });
   if (found == datas.end()) return;
   datas.erase(found);
-  // Every line shows its index again: the lines that follow move up a slot.
-  for (const Ref<ArmyItinerary>& line : lines_) {
-    if (line) line->armyData = nullptr;
-  }
+  // Every line takes its index's march again: those after the removed one move up a slot, and those before it see
+  // their own march and keep their progress.
   UpdateList();
 }
 

@@ -84,7 +84,7 @@ std::string WorldMapFavoriteWindow::GetShowType(int32_t type) {
     case 13: return ToLanguage(4875);
     case 14: return "NPC";
     case 15: return ToLanguage(10501);
-    case 16: return ToLanguage(10511);
+    case 16: return ToLanguage(10502);
     case 17: return ToLanguage(10503);
     case 18: return ToLanguage(11148);
     default: return ToLanguage(kUnknownType);
@@ -227,13 +227,11 @@ void WorldMapGotoWindow::Show(int32_t posX, int32_t posY) {
 }
 
 int32_t WorldMapGotoWindow::Confine(std::string_view value) {
-  int64_t number = 0;
+  int32_t number = 0;
+  // What is no whole number, one too long for it included, counts as 0.
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (error == std::errc::result_out_of_range)
-    number = value.starts_with('-') ? 0 : kLastTile;
-  else if (error != std::errc{} || end != value.data() + value.size())
-    number = 0;
-  return static_cast<int32_t>(std::clamp<int64_t>(number, 0, kLastTile));
+  if (error != std::errc{} || end != value.data() + value.size()) number = 0;
+  return std::clamp<int32_t>(number, 0, kLastTile);
 }
 
 void WorldMapGotoWindow::OnChange_PosX(std::string value) {

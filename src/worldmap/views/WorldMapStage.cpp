@@ -244,7 +244,7 @@ void WorldMapStage::ReadPinch() {
     manager_->CheckZoom(moved ? std::optional(glm::distance(first.position, second.position)) : std::nullopt);
     return;
   }
-  manager_->CheckZoom(std::nullopt);
+  // Under two fingers the pinch is left as it stands: a new one starts from its first frame in which neither moves.
   // A desktop's wheel zooms as a pinch would: a notch closes the view by a degree.
   if (const float wheel = Input::Wheel().y; wheel != 0 && BackgroundDrag::MouseOverScene()) {
     manager_->CameraZoom(wheel, static_cast<int>(WorldMapManager::kMaxFieldOfView));
