@@ -11,6 +11,8 @@
 #include "protocol/army/Armies.h"
 #include "protocol/city/Hospital.h"
 #include "tests/troops/TroopsJourney.h"
+#include "ui/framework/MsgWindow.h"
+#include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -172,6 +174,29 @@ TEST_F(HospitalWindowJourney, AKindWithNoOneLeftToHealLeavesTheList) {
     EXPECT_FALSE(CanTap(Concat("HospitalWindow/", button))) << button;
   }
   Picture("HospitalWindowEmpty");
+}
+
+// A window covered by another misses the hospital's changes while it is out of sight: shown again, it reads the
+// hospital anew, so that the soldiers wounded meanwhile have their rows.
+TEST_F(HospitalWindowJourney, AWindowShownAgainShowsTheWoundedThatCameWhileItWasCovered) {
+  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000,10:1000");
+  server->RunCommand("wound 1001 40");
+  Frame(2);
+  const auto window = Open();
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->leftList.Count(), 1);
+  UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kFullScreen)->Show("Royal Decree", "The walls hold.");
+  Frame(2);
+  EXPECT_FALSE(window->node->ActiveInHierarchy());
+  server->RunCommand("wound 2001 20");
+  Frame(3);
+  Advance(400ms);
+  Tap("MessageBoxWindow/close");
+  Frame(2);
+  const auto shown = Find("HospitalWindow")->Get<HospitalWindow>();
+  ASSERT_TRUE(shown->node->ActiveInHierarchy());
+  EXPECT_EQ(shown->leftList.Count(), 2);
+  EXPECT_EQ(shown->SoldierNumTxt->Value(), "60/2000");
 }
 
 TEST_F(HospitalWindowJourney, ARefusedHealingShowsItsTip) {
