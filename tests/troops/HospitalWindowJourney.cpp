@@ -4,6 +4,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Slider.h"
+#include "engine/io/Clock.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "platform/analytics/Leaderboard.h"
@@ -197,6 +198,20 @@ TEST_F(HospitalWindowJourney, AWindowShownAgainShowsTheWoundedThatCameWhileItWas
   ASSERT_TRUE(shown->node->ActiveInHierarchy());
   EXPECT_EQ(shown->leftList.Count(), 2);
   EXPECT_EQ(shown->SoldierNumTxt->Value(), "60/2000");
+}
+
+// The time left counts the whole seconds gone since the state came, to its millisecond, as the server's own count
+// does: a state that came early in a second and is read late in the next one has lost one second, not two.
+TEST_F(HospitalWindowJourney, TheTimeLeftCountsTheWholeSecondsGoneSinceTheStateCame) {
+  const auto fraction = [] { return Clock::UnixMilliseconds() % 1000; };
+  ASSERT_TRUE(RunUntil([&] { return fraction() >= 420 && fraction() < 480; }, 2s));
+  HospitalManager& manager = *GameDocument::Instance()->HospitalManager;
+  manager.OnHospitalDataUpdate(New<SC_HospitalInfo>(SC_HospitalInfo{
+      .TreatTime = 100, .Capacity = 2000, .TreatData = {New<SoldTreatData>(SoldTreatData{.SoldId = 1001, .Num = 5})}}));
+  const int64_t came = Clock::UnixMilliseconds();
+  ASSERT_TRUE(RunUntil([&] { return Clock::UnixMilliseconds() - came >= 1090; }, 2s));
+  // Between 1.09 and 1.2 s gone, into the second half of the next second: 99 whole seconds are left.
+  EXPECT_EQ(manager.Hospital->healNeedTime(), 99);
 }
 
 TEST_F(HospitalWindowJourney, ARefusedHealingShowsItsTip) {
