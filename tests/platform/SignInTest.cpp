@@ -229,7 +229,8 @@ TEST_F(SignIn, NativeAnswersCompleteOnlyTheRequestThatWaits) {
   SDKManager::SendNativeMessage("LoginCallback", "-1");
   ASSERT_TRUE(login.IsDone());
   EXPECT_EQ(login.Result()->Token, "abc");
-  EXPECT_EQ(Channel().GoogleIdToken(), "-1");
+  // The second answer is dropped whole: the token kept is the first's.
+  EXPECT_EQ(Channel().GoogleIdToken(), "abc");
   // No answer is waiting any more: the next request waits for its own.
   const Task<Ptr<AccountInfo>> next = Channel().DoGoogleLogin();
   Frame(3);

@@ -248,14 +248,14 @@ TEST_F(ResearchJourney, TheCollegeOpensTheTreeWhoseNodeIsResearchedAndFinishedFo
   EXPECT_TRUE(window->data.rightBtn->ActiveSelf());
   EXPECT_FALSE(window->data.leftBtn->ActiveSelf());
   Picture("ScienceWindow");
-  // The hints turn the tree: right, then back to the start.
-  Tap(window->data.rightBtn);
+  // The hints follow the scroll: along the tree the left one shows; back near the start, it goes.
+  const Vec2 at = window->data.scroll->NormalizedPosition();
+  window->data.scroll->SetNormalizedPosition({0.5f, at.y});
   Frame(2);
-  EXPECT_GT(window->data.scroll->NormalizedPosition().x, 0.1f);
   EXPECT_TRUE(window->data.leftBtn->ActiveSelf());
-  Tap(window->data.leftBtn);
+  window->data.scroll->SetNormalizedPosition({0.05f, at.y});
   Frame(2);
-  EXPECT_LT(window->data.scroll->NormalizedPosition().x, 0.1f);
+  EXPECT_FALSE(window->data.leftBtn->ActiveSelf());
 
   // Another tab, kept while the window is hidden and shown again.
   Tap("ScienceWindow/body/tabs/develop");

@@ -4,6 +4,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Slider.h"
+#include "engine/io/Clock.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "platform/analytics/Leaderboard.h"
@@ -11,6 +12,8 @@
 #include "protocol/army/Armies.h"
 #include "protocol/city/Hospital.h"
 #include "tests/troops/TroopsJourney.h"
+#include "ui/framework/MsgWindow.h"
+#include "ui/framework/UIManager.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -172,6 +175,43 @@ TEST_F(HospitalWindowJourney, AKindWithNoOneLeftToHealLeavesTheList) {
     EXPECT_FALSE(CanTap(Concat("HospitalWindow/", button))) << button;
   }
   Picture("HospitalWindowEmpty");
+}
+
+// A window covered by another misses the hospital's changes while it is out of sight: shown again, it reads the
+// hospital anew, so that the soldiers wounded meanwhile have their rows.
+TEST_F(HospitalWindowJourney, AWindowShownAgainShowsTheWoundedThatCameWhileItWasCovered) {
+  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000,10:1000");
+  server->RunCommand("wound 1001 40");
+  Frame(2);
+  const auto window = Open();
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->leftList.Count(), 1);
+  UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kFullScreen)->Show("Royal Decree", "The walls hold.");
+  Frame(2);
+  EXPECT_FALSE(window->node->ActiveInHierarchy());
+  server->RunCommand("wound 2001 20");
+  Frame(3);
+  Advance(400ms);
+  Tap("MessageBoxWindow/close");
+  Frame(2);
+  const auto shown = Find("HospitalWindow")->Get<HospitalWindow>();
+  ASSERT_TRUE(shown->node->ActiveInHierarchy());
+  EXPECT_EQ(shown->leftList.Count(), 2);
+  EXPECT_EQ(shown->SoldierNumTxt->Value(), "60/2000");
+}
+
+// The time left counts the whole seconds gone since the state came, to its millisecond, as the server's own count
+// does: a state that came early in a second and is read late in the next one has lost one second, not two.
+TEST_F(HospitalWindowJourney, TheTimeLeftCountsTheWholeSecondsGoneSinceTheStateCame) {
+  const auto fraction = [] { return Clock::UnixMilliseconds() % 1000; };
+  ASSERT_TRUE(RunUntil([&] { return fraction() >= 420 && fraction() < 480; }, 2s));
+  HospitalManager& manager = *GameDocument::Instance()->HospitalManager;
+  manager.OnHospitalDataUpdate(New<SC_HospitalInfo>(SC_HospitalInfo{
+      .TreatTime = 100, .Capacity = 2000, .TreatData = {New<SoldTreatData>(SoldTreatData{.SoldId = 1001, .Num = 5})}}));
+  const int64_t came = Clock::UnixMilliseconds();
+  ASSERT_TRUE(RunUntil([&] { return Clock::UnixMilliseconds() - came >= 1090; }, 2s));
+  // Between 1.09 and 1.2 s gone, into the second half of the next second: 99 whole seconds are left.
+  EXPECT_EQ(manager.Hospital->healNeedTime(), 99);
 }
 
 TEST_F(HospitalWindowJourney, ARefusedHealingShowsItsTip) {

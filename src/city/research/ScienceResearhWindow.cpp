@@ -170,6 +170,11 @@ void ScienceResearhWindow::ReseaarchImmediatelyBtn() {
         return FormatText(kAskBuy, gold, needRes ? ToLanguage(kShortOfResources) : std::string(),
                           scienceData ? NameOf(scienceData) : std::string());
       }};
+  // A research that costs nothing at once is still asked for, at its price of 0.
+  if (price() <= 0) {
+    UIUtils::MsgWindowAsk(question(0), {this, [this] { ReseaarchImmediately(); }}, {});
+    return;
+  }
   UIUtils::MsgWindowAskFinishNow(price, question, {this, [this](int64_t) { ReseaarchImmediately(); }});
 }
 

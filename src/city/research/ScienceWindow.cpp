@@ -19,7 +19,7 @@ RECORD(ScienceWindow::TransformData,
        FIELDS(toggleGroup, armyToggle, assistantToggle, developToggle, armyLbl, assistantLbl, developLbl, returnBtn,
               leftBtn, rightBtn, scroll, content, mainView));
 // The buttons call their actions from the template.
-COMPONENT(ScienceWindow, WindowBase, FIELDS(data, blockManager), ACTIONS(ReturnBtn, ScrollBy));
+COMPONENT(ScienceWindow, WindowBase, FIELDS(data, blockManager), ACTIONS(ReturnBtn));
 
 namespace {
 // The detail windows open over this one, which stays shown.
@@ -120,17 +120,6 @@ void ScienceWindow::ReturnBtn() {
     if (detail && detail->Order.Value() > Order.Value()) detail->FinishWindow();
   }
   windows.FinishWindow<ScienceWindow>();
-}
-
-// The scroll hints also turn the tree by most of a view, towards the side they point to.
-void ScienceWindow::ScrollBy(int direction) {
-  if (!data.scroll || !data.content) return;
-  const auto viewport = data.scroll->viewport ? data.scroll->viewport : data.scroll->node;
-  const float hidden = data.content->Size().x - viewport->Size().x;
-  if (hidden <= 0) return;
-  const Vec2 at = data.scroll->NormalizedPosition();
-  const float step = 0.8f * viewport->Size().x / hidden;
-  data.scroll->SetNormalizedPosition({std::clamp(at.x + static_cast<float>(direction) * step, 0.0f, 1.0f), at.y});
 }
 
 void ScienceWindow::OnUpdate() {

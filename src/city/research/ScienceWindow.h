@@ -48,8 +48,6 @@ class ScienceWindow : public WindowBase {
   void UpdateResearching();
   void UpdateResearch() {}
   void ReturnBtn();
-  /// -1 towards the start of the tree, 1 towards its end.
-  void ScrollBy(int direction);
   /// The horizontal scroll position that shows a column: 0 at the left end, 1 at the right.
   static float ScrollPositionFor(float column, float maxWidth);
 

@@ -274,11 +274,7 @@ void KoreanChannel::DoGuestBind() {
 
 void KoreanChannel::DoQuite() {}
 void KoreanChannel::OnInitCallback(const std::string& ret) { _OnInit(CommonAnswer(ret)); }
-void KoreanChannel::OnLoginCallback(const std::string& ret) {
-  // Also keeps the answer of a sign-in that nobody waits for any more.
-  _googleIdToken = ret;
-  _OnLogin(CommonAnswer(ret));
-}
+void KoreanChannel::OnLoginCallback(const std::string& ret) { _OnLogin(CommonAnswer(ret)); }
 
 void KoreanChannel::SendFacebookShare(Callback<void(bool)> onResult) const {
   const EditionSettings& edition = Edition();
