@@ -5,6 +5,7 @@
 #include "assets/AC_UI.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "worldmap/menu/WorldMapTable.h"
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Toggle.h"
@@ -84,22 +85,14 @@ void SearchTypeItem::OnToggle(bool isOn) {
 
 // ---- The search window
 
-List<Maybe<const MapSearchDefine>> WorldMapSearchWindow::GetSearchConfig(int32_t bigType) {
-  List<Maybe<const MapSearchDefine>> rows;
-  for (const auto row : TableLoader::Config().MapSearch()) {
-    if (row->BigType == bigType) rows.push_back(row);
-  }
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->Rank < b->Rank; });
-  return rows;
-}
-
 void WorldMapSearchWindow::OnStart() {
   WindowBase::OnStart();
   if (!inited) OnClick_SwitchTag(kFirstTab);
 }
 
 void WorldMapSearchWindow::OnClick_SwitchTag(int32_t index) {
-  const List<Maybe<const MapSearchDefine>> rows = GetSearchConfig(index);
+  const std::vector<Maybe<const MapSearchDefine>> found = WorldMapTable::GetSearchConfig(index);
+  const List<Maybe<const MapSearchDefine>> rows(found.begin(), found.end());
   if (ui.types) {
     ui.types->UpdateList(rows);
     for (const Ref<EasyGridItem>& item : ui.types->ui.list) {

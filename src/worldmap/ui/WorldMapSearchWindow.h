@@ -75,7 +75,6 @@ class WorldMapSearchWindow : public WindowBase {
   int32_t monsterType = 0;
 
   /// The rows of a tab in their order.
-  static List<Maybe<const MapSearchDefine>> GetSearchConfig(int32_t bigType);
 
   void OnStart() override;
   void OnClick_SwitchTag(int32_t index);
