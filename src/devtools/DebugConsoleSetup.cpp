@@ -697,6 +697,7 @@ void Init() {
         // The traffic panel joins the first set-up only.
         if (!NetworkFlowWatcher::Instance()) console.AddConsoleComponent(std::make_shared<NetworkFlowPanel>());
         NetworkFlowWatcher::Init();
+        bconf();
       },
       [](DebugConsole&) { QxCommon::DebugConsoleRemote::Uninstall(); });
   const auto& settings = QxCommon::DebugConsoleRemote::CurrentSettings();
