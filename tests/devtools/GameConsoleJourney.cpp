@@ -302,6 +302,9 @@ TEST_F(GameConsoleJourney, CommandsWithoutTheirTargetLogAndTheGameGoesOn) {
   DebugConsole::ExecuteCommand("startguide 99x");
   ExpectError("changep failed: ");
   DebugConsole::ExecuteCommand("changep 99");
+  // Each blank splits the dialog ids, so two blanks in a row leave an empty piece, which is no number.
+  ExpectError("dialog failed: ");
+  DebugConsole::ExecuteCommand("dialog 3121  3122");
   // The patch tests' window shows what it was given, and closes again.
   DebugConsole::ExecuteCommand("TestHotShowUI");
   Frame(2);

@@ -458,7 +458,7 @@ void GameplayHud::UpdateGroupTotalHp(int32_t hp, bool isEnemy) {
 }
 
 void GameplayHud::UpdateTime(int32_t timeRemain) {
-  if (timeRemain == _timeRemain && TimeText && !TimeText->PlainText().empty()) return;
+  if (timeRemain == _timeRemain) return;
   _timeRemain = timeRemain;
   if (TimeText) TimeText->SetText(UIUtils::ToTimespanFormatStr(timeRemain, true));
 }
