@@ -530,6 +530,23 @@ TEST_F(BattleJourney, ANewBattleSentWhileAResultShowsClosesItAndItsOwnResultLeav
   EXPECT_FALSE(IsShown("GameEndWindow"));
 }
 
+TEST_F(BattleJourney, ATickThatComesWhileTheResultShowsStartsNothingAgain) {
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  ASSERT_FALSE(GameplayController::IsUpdating());
+  // A tick late or repeated after the end: the battle stays over and stands still under its result.
+  auto tick = New<TickData>();
+  tick->Order = GameplayContext::CurTickOrder() + 1;
+  server->Push(SC_BattleTick{.HasPreTick = 0, .Ticks = {tick}});
+  Advance(1s);
+  EXPECT_FALSE(GameplayController::IsUpdating());
+  EXPECT_EQ(GameplayContext::Stage(), BattleStage::End);
+  EXPECT_TRUE(IsShown("GameEndWindow/tapTip"));
+  WatchUntilTheEnd();
+  EXPECT_TRUE(InCity()) << AllTexts();
+}
+
 TEST_F(BattleJourney, ALevelReachedInABattleShowsItsWindowOnceBackInTheCityAndItsGiftsArriveOnce) {
   const auto rowOf = [](int level) { return ToPlayerLevelDefine(level); };
   sandbox::Player& lord = server->CurrentPlayer();
