@@ -197,7 +197,7 @@ void HeroStatusIndicator::OnUpdate() {
   if (std::exchange(_isStacked, false) && node->LocalPosition() == _stacked) node->SetLocalPosition(_followed);
   WorldPosTracker::OnUpdate();
   if (_showIn < 0) return;
-  _showIn -= Time::UnscaledDelta();
+  _showIn -= Time::Delta();
   if (_showIn > 0) return;
   _showIn = -1;
   if (Content) Content->SetActive(true);
