@@ -22,6 +22,8 @@ ConsoleLog& ConsoleLog::Ins() {
 
 void ConsoleLog::Show(std::string_view value, std::string_view tag) { Ins().Log(value, tag); }
 
+void ConsoleLog::SetColor(engine::Texture& texture, engine::Color colour) { texture.Fill(colour); }
+
 void ConsoleLog::Log(std::string_view value, std::string_view tag) {
   const auto line = std::ranges::find(lines_, tag, &std::pair<std::string, std::string>::first);
   if (line != lines_.end()) {

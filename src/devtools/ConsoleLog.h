@@ -5,6 +5,7 @@
 
 #include "common/Prelude.h"
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 
 namespace game {
@@ -16,6 +17,8 @@ class ConsoleLog : public engine::Component {
   /// Made on first use, on a nameless node that outlives scenes.
   static ConsoleLog& Ins();
   static void Show(std::string_view value, std::string_view tag);
+  /// Fills every pixel of the texture with the colour; it shows when the texture is next drawn.
+  static void SetColor(engine::Texture& texture, engine::Color colour);
 
   void Log(std::string_view value, std::string_view tag);
   /// "log:\r\n" and then "tag:text\r\n" for each tag.

@@ -127,10 +127,6 @@ void ConsoleMainMenu::OnGUIDrawing() {
   if (const auto current = current_) current->OnGUIDrawing();
 }
 
-void ConsoleMainMenu::OnUpdate() {
-  for (const auto& panel : List<std::shared_ptr<ConsoleComponent>>(panels_)) panel->OnUpdate();
-}
-
 void MainMenuTrigger::OnGUIDrawing() {
   const Rect rect = GUIHelper::RatioRect(DebugConsole::RSpacing, DebugConsole::BtnRTopY, DebugConsole::BtnRWidth * 0.5f,
                                          DebugConsole::BtnRHeight);

@@ -91,7 +91,6 @@ class ConsoleMainMenu : public ConsoleComponent {
  public:
   std::string ComponentName() const override { return "ConsoleMainMenu"; }
   void OnGUIDrawing() override;
-  void OnUpdate() override;
 
   void AddConsoleComponent(std::shared_ptr<ConsoleComponent> panel);
   void SetCurrentComponent(std::shared_ptr<ConsoleComponent> panel);
@@ -118,7 +117,6 @@ class MainMenuTrigger : public ConsoleComponent {
  public:
   std::string ComponentName() const override { return "MainMenuTrigger"; }
   void OnGUIDrawing() override;
-  void OnUpdate() override { MainMenu->OnUpdate(); }
 
   std::shared_ptr<ConsoleMainMenu> MainMenu = std::make_shared<ConsoleMainMenu>();
   bool ShowMenu = false;

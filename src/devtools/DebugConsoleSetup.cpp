@@ -339,7 +339,7 @@ Task<> PlayDialogs(List<int32_t> ids) {
 // "dialog 3121 3122": a piece that is no number fails the command before any dialog shows.
 void dialog(std::string ids) {
   List<int32_t> parsed;
-  for (const std::string& piece : Split(ids, ' ', EmptyPieces::Drop)) parsed.push_back(ParseInt(piece));
+  for (const std::string& piece : Split(ids, ' ')) parsed.push_back(ParseInt(piece));
   Log::Info("{}", Join(", ", parsed));
   PlayDialogs(std::move(parsed));
 }
@@ -697,6 +697,7 @@ void Init() {
         // The traffic panel joins the first set-up only.
         if (!NetworkFlowWatcher::Instance()) console.AddConsoleComponent(std::make_shared<NetworkFlowPanel>());
         NetworkFlowWatcher::Init();
+        bconf();
       },
       [](DebugConsole&) { QxCommon::DebugConsoleRemote::Uninstall(); });
   const auto& settings = QxCommon::DebugConsoleRemote::CurrentSettings();

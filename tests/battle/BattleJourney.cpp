@@ -4,6 +4,7 @@
 #include "assets/AC_Battle.h"
 #include "assets/AC_ConfigBytes.h"
 #include "assets/AC_UI.h"
+#include "battle/data/GameplayConfig.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameContext.h"
@@ -23,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Asset.h"
+#include "engine/scene/Time.h"
 #include "engine/text/Text.h"
 #include "network/ServerConnector.h"
 #include "protocol/battle/LiveBattle.h"
@@ -333,6 +335,37 @@ TEST_F(BattleJourney, AStoredRecordReplaysAtRealSpeedAndANamedOneThatIsMissingSh
   EXPECT_TRUE(InCity());
 }
 
+// The wipe-out's slow motion ends on its own wait, which ends with the battle's scene: a battle left during it still
+// gives the game back its full speed.
+TEST_F(BattleJourney, ABattleLeftInItsSlowMotionLeavesTheGameAtFullSpeed) {
+  const Ref<GameplayConfig> config = GameplayConfig::Value();
+  const float bulletTime = std::exchange(config->GameEndBulletTime, 60.f);
+  // A shipped record, replayed as any stored one, whose last blow wipes the losing side out.
+  const Ref<TextAsset> asset = AC_Battle::GetAsset<TextAsset>(AC_Battle::Items::TutorialRecord);
+  ASSERT_TRUE(asset);
+  const Ptr<BattleRecord> record = BattleRecord::Parser.ParseFrom(AsBytes(asset->bytes));
+  for (const auto& tick : record->Ticks) {
+    for (const auto& e : tick->TickEvents) {
+      if (e && e->GameEnd) e->GameEnd->Run = 0;
+    }
+  }
+  record->BattleType = 1;
+  GameplayController::PlayRecord(record);
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  const bool slowed = RunUntil([] { return engine::Time::Scale() < 1; }, 300s);
+  if (slowed) {
+    EXPECT_TRUE(CanTap("GameplayHud/exit")) << WhyNotTappable("GameplayHud/exit");
+    Tap("GameplayHud/exit");
+    EXPECT_TRUE(RunUntil([this] { return CanTap("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+    Tap("MsgWindow/ConfirmBtn");
+    EXPECT_TRUE(RunUntil([] { return !Director()->IsInGameplayScene() && InCity(); }, 60s)) << AllTexts();
+  }
+  config->GameEndBulletTime = bulletTime;
+  ASSERT_TRUE(slowed) << AllTexts();
+  Advance(5s);
+  EXPECT_EQ(engine::Time::Scale(), 1);
+}
+
 TEST_F(BattleJourney, TheTutorialBattlePlaysItsShippedRecordShowsNoResultAndCallsBackOnce) {
   static int backs = 0;
   backs = 0;
@@ -528,6 +561,23 @@ TEST_F(BattleJourney, ANewBattleSentWhileAResultShowsClosesItAndItsOwnResultLeav
   EXPECT_TRUE(resultShown);
   EXPECT_TRUE(InCity()) << AllTexts();
   EXPECT_FALSE(IsShown("GameEndWindow"));
+}
+
+TEST_F(BattleJourney, ATickThatComesWhileTheResultShowsStartsNothingAgain) {
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  ASSERT_FALSE(GameplayController::IsUpdating());
+  // A tick late or repeated after the end: the battle stays over and stands still under its result.
+  auto tick = New<TickData>();
+  tick->Order = GameplayContext::CurTickOrder() + 1;
+  server->Push(SC_BattleTick{.HasPreTick = 0, .Ticks = {tick}});
+  Advance(1s);
+  EXPECT_FALSE(GameplayController::IsUpdating());
+  EXPECT_EQ(GameplayContext::Stage(), BattleStage::End);
+  EXPECT_TRUE(IsShown("GameEndWindow/tapTip"));
+  WatchUntilTheEnd();
+  EXPECT_TRUE(InCity()) << AllTexts();
 }
 
 TEST_F(BattleJourney, ALevelReachedInABattleShowsItsWindowOnceBackInTheCityAndItsGiftsArriveOnce) {

@@ -173,5 +173,23 @@ TEST_F(BattleViewsTest, AnEffectTurnsAtRandomOnlyAboutItsChosenAxesAndShrinksIns
   }
 }
 
+// A figure whose model has no animator stands without moving its limbs, and an effect without its settings shows as
+// it comes; neither stops the objects made after it in the same frame, and the figure still follows its entity.
+TEST_F(BattleViewsTest, AFigureWithoutAnAnimatorAndAnEffectWithoutItsSettingsAreLoggedAndTheBattleGoesOn) {
+  GameplayContext::LeftWithdrawPosList = {kLeftExit};
+  Open();
+  GameEntity& soldier = *Formation(3).soldierProxy().Soldiers->at(0);
+  const Ref<Node> still = Node::Create("still");
+  const Ref<SoldierView> view = still->Add<SoldierView>();
+  ExpectError("IGameplayAnimator not found in still");
+  view->SetGameEntity(soldier);
+  EXPECT_EQ(still->LocalPosition(), GameplayContext::GetCorrectedPosition(soldier));
+  EXPECT_EQ(Withdraw(view, soldier), kLeftExit);
+
+  const Ref<BattleEffect> effect = Node::Create("bare")->Add<BattleEffect>();
+  ExpectError("bare battle effect config == null");
+  effect->SetGameEntity(GameplayContext::Game().CreateEntity());
+}
+
 }  // namespace
 }  // namespace game::test

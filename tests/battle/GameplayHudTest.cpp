@@ -9,6 +9,7 @@
 #include "engine/canvas/layout/Layout.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Time.h"
 #include "engine/text/Text.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
@@ -153,6 +154,21 @@ TEST_F(GameplayHudTest, HeroesBarsThatCoverOneAnotherStackTheSameWhateverTheirOr
   for (const auto& indicator : indicators) heights.push_back(indicator->node->LocalPosition().y);
   std::ranges::sort(heights);
   EXPECT_EQ(heights, (List<float>{-168, -112, -56, 0}));
+}
+
+// A hero's bar shows half a second after it was made, on the game's clock: at half speed a second of real time.
+TEST_F(GameplayHudTest, AHerosBarShowsHalfASecondOfGameTimeAfterItIsMade) {
+  Open();
+  const Ref<HeroStatusIndicator> bar = hud->GetHeroStatusIndicator();
+  bar->Init(GameplayContext::GetHeroFromFormation(Formation(1)));
+  engine::Time::SetScale(0.5f);
+  Advance(0.8s);
+  const bool early = bar->Content->ActiveSelf();
+  Advance(0.4s);
+  const bool shown = bar->Content->ActiveSelf();
+  engine::Time::SetScale(1);
+  EXPECT_FALSE(early);
+  EXPECT_TRUE(shown);
 }
 
 // The sides' panels fill the top corners: a bar whose hero walks under one drops to just below it, and one beside

@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include <gmock/gmock.h>
+
 #include "assets/AC_Scenes.h"
 #include "assets/AssetBundleManager.h"
 #include "battle/layout/ArmyFunction.h"
@@ -83,6 +85,15 @@ TEST_F(StandPositionEditorTest, SavingOrdersSlotsFromTheAimPointAndLoadingPutsEv
   editor->onFileClicked(editor->fileListContent->FindDeep("broken.bytes"));
   EXPECT_TRUE(editor->log->PlainText().ends_with("文件加载失败"));
   EXPECT_EQ(editor->inEditingFileName, "wedge.bytes");
+}
+
+// Markers are added in rows of half the field's width: a field narrower than two units has no row to put one in.
+TEST_F(StandPositionEditorTest, AFieldTooNarrowForARowAddsNoMarker) {
+  ASSERT_TRUE(editor);
+  editor->w = 1.5f;
+  editor->addOne();
+  EXPECT_TRUE(editor->unitsInEdit.empty());
+  EXPECT_THAT(editor->log->PlainText(), testing::EndsWith("场地太窄，无法添加"));
 }
 
 TEST_F(StandPositionEditorTest, TheCsvFormGoesBesideTheLayoutAndLeavesItAsItWas) {

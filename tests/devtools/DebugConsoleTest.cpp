@@ -207,12 +207,20 @@ TEST_F(DebugConsoleTest, TheFrameRateLeavesOutPausedFrames) {
   EXPECT_EQ(fps->Shown(), "30.0");
 }
 
-TEST_F(DebugConsoleTest, TheTaggedLogKeepsTheLatestTextOfEachTagInOrder) {
+TEST_F(DebugConsoleTest, TheTaggedLogKeepsTheLatestTextOfEachTagInOrderAndItsColourFillsATexture) {
   game::ConsoleLog::Show("3 idle", "_");
   game::ConsoleLog::Show("hp 5", "hero");
   game::ConsoleLog::Show("4 idle", "_");
   EXPECT_EQ(game::ConsoleLog::Ins().Text(), "log:\r\n_:4 idle\r\nhero:hp 5\r\n");
   Frame();
+
+  const auto texture = engine::Texture::Create(3, 2);
+  const uint32_t before = texture->Version();
+  game::ConsoleLog::SetColor(*texture, engine::kWhite);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(texture->GetPixel(x, y), engine::kWhite) << x << "," << y;
+  }
+  EXPECT_NE(texture->Version(), before);
 }
 
 TEST(DebugConsoleGridTest, LaysButtonsOutInWholePixels) {

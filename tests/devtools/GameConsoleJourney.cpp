@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "city/buildings/BuildingManager.h"
 #include "city/buildings/CityBuilding.h"
+#include "common/device/BuildConfig.h"
 #include "config/city/Buildings.h"
 #include "config/guide/Guide.h"
 #include "config/heroes/Heroes.h"
@@ -301,6 +302,9 @@ TEST_F(GameConsoleJourney, CommandsWithoutTheirTargetLogAndTheGameGoesOn) {
   DebugConsole::ExecuteCommand("startguide 99x");
   ExpectError("changep failed: ");
   DebugConsole::ExecuteCommand("changep 99");
+  // Each blank splits the dialog ids, so two blanks in a row leave an empty piece, which is no number.
+  ExpectError("dialog failed: ");
+  DebugConsole::ExecuteCommand("dialog 3121  3122");
   // The patch tests' window shows what it was given, and closes again.
   DebugConsole::ExecuteCommand("TestHotShowUI");
   Frame(2);
@@ -476,6 +480,10 @@ TEST_F(ListenedConsoleJourney, TheListenerOpensTheConsoleAndItsLogReachesTheTerm
   DebugConsole& console = DebugConsole::GetInstance();
   EXPECT_TRUE(console.GetConsoleComponent<ServerStateDisplay>());
   EXPECT_TRUE(console.GetConsoleComponent<QxCommon::AssetSourceIndicator>());
+  // Each set-up names the build it runs in.
+  const Ref<BuildConfig> build = BuildConfig::LoadCurrentBuildConfig();
+  const std::string summary = build ? build->ToString() : "No build configuration";
+  EXPECT_EQ(Logged(summary), 1);
   EXPECT_EQ(console.CommandNames().front(), "sysinfo");
   EXPECT_EQ(console.GetMainMenu()->GetConsoleComponent<QxCommon::CommandButtonPanel>()->Presets().front().first,
             "UserId");
@@ -506,6 +514,7 @@ TEST_F(ListenedConsoleJourney, TheListenerOpensTheConsoleAndItsLogReachesTheTerm
   QxCommon::DebugConsoleRemote::Connect("127.0.0.1", DebugConsoleSetup::kAppName);
   ASSERT_TRUE(WaitFor([] { return DebugConsole::NeedToLog(); }));
   EXPECT_TRUE(console.View());
+  EXPECT_EQ(Logged(summary), 2);
   EXPECT_EQ(console.CommandNames().size(), DebugConsoleSetup::Commands().size() + 1);
   engine::Log::Info("back again");
   EXPECT_TRUE(WaitFor([&] { return Printed("back again"); }));

@@ -274,6 +274,15 @@ TEST_F(Hero2WindowJourney, TheDetailsLevelTheHeroAndTheirBarRollsUpToTheNewLevel
   ASSERT_TRUE(window);
   const auto page = window->HeroBaseAttributHaveHeroView;
   EXPECT_EQ(page->heroLevel->Value(), "1");
+  // The first aptitude is the blade's and the second the spear's, each beside its own label.
+  EXPECT_EQ(page->vSolder1->Value(), "A");
+  EXPECT_EQ(page->vSolder2->Value(), "S");
+  const auto labelBefore = [](const Ref<Text>& aptitude) {
+    const auto row = aptitude->node->Parent()->Children();
+    return row[aptitude->node->SiblingIndex() - 1]->Get<Text>()->Value();
+  };
+  EXPECT_EQ(labelBefore(page->vSolder1), "Blade");
+  EXPECT_EQ(labelBefore(page->vSolder2), "Spear");
   Tap(Concat(page->node->Path(), "/level/levelUp"));
   Frame(2);
   const auto levelUp = page->heroUpGradeLevel;

@@ -251,6 +251,11 @@ TEST_F(HeroBondsJourney, TheDetailsListTheBaseAttributesAndEveryCombatOneThatIsN
   }
   EXPECT_EQ(details->OtherRows().Count(), shown);
   EXPECT_EQ(shown, 10) << "the stand-in gives every combat figure";
+  // The combat column holds its heading and its rows, and nothing else.
+  for (const auto& child : details->node->FindDeep("combat")->Children()) {
+    EXPECT_TRUE(child->Name() == "attr" || child->Name().starts_with("attr(") || child->SiblingIndex() == 0)
+        << child->Name();
+  }
   {
     // Once it has bounced in, the window stands clear of the screen's top and bottom, a margin on each side.
     Advance(1s);

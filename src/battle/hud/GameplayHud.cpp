@@ -197,7 +197,7 @@ void HeroStatusIndicator::OnUpdate() {
   if (std::exchange(_isStacked, false) && node->LocalPosition() == _stacked) node->SetLocalPosition(_followed);
   WorldPosTracker::OnUpdate();
   if (_showIn < 0) return;
-  _showIn -= Time::UnscaledDelta();
+  _showIn -= Time::Delta();
   if (_showIn > 0) return;
   _showIn = -1;
   if (Content) Content->SetActive(true);
@@ -458,7 +458,7 @@ void GameplayHud::UpdateGroupTotalHp(int32_t hp, bool isEnemy) {
 }
 
 void GameplayHud::UpdateTime(int32_t timeRemain) {
-  if (timeRemain == _timeRemain && TimeText && !TimeText->PlainText().empty()) return;
+  if (timeRemain == _timeRemain) return;
   _timeRemain = timeRemain;
   if (TimeText) TimeText->SetText(UIUtils::ToTimespanFormatStr(timeRemain, true));
 }

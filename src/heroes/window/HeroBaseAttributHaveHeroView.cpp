@@ -120,8 +120,8 @@ void HeroBaseAttributHaveHeroView::Show(Ptr<Hero> hero) {
     const propKey key = GetOtherKeys()[i];
     ShowAttribute(*otherAttrs[i], Concat(AttrName(key), ":"), std::to_string(hero->GetCurrAttrVal(key)));
   }
-  vSolder1->SetText(row->Qiang);
-  vSolder2->SetText(row->Dao);
+  vSolder1->SetText(row->Dao);
+  vSolder2->SetText(row->Qiang);
   vSolder3->SetText(row->Gong);
   vSolder4->SetText(row->Qibing);
   vSolder5->SetText(row->Qixie);

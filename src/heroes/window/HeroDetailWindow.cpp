@@ -28,7 +28,7 @@
 namespace game {
 
 COMPONENT(HeroDetailWindow, WindowBase, FIELDS(vIcon, vHeroIconBg, vLv, vName, vType, HeroAttriMod1, HeroAttriMod2),
-          OPTIONAL(NoCombatObj, attributePanel), ACTIONS(OnClose));
+          OPTIONAL(attributePanel), ACTIONS(OnClose));
 
 namespace {
 
@@ -83,7 +83,6 @@ void HeroDetailWindow::ShowHeroDetails(int heroID, bool isBaseHero) {
   for (const propKey key : HeroBaseAttributHaveHeroView::GetOtherKeys()) {
     if (const int value = hero->GetCurrAttrVal(key); value != 0) _pool2->Get(true)->Show(AttributeName(key), value);
   }
-  if (NoCombatObj) NoCombatObj->SetActive(_pool2->InUsingSet().empty());
   if (attributePanel) attributePanel->Set(hero);
 }
 

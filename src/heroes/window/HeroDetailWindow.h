@@ -29,8 +29,6 @@ class HeroDetailWindow : public WindowBase {
   /// Not read: every combat attribute that is not 0 is shown.
   List<propKey> ignorePropList;
   Ref<EquipAttrNameAndNum> HeroAttriMod1, HeroAttriMod2;
-  /// Says so when no combat attribute is raised yet.
-  Ref<Node> NoCombatObj;
   /// The hero at a glance beside the lists: stars, aptitudes, radar, loyalty and skills.
   Ref<HeroAttributePanel> attributePanel;
 
