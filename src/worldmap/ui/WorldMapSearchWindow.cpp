@@ -5,7 +5,6 @@
 #include "assets/AC_UI.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
-#include "worldmap/menu/WorldMapTable.h"
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Toggle.h"
@@ -22,6 +21,7 @@
 #include "ui/widgets/SmallSwitches.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
+#include "worldmap/menu/WorldMapTable.h"
 
 namespace game {
 
