@@ -15,6 +15,7 @@
 #include "config/store/RowTexts.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/Map.h"
 #include "engine/render/Sprite.h"
 #include "support/journey/ClientTest.h"
 #include "ui/localisation/LanguageManager.h"
@@ -75,6 +76,14 @@ TEST_F(TablesInThePackageTest, EveryBattleSceneIsASceneOfTheCatalog) {
   for (const auto row : TableLoader::Config().BattleScenes()) {
     EXPECT_TRUE(AC_Scenes::TryParse(row->SceneName)) << row->BattleType << " " << row->SceneName;
   }
+}
+
+// The map's search table is grouped into its tabs by rank, so its ranks run 1 to N over the whole table, once each.
+TEST_F(TablesInThePackageTest, TheMapSearchRanksRunOneToNOnce) {
+  std::vector<int> ranks;
+  for (const auto row : TableLoader::Config().MapSearch()) ranks.push_back(row->Rank);
+  std::ranges::sort(ranks);
+  for (size_t i = 0; i < ranks.size(); ++i) EXPECT_EQ(ranks[i], static_cast<int>(i) + 1);
 }
 
 // A figure beyond its layout's slots stands on the last slot with others, and a layout switch warns about it.
