@@ -120,17 +120,20 @@ TEST_F(MapEditorJourney, CellsAndObstaclesAreEditedAndTheWarReadsTheSavedMap) {
   Tap(other->imageCollider);
   EXPECT_FALSE(IsShown("WarWindowEditor/panels/cell"));
 
-  // Filters: "all" off hides every cell; one type on again shows its cells and leaves "all" off.
-  Tap("WarWindowEditor/body/filters/terrainTypes/all");
-  EXPECT_EQ(ShownCells(), 0);
+  // Filters: a type switched off hides its cells and takes "all" off; "all", on or off, switches every type on.
   Tap("WarWindowEditor/body/filters/terrainTypes/t2");
   int lakes = 0;
   for (const auto& [id, view] : Builder()->terrainDics) lakes += view->warTerrain->TerrainType == 2 ? 1 : 0;
   EXPECT_GT(lakes, 1);
-  EXPECT_EQ(ShownCells(), lakes);
+  EXPECT_EQ(ShownCells(), 449 - lakes);
   EXPECT_FALSE(Find("WarWindowEditor/body/filters/terrainTypes/all")->Get<Toggle>()->IsOn());
   Tap("WarWindowEditor/body/filters/terrainTypes/all");
   EXPECT_EQ(ShownCells(), 449);
+  EXPECT_TRUE(Find("WarWindowEditor/body/filters/terrainTypes/t2")->Get<Toggle>()->IsOn());
+  Tap("WarWindowEditor/body/filters/terrainTypes/all");
+  EXPECT_FALSE(Find("WarWindowEditor/body/filters/terrainTypes/all")->Get<Toggle>()->IsOn());
+  EXPECT_EQ(ShownCells(), 449);
+  EXPECT_TRUE(Find("WarWindowEditor/body/filters/terrainTypes/t2")->Get<Toggle>()->IsOn());
   Tap("WarWindowEditor/body/filters/names");
   EXPECT_FALSE(cell->text->node->ActiveSelf());
   Tap("WarWindowEditor/body/filters/names");

@@ -172,6 +172,8 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   }
   EXPECT_TRUE(seat->HpUI->data.flagGroup.at(1)->ActiveSelf());
   EXPECT_FALSE(seat->HpUI->data.flagGroup.at(0)->ActiveSelf());
+  // The label stands above its seat, on the labels' layer.
+  EXPECT_EQ(seat->HpUI->node->AnchoredPosition(), seat->node->AnchoredPosition() + GodsWarUtil::HP_OFFSET_POS);
   // The badges over the army and the seat read at the theme's small print or more, measured against the window's own
   // units so that every screen size shows the same.
   {

@@ -7,7 +7,11 @@
 #include "config/player/Bonuses.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "court/office/OfficialListWindow.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/text/Text.h"
@@ -149,6 +153,44 @@ TEST_F(OfficialRowsTest, ABonusIsDividedByItsFormatTowardZero) {
   EXPECT_TRUE(row->forward->node->ActiveSelf() && row->arrow->ActiveSelf() && row->behind->node->ActiveSelf());
   EXPECT_EQ(row->forward->PlainText(), "1%");
   EXPECT_EQ(row->behind->PlainText(), "-2%");
+}
+
+// Laying out the chart: a badge takes its pictures, the backdrop and name at their own sizes, and its place; a
+// connector spans two badges from the middle between them, turned from one toward the other.
+TEST_F(OfficialRowsTest, TheChartsLayoutPlacesABadgeAndStretchesAConnectorBetweenTwo) {
+  const auto chart = InstantiateXml(R"(<Node size="800 600">
+      <Node name="badge" component="OfficialListItem" Icon="icon" Bg="bg" Name="name" size="100">
+        <Image name="icon" size="40"/><Image name="bg" size="10"/><Image name="name" size="10"/>
+      </Node>
+      <Node name="other" size="100" pos="240 480"/>
+      <Image name="line" component="OfficialListLine" line="." size="10 6"/>
+    </Node>)");
+  const auto badge = chart->Find("badge")->Get<OfficialListItem>();
+  const Ptr<Sprite> icon = Sprite::Create(Texture::Create(8, 8)), bg = Sprite::Create(Texture::Create(64, 32)),
+                    name = Sprite::Create(Texture::Create(48, 16));
+  badge->Set(icon, bg, name, {-60, 80, 0});
+  EXPECT_EQ(badge->Icon->GetSprite(), icon);
+  EXPECT_EQ(badge->Bg->GetSprite(), bg);
+  EXPECT_EQ(badge->Name->GetSprite(), name);
+  EXPECT_EQ(badge->Icon->node->Size(), Vec2(40)) << "the icon keeps its frame";
+  EXPECT_EQ(badge->Bg->node->Size(), badge->Bg->NativeSize());
+  EXPECT_EQ(badge->Name->node->Size(), badge->Name->NativeSize());
+  EXPECT_NE(badge->Bg->node->Size(), badge->Name->node->Size());
+  EXPECT_EQ(badge->node->LocalPosition(), Vec3(-60, 80, 0));
+
+  const auto line = chart->Find("line")->Get<OfficialListLine>();
+  const Ref<Node> other = chart->Find("other");
+  line->SetLine(badge->node, other);
+  EXPECT_FLOAT_EQ(line->node->Size().x, 500) << "from (-60, 80) to (240, 480): 300 across and 400 up";
+  EXPECT_FLOAT_EQ(line->node->Size().y, 6);
+  EXPECT_EQ(line->node->LocalPosition(), Vec3(90, 280, 0));
+  const Vec3 along = line->node->Rotation() * Vec3{1, 0, 0};
+  EXPECT_NEAR(along.x, 0.6, 1e-5);
+  EXPECT_NEAR(along.y, 0.8, 1e-5);
+  // Back the other way it is the same length, half a turn round.
+  line->SetLine(other, badge->node);
+  EXPECT_FLOAT_EQ(line->node->Size().x, 500);
+  EXPECT_NEAR((line->node->Rotation() * Vec3{1, 0, 0}).y, -0.8, 1e-5);
 }
 
 }  // namespace

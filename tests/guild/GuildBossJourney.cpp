@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "campaign/chapters/WarChapterInfoWindow.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/scene/CitySceneManager.h"
 #include "engine/canvas/Canvas.h"
@@ -188,6 +189,15 @@ TEST_F(GuildBossJourney, AGuildCallsItsBeastForFundAndFightsItOnTheMap) {
   EXPECT_TRUE(Shows("1"));
   EXPECT_TRUE(Shows("2-3"));
   EXPECT_TRUE(Shows("＞4"));
+  // The first tier gives gold and food as they are: the chapters' reward cells, each marked as given.
+  const auto tiers = UIManager::Instance().FindWindow<GangBossScoreRankWindow>()->grid;
+  const auto first = tiers->ItemUsed.front()->Get<GangBossScoreRankItem>();
+  ASSERT_EQ(first->grid->ItemUsed.Count(), 2);
+  for (const auto& cell : first->grid->ItemUsed) {
+    const auto award = cell->Get<WarChapterInfoAwardItem>();
+    ASSERT_TRUE(award);
+    EXPECT_EQ(award->types->index, 1 << 1);
+  }
   Picture("GangBossScoreRankWindow");
   UIManager::Instance().FindWindow<GangBossScoreRankWindow>()->Close();
   Frame(3);

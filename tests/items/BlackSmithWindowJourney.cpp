@@ -28,6 +28,8 @@
 #include "ui/helpers/ItemCounts.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/items/ItemsGainWindow.h"
+#include "ui/lists/ListView.h"
+#include "ui/lists/ListViewDragers.h"
 #include "ui/widgets/ColorUtils.h"
 
 namespace game {
@@ -316,6 +318,34 @@ TEST_F(BlackSmithWindowJourney, APieceIsRecycledForWhatTheServerPreviewsAndTheGa
   Frame(2);
   EXPECT_FALSE(Window()->refreshBlock);
   EXPECT_EQ(Window()->LeftDataList().size(), 2u);
+}
+
+// The scroll hint beside the list shows only for more rows than the view holds, and follows the list down.
+TEST_F(BlackSmithWindowJourney, TheListsScrollHintShowsForALongListAndFollowsIt) {
+  ASSERT_TRUE(OpenForge());
+  const Ref<ListViewSlider> hint = View().listViewSlider;
+  EXPECT_EQ(hint->MaxCount(), 2) << "two recipes";
+  EXPECT_EQ(hint->handle->GetColor().a, 0);
+  EXPECT_EQ(hint->bgImg->GetColor().a, 0);
+
+  server->RunCommand("grant 3105001:6");
+  Frame(2);
+  OpenTab(BlackSmithType::Reciycling);
+  ASSERT_EQ(Window()->LeftDataList().size(), 6u);
+  EXPECT_EQ(hint->MaxCount(), 6);
+  EXPECT_EQ(hint->handle->GetColor().a, 1);
+  EXPECT_EQ(hint->bgImg->GetColor().a, 1);
+  Frame(2);
+  const float full = hint->DefHandleRect.width;
+  EXPECT_FLOAT_EQ(hint->handle->node->Size().x, full / 2) << "three rows of six in view";
+  const float top = hint->handle->node->Position().y;
+  View().EquipListView->SetScrollPercent(1);
+  Frame(2);
+  EXPECT_FLOAT_EQ(hint->Val.Value(), 1);
+  EXPECT_LT(hint->handle->node->Position().y, top) << "the handle went down with the list";
+  Advance(3s);
+  Picture("BlackSmithWindowLongList");
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
 }
 
 TEST_F(BlackSmithWindowJourney, RecyclingAGradeAtOncePaysWhatEachPiecePaysAlone) {

@@ -282,11 +282,11 @@ void WarSwitchBase::ToggleOneAction(bool on) {
   isOne = false;
 }
 
-void WarSwitchBase::ToggleAllAction(bool on) {
+void WarSwitchBase::ToggleAllAction(bool /*on*/) {
   if (isOne) return;
   isAll = true;
-  // Switched off, "all" hides every cell, until a type is switched on again.
-  for (const Ref<Toggle>& toggle : Toggles) toggle->SetOn(on);
+  // Either way every type is switched on: "all" shows every cell, and a type is hidden by its own toggle.
+  for (const Ref<Toggle>& toggle : Toggles) toggle->SetOn(true);
   SetAll();
   isAll = false;
 }

@@ -58,7 +58,7 @@ RECORD(WarCharactorBaseUI::TransformData,
        OPTIONAL(soldierIcon, soldierName, soldierCount, soldierType, heroIcon, heroName, hpSlider, actionCount));
 COMPONENT(WarCharactorBaseUI, Component, FIELDS(data));
 COMPONENT(WarCharactorManager, Component, OPTIONAL(hpParent));
-RECORD(WarCampUI::TransformData, OPTIONAL(campName, campType, flagGroup));
+RECORD(WarCampUI::TransformData, OPTIONAL(campName, campType, flagGroup, camp));
 COMPONENT(WarCampUI, Component, FIELDS(data));
 COMPONENT(WarCampItem, WarCharactorBase, FIELDS(image, HpUI));
 COMPONENT(WarCampManager, Component, OPTIONAL(hpParent));
@@ -415,6 +415,12 @@ void WarCampUI::ShowData(const Ptr<GodsWarArea>& shown) {
   SetCampFlagType();
 }
 
+void WarCampUI::OnLateUpdate() {
+  if (!data.camp) return;
+  const Vec2 at = data.camp->AnchoredPosition() + GodsWarUtil::HP_OFFSET_POS;
+  if (node->AnchoredPosition() != at) node->SetAnchoredPosition(at);
+}
+
 void WarCampUI::SetCampName() {
   if (data.campName) data.campName->SetText(LanguageManager::ToLanguage(define->NameId));
 }
@@ -446,10 +452,11 @@ void WarCampManager::CreateCamp(const Ptr<GodsWarArea>& area) {
   const Ref<WarCampItem> view = war->ObjManager->campCreater->CreateObj<WarCampItem>();
   view->SetData(area);
   view->node->SetName(Format("camp{0}", area->Id));
-  // Camps never move: the label keeps its place over the camp, on the layer above every unit.
+  // The label stands on the layer above every unit, over its camp.
   if (view->HpUI && hpParent) {
-    view->HpUI->node->SetParent(hpParent, true);
+    view->HpUI->node->SetParent(hpParent);
     view->HpUI->node->SetName(Format("camp{0}", area->Id));
+    view->HpUI->data.camp = view->node;
   }
   AddToDic(view);
 }

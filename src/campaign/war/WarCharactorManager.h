@@ -186,6 +186,8 @@ class WarCampUI : public Component {
     Ref<Text> campName, campType;
     /// Flags by the bit of their key: the first is keyed 1, the next 2, then 4.
     List<Ref<Node>> flagGroup;
+    /// The camp view that the label stands over.
+    Ref<Node> camp;
   };
 
   TransformData data;
@@ -197,6 +199,9 @@ class WarCampUI : public Component {
   void SetCampName();
   void SetCampType();
   void SetCampFlagType();
+
+ protected:
+  void OnLateUpdate() override;
 };
 
 /// A camp or base on the map. It stays where it is when it falls.

@@ -1,6 +1,7 @@
 #include "court/office/OfficialListWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "assets/AC_UI.h"
 #include "campaign/war/WarEffectManager.h"
@@ -23,6 +24,7 @@
 namespace game {
 
 COMPONENT(OfficialListItem, Component, FIELDS(Icon, Bg, Name));
+COMPONENT(OfficialListLine, Component, FIELDS(line));
 COMPONENT(OfficialListWindow, WindowBase, FIELDS(iconImage, nameImage, buffGrid, items, ScrollCenter),
           ACTIONS(OnClose));
 
@@ -72,6 +74,30 @@ void OfficialListItem::SetToggleSelect(bool select) {
   UISpecialEffectExtension::SetLight(Bg, kSelectedLight, materialPool.get());
   UISpecialEffectExtension::SetLight(Icon, kSelectedLight, materialPool.get());
   if (OnToggleSelect && define) OnToggleSelect(*define);
+}
+
+void OfficialListItem::Set(Ref<Sprite> icon, Ref<Sprite> bg, Ref<Sprite> name, Vec3 localPostion) {
+  Icon->SetSprite(std::move(icon));
+  Bg->SetSprite(std::move(bg));
+  Name->SetSprite(std::move(name));
+  Bg->SetNativeSize();
+  Name->SetNativeSize();
+  node->SetLocalPosition(localPostion);
+}
+
+void OfficialListLine::SetLine(Ref<Node> from, Ref<Node> to) {
+  const Vec3 a = from->LocalPosition(), b = to->LocalPosition();
+  node->SetWidth(glm::length(Vec2{b.x - a.x, b.y - a.y}));
+  node->SetLocalPosition((a + b) * 0.5f);
+  const float length = glm::length(b - a);
+  if (length <= 0) return;
+  // The shortest turn of +x onto the way from one badge to the other; straight back is a half turn in the plane.
+  const Vec3 x{1, 0, 0}, way = (b - a) / length;
+  const Vec3 axis = glm::cross(x, way);
+  const float along = glm::clamp(glm::dot(x, way), -1.f, 1.f);
+  node->SetRotation(glm::length(axis) > 1e-6f ? glm::angleAxis(std::acos(along), glm::normalize(axis))
+                    : along > 0               ? Quat{1, 0, 0, 0}
+                                              : glm::angleAxis(glm::pi<float>(), Vec3{0, 0, 1}));
 }
 
 // ---- The chart

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Image;
+class Sprite;
 class Toggle;
 }  // namespace engine
 
@@ -32,6 +33,8 @@ class OfficialListItem : public Component {
   bool IsEqualDefine(const GuanZhiDefine& rank) const;
   void ToggleChange(bool b);
   void SetToggleSelect(bool select);
+  /// Places a badge while the chart is laid out: its three pictures, at their own sizes but the icon's, and its place.
+  void Set(Ref<Sprite> icon, Ref<Sprite> bg, Ref<Sprite> name, Vec3 localPostion);
 
  protected:
   void OnCreate() override;
@@ -41,6 +44,16 @@ class OfficialListItem : public Component {
 
  private:
   std::unique_ptr<MaterialPool> materialPool;
+};
+
+/// A connector of the ranks chart, stretched between two badges of the same parent.
+class OfficialListLine : public Component {
+  REFLECTED;
+
+ public:
+  Ref<Image> line;
+
+  void SetLine(Ref<Node> from, Ref<Node> to);
 };
 
 /// Every official rank as a chart of badges, highest first; the selected rank's emblem, name and bonuses beside it.

@@ -68,9 +68,6 @@ void OfficialWinObj::Close() { animator->SetBool(std::string(kClose), true); }
 
 void OfficialWinObj::AnimationOneComplete(std::string) { closeBtn->SetInteractable(true); }
 
-void OfficialWinObj::AnimationTwoComplete(std::string) {
-  node->SetActive(false);
-  if (onCloseAction) onCloseAction();
-}
+void OfficialWinObj::AnimationTwoComplete(std::string) { node->SetActive(false); }
 
 }  // namespace game

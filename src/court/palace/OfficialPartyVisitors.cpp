@@ -118,7 +118,6 @@ void OfficialPartyWindow::AddNewFly(bool, Ptr<HuangGongVisitor> data) {
                                    post ? ToLanguage(post->NameId) : std::string(),
                                    UIUtils::PlayerTextInRich(data->Name)));
   fly->animationIndex = -1;
-  fly->UpdatePosition();
   inShowSet.push_back(fly);
   for (const auto& old : inShowSet) {
     if (old && inShowMaxIndex - old->index >= kMaxShown) GetHuangGongFlyPool()->Release(old->node);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "campaign/chapters/WarChapterInfoWindow.h"
 #include "city/hud/MyCityResView.h"
 #include "common/text/Format.h"
 #include "config/guild/Guild.h"
@@ -40,7 +41,6 @@ COMPONENT(GangBossPanel, Component, FIELDS(noRankObj, rankView, buffCount, btnIc
           OPTIONAL(hpSlider, hpText), ACTIONS(Submit, ShowRewardWindow));
 COMPONENT(GangBossScoreRankItem, UIGridItemBase, FIELDS(grid, select, rankText, rewardFitter, itemFitter));
 COMPONENT(GangBossScoreRankWindow, WindowBase, FIELDS(grid), ACTIONS(Close));
-COMPONENT(GangBossRewardCell, UIGridItemBase, FIELDS(item, chance));
 
 namespace {
 
@@ -50,11 +50,9 @@ constexpr int kMaxShift = 30;
 /// 2^shift with the shift held to 0 .. 30, so no table or server number can overflow the mask.
 int Bit(int shift) { return 1 << std::clamp(shift, 0, kMaxShift); }
 
-/// A reward and whether it only may drop.
-struct RewardCell {
-  IntPair reward;
-  bool random = false;
-};
+// The chapters' reward cell: kind 1 is given as it is, kind 2 may drop.
+constexpr std::string_view kRewardCell = "WarChapterRewardItem";
+constexpr int kFixedKind = 1, kRandomKind = 2;
 
 }  // namespace
 
@@ -192,19 +190,17 @@ void GangBossScoreRankItem::Show(int32_t next, Ptr<RankReward> tier, int index, 
   List<IntPair> random = rankData->randomRewards;
   UIUtils::SortReward(&fixed);
   UIUtils::SortReward(&random);
-  List<RewardCell> cells;
-  for (const IntPair& reward : fixed) cells.push_back({reward, false});
-  for (const IntPair& reward : random) cells.push_back({reward, true});
-  grid->SetCount(cells);
+  List<IntPair> rewards = fixed;
+  for (const IntPair& reward : random) rewards.push_back(reward);
+  const int fixedCount = fixed.Count();
+  grid->SetCount(kRewardCell, rewards.Count(), {this, [rewards, fixedCount](auto entry, int i) {
+                                                  if (const auto cell = entry.template As<WarChapterInfoAwardItem>()) {
+                                                    cell->ShowData(rewards[i],
+                                                                   i < fixedCount ? kFixedKind : kRandomKind);
+                                                  }
+                                                }});
   itemFitter->SetHeight();
   rewardFitter->SetHeight();
-}
-
-void GangBossRewardCell::ShowData(const std::any& data) {
-  const auto* cell = std::any_cast<RewardCell>(&data);
-  if (!cell) return node->SetActive(false);
-  item->SetConfigId(cell->reward.x, cell->reward.y, true);
-  chance->SetActive(cell->random);
 }
 
 void GangBossScoreRankWindow::ShowData(int32_t modelId) {

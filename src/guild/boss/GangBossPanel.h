@@ -130,16 +130,4 @@ class GangBossScoreRankWindow : public WindowBase {
   void Close();
 };
 
-/// One reward of a tier: the fixed ones are given, the others may drop.
-class GangBossRewardCell : public UIGridItemBase {
-  REFLECTED;
-
- public:
-  Ref<ItemShowView> item;
-  Ref<Node> chance;
-
-  /// An item id with its count, and whether it may drop rather than being given.
-  void ShowData(const std::any& data) override;
-};
-
 }  // namespace game

@@ -31,6 +31,7 @@
 #include "ui/items/ItemShowView.h"
 #include "ui/items/TipPanelWindow.h"
 #include "ui/items/XmlTextUIReanderer.h"
+#include "ui/lists/ListViewDragers.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ArcAndGraph.h"
 
@@ -44,7 +45,7 @@ COMPONENT(BlackSmithInMakingItem, Component,
 COMPONENT(BlackSmithToggleView, Component, FIELDS(Text, SelectImg), OPTIONAL(NormalColor, SelectedColor),
           ACTIONS(OnClick));
 COMPONENT(BlackSmithView, Component,
-          FIELDS(ToggleMod, EquipListView, FragListView, RightEmptyObj, RightNotEmptyObj, RightItems,
+          FIELDS(ToggleMod, EquipListView, FragListView, listViewSlider, RightEmptyObj, RightNotEmptyObj, RightItems,
                  BlackSmithEquipShowTop, VSmithTypeTittle, VInMakeingEquip, VScrollItemMod, MakeNeedTime, MakeNeedGood,
                  MakeButton, MakeByGoldButton, BlackSmithInMakingItem, ComposeNeedRes, ComPoseAllNeedRes, ComposeButton,
                  ComposeAllButton, ComposeResIcon, ComposeAllResIcon, ComposeFragItemShowView, MakeArrow, ComposeArrow,

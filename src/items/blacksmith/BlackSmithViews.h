@@ -17,6 +17,7 @@ class Text;
 namespace game {
 
 class EquipHoleView;
+class ListViewSlider;
 class RoundUiItems;
 
 class BlackSmithWindow;
@@ -139,6 +140,7 @@ class BlackSmithView : public Component {
  public:
   Ref<BlackSmithToggleView> ToggleMod;
   Ref<ListView> EquipListView, FragListView;
+  Ref<ListViewSlider> listViewSlider;
   Ref<Node> RightEmptyObj, RightNotEmptyObj, RightItems;
   Ref<BlackSmithEquipShow> BlackSmithEquipShowTop;
   Ref<Text> VSmithTypeTittle;

@@ -36,6 +36,7 @@
 #include "ui/helpers/Formats.h"
 #include "ui/items/ItemShowControler.h"
 #include "ui/items/ItemShowView.h"
+#include "ui/lists/ListViewDragers.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ArcAndGraph.h"
 #include "ui/widgets/ColorUtils.h"
@@ -194,6 +195,7 @@ void BlackSmithWindow::SetSelectedEquipIndex(int32_t value) {
   const auto count = static_cast<int32_t>(_leftDataList.size());
   _selectedEquipIndex = value >= count ? count - 1 : value;
   _inUseListView->UpdateList(_leftDataList);
+  View->listViewSlider->SetMaxCount(count);
   RefreshRightView(_selectedBlackSmithType, GetSelectedEquip());
 }
 
