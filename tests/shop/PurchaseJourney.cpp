@@ -228,6 +228,25 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
   Picture("RmbShopWindowCards");
 }
 
+// Packs sold out before the shop is first opened have no tab there.
+TEST_F(PurchaseJourney, AShopOpenedAfterItsPacksSoldOutOffersNoTabForThem) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  for (int i = 0; i < 3; ++i) server->RunCommand("pay 21");
+  ASSERT_TRUE(Comes("Sold out", [] { return !GameDocument::Instance()->RmbShopManager->HasTypeTypeCountLimitedItem(); }));
+  Advance(2s);
+  for (int i = 0; i < 3 && GoodsShown(); ++i) {
+    UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+    Frame(2);
+  }
+  Tap("MainCityWindow/Paid/shop/button/icon");
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  ASSERT_TRUE(shop);
+  EXPECT_FALSE(shop->Type2Label->ActiveSelf());
+  EXPECT_TRUE(shop->MyToggleGroup->node->ActiveInHierarchy());
+}
+
 TEST_F(PurchaseJourney, TheShopOpenedInTheSecondAnOfferRunsOutReplacesItOnce) {
   ASSERT_TRUE(PlayIntoTheCity("Ann"));
   ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
