@@ -233,7 +233,8 @@ TEST_F(PurchaseJourney, AShopOpenedAfterItsPacksSoldOutOffersNoTabForThem) {
   ASSERT_TRUE(PlayIntoTheCity("Ann"));
   ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
   for (int i = 0; i < 3; ++i) server->RunCommand("pay 21");
-  ASSERT_TRUE(Comes("Sold out", [] { return !GameDocument::Instance()->RmbShopManager->HasTypeTypeCountLimitedItem(); }));
+  ASSERT_TRUE(
+      Comes("Sold out", [] { return !GameDocument::Instance()->RmbShopManager->HasTypeTypeCountLimitedItem(); }));
   Advance(2s);
   for (int i = 0; i < 3 && GoodsShown(); ++i) {
     UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
