@@ -132,6 +132,13 @@ TEST_F(QuestsJourney, ADailyRewardIsMarkedTakenOnlyWhenTheServerAgrees) {
   EXPECT_FALSE(Await(Quests().QuestsAward(kTrainTroops)));
 }
 
+// The server answers a claim of quests the lord does not hold with a quest of id 0: a refusal, which stores nothing.
+TEST_F(QuestsJourney, AClaimAnsweredWithQuestZeroIsRefusedAndStoresNothing) {
+  LogIn();
+  EXPECT_FALSE(Await(Quests().QuestsAward(987654)));
+  EXPECT_FALSE(Quests().GetQuestsById(0));
+}
+
 TEST_F(QuestsJourney, ListsSortClaimableFirstAndEveryStateInOneOrder) {
   LogIn();
   SC_QuestsList list;

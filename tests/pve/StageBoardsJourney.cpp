@@ -138,6 +138,29 @@ TEST_F(StageDialJourney, TheDialTurnsToAHarderDifficultyAndLoadsItsStages) {
   EXPECT_EQ(server->Received<CS_GetAllChallengeInfo>().size(), 2u);
 }
 
+// Opened by name on a stage of another difficulty, the ladder loads that difficulty and turns its dial there.
+TEST_F(StageDialJourney, OpenedOnAStageOfAnotherDifficultyTheDialTurnsToIt) {
+  server->RunCommand("rank 3");
+  Advance(1s);
+  const auto ladder = OpenLadder();
+  ASSERT_TRUE(ladder);
+  Tap("BreakThroughWindow/mainRoot/header/close");
+  Frame(2);
+  ASSERT_FALSE(UIManager::Instance().FindWindow<BreakThroughWindow>());
+  UIManager::Instance().OpenWindowByStrAndParam("BreakThroughWindow", {"1001"}, kFullScreen);
+  Frame(4);
+  Advance(1s);
+  const auto again = UIManager::Instance().FindWindow<BreakThroughWindow>();
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(again->difficultUI);
+  EXPECT_FALSE(again->difficultUI->IsTurning());
+  EXPECT_EQ(server->Received<CS_GetAllChallengeInfo>().back()->Difficult, 1);
+  EXPECT_EQ(again->SelectedStageId(), 1001);
+  EXPECT_NEAR(again->difficultUI->bg->LocalEuler().z, 40, 0.01);
+  EXPECT_TRUE(IsShown(Slot(3) + "/selected"));
+  EXPECT_FALSE(IsShown(Slot(2) + "/selected"));
+}
+
 TEST_F(StageBoardsJourney, TheStagePageSetsBothArmiesOnTheirBoardsAndAMarkerOpensTheHero) {
   const auto ladder = OpenLadder();
   ASSERT_TRUE(ladder);

@@ -18,6 +18,7 @@
 #include "network/ProtobufLocalDoc.h"
 #include "network/ServerConnector.h"
 #include "platform/channels/SDKManager.h"
+#include "platform/minors/AntiAddictController.h"
 #include "platform/purchases/LocalStore.h"
 #include "platform/webapi/LoginServerAPIs.h"
 #include "platform/webapi/PlatformInterface.h"
@@ -227,6 +228,26 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
   Picture("RmbShopWindowCards");
 }
 
+// Packs sold out before the shop is first opened have no tab there.
+TEST_F(PurchaseJourney, AShopOpenedAfterItsPacksSoldOutOffersNoTabForThem) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  for (int i = 0; i < 3; ++i) server->RunCommand("pay 21");
+  ASSERT_TRUE(
+      Comes("Sold out", [] { return !GameDocument::Instance()->RmbShopManager->HasTypeTypeCountLimitedItem(); }));
+  Advance(2s);
+  for (int i = 0; i < 3 && GoodsShown(); ++i) {
+    UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+    Frame(2);
+  }
+  Tap("MainCityWindow/Paid/shop/button/icon");
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  ASSERT_TRUE(shop);
+  EXPECT_FALSE(shop->Type2Label->ActiveSelf());
+  EXPECT_TRUE(shop->MyToggleGroup->node->ActiveInHierarchy());
+}
+
 TEST_F(PurchaseJourney, TheShopOpenedInTheSecondAnOfferRunsOutReplacesItOnce) {
   ASSERT_TRUE(PlayIntoTheCity("Ann"));
   ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
@@ -302,6 +323,27 @@ TEST_F(PurchaseJourney, TheStorePricesInItsRegionsCurrencyAndChargesOnlyAfterIts
   PayOnTheSheet();
   ASSERT_TRUE(Comes("The goods", GoodsShown));
   EXPECT_EQ(Gold(), gold + 120);
+}
+
+// With the minors' spending control on, a price in another currency than the yuan skips its check and goes straight
+// to the store's sheet; the log says which way the check went.
+TEST_F(PurchaseJourney, TheMinorsControlLetsAPriceInAnotherCurrencyStraightToTheStore) {
+  LocalStore::Instance().region = "GB";
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  Tap("MainCityWindow/Paid/shop/button/icon");
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  AntiAddictController::SetEnabled(true);
+  Tap(shop->GoldItemParent->Child(0)->Find("buy"));
+  ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/cancel"); }));
+  AntiAddictController::SetEnabled(false);
+  EXPECT_EQ(Logged("StartPurchase 防沉迷验证开始 configId:"), 1);
+  EXPECT_EQ(Logged("StartPurchase 防沉迷验证取消，不使用人民币支付"), 1);
+  AllowError("UserCancelled");
+  Tap("StoreSheetWindow/cancel");
+  Advance(2s);
+  EXPECT_TRUE(web->Received("pay/createPayOrder").empty());
 }
 
 // The store's sheet lies over the game and its waiting mask. A window that opens by itself over it (a notice's pop-up,

@@ -27,6 +27,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
@@ -236,8 +237,7 @@ Task<> EnemyMapEventEffect::ExcuteActionGroup(std::string group) {
 
 void EnemyMapEventEffect::ExcuteAction(const std::string& type, const std::string& name, float time) {
   if (name.empty() || type.empty() || IsThisDisabled()) return;
-  Log::Info("Excute action Name:{0}  Type:{1}  Time:{2}  CurrentTime:{3}", name, type, time,
-            static_cast<double>(ServerNow()) / 1000);
+  Log::Info("Excute action Name:{0}  Type:{1}  Time:{2}  CurrentTime:{3}", name, type, time, Time::Now());
   if (type == "1") {
     CreateEffect(name, time);
   } else if (type == "2") {

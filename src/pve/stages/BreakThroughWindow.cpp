@@ -493,15 +493,8 @@ void BreakThroughWindow::InitAllStage() {
     if (slot) slot->diffUI = difficultUI;
   }
   pageMod->win = Ref<BreakThroughWindow>(this);
-  difficultUI->InitSelections();
-  // The dial at the remembered difficulty, without loading it again.
-  for (const auto& slot : difficultUI->selections) {
-    if (!slot) continue;
-    const bool chosen = slot->diffId == difficultUI->SelectedDiff();
-    slot->selected->SetActive(chosen);
-    slot->normal->SetActive(!chosen);
-    slot->nameTxt->SetColor(chosen ? slot->selectedColor : slot->normalColor);
-  }
+  // The dial turns to the selected difficulty; it is already selected, so nothing is loaded again.
+  difficultUI->Show(difficultUI->SelectedDiff());
 }
 
 List<Maybe<const ChallengeHeroDefine>> BreakThroughWindow::GetChanlengeDefByDiff() {
@@ -517,7 +510,12 @@ List<Maybe<const ChallengeHeroDefine>> BreakThroughWindow::GetChanlengeDefByDiff
 Ptr<StageData> BreakThroughWindow::Stage(int32_t id) const { return _allStageData.Get(id); }
 
 Task<> BreakThroughWindow::AskMes(int32_t gotoStageId) {
-  if (gotoStageId > 0) difficultUI->SetSelectedDiff(GetDifficultById(gotoStageId));
+  if (gotoStageId > 0) {
+    difficultUI->SetSelectedDiff(GetDifficultById(gotoStageId));
+    // A stage of another difficulty: the turn that opening began was toward the one before.
+    difficultUI->StopTurn();
+    difficultUI->Show(difficultUI->SelectedDiff());
+  }
   SetLoading(true);
   const auto reply = co_await SendWithAwaiter<SC_GetAllChallengeInfo>(
       this, CS_GetAllChallengeInfo{.Difficult = difficultUI->SelectedDiff()}, true);
@@ -710,10 +708,7 @@ void BreakThroughWindow::OnOneStageData(const Ptr<SC_RefreshChallengeInfo>& push
     _allStageData.Set(key, added);
   }
   if (key == SelectedStageId()) ShowStagePage(Stage(key));
-  if (_isPagesInited) {
-    ShowPage();
-    ShowSelection();
-  }
+  if (_isPagesInited) ShowPage();
 }
 
 void BreakThroughWindow::OnBackButtonClicked() {

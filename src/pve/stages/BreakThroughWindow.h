@@ -177,6 +177,8 @@ class BreackDifficultUI : public Component {
   static bool CanDiffOpen(int diff);
   static int GetMiniOfficialLevelOpenDifficult(int diff);
   void Show(int dif);
+  /// Ends a turn under way where it stands, so that the next `Show` is taken.
+  void StopTurn() { _isAning = false; }
 
  protected:
   void OnUpdate() override;

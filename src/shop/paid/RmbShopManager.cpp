@@ -74,10 +74,20 @@ std::optional<ProductInfo> RmbShopManager::GetProductInfoByConfigId(int configId
 void RmbShopManager::StartPurchase(int configId) {
   const std::optional<ProductInfo> info = GetProductInfoByConfigId(configId);
   if (!info) return;
-  if (AntiAddictController::Enabled() && info->ISOCode == "CNY") {
-    const AntiAddictController::RetCode allowed =
-        AntiAddictController::CanPurchaseThisItem(static_cast<float>(info->LocalizedPrice));
-    if (allowed != AntiAddictController::RetCode::Success) return UIUtils::ShowAntiAddictTips(allowed);
+  if (AntiAddictController::Enabled()) {
+    Log::Info("StartPurchase 防沉迷验证开始 configId:{0}", configId);
+    if (info->ISOCode == "CNY") {
+      Log::Info("StartPurchase 使用人民币支付，价格为:{0}", info->LocalizedPrice);
+      const AntiAddictController::RetCode allowed =
+          AntiAddictController::CanPurchaseThisItem(static_cast<float>(info->LocalizedPrice));
+      if (allowed != AntiAddictController::RetCode::Success) {
+        Log::Info("StartPurchase 防沉迷验证失败");
+        return UIUtils::ShowAntiAddictTips(allowed);
+      }
+      Log::Info("StartPurchase 防沉迷验证成功");
+    } else {
+      Log::Info("StartPurchase 防沉迷验证取消，不使用人民币支付");
+    }
   }
   run->store->InitPurchase(info->ProductCode);
 }
