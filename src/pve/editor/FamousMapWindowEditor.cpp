@@ -92,12 +92,13 @@ void FamousCityItemEditor::SetItemNameType(FamousCityType type) {
   data.selectGroup->Show(1 << std::clamp(static_cast<int>(type), 0, 30));
 }
 
+// The player's own point is the town; the others are told apart by three hero portraits.
 std::string FamousCityItemEditor::GetImageNameByType(FamousCityType type) {
   switch (type) {
-    case FamousCityType::Self: return "PveLandCamp";
-    case FamousCityType::Normal: return "PveLandVillage";
-    case FamousCityType::Help: return "PveLandFord";
-    default: return "PveLandFortress";
+    case FamousCityType::Self: return "xiancheng";
+    case FamousCityType::Normal: return "Head02";
+    case FamousCityType::Help: return "Head06";
+    default: return "Head79";
   }
 }
 
