@@ -172,7 +172,9 @@ void ActionEventExecuteSystem::Execute() {
     if (info.actionEvents.empty()) continue;
     while (e.hasActionEventIndex() && e.actionEventIndex().Index < due) {
       const int32_t index = e.actionEventIndex().Index;
-      const ActionEvent& event = info.actionEvents[index % info.actionEvents.Count()];
+      // The event's place within one play of the action, however many plays a loop has run.
+      const int32_t position = index % info.actionEvents.Count();
+      const ActionEvent& event = info.actionEvents[position];
       e.actionEventIndex().Index = index + 1;
       const bool fires = event.type == static_cast<int>(ActionEventType::Hit) ||
                          event.type == static_cast<int>(ActionEventType::Bullet);
@@ -184,7 +186,7 @@ void ActionEventExecuteSystem::Execute() {
         if (!formation || !formation->hasPosition()) continue;
         aim = formation->position().Pos;
       }
-      GameplayFactory::CreateBulletEffect(event.bulletEffect, from, aim, index);
+      GameplayFactory::CreateBulletEffect(event.bulletEffect, from, aim, position);
     }
   }
 }
