@@ -41,6 +41,16 @@ TEST_F(TableLoaderTest, AFailedLoadLogsItsHintAndIsTriedAgain) {
   EXPECT_EQ(loads, 3);
 }
 
+// The container's error for an item it cannot give is of the missing-key kind too, but no table is missing.
+TEST_F(TableLoaderTest, AFileTheContainerCannotGiveIsAFaultOfTheFilesNotAMissingTable) {
+  TableLoader::SetBytesDicFunc([]() -> TableFiles {
+    throw KeyError("Hero not found in ConfigBytes, and haven't set default asset for TextAsset yet.");
+  });
+  EXPECT_THROW(TableLoader::Config(), KeyError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].contains("数据文件和包装类不匹配"));
+}
+
 TEST_F(TableLoaderTest, ReadsTheGlobalSettingsFirst) {
   File("Activity").bytes = {0x0A};
   File("GlobalConfig").name = "Lost";
@@ -52,6 +62,7 @@ TEST_F(TableLoaderTest, NeedsAProvider) {
   EXPECT_THROW(TableLoader::Config(), StateError);
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0], "configNameList 尚未初始化");
+  EXPECT_TRUE(errors[1].contains("数据文件和包装类不匹配"));
 }
 
 TEST_F(TableLoaderTest, GlobalConfigIsTheFirstRow) {

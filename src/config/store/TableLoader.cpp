@@ -37,24 +37,35 @@ const ConfigFacade& Config() {
 const tables::GlobalConfigDefine& GlobalConfig() { return *Config().GlobalConfig()[0]; }
 
 void Load() {
+  // Only a table that the facade asks for and the files lack is a missing file; any other fault, a file that the
+  // container cannot give included, is a file that does not fit its table.
+  bool tableMissing = false;
   try {
     if (!state->bytesDicFunc) {
       Log::Error("configNameList 尚未初始化");
       throw StateError("No provider of table files is installed.");
     }
     const TableFiles files = state->bytesDicFunc();
-    state->current = &state->facades.emplace_back(files);
+    const ConfigFacade* facade = nullptr;
+    try {
+      facade = &state->facades.emplace_back(files);
+    } catch (const KeyError&) {
+      tableMissing = true;
+      throw;
+    }
     Log::Info("TableLoader " + NamesAndSizes(files));
-  } catch (const KeyError&) {
-    Log::Error(
-        "TableLoader 解析配置表数据失败，有可能是配置的数据文件找不到,请刷新资源池的代码,菜单栏 "
-        "AssetContainer/AssetItemMaker/All");
-    throw;
+    state->current = facade;
   } catch (...) {
-    Log::Error(
-        "TableLoader "
-        "解析配置表数据失败，有可能是数据文件和包装类不匹配，请更新SVN，然后在菜单栏Tools，选择'QxDataconvert-Update'"
-        "刷新 ");
+    if (tableMissing) {
+      Log::Error(
+          "TableLoader 解析配置表数据失败，有可能是配置的数据文件找不到,请刷新资源池的代码,菜单栏 "
+          "AssetContainer/AssetItemMaker/All");
+    } else {
+      Log::Error(
+          "TableLoader "
+          "解析配置表数据失败，有可能是数据文件和包装类不匹配，请更新SVN，然后在菜单栏Tools，选择'QxDataconvert-"
+          "Update'刷新 ");
+    }
     throw;
   }
 }
