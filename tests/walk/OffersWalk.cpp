@@ -836,10 +836,16 @@ class ClaimsWalk : public OffersWalk {
                                .SceneType = point->SceneTypeSub,
                                .ArmyId = 1,
                                .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
+      Frame(3);
+      if (sandbox::ArmyAtHome(Me(), 1)) {  // the point's menu no longer offers it: another army gathers there
+        emptied.insert(point->Id);
+        continue;
+      }
       for (int minute = 0; minute < 24 * 60 && !(sandbox::ArmyAtHome(Me(), 1) && Me().Count(13) != before); ++minute) {
         Advance(1min);
       }
-      ASSERT_NE(Me().Count(13), before) << "trip " << trip << " comes home with a load";
+      ASSERT_TRUE(sandbox::ArmyAtHome(Me(), 1)) << "trip " << trip << " comes home";
+      // A point that another lord's army holds, or that has little left, is passed over for the next.
       const int64_t brought = Me().Count(13) - before;
       if (brought < 1000) emptied.insert(point->Id);
       amount -= brought;
@@ -847,15 +853,26 @@ class ClaimsWalk : public OffersWalk {
     ASSERT_LE(amount, 0) << "gathered short";
   }
 
-  // Heroes that join from the party, each at full favour as its Recruit sends it.
+  // Heroes that join from the party, each at full favour as its Recruit sends it; once it lists none not held, a new
+  // party for the token, as its refresh button sends it.
   void RecruitHeroes(int64_t count) {
     const auto party = UIManager::Instance().OpenWindowReturnWin<game::HeroPartyWindow>(game::kPopUp);
     ASSERT_TRUE(party);
     Frame(5);
-    for (const auto& entry : party->LeftList()) {
-      if (count <= 0) break;
-      const int hero = entry->HeroConfig->Id;
-      if (game::GameDocument::Instance()->HeroTrainManager->GetHeroById(hero)) continue;
+    const auto& heroes = *game::GameDocument::Instance()->HeroTrainManager;
+    for (int round = 0; round < 20 && count > 0; ++round) {
+      int32_t hero = 0;
+      for (const auto& entry : party->LeftList()) {
+        if (!heroes.GetHeroById(entry->HeroConfig->Id)) hero = entry->HeroConfig->Id;
+      }
+      if (hero == 0) {
+        Command(fmt::format("grant {}:1", game::TableLoader::GlobalConfig().PartyTokenId));
+        party->AskPartyInfo();
+        Frame(5);
+        party->RefreshPartyList();
+        Frame(5);
+        continue;
+      }
       Command(fmt::format("partyfavour {} {}", hero, game::ToHeroDefine(hero)->NeedFeel));
       party->AskPartyInfo();
       Frame(5);
@@ -863,7 +880,7 @@ class ClaimsWalk : public OffersWalk {
       Frame(3);
       party->OnRecruitClicked();
       Frame(5);
-      if (game::GameDocument::Instance()->HeroTrainManager->GetHeroById(hero)) --count;
+      if (heroes.GetHeroById(hero)) --count;
     }
     party->FinishWindow();
     Frame(2);
@@ -948,7 +965,6 @@ class ClaimsWalk : public OffersWalk {
     const auto window = Book(tab);
     ASSERT_TRUE(window) << where;
     const auto row = ClaimRow<Row>(*window, id);
-    if (!row) Picture(fmt::format("Book{}", id));
     const auto top = UIManager::Instance().ReturnPeekWin();
     ASSERT_TRUE(row) << where << ": its row offers the claim; on top: " << (top ? top->node->Name() : "nothing") << ", "
                      << UIManager::Instance().WindowCount() << " windows";
@@ -1137,8 +1153,13 @@ TEST_F(ClaimsWalk, EveryGoalThatTheSevenDaysOfferIsClaimed) {
     game::WeeklyGoalWindow::OpenWindowByDay(day);
     Frame(4);
     Advance(1.2s);
+    // The page that the window shows, among the days' pages it has made.
     const auto window = UIManager::Instance().FindWindow<game::WeeklyGoalWindow>();
-    return window ? window->GetPage<game::WeeklyGoalPage>() : game::Ref<game::WeeklyGoalPage>();
+    if (!window) return game::Ref<game::WeeklyGoalPage>();
+    for (const auto& each : window->Pages()) {
+      if (each.PageCode == window->CurrentPageCode() && each.Content) return each.Content->Get<game::WeeklyGoalPage>();
+    }
+    return game::Ref<game::WeeklyGoalPage>();
   };
   const auto rowOf = [](const game::WeeklyGoalPage& shown, int32_t id) {
     for (int index = 0; index < 8; ++index) {
@@ -1151,7 +1172,12 @@ TEST_F(ClaimsWalk, EveryGoalThatTheSevenDaysOfferIsClaimed) {
   int taken = 0;
   for (const auto& dayRow : game::TableLoader::Config().SevenDayConfig()) {
     const int day = dayRow->Id;
-    if (day > 1) Command("clock 1d");
+    if (day > 1) {
+      // A day goes by with the lord in the game.
+      CloseAll();
+      engine::Clock::Advance(std::chrono::hours(24) - std::chrono::seconds(2));
+      Advance(2s);
+    }
     Frame(3);
     const auto ids = game::ParseExcelStringTool::ToIntList(dayRow->Target, ',');
     ASSERT_TRUE(ids) << "day " << day << " lists its goals";
