@@ -74,6 +74,7 @@
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/core/Events.h"
+#include "sandbox/rules/Calendar.h"
 #include "sandbox/rules/WorldMap.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/RewardView.h"
@@ -811,11 +812,11 @@ class ClaimsWalk : public OffersWalk {
     }
   }
 
-  // Resources gathered by the first army at the nearest points, each sent as the point's menu sends it, until the
-  // amount has come home.
-  void Gather(int64_t amount) {
+  // Resources gathered by the first army at the nearest points, each sent as the point's menu sends it, until the goal
+  // that counts them is reached (the city's own harvest comes home meanwhile, so the food held does not tell).
+  void Gather(const std::function<bool()>& reached) {
     std::set<int64_t> emptied;
-    for (int trip = 0; trip < 40 && amount > 0; ++trip) {
+    for (int trip = 0; trip < 60 && !reached(); ++trip) {
       const auto view = Ask<game::SC_ViewMove>(
           game::CS_ViewMove{.Oper = game::ViewMoveOper::OperMove, .Posx = Me().Data().X, .Posy = Me().Data().Y});
       game::Ptr<game::SC_ViewMoveOne> point;
@@ -846,11 +847,9 @@ class ClaimsWalk : public OffersWalk {
       }
       ASSERT_TRUE(sandbox::ArmyAtHome(Me(), 1)) << "trip " << trip << " comes home";
       // A point that another lord's army holds, or that has little left, is passed over for the next.
-      const int64_t brought = Me().Count(13) - before;
-      if (brought < 1000) emptied.insert(point->Id);
-      amount -= brought;
+      if (Me().Count(13) - before < 1000) emptied.insert(point->Id);
     }
-    ASSERT_LE(amount, 0) << "gathered short";
+    ASSERT_TRUE(reached()) << "gathered short";
   }
 
   // Heroes that join from the party, each at full favour as its Recruit sends it; once it lists none not held, a new
@@ -909,7 +908,14 @@ class ClaimsWalk : public OffersWalk {
       case 4: PassMidnight(); break;
       case 5: ReachLevel(quest.maxValue); break;
       case 6: RecruitHeroes(left); break;
-      case 7: Gather(left); break;
+      case 7: {
+        const int32_t id = row.Id;
+        Gather([id] {
+          const auto held = Quests().GetQuestsById(id);
+          return held && held->state != game::quest_claim::kUnfinished;
+        });
+        break;
+      }
       default: ADD_FAILURE() << "quest " << row.Id << " of kind " << row.Kind << " has no deed";
     }
     Frame(3);
@@ -1150,6 +1156,7 @@ TEST_F(ClaimsWalk, EveryGoalThatTheSevenDaysOfferIsClaimed) {
     CloseAll();
     if (const auto open = UIManager::Instance().FindWindow<game::WeeklyGoalWindow>()) open->FinishWindow();
     Frame(2);
+    Advance(1s);
     game::WeeklyGoalWindow::OpenWindowByDay(day);
     Frame(4);
     Advance(1.2s);
@@ -1162,9 +1169,11 @@ TEST_F(ClaimsWalk, EveryGoalThatTheSevenDaysOfferIsClaimed) {
     return game::Ref<game::WeeklyGoalPage>();
   };
   const auto rowOf = [](const game::WeeklyGoalPage& shown, int32_t id) {
-    for (int index = 0; index < 8; ++index) {
+    // The rows that the list shows, one for each goal of the day.
+    for (int index = 0; index < 3; ++index) {
       const auto content = shown.ListView->ContentAt(index);
-      const auto row = content ? content->Get<game::WeeklyPageListItem>() : game::Ref<game::WeeklyPageListItem>();
+      if (!content || !content->ActiveInHierarchy()) continue;
+      const auto row = content->Get<game::WeeklyPageListItem>();
       if (row && row->_data && row->_data->Id == id) return row;
     }
     return game::Ref<game::WeeklyPageListItem>();
@@ -1172,10 +1181,10 @@ TEST_F(ClaimsWalk, EveryGoalThatTheSevenDaysOfferIsClaimed) {
   int taken = 0;
   for (const auto& dayRow : game::TableLoader::Config().SevenDayConfig()) {
     const int day = dayRow->Id;
-    if (day > 1) {
-      // A day goes by with the lord in the game.
-      CloseAll();
-      engine::Clock::Advance(std::chrono::hours(24) - std::chrono::seconds(2));
+    // The hours go by with the lord in the game until the day has come (a long gathering may have brought it).
+    CloseAll();
+    while (sandbox::RoleDay(Me()) < day) {
+      engine::Clock::Advance(std::chrono::hours(1) - std::chrono::seconds(2));
       Advance(2s);
     }
     Frame(3);
@@ -1199,7 +1208,20 @@ TEST_F(ClaimsWalk, EveryGoalThatTheSevenDaysOfferIsClaimed) {
           case sandbox::Deed::Kind::BuildingLevel: RaiseTo(1001, total); break;
           case sandbox::Deed::Kind::TroopsTrained: Train(left); break;
           case sandbox::Deed::Kind::PlayerLevel: ReachLevel(total); break;
-          case sandbox::Deed::Kind::ResourceGathered: Gather(left); break;
+          case sandbox::Deed::Kind::ResourceGathered:
+            // A gathering counts for every gathering goal of the week, whose later ones a week of gathering
+            // needs: the army gathers on until each of them is reached.
+            Gather([&] {
+              const auto info = Ask<game::SC_GetSevenDayInfo>(game::CS_GetSevenDayInfo{});
+              for (const auto& each : info.EachDay) {
+                for (const auto& target : each->Data) {
+                  const auto other = game::TableLoaderExtension::ToSevenDayTargetDefine(target->Id);
+                  if (other && other->Type == goal->Type && target->Cur < target->Total) return false;
+                }
+              }
+              return true;
+            });
+            break;
           case sandbox::Deed::Kind::HeroGained: RecruitHeroes(left); break;
           default: ADD_FAILURE() << where << ": goal of type " << goal->Type << " has no deed";
         }
@@ -1208,7 +1230,8 @@ TEST_F(ClaimsWalk, EveryGoalThatTheSevenDaysOfferIsClaimed) {
         row = rowOf(*shown, id);
         ASSERT_TRUE(row) << where;
       }
-      ASSERT_TRUE(game::quest_claim::GoalClaimable(row->_data->State)) << where << ": reached";
+      ASSERT_TRUE(game::quest_claim::GoalClaimable(row->_data->State))
+          << where << ": reached (" << row->_data->Cur << "/" << row->_data->Total << ")";
       ASSERT_TRUE(row->Buttons[0]->ActiveSelf()) << where << ": its row offers the claim";
       Goods expected;
       for (const auto& reward : game::WeeklyPageListItem::GetRewards(id).value_or(
