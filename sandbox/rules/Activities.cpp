@@ -14,6 +14,7 @@
 #include "config/events/SignIn.h"
 #include "config/items/Items.h"
 #include "config/player/Bonuses.h"
+#include "config/player/QuestClaims.h"
 #include "config/pve/Arena.h"
 #include "protocol/events/Activities.h"
 #include "protocol/events/Lottery.h"
@@ -197,7 +198,6 @@ void AwaitRacesEnd(Player& player) {
 // one waits.
 
 constexpr int32_t kFundBuyers = 120;
-constexpr int32_t kStepWaiting = 0, kStepClaimable = 1, kStepClaimed = -1;
 
 struct Welfare {
   bool paid = false;
@@ -209,10 +209,15 @@ int32_t FundBuyers(Player& player) { return kFundBuyers + (player.State<Welfare>
 
 int32_t StepState(Player& player, const WellbeingDefine& row) {
   const Welfare& welfare = player.State<Welfare>();
-  if (welfare.claimed.Contains(row.Id)) return kStepClaimed;
-  const bool met = FundBuyers(player) >= row.Buynum && (row.Money < 1 || welfare.paid) &&
-                   player.Data().VipLv >= row.Vip && row.Card < 1;
-  return met ? kStepClaimable : kStepWaiting;
+  return game::quest_claim::StepState(
+      row, welfare.claimed.Contains(row.Id),
+      {.buyers = FundBuyers(player), .paid = welfare.paid, .vip = player.Data().VipLv, .monthCard = false});
+}
+
+// A step of the fund that its row offers to claim.
+bool StepOffered(Player& player, int64_t id) {
+  const Ptr<WellbeingDefine> row = FindRow(&WellbeingDefine::Id, static_cast<int>(id));
+  return row && game::quest_claim::StepClaimable(StepState(player, *row));
 }
 
 SC_GetWellbeingPanel WelfarePanel(Player& player, const CS_GetWellbeingPanel&) {
@@ -225,7 +230,7 @@ SC_GetWellbeingPanel WelfarePanel(Player& player, const CS_GetWellbeingPanel&) {
 
 SC_GetWellbeingReward ClaimWelfare(Player& player, const CS_GetWellbeingReward& request) {
   const Ptr<WellbeingDefine> row = FindRow(&WellbeingDefine::Id, request.Id);
-  if (!row || StepState(player, *row) != kStepClaimable) return {.Id = request.Id, .Result = false};
+  if (!row || !StepOffered(player, request.Id)) return {.Id = request.Id, .Result = false};
   player.State<Welfare>().claimed.push_back(row->Id);
   player.Grant(kGold, row->Gold);
   return {.Id = request.Id, .Result = true};
@@ -356,8 +361,9 @@ void ReckonBadges(Player& player, const BadgesReckoned& badges) {
       return task->State == kFinished && define && define->Type == activity;
     });
   }
-  badges.states[kWelfareBadge] = std::ranges::any_of(
-      Rows<WellbeingDefine>(), [&](const auto& row) { return StepState(player, *row) == kStepClaimable; });
+  badges.states[kWelfareBadge] = std::ranges::any_of(Rows<WellbeingDefine>(), [&](const auto& row) {
+    return game::quest_claim::StepClaimable(StepState(player, *row));
+  });
 }
 
 }  // namespace
@@ -376,10 +382,7 @@ SANDBOX_RULES(Activities) {
   rules.OnLogin(AwaitRacesEnd);
   rules.OnTimer("rankRace", [](Player& player, int64_t) { EndRaces(player); });
   rules.On(WelfarePanel);
-  rules.On(ClaimWelfare,
-           Fields<CS_GetWellbeingReward>{{"Id", kind::Choice([](Player&, int64_t id) {
-                                            return FindRow(&WellbeingDefine::Id, static_cast<int>(id)) != nullptr;
-                                          })}},
+  rules.On(ClaimWelfare, Fields<CS_GetWellbeingReward>{{"Id", kind::Choice(StepOffered)}},
            [](Player&, const CS_GetWellbeingReward& request) {
              return SC_GetWellbeingReward{.Id = request.Id, .Result = false};
            });

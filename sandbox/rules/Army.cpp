@@ -6,6 +6,7 @@
 #include <set>
 
 #include "config/army/Armies.h"
+#include "config/army/TrainingCamp.h"
 #include "config/worldmap/Map.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
@@ -152,14 +153,7 @@ bool Supply(Player& player, const CS_AutoAddSold& request) {
 
 }  // namespace
 
-int CampTypeOf(int troopType) {
-  switch (troopType) {
-    case 1: return 10022;
-    case 2: return 10024;
-    case 4: return 10023;
-    default: return 10021;
-  }
-}
+int CampTypeOf(int troopType) { return game::training_camp::CampOf(troopType); }
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "config/events/SignIn.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
+#include "config/player/QuestClaims.h"
 #include "config/player/Quests.h"
 #include "config/pve/Arena.h"
 #include "protocol/city/Buildings.h"
@@ -437,7 +438,7 @@ void ReckonPrayerBadge(Player& player, const BadgesReckoned& badges) {
 // Data
 // "<subject>:<target>"; levels take the highest reached, the rest add up. Each reward is granted once.
 
-constexpr int32_t kGoalDoing = 0, kGoalReached = 1, kGoalClaimed = 2;
+using game::quest_claim::kGoalClaimed;
 constexpr int kGoalItem = 1, kGoalHero = 2;
 
 struct SevenDays {
@@ -465,7 +466,7 @@ Ptr<SevenDayTargetData> GoalState(Player& player, int32_t day, int32_t id) {
     done = std::max(done, LevelHeld(player, static_cast<Deed::Kind>(row->Type), GoalOf(*row).first));
   }
   const auto cur = static_cast<int32_t>(std::min<int64_t>(done, total));
-  const int32_t state = days.claimed.Contains(id) ? kGoalClaimed : open && cur >= total ? kGoalReached : kGoalDoing;
+  const int32_t state = game::quest_claim::GoalState(days.claimed.Contains(id), open, cur, total);
   return New<SevenDayTargetData>(SevenDayTargetData{.Id = id, .State = state, .Cur = cur, .Total = total});
 }
 
@@ -505,7 +506,7 @@ SC_GetSevenDayTargetRw ClaimGoal(Player& player, const CS_GetSevenDayTargetRw& r
   const Ptr<SevenDayDefine> row = FindRow(&SevenDayDefine::Id, request.Id);
   const bool open = request.Day >= 1 && RoleDay(player) >= request.Day && Now() < FirstDay(player) + kSevenDays;
   if (!open || !targets || !row || !targets->Contains(request.Id) ||
-      GoalState(player, request.Day, request.Id)->State != kGoalReached) {
+      !game::quest_claim::GoalClaimable(GoalState(player, request.Day, request.Id)->State)) {
     return refused;
   }
   Goods items;
@@ -565,7 +566,7 @@ SC_QuestsOne Award(Player& player, const CS_QuestsAward& request) {
     const auto quest = Find(player, id);
     if (!quest) continue;
     last = quest;
-    if (quest->State != static_cast<int32_t>(QuestsState::Finished)) continue;
+    if (!game::quest_claim::QuestClaimable(quest->State)) continue;
     quest->State = static_cast<int32_t>(QuestsState::Delivered);
     const QuestsDefine& row = RowById<QuestsDefine>(id);
     if (row.Type == kRandomQuest) {
@@ -589,15 +590,34 @@ SC_QuestsOne Award(Player& player, const CS_QuestsAward& request) {
   return *last;
 }
 
+Ptr<DropGroupDefine> Chest(int64_t score) {
+  return FindRow<DropGroupDefine>([&](const DropGroupDefine& row) { return row.Type == 2 && row.GroupId == score; });
+}
+
+// A chest of the daily score that its marker offers: its score reached, not yet taken today.
+bool ChestOffered(Player& player, int64_t score) {
+  const QuestBook& book = Book(player);
+  return Chest(score) && game::quest_claim::ChestClaimable(static_cast<int32_t>(score), book.dailyScore,
+                                                           book.dailyGearsTaken.Contains(static_cast<int32_t>(score)));
+}
+
 bool DailyAward(Player& player, const CS_QuestsDaily& request) {
   QuestBook& book = Book(player);
-  const Ptr<DropGroupDefine> gear = FindRow<DropGroupDefine>(
-      [&](const DropGroupDefine& row) { return row.Type == 2 && row.GroupId == request.Score; });
-  if (!gear || book.dailyScore < request.Score) return false;
-  if (std::ranges::find(book.dailyGearsTaken, request.Score) != book.dailyGearsTaken.end()) return false;
+  const Ptr<DropGroupDefine> gear = Chest(request.Score);
+  if (!ChestOffered(player, request.Score)) return false;
   book.dailyGearsTaken.push_back(request.Score);
   player.GrantDrop(gear->TeamId);
   return true;
+}
+
+// The current chapter, its reward offered once each of its quests is done, as its window's button shows it.
+bool ChapterOffered(Player& player, int64_t id) {
+  if (id != Book(player).chapter || !FindRow(&QuestsChapterDefine::Id, static_cast<int>(id))) return false;
+  return game::quest_claim::ChapterClaimable(ChapterQuests(static_cast<int32_t>(id)),
+                                             [&](int32_t quest) -> std::optional<int32_t> {
+                                               const auto held = Find(player, quest);
+                                               return held ? std::optional<int32_t>(held->State) : std::nullopt;
+                                             });
 }
 
 // The current chapter's reward, once each of its quests is done: it takes with it the rewards of its quests still to be
@@ -605,12 +625,10 @@ bool DailyAward(Player& player, const CS_QuestsDaily& request) {
 // delivered one by one or not.
 bool ChapterAward(Player& player, const CS_QuestChapterAward& request) {
   const Ptr<QuestsChapterDefine> row = FindRow(&QuestsChapterDefine::Id, request.ChapterId);
-  if (!row || row->Id != Book(player).chapter) return false;
+  if (!row || !ChapterOffered(player, request.ChapterId)) return false;
   CS_QuestsAward unclaimed;
   for (const int32_t id : ChapterQuests(row->Id)) {
-    const auto quest = Find(player, id);
-    if (!quest || quest->State < static_cast<int32_t>(QuestsState::Finished)) return false;
-    if (quest->State == static_cast<int32_t>(QuestsState::Finished)) unclaimed.Ids.push_back(id);
+    if (game::quest_claim::QuestClaimable(Find(player, id)->State)) unclaimed.Ids.push_back(id);
   }
   player.GrantDrop(row->Awards);
   if (!unclaimed.Ids.empty()) {
@@ -695,16 +713,13 @@ bool SendHero(Player& player, const CS_GangJlxz& request) {
 
 // ---- What the quest windows offer.
 
-bool OwnQuest(Player& player, int64_t id) {
-  return id <= kInt32Top && Find(player, static_cast<int32_t>(id)) != nullptr;
+// A quest of the player's that its row offers to claim.
+bool ClaimableQuest(Player& player, int64_t id) {
+  const auto quest = id <= kInt32Top ? Find(player, static_cast<int32_t>(id)) : nullptr;
+  return quest && game::quest_claim::QuestClaimable(quest->State);
 }
 // The claim-all button names every quest ready; one a time otherwise.
 constexpr size_t kMostQuestsClaimed = 256;
-bool DailyGear(Player&, int64_t score) {
-  return FindRow<DropGroupDefine>([&](const DropGroupDefine& row) { return row.Type == 2 && row.GroupId == score; }) !=
-         nullptr;
-}
-bool CurrentChapter(Player& player, int64_t id) { return id == Book(player).chapter; }
 bool GuildQuestOpen(Player& player, int64_t id) {
   return id <= kInt32Top && OpenGuildQuest(player, static_cast<int32_t>(id)) != nullptr;
 }
@@ -720,12 +735,13 @@ bool SevenDayOpen(Player& player, int64_t day) {
   return FindRow(&SevenDayConfigDefine::Id, static_cast<int>(day)) != nullptr && RoleDay(player) >= day &&
          Now() < FirstDay(player) + kSevenDays;
 }
-// A goal that the day's page lists.
-bool GoalOfTheDay(Player&, const CS_GetSevenDayTargetRw& request, int64_t id) {
+// A goal that the day's page lists, its claim offered by its row.
+bool GoalOfTheDay(Player& player, const CS_GetSevenDayTargetRw& request, int64_t id) {
   const Ptr<SevenDayConfigDefine> day = FindRow(&SevenDayConfigDefine::Id, request.Day);
   const Ptr<List<int>> targets = day ? game::ParseExcelStringTool::ToIntList(day->Target, ',') : nullptr;
   return targets && targets->Contains(static_cast<int>(id)) &&
-         FindRow(&SevenDayDefine::Id, static_cast<int>(id)) != nullptr;
+         FindRow(&SevenDayDefine::Id, static_cast<int>(id)) != nullptr &&
+         game::quest_claim::GoalClaimable(GoalState(player, request.Day, static_cast<int32_t>(id))->State);
 }
 
 // "chapter 8": the story jumps to that chapter, as if the ones before were done.
@@ -792,11 +808,12 @@ SANDBOX_RULES(Quests) {
   rules.OnEvent([](Player& player, const Deed& deed) {
     if (deed.kind == Deed::Kind::GuildJoined) OfferGuildQuests(player);
   });
-  rules.On(Award,
-           Fields<CS_QuestsAward>{
-               {"Ids", kind::Choice(OwnQuest, 1, kInt32Top).Once().NotEmpty().AtMostEntries(kMostQuestsClaimed)}});
-  rules.On(DailyAward, Fields<CS_QuestsDaily>{{"Score", kind::Choice(DailyGear)}});
-  rules.On(ChapterAward, Fields<CS_QuestChapterAward>{{"ChapterId", kind::Choice(CurrentChapter)}});
+  rules.On(
+      Award,
+      Fields<CS_QuestsAward>{
+          {"Ids", kind::Choice(ClaimableQuest, 1, kInt32Top).Once().NotEmpty().AtMostEntries(kMostQuestsClaimed)}});
+  rules.On(DailyAward, Fields<CS_QuestsDaily>{{"Score", kind::Choice(ChestOffered)}});
+  rules.On(ChapterAward, Fields<CS_QuestChapterAward>{{"ChapterId", kind::Choice(ChapterOffered)}});
   rules.On(RandomRefresh);
   rules.On(HandIn, Fields<CS_GangWzjx>{{"QuestId", kind::Choice(GuildQuestOpen)}});
   rules.On(SendHero, Fields<CS_GangJlxz>{{"QuestId", kind::Choice(GuildQuestOpen)}, {"HeroId", kind::IdleHero()}});

@@ -13,6 +13,7 @@
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
+#include "config/army/TrainingCamp.h"
 #include "config/city/Facilities.h"
 #include "config/items/Items.h"
 #include "config/worldmap/Map.h"
@@ -153,8 +154,7 @@ int32_t BatchLimit(Player& player, const SoldierDefine& kind, int campLevel) {
   const auto row = FindRow(&BuildingTrainCampDefine::BuildLevel, campLevel);
   const Bonus own = TypeBonusOf(player, bonus::kTrainNumOfFirstType, kind.Type);
   const Bonus all = BonusOf(player, bonus::kTrainNum);
-  const float rate = own.rate + 1.0f + all.rate;
-  return own.flat + all.flat + static_cast<int32_t>(rate * static_cast<float>(row ? row->TrainLimit : 0));
+  return game::training_camp::BatchLimit(row ? row->TrainLimit : 0, {own.rate, own.flat}, {all.rate, all.flat});
 }
 
 SC_Training Train(Player& player, const CS_Training& request) {

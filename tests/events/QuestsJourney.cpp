@@ -70,7 +70,8 @@ TEST_F(QuestsJourney, TheFirstChapterAdvancesAsThePlayerBuildsTrainsAndResearche
   for (const char* deed : {"deed train 0 5", "deed building 1016 2", "deed level 0 3"}) server->RunCommand(deed);
   Frame(3);
   EXPECT_TRUE(Await(Quests().GetChapterReward(1)));
-  EXPECT_TRUE(Await(Quests().QuestsAward(List<int32_t>{kTrainTroops, kResearch, kFarm, kLordLevel})));
+  // The chapter's reward paid its quests still unclaimed: none of them offers its claim again, and a claim is refused.
+  EXPECT_FALSE(Await(Quests().QuestsAward(List<int32_t>{kTrainTroops, kResearch, kFarm, kLordLevel})));
   Frame(2);
   EXPECT_EQ(Quests().chapterId, 2);
   EXPECT_EQ(Quests().GetChapterIdByQuestsId(1102), 2);

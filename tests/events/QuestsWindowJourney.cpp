@@ -272,6 +272,28 @@ TEST_F(QuestsWindowJourney, ARowReusedForAQuestNotUnderWayShowsNoButtons) {
   EXPECT_TRUE(window);
 }
 
+// The story tab emptied by the last claim of a chapter, before the next chapter's quests come, shows them once they
+// do: its rows are not left hidden by the pop-in that had nothing to show.
+TEST_F(QuestsWindowJourney, AStoryTabThatWasEmptyShowsTheNextChaptersQuests) {
+  server->RunCommand("chapter 3");
+  server->RunCommand("quests");
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  for (const auto& quest : Quests().AnalysisQuests(QuestsType::Main)) {
+    ASSERT_TRUE(Await(Quests().QuestsAward(quest->questsDefine->Id)));
+  }
+  Frame(5);
+  EXPECT_TRUE(window->views[0]->Get<QuestsMainView>()->listView->lists.empty()) << "nothing left in the tab";
+  window->FinishWindow();
+  Frame(3);
+  server->RunCommand("chapter 4");  // the lord to level 5
+  server->RunCommand("quests");
+  const auto again = OpenFromTheHud();
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(IsShown(Row("main", 1301))) << "the next chapter's quest is listed";
+  EXPECT_TRUE(CanTap(Find(Row("main", 1301))->Get<QuestsMainListItem>()->recieveBtn->node));
+}
+
 TEST_F(QuestsWindowJourney, RandomQuestsAppearAfterTheSeventhChapterAndAreClaimedAndRedrawn) {
   const auto window = OpenFromTheHud();
   server->RunCommand("chapter 8");

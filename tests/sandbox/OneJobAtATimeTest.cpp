@@ -24,6 +24,7 @@
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Rallies.h"
 #include "protocol/worldmap/Relics.h"
+#include "protocol/worldmap/SystemArmies.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/core/Tables.h"
@@ -43,6 +44,8 @@ using namespace std::chrono_literals;
 
 constexpr int kResourceScene = 13, kRuinsScene = 14, kSwordsman = 1001;
 constexpr int32_t kAdmitsAtOnce = 101, kFirstHero = 10027, kSecondHero = 10054;
+// A county of the map, which the lord is made to hold for its garrison.
+constexpr int32_t kCounty = 4;
 
 class OneJobAtATimeTest : public test::SandboxTest {
  protected:
@@ -244,6 +247,22 @@ class OneJobAtATimeTest : public test::SandboxTest {
          [this](int hero) { Send(CS_Revenge{.HeroId = hero, .ArmyId = 1}); }},
         {"exile", [this](int hero) { server->RunCommand(fmt::format("lose {} exile", hero)); },
          [this](int hero) { Send(CS_HeroBack{.HeroId = hero}); }},
+        // The garrison window of a county that the lord holds composes its first slot: the hero, his troop and level
+        // from his card, and idle swordsmen; an empty slot recalls it.
+        {"county garrison",
+         [this](int hero) {
+           server->RunCommand(fmt::format("hold {}", kCounty));
+           const auto held = OwnedHero(Me(), hero);
+           ASSERT_TRUE(held);
+           Send(CS_DispatchArmyMake{.Cityid = kCounty,
+                                    .ArmyId = 1,
+                                    .ArmyDispatch = {New<SysArmyGroupInfo>(SysArmyGroupInfo{.HeroId = hero,
+                                                                                            .SoldId = kSwordsman,
+                                                                                            .SoldNum = 10,
+                                                                                            .SoldNumMax = held->Troop,
+                                                                                            .Level = held->Level})}});
+         },
+         [this](int) { Send(CS_DispatchArmyMake{.Cityid = kCounty, .ArmyId = 1}); }},
     };
   }
 };
@@ -335,7 +354,44 @@ TEST_P(HeroPairs, AHeroThatAJobHoldsIsRefusedByEveryOtherStartAndTakenOnceItEnds
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachJobFirst, HeroPairs, testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(EachJobFirst, HeroPairs, testing::Range(0, 6));
+
+// The counter-attack's army has no row in the march list, which lists marches and the jobs on the map: the client
+// shows it on the counter-attack's own map, which opens at the start and, while the army is inside, again at every
+// log-in (the instance's push at the current land), and which the player leaves only by leaving the instance. Once
+// he has left, a log-in names no instance and the army is home.
+TEST_F(OneJobAtATimeTest, TheCounterAttacksArmyIsShownOnItsOwnMapAtEveryLogIn) {
+  Keep({SC_WKRepeat::kMsgId, SC_WKFGins::kMsgId});
+  Muster(1, kFirstHero);
+  server->RunCommand("invasion stage 4");
+  const auto panel = Ask<SC_WKMainPanel>(CS_WKMainPanel{});
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(Await(SendOperation(CS_WKFG{.WaidiId = panel->WaidiId, .ArmyId = 1})));
+  Frame(3);
+  EXPECT_EQ(ArmyHeldBy(Me(), 1), "counter-attack");
+  EXPECT_EQ(Rows(1), 0) << "no row in the march list";
+  ASSERT_TRUE(Last<SC_WKFGins>()) << "the counter-attack's map is told where the army stands";
+  EXPECT_FALSE(Last<SC_WKFGins>()->Lands.empty());
+
+  last.clear();
+  ServerConnector::Close();
+  Frame(3);
+  ASSERT_TRUE(LogIn().IsSuccess());
+  Frame(3);
+  ASSERT_TRUE(Last<SC_WKRepeat>()) << "a log-in sends the player back into the instance, where his army is";
+  EXPECT_EQ(Last<SC_WKRepeat>()->InsId, panel->WaidiId);
+  EXPECT_TRUE(Last<SC_WKFGins>()) << "with the map's state";
+  EXPECT_EQ(ArmyHeldBy(Me(), 1), "counter-attack");
+
+  ASSERT_TRUE(Await(SendOperation(CS_WKInsQuit{})));
+  EXPECT_EQ(ArmyHeldBy(Me(), 1), "");
+  last.clear();
+  ServerConnector::Close();
+  Frame(3);
+  ASSERT_TRUE(LogIn().IsSuccess());
+  Frame(3);
+  EXPECT_FALSE(Last<SC_WKRepeat>()) << "out of the instance, no log-in sends him back";
+}
 
 // A stand-in captain's team fights the boss with the player's army and the stand-ins' beside it: the stand-ins lead
 // heroes that the player holds too, and the boss one that he holds, yet only the hero that he sent learns from the

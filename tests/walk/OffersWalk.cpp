@@ -3,6 +3,7 @@
 // and the goods that it names, on both sides. A refusal of what a window offers is as much a fault as taking what none
 // offers (the gate's refusals are the generated walk's).
 
+#include <cmath>
 #include <set>
 
 #include "city/buildings/BuildingManager.h"
@@ -15,25 +16,39 @@
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpace.h"
 #include "city/troops/Soldier.h"
+#include "city/troops/SoldierCamp.h"
 #include "city/troops/window/SoldierCampWindow.h"
 #include "city/troops/window/SoldierOperationPanel.h"
 #include "city/windows/BuildingChooseWindow.h"
 #include "common/text/Parse.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
 #include "config/city/Buildings.h"
 #include "config/city/Science.h"
+#include "config/events/SignIn.h"
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Muster.h"
 #include "config/heroes/Recruiting.h"
 #include "config/items/QuickPurchases.h"
+#include "config/player/QuestClaims.h"
+#include "config/player/Quests.h"
 #include "config/player/TalentChoice.h"
 #include "config/player/Talents.h"
 #include "config/shop/Market.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/Map.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
+#include "events/activities/ActivityManager.h"
+#include "events/quests/QuestsManager.h"
+#include "events/quests/QuestsWindow.h"
+#include "events/sevenday/WeeklyGoalManager.h"
+#include "events/sevenday/WeeklyGoalWindow.h"
+#include "events/welfare/WellBeingView.h"
+#include "guide/quest/GuideQuestWindow.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/recruit/HeroPartyWindow.h"
 #include "heroes/recruit/RoleCardWindow.h"
@@ -48,14 +63,28 @@
 #include "player/talents/TalantManager.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Party.h"
+#include "protocol/city/Science.h"
+#include "protocol/city/Training.h"
+#include "protocol/events/SignIn.h"
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Player.h"
+#include "protocol/player/Quests.h"
 #include "protocol/player/Talents.h"
 #include "protocol/shop/Market.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/View.h"
+#include "sandbox/core/Events.h"
+#include "sandbox/rules/Calendar.h"
+#include "sandbox/rules/WorldMap.h"
 #include "ui/framework/MsgWindow.h"
+#include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ArmyPower.h"
 #include "ui/helpers/Navigation.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageHub.h"
+#include "ui/widgets/ToggleGroups.h"
+#include "ui/widgets/UISelectGroup.h"
 #include "walk/WalkParts.h"
 
 namespace test::walk {
@@ -599,8 +628,10 @@ TEST_F(OffersWalk, EveryResearchThatTheCollegesListOffersIsTaken) {
 }
 
 // Every talent that the talent panel's learn button offers on the page in use, the lord at the top level, learned one
-// point at a time as its save sends it, again and again while points last: each is taken, and the page's points fall by
-// one.
+// point at a time as its save sends it, again and again while points last: each is taken, the page's points fall by
+// one and no good moves (the panel shows a point as the whole price). Then each alternative of every "any of" row
+// alone: the page reset as its button resets it, only the talents on the way to that alternative learned, and the row's
+// talent offered and taken.
 TEST_F(OffersWalk, EveryTalentThatThePanelOffersIsLearned) {
   auto& talents = *game::GameDocument::Instance()->TalantManager;
   // The lord at the top level, each level's points on every page.
@@ -610,31 +641,691 @@ TEST_F(OffersWalk, EveryTalentThatThePanelOffersIsLearned) {
   ASSERT_NE(inUse, talents.AllData.end()) << "a page is in use";
   const int group = inUse->first;
   const int level = game::GameDocument::Instance()->PlayerManager->mPlayerData->PlayerLevel;
+  const auto levelOf = [&](int id) { return talents.GetTalentDataById(group, id)->Level; };
+  const auto offered = [&](int id) {
+    const auto& talent = talents.TalentStaticData.at(id);
+    const int held = levelOf(id);
+    if (held >= talent->TalentDefine->MaxLevel) return false;
+    const auto next = talent->TalentLevelDefines.Get(held + 1);
+    return next && game::talent_choice::Learnable(*next, level, levelOf);
+  };
   int learned = 0;
+  // Learns one point as the save sends it: taken, one point gone, no good moved.
+  const auto learn = [&](int id, const std::string& why) {
+    const int held = levelOf(id);
+    const std::string where = fmt::format("talent {}, level {}{}", id, held + 1, why);
+    ASSERT_TRUE(offered(id)) << where << ": the learn button offers it";
+    const int points = talents.GeTalentDatasByGroupId(group)->Point;
+    const Reading before = Read();
+    ASSERT_TRUE(Await(talents.LearnTelent(group, id))) << where << ": taken";
+    Frame(3);
+    EXPECT_EQ(levelOf(id), held + 1) << where;
+    EXPECT_EQ(talents.GeTalentDatasByGroupId(group)->Point, points - 1) << where;
+    ExpectChange(before, {}, where + ": a point is its whole price");
+    ++learned;
+  };
   for (bool progress = true; progress;) {
     progress = false;
     for (const auto& [id, talent] : talents.TalentStaticData) {
-      const auto page = talents.GeTalentDatasByGroupId(group);
-      if (page->Point < 1) break;
-      const int held = talents.GetTalentDataById(group, id)->Level;
-      if (held >= talent->TalentDefine->MaxLevel) continue;
-      const auto next = talent->TalentLevelDefines.Get(held + 1);
-      if (!next || !game::talent_choice::Learnable(
-                       *next, level, [&](int other) { return talents.GetTalentDataById(group, other)->Level; })) {
-        continue;
-      }
-      const std::string where = fmt::format("talent {}, level {}", id, held + 1);
-      const int points = page->Point;
-      ASSERT_TRUE(Await(talents.LearnTelent(group, id))) << where << ": taken";
-      Frame(3);
-      EXPECT_EQ(talents.GetTalentDataById(group, id)->Level, held + 1) << where;
-      EXPECT_EQ(talents.GeTalentDatasByGroupId(group)->Point, points - 1) << where;
-      ++learned;
+      if (talents.GeTalentDatasByGroupId(group)->Point < 1) break;
+      if (!offered(id)) continue;
+      learn(id, "");
       progress = true;
     }
   }
   EXPECT_GT(learned, 0) << "a new lord's page offers a talent";
-  std::cout << "Learned " << learned << " talent levels that the panel offers.\n";
+
+  // Learns the talent up to the level, each level's own needs first ("all of" each; "any of" its first).
+  std::function<void(int, int)> learnUpTo = [&](int id, int wanted) {
+    while (levelOf(id) < wanted) {
+      const auto next = talents.TalentStaticData.at(id)->TalentLevelDefines.Get(levelOf(id) + 1);
+      ASSERT_TRUE(next);
+      for (const auto& entry : next->PreTalent) {
+        if (const auto need = game::talent_choice::NeedOf(entry)) {
+          learnUpTo(need->first, need->second);
+          if (next->PreType == 2) break;
+        }
+      }
+      learn(id, " on the way");
+    }
+  };
+  int alternatives = 0;
+  for (const auto& [id, talent] : talents.TalentStaticData) {
+    for (const auto& [at, row] : talent->TalentLevelDefines) {
+      if (at < 1 || row->PreType != 2) continue;
+      for (const auto& entry : row->PreTalent) {
+        const auto need = game::talent_choice::NeedOf(entry);
+        if (!need) continue;
+        ASSERT_TRUE(Await(talents.ResetTanlent(group))) << "the page is reset";
+        Frame(3);
+        learnUpTo(need->first, need->second);
+        if (id != need->first) learnUpTo(id, at - 1);
+        learn(id, fmt::format(", {} alone of its \"any of\"", entry));
+        ++alternatives;
+      }
+    }
+  }
+  EXPECT_GT(alternatives, 1) << "a row offers its talent for either of its alternatives";
+  std::cout << "Learned " << learned << " talent levels that the panel offers, " << alternatives
+            << " of them by one alternative of an \"any of\".\n";
+}
+
+// ---- The claims of the quest windows: each goal reached by the requests that count it, each claim sent as its button
+// sends it once its window offers it, for what the window shows, and a second claim refused.
+
+game::QuestsManager& Quests() { return *game::GameDocument::Instance()->QuestsManager; }
+
+// What a reward pays as its window lists it, the lord's experience as the lord takes it (with what a level reached
+// brings).
+Goods AsTaken(Goods goods) {
+  const int64_t experience = goods[sandbox::kPlayerExp];
+  goods.erase(sandbox::kPlayerExp);
+  return WithoutZeros(goods + Walk::LordGains(experience));
+}
+
+constexpr int kFoodPoint = 13;
+constexpr int kFirstSoldier = 1001;
+constexpr int kWelfare = 41;
+
+class ClaimsWalk : public OffersWalk {
+ protected:
+  ClaimsWalk() {
+    game::TabPageHub::Init();
+    Await(game::GameDocument::Instance()->ActivityManager->RequestActivityList());
+    for (const int resource : {13, 14, 15, 16}) Command(fmt::format("grant {}:1000000000", resource));
+    Frame(3);
+  }
+
+  // ---- The deeds, each through the requests that a player's taps send.
+
+  // The highest building of a type at the level, raised at once for gold as its upgrade window's gold button sends
+  // it, with what each level waits for raised first; a type not standing is built on a plot whose list offers it.
+  void RaiseTo(int type, int level) {
+    auto& buildings = *game::GameDocument::Instance()->BuildingManager;
+    if (!buildings.GetBuildingDataById(type, false)) {
+      for (const auto& row : game::TableLoader::Config().BuildingSpaceConfig()) {
+        const auto plot = game::CitySceneManager::Instance()->GetCitySpace(row->Id, true);
+        if (!plot || !plot->Unlock() || buildings.GetBuildingDataByLandId(plot->id)) continue;
+        if (!plot->GetCanBuildID().Contains(type)) continue;
+        Ask<game::SC_Build>(game::CS_Build{.Id = plot->id, .BuildingType = type});
+        Frame(3);
+        break;
+      }
+    }
+    for (int turn = 0; turn < 60; ++turn) {
+      const auto standing = buildings.GetBuildingDataById(type, false);
+      ASSERT_TRUE(standing) << "building " << type << " stands";
+      const int held = standing->buildingData->Level;
+      if (held >= level) return;
+      for (const auto& row : game::TableLoader::Config().BuildingTime()) {
+        if (row->Type != type || (row->Level != held && row->Level != held + 1) || row->NeedBuild.empty()) continue;
+        for (const auto& [need, at] : Gain(row->NeedBuild)) {
+          if (need != type) RaiseTo(need, static_cast<int>(at));
+        }
+      }
+      Command("grant 10:100000");
+      const auto reply =
+          Ask<game::SC_BuildingUpgrade>(game::CS_BuildingUpgrade{.Id = standing->buildingData->Id, .Mode = 2});
+      ASSERT_EQ(reply.RetCode, game::BuildingUpgradeRetCode::UpSuceess) << "building " << type << " past " << held;
+      Frame(2);
+    }
+    ADD_FAILURE() << "building " << type << " never reached " << level;
+  }
+
+  // Swordsmen trained at once for gold, as the camp's gold button sends a batch, each batch no more than its slider's
+  // top.
+  void Train(int64_t count) {
+    const int land = game::UIUtils::GetLandIdBySoldierType(game::UIUtils::armType::Daobing);
+    const auto camp = game::GameDocument::Instance()->BuildingManager->GetBuildingDataByLandId(land);
+    ASSERT_TRUE(camp) << "the swordsmen's camp stands";
+    while (count > 0) {
+      const int top = game::SoldierCamp::TrainLimit(1, camp->buildingData->Level);
+      ASSERT_GT(top, 0);
+      const auto batch = static_cast<int32_t>(std::min<int64_t>(count, top));
+      Command("grant 10:100000");
+      const auto reply = Ask<game::SC_Training>(
+          game::CS_Training{.Position = land, .Id = kFirstSoldier, .Produce = batch, .TrainMode = 1});
+      ASSERT_EQ(reply.Result, 1) << "a batch of " << batch;
+      count -= batch;
+    }
+  }
+
+  // Research finished at once for gold, as the research window's gold button sends it, of a technology its list shows
+  // open.
+  void Research(int64_t count) {
+    auto& research = *game::GameDocument::Instance()->ScienceManager;
+    Command("buildlv 1003 25");
+    Frame(3);
+    for (int64_t done = 0; done < count;) {
+      int32_t open = 0;
+      for (const int32_t id : research.datas.Keys()) {
+        if (!research.GetDataById(id)->isMaxLevel() && research.GetActivity(id)) {
+          open = id;
+          break;
+        }
+      }
+      ASSERT_NE(open, 0) << "the college offers a technology";
+      Command("grant 10:100000");
+      ASSERT_TRUE(Await(research.LearnScienceAsync(open, 2))) << "technology " << open;
+      Frame(2);
+      ++done;
+    }
+  }
+
+  // Resources gathered by the first army at the nearest points, each sent as the point's menu sends it, until the goal
+  // that counts them is reached (the city's own harvest comes home meanwhile, so the food held does not tell).
+  void Gather(const std::function<bool()>& reached) {
+    std::set<int64_t> emptied;
+    for (int trip = 0; trip < 60 && !reached(); ++trip) {
+      const auto view = Ask<game::SC_ViewMove>(
+          game::CS_ViewMove{.Oper = game::ViewMoveOper::OperMove, .Posx = Me().Data().X, .Posy = Me().Data().Y});
+      game::Ptr<game::SC_ViewMoveOne> point;
+      const auto distance = [&](const game::SC_ViewMoveOne& one) {
+        return std::hypot(one.X - Me().Data().X, one.Y - Me().Data().Y);
+      };
+      for (const auto& object : view.Infos) {
+        if (object->SceneType != kFoodPoint || !object->Gather || emptied.contains(object->Id)) continue;
+        // The point's menu offers gathering where the lord's rank reaches the point's.
+        const auto model = game::ToResourceDefine(object->ModelId);
+        if (model && model->Condition > Me().Data().Guanzhi) continue;
+        if (!point || distance(*object) < distance(*point)) point = object;
+      }
+      ASSERT_TRUE(point) << "a food point to gather at";
+      const int64_t before = Me().Count(13);
+      Post(game::CS_GotoBattle{.Posx = point->X,
+                               .Posy = point->Y,
+                               .SceneType = point->SceneTypeSub,
+                               .ArmyId = 1,
+                               .GotoType = static_cast<int>(game::GotoType::GotoAtt)});
+      Frame(3);
+      if (sandbox::ArmyAtHome(Me(), 1)) {  // the point's menu no longer offers it: another army gathers there
+        emptied.insert(point->Id);
+        continue;
+      }
+      for (int minute = 0; minute < 24 * 60 && !(sandbox::ArmyAtHome(Me(), 1) && Me().Count(13) != before); ++minute) {
+        Advance(1min);
+      }
+      ASSERT_TRUE(sandbox::ArmyAtHome(Me(), 1)) << "trip " << trip << " comes home";
+      // A point that another lord's army holds, or that has little left, is passed over for the next.
+      if (Me().Count(13) - before < 1000) emptied.insert(point->Id);
+    }
+    ASSERT_TRUE(reached()) << "gathered short";
+  }
+
+  // Heroes that join from the party, each at full favour as its Recruit sends it; once it lists none not held, a new
+  // party for the token, as its refresh button sends it.
+  void RecruitHeroes(int64_t count) {
+    const auto party = UIManager::Instance().OpenWindowReturnWin<game::HeroPartyWindow>(game::kPopUp);
+    ASSERT_TRUE(party);
+    Frame(5);
+    const auto& heroes = *game::GameDocument::Instance()->HeroTrainManager;
+    for (int round = 0; round < 20 && count > 0; ++round) {
+      int32_t hero = 0;
+      for (const auto& entry : party->LeftList()) {
+        if (!heroes.GetHeroById(entry->HeroConfig->Id)) hero = entry->HeroConfig->Id;
+      }
+      if (hero == 0) {
+        Command(fmt::format("grant {}:1", game::TableLoader::GlobalConfig().PartyTokenId));
+        party->AskPartyInfo();
+        Frame(5);
+        party->RefreshPartyList();
+        Frame(5);
+        continue;
+      }
+      Command(fmt::format("partyfavour {} {}", hero, game::ToHeroDefine(hero)->NeedFeel));
+      party->AskPartyInfo();
+      Frame(5);
+      party->SetSelectedHeroID(hero);
+      Frame(3);
+      party->OnRecruitClicked();
+      Frame(5);
+      if (heroes.GetHeroById(hero)) --count;
+    }
+    party->FinishWindow();
+    Frame(2);
+    EXPECT_LE(count, 0) << "the party had heroes enough to recruit";
+  }
+
+  // The lord's level reached. Experience comes from the rewards claimed on the way; what is still missing is granted,
+  // and the stand-in counts the level as it comes.
+  void ReachLevel(int level) {
+    while (Me().Data().PlayerLevel < level) {
+      Command(fmt::format("grant {}:500", sandbox::kPlayerExp));
+      Frame(2);
+    }
+  }
+
+  // Does what a quest's row asks, from where its count stands.
+  void DoTheDeed(const game::QuestsData& quest) {
+    const auto& row = *quest.questsDefine;
+    const auto data = game::Split(row.Data, ':');
+    const int subject = data.Count() == 2 ? game::ParseInt(data[0]) : 0;
+    const int64_t left = quest.maxValue - quest.currentValue;
+    switch (row.Kind) {
+      case 1: RaiseTo(subject, quest.maxValue); break;
+      case 2: Train(left); break;
+      case 3: Research(left); break;
+      case 4: PassMidnight(); break;
+      case 5: ReachLevel(quest.maxValue); break;
+      case 6: RecruitHeroes(left); break;
+      case 7: {
+        const int32_t id = row.Id;
+        Gather([id] {
+          const auto held = Quests().GetQuestsById(id);
+          return held && held->state != game::quest_claim::kUnfinished;
+        });
+        break;
+      }
+      default: ADD_FAILURE() << "quest " << row.Id << " of kind " << row.Kind << " has no deed";
+    }
+    Frame(3);
+  }
+
+  // ---- The claims.
+
+  // What a quest's row shows it pays: its row's drop group, a random quest's from the row of its level.
+  static Goods QuestPays(const game::QuestsData& quest) {
+    const bool random = quest.questsDefine->Type == static_cast<int>(game::QuestsType::Random);
+    return AsTaken(
+        DropOf(random ? (quest.questsLvDefine ? quest.questsLvDefine->Reward : 0) : quest.questsDefine->Reward));
+  }
+
+  // The quest book open at a tab (0 the story, 1 the day, 2 the random quests).
+  game::Ref<game::QuestsWindow> Book(int tab) {
+    CloseAll();
+    const auto window = UIManager::Instance().OpenWindowReturnWin<game::QuestsWindow>(game::kPopUp);
+    Frame(3);
+    if (!window) return window;
+    window->ShowData();
+    window->toggleGroup->Select(tab);
+    window->ToggleGroup(std::to_string(tab));
+    Frame(5);
+    return window;
+  }
+
+  void CloseAll() {
+    for (int i = 0; i < 4; ++i) {
+      if (const auto book = UIManager::Instance().FindWindow<game::QuestsWindow>()) book->FinishWindow();
+      if (const auto guide = UIManager::Instance().FindWindow<game::GuideQuestWindow>()) guide->FinishWindow();
+      if (const auto reward = UIManager::Instance().FindWindow<game::RewardView>()) reward->FinishWindow();
+      Frame(2);
+    }
+    Advance(1s);
+  }
+
+  // A quest's row in the open book's tab, as the list shows it with its claim button up; none where it offers none.
+  template <class Row>
+  game::Ref<Row> ClaimRow(const game::QuestsWindow& window, int32_t id) {
+    for (const auto& row : window.node->GetAllInChildren<Row>()) {
+      if (!row->node->ActiveInHierarchy() || !row->questsData || !row->questsData->questsDefine) continue;
+      if (row->questsData->questsDefine->Id != id) continue;
+      if (row->recieveBtn && row->recieveBtn->node->ActiveInHierarchy()) return row;
+    }
+    return {};
+  }
+
+  // Claims a quest from the row that offers it, for what the row shows; a second claim is refused and moves nothing.
+  template <class Row>
+  void ClaimFromTheBook(int tab, int32_t id) {
+    const std::string where = fmt::format("quest {} in the book's tab {}", id, tab);
+    const auto window = Book(tab);
+    ASSERT_TRUE(window) << where;
+    const auto row = ClaimRow<Row>(*window, id);
+    const auto top = UIManager::Instance().ReturnPeekWin();
+    ASSERT_TRUE(row) << where << ": its row offers the claim; on top: " << (top ? top->node->Name() : "nothing") << ", "
+                     << UIManager::Instance().WindowCount() << " windows";
+    const Goods shown = QuestPays(*row->questsData);
+    const Reading before = Read();
+    Await(row->RecieveBtn());
+    Frame(3);
+    ExpectChange(before, shown, where);
+    ExpectRefusedAgain(where, [&] { return Await(Quests().QuestsAward(id)); });
+    ++claimed_;
+  }
+
+  // A claim sent again at once: refused, and no good moves.
+  void ExpectRefusedAgain(const std::string& where, const std::function<bool()>& again) {
+    const Reading before = Read();
+    EXPECT_FALSE(again()) << where << ": a second claim is refused";
+    ExpectChange(before, {}, where + ", claimed again");
+  }
+
+  // The chapter's window, as its bar on the city opens it.
+  game::Ref<game::GuideQuestWindow> ChapterWindow() {
+    CloseAll();
+    const auto window = UIManager::Instance().OpenWindowReturnWin<game::GuideQuestWindow>(game::kPopUp);
+    if (!window) return window;
+    window->ShowData(Quests().chapterId);
+    Frame(5);
+    // The guide's pointing scrolls the rows; a row's button answers once they have stood still.
+    Advance(2s);
+    return window;
+  }
+
+  // Claims a quest from the chapter window's row that offers it, for what the row shows, once.
+  void ClaimFromTheChapter(int32_t id) {
+    const std::string where = fmt::format("quest {} in the chapter's window", id);
+    const auto window = ChapterWindow();
+    ASSERT_TRUE(window) << where;
+    const auto row = window->GetItemById(id);
+    ASSERT_TRUE(row && row->GetCurrentBtn() == row->data.recieveBtn) << where << ": its row offers the claim";
+    const Goods shown = QuestPays(*row->questsData);
+    const Reading before = Read();
+    Await(row->RecieveBtn());
+    Frame(3);
+    ExpectChange(before, shown, where);
+    ExpectRefusedAgain(where, [&] { return Await(Quests().QuestsAward(id)); });
+    ++claimed_;
+  }
+
+  int claimed_ = 0;
+};
+
+// The story: each chapter's quests done by the requests that count them, claimed by turns from the quest book and the
+// chapter's window (the last of a chapter left to its reward), and each chapter's reward claimed from its window once
+// it shows it, for its own reward and its quests' still unclaimed; the story then moves on. Past the seventh chapter
+// the random quests open: each dealt one done and claimed from its tab.
+TEST_F(ClaimsWalk, EveryStoryQuestAndChapterThatTheWindowsOfferIsClaimed) {
+  int chapters = 0;
+  for (int turn = 0; Quests().chapterId >= 1 && turn < 20; ++turn) {
+    const int32_t chapter = Quests().chapterId;
+    const auto row = game::ToQuestsChapterDefine(chapter);
+    ASSERT_TRUE(row);
+    const auto ids = game::ChapterQuestIds(*row);
+    const bool open = std::ranges::any_of(ids, [](int32_t id) {
+      const auto quest = Quests().GetQuestsById(id);
+      return !quest || !game::quest_claim::QuestDone(quest->state);
+    });
+    if (open) {
+      const auto window = ChapterWindow();
+      ASSERT_TRUE(window);
+      EXPECT_FALSE(window->data.recieveAllBtn->ActiveInHierarchy())
+          << "chapter " << chapter << ": its reward is not offered before its quests are done";
+      EXPECT_FALSE(Await(Quests().GetChapterReward(chapter))) << "chapter " << chapter << " refused before its quests";
+    }
+    for (size_t i = 0; i < ids.size(); ++i) {
+      const auto quest = Quests().GetQuestsById(ids[i]);
+      ASSERT_TRUE(quest) << "quest " << ids[i] << " is given with its chapter";
+      if (quest->state == game::quest_claim::kUnfinished) {
+        CloseAll();
+        DoTheDeed(*quest);
+      }
+      ASSERT_TRUE(game::quest_claim::QuestClaimable(Quests().GetQuestsById(ids[i])->state))
+          << "quest " << ids[i] << " is done by its deed";
+      if (i + 1 == ids.size() && ids.size() > 1) break;  // left to the chapter's reward
+      if ((i + chapter) % 2 == 0) {
+        ClaimFromTheBook<game::QuestsMainListItem>(0, ids[i]);
+      } else {
+        ClaimFromTheChapter(ids[i]);
+      }
+    }
+    const auto window = ChapterWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->data.recieveAllBtn->ActiveInHierarchy()) << "chapter " << chapter << ": its reward is offered";
+    Goods shown = AsTaken(DropOf(row->Awards));
+    for (const auto& [item, count] : window->GetAllRewards()) shown[item] += count;
+    shown = AsTaken(shown);
+    const Reading before = Read();
+    ASSERT_TRUE(Await(window->QuestToServerToRecieve())) << "chapter " << chapter << "'s reward is taken";
+    Frame(3);
+    ExpectChange(before, shown, fmt::format("chapter {}", chapter));
+    ExpectRefusedAgain(fmt::format("chapter {}", chapter), [&] { return Await(Quests().GetChapterReward(chapter)); });
+    ++chapters;
+    CloseAll();
+  }
+  EXPECT_TRUE(Quests().IsChapterEnd()) << "the story is played to its end";
+
+  // The random quests, dealt three at a time.
+  int random = 0;
+  for (int turn = 0; turn < 3; ++turn) {
+    for (const auto& quest : Quests().AnalysisQuests(game::QuestsType::Random)) {
+      if (quest->state == game::quest_claim::kUnfinished) {
+        CloseAll();
+        DoTheDeed(*quest);
+      }
+      ClaimFromTheBook<game::QuestsMainListItem>(2, quest->questsDefine->Id);
+      ++random;
+    }
+    const auto window = Book(2);
+    ASSERT_TRUE(window);
+    Await(Quests().QuestRandomRefresh());
+    Frame(3);
+  }
+  CloseAll();
+  EXPECT_GT(random, 0) << "the random quests open after the seventh chapter";
+  std::cout << "Claimed " << claimed_ << " quests (" << random << " random) and " << chapters << " chapters.\n";
+}
+
+// The day: each daily quest done by the requests that count it and claimed from its row, and each chest of the day's
+// score claimed from the reward box that its marker opens, once it is reached; the next day both again.
+TEST_F(ClaimsWalk, EveryDailyQuestAndChestThatTheDailyTabOffersIsClaimed) {
+  int chests = 0;
+  for (int day = 0; day < 2; ++day) {
+    if (day > 0) {
+      CloseAll();
+      PassMidnight();
+    }
+    for (const auto& quest : Quests().AnalysisQuests(game::QuestsType::Daily)) {
+      if (quest->state == game::quest_claim::kUnfinished) {
+        CloseAll();
+        DoTheDeed(*quest);
+      }
+      ClaimFromTheBook<game::QuestsDailyListItem>(1, quest->questsDefine->Id);
+    }
+    const auto window = Book(1);
+    ASSERT_TRUE(window);
+    game::List<int32_t> scores;
+    for (const auto& [score, gear] : Quests().dailys) scores.push_back(score);
+    ASSERT_FALSE(scores.empty()) << "the day's score has chests";
+    for (const int32_t score : scores) {
+      const std::string where = fmt::format("day {}, the chest at {}", day + 1, score);
+      game::Ref<game::QuestsDailyItem> marker;
+      for (const auto& each : window->node->GetAllInChildren<game::QuestsDailyItem>()) {
+        if (each->score == score) marker = each;
+      }
+      ASSERT_TRUE(marker) << where << ": its marker is shown";
+      ASSERT_TRUE(
+          game::quest_claim::ChestClaimable(score, Quests().currentDailyValue(), Quests().dailys.at(score)->State == 1))
+          << where << ": reached by the day's quests";
+      marker->GotBtn();
+      Frame(3);
+      const auto box = UIManager::Instance().FindWindow<game::RewardView>();
+      ASSERT_TRUE(box) << where << ": the reward box opens";
+      Goods shown;
+      for (const auto& [item, count] : box->items) shown[item] += count;
+      shown = AsTaken(shown);
+      const Reading before = Read();
+      box->RecievedBtn();
+      Frame(5);
+      ExpectChange(before, shown, where);
+      ExpectRefusedAgain(where, [&] { return Await(Quests().QuestDailyAward(score)); });
+      if (const auto open = UIManager::Instance().FindWindow<game::RewardView>()) open->FinishWindow();
+      Frame(2);
+      ++chests;
+    }
+  }
+  CloseAll();
+  std::cout << "Claimed " << claimed_ << " daily quests and " << chests << " chests.\n";
+}
+
+// The seven days: each day's page opened as the hub opens it on that day of the role, each goal reached by the requests
+// that count it and claimed from its row once the row offers it, for the rewards the row shows (a hero as the hero or,
+// held, his shards), once.
+TEST_F(ClaimsWalk, EveryGoalThatTheSevenDaysOfferIsClaimed) {
+  const auto page = [&](int day) {
+    CloseAll();
+    if (const auto open = UIManager::Instance().FindWindow<game::WeeklyGoalWindow>()) open->FinishWindow();
+    Frame(2);
+    Advance(1s);
+    game::WeeklyGoalWindow::OpenWindowByDay(day);
+    Frame(4);
+    Advance(1.2s);
+    // The page that the window shows, among the days' pages it has made.
+    const auto window = UIManager::Instance().FindWindow<game::WeeklyGoalWindow>();
+    if (!window) return game::Ref<game::WeeklyGoalPage>();
+    for (const auto& each : window->Pages()) {
+      if (each.PageCode == window->CurrentPageCode() && each.Content) return each.Content->Get<game::WeeklyGoalPage>();
+    }
+    return game::Ref<game::WeeklyGoalPage>();
+  };
+  const auto rowOf = [](const game::WeeklyGoalPage& shown, int32_t id) {
+    // The rows that the list shows, one for each goal of the day.
+    for (int index = 0; index < 3; ++index) {
+      const auto content = shown.ListView->ContentAt(index);
+      if (!content || !content->ActiveInHierarchy()) continue;
+      const auto row = content->Get<game::WeeklyPageListItem>();
+      if (row && row->_data && row->_data->Id == id) return row;
+    }
+    return game::Ref<game::WeeklyPageListItem>();
+  };
+  int taken = 0;
+  for (const auto& dayRow : game::TableLoader::Config().SevenDayConfig()) {
+    const int day = dayRow->Id;
+    // The hours go by with the lord in the game until the day has come (a long gathering may have brought it).
+    CloseAll();
+    while (sandbox::RoleDay(Me()) < day) {
+      engine::Clock::Advance(std::chrono::hours(1) - std::chrono::seconds(2));
+      Advance(2s);
+    }
+    Frame(3);
+    const auto ids = game::ParseExcelStringTool::ToIntList(dayRow->Target, ',');
+    ASSERT_TRUE(ids) << "day " << day << " lists its goals";
+    for (const int id : *ids) {
+      const std::string where = fmt::format("day {}, goal {}", day, id);
+      auto shown = page(day);
+      ASSERT_TRUE(shown) << where << ": the day's page opens";
+      auto row = rowOf(*shown, id);
+      ASSERT_TRUE(row) << where << ": the page lists it";
+      if (row->_data->State == game::quest_claim::kGoalDoing) {
+        const auto goal = game::TableLoaderExtension::ToSevenDayTargetDefine(id);
+        ASSERT_TRUE(goal) << where;
+        const int64_t left = row->_data->Total - row->_data->Cur;
+        const int32_t total = row->_data->Total;
+        CloseAll();
+        if (const auto open = UIManager::Instance().FindWindow<game::WeeklyGoalWindow>()) open->FinishWindow();
+        Frame(2);
+        switch (static_cast<sandbox::Deed::Kind>(goal->Type)) {
+          case sandbox::Deed::Kind::BuildingLevel: RaiseTo(1001, total); break;
+          case sandbox::Deed::Kind::TroopsTrained: Train(left); break;
+          case sandbox::Deed::Kind::PlayerLevel: ReachLevel(total); break;
+          case sandbox::Deed::Kind::ResourceGathered:
+            // A gathering counts for every gathering goal of the week, whose later ones a week of gathering
+            // needs: the army gathers on until each of them is reached.
+            Gather([&] {
+              const auto info = Ask<game::SC_GetSevenDayInfo>(game::CS_GetSevenDayInfo{});
+              for (const auto& each : info.EachDay) {
+                for (const auto& target : each->Data) {
+                  const auto other = game::TableLoaderExtension::ToSevenDayTargetDefine(target->Id);
+                  if (other && other->Type == goal->Type && target->Cur < target->Total) return false;
+                }
+              }
+              return true;
+            });
+            break;
+          case sandbox::Deed::Kind::HeroGained: RecruitHeroes(left); break;
+          default: ADD_FAILURE() << where << ": goal of type " << goal->Type << " has no deed";
+        }
+        shown = page(day);
+        ASSERT_TRUE(shown) << where;
+        row = rowOf(*shown, id);
+        ASSERT_TRUE(row) << where;
+      }
+      ASSERT_TRUE(game::quest_claim::GoalClaimable(row->_data->State))
+          << where << ": reached (" << row->_data->Cur << "/" << row->_data->Total << ")";
+      ASSERT_TRUE(row->Buttons[0]->ActiveSelf()) << where << ": its row offers the claim";
+      Goods expected;
+      for (const auto& reward : game::WeeklyPageListItem::GetRewards(id).value_or(
+               game::List<game::WeeklyPageListItem::SevenDayTargetReward>{})) {
+        if (reward.Type == 2) {
+          const auto hero = game::ToHeroDefine(reward.Id);
+          ASSERT_TRUE(hero) << where;
+          if (game::GameDocument::Instance()->HeroTrainManager->GetHeroById(reward.Id)) {
+            for (const auto& [item, count] : Gain(hero->VisitConvert)) expected[item] += count;
+          } else {
+            expected[kHeroes] += 1;
+          }
+        } else {
+          expected[reward.Id] += reward.Num;
+        }
+      }
+      expected = AsTaken(expected);
+      const Reading before = Read();
+      Await(row->OnClickGet());
+      Frame(3);
+      ExpectChange(before, expected, where);
+      ExpectRefusedAgain(where, [&] {
+        return Ask<game::SC_GetSevenDayTargetRw>(game::CS_GetSevenDayTargetRw{.Id = id, .Day = day}).Result == 1;
+      });
+      ++taken;
+    }
+  }
+  CloseAll();
+  if (const auto open = UIManager::Instance().FindWindow<game::WeeklyGoalWindow>()) open->FinishWindow();
+  Frame(2);
+  std::cout << "Claimed " << taken << " goals of the seven days.\n";
+}
+
+// The welfare fund: each step claimed from its row once the row offers it, for the gold it shows, once: the first at
+// once, the one that asks for a payment once the lord has paid in the store, the one that asks for a VIP level once he
+// holds it. A step that asks for a month card, which no window sells, stays waiting and is refused.
+TEST_F(ClaimsWalk, EveryWelfareStepThatItsPageOffersIsClaimed) {
+  const auto open = [&] {
+    if (const auto shown = UIManager::Instance().FindWindow<game::DailyActivityWindow>()) shown->FinishWindow();
+    Frame(2);
+    game::TabPageHub::Open(kWelfare);
+    Frame(4);
+    Advance(1.2s);
+    const auto window = UIManager::Instance().FindWindow<game::DailyActivityWindow>();
+    return window ? window->GetPage<game::WellBeingView>() : game::Ref<game::WellBeingView>();
+  };
+  // The row's step and gold read before the tap: the page shows its rows anew once the claim is answered.
+  const auto claim = [&](game::WellBeingListItem& step) {
+    const int32_t id = step.define->Id;
+    const int64_t gold = step.define->Gold;
+    const std::string where = fmt::format("welfare step {}", id);
+    const Reading before = Read();
+    Await(step.WellBeingBtn());
+    Frame(3);
+    ExpectChange(before, Goods{{kGold, gold}}, where);
+    ExpectRefusedAgain(where,
+                       [&] { return Ask<game::SC_GetWellbeingReward>(game::CS_GetWellbeingReward{.Id = id}).Result; });
+    return id;
+  };
+  std::set<int32_t> claimedSteps;
+  const auto claimEachOffered = [&] {
+    const auto shown = open();
+    ASSERT_TRUE(shown) << "the welfare page opens";
+    for (bool found = true; found;) {
+      found = false;
+      for (const auto& copy : shown->gridCount->ItemUsed) {
+        const auto step = copy->Get<game::WellBeingListItem>();
+        if (!step || !step->define || !step->ui.GotBtn->ActiveInHierarchy()) continue;
+        EXPECT_FALSE(claimedSteps.contains(step->define->Id)) << "step " << step->define->Id << " offered again";
+        if (claimedSteps.contains(step->define->Id)) return;
+        claimedSteps.insert(claim(*step));
+        found = true;
+        break;
+      }
+    }
+  };
+  claimEachOffered();
+  EXPECT_TRUE(claimedSteps.contains(1)) << "the step that asks for buyers alone is offered at once";
+  Command("pay 1");
+  Frame(3);
+  claimEachOffered();
+  for (int vip = 0; Me().Data().VipLv < 5 && vip < 50; ++vip) Command("vip 1000");
+  Frame(3);
+  claimEachOffered();
+  for (const auto& row : game::TableLoader::Config().Wellbeing()) {
+    if (row->Card >= 1) {
+      EXPECT_FALSE(claimedSteps.contains(row->Id)) << "step " << row->Id << " asks for a month card";
+      EXPECT_FALSE(Ask<game::SC_GetWellbeingReward>(game::CS_GetWellbeingReward{.Id = row->Id}).Result);
+    } else {
+      EXPECT_TRUE(claimedSteps.contains(row->Id)) << "step " << row->Id << " was offered and claimed";
+    }
+  }
+  if (const auto shown = UIManager::Instance().FindWindow<game::DailyActivityWindow>()) shown->FinishWindow();
+  Frame(2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "assets/AudioManagerExtension.h"
 #include "common/text/Format.h"
+#include "config/player/QuestClaims.h"
 #include "config/player/Quests.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
@@ -24,7 +25,6 @@ namespace game {
 namespace {
 
 constexpr TextId kChapterLine{11033};
-constexpr int32_t kFinished = 2, kDelivered = 3;
 
 Ref<QuestsManager> Quests() {
   const auto document = GameDocument::Instance();
@@ -67,12 +67,12 @@ void MainCityGuideQuest::SetCurrentData(Maybe<QuestsData> data) {
     return;
   }
   node->SetActive(true);
-  completeObj->SetActive(data->state == kFinished || data->state == kDelivered);
+  completeObj->SetActive(quest_claim::QuestDone(data->state));
   recieveEffectObj->SetActive(true);
   const auto quests = Quests();
   const auto chapter = ToQuestsChapterDefine(quests->chapterId);
   const IntPair done = quests->GetCurrentCompleteGuideQuest();
-  const int nameId = data->state == kDelivered && chapter ? chapter->NameId : data->questsDefine->NameId;
+  const int nameId = data->state == quest_claim::kDelivered && chapter ? chapter->NameId : data->questsDefine->NameId;
   content->SetText(Format(ToLanguage(kChapterLine), chapter ? chapter->Id : 0, done.x, done.y, ToLanguage(nameId)));
 }
 
@@ -108,14 +108,14 @@ void MainCityMainQuest::ShowCommendQuests() {
   questTitle->SetText(ToLanguage(questData->questsDefine->NameId));
   questProgress->SetText(Concat(UIUtils::ResourceFormatByInt(std::min(questData->currentValue, questData->maxValue)),
                                 "/", UIUtils::ResourceFormatByInt(questData->maxValue)));
-  const bool claimable = questData->state == kFinished;
+  const bool claimable = quest_claim::QuestClaimable(questData->state);
   questState->node->SetActive(claimable);
   finishState->SetActive(claimable);
 }
 
 void MainCityMainQuest::CompleteBtn() {
   if (!questData) return;
-  if (questData->state == kFinished) {
+  if (quest_claim::QuestClaimable(questData->state)) {
     buttonEffect->audioItem = "renwu_lingqu";
     CompleteQuest();
     AudioManagerExtension::PlaySound(AC_Audio::Items::renwu_lingqu);

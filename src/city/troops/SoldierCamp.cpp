@@ -8,6 +8,7 @@
 #include "city/troops/Soldier.h"
 #include "common/value/Numbers.h"
 #include "config/army/Armies.h"
+#include "config/army/TrainingCamp.h"
 #include "config/city/Facilities.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
@@ -115,9 +116,9 @@ int32_t SoldierCamp::TrainLimit(int soldierType, int lv) {
   const auto row = ToBuildingTrainCampDefine(lv);
   const int32_t base = row ? row->TrainLimit : 0;
   const BuffData all = Buff(AdditiveTypeDefine::MakesoldNum);
-  const float rate = (GetSoldierNumBuf(soldierType) + 1.0f) + all.ValuePer;
-  return static_cast<int32_t>(GetSoldierNumBufValue(soldierType)) + all.Value +
-         static_cast<int32_t>(rate * static_cast<float>(base));
+  return training_camp::BatchLimit(
+      base, {GetSoldierNumBuf(soldierType), static_cast<int32_t>(GetSoldierNumBufValue(soldierType))},
+      {all.ValuePer, all.Value});
 }
 
 int32_t SoldierCamp::UseResoureCurrMaxProductNum(const Ptr<Soldier>& soldier, int campLv, const HeldResource& held) {

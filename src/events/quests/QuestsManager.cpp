@@ -4,6 +4,7 @@
 #include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
+#include "config/player/QuestClaims.h"
 #include "config/player/Quests.h"
 #include "config/records/CityBtnUnlockData.h"
 #include "config/store/TableLoader.h"
@@ -257,7 +258,7 @@ Maybe<QuestsData> QuestsManager::GetFirstMainData() const {
 int QuestsManager::ClaimableGears() const {
   int count = 0;
   for (const auto& [score, gear] : dailys) {
-    if (gear->State == 0 && gear->Score <= currentDailyValue_) ++count;
+    if (quest_claim::ChestClaimable(gear->Score, currentDailyValue_, gear->State == 1)) ++count;
   }
   return count;
 }
@@ -265,7 +266,8 @@ int QuestsManager::ClaimableGears() const {
 int QuestsManager::CountFinished(auto&& counts) const {
   int count = 0;
   for (const auto& [id, quest] : dics) {
-    if (quest->questsDefine && Is(*quest, QuestsState::Finished) && counts(static_cast<QuestsType>(TypeOf(*quest)))) {
+    if (quest->questsDefine && quest_claim::QuestClaimable(quest->state) &&
+        counts(static_cast<QuestsType>(TypeOf(*quest)))) {
       ++count;
     }
   }
@@ -311,7 +313,7 @@ IntPair QuestsManager::GetCompleteGuideQuest(int32_t chapter) const {
   ForEachChapterQuestId(*row, [&](int32_t id) {
     ++all;
     const auto quest = GetQuestsById(id);
-    if (quest && (Is(*quest, QuestsState::Finished) || Is(*quest, QuestsState::Delivered))) ++done;
+    if (quest && quest_claim::QuestDone(quest->state)) ++done;
   });
   return {done, all};
 }
@@ -323,7 +325,7 @@ bool QuestsManager::IsChapterQuestsInState(int32_t questId, int32_t state) const
 
 bool QuestsManager::IsChapterQuestsComplete(int32_t questId) const {
   if (const auto quest = GetQuestsById(questId)) {
-    return Is(*quest, QuestsState::Finished) || Is(*quest, QuestsState::Delivered);
+    return quest_claim::QuestDone(quest->state);
   }
   if (IsChapterEnd()) return true;
   const int32_t chapter = GetChapterIdByQuestsId(questId);

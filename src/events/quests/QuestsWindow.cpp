@@ -7,6 +7,7 @@
 #include "common/text/Strings.h"
 #include "config/app/Notices.h"
 #include "config/items/Items.h"
+#include "config/player/QuestClaims.h"
 #include "config/player/Quests.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/LayoutGroup.h"
@@ -82,10 +83,11 @@ Ptr<DropGroupData> RewardGroupOf(const QuestsData& quest, bool random) {
 
 // The button states of a quest; a quest not yet under way shows none, so that a reused row loses its last ones.
 int ButtonsOf(const QuestsData& quest, bool goShown) {
+  if (quest_claim::QuestClaimable(quest.state)) return Bits(QuestsMainListItem::ButtonState::Reieve);
   switch (static_cast<QuestsState>(quest.state)) {
     case QuestsState::Unfinished:
       return goShown ? Bits(QuestsMainListItem::ButtonState::Go) : Bits(QuestsMainListItem::ButtonState::None);
-    case QuestsState::Finished: return Bits(QuestsMainListItem::ButtonState::Reieve);
+    case QuestsState::Finished: break;  // claimable, above
     case QuestsState::Delivered: return Bits(QuestsMainListItem::ButtonState::Recieved);
     case QuestsState::Going: return Bits(QuestsMainListItem::ButtonState::Doing);
     case QuestsState::Unreceived: break;

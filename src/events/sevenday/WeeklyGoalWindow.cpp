@@ -6,6 +6,7 @@
 #include "config/events/SignIn.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
+#include "config/player/QuestClaims.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Reflect.h"
@@ -41,7 +42,8 @@ namespace {
 constexpr std::string_view kOver = "活动结束";
 constexpr TextId kGiftTitle{13118}, kAskBuy{13119}, kLate{5410}, kClaimed{10779}, kRefused{10857};
 constexpr std::string_view kClaimWord = "领取";
-constexpr int kInProgress = 0, kClaimable = 1, kDone = 2;
+constexpr int kInProgress = quest_claim::kGoalDoing, kClaimable = quest_claim::kGoalReached,
+              kDone = quest_claim::kGoalClaimed;
 constexpr float kRewardScale = 0.844f;
 
 WeeklyGoalManager& Goals() { return *GameDocument::Instance()->WeeklyGoalManager; }

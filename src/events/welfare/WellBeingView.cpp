@@ -1,6 +1,7 @@
 #include "events/welfare/WellBeingView.h"
 
 #include "config/events/SignIn.h"
+#include "config/player/QuestClaims.h"
 #include "config/store/TableLoader.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
@@ -72,9 +73,9 @@ void WellBeingListItem::ShowData(Maybe<const WellbeingDefine> row) {
 }
 
 void WellBeingListItem::SetState(int32_t state) {
-  if (state == -1) ui.select->Show(kClaimedLook);
-  if (state == 0) ui.select->Show(kNotYetLook);
-  if (state == 1) ui.select->Show(kClaimableLook);
+  if (state == quest_claim::kStepClaimed) ui.select->Show(kClaimedLook);
+  if (state == quest_claim::kStepWaiting) ui.select->Show(kNotYetLook);
+  if (quest_claim::StepClaimable(state)) ui.select->Show(kClaimableLook);
 }
 
 Task<> WellBeingListItem::WellBeingBtn() {

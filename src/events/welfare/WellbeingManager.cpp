@@ -1,5 +1,6 @@
 #include "events/welfare/WellbeingManager.h"
 
+#include "config/player/QuestClaims.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "protocol/events/SignIn.h"
@@ -7,10 +8,6 @@
 namespace game {
 
 REGISTER_MANAGER(WellbeingManager);
-
-namespace {
-constexpr int32_t kClaimed = -1;
-}  // namespace
 
 Task<Ptr<SC_GetWellbeingPanel>> WellbeingManager::GetWellbeingPanel() {
   const auto reply =
@@ -26,7 +23,7 @@ Task<Ptr<SC_GetWellbeingReward>> WellbeingManager::GetWellbeingReward(int32_t id
   if (reply.Result->Result && wellData) {
     for (const auto& step : wellData->Rewards) {
       if (step && step->Id == id) {
-        step->State = kClaimed;
+        step->State = quest_claim::kStepClaimed;
         break;
       }
     }

@@ -8,6 +8,7 @@
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/player/QuestClaims.h"
 #include "config/player/Quests.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/widgets/ScrollRect.h"
@@ -37,7 +38,6 @@ namespace {
 constexpr TextId kRewardTitle{10639}, kClaimFailed{10831}, kChaptersDone{11545}, kChapterNumber{11546},
     kItemsGained{11548}, kLastChapterClaimed{11549};
 constexpr std::string_view kClaimWord = "领取";
-constexpr int kUnfinished = 1, kFinished = 2, kDelivered = 3;
 constexpr int kLookGo = 1, kLookClaim = 2, kLookClaimed = 4;
 constexpr int kLookAllComplete = 1, kLookNotYet = 2;
 constexpr float kRewardScale = 0.7f;
@@ -89,13 +89,15 @@ void GuideQuestItem::ShowData(int id) {
   const int maximum = questsData ? questsData->maxValue : 0;
   data.num->SetText(Format("{0}/{1}", ColorUtils::withColor(Format("{0}", current), ColorUtils::WHITE), maximum));
   const int state = questsData ? questsData->state : 0;
-  data.stateObj->SetActive(state == kFinished || state == kDelivered);
-  data.recieveSelect->Show(state == kFinished ? kLookClaim : state == kDelivered ? kLookClaimed : kLookGo);
+  data.stateObj->SetActive(quest_claim::QuestDone(state));
+  data.recieveSelect->Show(quest_claim::QuestClaimable(state) ? kLookClaim
+                           : state == quest_claim::kDelivered ? kLookClaimed
+                                                              : kLookGo);
   SetAward();
 }
 
 Ref<Node> GuideQuestItem::GetCurrentBtn() const {
-  return questsData && questsData->state == kFinished ? data.recieveBtn : data.goBtn;
+  return questsData && quest_claim::QuestClaimable(questsData->state) ? data.recieveBtn : data.goBtn;
 }
 
 namespace {
@@ -182,7 +184,11 @@ void GuideQuestWindow::InitData() {
 
   const int complete = static_cast<int>(std::ranges::count_if(ids, &GuideQuestWindow::IsComplete));
   data.questCount->SetText(Format("({0}/{1})", complete, ids.Count()));
-  data.rewardBtnSelect->Show(complete < ids.Count() ? kLookNotYet : kLookAllComplete);
+  const bool claimable = quest_claim::ChapterClaimable(ids, [](int quest) -> std::optional<int32_t> {
+    const Maybe<QuestsData> held = Quests()->GetQuestsById(quest);
+    return held ? std::optional<int32_t>(held->state) : std::nullopt;
+  });
+  data.rewardBtnSelect->Show(claimable ? kLookAllComplete : kLookNotYet);
 
   itemList.clear();
   data.questGrid->SetCount(ids.Count());
@@ -224,8 +230,8 @@ Ref<Node> GuideQuestWindow::GetCurrentGuideObj() const {
   bool anyUnfinished = false;
   for (const auto& [questId, row] : itemList) {
     if (!row || !row->questsData) continue;
-    if (row->questsData->state == kFinished) return row->GetCurrentBtn();
-    if (row->questsData->state != kUnfinished) continue;
+    if (quest_claim::QuestClaimable(row->questsData->state)) return row->GetCurrentBtn();
+    if (row->questsData->state != quest_claim::kUnfinished) continue;
     anyUnfinished = true;
     if (!candidate && !SpecialQuest(questId)) candidate = row;
   }
@@ -291,7 +297,7 @@ List<IntPair> GuideQuestWindow::GetAllRewards() const {
   List<IntPair> items;
   for (const int questId : QuestIds()) {
     const Maybe<QuestsData> quest = Quests()->GetQuestsById(questId);
-    if (!quest || quest->state != kFinished || !quest->questsDefine) continue;
+    if (!quest || !quest_claim::QuestClaimable(quest->state) || !quest->questsDefine) continue;
     for (const IntPair& item : FixedItems(quest->questsDefine->Reward)) items.push_back(item);
   }
   return items;
@@ -299,7 +305,7 @@ List<IntPair> GuideQuestWindow::GetAllRewards() const {
 
 bool GuideQuestWindow::IsComplete(int questId) {
   const Maybe<QuestsData> quest = Quests()->GetQuestsById(questId);
-  return quest && (quest->state == kFinished || quest->state == kDelivered);
+  return quest && quest_claim::QuestDone(quest->state);
 }
 
 bool GuideQuestWindow::SpecialQuest(int questId) {

@@ -10,6 +10,7 @@
 #include "common/value/Numbers.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
+#include "config/army/TrainingCamp.h"
 #include "config/player/Bonuses.h"
 #include "config/records/ArmyStruct.h"
 #include "config/store/RowList.h"
@@ -53,14 +54,7 @@ int GetLandIdBySoldierType(armType type) {
   }
 }
 
-int GetBuildTypeByArmType(armType type) {
-  switch (type) {
-    case armType::Daobing: return 10022;
-    case armType::Qiangbing: return 10024;
-    case armType::Qibing: return 10023;
-    default: return 10021;
-  }
-}
+int GetBuildTypeByArmType(armType type) { return training_camp::CampOf(static_cast<int>(type)); }
 
 Ptr<ArmyInfoOne> CheckArmy(Ptr<ArmyInfoOne> army) {
   const auto document = GameDocument::Instance();

@@ -44,8 +44,10 @@ void TweenScaleGridItem(Ref<Node> grid, Vec3 tar, int maxCount, Action onComplet
   for (const Ref<Node>& child : grid->Children()) {
     if (child->ActiveSelf() && !ToLower(child->Name()).contains("pool")) items.push_back(child);
   }
-  for (const Ref<Node>& item : items) item->SetActive(false);
   maxCount = std::min(maxCount, items.Count());
+  // With nothing to pop in (an empty list) nothing would show its children again: they stay as they are.
+  if (maxCount <= 0) return;
+  for (const Ref<Node>& item : items) item->SetActive(false);
   for (int i = 0; i < maxCount; ++i) {
     const Ref<Node> item = items[i];
     item->SetLocalScale(tar);
