@@ -1,4 +1,3 @@
-#include "config/player/TalentChoice.h"
 #include "config/player/Talents.h"
 #include "player/PlayerManager.h"
 #include "player/talents/TalantManager.h"
@@ -71,12 +70,7 @@ TEST_F(TalentsJourney, PrerequisitesAndThePlayersLevelDecideWhatIsOpen) {
   EXPECT_EQ(states(999), (List<State>{State::PreCondition}));
 
   Push(1, 1, 1, 0);
-  // Talent 2's "all of" lists an empty entry beside 1:1: never met, as the learn button reads it, so the tree shows it
-  // locked where the button offers nothing.
-  EXPECT_EQ(states(2), (List<State>{State::PreCondition}));
-  const auto row2 = Talents().TalentStaticData.at(2)->TalentLevelDefines.Get(1);
-  ASSERT_TRUE(row2);
-  EXPECT_FALSE(talent_choice::Learnable(*row2, 1, [](int id) { return Talents().GetTalentDataById(1, id)->Level; }));
+  EXPECT_EQ(states(2), (List<State>{State::Active}));
   EXPECT_EQ(states(3), (List<State>{State::PreCondition}));
   Push(1, 2, 1, 0);
   EXPECT_EQ(states(2), (List<State>{State::MaxLevel, State::Active, State::PreCondition, State::PlayerLevel}));

@@ -118,11 +118,18 @@ List<State> TalantManager::GetIsActive(int groupId, int talentId) const {
   }
   List<State> states;
   if (PlayerLevel() < next->Playerlevel) states.push_back(State::PlayerLevel);
-  // The tree's lock reads what the learn button reads: an entry that does not read as "id:level" is never met.
-  if (next->PreType == 1 || next->PreType == 2) {
-    const bool met =
-        talent_choice::NeedsMet(*next, [&](int other) { return GetTalentDataById(groupId, other)->Level; });
-    states.push_back(met ? State::Active : State::PreCondition);
+  // The tree's lock skips an empty entry of "all of", as its rule reads; the learn button reads every entry. An entry
+  // that does not read as "id:level" is never met.
+  const auto met = [&](const std::string& entry) {
+    const auto pair = GetSpitedTuple(entry);
+    return pair && GetTalentDataById(groupId, pair->first)->Level >= pair->second;
+  };
+  if (next->PreType == 1) {
+    const bool ok =
+        std::ranges::all_of(next->PreTalent, [&](const std::string& entry) { return entry.empty() || met(entry); });
+    states.push_back(ok ? State::Active : State::PreCondition);
+  } else if (next->PreType == 2) {
+    states.push_back(std::ranges::any_of(next->PreTalent, met) ? State::Active : State::PreCondition);
   }
   if (states.empty()) states.push_back(State::Active);
   return states;
