@@ -101,7 +101,8 @@ GameServer::GameServer(Options options)
                          if (account.player && account.player.get() != &asking) open.push_back(account.player.get());
                        }
                        return open;
-                     }});
+                     },
+                 .shared = std::bind_front(&GameServer::Shared, this)});
 }
 
 GameServer::~GameServer() {
@@ -433,6 +434,14 @@ void GameServer::SaveAccounts() {
   for (auto& [userId, account] : accounts_) {
     if (account.player && (account.unsaved || account.player->touched_)) SaveAccount(account);
   }
+  if (options_.accountsFolder.empty()) return;
+  for (auto& [name, record] : shared_) {
+    if (!record.TakeTouched()) continue;
+    Guard("Saving what the sandbox's accounts share", [&] {
+      std::filesystem::create_directories(options_.accountsFolder + "/shared");
+      Files::WriteAllText(SharedPath(name), record.Save().ToJson());
+    });
+  }
 }
 
 bool GameServer::SaveAccount(Account& account) {
@@ -440,6 +449,19 @@ bool GameServer::SaveAccount(Account& account) {
   account.unsaved = !Guard("Saving a sandbox account",
                            [&] { Files::WriteAllText(PathOf(account.userId), account.player->Save().ToJson()); });
   return !account.unsaved;
+}
+
+SharedRecord& GameServer::Shared(std::string_view name) {
+  if (const auto known = shared_.find(name); known != shared_.end()) return known->second;
+  SharedRecord record;
+  if (!options_.accountsFolder.empty() && Files::Exists(SharedPath(name))) {
+    record = SharedRecord(SavedValue::FromJson(Files::ReadAllText(SharedPath(name))));
+  }
+  return shared_.emplace(std::string(name), std::move(record)).first->second;
+}
+
+std::string GameServer::SharedPath(std::string_view name) const {
+  return fmt::format("{}/shared/{}.json", options_.accountsFolder, game::EscapeFileName(std::string(name)));
 }
 
 GameServer::Account& GameServer::CurrentAccount() {

@@ -7,6 +7,7 @@
 
 #include "engine/io/Pending.h"
 #include "protocol/app/Session.h"
+#include "sandbox/core/Lords.h"
 #include "sandbox/core/Player.h"
 #include "sandbox/core/Tables.h"
 
@@ -177,10 +178,14 @@ class GameServer {
   std::string PathOf(const std::string& userId) const;
   void SaveAccounts();
   bool SaveAccount(Account& account);
+  // What the accounts share (sandbox/core/Lords.h), read from its file at first use.
+  SharedRecord& Shared(std::string_view name);
+  std::string SharedPath(std::string_view name) const;
 
   Options options_;
   std::unique_ptr<GamePort> port_;
   std::map<std::string, Account> accounts_;
+  std::map<std::string, SharedRecord, std::less<>> shared_;
   Account* current_ = nullptr;
   std::map<int16_t, Bytes> overrides_;
   std::vector<IMessage> received_;

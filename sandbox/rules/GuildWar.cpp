@@ -47,9 +47,9 @@ struct Rallies {
 };
 
 Rallies& State(Player& player) { return player.State<Rallies>(); }
-bool InGuild(Player& player) { return player.Data().GangId > 0 && player.State<SC_GangMain>().Gang; }
+bool InGuild(Player& player) { return player.Data().GangId > 0 && GuildMain(player).Gang; }
 std::string GuildName(Player& player) {
-  const auto& gang = player.State<SC_GangMain>().Gang;
+  const auto& gang = GuildMain(player).Gang;
   return gang ? gang->Name : std::string();
 }
 
@@ -57,7 +57,7 @@ std::string GuildName(Player& player) {
 // rally, answer the player's and keep the fortress.
 List<Ptr<GangUnitMsg>> Mates(Player& player) {
   List<Ptr<GangUnitMsg>> mates;
-  for (const auto& unit : player.State<SC_GangUnits>().Units) {
+  for (const auto& unit : GuildMembers(player).Units) {
     if (unit && unit->PlayerId != player.Data().Id) mates.push_back(unit);
   }
   return mates;
@@ -589,10 +589,9 @@ bool BuyFund(Player& player, const CS_GangBuyFund& request) {
     return false;
   }
   player.Grant(Goods(row->Give));
-  FundLog(player).Insert(0, New<GangBuyFundRecord>(GangBuyFundRecord{.GoodsId = row->GoodsId,
-                                                                     .Duty = player.State<SC_GangMain>().Duty,
-                                                                     .Name = player.Data().Name,
-                                                                     .Time = Now()}));
+  FundLog(player).Insert(
+      0, New<GangBuyFundRecord>(GangBuyFundRecord{
+             .GoodsId = row->GoodsId, .Duty = GuildMain(player).Duty, .Name = player.Data().Name, .Time = Now()}));
   return true;
 }
 
@@ -610,7 +609,7 @@ Ptr<GangRes> Res(int32_t item, int32_t count) { return New<GangRes>(GangRes{.Ite
 
 // A leader is paid more than a member.
 List<Ptr<GangRes>> SalaryOf(Player& player) {
-  const int32_t scale = player.State<SC_GangMain>().Duty == 1 ? 2 : 1;
+  const int32_t scale = GuildMain(player).Duty == 1 ? 2 : 1;
   return {Res(13, 5000 * scale), Res(14, 5000 * scale), Res(10, 20 * scale)};
 }
 
@@ -639,7 +638,7 @@ SC_GangHouse Treasury(Player& player) {
   SC_GangHouse house{.Salary = pay.nextAt > Now() ? kSalaryTaken : kSalaryReady,
                      .Citys = GuildCities(player),
                      .CiityScore = GuildCityScore(player),
-                     .DutyOld = player.State<SC_GangMain>().Duty,
+                     .DutyOld = GuildMain(player).Duty,
                      .CanTime = pay.nextAt};
   const auto fund = static_cast<int32_t>(std::min<int64_t>(GuildFund(player), INT32_MAX));
   for (auto& res : List<Ptr<GangRes>>{Res(21, fund), Res(15, 42'000), Res(13, 180'000), Res(14, 150'000)}) {
@@ -656,7 +655,7 @@ Ptr<SC_ViewMoveOne> GuildFortressAt(Player& player, int x, int y) {
   const SC_GangCastlePanel& panel = Fortress(player);
   const GangCantleBase& base = *panel.Base;
   if (base.Level < 1 || base.PosX != x || base.PosY != y) return nullptr;
-  const SC_GangMain& guild = player.State<SC_GangMain>();
+  const SC_GangMain& guild = GuildMain(player);
   return New<SC_ViewMoveOne>(SC_ViewMoveOne{
       .SceneType = kFortressScene,
       .Id = kFortressIds + base.GangId,
