@@ -223,6 +223,15 @@ Ptr<SC_ViewMoveOne> NearestWarcamp(Player& player) {
   return nullptr;
 }
 
+// The mates' armies of the rally, their heroes as they fight: none of the player's, none twice.
+void FieldMates(Player& player, const SC_MassInfo& rally) {
+  List<Ptr<GroupInfo>> theirs;
+  for (const auto& unit : rally.Units) {
+    if (unit && unit->PlayerId != player.Data().Id && unit->ArmyInfo) theirs.Append(unit->ArmyInfo->ArmyInfo);
+  }
+  FieldHeroesNotOwned(player, theirs);
+}
+
 // What the rally's target shows of itself: its name and the icon of its kind.
 void Aim(Player& player, SC_MassInfo& rally) {
   rally.NameTar = TargetName(player, rally.Posx, rally.Posy);
@@ -307,6 +316,7 @@ SC_MassInfo Open(Player& player, const CS_MassSend& request) {
 SC_MassInfo Details(Player& player, const CS_MassInfo& request) {
   const Ptr<SC_MassInfo> rally = Find(player, request.MassId);
   if (!rally || rally->PlayerId != request.PlayerId || rally->ArmyId != request.ArmyId) return {};
+  FieldMates(player, *rally);
   return *rally;
 }
 
@@ -322,6 +332,7 @@ bool Join(Player& player, const CS_MassApply& request) {
   Count(*rally);
   const auto [x, y] = GatheringPoint(player, *rally);
   JoinRally(player, request.MyArmyId, TieOf(*rally), x, y, arrives, rally->JijieEndTime);
+  FieldMates(player, *rally);
   player.Send(*rally);
   player.Send(Listing(player));
   return true;
@@ -349,6 +360,7 @@ void March(Player& player, int64_t massId) {
   // Its details say that it gathers no longer, also when the gathering was cut short.
   rally->JijieEndTime = std::min(rally->JijieEndTime, Now());
   rally->Type = 1;
+  FieldMates(player, *rally);
   player.Send(*rally);
   player.Send(Listing(player));
   if (!Joined(*rally, player.Data().Id)) return;
@@ -373,6 +385,7 @@ void LeaveRally(Player& player, int64_t massId) {
   } else {
     std::erase_if(rally->Units, [&](const Ptr<MassUnitInfo>& unit) { return unit->PlayerId == player.Data().Id; });
     Count(*rally);
+    FieldMates(player, *rally);
     player.Send(*rally);
   }
   player.Send(Listing(player));
@@ -402,6 +415,7 @@ void MateLeft(Player& player, int64_t mateId) {
       continue;
     }
     Count(*rally);
+    FieldMates(player, *rally);
     player.Send(*rally);
   }
   player.Send(Listing(player));
@@ -412,6 +426,7 @@ int64_t HastenRally(Player& player, int64_t massId, int64_t cut) {
   if (!rally || cut <= 0) return 0;
   rally->JijieEndTime = std::max(Now(), rally->JijieEndTime - cut);
   player.StartTimer(kRallyJob, massId, rally->JijieEndTime);
+  FieldMates(player, *rally);
   player.Send(*rally);
   player.Send(Listing(player));
   return rally->JijieEndTime;
@@ -536,6 +551,7 @@ SC_GangCastleArmys Garrison(Player& player, const CS_GangCastleArmys&) {
   auto group = New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1001, .SoldNum = 800});
   auto team = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = kMateArmy});
   team->ArmyInfo.push_back(group);
+  FieldHeroesNotOwned(player, team->ArmyInfo);
   for (const auto& mate : MatesAt(player, {0})) {
     armies.Armys.push_back(New<OtherArmyInfo>(OtherArmyInfo{
         .PlayerId = mate->PlayerId, .Name = mate->Name, .Head = mate->Head, .ArmyInfoOne = team, .Power = 48'000}));

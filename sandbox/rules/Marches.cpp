@@ -411,6 +411,8 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
   // The player's armies fight with the player's bonuses, the other members' without.
   std::vector<SimFormation> formations;
   const auto join = [&](const List<Ptr<GroupInfo>>& some, bool own) {
+    // The mates' heroes as their details showed them, which are none of the player's.
+    if (!own) FieldHeroesNotOwned(player, some);
     groups.insert(groups.end(), some.begin(), some.end());
     const auto made = own ? ArmySide(player, side.name, some).formations : AlliedFormations(player, some);
     formations.insert(formations.end(), made.begin(), made.end());

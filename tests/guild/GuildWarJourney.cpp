@@ -306,7 +306,7 @@ TEST_F(GuildWarJourney, AMateRallyIsLedByAGuildMemberAndTakesTheWarcampWithThePl
   FoundAGuild();
   // A new guild's members are a new guild's: each weaker than its founder.
   List<std::string> members;
-  for (const auto& unit : server->CurrentPlayer().State<SC_GangUnits>().Units) {
+  for (const auto& unit : sandbox::GuildMembers(server->CurrentPlayer()).Units) {
     if (unit->PlayerId != Own().Id) members.push_back(unit->Name);
     EXPECT_LE(unit->Power, std::max<int64_t>(Own().Power, 1000));
   }
