@@ -17,7 +17,9 @@
 #include "protocol/guild/Records.h"
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
+#include "protocol/social/Reports.h"
 #include "protocol/worldmap/Scouting.h"
+#include "protocol/worldmap/View.h"
 #include "sandbox/rules/GuildFund.h"
 #include "tests/sandbox/SandboxTest.h"
 
@@ -435,6 +437,80 @@ TEST_F(TwoLordsTest, AWorldLineReachesAnAccountThatIsOnlySavedAtHisNextLogIn) {
                                            line->Player->Name == "Bob2";
                                   }),
             1);
+}
+
+TEST_F(TwoLordsTest, TheOtherAccountsCityStandsOnTheMapAndItsScoutingTellsBothSides) {
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  server->RunCommand("grant 13:7777");
+  bob.Data().GangName = "Bob's Band";
+  const int64_t bobId = bob.Data().Id;
+  const auto bobsCity = [&](const char* when) -> Ptr<SC_ViewMoveOne> {
+    const auto view =
+        Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = bob.Data().X, .Posy = bob.Data().Y});
+    EXPECT_TRUE(view) << when;
+    if (!view) return nullptr;
+    const auto city = view->Infos.Find([&](const auto& one) { return one && one->Id == bobId; });
+    EXPECT_TRUE(city) << "Bob's city is on Ann's map, " << when;
+    if (!city) return nullptr;
+    EXPECT_EQ(city->SceneType, 10) << when;
+    EXPECT_EQ(city->X, bob.Data().X) << when;
+    EXPECT_EQ(city->Y, bob.Data().Y) << when;
+    EXPECT_EQ(city->Name, "Bob2") << when;
+    EXPECT_EQ(city->Level, bob.Data().PlayerLevel) << when;
+    EXPECT_TRUE(city->Player && city->Player->GangName == "Bob's Band") << when;
+    return city;
+  };
+  ASSERT_TRUE(bobsCity("Bob online"));
+
+  // Ann scouts it: she pays once, her report reads Bob's own stores, and Bob is told.
+  const auto offer = Ask<SC_SpyOn>(CS_SpyOn{.SceneType = 10, .Id = bobId});
+  ASSERT_TRUE(offer);
+  EXPECT_EQ(offer->TargetName, "Bob2");
+  EXPECT_EQ(offer->PosX, bob.Data().X);
+  ann.Grant(13, 10000);
+  ann.Grant(12, 10000);
+  const int64_t food = ann.Count(13), copper = ann.Count(12), bobsFood = bob.Count(13);
+  ASSERT_TRUE(Await(game::SendOperation(CS_SpyOnEnter{.SceneType = 10, .Id = bobId})));
+  EXPECT_EQ(ann.Count(13), food - 500);
+  EXPECT_EQ(ann.Count(12), copper - 200);
+  engine::Clock::Advance(std::chrono::seconds(offer->Time + 5));
+  Frame(3);
+  const auto reports = [](Player& lord, int type) {
+    List<Ptr<SpecialMail>> found;
+    for (const auto& mail : lord.State<SC_MailList>().Mails) {
+      if (mail->MailType != MailType::Report) continue;
+      const auto special = SpecialMail::Parser.ParseFrom(mail->Special);
+      if (special && special->Type == type) found.push_back(special);
+    }
+    return found;
+  };
+  const auto scouted = reports(ann, static_cast<int>(SpecialMailType::Zhencha));
+  ASSERT_EQ(scouted.size(), 1u);
+  ASSERT_TRUE(scouted[0]->Zhencha);
+  EXPECT_EQ(scouted[0]->Zhencha->TarName, "Bob2");
+  EXPECT_EQ(scouted[0]->Zhencha->GangName, "Bob's Band");
+  EXPECT_EQ(scouted[0]->Zhencha->Food, bobsFood);
+  EXPECT_EQ(bob.Count(13), bobsFood) << "scouting takes nothing of Bob's";
+  const auto told = reports(bob, static_cast<int>(SpecialMailType::BeiZhencha));
+  ASSERT_EQ(told.size(), 1u) << "Bob is told, once";
+  ASSERT_TRUE(told[0]->Bezhencha);
+  EXPECT_EQ(told[0]->Bezhencha->TarName, "Ann");
+  EXPECT_EQ(told[0]->Bezhencha->Posx, ann.Data().X);
+
+  // Started again, Bob is only saved: his city still stands on Ann's map.
+  const int bobX = bob.Data().X, bobY = bob.Data().Y;
+  Await(Connection().Close());
+  StartServer();
+  LogIn();
+  Frame(3);
+  const auto view = Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = bobX, .Posy = bobY});
+  ASSERT_TRUE(view);
+  const auto saved = view->Infos.Find([&](const auto& one) { return one && one->Id == bobId; });
+  ASSERT_TRUE(saved) << "Bob's city, Bob saved";
+  EXPECT_EQ(saved->Name, "Bob2");
+  EXPECT_EQ(std::pair(saved->X, saved->Y), std::pair(bobX, bobY));
+  EXPECT_EQ(server->CurrentPlayer().Data().Name, "Ann");
 }
 
 }  // namespace
