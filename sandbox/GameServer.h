@@ -131,7 +131,8 @@ class GameServer {
   int ReceivedCount(std::string_view name) const;
   // The last request of the class of that name so far, or none.
   IMessage LastReceived(std::string_view name) const;
-  // The current player's whole state as the account's file keeps it: equal texts, the same state.
+  // The current player's whole state as the account's file keeps it, with what the accounts share (his guild, where
+  // the cities stand): equal texts, the same state. Written as an account's file, it puts both back.
   std::string CurrentPlayerSaved();
   // The file that keeps the account of that user id, which a server started on the same folder reads.
   std::string AccountFile(const std::string& userId) const { return PathOf(userId); }

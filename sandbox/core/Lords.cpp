@@ -8,6 +8,12 @@ LordsDirectory& Directory() {
   return directory;
 }
 
+// What rules driven without a server (a fuzzer's) share, until the next server or the next directory.
+std::map<std::string, SharedRecord, std::less<>>& Alone() {
+  static std::map<std::string, SharedRecord, std::less<>> alone;
+  return alone;
+}
+
 }  // namespace
 
 Player* OtherLordNamed(const Player& asking, std::string_view name) {
@@ -32,14 +38,14 @@ SharedRecord::SharedRecord(SavedValue saved) {
 
 void* SharedRecord::StateOf(const StateType& type) {
   touched_ = true;
+  if (const auto known = states_.find(&type); known != states_.end()) return known->second;
   const std::string name = saving::NameOf(type.type);
   Slot& slot = slots_[name];
-  if (slot.type == &type) return slot.state.get();
   if (slot.type) throw StateError("Two kinds of shared sandbox state are named " + name);
   std::shared_ptr<void> state = type.create();
   if (!slot.stored.name.empty()) type.read(slot.stored, state.get());
   slot = {.type = &type, .state = std::move(state)};
-  return slot.state.get();
+  return states_[&type] = slot.state.get();
 }
 
 SavedValue SharedRecord::Save() const {
@@ -56,12 +62,13 @@ SavedValue SharedRecord::Save() const {
 
 SharedRecord& SharedRecordNamed(std::string_view name) {
   if (Directory().shared) return Directory().shared(name);
-  // Rules driven without a server (a fuzzer's) share a record within the process.
-  static std::map<std::string, SharedRecord, std::less<>> alone;
-  const auto found = alone.find(name);
-  return found != alone.end() ? found->second : alone[std::string(name)];
+  const auto found = Alone().find(name);
+  return found != Alone().end() ? found->second : Alone()[std::string(name)];
 }
 
-void FindLordsWith(LordsDirectory directory) { Directory() = std::move(directory); }
+void FindLordsWith(LordsDirectory directory) {
+  Directory() = std::move(directory);
+  Alone().clear();
+}
 
 }  // namespace sandbox

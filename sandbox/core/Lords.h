@@ -41,6 +41,8 @@ class SharedRecord {
   SavedValue Save() const;
   // Whether a part was used since the last call.
   bool TakeTouched() { return std::exchange(touched_, false); }
+  // To be saved again.
+  void Touch() { touched_ = true; }
 
  private:
   void* StateOf(const StateType& type);
@@ -51,6 +53,7 @@ class SharedRecord {
     SavedValue stored;
   };
   std::map<std::string, Slot> slots_;
+  std::map<const StateType*, void*> states_;
   bool touched_ = false;
 };
 

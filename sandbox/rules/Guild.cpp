@@ -26,6 +26,7 @@
 #include "sandbox/rules/Levels.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/Queues.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -880,13 +881,17 @@ SC_GangUnitInfo MemberInfo(Player& player, const CS_GangUnitInfo& request) {
   if (!unit) return {};
   if (unit->PlayerId == player.Data().Id) unit->WeekHonor = WeekHonour(player);
   const int32_t offset = static_cast<int32_t>(request.PlayerId % 97);
+  // The lord's own city and another account's stand where they stand on the map; a stand-in's is made up.
+  const std::optional<std::pair<int, int>> city = request.PlayerId == player.Data().Id
+                                                      ? std::pair(player.Data().X, player.Data().Y)
+                                                      : AccountCityOf(request.PlayerId);
   // A stand-in's honour and feats are all of this week's: the card says what the member list says.
   return {.Usal = unit,
           .CurrHonor = unit->WeekHonor,
           .CurrFeats = unit->WeekFeats,
           .HallLv = HallLevelOf(player, request.PlayerId),
-          .X = 120 + offset,
-          .Y = 200 - offset,
+          .X = city ? city->first : 120 + offset,
+          .Y = city ? city->second : 200 - offset,
           .Kill = unit->Power / 900,
           // The stand-ins hold no city of the map; the lord the cities that he holds.
           .OccupyCity = unit->PlayerId == player.Data().Id ? HeldCityCount(player) : 0,
@@ -1329,6 +1334,8 @@ void LogIn(Player& player) {
 SC_GangMain& GuildMain(Player& player) { return Own(player); }
 SC_GangUnits& GuildMembers(Player& player) { return Members(player); }
 SC_GangApplyList& GuildApplicants(Player& player) { return Applicants(player); }
+SC_GangJoinLimit& GuildJoinSettings(Player& player) { return Limits(player); }
+SC_GangScience& GuildSciences(Player& player) { return Sciences(player); }
 
 int64_t GuildFund(Player& player) {
   if (!HasGuild(player)) return 0;

@@ -548,7 +548,8 @@ SC_GangCastleArmys Garrison(Player& player, const CS_GangCastleArmys&) {
   if (!InGuild(player)) return {};
   SC_GangCastleArmys armies{.Base = Fortress(player).Base};
   if (armies.Base->Level < 1) return armies;
-  auto group = New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1001, .SoldNum = 800});
+  // The first mate's army under his own hero, as in his rallies: none of the player's.
+  auto group = New<GroupInfo>(GroupInfo{.HeroId = kMateHeroes[0], .SoldId = 1001, .SoldNum = 800});
   auto team = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = kMateArmy});
   team->ArmyInfo.push_back(group);
   FieldHeroesNotOwned(player, team->ArmyInfo);

@@ -475,6 +475,7 @@ ScoutedTarget Scouted(Player& player, const MarchOut& march) {
     const PlayerData& his = other->Data();
     const auto held = [&](int item) { return static_cast<int>(std::clamp<int64_t>(other->Count(item), 0, INT32_MAX)); };
     return {.name = his.Name,
+            .head = AvatarOf(*other),
             .guild = his.GangName,
             .level = his.PlayerLevel,
             .cityLevel = static_cast<int>(LevelHeld(*other, Deed::Kind::BuildingLevel, kHallType)),
@@ -751,7 +752,9 @@ SC_SpyOn Offer(Player& player, const CS_SpyOn& request) {
                      .PosY = y};
       offer.Xiaohao = {New<Xiaohao>(Xiaohao{.ItemId = kFood, .ItemNum = kScoutFood}),
                        New<Xiaohao>(Xiaohao{.ItemId = kCopper, .ItemNum = kScoutCopper})};
-      offer.IconName = FaceOf(target->Name);
+      // Another account's portrait is his own, as his card shows it.
+      Player* other = AccountCityAt(player, x, y);
+      offer.IconName = other ? AvatarOf(*other) : FaceOf(target->Name);
       offer.TargetName = target->Name;
       offer.InfluenceName = target->Player && !target->Player->GangName.empty() ? target->Player->GangName : "XXX";
       return offer;

@@ -396,7 +396,7 @@ void SendScoutReport(Player& player, const ScoutedTarget& target, int x, int y) 
                      player, SpecialMailZhencha{
                                  .TarName = lord,
                                  .Power = target.power,
-                                 .Head = FaceOf(lord),
+                                 .Head = target.head.empty() ? FaceOf(lord) : target.head,
                                  .Level = target.level,
                                  .CityLevel = target.cityLevel,
                                  .VipLevel = target.vip,

@@ -27,6 +27,7 @@
 #include "sandbox/core/Faces.h"
 #include "sandbox/core/Lords.h"
 #include "sandbox/rules/Fields.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Player.h"
 
 namespace sandbox {
@@ -461,6 +462,7 @@ void CheckPlayer(Player& player, const CS_CheckPlayerInfo& request) {
                               .CityLv = his.PlayerLevel,
                               .Id = his.Id,
                               .Level = his.PlayerLevel,
+                              .GangId = his.GangId,
                               .One = his.KillNum,
                               .Two = his.GatherNum};
   } else {
@@ -505,6 +507,15 @@ SC_WorldGangInfo GuildCities(Player& player, const CS_WorldGangInfo&) {
   SC_WorldGangInfo members;
   const PlayerData& data = player.Data();
   members.Infos.push_back(New<WorldGangInfo>(WorldGangInfo{.PlayerId = data.Id, .X = data.X, .Y = data.Y}));
+  // The cities of the other accounts in his guild; the stand-in members hold none on the map.
+  if (data.GangId <= 0) return members;
+  for (const auto& unit : GuildMembers(player).Units) {
+    if (!unit || unit->PlayerId == data.Id) continue;
+    if (const auto at = AccountCityOf(unit->PlayerId)) {
+      members.Infos.push_back(
+          New<WorldGangInfo>(WorldGangInfo{.PlayerId = unit->PlayerId, .X = at->first, .Y = at->second}));
+    }
+  }
   return members;
 }
 

@@ -18,6 +18,7 @@
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
+#include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/rules/GuildFund.h"
@@ -288,6 +289,15 @@ TEST_F(TwoLordsTest, OneGuildBetweenTwoAccountsEachSeesWhatTheOtherDoesOnlineOrA
   ASSERT_EQ(ann.Data().GangId, keep);
   ASSERT_TRUE(Last<SC_GangActiveInfo>());
   EXPECT_EQ(Last<SC_GangActiveInfo>()->Duty, 8) << "a member";
+  // The guild's windows send her to Bob's city where it stands: his member card, the minimap's guild cities.
+  const auto card = Ask<SC_GangUnitInfo>(CS_GangUnitInfo{.PlayerId = bob.Data().Id});
+  ASSERT_TRUE(card);
+  EXPECT_EQ(std::pair(card->X, card->Y), std::pair(bob.Data().X, bob.Data().Y));
+  const auto cities = Ask<SC_WorldGangInfo>(CS_WorldGangInfo{});
+  ASSERT_TRUE(cities);
+  EXPECT_TRUE(cities->Infos.Find([&](const auto& city) {
+    return city && city->PlayerId == bob.Data().Id && city->X == bob.Data().X && city->Y == bob.Data().Y;
+  })) << "Bob's city among the guild's on the minimap";
 
   // Bob's notice reaches Ann's client at once, and her guild's own page.
   ASSERT_TRUE(server->Receive(New<CS_GangModifyNotice>(CS_GangModifyNotice{.Notice = "Muster at dawn."})));
@@ -468,6 +478,9 @@ TEST_F(TwoLordsTest, TheOtherAccountsCityStandsOnTheMapAndItsScoutingTellsBothSi
   ASSERT_TRUE(offer);
   EXPECT_EQ(offer->TargetName, "Bob2");
   EXPECT_EQ(offer->PosX, bob.Data().X);
+  const auto card = Ask<SC_CheckPlayerInfo>(CS_CheckPlayerInfo{.SceneType = 10, .Id = bobId});
+  ASSERT_TRUE(card);
+  EXPECT_EQ(offer->IconName, card->Icon) << "his own portrait, as his card shows it";
   ann.Grant(13, 10000);
   ann.Grant(12, 10000);
   const int64_t food = ann.Count(13), copper = ann.Count(12), bobsFood = bob.Count(13);
@@ -491,12 +504,28 @@ TEST_F(TwoLordsTest, TheOtherAccountsCityStandsOnTheMapAndItsScoutingTellsBothSi
   EXPECT_EQ(scouted[0]->Zhencha->TarName, "Bob2");
   EXPECT_EQ(scouted[0]->Zhencha->GangName, "Bob's Band");
   EXPECT_EQ(scouted[0]->Zhencha->Food, bobsFood);
+  EXPECT_EQ(scouted[0]->Zhencha->Head, card->Icon);
   EXPECT_EQ(bob.Count(13), bobsFood) << "scouting takes nothing of Bob's";
   const auto told = reports(bob, static_cast<int>(SpecialMailType::BeiZhencha));
   ASSERT_EQ(told.size(), 1u) << "Bob is told, once";
   ASSERT_TRUE(told[0]->Bezhencha);
   EXPECT_EQ(told[0]->Bezhencha->TarName, "Ann");
   EXPECT_EQ(told[0]->Bezhencha->Posx, ann.Data().X);
+
+  // Bob moves his city: Ann's map shows it at its new place, and nothing at the old.
+  const int fromX = bob.Data().X, fromY = bob.Data().Y;
+  server->RunCommand("grant 10:100000");
+  for (int step = 1; step <= 40 && bob.Data().X == fromX && bob.Data().Y == fromY; ++step) {
+    server->Receive(New<CS_Migrate>(CS_Migrate{.Posx = fromX + step % 8 + 4, .Posy = fromY + step / 8 + 4}));
+  }
+  ASSERT_NE(std::pair(bob.Data().X, bob.Data().Y), std::pair(fromX, fromY)) << "Bob's city moved";
+  const auto old = Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = fromX, .Posy = fromY});
+  ASSERT_TRUE(old);
+  const auto there = old->Infos.Find([&](const auto& one) { return one && one->Id == bobId; });
+  ASSERT_TRUE(there) << "the view around his old place reaches his new one";
+  EXPECT_EQ(std::pair(there->X, there->Y), std::pair(bob.Data().X, bob.Data().Y));
+  EXPECT_FALSE(old->Infos.Find([&](const auto& one) { return one && one->X == fromX && one->Y == fromY; }))
+      << "nothing stands where his city stood";
 
   // Started again, Bob is only saved: his city still stands on Ann's map.
   const int bobX = bob.Data().X, bobY = bob.Data().Y;
