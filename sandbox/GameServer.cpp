@@ -61,6 +61,9 @@ void RunSteps(const std::multimap<int, Rules::Step>& steps, Player& player) {
   for (const auto& [order, step] : steps) Guard("A sandbox set-up step", [&] { step(player); });
 }
 
+// The name that a shared record takes among the parts of a player's state that CurrentPlayerSaved writes.
+constexpr std::string_view kSharedPart = "~shared/";
+
 // The server whose accounts answer for the lords of the world (sandbox/core/Lords.h).
 const GameServer* answering = nullptr;
 
@@ -101,7 +104,8 @@ GameServer::GameServer(Options options)
                          if (account.player && account.player.get() != &asking) open.push_back(account.player.get());
                        }
                        return open;
-                     }});
+                     },
+                 .shared = std::bind_front(&GameServer::Shared, this)});
 }
 
 GameServer::~GameServer() {
@@ -255,7 +259,14 @@ IMessage GameServer::LastReceived(std::string_view name) const {
 
 void GameServer::Refuse(int16_t requestId) { Override(requestId, SC_OperState{.MsgId = requestId}); }
 
-std::string GameServer::CurrentPlayerSaved() { return CurrentPlayer().Save().ToJson(); }
+std::string GameServer::CurrentPlayerSaved() {
+  SavedValue saved = CurrentPlayer().Save();
+  for (const auto& [name, record] : shared_) {
+    SavedValue& part = saved.children.emplace_back(record.Save());
+    part.name = std::string(kSharedPart) + name;
+  }
+  return saved.ToJson();
+}
 
 void GameServer::Login(int connection, const CS_Login& request) {
   Leave(connection);
@@ -332,7 +343,16 @@ GameServer::Account& GameServer::Open(const std::string& userId) {
   if (const auto known = accounts_.find(userId); known != accounts_.end()) return known->second;
   Account account{.userId = userId};
   if (!options_.accountsFolder.empty() && Files::Exists(PathOf(userId))) {
-    account.player = std::make_unique<Player>(SavedValue::FromJson(Files::ReadAllText(PathOf(userId))));
+    SavedValue saved = SavedValue::FromJson(Files::ReadAllText(PathOf(userId)));
+    // A state written with what the accounts share (CurrentPlayerSaved) puts that back as well.
+    std::erase_if(saved.children, [&](SavedValue& part) {
+      if (!part.name.starts_with(kSharedPart)) return false;
+      const std::string name = part.name.substr(kSharedPart.size());
+      SharedRecord& record = shared_[name] = SharedRecord(std::move(part));
+      record.Touch();
+      return true;
+    });
+    account.player = std::make_unique<Player>(std::move(saved));
     // Another version's file or a hand edit may hold no lord (every role is given an id): it is refused and left as
     // it is, as a damaged file is, and no nameless lord is let in to be saved over it.
     if (account.player->Data().Id == 0)
@@ -433,6 +453,14 @@ void GameServer::SaveAccounts() {
   for (auto& [userId, account] : accounts_) {
     if (account.player && (account.unsaved || account.player->touched_)) SaveAccount(account);
   }
+  if (options_.accountsFolder.empty()) return;
+  for (auto& [name, record] : shared_) {
+    if (!record.TakeTouched()) continue;
+    Guard("Saving what the sandbox's accounts share", [&] {
+      std::filesystem::create_directories(options_.accountsFolder + "/shared");
+      Files::WriteAllText(SharedPath(name), record.Save().ToJson());
+    });
+  }
 }
 
 bool GameServer::SaveAccount(Account& account) {
@@ -440,6 +468,19 @@ bool GameServer::SaveAccount(Account& account) {
   account.unsaved = !Guard("Saving a sandbox account",
                            [&] { Files::WriteAllText(PathOf(account.userId), account.player->Save().ToJson()); });
   return !account.unsaved;
+}
+
+SharedRecord& GameServer::Shared(std::string_view name) {
+  if (const auto known = shared_.find(name); known != shared_.end()) return known->second;
+  SharedRecord record;
+  if (!options_.accountsFolder.empty() && Files::Exists(SharedPath(name))) {
+    record = SharedRecord(SavedValue::FromJson(Files::ReadAllText(SharedPath(name))));
+  }
+  return shared_.emplace(std::string(name), std::move(record)).first->second;
+}
+
+std::string GameServer::SharedPath(std::string_view name) const {
+  return fmt::format("{}/shared/{}.json", options_.accountsFolder, game::EscapeFileName(std::string(name)));
 }
 
 GameServer::Account& GameServer::CurrentAccount() {

@@ -7,6 +7,7 @@
 
 #include "engine/io/Pending.h"
 #include "protocol/app/Session.h"
+#include "sandbox/core/Lords.h"
 #include "sandbox/core/Player.h"
 #include "sandbox/core/Tables.h"
 
@@ -130,7 +131,8 @@ class GameServer {
   int ReceivedCount(std::string_view name) const;
   // The last request of the class of that name so far, or none.
   IMessage LastReceived(std::string_view name) const;
-  // The current player's whole state as the account's file keeps it: equal texts, the same state.
+  // The current player's whole state as the account's file keeps it, with what the accounts share (his guild, where
+  // the cities stand): equal texts, the same state. Written as an account's file, it puts both back.
   std::string CurrentPlayerSaved();
   // The file that keeps the account of that user id, which a server started on the same folder reads.
   std::string AccountFile(const std::string& userId) const { return PathOf(userId); }
@@ -177,10 +179,14 @@ class GameServer {
   std::string PathOf(const std::string& userId) const;
   void SaveAccounts();
   bool SaveAccount(Account& account);
+  // What the accounts share (sandbox/core/Lords.h), read from its file at first use.
+  SharedRecord& Shared(std::string_view name);
+  std::string SharedPath(std::string_view name) const;
 
   Options options_;
   std::unique_ptr<GamePort> port_;
   std::map<std::string, Account> accounts_;
+  std::map<std::string, SharedRecord, std::less<>> shared_;
   Account* current_ = nullptr;
   std::map<int16_t, Bytes> overrides_;
   std::vector<IMessage> received_;

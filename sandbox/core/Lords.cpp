@@ -8,6 +8,12 @@ LordsDirectory& Directory() {
   return directory;
 }
 
+// What rules driven without a server (a fuzzer's) share, until the next server or the next directory.
+std::map<std::string, SharedRecord, std::less<>>& Alone() {
+  static std::map<std::string, SharedRecord, std::less<>> alone;
+  return alone;
+}
+
 }  // namespace
 
 Player* OtherLordNamed(const Player& asking, std::string_view name) {
@@ -26,6 +32,43 @@ std::vector<Player*> OtherLordsOpen(const Player& asking) {
   return Directory().open ? Directory().open(asking) : std::vector<Player*>{};
 }
 
-void FindLordsWith(LordsDirectory directory) { Directory() = std::move(directory); }
+SharedRecord::SharedRecord(SavedValue saved) {
+  for (SavedValue& part : saved.children) slots_[part.name].stored = std::move(part);
+}
+
+void* SharedRecord::StateOf(const StateType& type) {
+  touched_ = true;
+  if (const auto known = states_.find(&type); known != states_.end()) return known->second;
+  const std::string name = saving::NameOf(type.type);
+  Slot& slot = slots_[name];
+  if (slot.type) throw StateError("Two kinds of shared sandbox state are named " + name);
+  std::shared_ptr<void> state = type.create();
+  if (!slot.stored.name.empty()) type.read(slot.stored, state.get());
+  slot = {.type = &type, .state = std::move(state)};
+  return states_[&type] = slot.state.get();
+}
+
+SavedValue SharedRecord::Save() const {
+  SavedValue saved;
+  for (const auto& [name, slot] : slots_) {
+    if (slot.type) {
+      slot.type->write(saved.Add(name), slot.state.get());
+    } else {
+      saved.children.push_back(slot.stored);
+    }
+  }
+  return saved;
+}
+
+SharedRecord& SharedRecordNamed(std::string_view name) {
+  if (Directory().shared) return Directory().shared(name);
+  const auto found = Alone().find(name);
+  return found != Alone().end() ? found->second : Alone()[std::string(name)];
+}
+
+void FindLordsWith(LordsDirectory directory) {
+  Directory() = std::move(directory);
+  Alone().clear();
+}
 
 }  // namespace sandbox

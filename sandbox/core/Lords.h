@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,12 +27,46 @@ std::vector<Player*> OtherLordsWhere(const Player& asking, const std::function<b
 // world's channel.
 std::vector<Player*> OtherLordsOpen(const Player& asking);
 
-// The server that keeps the accounts answers both while it runs (sandbox::GameServer sets itself).
+// What the accounts of this stand-in share, such as a guild that two of them serve: one record beside the accounts,
+// kept under its name and saved once, whichever lord changes it. Its parts are made on first use, as a lord's are.
+class SharedRecord {
+ public:
+  explicit SharedRecord(SavedValue saved = {});
+
+  template <class T>
+  T& State() {
+    return *static_cast<T*>(StateOf(kStateType<T>));
+  }
+
+  SavedValue Save() const;
+  // Whether a part was used since the last call.
+  bool TakeTouched() { return std::exchange(touched_, false); }
+  // To be saved again.
+  void Touch() { touched_ = true; }
+
+ private:
+  void* StateOf(const StateType& type);
+
+  struct Slot {
+    const StateType* type = nullptr;
+    std::shared_ptr<void> state;
+    SavedValue stored;
+  };
+  std::map<std::string, Slot> slots_;
+  std::map<const StateType*, void*> states_;
+  bool touched_ = false;
+};
+
+// The record of that name, made empty if there is none; it lasts as long as the server that keeps the accounts.
+SharedRecord& SharedRecordNamed(std::string_view name);
+
+// The server that keeps the accounts answers these while it runs (sandbox::GameServer sets itself).
 struct LordsDirectory {
   std::function<Player*(const Player& asking, std::string_view name)> named;
   std::function<Player*(const Player& asking, int64_t id)> withId;
   std::function<std::vector<Player*>(const Player& asking, const std::function<bool(const PlayerData&)>& is)> where;
   std::function<std::vector<Player*>(const Player& asking)> open;
+  std::function<SharedRecord&(std::string_view name)> shared;
 };
 void FindLordsWith(LordsDirectory directory);
 

@@ -5,6 +5,7 @@
 #include "sandbox/rules/Battle.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -310,16 +311,38 @@ std::vector<SimFormation> AlliedFormations(Player& player, const List<Ptr<GroupI
   return ally.formations;
 }
 
+namespace {
+
+// The first hero of the table that the player does not hold and `taken` does not name, and that a window can show by
+// name and portrait.
+Ptr<HeroDefine> HeroNotOwned(Player& player, const std::function<bool(int)>& taken) {
+  return FindRow<HeroDefine>([&](const HeroDefine& row) {
+    return row.NameId != 0 && !row.HeadIcon.empty() && !OwnedHero(player, row.Id) && !taken(row.Id);
+  });
+}
+
+}  // namespace
+
 void LeadWithHeroesNotOwned(Player& player, SimSide& enemy) {
   const auto taken = [&](int hero) {
-    return OwnedHero(player, hero) != nullptr ||
-           std::ranges::any_of(enemy.formations, [&](const SimFormation& one) { return one.hero == hero; });
+    return std::ranges::any_of(enemy.formations, [&](const SimFormation& one) { return one.hero == hero; });
   };
   for (SimFormation& formation : enemy.formations) {
     if (formation.hero == 0 || !OwnedHero(player, formation.hero)) continue;
-    const auto free = FindRow<HeroDefine>([&](const HeroDefine& row) { return !taken(row.Id); });
+    const Ptr<HeroDefine> free = HeroNotOwned(player, taken);
     formation.hero = free ? free->Id : 0;
     formation.skill = free ? free->Skill : 0;
+  }
+}
+
+void FieldHeroesNotOwned(Player& player, const List<Ptr<GroupInfo>>& groups) {
+  const auto taken = [&](int hero) {
+    return std::ranges::any_of(groups, [&](const Ptr<GroupInfo>& group) { return group && group->HeroId == hero; });
+  };
+  for (const Ptr<GroupInfo>& group : groups) {
+    if (!group || group->HeroId == 0 || !OwnedHero(player, group->HeroId)) continue;
+    const Ptr<HeroDefine> free = HeroNotOwned(player, taken);
+    group->HeroId = free ? free->Id : 0;
   }
 }
 

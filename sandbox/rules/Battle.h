@@ -61,6 +61,11 @@ bool FormsOneFight(Player& player, const List<Ptr<GroupInfo>>& groups);
 // the first hero of the table that neither the player nor the side has yet; without one, its soldiers fight unled.
 void LeadWithHeroesNotOwned(Player& player, SimSide& enemy);
 
+// The same for the groups of the stand-in's own lords, in place, before a window shows them: a hero of the player's in
+// them gives way to one that he does not hold and that no other of these groups leads, so that what the team's
+// details show is what fights and what the report lists. The heroes that take their place have a name and a portrait.
+void FieldHeroesNotOwned(Player& player, const List<Ptr<GroupInfo>>& groups);
+
 // A sample battle kept as a record of that name without being watched, as a report's engagement names one.
 void KeepRecord(Player& player, const std::string& name);
 

@@ -40,21 +40,27 @@ Ptr<ChatMsgNotice> Line(Player& player, std::string text, ChatChanel chanel, boo
                                           .Player = speaker});
 }
 
+// The world's channel carries a lord's line to every other account of the stand-in, online or not: one only saved
+// finds it in the channel's history at his next log-in.
+void ToTheWorld(Player& player, const Ptr<ChatMsgNotice>& line) {
+  for (Player* other : OtherLordsWhere(player, [](const PlayerData&) { return true; }))
+    PostToChat(*other, New<ChatMsgNotice>(*line));
+}
+
 // The channel open to the lord and a line with letters are the gate's.
 bool Speak(Player& player, const CS_PlayerChat& request) {
   const Ptr<ChatMsgNotice> line = Line(player, request.Msg, request.Chanel, request.Link);
   PostToChat(player, line);
-  // The world's channel carries it to the stand-in's other lords as well.
-  if (request.Chanel == ChatChanel::WorldChanel) {
-    for (Player* other : OtherLordsOpen(player)) PostToChat(*other, New<ChatMsgNotice>(*line));
-  }
+  if (request.Chanel == ChatChanel::WorldChanel) ToTheWorld(player, line);
   return true;
 }
 
 // The guild's call costs what the members' window asks for it.
 bool Recruit(Player& player, const CS_PlayerSendGang2World& request) {
   if (player.Data().GangId <= 0 || !player.Charge(Goods(OnlyRow<GlobalConfigDefine>().GangAdCost))) return false;
-  PostToChat(player, Line(player, request.Msg, ChatChanel::WorldChanel, true));
+  const Ptr<ChatMsgNotice> line = Line(player, request.Msg, ChatChanel::WorldChanel, true);
+  PostToChat(player, line);
+  ToTheWorld(player, line);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "protocol/army/Armies.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Troops.h"
 
@@ -86,7 +87,7 @@ bool ListedToSpeedUp(int function, int64_t item) {
 }
 
 int32_t GuildDuty(Player& player) {
-  const SC_GangMain& guild = player.State<SC_GangMain>();
+  const SC_GangMain& guild = GuildMain(player);
   return player.Data().GangId > 0 && guild.Gang ? guild.Duty : 0;
 }
 

@@ -26,6 +26,7 @@
 #include "sandbox/rules/Levels.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/Queues.h"
+#include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
 namespace {
@@ -152,16 +153,7 @@ void EarnHonour(Player& player, int32_t honour) {
 
 void MatesAsk(Player& player);
 
-// The player's own guild and its lists; empty without one.
-SC_GangMain& Own(Player& player) { return player.State<SC_GangMain>(); }
-SC_GangUnits& Members(Player& player) { return player.State<SC_GangUnits>(); }
-SC_GangApplyList& Applicants(Player& player) { return player.State<SC_GangApplyList>(); }
-SC_GangJoinLimit& Limits(Player& player) { return player.State<SC_GangJoinLimit>(); }
-SC_GangHistory& Log(Player& player) { return player.State<SC_GangHistory>(); }
-SC_GangScience& Sciences(Player& player) { return player.State<SC_GangScience>(); }
-bool HasGuild(Player& player) { return player.Data().GangId > 0 && Own(player).Gang; }
-
-// ---- The guild fund
+// ---- A guild that accounts of this world found: one record beside the accounts
 
 // The purse of every guild that the lord has served, by the guild's id. A fund that reached the lord outside any
 // guild (an older file kept the fund as the lord's own, and so did one that left a guild) waits for the next guild
@@ -172,20 +164,155 @@ struct GuildPurses {
   SAVED(funds, waiting);
 };
 
+// What every member of such a guild reads and changes: its main data (whose duty is each reader's own, as his line of
+// the member list holds it), members, applications, join settings, log, sciences and fund. What a member last saw
+// of it is not kept: it tells who must be told of a change.
+struct GuildHall {
+  SC_GangMain main;
+  SC_GangUnits members;
+  SC_GangApplyList applicants;
+  SC_GangJoinLimit limits;
+  SC_GangHistory log;
+  SC_GangScience sciences;
+  int64_t fund = 0;
+  SAVED(main, members, applicants, limits, log, sciences, fund);
+  Bytes shownMain;
+  int64_t shownFund = -1;
+  std::map<int32_t, Bytes> shownSciences;
+};
+
+bool IsOwnFounding(int64_t gangId) { return gangId >= kOwnGuildIdBase; }
+
+// An older file kept the lord's copy of such a guild in his own account: it moves into the guild's record once, and
+// nothing of it is lost. The leader's copy holds the guild's lists; every copy's log lines, research and fund are
+// kept.
+void MoveIntoHall(Player& player, GuildHall& hall) {
+  SC_GangMain& copy = player.State<SC_GangMain>();
+  GuildPurses& purses = player.State<GuildPurses>();
+  if (const auto fund = purses.funds.find(player.Data().GangId); fund != purses.funds.end()) {
+    hall.fund += fund->second;
+    purses.funds.erase(fund);
+  }
+  if (!copy.Gang) return;
+  if (!hall.main.Gang || copy.Duty == kLeader) {
+    hall.main = copy;
+    hall.members = player.State<SC_GangUnits>();
+    hall.applicants = player.State<SC_GangApplyList>();
+    hall.limits = player.State<SC_GangJoinLimit>();
+  }
+  for (const Ptr<GangHistory>& line : player.State<SC_GangHistory>().History) {
+    const bool known = line && hall.log.History.Find([&](const Ptr<GangHistory>& kept) {
+      return kept && kept->ToByteArray() == line->ToByteArray();
+    });
+    if (line && !known) hall.log.History.push_back(line);
+  }
+  std::ranges::stable_sort(hall.log.History, std::greater<>{}, [](const Ptr<GangHistory>& line) { return line->Time; });
+  for (const Ptr<GangScience>& science : player.State<SC_GangScience>().Sciences) {
+    if (!science) continue;
+    const Ptr<GangScience> kept =
+        hall.sciences.Sciences.Find([&](const Ptr<GangScience>& held) { return held && held->Id == science->Id; });
+    if (!kept) {
+      hall.sciences.Sciences.push_back(science);
+    } else if (std::tie(science->Lv, science->CurrJifen) > std::tie(kept->Lv, kept->CurrJifen)) {
+      *kept = *science;
+    }
+  }
+  player.State<SC_GangMain>() = {};
+  player.State<SC_GangUnits>() = {};
+  player.State<SC_GangApplyList>() = {};
+  player.State<SC_GangJoinLimit>() = {};
+  player.State<SC_GangHistory>() = {};
+  player.State<SC_GangScience>() = {};
+  // A copy of a guild that no longer lists him (he was put out while his file lay unread) is no membership.
+  const int64_t id = player.Data().Id;
+  if (hall.main.Gang &&
+      !hall.members.Units.Find([&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; })) {
+    player.Data().GangId = 0;
+    player.Data().GangName.clear();
+  }
+}
+
+// The record of the guild that the lord serves, if accounts of this world found it.
+GuildHall* HallOf(Player& player) {
+  const int64_t gangId = player.Data().GangId;
+  if (!IsOwnFounding(gangId)) return nullptr;
+  GuildHall& hall = SharedRecordNamed(fmt::format("guild {}", gangId)).State<GuildHall>();
+  const bool begun = !hall.main.Gang && player.State<SC_GangMain>().Gang;
+  MoveIntoHall(player, hall);
+  // The first copy to move in brings the other members' copies with it, so that the guild holds them all from the
+  // first look.
+  if (begun) {
+    for (Player* other : OtherLordsWhere(player, [&](const PlayerData& data) { return data.GangId == gangId; }))
+      MoveIntoHall(*other, hall);
+  }
+  return player.Data().GangId == gangId ? &hall : nullptr;
+}
+
+// The player's own guild and its lists; empty without one.
+SC_GangMain& Own(Player& player) {
+  GuildHall* hall = HallOf(player);
+  if (!hall) return player.State<SC_GangMain>();
+  const int64_t id = player.Data().Id;
+  if (const Ptr<GangUnitMsg> unit =
+          hall->members.Units.Find([&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; })) {
+    hall->main.Duty = unit->Duty;
+  }
+  return hall->main;
+}
+SC_GangUnits& Members(Player& player) {
+  GuildHall* hall = HallOf(player);
+  return hall ? hall->members : player.State<SC_GangUnits>();
+}
+SC_GangApplyList& Applicants(Player& player) {
+  GuildHall* hall = HallOf(player);
+  return hall ? hall->applicants : player.State<SC_GangApplyList>();
+}
+SC_GangJoinLimit& Limits(Player& player) {
+  GuildHall* hall = HallOf(player);
+  return hall ? hall->limits : player.State<SC_GangJoinLimit>();
+}
+SC_GangHistory& Log(Player& player) {
+  GuildHall* hall = HallOf(player);
+  return hall ? hall->log : player.State<SC_GangHistory>();
+}
+SC_GangScience& Sciences(Player& player) {
+  GuildHall* hall = HallOf(player);
+  return hall ? hall->sciences : player.State<SC_GangScience>();
+}
+bool HasGuild(Player& player) {
+  if (player.Data().GangId <= 0 || !Own(player).Gang) return false;
+  const int64_t id = player.Data().Id;
+  return !HallOf(player) ||
+         Members(player).Units.Find([&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; });
+}
+// Stand-ins, whom the rules play, have small ids; the accounts' lords do not.
+bool IsStandIn(int64_t id) { return id < kStandInIdBase + 1000; }
+
+// ---- The guild fund
+
 GuildPurses& Purses(Player& player) {
   GuildPurses& purses = player.State<GuildPurses>();
   // An older file holds the fund as the lord's item: it moves to his guild, or waits for the next one.
   if (const int64_t held = player.Count(kFund); held > 0 && player.Charge(kFund, held)) {
-    (HasGuild(player) ? purses.funds[player.Data().GangId] : purses.waiting) += held;
+    if (HasGuild(player)) {
+      GuildHall* hall = HallOf(player);
+      (hall ? hall->fund : purses.funds[player.Data().GangId]) += held;
+    } else {
+      purses.waiting += held;
+    }
   }
   return purses;
 }
 
-// The guild that the lord now serves takes what waited for it.
-void TakeWaitingFund(Player& player) {
+// The purse of the guild that the lord serves.
+int64_t& FundHeld(Player& player) {
   GuildPurses& purses = Purses(player);
-  purses.funds[player.Data().GangId] += std::exchange(purses.waiting, 0);
+  GuildHall* hall = HallOf(player);
+  return hall ? hall->fund : purses.funds[player.Data().GangId];
 }
+
+// The guild that the lord now serves takes what waited for it.
+void TakeWaitingFund(Player& player) { FundHeld(player) += std::exchange(Purses(player).waiting, 0); }
 
 void PushOwn(Player& player);
 
@@ -198,8 +325,7 @@ bool GrantToGuild(Player& player, int item, int64_t count) {
     return true;
   }
   if (item != kFund) return false;
-  GuildPurses& purses = Purses(player);
-  (HasGuild(player) ? purses.funds[player.Data().GangId] : purses.waiting) += count;
+  (HasGuild(player) ? FundHeld(player) : Purses(player).waiting) += count;
   // The client reads the fund from the treasury's list: the list that changed goes out.
   if (HasGuild(player)) player.Send(Treasury(player));
   return true;
@@ -351,20 +477,30 @@ int32_t HallLevelOf(Player& player, int64_t id) {
   return 6 + static_cast<int32_t>(id % 97) % 9;
 }
 
+// What joining a guild does on the lord's own side, whoever keeps the guild.
+void Joined(Player& player) {
+  Guild(player).applied.clear();
+  WeekHonour(player) = 0;
+  TakeWaitingFund(player);
+  PushOwn(player);
+  player.Send(SC_GangJoinSuccess{});
+  MatesAsk(player);
+  player.Did(Deed::Kind::GuildJoined);
+}
+
 // The guild the player now belongs to, with `others` for its other members and, for a founder, applicants waiting.
 void EnterAmong(Player& player, SC_GangMain main, List<Ptr<GangUnitMsg>> others, bool founded) {
   PlayerData& data = player.Data();
   data.GangId = main.Gang->GangId;
   data.GangName = main.Gang->Name;
+  const int32_t duty = main.Duty;
   Own(player) = std::move(main);
-  Guild(player).applied.clear();
-  WeekHonour(player) = 0;
   SC_GangUnits& members = Members(player) = {};
   members.Units.push_back(New<GangUnitMsg>(GangUnitMsg{.PlayerId = data.Id,
                                                        .Name = data.Name,
                                                        .Power = static_cast<int32_t>(data.Power),
                                                        .LastTime = Now(),
-                                                       .Duty = Own(player).Duty,
+                                                       .Duty = duty,
                                                        .Head = AvatarOf(player)}));
   for (Ptr<GangUnitMsg>& other : others) members.Units.push_back(std::move(other));
   Own(player).Gang->UnitCurr = static_cast<int32_t>(members.Units.size());
@@ -380,14 +516,10 @@ void EnterAmong(Player& player, SC_GangMain main, List<Ptr<GangUnitMsg>> others,
   }
   Limits(player) = {.Level = 1, .Power = 0, .AutoJion = 0, .NoticeSide = Own(player).Gang->Notice};
   Log(player) = {};
-  TakeWaitingFund(player);
   Note(player, kJoinedLine, {data.Name});
   Note(player, kRoseLine, {"1"});
   Sciences(player) = {};
-  PushOwn(player);
-  player.Send(SC_GangJoinSuccess{});
-  MatesAsk(player);
-  player.Did(Deed::Kind::GuildJoined);
+  Joined(player);
 }
 
 void Enter(Player& player, SC_GangMain main, const List<StandIn>& others, bool founded) {
@@ -396,8 +528,20 @@ void Enter(Player& player, SC_GangMain main, const List<StandIn>& others, bool f
   EnterAmong(player, std::move(main), std::move(units), founded);
 }
 
+void TellMembers(Player& player, GuildHall& hall);
+
 void Leave(Player& player) {
   GuildLeft(player);
+  // A guild of the accounts stays as it is for the others, its research going on; he is off its list.
+  if (GuildHall* hall = HallOf(player)) {
+    const int64_t id = player.Data().Id;
+    std::erase_if(hall->members.Units, [&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; });
+    if (hall->main.Gang) {
+      hall->main.Gang->UnitCurr = static_cast<int32_t>(hall->members.Units.size());
+      hall->main.Gang->AllPower = MembersPower(player);
+    }
+    TellMembers(player, *hall);
+  }
   player.Data().GangId = 0;
   player.Data().GangName.clear();
   Own(player) = {};
@@ -505,24 +649,18 @@ Ptr<GangUnitMsg> UnitOf(Player& lord, int32_t duty) {
                                       .Head = AvatarOf(lord)});
 }
 
-// Another account joins the leader's guild: a member on the leader's list, and the guild his own, with the
-// leader's members for his mates. False when the guild is full or he has found one meanwhile.
+// Another account joins the leader's guild, which the guild's one record keeps for both: a member on its list, and
+// the guild his own. False when the guild is full or he has found one meanwhile.
 bool AdmitLord(Player& leader, Player& joiner) {
   SC_GangMain& main = Own(leader);
-  if (HasGuild(joiner) || !main.Gang || main.Gang->UnitCurr >= main.Gang->UnitMax) return false;
+  if (HasGuild(joiner) || !HallOf(leader) || !main.Gang || main.Gang->UnitCurr >= main.Gang->UnitMax) return false;
   Members(leader).Units.push_back(UnitOf(joiner, kMember));
   main.Gang->UnitCurr = static_cast<int32_t>(Members(leader).Units.size());
   main.Gang->AllPower = MembersPower(leader);
   Note(leader, kJoinedLine, {joiner.Data().Name});
-  leader.Send(Shown(leader));
-  SC_GangMain his = main;
-  his.Gang = New<GangBaseInfo>(*main.Gang);
-  his.Duty = kMember;
-  List<Ptr<GangUnitMsg>> mates;
-  for (const Ptr<GangUnitMsg>& unit : Members(leader).Units) {
-    if (unit && unit->PlayerId != joiner.Data().Id) mates.push_back(New<GangUnitMsg>(*unit));
-  }
-  EnterAmong(joiner, std::move(his), std::move(mates), false);
+  joiner.Data().GangId = main.Gang->GangId;
+  joiner.Data().GangName = main.Gang->Name;
+  Joined(joiner);
   return true;
 }
 
@@ -743,13 +881,17 @@ SC_GangUnitInfo MemberInfo(Player& player, const CS_GangUnitInfo& request) {
   if (!unit) return {};
   if (unit->PlayerId == player.Data().Id) unit->WeekHonor = WeekHonour(player);
   const int32_t offset = static_cast<int32_t>(request.PlayerId % 97);
+  // The lord's own city and another account's stand where they stand on the map; a stand-in's is made up.
+  const std::optional<std::pair<int, int>> city = request.PlayerId == player.Data().Id
+                                                      ? std::pair(player.Data().X, player.Data().Y)
+                                                      : AccountCityOf(request.PlayerId);
   // A stand-in's honour and feats are all of this week's: the card says what the member list says.
   return {.Usal = unit,
           .CurrHonor = unit->WeekHonor,
           .CurrFeats = unit->WeekFeats,
           .HallLv = HallLevelOf(player, request.PlayerId),
-          .X = 120 + offset,
-          .Y = 200 - offset,
+          .X = city ? city->first : 120 + offset,
+          .Y = city ? city->second : 200 - offset,
           .Kill = unit->Power / 900,
           // The stand-ins hold no city of the map; the lord the cities that he holds.
           .OccupyCity = unit->PlayerId == player.Data().Id ? HeldCityCount(player) : 0,
@@ -760,16 +902,10 @@ SC_GangUnitInfo MemberInfo(Player& player, const CS_GangUnitInfo& request) {
 
 bool Quit(Player& player, const CS_GangQuit&) {
   if (!HasGuild(player)) return false;
-  // A guild that another account leads loses him from its list too.
-  if (Player* leader = LeaderOf(player, player.Data().GangId)) {
-    if (const Ptr<GangUnitMsg> unit = FindMember(*leader, player.Data().Id)) {
-      std::erase(Members(*leader).Units, unit);
-      Own(*leader).Gang->UnitCurr = static_cast<int32_t>(Members(*leader).Units.size());
-      Own(*leader).Gang->AllPower = MembersPower(*leader);
-      Note(*leader, kLeftLine, {unit->Name});
-      MateLeft(*leader, unit->PlayerId);
-      leader->Send(Shown(*leader));
-    }
+  // A guild of the accounts logs his leaving, and its leader's rallies lose him.
+  if (HallOf(player)) {
+    Note(player, kLeftLine, {player.Data().Name});
+    if (Player* leader = LeaderOf(player, player.Data().GangId)) MateLeft(*leader, player.Data().Id);
   }
   Leave(player);
   player.Send(SC_GangActiveInfo{});
@@ -898,9 +1034,22 @@ Ptr<GangScience> Science(Player& player, int32_t id) {
   return sciences.back();
 }
 
+void ResearchEnds(Player& player, int64_t id);
+
+// A research that ended while the member whose timer holds it was away ends now.
+void CatchUpResearch(Player& player) {
+  if (!HasGuild(player) || !HallOf(player)) return;
+  std::vector<int32_t> due;
+  for (const Ptr<GangScience>& science : Sciences(player).Sciences) {
+    if (science && science->EndTime != 0 && science->EndTime <= Now()) due.push_back(science->Id);
+  }
+  for (const int32_t id : due) ResearchEnds(player, id);
+}
+
 SC_GangScience ScienceList(Player& player, const CS_GangScience&) {
   SC_GangScience reply{.JxNum = Donations(player), .JxMax = kDonationsPerDay};
   if (!HasGuild(player)) return reply;
+  CatchUpResearch(player);
   for (const Ptr<GangScienceDefine>& row : Rows<GangScienceDefine>())
     reply.Sciences.push_back(Science(player, row->Id));
   return reply;
@@ -927,7 +1076,7 @@ bool BeginResearch(Player& player, GangScience& science) {
 
 // A guild that a stand-in leads has its research begun by that leader as soon as a level's points are full.
 void StandInLeaderResearches(Player& player, GangScience& science) {
-  if (HasGuild(player) && Own(player).Gang->HeadId != player.Data().Id) BeginResearch(player, science);
+  if (HasGuild(player) && IsStandIn(Own(player).Gang->HeadId)) BeginResearch(player, science);
 }
 
 SC_GangScienceOne Donate(Player& player, const CS_GangScienceJx& request) {
@@ -962,7 +1111,8 @@ SC_GangScienceOne Learn(Player& player, const CS_GangScienceLearn& request) {
 
 void ResearchEnds(Player& player, int64_t id) {
   const Ptr<GangScience> science = HasGuild(player) ? Science(player, static_cast<int32_t>(id)) : nullptr;
-  if (!science) return;
+  // Once, at its end: a guild of the accounts ends it at the first of its members' timers or looks.
+  if (!science || science->EndTime == 0 || science->EndTime > Now()) return;
   if (const Ptr<GangScienceLvDefine> reached = NextLevel(*science)) science->CurrJifen -= reached->NeedJifen;
   ++science->Lv;
   science->EndTime = 0;
@@ -1142,9 +1292,36 @@ void MateHelps(Player& player, int64_t land) {
 
 SC_GangHouse House(Player& player, const CS_GangHouse&) { return Treasury(player); }
 
+// The other members online are told what changed in the guild that they share with the lord: its main data and
+// duties, its fund and each science, as he is told.
+void TellMembers(Player& player, GuildHall& hall) {
+  SC_GangMain main = hall.main;
+  main.Duty = 0;
+  Bytes mainBytes = main.ToByteArray();
+  const Bytes units = hall.members.ToByteArray();
+  mainBytes.insert(mainBytes.end(), units.begin(), units.end());
+  const bool mainChanged = std::exchange(hall.shownMain, mainBytes) != mainBytes;
+  const bool fundChanged = std::exchange(hall.shownFund, hall.fund) != hall.fund;
+  std::vector<int32_t> sciences;
+  for (const Ptr<GangScience>& science : hall.sciences.Sciences) {
+    if (!science) continue;
+    const Bytes bytes = science->ToByteArray();
+    if (std::exchange(hall.shownSciences[science->Id], bytes) != bytes) sciences.push_back(science->Id);
+  }
+  if (!mainChanged && !fundChanged && sciences.empty()) return;
+  const int64_t gangId = hall.main.Gang ? hall.main.Gang->GangId : 0;
+  for (Player* other : OtherLordsOpen(player)) {
+    if (other->Data().GangId != gangId || !HasGuild(*other)) continue;
+    if (mainChanged) PushOwn(*other);
+    if (fundChanged) other->Send(Treasury(*other));
+    for (const int32_t id : sciences) other->Send(ScienceReply(*other, Science(*other, id)));
+  }
+}
+
 void LogIn(Player& player) {
   Purses(player);
   if (!HasGuild(player)) return;
+  CatchUpResearch(player);
   player.Send(SC_GangActiveInfo{.GangId = player.Data().GangId, .Duty = Own(player).Duty});
   player.Send(Shown(player));
   player.Send(House(player, {}));
@@ -1154,16 +1331,20 @@ void LogIn(Player& player) {
 
 }  // namespace
 
+SC_GangMain& GuildMain(Player& player) { return Own(player); }
+SC_GangUnits& GuildMembers(Player& player) { return Members(player); }
+SC_GangApplyList& GuildApplicants(Player& player) { return Applicants(player); }
+SC_GangJoinLimit& GuildJoinSettings(Player& player) { return Limits(player); }
+SC_GangScience& GuildSciences(Player& player) { return Sciences(player); }
+
 int64_t GuildFund(Player& player) {
   if (!HasGuild(player)) return 0;
-  GuildPurses& purses = Purses(player);
-  const auto found = purses.funds.find(player.Data().GangId);
-  return found == purses.funds.end() ? 0 : found->second;
+  return FundHeld(player);
 }
 
 bool ChargeGuildFund(Player& player, int64_t amount) {
   if (amount < 0 || !HasGuild(player) || GuildFund(player) < amount) return false;
-  Purses(player).funds[player.Data().GangId] -= amount;
+  FundHeld(player) -= amount;
   if (amount > 0) {
     player.Did(Deed::Kind::ItemSpent, kFund, amount);
     player.Send(Treasury(player));
@@ -1287,6 +1468,7 @@ SANDBOX_RULES(Guild) {
   // changed goes out with it.
   rules.BeforePush([](Player& player) {
     if (HasGuild(player) && CatchUpOwnPower(player)) PushOwn(player);
+    if (GuildHall* hall = HasGuild(player) ? HallOf(player) : nullptr) TellMembers(player, *hall);
   });
   rules.OnTimer(kScienceJob, ResearchEnds);
   rules.OnTimer(kMateHelpJob, MateHelps);

@@ -62,7 +62,7 @@ struct BeastRecords {
   SAVED(lines, seeded, paid);
 };
 
-bool InGuild(Player& player) { return player.Data().GangId > 0 && player.State<SC_GangMain>().Gang; }
+bool InGuild(Player& player) { return player.Data().GangId > 0 && GuildMain(player).Gang; }
 
 // The beasts of the guild that the lord serves: every beast of the table, callable until it is called.
 GuildBeasts& OwnBeasts(Player& player) {
@@ -171,7 +171,7 @@ bool Call(Player& player, const CS_GangCallBoss& request) {
   const auto beast =
       std::ranges::find_if(Beasts(player).Info, [&](const auto& b) { return b->ModelId == request.ModelId; });
   if (!row || beast == Beasts(player).Info.end() || (*beast)->CanCall != 1) return false;
-  const Ptr<GangBaseInfo>& guild = player.State<SC_GangMain>().Gang;
+  const Ptr<GangBaseInfo>& guild = GuildMain(player).Gang;
   const Ptr<GangCantleBase>& fortress = player.State<SC_GangCastlePanel>().Base;
   if (guild->Level < row->GangLv || !fortress || fortress->Level < 1) return false;
   if (!ChargeGuildFund(player, row->CostFund)) return false;
@@ -296,7 +296,7 @@ bool CallOffered(Player& player, int64_t modelId) {
   const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, static_cast<int32_t>(modelId));
   if (!InGuild(player) || !row) return false;
   const Ptr<GangCantleBase>& fortress = player.State<SC_GangCastlePanel>().Base;
-  return player.State<SC_GangMain>().Gang->Level >= row->GangLv && fortress && fortress->Level >= 1;
+  return GuildMain(player).Gang->Level >= row->GangLv && fortress && fortress->Level >= 1;
 }
 
 }  // namespace

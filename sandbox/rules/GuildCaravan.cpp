@@ -147,7 +147,7 @@ void Detail(Player& player, const CS_GangCar& request) {
 }
 
 void Form(Player& player, const CS_MakeOneGangCar&) {
-  const auto duty = FindRow(&GangDutyDefine::Id, player.State<SC_GangMain>().Duty);
+  const auto duty = FindRow(&GangDutyDefine::Id, GuildMain(player).Duty);
   const bool may = InGuild(player) && duty && duty->BuyEscort == 1 && Cars(player).JoinCar == 0 &&
                    ChargeWithGuildFund(player, Goods(OnlyRow<GlobalConfigDefine>().MakeGangCarConsume));
   Answer(player, CS_MakeOneGangCar::kMsgId, may);

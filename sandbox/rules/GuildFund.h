@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/guild/Activities.h"
+#include "protocol/guild/Membership.h"
 #include "sandbox/core/Goods.h"
 #include "sandbox/core/Player.h"
 
@@ -7,6 +9,15 @@ namespace sandbox {
 
 // The guild fund (item 21) is the guild's purse, not the lord's: each guild that the lord has served keeps its own,
 // and a grant of it goes to the guild that he serves. (The rules of rules/Guild.cpp.)
+
+// The guild that the lord serves, as he reads it (its duty his own), its members, the applications waiting, its join
+// settings and its sciences; empty without one. A guild that
+// accounts of this world founded is one record that all its members share.
+SC_GangMain& GuildMain(Player& player);
+SC_GangUnits& GuildMembers(Player& player);
+SC_GangApplyList& GuildApplicants(Player& player);
+SC_GangJoinLimit& GuildJoinSettings(Player& player);
+SC_GangScience& GuildSciences(Player& player);
 
 // The fund of the guild that the lord serves; 0 without one.
 int64_t GuildFund(Player& player);

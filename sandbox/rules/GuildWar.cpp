@@ -47,9 +47,9 @@ struct Rallies {
 };
 
 Rallies& State(Player& player) { return player.State<Rallies>(); }
-bool InGuild(Player& player) { return player.Data().GangId > 0 && player.State<SC_GangMain>().Gang; }
+bool InGuild(Player& player) { return player.Data().GangId > 0 && GuildMain(player).Gang; }
 std::string GuildName(Player& player) {
-  const auto& gang = player.State<SC_GangMain>().Gang;
+  const auto& gang = GuildMain(player).Gang;
   return gang ? gang->Name : std::string();
 }
 
@@ -57,7 +57,7 @@ std::string GuildName(Player& player) {
 // rally, answer the player's and keep the fortress.
 List<Ptr<GangUnitMsg>> Mates(Player& player) {
   List<Ptr<GangUnitMsg>> mates;
-  for (const auto& unit : player.State<SC_GangUnits>().Units) {
+  for (const auto& unit : GuildMembers(player).Units) {
     if (unit && unit->PlayerId != player.Data().Id) mates.push_back(unit);
   }
   return mates;
@@ -223,6 +223,15 @@ Ptr<SC_ViewMoveOne> NearestWarcamp(Player& player) {
   return nullptr;
 }
 
+// The mates' armies of the rally, their heroes as they fight: none of the player's, none twice.
+void FieldMates(Player& player, const SC_MassInfo& rally) {
+  List<Ptr<GroupInfo>> theirs;
+  for (const auto& unit : rally.Units) {
+    if (unit && unit->PlayerId != player.Data().Id && unit->ArmyInfo) theirs.Append(unit->ArmyInfo->ArmyInfo);
+  }
+  FieldHeroesNotOwned(player, theirs);
+}
+
 // What the rally's target shows of itself: its name and the icon of its kind.
 void Aim(Player& player, SC_MassInfo& rally) {
   rally.NameTar = TargetName(player, rally.Posx, rally.Posy);
@@ -307,6 +316,7 @@ SC_MassInfo Open(Player& player, const CS_MassSend& request) {
 SC_MassInfo Details(Player& player, const CS_MassInfo& request) {
   const Ptr<SC_MassInfo> rally = Find(player, request.MassId);
   if (!rally || rally->PlayerId != request.PlayerId || rally->ArmyId != request.ArmyId) return {};
+  FieldMates(player, *rally);
   return *rally;
 }
 
@@ -322,6 +332,7 @@ bool Join(Player& player, const CS_MassApply& request) {
   Count(*rally);
   const auto [x, y] = GatheringPoint(player, *rally);
   JoinRally(player, request.MyArmyId, TieOf(*rally), x, y, arrives, rally->JijieEndTime);
+  FieldMates(player, *rally);
   player.Send(*rally);
   player.Send(Listing(player));
   return true;
@@ -349,6 +360,7 @@ void March(Player& player, int64_t massId) {
   // Its details say that it gathers no longer, also when the gathering was cut short.
   rally->JijieEndTime = std::min(rally->JijieEndTime, Now());
   rally->Type = 1;
+  FieldMates(player, *rally);
   player.Send(*rally);
   player.Send(Listing(player));
   if (!Joined(*rally, player.Data().Id)) return;
@@ -373,6 +385,7 @@ void LeaveRally(Player& player, int64_t massId) {
   } else {
     std::erase_if(rally->Units, [&](const Ptr<MassUnitInfo>& unit) { return unit->PlayerId == player.Data().Id; });
     Count(*rally);
+    FieldMates(player, *rally);
     player.Send(*rally);
   }
   player.Send(Listing(player));
@@ -402,6 +415,7 @@ void MateLeft(Player& player, int64_t mateId) {
       continue;
     }
     Count(*rally);
+    FieldMates(player, *rally);
     player.Send(*rally);
   }
   player.Send(Listing(player));
@@ -412,6 +426,7 @@ int64_t HastenRally(Player& player, int64_t massId, int64_t cut) {
   if (!rally || cut <= 0) return 0;
   rally->JijieEndTime = std::max(Now(), rally->JijieEndTime - cut);
   player.StartTimer(kRallyJob, massId, rally->JijieEndTime);
+  FieldMates(player, *rally);
   player.Send(*rally);
   player.Send(Listing(player));
   return rally->JijieEndTime;
@@ -533,9 +548,11 @@ SC_GangCastleArmys Garrison(Player& player, const CS_GangCastleArmys&) {
   if (!InGuild(player)) return {};
   SC_GangCastleArmys armies{.Base = Fortress(player).Base};
   if (armies.Base->Level < 1) return armies;
-  auto group = New<GroupInfo>(GroupInfo{.HeroId = 10027, .SoldId = 1001, .SoldNum = 800});
+  // The first mate's army under his own hero, as in his rallies: none of the player's.
+  auto group = New<GroupInfo>(GroupInfo{.HeroId = kMateHeroes[0], .SoldId = 1001, .SoldNum = 800});
   auto team = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = kMateArmy});
   team->ArmyInfo.push_back(group);
+  FieldHeroesNotOwned(player, team->ArmyInfo);
   for (const auto& mate : MatesAt(player, {0})) {
     armies.Armys.push_back(New<OtherArmyInfo>(OtherArmyInfo{
         .PlayerId = mate->PlayerId, .Name = mate->Name, .Head = mate->Head, .ArmyInfoOne = team, .Power = 48'000}));
@@ -589,10 +606,9 @@ bool BuyFund(Player& player, const CS_GangBuyFund& request) {
     return false;
   }
   player.Grant(Goods(row->Give));
-  FundLog(player).Insert(0, New<GangBuyFundRecord>(GangBuyFundRecord{.GoodsId = row->GoodsId,
-                                                                     .Duty = player.State<SC_GangMain>().Duty,
-                                                                     .Name = player.Data().Name,
-                                                                     .Time = Now()}));
+  FundLog(player).Insert(
+      0, New<GangBuyFundRecord>(GangBuyFundRecord{
+             .GoodsId = row->GoodsId, .Duty = GuildMain(player).Duty, .Name = player.Data().Name, .Time = Now()}));
   return true;
 }
 
@@ -610,7 +626,7 @@ Ptr<GangRes> Res(int32_t item, int32_t count) { return New<GangRes>(GangRes{.Ite
 
 // A leader is paid more than a member.
 List<Ptr<GangRes>> SalaryOf(Player& player) {
-  const int32_t scale = player.State<SC_GangMain>().Duty == 1 ? 2 : 1;
+  const int32_t scale = GuildMain(player).Duty == 1 ? 2 : 1;
   return {Res(13, 5000 * scale), Res(14, 5000 * scale), Res(10, 20 * scale)};
 }
 
@@ -639,7 +655,7 @@ SC_GangHouse Treasury(Player& player) {
   SC_GangHouse house{.Salary = pay.nextAt > Now() ? kSalaryTaken : kSalaryReady,
                      .Citys = GuildCities(player),
                      .CiityScore = GuildCityScore(player),
-                     .DutyOld = player.State<SC_GangMain>().Duty,
+                     .DutyOld = GuildMain(player).Duty,
                      .CanTime = pay.nextAt};
   const auto fund = static_cast<int32_t>(std::min<int64_t>(GuildFund(player), INT32_MAX));
   for (auto& res : List<Ptr<GangRes>>{Res(21, fund), Res(15, 42'000), Res(13, 180'000), Res(14, 150'000)}) {
@@ -656,7 +672,7 @@ Ptr<SC_ViewMoveOne> GuildFortressAt(Player& player, int x, int y) {
   const SC_GangCastlePanel& panel = Fortress(player);
   const GangCantleBase& base = *panel.Base;
   if (base.Level < 1 || base.PosX != x || base.PosY != y) return nullptr;
-  const SC_GangMain& guild = player.State<SC_GangMain>();
+  const SC_GangMain& guild = GuildMain(player);
   return New<SC_ViewMoveOne>(SC_ViewMoveOne{
       .SceneType = kFortressScene,
       .Id = kFortressIds + base.GangId,

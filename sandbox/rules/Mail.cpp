@@ -9,6 +9,7 @@
 #include "sandbox/core/Faces.h"
 #include "sandbox/core/Lords.h"
 #include "sandbox/rules/Fields.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -118,8 +119,7 @@ SC_MailDelete Delete(Player& player, const CS_MailDelete& request) {
 // A member of the player's guild other than the player, by name.
 bool GuildMate(Player& player, const std::string& name) {
   if (player.Data().GangId <= 0 || name == player.Data().Name) return false;
-  return player.State<SC_GangUnits>().Units.Find([&](const auto& member) { return member && member->Name == name; }) !=
-         nullptr;
+  return GuildMembers(player).Units.Find([&](const auto& member) { return member && member->Name == name; }) != nullptr;
 }
 
 SC_MailSend Send(Player& player, const CS_MailSend& request) {

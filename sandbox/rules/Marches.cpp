@@ -27,6 +27,7 @@
 #include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Hospital.h"
+#include "sandbox/rules/Levels.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/Reports.h"
@@ -42,7 +43,8 @@ constexpr int64_t kGatherTime = 2 * kMinute;
 // An army stays at its fight while the player watches it, and no longer than this past the fight's length when the
 // client never joins.
 constexpr int64_t kFightGrace = kMinute;
-constexpr int kFood = 13, kCopper = 12;
+constexpr int kFood = 13, kCopper = 12, kWood = 14, kStone = 15, kIron = 16;
+constexpr int kHallType = 1001;
 constexpr int kMapCityScene = 11, kFortressScene = 18, kCountySeat = 11003;
 // Shown as yellow on the map: the player's own.
 constexpr int kOwnColour = 5;
@@ -411,6 +413,8 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
   // The player's armies fight with the player's bonuses, the other members' without.
   std::vector<SimFormation> formations;
   const auto join = [&](const List<Ptr<GroupInfo>>& some, bool own) {
+    // The mates' heroes as their details showed them, which are none of the player's.
+    if (!own) FieldHeroesNotOwned(player, some);
     groups.insert(groups.end(), some.begin(), some.end());
     const auto made = own ? ArmySide(player, side.name, some).formations : AlliedFormations(player, some);
     formations.insert(formations.end(), made.begin(), made.end());
@@ -466,6 +470,22 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
 // shows it.
 ScoutedTarget Scouted(Player& player, const MarchOut& march) {
   const auto target = ObjectAt(player, march.endX, march.endY);
+  // Another account's city: his own figures and stores.
+  if (Player* other = AccountCityAt(player, march.endX, march.endY)) {
+    const PlayerData& his = other->Data();
+    const auto held = [&](int item) { return static_cast<int>(std::clamp<int64_t>(other->Count(item), 0, INT32_MAX)); };
+    return {.name = his.Name,
+            .head = AvatarOf(*other),
+            .guild = his.GangName,
+            .level = his.PlayerLevel,
+            .cityLevel = static_cast<int>(LevelHeld(*other, Deed::Kind::BuildingLevel, kHallType)),
+            .vip = his.VipLv,
+            .power = static_cast<int>(std::clamp<int64_t>(his.Power, 0, INT32_MAX)),
+            .food = held(kFood),
+            .wood = held(kWood),
+            .iron = held(kIron),
+            .stone = held(kStone)};
+  }
   const std::optional<StandInLord> lord = StandInLordOf(target ? target->Id : march.targetId);
   if (lord) {
     return {.name = lord->name,
@@ -548,6 +568,7 @@ void Arrive(Player& player, MarchOut& march) {
     }
     case TroopType::ToSpyon: {
       SendScoutReport(player, Scouted(player, march), march.endX, march.endY);
+      if (Player* other = AccountCityAt(player, march.endX, march.endY)) SendScoutedNotice(*other, player);
       break;
     }
     default: break;
@@ -714,8 +735,14 @@ bool SpeedUp(Player& player, const CS_ArmySpeedUp& request) {
 
 SC_SpyOn Offer(Player& player, const CS_SpyOn& request) {
   const PlayerData& data = player.Data();
-  for (int x = std::max(0, data.X - 40); x <= std::min(kWorldSide - 1, data.X + 40); ++x) {
-    for (int y = std::max(0, data.Y - 40); y <= std::min(kWorldSide - 1, data.Y + 40); ++y) {
+  // Another account's city is found where it stands, however far; the rest of the map near the lord's city.
+  const std::optional<std::pair<int, int>> account = AccountCityOf(request.Id);
+  const int fromX = account ? account->first : std::max(0, data.X - 40),
+            toX = account ? account->first : std::min(kWorldSide - 1, data.X + 40),
+            fromY = account ? account->second : std::max(0, data.Y - 40),
+            toY = account ? account->second : std::min(kWorldSide - 1, data.Y + 40);
+  for (int x = fromX; x <= toX; ++x) {
+    for (int y = fromY; y <= toY; ++y) {
       const auto target = ObjectAt(player, x, y);
       if (!target || target->Id != request.Id) continue;
       SC_SpyOn offer{.SceneType = request.SceneType,
@@ -725,7 +752,9 @@ SC_SpyOn Offer(Player& player, const CS_SpyOn& request) {
                      .PosY = y};
       offer.Xiaohao = {New<Xiaohao>(Xiaohao{.ItemId = kFood, .ItemNum = kScoutFood}),
                        New<Xiaohao>(Xiaohao{.ItemId = kCopper, .ItemNum = kScoutCopper})};
-      offer.IconName = FaceOf(target->Name);
+      // Another account's portrait is his own, as his card shows it.
+      Player* other = AccountCityAt(player, x, y);
+      offer.IconName = other ? AvatarOf(*other) : FaceOf(target->Name);
       offer.TargetName = target->Name;
       offer.InfluenceName = target->Player && !target->Player->GangName.empty() ? target->Player->GangName : "XXX";
       return offer;

@@ -22,6 +22,7 @@
 #include "sandbox/rules/Bonuses.h"
 #include "sandbox/rules/CommonBuffs.h"
 #include "sandbox/rules/Fields.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Player.h"
 
 namespace sandbox {
@@ -457,7 +458,7 @@ constexpr std::array kGuilds{"Iron Wolves", "Golden Oaks", "Red Banners", "Silve
 // and with the power that the guild's own list shows, and leads no other guild.
 Ptr<GangUnitMsg> Mate(Player& player, const std::string& name) {
   if (player.Data().GangId <= 0) return nullptr;
-  for (const Ptr<GangUnitMsg>& unit : player.State<SC_GangUnits>().Units) {
+  for (const Ptr<GangUnitMsg>& unit : GuildMembers(player).Units) {
     if (unit && unit->PlayerId != player.Data().Id && unit->Name == name) return unit;
   }
   return nullptr;
@@ -502,7 +503,7 @@ List<List<std::string>> Standings(Player& player, int rankId) {
       // Every mate that the guild's member list shows with a might stands among them, also one whose name no made-up
       // lord has.
       if (player.Data().GangId > 0) {
-        for (const Ptr<GangUnitMsg>& unit : player.State<SC_GangUnits>().Units) {
+        for (const Ptr<GangUnitMsg>& unit : GuildMembers(player).Units) {
           if (!unit || unit->PlayerId == player.Data().Id) continue;
           if (std::ranges::any_of(lords, [&](const Standing& standing) { return standing.name == unit->Name; }))
             continue;

@@ -19,6 +19,7 @@
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Hospital.h"
+#include "sandbox/rules/Player.h"
 
 namespace sandbox {
 namespace {
@@ -395,15 +396,15 @@ void SendScoutReport(Player& player, const ScoutedTarget& target, int x, int y) 
                      player, SpecialMailZhencha{
                                  .TarName = lord,
                                  .Power = target.power,
-                                 .Head = FaceOf(lord),
+                                 .Head = target.head.empty() ? FaceOf(lord) : target.head,
                                  .Level = target.level,
                                  .CityLevel = target.cityLevel,
                                  .VipLevel = target.vip,
                                  .GangName = target.guild,
-                                 .Food = 64000,
-                                 .Wood = 51000,
-                                 .Iron = 9000,
-                                 .Stone = 27000,
+                                 .Food = target.food,
+                                 .Wood = target.wood,
+                                 .Iron = target.iron,
+                                 .Stone = target.stone,
                                  .CityValue = 2100,
                                  .CityValueMax = 3000,
                                  .Posx = x,
@@ -411,6 +412,21 @@ void SendScoutReport(Player& player, const ScoutedTarget& target, int x, int y) 
                                  .Chaju = 6,
                                  .Armys = {New<MailArmyInfo>(MailArmyInfo{
                                      .Name = lord, .Sold = {Group(kRaider, 2001, 1600), Group(0, 1001, 800)}})}})}});
+}
+
+void SendScoutedNotice(Player& lord, Player& scout) {
+  const PlayerData& by = scout.Data();
+  SpecialMail scouted{.Type = static_cast<int32_t>(SpecialMailType::BeiZhencha)};
+  scouted.Bezhencha = New<SpecialMailBeiZhencha>(SpecialMailBeiZhencha{.TarName = by.Name,
+                                                                       .GangName = by.GangName,
+                                                                       .Head = AvatarOf(scout),
+                                                                       .Posx = by.X,
+                                                                       .Posy = by.Y,
+                                                                       .MyName = lord.Data().Name,
+                                                                       .Myposx = lord.Data().X,
+                                                                       .Myposy = lord.Data().Y});
+  lord.Send(
+      SC_MailAdd{.Mails = {Deliver(lord, MailType::Report, "Your city was scouted by " + by.Name, "", "", scouted)}});
 }
 
 void SendGatherReport(Player& player, int resId, int resType, int value, int x, int y,

@@ -47,10 +47,16 @@ List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool foug
                                  const ReportSide& rally, const ReportSide& enemy, int armies, bool foeStands = false);
 // Whom the scouts found: a stand-in lord's own figures, or what the scouted place shows of itself.
 struct ScoutedTarget {
-  std::string name, guild;
+  std::string name;
+  std::string head;  // the portrait; a stand-in's face when empty
+  std::string guild;
   int level = 1, cityLevel = 1, vip = 0, power = 0;
+  // What the city holds: a stand-in's made-up stores, another account's own.
+  int food = 64000, wood = 51000, iron = 9000, stone = 27000;
 };
 void SendScoutReport(Player& player, const ScoutedTarget& target, int x, int y);
+// The lord whose city was scouted is told by whom, from where: a report in his box, pushed if he is online.
+void SendScoutedNotice(Player& lord, Player& scout);
 void SendGatherReport(Player& player, int resId, int resType, int value, int x, int y,
                       const List<Ptr<proto::GroupInfo>>& groups);
 

@@ -190,7 +190,17 @@ SC_TeamListInfo OpenTeams(Player& player) {
   return list;
 }
 
+// The stand-ins' armies of the team, their heroes as they fight: none of the player's, none twice.
+void FieldStandIns(Player& player, const TeamInfoMsg& team) {
+  List<Ptr<GroupInfo>> theirs;
+  for (const auto& unit : team.Units) {
+    if (unit && unit->PlayerId != player.Data().Id && unit->ArmyInfo) theirs.Append(unit->ArmyInfo->ArmyInfo);
+  }
+  FieldHeroesNotOwned(player, theirs);
+}
+
 void Tell(Player& player, const Ptr<TeamInfoMsg>& team) {
+  FieldStandIns(player, *team);
   player.Send(SC_TeamInfo{.TeamInfo = team});
   player.Send(OpenTeams(player));
 }
@@ -411,7 +421,9 @@ bool Go(Player& player, const CS_TeamGo& request) {
 }
 
 SC_TeamInfo AskTeam(Player& player, const CS_TeamInfo& request) {
-  return {.TeamInfo = FindTeam(player, request.TeamId)};
+  const auto team = FindTeam(player, request.TeamId);
+  if (team) FieldStandIns(player, *team);
+  return {.TeamInfo = team};
 }
 
 // ---- Jobs
@@ -448,6 +460,7 @@ void StandInJoins(Player& player, int64_t teamId) {
 
 // The team's armies fight as one side: the player's own with the player's bonuses, the others' without.
 SimSide TeamSide(Player& player, const TeamInfoMsg& team) {
+  FieldStandIns(player, team);
   SimSide side = ArmySide(player, team.BaseInfo->Att->Name, {});
   for (const auto& unit : team.Units) {
     const auto& groups = unit->ArmyInfo->ArmyInfo;
@@ -524,7 +537,9 @@ void TeamFights(Player& player, int64_t teamId) {
   if (!team || !Marching(*team)) return;
   const auto row = BossRow();
   const int64_t bossId = TargetOf(*team);
-  const SimSide boss = BossSide();
+  // The boss as it fights, which the report lists: led by no hero of the player's.
+  SimSide boss = BossSide();
+  LeadWithHeroesNotOwned(player, boss);
   const bool won = StartBattle(player, {TeamSide(player, *team), boss}, kTeamBattle) == 0;
   const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
   const int share = row ? (row->Hp + 2) / 3 : 0;

@@ -27,6 +27,7 @@
 #include "sandbox/core/Faces.h"
 #include "sandbox/core/Lords.h"
 #include "sandbox/rules/Fields.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Player.h"
 
 namespace sandbox {
@@ -83,6 +84,32 @@ struct WorldCity {
   bool placed = false;
   SAVED(placed);
 };
+
+// Where the accounts' cities stand, kept beside the accounts so that each lord's map shows the others': by tile, the
+// id of the lord whose city it is.
+struct AccountCities {
+  std::map<int64_t, int64_t> byTile;
+  SAVED(byTile);
+};
+
+std::map<int64_t, int64_t>& AccountTiles() { return SharedRecordNamed("world map").State<AccountCities>().byTile; }
+
+// The lord's city stands where his data says, on every other lord's map.
+void StandOnTheMap(Player& player) {
+  const PlayerData& data = player.Data();
+  auto& tiles = AccountTiles();
+  std::erase_if(tiles, [&](const auto& entry) { return entry.second == data.Id; });
+  tiles[int64_t{data.X} * kWorldSide + data.Y] = data.Id;
+}
+
+// Whether another account's city, with the ring around it, would meet a city at (x, y).
+bool NearAccountCity(int64_t own, int x, int y) {
+  constexpr int kApart = 3;
+  return std::ranges::any_of(AccountTiles(), [&](const auto& entry) {
+    const auto tx = static_cast<int>(entry.first / kWorldSide), ty = static_cast<int>(entry.first % kWorldSide);
+    return entry.second != own && std::abs(tx - x) <= kApart && std::abs(ty - y) <= kApart;
+  });
+}
 
 // Whether a tile lies under a great city of the map, which covers its table's size of tiles per side from its anchor,
 // or on the ring of one tile around it that its picture spreads over: nothing else stands there.
@@ -199,10 +226,11 @@ void Place(Player& player) {
       for (int dy = -ring; dy <= ring; ++dy) {
         if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
         const int x = startX + dx, y = startY + dy;
-        if (Land::World().FreeFootprint(x, y) && !NearLord(x, y) && !NearObject(x, y)) {
+        if (Land::World().FreeFootprint(x, y) && !NearLord(x, y) && !NearObject(x, y) && !NearAccountCity(id, x, y)) {
           data.X = x;
           data.Y = y;
           player.State<WorldCity>().placed = true;
+          StandOnTheMap(player);
           return;
         }
       }
@@ -434,6 +462,7 @@ void CheckPlayer(Player& player, const CS_CheckPlayerInfo& request) {
                               .CityLv = his.PlayerLevel,
                               .Id = his.Id,
                               .Level = his.PlayerLevel,
+                              .GangId = his.GangId,
                               .One = his.KillNum,
                               .Two = his.GatherNum};
   } else {
@@ -478,6 +507,15 @@ SC_WorldGangInfo GuildCities(Player& player, const CS_WorldGangInfo&) {
   SC_WorldGangInfo members;
   const PlayerData& data = player.Data();
   members.Infos.push_back(New<WorldGangInfo>(WorldGangInfo{.PlayerId = data.Id, .X = data.X, .Y = data.Y}));
+  // The cities of the other accounts in his guild; the stand-in members hold none on the map.
+  if (data.GangId <= 0) return members;
+  for (const auto& unit : GuildMembers(player).Units) {
+    if (!unit || unit->PlayerId == data.Id) continue;
+    if (const auto at = AccountCityOf(unit->PlayerId)) {
+      members.Infos.push_back(
+          New<WorldGangInfo>(WorldGangInfo{.PlayerId = unit->PlayerId, .X = at->first, .Y = at->second}));
+    }
+  }
   return members;
 }
 
@@ -597,6 +635,7 @@ SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
   }
   data.X = x;
   data.Y = y;
+  StandOnTheMap(player);
   return {.Res = 1, .Posx = x, .Posy = y};
 }
 
@@ -671,9 +710,31 @@ void TakeFromPoint(Player& player, int x, int y, int64_t amount) {
   if (amount > 0) player.State<GatheredPoints>().taken[x * kWorldSide + y] += amount;
 }
 
+Player* AccountCityAt(Player& player, int x, int y) {
+  const auto& tiles = AccountTiles();
+  const auto found = tiles.find(int64_t{x} * kWorldSide + y);
+  if (found == tiles.end() || found->second == player.Data().Id) return nullptr;
+  Player* lord = OtherLordById(player, found->second);
+  return lord && lord->Data().X == x && lord->Data().Y == y ? lord : nullptr;
+}
+
+std::optional<std::pair<int, int>> AccountCityOf(int64_t lordId) {
+  for (const auto& [tile, id] : AccountTiles()) {
+    if (id == lordId) return std::pair(static_cast<int>(tile / kWorldSide), static_cast<int>(tile % kWorldSide));
+  }
+  return std::nullopt;
+}
+
 Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   const PlayerData& data = player.Data();
   if (x == data.X && y == data.Y) return CityRecord(data.Id, data.Name, x, y, data.PlayerLevel, data.GangName);
+  // Another account's city, as his own data stands.
+  if (Player* lord = AccountCityAt(player, x, y)) {
+    const PlayerData& his = lord->Data();
+    auto city = CityRecord(his.Id, his.Name, x, y, his.PlayerLevel, his.GangName);
+    city->Player->GangId = his.GangId;
+    return city;
+  }
   if (auto city = MapCityAt(player, x, y)) return city;
   if (auto beast = GuildBeastAt(player, x, y)) return beast;
   if (auto fortress = GuildFortressAt(player, x, y)) return fortress;
@@ -738,6 +799,8 @@ SANDBOX_RULES(WorldMap) {
   rules.OnLogin(
       [](Player& player) {
         if (!player.State<WorldCity>().placed) Place(player);
+        // A city placed before the map kept the accounts' cities stands there from its lord's next log-in.
+        StandOnTheMap(player);
       },
       Order::First);
   rules.On(Look, Fields<CS_ViewMove>{

@@ -24,6 +24,10 @@ inline constexpr int kScoutFood = 500, kScoutCopper = 200;
 // What stands on a tile as the player sees it: the own city, a stand-in lord's city, a band of raiders or a resource
 // point with whatever of the player's gathers there; none on an empty tile.
 Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y);
+// The other account whose city stands on this tile, as his data stands; none for any other tile.
+Player* AccountCityAt(Player& player, int x, int y);
+// Where the city of the account's lord with that id stands; none for any other id.
+std::optional<std::pair<int, int>> AccountCityOf(int64_t lordId);
 // A band of raiders beaten on this tile is gone from the player's map: no view, search or march finds it again.
 void ClearCamp(Player& player, int x, int y);
 // What a resource point at this tile still holds for the player: its store less what the player's armies carried

@@ -306,7 +306,7 @@ TEST_F(GuildWarJourney, AMateRallyIsLedByAGuildMemberAndTakesTheWarcampWithThePl
   FoundAGuild();
   // A new guild's members are a new guild's: each weaker than its founder.
   List<std::string> members;
-  for (const auto& unit : server->CurrentPlayer().State<SC_GangUnits>().Units) {
+  for (const auto& unit : sandbox::GuildMembers(server->CurrentPlayer()).Units) {
     if (unit->PlayerId != Own().Id) members.push_back(unit->Name);
     EXPECT_LE(unit->Power, std::max<int64_t>(Own().Power, 1000));
   }
@@ -797,7 +797,7 @@ TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesI
   EXPECT_FALSE(team->noArmyObj->ActiveSelf());
   ASSERT_EQ(team->armyGrid->ItemUsed.size(), 1u);
   const auto mate = team->armyGrid->ItemUsed[0]->Get<GangFlagTeamItem>();
-  EXPECT_EQ(mate->armyLbl->Value(), "Led by Aldric the Bold") << "the hero of its first troop group";
+  EXPECT_EQ(mate->armyLbl->Value(), "Led by Tobias Greymantle") << "the hero of its first troop group, his own";
   EXPECT_FALSE(mate->recallBtn->ActiveSelf()) << "another member's army";
   Picture("GangFlagTeamWindow");
   Tap("GangFlagTeamWindow/mainRoot/footer/join");

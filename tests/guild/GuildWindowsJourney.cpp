@@ -907,7 +907,7 @@ TEST_F(GuildWindowsJourney, TheRankingsShowAJoinedGuildsMatesInItWithTheirOwnMig
     return shown;
   };
   std::map<std::string, int32_t> mates;
-  for (const auto& unit : server->CurrentPlayer().State<SC_GangUnits>().Units) mates[unit->Name] = unit->Power;
+  for (const auto& unit : sandbox::GuildMembers(server->CurrentPlayer()).Units) mates[unit->Name] = unit->Power;
   ASSERT_TRUE(mates.contains("Brenna Holt"));
 
   const Ref<RankingBoard> might = open(1);

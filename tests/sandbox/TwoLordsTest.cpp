@@ -2,16 +2,26 @@
 // away or only saved, once; a line on the world's channel reaches the other lord's chat; and the card that a tap on
 // the line's name asks for is the other lord's own, while he is online and once he is only saved. A guild that one
 // founds is on the other's join list; the other's application waits on the leader's list, online or saved, and his
-// admission makes him a member on both sides, once.
+// admission makes him a member on both sides, once. From then on the guild is one for both: what one member does
+// (a notice, a donation, a research, the fund, the log, handing over the lead) the other sees at once, or at his
+// next log-in; an older save, in which each kept a copy, loads into the one guild without losing either's part.
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "network/SendMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
+#include "protocol/guild/Activities.h"
 #include "protocol/guild/Membership.h"
+#include "protocol/guild/Records.h"
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
+#include "protocol/social/Reports.h"
+#include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
+#include "protocol/worldmap/View.h"
+#include "sandbox/rules/GuildFund.h"
 #include "tests/sandbox/SandboxTest.h"
 
 namespace sandbox {
@@ -40,6 +50,23 @@ class TwoLordsTest : public test::SandboxTest {
       if (mail->From == sender) found.push_back(mail);
     }
     return found;
+  }
+
+  // Bob founds a guild that admits at once, and Ann, online, joins it.
+  int64_t FoundAndJoin(Player& bob) {
+    server->RunCommand("grant 10:500");
+    server->RunCommand("buildlv 1001 5");
+    EXPECT_TRUE(server->Receive(New<CS_GangCreate>(
+        CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                      .Name = "Twin Keep",
+                      .NameSimple = "TWK",
+                      .NoticeSide = "Brothers in arms."})));
+    EXPECT_TRUE(
+        server->Receive(New<CS_GangJoinLimit>(CS_GangJoinLimit{.Level = 1, .AutoJion = 1, .NoticeSide = "Come in."})));
+    const int64_t keep = bob.Data().GangId;
+    EXPECT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = keep, .Oper = 1})));
+    Frame(3);
+    return keep;
   }
 
   static CS_MailSend Letter(std::string to, std::string title) {
@@ -167,7 +194,7 @@ TEST_F(TwoLordsTest, AGuildOfOneAccountAdmitsTheOtherOnBothSidesOnce) {
   ASSERT_TRUE(applied && applied->Gang);
   EXPECT_EQ(applied->Gang->State, 1);
   const auto onBobsList = [](Player& bob) {
-    return std::ranges::count_if(bob.State<SC_GangApplyList>().Infos,
+    return std::ranges::count_if(GuildApplicants(bob).Infos,
                                  [](const auto& entry) { return entry && entry->Name == "Ann"; });
   };
   EXPECT_EQ(onBobsList(server->CurrentPlayer()), 1);
@@ -203,19 +230,19 @@ TEST_F(TwoLordsTest, AGuildOfOneAccountAdmitsTheOtherOnBothSidesOnce) {
   const auto named = [](const auto& units, std::string_view name) {
     return std::ranges::count_if(units, [&](const auto& unit) { return unit && unit->Name == name; });
   };
-  EXPECT_EQ(named(bob.State<SC_GangUnits>().Units, "Ann"), 1) << "Ann is on Bob's member list once";
+  EXPECT_EQ(named(GuildMembers(bob).Units, "Ann"), 1) << "Ann is on Bob's member list once";
   EXPECT_EQ(onBobsList(bob), 0);
   const auto main = Ask<SC_GangMain>(CS_GangMain{});
   ASSERT_TRUE(main && main->Gang) << "Ann's own guild record";
   EXPECT_EQ(main->Gang->GangId, keep);
   EXPECT_EQ(main->Gang->Name, "Twin Keep");
   EXPECT_EQ(main->Gang->HeadName, "Bob2");
-  EXPECT_EQ(main->Gang->UnitCurr, bob.State<SC_GangMain>().Gang->UnitCurr);
+  EXPECT_EQ(main->Gang->UnitCurr, GuildMain(bob).Gang->UnitCurr);
   const auto units = Ask<SC_GangUnits>(CS_GangUnits{});
   ASSERT_TRUE(units);
   EXPECT_EQ(named(units->Units, "Ann"), 1);
   EXPECT_EQ(named(units->Units, "Bob2"), 1);
-  EXPECT_EQ(units->Units.size(), bob.State<SC_GangUnits>().Units.size());
+  EXPECT_EQ(units->Units.size(), GuildMembers(bob).Units.size());
   EXPECT_EQ(Ask<SC_GangMain>(CS_GangMain{})->Duty, 8) << "a member";
   const auto bobsCard = Ask<SC_GangUnitInfo>(CS_GangUnitInfo{.PlayerId = bob.Data().Id});
   ASSERT_TRUE(bobsCard && bobsCard->Usal);
@@ -227,8 +254,8 @@ TEST_F(TwoLordsTest, AGuildOfOneAccountAdmitsTheOtherOnBothSidesOnce) {
   // Leaving takes her off his list; admitted again and put out by him, she is out on her side too.
   ASSERT_TRUE(Await(game::SendOperation(CS_GangQuit{})));
   EXPECT_EQ(ann.Data().GangId, 0);
-  EXPECT_EQ(named(bob.State<SC_GangUnits>().Units, "Ann"), 0);
-  EXPECT_EQ(bob.State<SC_GangMain>().Gang->UnitCurr, std::ssize(bob.State<SC_GangUnits>().Units));
+  EXPECT_EQ(named(GuildMembers(bob).Units, "Ann"), 0);
+  EXPECT_EQ(GuildMain(bob).Gang->UnitCurr, std::ssize(GuildMembers(bob).Units));
   // The one-key application reaches his list as well.
   ASSERT_TRUE(Ask<SC_GangApplyFast>(CS_GangApplyFast{}));
   ASSERT_EQ(onBobsList(bob), 1);
@@ -237,7 +264,7 @@ TEST_F(TwoLordsTest, AGuildOfOneAccountAdmitsTheOtherOnBothSidesOnce) {
   ASSERT_EQ(ann.Data().GangId, keep);
   ASSERT_TRUE(server->Receive(New<CS_GangKick>(CS_GangKick{.PlayerId = annsId})));
   Frame(3);
-  EXPECT_EQ(named(bob.State<SC_GangUnits>().Units, "Ann"), 0);
+  EXPECT_EQ(named(GuildMembers(bob).Units, "Ann"), 0);
   EXPECT_EQ(ann.Data().GangId, 0);
   const auto after = Ask<SC_GangMain>(CS_GangMain{});
   EXPECT_TRUE(!after || !after->Gang) << "Ann is in no guild";
@@ -250,8 +277,269 @@ TEST_F(TwoLordsTest, AGuildOfOneAccountAdmitsTheOtherOnBothSidesOnce) {
   server->Receive(New<CS_GangApplyOper>(CS_GangApplyOper{.PlayerId = annsId, .Oper = 2}));
   Frame(3);
   EXPECT_EQ(ann.Data().GangId, kOakAndEmber);
-  EXPECT_EQ(named(bob.State<SC_GangUnits>().Units, "Ann"), 0);
+  EXPECT_EQ(named(GuildMembers(bob).Units, "Ann"), 0);
   EXPECT_EQ(onBobsList(bob), 0);
+}
+
+TEST_F(TwoLordsTest, OneGuildBetweenTwoAccountsEachSeesWhatTheOtherDoesOnlineOrAfterHisNextLogIn) {
+  Keep({SC_GangMain::kMsgId, SC_GangScienceOne::kMsgId, SC_GangActiveInfo::kMsgId});
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  const int64_t keep = FoundAndJoin(bob);
+  ASSERT_EQ(ann.Data().GangId, keep);
+  ASSERT_TRUE(Last<SC_GangActiveInfo>());
+  EXPECT_EQ(Last<SC_GangActiveInfo>()->Duty, 8) << "a member";
+  // The guild's windows send her to Bob's city where it stands: his member card, the minimap's guild cities.
+  const auto card = Ask<SC_GangUnitInfo>(CS_GangUnitInfo{.PlayerId = bob.Data().Id});
+  ASSERT_TRUE(card);
+  EXPECT_EQ(std::pair(card->X, card->Y), std::pair(bob.Data().X, bob.Data().Y));
+  const auto cities = Ask<SC_WorldGangInfo>(CS_WorldGangInfo{});
+  ASSERT_TRUE(cities);
+  EXPECT_TRUE(cities->Infos.Find([&](const auto& city) {
+    return city && city->PlayerId == bob.Data().Id && city->X == bob.Data().X && city->Y == bob.Data().Y;
+  })) << "Bob's city among the guild's on the minimap";
+
+  // Bob's notice reaches Ann's client at once, and her guild's own page.
+  ASSERT_TRUE(server->Receive(New<CS_GangModifyNotice>(CS_GangModifyNotice{.Notice = "Muster at dawn."})));
+  Frame(3);
+  ASSERT_TRUE(Last<SC_GangMain>() && Last<SC_GangMain>()->Gang);
+  EXPECT_EQ(Last<SC_GangMain>()->Gang->Notice, "Muster at dawn.");
+  EXPECT_EQ(Ask<SC_GangMain>(CS_GangMain{})->Gang->Notice, "Muster at dawn.");
+
+  // A donation of each goes to the one science: Ann is told of Bob's as it comes.
+  constexpr int32_t kFarming = 1;
+  server->RunCommand("grant 13:5000");
+  ann.Grant(13, 5000);
+  ASSERT_TRUE(server->Receive(New<CS_GangScienceJx>(CS_GangScienceJx{.Id = kFarming, .Type = 1})));
+  Frame(3);
+  ASSERT_TRUE(Last<SC_GangScienceOne>() && Last<SC_GangScienceOne>()->Science);
+  EXPECT_EQ(Last<SC_GangScienceOne>()->Science->CurrJifen, 100) << "Bob's donation, pushed to Ann";
+  const auto mine = Ask<SC_GangScienceOne>(CS_GangScienceJx{.Id = kFarming, .Type = 1});
+  ASSERT_TRUE(mine && mine->Science);
+  EXPECT_EQ(mine->Science->CurrJifen, 200);
+  EXPECT_EQ(mine->JxNum, 1) << "donations are each lord's own";
+
+  // The fund is one purse; the log holds what both did.
+  server->RunCommand("grant 21:300");
+  EXPECT_EQ(GuildFund(ann), 300);
+  EXPECT_EQ(GuildFund(bob), 300);
+  const auto log = Ask<SC_GangHistory>(CS_GangHistory{.Idx = 0});
+  ASSERT_TRUE(log);
+  EXPECT_TRUE(std::ranges::any_of(log->History, [](const auto& line) {
+    return line && line->Id == 20301 && !line->Parm.empty() && line->Parm[0] == "Ann";
+  })) << "Ann's joining, in the log she reads";
+
+  // Bob's research, begun as the leader, ends for Ann while Bob is away: his timer is not what ends it.
+  ASSERT_TRUE(server->Receive(New<CS_GangScienceLearn>(CS_GangScienceLearn{.Id = kFarming})));
+  Frame(3);
+  ASSERT_TRUE(Last<SC_GangScienceOne>() && Last<SC_GangScienceOne>()->Science);
+  EXPECT_GT(Last<SC_GangScienceOne>()->Science->EndTime, 0) << "the research that Bob began, pushed to Ann";
+  Advance(std::chrono::seconds(601));
+  const auto sciences = Ask<SC_GangScience>(CS_GangScience{});
+  ASSERT_TRUE(sciences);
+  const auto farming = sciences->Sciences.Find([](const auto& science) { return science && science->Id == kFarming; });
+  ASSERT_TRUE(farming);
+  EXPECT_EQ(farming->Lv, 1);
+  EXPECT_EQ(farming->CurrJifen, 100) << "the level took its 100 points, once";
+  EXPECT_EQ(farming->EndTime, 0);
+
+  // Bob hands Ann the lead: she is told at once, and he is a member with no leader's right.
+  ASSERT_TRUE(server->Receive(New<CS_GangLeaveWork>(CS_GangLeaveWork{.PlayerId = ann.Data().Id})));
+  Frame(3);
+  EXPECT_EQ(Last<SC_GangActiveInfo>()->Duty, 1);
+  EXPECT_EQ(Last<SC_GangMain>()->Duty, 1);
+  EXPECT_EQ(Last<SC_GangMain>()->Gang->HeadName, "Ann");
+  EXPECT_EQ(GuildMain(bob).Duty, 8);
+  EXPECT_EQ(GuildMain(bob).Gang->HeadName, "Ann");
+  server->Receive(New<CS_GangModifyNotice>(CS_GangModifyNotice{.Notice = "Bob's word."}));
+  EXPECT_EQ(GuildMain(bob).Gang->Notice, "Muster at dawn.") << "Bob no longer holds the notice's right";
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangModifyNotice{.Notice = "Ann's word."})));
+  EXPECT_EQ(GuildMain(bob).Gang->Notice, "Ann's word.");
+
+  // Started again, both are saved: Bob donates while Ann is away, and her next log-in shows it.
+  Await(Connection().Close());
+  StartServer();
+  Bob();
+  ASSERT_TRUE(server->Receive(New<CS_GangScienceJx>(CS_GangScienceJx{.Id = kFarming, .Type = 1})));
+  StartServer();
+  LogIn();
+  Frame(3);
+  const auto main = Ask<SC_GangMain>(CS_GangMain{});
+  ASSERT_TRUE(main && main->Gang);
+  EXPECT_EQ(main->Gang->Notice, "Ann's word.");
+  EXPECT_EQ(main->Duty, 1);
+  EXPECT_EQ(main->Gang->UnitCurr, 6) << "Bob, Ann and the four who came with the founding";
+  const auto later = Ask<SC_GangScience>(CS_GangScience{});
+  ASSERT_TRUE(later);
+  const auto again = later->Sciences.Find([](const auto& science) { return science && science->Id == kFarming; });
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->CurrJifen, 200);
+  EXPECT_EQ(GuildFund(server->CurrentPlayer()), 300);
+}
+
+TEST_F(TwoLordsTest, AnOlderSaveInWhichEachKeptACopyLoadsIntoTheOneGuild) {
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  const int64_t keep = FoundAndJoin(bob);
+  ASSERT_EQ(ann.Data().GangId, keep);
+  const SC_GangMain main = GuildMain(bob);
+  const SC_GangUnits units = GuildMembers(bob);
+  // As an older stand-in kept it: each account with its own copy, which went apart after the admission.
+  const auto copyInto = [&](Player& lord, int32_t duty, std::string notice, int32_t points, std::string line) {
+    const int64_t id = lord.Data().GangId;
+    lord.Data().GangId = 0;  // his copies, not the guild's
+    lord.State<SC_GangMain>() = main;
+    lord.State<SC_GangMain>().Gang = New<GangBaseInfo>(*main.Gang);
+    lord.State<SC_GangMain>().Gang->Notice = std::move(notice);
+    lord.State<SC_GangMain>().Duty = duty;
+    lord.State<SC_GangUnits>() = units;
+    lord.State<SC_GangScience>().Sciences = {New<GangScience>(GangScience{.Id = 2, .CurrJifen = points})};
+    lord.State<SC_GangHistory>().History = {
+        New<GangHistory>(GangHistory{.Id = 20306, .Time = Now() + points, .Parm = {std::move(line)}})};
+    lord.Data().GangId = id;
+  };
+  copyInto(bob, 1, "Bob's copy.", 300, "Bob's line");
+  copyInto(ann, 8, "Ann's copy.", 100, "Ann's line");
+  Await(Connection().Close());
+  StartServer();
+  // The record kept so far goes, as if it had never been written.
+  std::filesystem::remove_all(Folder() / "accounts" / "shared");
+  StartServer();
+  LogIn();
+  Frame(3);
+  const auto loaded = Ask<SC_GangMain>(CS_GangMain{});
+  ASSERT_TRUE(loaded && loaded->Gang) << "Ann is still in the guild";
+  EXPECT_EQ(loaded->Gang->Notice, "Bob's copy.") << "the leader's copy holds the guild's data";
+  EXPECT_EQ(loaded->Duty, 8);
+  const auto log = Ask<SC_GangHistory>(CS_GangHistory{.Idx = 0});
+  ASSERT_TRUE(log);
+  const auto hasLine = [&](std::string_view text) {
+    return std::ranges::any_of(log->History,
+                               [&](const auto& line) { return line && !line->Parm.empty() && line->Parm[0] == text; });
+  };
+  EXPECT_TRUE(hasLine("Bob's line"));
+  EXPECT_TRUE(hasLine("Ann's line"));
+  const auto sciences = Ask<SC_GangScience>(CS_GangScience{});
+  ASSERT_TRUE(sciences);
+  const auto kept = sciences->Sciences.Find([](const auto& science) { return science && science->Id == 2; });
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->CurrJifen, 300) << "the science as far as either copy had it";
+  Player& bobAgain = Bob();
+  EXPECT_EQ(GuildMain(bobAgain).Duty, 1);
+  EXPECT_EQ(GuildMain(bobAgain).Gang->Notice, "Bob's copy.");
+  EXPECT_EQ(bobAgain.State<SC_GangMain>().Gang, nullptr) << "his own copy went into the guild";
+}
+
+TEST_F(TwoLordsTest, AWorldLineReachesAnAccountThatIsOnlySavedAtHisNextLogIn) {
+  Await(Connection().Close());
+  StartServer();
+  Bob();
+  server->RunCommand("buildlv 1001 5");
+  ASSERT_TRUE(
+      server->Receive(New<CS_PlayerChat>(CS_PlayerChat{.Msg = "Anyone awake?", .Chanel = ChatChanel::WorldChanel})));
+  StartServer();
+  LogIn();
+  Frame(3);
+  const auto& history = server->CurrentPlayer().State<SC_ChatMsgRecord>().Msg;
+  EXPECT_EQ(std::ranges::count_if(history,
+                                  [](const auto& line) {
+                                    return line && line->Msg == "Anyone awake?" && line->Player &&
+                                           line->Player->Name == "Bob2";
+                                  }),
+            1);
+}
+
+TEST_F(TwoLordsTest, TheOtherAccountsCityStandsOnTheMapAndItsScoutingTellsBothSides) {
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  server->RunCommand("grant 13:7777");
+  bob.Data().GangName = "Bob's Band";
+  const int64_t bobId = bob.Data().Id;
+  const auto bobsCity = [&](const char* when) -> Ptr<SC_ViewMoveOne> {
+    const auto view =
+        Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = bob.Data().X, .Posy = bob.Data().Y});
+    EXPECT_TRUE(view) << when;
+    if (!view) return nullptr;
+    const auto city = view->Infos.Find([&](const auto& one) { return one && one->Id == bobId; });
+    EXPECT_TRUE(city) << "Bob's city is on Ann's map, " << when;
+    if (!city) return nullptr;
+    EXPECT_EQ(city->SceneType, 10) << when;
+    EXPECT_EQ(city->X, bob.Data().X) << when;
+    EXPECT_EQ(city->Y, bob.Data().Y) << when;
+    EXPECT_EQ(city->Name, "Bob2") << when;
+    EXPECT_EQ(city->Level, bob.Data().PlayerLevel) << when;
+    EXPECT_TRUE(city->Player && city->Player->GangName == "Bob's Band") << when;
+    return city;
+  };
+  ASSERT_TRUE(bobsCity("Bob online"));
+
+  // Ann scouts it: she pays once, her report reads Bob's own stores, and Bob is told.
+  const auto offer = Ask<SC_SpyOn>(CS_SpyOn{.SceneType = 10, .Id = bobId});
+  ASSERT_TRUE(offer);
+  EXPECT_EQ(offer->TargetName, "Bob2");
+  EXPECT_EQ(offer->PosX, bob.Data().X);
+  const auto card = Ask<SC_CheckPlayerInfo>(CS_CheckPlayerInfo{.SceneType = 10, .Id = bobId});
+  ASSERT_TRUE(card);
+  EXPECT_EQ(offer->IconName, card->Icon) << "his own portrait, as his card shows it";
+  ann.Grant(13, 10000);
+  ann.Grant(12, 10000);
+  const int64_t food = ann.Count(13), copper = ann.Count(12), bobsFood = bob.Count(13);
+  ASSERT_TRUE(Await(game::SendOperation(CS_SpyOnEnter{.SceneType = 10, .Id = bobId})));
+  EXPECT_EQ(ann.Count(13), food - 500);
+  EXPECT_EQ(ann.Count(12), copper - 200);
+  engine::Clock::Advance(std::chrono::seconds(offer->Time + 5));
+  Frame(3);
+  const auto reports = [](Player& lord, int type) {
+    List<Ptr<SpecialMail>> found;
+    for (const auto& mail : lord.State<SC_MailList>().Mails) {
+      if (mail->MailType != MailType::Report) continue;
+      const auto special = SpecialMail::Parser.ParseFrom(mail->Special);
+      if (special && special->Type == type) found.push_back(special);
+    }
+    return found;
+  };
+  const auto scouted = reports(ann, static_cast<int>(SpecialMailType::Zhencha));
+  ASSERT_EQ(scouted.size(), 1u);
+  ASSERT_TRUE(scouted[0]->Zhencha);
+  EXPECT_EQ(scouted[0]->Zhencha->TarName, "Bob2");
+  EXPECT_EQ(scouted[0]->Zhencha->GangName, "Bob's Band");
+  EXPECT_EQ(scouted[0]->Zhencha->Food, bobsFood);
+  EXPECT_EQ(scouted[0]->Zhencha->Head, card->Icon);
+  EXPECT_EQ(bob.Count(13), bobsFood) << "scouting takes nothing of Bob's";
+  const auto told = reports(bob, static_cast<int>(SpecialMailType::BeiZhencha));
+  ASSERT_EQ(told.size(), 1u) << "Bob is told, once";
+  ASSERT_TRUE(told[0]->Bezhencha);
+  EXPECT_EQ(told[0]->Bezhencha->TarName, "Ann");
+  EXPECT_EQ(told[0]->Bezhencha->Posx, ann.Data().X);
+
+  // Bob moves his city: Ann's map shows it at its new place, and nothing at the old.
+  const int fromX = bob.Data().X, fromY = bob.Data().Y;
+  server->RunCommand("grant 10:100000");
+  for (int step = 1; step <= 40 && bob.Data().X == fromX && bob.Data().Y == fromY; ++step) {
+    server->Receive(New<CS_Migrate>(CS_Migrate{.Posx = fromX + step % 8 + 4, .Posy = fromY + step / 8 + 4}));
+  }
+  ASSERT_NE(std::pair(bob.Data().X, bob.Data().Y), std::pair(fromX, fromY)) << "Bob's city moved";
+  const auto old = Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = fromX, .Posy = fromY});
+  ASSERT_TRUE(old);
+  const auto there = old->Infos.Find([&](const auto& one) { return one && one->Id == bobId; });
+  ASSERT_TRUE(there) << "the view around his old place reaches his new one";
+  EXPECT_EQ(std::pair(there->X, there->Y), std::pair(bob.Data().X, bob.Data().Y));
+  EXPECT_FALSE(old->Infos.Find([&](const auto& one) { return one && one->X == fromX && one->Y == fromY; }))
+      << "nothing stands where his city stood";
+
+  // Started again, Bob is only saved: his city still stands on Ann's map.
+  const int bobX = bob.Data().X, bobY = bob.Data().Y;
+  Await(Connection().Close());
+  StartServer();
+  LogIn();
+  Frame(3);
+  const auto view = Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = bobX, .Posy = bobY});
+  ASSERT_TRUE(view);
+  const auto saved = view->Infos.Find([&](const auto& one) { return one && one->Id == bobId; });
+  ASSERT_TRUE(saved) << "Bob's city, Bob saved";
+  EXPECT_EQ(saved->Name, "Bob2");
+  EXPECT_EQ(std::pair(saved->X, saved->Y), std::pair(bobX, bobY));
+  EXPECT_EQ(server->CurrentPlayer().Data().Name, "Ann");
 }
 
 }  // namespace

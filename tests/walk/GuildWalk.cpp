@@ -14,6 +14,7 @@
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "sandbox/core/Tables.h"
+#include "sandbox/rules/GuildFund.h"
 #include "ui/helpers/ItemCounts.h"
 #include "walk/RequestWalk.h"
 #include "worldmap/escort/EscortManager.h"
@@ -41,9 +42,9 @@ void Create(Walk& w) {
 // mate of the member list from the member card first. The quiet requests of a walk follow one another in one account.
 void LeaveAnyGuild(Walk& w) {
   if (w.Me().Data().GangId <= 0) return;
-  if (w.Me().State<game::SC_GangMain>().Duty == 1) {
+  if (sandbox::GuildMain(w.Me()).Duty == 1) {
     w.Await(Guild().GetMemberList());
-    for (const auto& unit : w.Me().State<game::SC_GangUnits>().Units) {
+    for (const auto& unit : sandbox::GuildMembers(w.Me()).Units) {
       if (unit && unit->PlayerId != w.Me().Data().Id) {
         w.Await(Guild().LeaveGang(unit->PlayerId, unit->Name));
         break;
@@ -76,7 +77,7 @@ constexpr int32_t kOfficer = 3;
 
 // The first of the guild's members who is not the player, as the member list shows them.
 int64_t FirstMate(Walk& w) {
-  for (const auto& unit : w.Me().State<game::SC_GangUnits>().Units) {
+  for (const auto& unit : sandbox::GuildMembers(w.Me()).Units) {
     if (unit && unit->PlayerId != w.Me().Data().Id) return unit->PlayerId;
   }
   return 0;
@@ -89,15 +90,15 @@ void AMemberOfAGuildWithAFortress(Walk& w) {
   w.Await(Guild().GetMemberList());
   w.Await(Guild().LeaveGang(FirstMate(w), ""));
   w.Frame(2);
-  ASSERT_EQ(w.Me().State<game::SC_GangMain>().Duty, 8) << "a plain member now";
+  ASSERT_EQ(sandbox::GuildMain(w.Me()).Duty, 8) << "a plain member now";
   const auto duty = game::ToGangDutyDefine(8);
   ASSERT_TRUE(duty);
   EXPECT_EQ(duty->TwonFlagPro + duty->TwonFlagBuil + duty->ModifyNotice + duty->Join, 0) << "whose duty grants none";
-  EXPECT_FALSE(w.Me().State<game::SC_GangApplyList>().Infos.empty()) << "with applicants waiting";
+  EXPECT_FALSE(sandbox::GuildApplicants(w.Me()).Infos.empty()) << "with applicants waiting";
 }
 
 int64_t FirstApplicant(Walk& w) {
-  const auto& infos = w.Me().State<game::SC_GangApplyList>().Infos;
+  const auto& infos = sandbox::GuildApplicants(w.Me()).Infos;
   return infos.empty() ? 0 : infos[0]->PlayerId;
 }
 
@@ -308,7 +309,7 @@ WALK_ROWS(Guild) {
                 w.Await(Guild().GangLvUp());
                 AskTheTreasury(w);
               },
-          .check = [](Walk& w) { EXPECT_EQ(w.Me().State<game::SC_GangMain>().Gang->Level, 2); }},
+          .check = [](Walk& w) { EXPECT_EQ(sandbox::GuildMain(w.Me()).Gang->Level, 2); }},
       Row{.request = "CS_GangBuyFund",
           .what = "buys the fund shop's first good for the fund on its card, the treasury asked for before and after; "
                   "again while the fund lasts",
@@ -418,7 +419,7 @@ WALK_QUIET(Guild) {
       Quiet{"CS_GangApplyList", "asks for the applications", Found, [](Walk& w) { w.Await(Guild().GetApplyList()); }},
       Quiet{"CS_GangApplyOper", "admits the first applicant: membership, no goods", Found,
             [](Walk& w) {
-              const auto& infos = w.Me().State<game::SC_GangApplyList>().Infos;
+              const auto& infos = sandbox::GuildApplicants(w.Me()).Infos;
               w.Await(Guild().ApplyOper(infos.empty() ? 0 : infos[0]->PlayerId, 2));
             }},
       Quiet{"CS_GangAgreeFast", "turns every applicant away", Found, [](Walk& w) { w.Await(Guild().OneKetRefuse()); }},
@@ -434,7 +435,7 @@ WALK_QUIET(Guild) {
       Quiet{"CS_GangDutyGive", "gives a mate of the members' duty the deputy's, which a new guild opens, from the card",
             Found,
             [](Walk& w) {
-              const auto& units = w.Me().State<game::SC_GangUnits>().Units;
+              const auto& units = sandbox::GuildMembers(w.Me()).Units;
               const auto member = units.Find([](const auto& unit) { return unit && unit->Duty == 8; });
               ASSERT_TRUE(member);
               w.Await(Guild().GangSetDuty(member->PlayerId, 2));
@@ -545,7 +546,7 @@ WALK_UNTAPPED(Guild) {
                .send =
                    [](Walk& w) {
                      w.Await(Guild().Donate(999, 1));
-                     return w.Me().State<game::SC_GangScience>().Sciences.Find(
+                     return sandbox::GuildSciences(w.Me()).Sciences.Find(
                                 [](const auto& one) { return one && one->Id == 999; }) != nullptr;
                    }},
       Untapped{.request = "CS_GangScienceLearn",
@@ -583,10 +584,10 @@ WALK_UNTAPPED(Guild) {
                    },
                .send =
                    [](Walk& w) {
-                     const int32_t level = w.Me().State<game::SC_GangMain>().Gang->Level;
+                     const int32_t level = sandbox::GuildMain(w.Me()).Gang->Level;
                      w.Await(Guild().GangLvUp());
                      AskTheTreasury(w);
-                     return w.Me().State<game::SC_GangMain>().Gang->Level > level;
+                     return sandbox::GuildMain(w.Me()).Gang->Level > level;
                    }},
       Untapped{.request = "CS_GangBuyFund",
                .what = "buys a good that the fund shop does not have",
@@ -682,7 +683,7 @@ WALK_UNTAPPED(Guild) {
                .prepare = JoinAStandInsGuild,
                .send =
                    [](Walk& w) {
-                     const auto& units = w.Me().State<game::SC_GangUnits>().Units;
+                     const auto& units = sandbox::GuildMembers(w.Me()).Units;
                      const auto head = units.Find([](const auto& unit) { return unit && unit->Duty == 1; });
                      return head && w.Await(Guild().GangMemberKick(head->PlayerId));
                    }},
@@ -731,7 +732,7 @@ WALK_UNTAPPED(Guild) {
                .send =
                    [](Walk& w) {
                      w.Await(Guild().GetJoinLimit(1, 0, 1, "All welcome."));
-                     return w.Me().State<game::SC_GangJoinLimit>().AutoJion == 1;
+                     return sandbox::GuildJoinSettings(w.Me()).AutoJion == 1;
                    }},
       Untapped{.request = "CS_GangQuit",
                .what = "the founder leaves the guild that he leads, which the members window refuses its leader",
@@ -746,7 +747,7 @@ WALK_UNTAPPED(Guild) {
                .prepare =
                    [](Walk& w) {
                      Found(w);
-                     EXPECT_LT(w.Me().State<game::SC_GangMain>().Gang->Level, game::ToGangDutyDefine(kOfficer)->OpenLv);
+                     EXPECT_LT(sandbox::GuildMain(w.Me()).Gang->Level, game::ToGangDutyDefine(kOfficer)->OpenLv);
                    },
                .send = [](Walk& w) { return w.Await(Guild().GangSetDuty(FirstMate(w), kOfficer)); }},
       Untapped{.request = "CS_JoinGangCar",

@@ -10,6 +10,7 @@
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Rankings.h"
+#include "sandbox/rules/GuildFund.h"
 #include "social/chat/ChatManager.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailUtils.h"
@@ -165,7 +166,7 @@ WALK_UNTAPPED(Social) {
                    [](Walk& w) {
                      w.Await(game::GameDocument::Instance()->GangManager->JoinGang(101, 1));
                      w.Frame(2);
-                     EXPECT_EQ(w.Me().State<game::SC_GangMain>().Duty, 8);
+                     EXPECT_EQ(sandbox::GuildMain(w.Me()).Duty, 8);
                    },
                .send =
                    [](Walk& w) {
