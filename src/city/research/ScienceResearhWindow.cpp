@@ -61,7 +61,7 @@ void Tip(TextId id, const Ptr<ScienceBlockData>& item) { UIUtils::SimpleTips(For
 
 int32_t Held(int32_t type) {
   const auto entry = GameDocument::Instance()->PlayerManager->ResourceDataDic.Find(static_cast<ItemResType>(type));
-  return entry && *entry ? (*entry)->Count() : 0;
+  return entry && *entry ? (*entry)->Num() : 0;
 }
 
 Maybe<const ScienceLevelDefine> LevelRow(const ScienceBlockData& item, int level) {
