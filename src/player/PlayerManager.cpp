@@ -18,9 +18,9 @@
 #include "config/player/Player.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/render/Sprite.h"
 #include "engine/tasks/Waits.h"
 #include "guide/progress/GuideManager.h"
-#include "engine/render/Sprite.h"
 #include "items/ItemManager.h"
 #include "login/LoginManager.h"
 #include "network/GameDocument.h"
@@ -179,8 +179,7 @@ void PlayerManager::GetPlayerBaseInfo(const Ptr<SC_PlayerBaseInfo>& info) {
       if (const Ptr<ResourceInfoItem> item = ResourceDataDic.Get(data->ResType)) {
         item->data = data;
       } else {
-        ResourceDataDic.Set(data->ResType,
-                            New<ResourceInfoItem>(data));
+        ResourceDataDic.Set(data->ResType, New<ResourceInfoItem>(data));
       }
     }
     resourceEvent.Raise(ResourceDataDic);
