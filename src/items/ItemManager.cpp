@@ -233,7 +233,7 @@ List<Ptr<ItemBase>> ItemManager::GetItemBaseListByConfigId(int itemConfigId) con
   const auto& resources = GameDocument::Instance()->PlayerManager->ResourceDataDic;
   if (row->IsResItem == 1 && itemConfigId != 0) {
     if (const auto entry = resources.Get(static_cast<ItemResType>(itemConfigId))) {
-      return {StandAlone(itemConfigId, entry->Count())};
+      return {StandAlone(itemConfigId, entry->Num())};
     }
   }
   if (row->IsResItem >= 2) return {StandAlone(row->Id, GetPlayerPointNum(*row))};
@@ -251,7 +251,7 @@ int ItemManager::GetItemNumByConfigId(int itemConfigId) const {
   if (!row) return 0;
   const auto& resources = GameDocument::Instance()->PlayerManager->ResourceDataDic;
   if (row->IsResItem == 1 && itemConfigId != 0) {
-    if (const auto entry = resources.Get(static_cast<ItemResType>(itemConfigId))) return entry->Count();
+    if (const auto entry = resources.Get(static_cast<ItemResType>(itemConfigId))) return entry->Num();
   }
   if (row->IsResItem >= 2) return GetPlayerPointNum(*row);
   int sum = 0;

@@ -18,8 +18,10 @@
 #include "config/player/Player.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/render/Sprite.h"
 #include "engine/tasks/Waits.h"
 #include "guide/progress/GuideManager.h"
+#include "items/ItemManager.h"
 #include "login/LoginManager.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
@@ -66,7 +68,33 @@ int64_t WholeDays(double seconds) { return static_cast<int64_t>(seconds) / kSeco
 
 }  // namespace
 
-int32_t PlayerManager::ResourceInfoItem::Count() const { return data ? data->Num : Num; }
+namespace {
+
+Maybe<const ItemDefine> ItemRowOf(int32_t configId) {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  return document && document->ItemManager ? document->ItemManager->GetItemDefineByID(configId) : nullptr;
+}
+
+}  // namespace
+
+PlayerManager::ResourceInfoItem::ResourceInfoItem(Ptr<ResourceData> record)
+    : data(std::move(record)), configId(static_cast<int32_t>(data->ResType)), count(0) {
+  itemDefine = ItemRowOf(configId);
+}
+
+PlayerManager::ResourceInfoItem::ResourceInfoItem(ItemResType type, int32_t value)
+    : configId(static_cast<int32_t>(type)), count(value) {
+  itemDefine = ItemRowOf(configId);
+}
+
+int32_t PlayerManager::ResourceInfoItem::Num() const { return data ? data->Num : count; }
+
+void PlayerManager::ResourceInfoItem::Num(int32_t value) { count = value; }
+
+Ref<engine::Sprite> PlayerManager::ResourceInfoItem::sprite() const {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  return document && document->ItemManager ? document->ItemManager->GetSpriteByConfigID(configId) : nullptr;
+}
 
 std::string PlayerManager::PlayerLevelCalculationOutput::ToString() const {
   return PropertyStr("StartLevel", StartLevel)
@@ -151,8 +179,7 @@ void PlayerManager::GetPlayerBaseInfo(const Ptr<SC_PlayerBaseInfo>& info) {
       if (const Ptr<ResourceInfoItem> item = ResourceDataDic.Get(data->ResType)) {
         item->data = data;
       } else {
-        ResourceDataDic.Set(data->ResType,
-                            New<ResourceInfoItem>(ResourceInfoItem{.ResType = data->ResType, .data = data}));
+        ResourceDataDic.Set(data->ResType, New<ResourceInfoItem>(data));
       }
     }
     resourceEvent.Raise(ResourceDataDic);
@@ -163,11 +190,11 @@ void PlayerManager::GetPlayerBaseInfo(const Ptr<SC_PlayerBaseInfo>& info) {
 void PlayerManager::SetResourceCount(ItemResType type, int32_t count) {
   const Ptr<ResourceInfoItem> item = ResourceDataDic.Get(type);
   if (!item) {
-    ResourceDataDic.Set(type, New<ResourceInfoItem>(ResourceInfoItem{.ResType = type, .Num = count}));
+    ResourceDataDic.Set(type, New<ResourceInfoItem>(type, count));
   } else if (item->data) {
     item->data->Num = count;
   } else {
-    item->Num = count;
+    item->Num(count);
   }
 }
 
@@ -313,7 +340,7 @@ Ptr<Currency> PlayerManager::mCurrency() const {
 
 int32_t PlayerManager::ResourceNum(ItemResType type) const {
   const Ptr<ResourceInfoItem> item = ResourceDataDic.Get(type);
-  return item ? item->Count() : 0;
+  return item ? item->Num() : 0;
 }
 
 bool PlayerManager::InitCompleted() { return mPlayerData && _isServerDataInitComplete; }

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "common/containers/OrderedMap.h"
+#include "config/Fwd.h"
 #include "network/BaseManager.h"
 #include "protocol/Fwd.h"
+
+namespace engine {
+class Sprite;
+}  // namespace engine
 
 namespace proto {
 struct SC_Dialog;
@@ -19,13 +24,25 @@ class GameEventMilestones;
 /// the common buffs, map progress and the server's opening day. Rebuilt, empty, at every log-out.
 class PlayerManager : public BaseManager {
  public:
-  /// One resource or currency the player holds. A resource is backed by its `ResourceData`, a currency by `Num` alone.
+  /// One resource or currency the player holds. A resource is backed by its `ResourceData`, a currency by `count`
+  /// alone.
   struct ResourceInfoItem {
-    ItemResType ResType{};
-    int32_t Num = 0;
-    Ptr<ResourceData> data;
+    explicit ResourceInfoItem(Ptr<ResourceData> record);
+    ResourceInfoItem(ItemResType type, int32_t value);
 
-    int32_t Count() const;
+    /// The resource's item row; none, with the item store's warning, for an id the table lacks.
+    Maybe<const ItemDefine> itemDefine;
+    Ptr<ResourceData> data;
+    /// The resource's item id.
+    int32_t configId = 0;
+    /// The amount while no record is bound.
+    int32_t count = 0;
+
+    /// The record's amount when a record is bound, else `count`.
+    int32_t Num() const;
+    /// Stores into `count` only: with a record bound, `Num()` keeps giving the record's amount.
+    void Num(int32_t value);
+    Ref<engine::Sprite> sprite() const;
   };
 
   /// One troop type's counts across its states.

@@ -91,12 +91,9 @@ class OverviewJourney : public test::SandboxClientTest {
 
   static void SetFood(int32_t base, int32_t consume, int32_t capacity) {
     auto& resources = GameDocument::Instance()->PlayerManager->ResourceDataDic;
-    resources.Set(
-        ItemResType::Food,
-        New<PlayerManager::ResourceInfoItem>(PlayerManager::ResourceInfoItem{
-            .ResType = ItemResType::Food,
-            .data = New<ResourceData>(ResourceData{
-                .ResType = ItemResType::Food, .Capacity = capacity, .BaseProduce = base, .Consume = consume})}));
+    resources.Set(ItemResType::Food,
+                  New<PlayerManager::ResourceInfoItem>(New<ResourceData>(ResourceData{
+                      .ResType = ItemResType::Food, .Capacity = capacity, .BaseProduce = base, .Consume = consume})));
   }
 
   Ref<engine::Scene> city_;

@@ -140,8 +140,8 @@ class MonkeyJourney : public LoggedInJourney {
     }
     if (const auto document = GameDocument::Instance(); document && document->PlayerManager) {
       for (const auto& [type, resource] : document->PlayerManager->ResourceDataDic) {
-        if (resource && resource->Count() < 0) {
-          Finding("below zero", fmt::format("resource {} is at {}", std::to_underlying(type), resource->Count()));
+        if (resource && resource->Num() < 0) {
+          Finding("below zero", fmt::format("resource {} is at {}", std::to_underlying(type), resource->Num()));
         }
       }
     }

@@ -2,9 +2,11 @@
 #include "assets/AssetBundleManager.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/queues/FuncQueueManager.h"
+#include "city/research/ResearchViews.h"
 #include "city/research/ScienceBlockManager.h"
 #include "city/research/ScienceInfoPanels.h"
 #include "city/research/ScienceManager.h"
+#include "city/research/ScienceResearchSteps.h"
 #include "city/research/ScienceResearhWindow.h"
 #include "city/research/ScienceSpeedUpMenu.h"
 #include "city/research/ScienceWindow.h"
@@ -18,6 +20,7 @@
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "engine/text/Text.h"
 #include "items/rewards/GameResource.h"
 #include "items/rewards/GameResourceSupllyWindow.h"
@@ -31,6 +34,7 @@
 #include "sandbox/core/Player.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace game {
 namespace {
@@ -585,6 +589,154 @@ TEST_F(ResearchJourney, TheSpeedUpMenuTellsItsCompletionOnceTheResearchIsDone) {
   server->Answer<CS_ScienceSpeedup>(SC_ScienceSpeedup{.Result = 0});
   EXPECT_FALSE(Await(menu.SpeedUp(111, 1)));
   EXPECT_EQ(told.Count(), 2);
+}
+
+// The two panels as views inside a research window, built here on their own node: no window shows them.
+constexpr std::string_view kLearnView = R"(
+<Column name="learnView" component="ResearchView">
+  <ResearchTopPanel name="top" bind="data.topInfo"/>
+  <Text name="max" bind="data.maxLbl" text="@62107"/>
+  <ResearchNeeds name="needs" bind="data.scrollInfo" height="244"/>
+  <Row name="bottom" bind="data.bottomObj">
+    <Text name="time" bind="data.normalNumLbl"/>
+    <Text name="gold" bind="data.specialNumLbl"/>
+    <Button name="research" bind="data.reseasrchBtn" text="@62106"/>
+    <Button name="now" bind="data.researchImmediatelyBtn" text="@62105"/>
+    <Button name="close" bind="data.closeBtn" text="@62110"/>
+  </Row>
+</Column>)";
+
+constexpr std::string_view kResearchingView = R"(
+<Column name="researchingView" component="ResearchingView">
+  <ResearchTopPanel name="top" bind="data.topInfo"/>
+  <ResearchNeeds name="needs" bind="data.scrollInfo" height="232"/>
+  <Text name="state" bind="data.researchLbl"/>
+  <Text name="time" bind="data.time"/>
+  <Bar name="bar" fillBind="data.slider"/>
+  <Button name="cancel" bind="data.cancleBtn" text="@62110"/>
+  <Button name="speedUp" bind="data.speedBtn" text="@62109"/>
+  <Button name="close" bind="data.closeBtn" text="@62110"/>
+</Column>)";
+
+TEST_F(ResearchJourney, TheLearnViewLearnsThroughItsHostAndSaysWhatTheServerRefused) {
+  const auto window = OpenFromTheCollege();
+  ASSERT_TRUE(window);
+  // The panels' parts come with the detail windows.
+  window->OpenDetailView(kBlades);
+  Frame(3);
+  Tap("ScienceResearhWindow/mainRoot/header/close");
+  Frame(2);
+  const auto view = engine::InstantiateXml(kLearnView, window->node)->Get<ResearchView>();
+  ASSERT_TRUE(view);
+  view->window = window;
+
+  // Locked: the server refuses, and the host opens nothing.
+  view->SetData(Item(kBlades));
+  view->data.reseasrchBtn->onClick.Raise();
+  Frame(3);
+  EXPECT_TRUE(Shows("Tempered Blades cannot be researched yet."));
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ScienceResearhingWindow>());
+  Advance(3s);
+
+  // The price counts the time and the raw shortfall, and is written as a plain number.
+  server->RunCommand("set 13 100");
+  Frame(2);
+  view->SetData(Item(kDrill));
+  EXPECT_TRUE(view->initComplete);
+  EXPECT_EQ(view->data.normalNumLbl->Value(), "00:01:30");
+  EXPECT_GT(view->goldPrice, 0);
+  EXPECT_EQ(view->data.specialNumLbl->Value(), Format("{0}", static_cast<int64_t>(view->goldPrice)));
+  const float shortPrice = view->goldPrice;
+  server->RunCommand("set 13 100000");
+  Frame(2);
+  EXPECT_LT(view->goldPrice, shortPrice) << "the price follows the resources held";
+
+  // Learn at once asks with the view's own question, then refills the view on the next level.
+  view->SetData(Item(kCrops));
+  view->data.researchImmediatelyBtn->onClick.Raise();
+  Frame(2);
+  EXPECT_TRUE(Shows(FormatText(research::kAskBuyInView, static_cast<int64_t>(view->goldPrice), "Crop Rotation")))
+      << AllTexts();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_LearnScience>().back()->Mode, 2);
+  EXPECT_EQ(Item(kCrops)->level(), 1);
+  EXPECT_EQ(view->scienceData->level(), 1);
+  EXPECT_TRUE(Shows("The research order for Crop Rotation went through."));
+  Advance(3s);
+
+  // A start goes through the host, which shows the research under way.
+  view->SetData(Item(kDrill));
+  view->data.reseasrchBtn->onClick.Raise();
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_LearnScience>().back()->Mode, 1);
+  EXPECT_TRUE(Item(kDrill)->learning);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<ScienceResearhingWindow>());
+  EXPECT_TRUE(Shows("The research order for Drill Yard Discipline went through."));
+
+  // Closing hides the view alone; shown again, it fills itself from the item it holds.
+  view->data.closeBtn->onClick.Raise();
+  EXPECT_FALSE(view->node->ActiveSelf());
+  EXPECT_TRUE(window->node->ActiveSelf());
+  view->data.specialNumLbl->SetText("");
+  view->node->SetActive(true);
+  EXPECT_FALSE(view->data.specialNumLbl->Value().empty());
+}
+
+TEST_F(ResearchJourney, TheResearchingViewCountsDownAndHandsTheEndedResearchBackToItsHost) {
+  const auto window = OpenFromTheCollege();
+  ASSERT_TRUE(window);
+  window->OpenDetailView(kDrill);
+  Frame(3);
+  Tap("ScienceResearhWindow/research");
+  Frame(3);
+  Tap("ScienceResearhingWindow/mainRoot/header/close");
+  Advance(3s);
+  ASSERT_TRUE(Item(kDrill)->learning);
+
+  const auto view = engine::InstantiateXml(kResearchingView, window->node)->Get<ResearchingView>();
+  ASSERT_TRUE(view);
+  view->window = window;
+  EXPECT_EQ(ResearchingView::ResearchCompleteLbl, "Research complete");
+
+  // Past its end already: complete at once, and speeding up or cancelling is refused.
+  const auto underWay = Item(kDrill);
+  const auto overdue = New<ScienceBlockData>(underWay->scienceDefine, underWay->level(), true, Now() - 1000);
+  view->SetData(overdue);
+  Frame(2);
+  EXPECT_TRUE(view->isComplete);
+  EXPECT_EQ(view->data.researchLbl->Value(), "Research complete");
+  EXPECT_FLOAT_EQ(view->data.slider->FillAmount(), 1);
+  EXPECT_FALSE(view->data.time->node->ActiveSelf());
+  for (const auto& button : {view->data.speedBtn, view->data.cancleBtn}) {
+    button->onClick.Raise();
+    Frame(2);
+    EXPECT_TRUE(Shows("This research is already complete.")) << AllTexts();
+    EXPECT_FALSE(IsShown("MsgWindow"));
+    EXPECT_FALSE(UIManager::Instance().FindWindow<SpeedUpWindow>());
+  }
+
+  // Under way: the count-down runs; a cancel hands the item back to the host's learn window.
+  view->SetData(Item(kDrill));
+  Advance(30s);
+  EXPECT_FALSE(view->isComplete);
+  EXPECT_EQ(view->data.researchLbl->Value(), "Researching");
+  // Started three seconds before the view was given it.
+  EXPECT_NEAR(view->data.slider->FillAmount(), 33 / 90.0f, 0.02f);
+  view->data.cancleBtn->onClick.Raise();
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_LearnScience>().back()->Mode, 3);
+  EXPECT_FALSE(Item(kDrill)->learning);
+  EXPECT_TRUE(Shows("The research of Drill Yard Discipline was cancelled."));
+  const auto learn = UIManager::Instance().FindWindow<ScienceResearhWindow>();
+  ASSERT_TRUE(learn);
+  EXPECT_EQ(learn->scienceData->Id, kDrill);
+
+  // Hidden, it forgets its item.
+  view->node->SetActive(false);
+  EXPECT_FALSE(view->scienceData);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ void ScienceScrollItemData::AnalysisComplete() {
     case Type::OtherLearning: complete = false; break;
     case Type::Resource: {
       const auto held = document->PlayerManager->ResourceDataDic.Find(static_cast<ItemResType>(id));
-      complete = held && *held && (*held)->Count() >= needCount;
+      complete = held && *held && (*held)->Num() >= needCount;
       break;
     }
   }

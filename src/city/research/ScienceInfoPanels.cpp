@@ -54,7 +54,7 @@ PlayerManager& Player() { return *GameDocument::Instance()->PlayerManager; }
 
 int32_t Held(int32_t type) {
   const auto entry = Player().ResourceDataDic.Find(static_cast<ItemResType>(type));
-  return entry && *entry ? (*entry)->Count() : 0;
+  return entry && *entry ? (*entry)->Num() : 0;
 }
 
 Maybe<const AdditiveDefine> BonusOf(Maybe<const ScienceLevelDefine> row, bool onlyPositive) {

@@ -8,6 +8,7 @@
 #include "city/hud/BuffManager.h"
 #include "city/research/ScienceInfoPanels.h"
 #include "city/research/ScienceManager.h"
+#include "city/research/ScienceResearchSteps.h"
 #include "city/research/ScienceSpeedUpMenu.h"
 #include "city/speedup/SpeedUpWindow.h"
 #include "config/app/Global.h"
@@ -39,19 +40,7 @@ RECORD(ScienceResearhingWindow::TransformData,
        FIELDS(topInfo, scrollInfo, closeBtn, speedBtn, cancleBtn, researchLbl, slider, time));
 COMPONENT(ScienceResearhingWindow, WindowBase, FIELDS(data), ACTIONS(CloseBtn, SpeedBtn, CancleBtn));
 
-namespace {
-constexpr int32_t kCollegeLand = 106;
-constexpr int32_t kLearn = 1, kBuy = 2, kCancel = 3;
-constexpr TextId kRefused{10766};
-constexpr TextId kResearching{10768}, kResearchComplete{10769};
-constexpr TextId kFinished{10770};
-constexpr TextId kAlreadyComplete{10771};
-constexpr TextId kAskCancel{10772};
-constexpr TextId kCancelled{10775};
-constexpr TextId kShortOfResources{10780};
-constexpr TextId kAskBuy{10782};
-constexpr TextId kStarted{10785};
-constexpr TextId kAtHighestLevel{10945};
+namespace research {
 
 ScienceManager& Research() { return *GameDocument::Instance()->ScienceManager; }
 
@@ -61,13 +50,90 @@ void Tip(TextId id, const Ptr<ScienceBlockData>& item) { UIUtils::SimpleTips(For
 
 int32_t Held(int32_t type) {
   const auto entry = GameDocument::Instance()->PlayerManager->ResourceDataDic.Find(static_cast<ItemResType>(type));
-  return entry && *entry ? (*entry)->Count() : 0;
+  return entry && *entry ? (*entry)->Num() : 0;
 }
 
-Maybe<const ScienceLevelDefine> LevelRow(const ScienceBlockData& item, int level) {
-  return ScienceManager::GetScienceLevelDefine(item.Id, level);
+Maybe<const ScienceLevelDefine> CurrentLevel(const ScienceBlockData& item) {
+  return item.level() > 0 ? ScienceManager::GetScienceLevelDefine(item.Id, item.level()) : nullptr;
 }
-}  // namespace
+
+Maybe<const ScienceLevelDefine> LevelAbove(const ScienceBlockData& item) {
+  return ScienceManager::GetScienceLevelDefine(item.Id, item.level() + 1);
+}
+
+float ShortfallWorth(const List<Ptr<ScienceScrollItemData>>& rows, const std::function<int(int)>& need,
+                     bool& anyShort) {
+  float worth = 0;
+  for (const auto& row : rows) {
+    if (row->type != ScienceScrollItemData::Type::Resource) continue;
+    const int have = Held(row->id);
+    const int needed = need(row->needCount);
+    worth += UIUtils::GetValueByID(row->id) * static_cast<float>(std::max(0, needed - have));
+    if (have < needed) anyShort = true;
+  }
+  return worth;
+}
+
+float WholeGoldPrice(float worth, int seconds) {
+  worth += TableLoader::GlobalConfig().TimeToWorth * static_cast<float>(seconds);
+  // Rounded down, unlike the other gold prices.
+  const float gold = UIUtils::GetValueByID(kGold);
+  return gold == 0 ? 0 : std::floor(worth / gold);
+}
+
+void AskToFinishNow(Object* owner, Callback<int64_t()> price, Callback<std::string(int64_t)> question,
+                    Action confirmed) {
+  if (price() <= 0) {
+    UIUtils::MsgWindowAsk(question(0), confirmed, {});
+    return;
+  }
+  UIUtils::MsgWindowAskFinishNow(price, question, {owner, [confirmed](int64_t) { confirmed(); }});
+}
+
+void StartCountDown(Text& time, int64_t levelUpTime, Callback<void(int64_t)> onRemaining) {
+  time.node->SetActive(true);
+  time.node->GetOrAdd<UITextTime>()->SetTimeWithTarMilliTimestamp(levelUpTime, onRemaining);
+}
+
+bool ShowRemaining(int64_t milliseconds, Text& time, Image& slider, Maybe<const ScienceLevelDefine> next) {
+  const int64_t t = std::max<int64_t>(milliseconds, 0);
+  if (t < 1) {
+    slider.SetFillAmount(1);
+    return true;
+  }
+  const int64_t seconds = t / 1000;
+  time.SetText(UIUtils::ToTimespanFormatStrInShort(static_cast<int>(seconds), false));
+  const float total = next ? static_cast<float>(next->NeedTime) : 0;
+  // A level without a duration has nothing to measure against.
+  slider.SetFillAmount(total <= 0 ? 1 : std::min(1.0f, 1 - static_cast<float>(seconds) / total));
+  return false;
+}
+
+void ReadStateTexts(std::string& running, std::string& complete) {
+  running = ToLanguage(kResearching);
+  complete = ToLanguage(kResearchComplete);
+}
+
+Task<bool> Learn(const Ptr<ScienceBlockData>& item, int32_t mode) {
+  const bool done = co_await Research().LearnScienceAsync(item->Id, mode);
+  if (!done) Tip(kRefused, item);
+  co_return done;
+}
+
+void AskToCancel(bool complete, const Ptr<ScienceBlockData>& item, Action confirmed) {
+  if (complete) return UIUtils::SimpleTips(ToLanguage(kAlreadyComplete));
+  if (!item) return;
+  UIUtils::MsgWindowAsk(FormatText(kAskCancel, NameOf(item)), confirmed, {});
+}
+
+void OpenSpeedUp(bool complete, const Ptr<ScienceBlockData>& item, Callback<void(bool)> done) {
+  if (complete) return UIUtils::SimpleTips(ToLanguage(kAlreadyComplete));
+  SpeedUpWindow::Open(New<ScienceSpeedUpMenu>(item, done));
+}
+
+}  // namespace research
+
+using namespace research;
 
 // Starting a research.
 
@@ -95,65 +161,35 @@ void ScienceResearhWindow::DoReactive() {
 }
 
 void ScienceResearhWindow::SetData(const Ptr<ScienceBlockData>& item) {
-  if (!item) return;
-  scienceData = item;
-  currentLevelDefine = item->level() > 0 ? LevelRow(*item, item->level()) : nullptr;
-  nextLevelDefine = item->isMaxLevel() ? nullptr : LevelRow(*item, item->level() + 1);
-  InitData();
+  if (item) KeepLearnItem(*this, item);
 }
 
-void ScienceResearhWindow::InitData() {
-  data.topInfo->SetData(scienceData, currentLevelDefine, nextLevelDefine);
-  if (scienceData->isMaxLevel()) return ShowMax(true);
-  itemDatas = Research().GetItemDatas(scienceData, nextLevelDefine);
-  InitBottom();
-  ShowMax(false);
-  data.scrollInfo->SetData(itemDatas, false);
-}
+void ScienceResearhWindow::InitData() { FillLearnPanel(*this); }
 
-void ScienceResearhWindow::ShowMax(bool shown) {
-  data.maxLbl->SetActive(shown);
-  data.bottomObj->SetActive(!shown);
-  data.scrollInfo->node->SetActive(!shown);
-}
+void ScienceResearhWindow::ShowMax(bool shown) { ShowMaxOn(*this, shown); }
 
-void ScienceResearhWindow::InitBottom() {
-  SetSpecialLable();
-  const int seconds = nextLevelDefine ? ResearchSeconds(*nextLevelDefine) : 0;
-  data.normalNumLbl->SetText(UIUtils::ToTimespanFormatStrInShort(seconds, false));
-}
+void ScienceResearhWindow::InitBottom() { FillLearnBottom(*this, false); }
 
 void ScienceResearhWindow::SetSpecialLable() {
   goldPrice = 0;
   needRes = false;
   const auto& buffs = *GameDocument::Instance()->BuffManager;
-  for (const auto& row : itemDatas) {
-    if (row->type != ScienceScrollItemData::Type::Resource) continue;
-    const int have = Held(row->id);
-    const int need = buffs.GetCurrentValueByType(row->needCount, AdditiveTypeDefine::UseScience, false);
-    goldPrice += UIUtils::GetValueByID(row->id) * static_cast<float>(std::max(0, need - have));
-    if (have < need) needRes = true;
-  }
-  const int seconds = nextLevelDefine ? ResearchSeconds(*nextLevelDefine) : 0;
-  goldPrice += TableLoader::GlobalConfig().TimeToWorth * static_cast<float>(seconds);
-  // Rounded down, unlike the other gold prices.
-  const float gold = UIUtils::GetValueByID(kGold);
-  goldPrice = gold == 0 ? 0 : std::floor(goldPrice / gold);
+  const float worth = ShortfallWorth(
+      itemDatas,
+      [&buffs](int count) { return buffs.GetCurrentValueByType(count, AdditiveTypeDefine::UseScience, false); },
+      needRes);
+  goldPrice = WholeGoldPrice(worth, nextLevelDefine ? ResearchSeconds(*nextLevelDefine) : 0);
   data.specialNumLbl->SetText(UIUtils::GetItemNumNeedString(static_cast<int>(goldPrice), kGold, false));
 }
 
-void ScienceResearhWindow::UpdateGoldPrice() {
-  if (scienceData && !scienceData->isMaxLevel()) SetSpecialLable();
-}
+void ScienceResearhWindow::UpdateGoldPrice() { RefreshPrice(*this); }
 
-void ScienceResearhWindow::UpdateData() {
-  if (scienceData) SetData(Research().GetDataById(scienceData->Id));
-}
+void ScienceResearhWindow::UpdateData() { RefetchLearnItem(*this); }
 
 Task<> ScienceResearhWindow::ResearchBtn() {
   const auto item = scienceData;
   if (!item) co_return;
-  if (!co_await Research().LearnScienceAsync(item->Id, kLearn)) co_return Tip(kRefused, item);
+  if (!co_await Learn(item, kLearn)) co_return;
   UIManager::Instance().OpenWindow<ScienceResearhingWindow>(
       [item](Ref<ScienceResearhingWindow> window) { window->SetData(item); }, kReplaceTop);
   // After the opening, which drops the tips still waiting.
@@ -170,18 +206,13 @@ void ScienceResearhWindow::ReseaarchImmediatelyBtn() {
         return FormatText(kAskBuy, gold, needRes ? ToLanguage(kShortOfResources) : std::string(),
                           scienceData ? NameOf(scienceData) : std::string());
       }};
-  // A research that costs nothing at once is still asked for, at its price of 0.
-  if (price() <= 0) {
-    UIUtils::MsgWindowAsk(question(0), {this, [this] { ReseaarchImmediately(); }}, {});
-    return;
-  }
-  UIUtils::MsgWindowAskFinishNow(price, question, {this, [this](int64_t) { ReseaarchImmediately(); }});
+  AskToFinishNow(this, price, question, {this, [this] { ReseaarchImmediately(); }});
 }
 
 Task<> ScienceResearhWindow::ReseaarchImmediately() {
   const auto item = scienceData;
   if (!item) co_return;
-  if (!co_await Research().LearnScienceAsync(item->Id, kBuy)) co_return Tip(kRefused, item);
+  if (!co_await Learn(item, kBuy)) co_return;
   UpdateData();
   Tip(kFinished, item);
 }
@@ -192,8 +223,7 @@ void ScienceResearhWindow::CloseBtn() { FinishWindow(); }
 
 void ScienceResearhingWindow::OnAwake() {
   WindowBase::OnAwake();
-  ResearchingLbl = ToLanguage(kResearching);
-  ResearchCompleteLbl = ToLanguage(kResearchComplete);
+  ReadStateTexts(ResearchingLbl, ResearchCompleteLbl);
 }
 
 void ScienceResearhingWindow::DoEnable() {
@@ -222,55 +252,25 @@ void ScienceResearhingWindow::SetData(const Ptr<ScienceBlockData>& item) {
   if (!item) return;
   isComplete = false;
   scienceData = item;
-  currentLevelDefine = item->level() > 0 ? LevelRow(*item, item->level()) : nullptr;
+  currentLevelDefine = CurrentLevel(*item);
   if (item->isMaxLevel()) {
     FinishWindow();
     return Tip(kAtHighestLevel, item);
   }
-  nextLevelDefine = LevelRow(*item, item->level() + 1);
+  nextLevelDefine = LevelAbove(*item);
   InitData();
 }
 
-void ScienceResearhingWindow::InitData() {
-  data.researchLbl->SetText(ResearchingLbl);
-  data.topInfo->SetData(scienceData, currentLevelDefine, nextLevelDefine);
-  itemDatas = Research().GetItemDatas(scienceData, nextLevelDefine);
-  data.scrollInfo->SetData(itemDatas, true);
-  InitBottom();
-}
+void ScienceResearhingWindow::InitData() { FillResearchingPanel(*this); }
 
 void ScienceResearhingWindow::InitBottom() { SetCountDownTimer(); }
 
-void ScienceResearhingWindow::SetCountDownTimer() {
-  data.time->node->SetActive(true);
-  const auto countDown = data.time->node->GetOrAdd<UITextTime>();
-  countDown->SetTimeWithTarMilliTimestamp(scienceData->levelUpTime,
-                                          Callback<void(int64_t)>(this, &ScienceResearhingWindow::OnRemaining));
-}
+void ScienceResearhingWindow::SetCountDownTimer() { CountDownOn(*this); }
 
-void ScienceResearhingWindow::OnRemaining(int64_t milliseconds) {
-  const int64_t t = std::max<int64_t>(milliseconds, 0);
-  if (t < 1) {
-    data.slider->SetFillAmount(1);
-    return CountDownComplete();
-  }
-  const int64_t seconds = t / 1000;
-  data.time->SetText(UIUtils::ToTimespanFormatStrInShort(static_cast<int>(seconds), false));
-  const float total = nextLevelDefine ? static_cast<float>(nextLevelDefine->NeedTime) : 0;
-  // A level without a duration has nothing to measure against.
-  data.slider->SetFillAmount(total <= 0 ? 1 : std::min(1.0f, 1 - static_cast<float>(seconds) / total));
-}
-
-void ScienceResearhingWindow::CountDownComplete() {
-  isComplete = true;
-  data.time->node->SetActive(false);
-  data.researchLbl->SetText(ResearchCompleteLbl);
-}
+void ScienceResearhingWindow::CountDownComplete() { CompleteCountDownOn(*this); }
 
 void ScienceResearhingWindow::SpeedBtn() {
-  if (isComplete) return UIUtils::SimpleTips(ToLanguage(kAlreadyComplete));
-  SpeedUpWindow::Open(
-      New<ScienceSpeedUpMenu>(scienceData, Callback<void(bool)>(this, &ScienceResearhingWindow::SpeedMenuCallBack)));
+  OpenSpeedUp(isComplete, scienceData, Callback<void(bool)>(this, &ScienceResearhingWindow::SpeedMenuCallBack));
 }
 
 void ScienceResearhingWindow::SpeedMenuCallBack(bool done) {
@@ -280,9 +280,7 @@ void ScienceResearhingWindow::SpeedMenuCallBack(bool done) {
 }
 
 void ScienceResearhingWindow::CancleBtn() {
-  if (isComplete) return UIUtils::SimpleTips(ToLanguage(kAlreadyComplete));
-  if (!scienceData) return;
-  UIUtils::MsgWindowAsk(FormatText(kAskCancel, NameOf(scienceData)), Action(this, [this] { Cancle(); }), {});
+  AskToCancel(isComplete, scienceData, Action(this, [this] { Cancle(); }));
 }
 
 Task<> ScienceResearhingWindow::Cancle() {

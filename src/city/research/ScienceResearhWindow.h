@@ -103,7 +103,6 @@ class ScienceResearhingWindow : public WindowBase {
   /// The end comes both as the server's push and as the speed-up window's completion, in either order; the first tells
   /// it and finishes the window, which forgets its item, so that the second finds nothing to tell.
   void TellFinished();
-  void OnRemaining(int64_t milliseconds);
 };
 
 }  // namespace game

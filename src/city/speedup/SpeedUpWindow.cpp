@@ -64,7 +64,7 @@ float BuffValue(int32_t type) {
 // The player's gold as the record's resources hold it, 0 without an entry.
 int64_t GoldHeld() {
   const auto entry = GameDocument::Instance()->PlayerManager->ResourceDataDic.Get(ItemResType::Gold);
-  return entry ? entry->Count() : 0;
+  return entry ? entry->Num() : 0;
 }
 
 // The first stack's count; gold counts as one stack of the player's amount.

@@ -71,7 +71,7 @@ void WallRepairWindow::SetCost(Cost& cost, int index, int costValue) {
   cost.cost->node->Parent()->SetActive(true);
   const auto type = static_cast<ItemResType>(index + kFirstCostResource);
   const auto entry = GameDocument::Instance()->PlayerManager->ResourceDataDic.Find(type);
-  const int held = entry && *entry ? (*entry)->Count() : 0;
+  const int held = entry && *entry ? (*entry)->Num() : 0;
   cost.cost->SetText(UIUtils::ResourceFormatByInt(held) + "/" + UIUtils::ResourceFormatByInt(costValue));
   cost.yes->SetSprite(UIUtils::GetIconByString(held < costValue ? kShort : kEnough));
   cost.yes->SetNativeSize();

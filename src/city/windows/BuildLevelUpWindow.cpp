@@ -94,7 +94,7 @@ BuffData Buff(int32_t type) {
 
 int64_t Held(ItemResType type) {
   const auto entry = GameDocument::Instance()->PlayerManager->ResourceDataDic.Get(type);
-  return entry ? entry->Count() : 0;
+  return entry ? entry->Num() : 0;
 }
 
 int32_t ResourceColumn(const BuildingTimeDefine& row, ItemResType type) {

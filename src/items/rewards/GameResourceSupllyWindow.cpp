@@ -108,7 +108,7 @@ void GameResourceSupllyWindow::SetResource(Ptr<GameResource> resource) {
   res = std::move(resource);
   ShowResource(viewResImage, viewResName, res->id, true);
   const auto held = Held(res->resType);
-  const double owned = held ? held->Count() : 0;
+  const double owned = held ? held->Num() : 0;
   viewResHaveNumber->SetText(UIUtils::ResourceFormat(owned));
   resNeed = AimNumber - owned;
   const double worth = UIUtils::GetValueByID(res->id), goldWorth = UIUtils::GetValueByID(kGold);
@@ -164,7 +164,7 @@ void GameResourceSuplly2Window::SetResource(ItemResType type) {
   _hasRes = true;
   ShowResource(viewResImage, viewResName, static_cast<int>(type), false);
   const auto held = Held(type);
-  viewResHaveNumber->SetText(held ? ToText(held->Count()) : std::string());
+  viewResHaveNumber->SetText(held ? ToText(held->Num()) : std::string());
   viewResMaxText->SetText({});
   if (const auto buildings = GameDocument::Instance()->BuildingManager) {
     for (const auto& [land, building] : buildings->CityBuildingDic) {

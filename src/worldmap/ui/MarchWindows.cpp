@@ -68,7 +68,7 @@ double Owned(ItemResType type) {
   const Ref<PlayerManager> players = Players();
   if (!players) return 0;
   const auto found = players->ResourceDataDic.Find(type);
-  return found && *found ? (*found)->Count() : 0;
+  return found && *found ? (*found)->Num() : 0;
 }
 
 Ref<MailManager> Mail() {
