@@ -32,33 +32,14 @@ std::vector<Player*> OtherLordsOpen(const Player& asking) {
   return Directory().open ? Directory().open(asking) : std::vector<Player*>{};
 }
 
-SharedRecord::SharedRecord(SavedValue saved) {
-  for (SavedValue& part : saved.children) slots_[part.name].stored = std::move(part);
-}
+SharedRecord::SharedRecord(SavedValue saved) { parts_.Load(std::move(saved)); }
 
 void* SharedRecord::StateOf(const StateType& type) {
   touched_ = true;
-  if (const auto known = states_.find(&type); known != states_.end()) return known->second;
-  const std::string name = saving::NameOf(type.type);
-  Slot& slot = slots_[name];
-  if (slot.type) throw StateError("Two kinds of shared sandbox state are named " + name);
-  std::shared_ptr<void> state = type.create();
-  if (!slot.stored.name.empty()) type.read(slot.stored, state.get());
-  slot = {.type = &type, .state = std::move(state)};
-  return states_[&type] = slot.state.get();
+  return parts_.Get(type, "shared sandbox");
 }
 
-SavedValue SharedRecord::Save() const {
-  SavedValue saved;
-  for (const auto& [name, slot] : slots_) {
-    if (slot.type) {
-      slot.type->write(saved.Add(name), slot.state.get());
-    } else {
-      saved.children.push_back(slot.stored);
-    }
-  }
-  return saved;
-}
+SavedValue SharedRecord::Save() const { return parts_.Save(); }
 
 SharedRecord& SharedRecordNamed(std::string_view name) {
   if (Directory().shared) return Directory().shared(name);

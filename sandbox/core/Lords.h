@@ -47,13 +47,7 @@ class SharedRecord {
  private:
   void* StateOf(const StateType& type);
 
-  struct Slot {
-    const StateType* type = nullptr;
-    std::shared_ptr<void> state;
-    SavedValue stored;
-  };
-  std::map<std::string, Slot> slots_;
-  std::map<const StateType*, void*> states_;
+  SavedStates parts_;
   bool touched_ = false;
 };
 

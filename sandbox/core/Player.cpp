@@ -6,43 +6,21 @@
 
 namespace sandbox {
 
-Player::Player(SavedValue saved) {
-  for (SavedValue& state : saved.children) slots_[state.name].stored = state;
-}
+Player::Player(SavedValue saved) { parts_.Load(std::move(saved)); }
 
 Player::~Player() = default;
 
 void* Player::StateOf(const StateType& type) {
   touched_ = true;
-  if (const auto known = states_.find(&type); known != states_.end()) return known->second;
-
-  const std::string name = saving::NameOf(type.type);
-  Slot& slot = slots_[name];
-  if (slot.type) throw StateError("Two kinds of sandbox state are named " + name);
-  std::shared_ptr<void> state = type.create();
-  if (!slot.stored.name.empty()) type.read(slot.stored, state.get());
-  slot = {.type = &type, .state = std::move(state)};
-  return states_[&type] = slot.state.get();
+  return parts_.Get(type, "sandbox");
 }
 
-SavedValue Player::Save() const {
-  SavedValue saved;
-  for (const auto& [name, slot] : slots_) {
-    if (slot.type) {
-      slot.type->write(saved.Add(name), slot.state.get());
-    } else {
-      saved.children.push_back(slot.stored);
-    }
-  }
-  return saved;
-}
+SavedValue Player::Save() const { return parts_.Save(); }
 
 Player::Kept Player::Keep() const { return {.saved = Save(), .outbox = outbox_.size(), .touched = touched_}; }
 
 void Player::Restore(Kept kept) {
-  states_.clear();
-  slots_.clear();
-  for (SavedValue& state : kept.saved.children) slots_[state.name].stored = std::move(state);
+  parts_.Load(std::move(kept.saved));
   outbox_.resize(std::min(outbox_.size(), kept.outbox));
   touched_ = kept.touched;
 }

@@ -96,11 +96,6 @@ class Player {
   friend class GameServer;
   struct Role;
 
-  struct Slot {
-    const StateType* type = nullptr;
-    std::shared_ptr<void> state;
-    SavedValue stored;  // Until its first use, when the type becomes known.
-  };
   struct PushedStack {
     Bytes withoutCount;
     int count = 0;
@@ -133,8 +128,7 @@ class Player {
   // Back as it was kept: what changed since is undone, and what was queued to send since is dropped.
   void Restore(Kept kept);
 
-  std::map<std::string, Slot> slots_;
-  std::map<const StateType*, void*> states_;
+  SavedStates parts_;
   bool touched_ = false;  // Since the last TakeFrames.
   std::vector<Bytes> outbox_;
   Bytes pushedParts_[3];

@@ -80,4 +80,34 @@ int64_t ToInteger(const std::string& text) { return game::ParseInt64(text); }
 double ToReal(const std::string& text) { return game::ParseDouble(text); }
 
 }  // namespace saving
+
+void SavedStates::Load(SavedValue saved) {
+  states_.clear();
+  slots_.clear();
+  for (SavedValue& part : saved.children) slots_[part.name].stored = std::move(part);
+}
+
+void* SavedStates::Get(const StateType& type, std::string_view owner) {
+  if (const auto known = states_.find(&type); known != states_.end()) return known->second;
+  const std::string name = saving::NameOf(type.type);
+  Slot& slot = slots_[name];
+  if (slot.type) throw StateError(fmt::format("Two kinds of {} state are named {}", owner, name));
+  std::shared_ptr<void> state = type.create();
+  if (!slot.stored.name.empty()) type.read(slot.stored, state.get());
+  slot = {.type = &type, .state = std::move(state)};
+  return states_[&type] = slot.state.get();
+}
+
+SavedValue SavedStates::Save() const {
+  SavedValue saved;
+  for (const auto& [name, slot] : slots_) {
+    if (slot.type) {
+      slot.type->write(saved.Add(name), slot.state.get());
+    } else {
+      saved.children.push_back(slot.stored);
+    }
+  }
+  return saved;
+}
+
 }  // namespace sandbox

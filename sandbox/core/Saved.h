@@ -1,5 +1,9 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <typeinfo>
 
@@ -117,5 +121,25 @@ inline constexpr StateType kStateType = {
     typeid(T), []() -> std::shared_ptr<void> { return std::make_shared<T>(); },
     [](SavedValue& out, const void* state) { saving::Write(out, *static_cast<const T*>(state)); },
     [](const SavedValue& in, void* state) { saving::Read(in, *static_cast<T*>(state)); }};
+
+// The parts of a saved record, each made on first use from what was stored under its name; a part never used is
+// saved as it was read.
+class SavedStates {
+ public:
+  // In place of every part, the parts of that record.
+  void Load(SavedValue saved);
+  // The part of that type; `owner` names the record in the error of two types with one name.
+  void* Get(const StateType& type, std::string_view owner);
+  SavedValue Save() const;
+
+ private:
+  struct Slot {
+    const StateType* type = nullptr;
+    std::shared_ptr<void> state;
+    SavedValue stored;  // Until its first use, when the type becomes known.
+  };
+  std::map<std::string, Slot> slots_;
+  std::map<const StateType*, void*> states_;
+};
 
 }  // namespace sandbox

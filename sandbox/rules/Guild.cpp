@@ -259,26 +259,17 @@ SC_GangMain& Own(Player& player) {
   }
   return hall->main;
 }
-SC_GangUnits& Members(Player& player) {
+// A part of the guild: the shared hall's for a guild that an account founded, else the lord's own copy.
+template <class T>
+T& HallPart(Player& player, T GuildHall::* part) {
   GuildHall* hall = HallOf(player);
-  return hall ? hall->members : player.State<SC_GangUnits>();
+  return hall ? hall->*part : player.State<T>();
 }
-SC_GangApplyList& Applicants(Player& player) {
-  GuildHall* hall = HallOf(player);
-  return hall ? hall->applicants : player.State<SC_GangApplyList>();
-}
-SC_GangJoinLimit& Limits(Player& player) {
-  GuildHall* hall = HallOf(player);
-  return hall ? hall->limits : player.State<SC_GangJoinLimit>();
-}
-SC_GangHistory& Log(Player& player) {
-  GuildHall* hall = HallOf(player);
-  return hall ? hall->log : player.State<SC_GangHistory>();
-}
-SC_GangScience& Sciences(Player& player) {
-  GuildHall* hall = HallOf(player);
-  return hall ? hall->sciences : player.State<SC_GangScience>();
-}
+SC_GangUnits& Members(Player& player) { return HallPart(player, &GuildHall::members); }
+SC_GangApplyList& Applicants(Player& player) { return HallPart(player, &GuildHall::applicants); }
+SC_GangJoinLimit& Limits(Player& player) { return HallPart(player, &GuildHall::limits); }
+SC_GangHistory& Log(Player& player) { return HallPart(player, &GuildHall::log); }
+SC_GangScience& Sciences(Player& player) { return HallPart(player, &GuildHall::sciences); }
 bool HasGuild(Player& player) {
   if (player.Data().GangId <= 0 || !Own(player).Gang) return false;
   const int64_t id = player.Data().Id;
