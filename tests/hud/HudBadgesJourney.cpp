@@ -62,8 +62,9 @@ TEST_F(HudBadgesJourney, TheQuestsButtonShowsWhileAQuestWaitsToBeDelivered) {
     for (const auto& [score, gear] : quests.dailys) {
       if (gear->State == 0 && gear->Score <= quests.currentDailyValue()) gears.push_back(score);
     }
-    if (!done.empty()) {
-      const auto delivered = quests.QuestsAward(done);
+    // Each is delivered by its own button, one at a time.
+    for (const int32_t id : done) {
+      const auto delivered = quests.QuestsAward(id);
       ASSERT_TRUE(RunUntil([&] { return !delivered.IsPending(); }, 5s));
     }
     for (const int32_t score : gears) {
