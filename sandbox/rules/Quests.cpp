@@ -718,8 +718,8 @@ bool ClaimableQuest(Player& player, int64_t id) {
   const auto quest = id <= kInt32Top ? Find(player, static_cast<int32_t>(id)) : nullptr;
   return quest && game::quest_claim::QuestClaimable(quest->State);
 }
-// The claim-all button names every quest ready; one a time otherwise.
-constexpr size_t kMostQuestsClaimed = 256;
+// Each claim button names its one quest.
+constexpr size_t kMostQuestsClaimed = 1;
 bool GuildQuestOpen(Player& player, int64_t id) {
   return id <= kInt32Top && OpenGuildQuest(player, static_cast<int32_t>(id)) != nullptr;
 }
