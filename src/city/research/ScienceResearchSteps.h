@@ -60,7 +60,7 @@ void AskToCancel(bool complete, const Ptr<ScienceBlockData>& item, Action confir
 void OpenSpeedUp(bool complete, const Ptr<ScienceBlockData>& item, Callback<void(bool)> done);
 
 /// Sends a learn request of that mode; a refusal, a time-out or a failed send is told and gives false.
-Task<bool> Learn(const Ptr<ScienceBlockData>& item, int32_t mode);
+Task<bool> Learn(Ptr<ScienceBlockData> item, int32_t mode);
 
 /// Works the price out again, unless the item is at its highest level.
 template <class Panel>

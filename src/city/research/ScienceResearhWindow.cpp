@@ -114,7 +114,7 @@ void ReadStateTexts(std::string& running, std::string& complete) {
   complete = ToLanguage(kResearchComplete);
 }
 
-Task<bool> Learn(const Ptr<ScienceBlockData>& item, int32_t mode) {
+Task<bool> Learn(Ptr<ScienceBlockData> item, int32_t mode) {
   const bool done = co_await Research().LearnScienceAsync(item->Id, mode);
   if (!done) Tip(kRefused, item);
   co_return done;
