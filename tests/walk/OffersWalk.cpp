@@ -47,6 +47,8 @@
 #include "events/quests/QuestsWindow.h"
 #include "events/sevenday/WeeklyGoalManager.h"
 #include "events/sevenday/WeeklyGoalWindow.h"
+#include "events/signin/SignInManager.h"
+#include "events/signin/SignInWindow.h"
 #include "events/welfare/WellBeingView.h"
 #include "guide/quest/GuideQuestWindow.h"
 #include "heroes/model/HeroTrainManager.h"
@@ -1324,6 +1326,109 @@ TEST_F(ClaimsWalk, EveryWelfareStepThatItsPageOffersIsClaimed) {
       EXPECT_TRUE(claimedSteps.contains(row->Id)) << "step " << row->Id << " was offered and claimed";
     }
   }
+  if (const auto shown = UIManager::Instance().FindWindow<game::DailyActivityWindow>()) shown->FinishWindow();
+  Frame(2);
+}
+
+// The sign-in, on one day of the game: the cycle brought to its last day, each day before it made up from its row for
+// the gold that its question names and the last signed, each for the reward that its row shows (that many times over
+// where the lord's VIP level reaches the one that the row names: the third day below it, the last at it), and each box
+// opened from its marker once the days signed reach it, for what its reward box shows; a second tap is refused.
+TEST_F(ClaimsWalk, EveryDayAndBoxThatTheSignInPageOffersIsClaimed) {
+  constexpr int kSignInPage = 91, kVipLevel = 4, kCycleDays = 7;
+  const auto open = [&] {
+    CloseAll();
+    if (const auto shown = UIManager::Instance().FindWindow<game::DailyActivityWindow>()) shown->FinishWindow();
+    Frame(2);
+    game::TabPageHub::Open(kSignInPage);
+    Frame(4);
+    Advance(1.2s);
+    const auto window = UIManager::Instance().FindWindow<game::DailyActivityWindow>();
+    return window ? window->GetPage<game::SignInWindow>() : game::Ref<game::SignInWindow>();
+  };
+  const auto dayRow = [](const game::SignInWindow& page, int day) {
+    for (const auto& copy : page.ui.signInList->ItemUsed) {
+      const auto row = copy->Get<game::SignInListItem>();
+      if (row && copy->ActiveSelf() && row->IsEqualDay(day)) return row;
+    }
+    return game::Ref<game::SignInListItem>();
+  };
+  const auto& signIn = *game::GameDocument::Instance()->SignInManager;
+  std::set<int> opened;
+  // Each box that the days signed have reached, opened from its marker.
+  const auto openEachBox = [&](int signedDays) {
+    const auto page = open();
+    ASSERT_TRUE(page) << "the sign-in page opens";
+    for (const auto& copy : page->ui.awardBoxs->ItemUsed) {
+      const auto marker = copy->Get<game::SignInBoxItem>();
+      if (!marker || !marker->data || opened.contains(marker->data->day)) continue;
+      const int need = marker->data->day;
+      const std::string where = fmt::format("the box at {} days", need);
+      const bool offered = marker->ui.unlocked->ActiveInHierarchy();
+      EXPECT_EQ(offered, signedDays >= need) << where << " after " << signedDays << " days signed";
+      if (!offered) {
+        EXPECT_NE(Ask<game::SC_SignRewawrd>(game::CS_GetTotalLoginRw{.Day = need}).Result, 1) << where;
+        continue;
+      }
+      marker->OnClick_OpenBox();
+      Frame(3);
+      const auto box = UIManager::Instance().FindWindow<game::RewardView>();
+      ASSERT_TRUE(box) << where << ": the reward box opens";
+      Goods shown;
+      for (const auto& [item, count] : box->items) shown[item] += count;
+      const Reading before = Read();
+      box->RecievedBtn();
+      Frame(5);
+      ExpectChange(before, AsTaken(shown), where);
+      ExpectRefusedAgain(where,
+                         [&] { return Ask<game::SC_SignRewawrd>(game::CS_GetTotalLoginRw{.Day = need}).Result == 1; });
+      opened.insert(need);
+    }
+  };
+  Command(fmt::format("signin {}", kCycleDays));
+  Frame(3);
+  for (int day = 1; day <= kCycleDays; ++day) {
+    if (day == kCycleDays) {
+      for (int turn = 0; Me().Data().VipLv < kVipLevel && turn < 50; ++turn) Command("vip 1000");
+      Frame(3);
+    }
+    const std::string where = fmt::format("sign-in day {}", day);
+    const auto page = open();
+    ASSERT_TRUE(page) << where << ": the page opens";
+    const auto row = dayRow(*page, day);
+    ASSERT_TRUE(row && row->data && row->data->dyData) << where << ": the page lists it";
+    ASSERT_TRUE(row->ui.buttonObj->ActiveInHierarchy() && row->ui.effect->ActiveInHierarchy())
+        << where << ": its row offers the sign-in";
+    const bool today = day == kCycleDays;
+    const auto& shown = *row->data;
+    const bool better = shown.vipDay != 0 && Me().Data().VipLv >= shown.vipLv;
+    Goods expected{{shown.itemId, int64_t{shown.itemCount} * (better ? shown.vipNum : 1)}};
+    const Reading before = Read();
+    if (today) {
+      row->OnClick_SignIn();
+      Frame(5);
+    } else {
+      // The question names the price of the make-ups already done.
+      const auto price = game::ToLoginRewardAddDefine(signIn.Data()->AddTime + 1);
+      ASSERT_TRUE(price) << where;
+      expected[kGold] -= game::ParseInt(game::Split(price->Consume, ':').at(1));
+      row->OnClick_SignIn();
+      Frame(2);
+      const auto question = UIManager::Instance().FindWindow<game::MsgWindow>();
+      ASSERT_TRUE(question) << where << ": the make-up asks";
+      question->ConfirmBtnClick();
+      Frame(5);
+    }
+    ExpectChange(before, AsTaken(WithoutZeros(expected)), where);
+    ExpectRefusedAgain(where, [&] {
+      return (today ? Ask<game::SC_SignRewawrd>(game::CS_LoginRwSignIn{})
+                    : Ask<game::SC_SignRewawrd>(game::CS_LoginRwSignInAdd{.Day = day}))
+                 .Result == 1;
+    });
+    openEachBox(day);
+  }
+  EXPECT_EQ(opened.size(), signIn.signInBoxDic.Count()) << "every box is opened once its days are signed";
+  CloseAll();
   if (const auto shown = UIManager::Instance().FindWindow<game::DailyActivityWindow>()) shown->FinishWindow();
   Frame(2);
 }
