@@ -220,11 +220,15 @@ Ptr<SC_HonorOne> NewHonor(const HonorDefine& row) {
   return honor;
 }
 
-constexpr int32_t kStageReached = 1, kStageClaimed = 2, kGuildHonors = 4;
+constexpr int32_t kGuildHonors = 4;
 
+// Each stage as its box shows it: claimed, or reached by the honour's count.
 void Restate(SC_HonorOne& honor) {
+  namespace claim = game::quest_claim;
   for (const auto& stage : honor.Awards) {
-    if (stage->State != kStageClaimed) stage->State = honor.CurrVal >= stage->TarVal ? kStageReached : 0;
+    if (stage->State == claim::kStageClaimed) continue;
+    stage->State =
+        claim::StageClaimable(stage->State, honor.CurrVal, stage->TarVal) ? claim::kStageReached : claim::kStageWaiting;
   }
 }
 
@@ -279,8 +283,8 @@ bool ClaimHonor(Player& player, const CS_HonorAward& request) {
   if (!row) return false;
   const auto honor = HonorOf(player, *row);
   const auto stage = honor->Awards.Find([&](const Ptr<HonorAward>& award) { return award->TarVal == request.TarVal; });
-  if (!stage || stage->State != kStageReached) return false;
-  stage->State = kStageClaimed;
+  if (!stage || !game::quest_claim::StageClaimable(stage->State, honor->CurrVal, stage->TarVal)) return false;
+  stage->State = game::quest_claim::kStageClaimed;
   player.GrantDrop(stage->Award);
   player.Send(*honor);
   return true;
@@ -723,11 +727,13 @@ constexpr size_t kMostQuestsClaimed = 1;
 bool GuildQuestOpen(Player& player, int64_t id) {
   return id <= kInt32Top && OpenGuildQuest(player, static_cast<int32_t>(id)) != nullptr;
 }
-// A stage of the honour's row, as its window lists them.
+// A stage of the honour's row whose box offers its claim.
 bool HonorStage(Player& player, const CS_HonorAward& request, int64_t target) {
   const Ptr<HonorDefine> row = FindRow(&HonorDefine::Id, request.HonrId);
-  return row &&
-         HonorOf(player, *row)->Awards.Find([&](const Ptr<HonorAward>& award) { return award->TarVal == target; });
+  if (!row) return false;
+  const auto honor = HonorOf(player, *row);
+  const auto stage = honor->Awards.Find([&](const Ptr<HonorAward>& award) { return award->TarVal == target; });
+  return stage && game::quest_claim::StageClaimable(stage->State, honor->CurrVal, stage->TarVal);
 }
 bool IsHonor(Player&, int64_t id) { return FindRow(&HonorDefine::Id, static_cast<int>(id)) != nullptr; }
 // A day of the seven that has come, while the seven days last.

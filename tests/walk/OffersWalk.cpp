@@ -31,6 +31,7 @@
 #include "config/heroes/Heroes.h"
 #include "config/heroes/Muster.h"
 #include "config/heroes/Recruiting.h"
+#include "config/items/Items.h"
 #include "config/items/QuickPurchases.h"
 #include "config/player/QuestClaims.h"
 #include "config/player/Quests.h"
@@ -43,18 +44,26 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityManager.h"
+#include "events/honors/AchievementManager.h"
+#include "events/honors/AchievementWindow.h"
 #include "events/quests/QuestsManager.h"
 #include "events/quests/QuestsWindow.h"
 #include "events/sevenday/WeeklyGoalManager.h"
 #include "events/sevenday/WeeklyGoalWindow.h"
+#include "events/signin/SignInManager.h"
+#include "events/signin/SignInWindow.h"
 #include "events/welfare/WellBeingView.h"
 #include "guide/quest/GuideQuestWindow.h"
+#include "guild/GangManager.h"
+#include "guild/quests/GangQuestsWindow.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/recruit/HeroPartyWindow.h"
 #include "heroes/recruit/RoleCardWindow.h"
+#include "items/ItemManager.h"
 #include "items/market/ItemMarketChooseNumWindow.h"
 #include "items/market/ItemMarketManager.h"
 #include "items/market/ItemMarketWindow.h"
+#include "items/model/ItemBase.h"
 #include "items/rewards/GameResource.h"
 #include "items/rewards/ItemByAndUseWindow.h"
 #include "items/window/ItemDetailWindow.h"
@@ -726,6 +735,8 @@ Goods AsTaken(Goods goods) {
 constexpr int kFoodPoint = 13;
 constexpr int kFirstSoldier = 1001;
 constexpr int kWelfare = 41;
+// The bag's fragments tab, and the fragments that call a hero.
+constexpr int kFragments = 4, kHeroFragment = 4;
 
 class ClaimsWalk : public OffersWalk {
  protected:
@@ -842,8 +853,8 @@ class ClaimsWalk : public OffersWalk {
         emptied.insert(point->Id);
         continue;
       }
-      for (int minute = 0; minute < 24 * 60 && !(sandbox::ArmyAtHome(Me(), 1) && Me().Count(13) != before); ++minute) {
-        Advance(1min);
+      for (int step = 0; step < 24 * 12 && !(sandbox::ArmyAtHome(Me(), 1) && Me().Count(13) != before); ++step) {
+        Advance(5min);
       }
       ASSERT_TRUE(sandbox::ArmyAtHome(Me(), 1)) << "trip " << trip << " comes home";
       // A point that another lord's army holds, or that has little left, is passed over for the next.
@@ -853,7 +864,8 @@ class ClaimsWalk : public OffersWalk {
   }
 
   // Heroes that join from the party, each at full favour as its Recruit sends it; once it lists none not held, a new
-  // party for the token, as its refresh button sends it.
+  // party for the token, as its refresh button sends it. Once the party's heroes are all held, each further hero is
+  // called from its fragments, as the bag's compose button sends it.
   void RecruitHeroes(int64_t count) {
     const auto party = UIManager::Instance().OpenWindowReturnWin<game::HeroPartyWindow>(game::kPopUp);
     ASSERT_TRUE(party);
@@ -883,7 +895,21 @@ class ClaimsWalk : public OffersWalk {
     }
     party->FinishWindow();
     Frame(2);
-    EXPECT_LE(count, 0) << "the party had heroes enough to recruit";
+    auto& items = *game::GameDocument::Instance()->ItemManager;
+    for (const auto& row : game::TableLoader::Config().Item()) {
+      if (count <= 0) break;
+      if (row->BigKind != kFragments || row->Kind != kHeroFragment) continue;
+      const int32_t hero = game::ParseInt(game::Split(row->Data, ':').at(0));
+      if (heroes.GetHeroById(hero)) continue;
+      Command(fmt::format("grant {}:{}", row->Id, game::ItemBase::GetHeroFragNumNeed(*row)));
+      Frame(2);
+      const auto bag = items.GetItemBaseByModelID(row->Id);
+      ASSERT_TRUE(bag) << "the fragments of hero " << hero << " are in the bag";
+      ASSERT_TRUE(Await(items.ComposeHero(bag, 1))) << "hero " << hero << " called from its fragments";
+      Frame(3);
+      if (heroes.GetHeroById(hero)) --count;
+    }
+    EXPECT_LE(count, 0) << "the party and the fragments had heroes enough";
   }
 
   // The lord's level reached. Experience comes from the rewards claimed on the way; what is still missing is granted,
@@ -1015,6 +1041,42 @@ class ClaimsWalk : public OffersWalk {
     Frame(3);
     ExpectChange(before, shown, where);
     ExpectRefusedAgain(where, [&] { return Await(Quests().QuestsAward(id)); });
+    ++claimed_;
+  }
+
+  static game::AchievementManager& Honours() { return *game::GameDocument::Instance()->AchievementManager; }
+
+  // A stage's marker on an honour's track, as the open window shows it.
+  static game::Ref<game::AchievementRewardItem> StageMarker(const engine::Node& window, int32_t honour,
+                                                            int32_t target) {
+    for (const auto& marker : window.GetAllInChildren<game::AchievementRewardItem>()) {
+      if (marker->node->ActiveInHierarchy() && marker->honorId == honour && marker->score == target) return marker;
+    }
+    return {};
+  }
+
+  static bool StageOffered(const game::AchievementRewardItem& marker) {
+    return marker.gotBtn && marker.gotBtn->node->ActiveInHierarchy();
+  }
+
+  // Claims a stage from its marker's box, which offers it, for what the reward box shows, once.
+  void ClaimStage(const engine::Node& window, int32_t honour, int32_t target) {
+    const std::string where = fmt::format("honour {} at {}", honour, target);
+    const auto marker = StageMarker(window, honour, target);
+    ASSERT_TRUE(marker && StageOffered(*marker)) << where << ": its box offers the claim";
+    marker->GotBtn();
+    Frame(3);
+    const auto box = UIManager::Instance().FindWindow<game::RewardView>();
+    ASSERT_TRUE(box) << where << ": the reward box opens";
+    Goods shown;
+    for (const auto& [item, count] : box->items) shown[item] += count;
+    const Reading before = Read();
+    box->RecievedBtn();
+    Frame(5);
+    ExpectChange(before, AsTaken(shown), where);
+    ExpectRefusedAgain(where, [&] { return Await(Honours().HonorAward(honour, target)); });
+    if (const auto open = UIManager::Instance().FindWindow<game::RewardView>()) open->FinishWindow();
+    Frame(2);
     ++claimed_;
   }
 
@@ -1325,6 +1387,277 @@ TEST_F(ClaimsWalk, EveryWelfareStepThatItsPageOffersIsClaimed) {
     }
   }
   if (const auto shown = UIManager::Instance().FindWindow<game::DailyActivityWindow>()) shown->FinishWindow();
+  Frame(2);
+}
+
+// The sign-in, on one day of the game: the cycle brought to its last day, each day before it made up from its row for
+// the gold that its question names and the last signed, each for the reward that its row shows (that many times over
+// where the lord's VIP level reaches the one that the row names: the third day below it, the last at it), and each box
+// opened from its marker once the days signed reach it, for what its reward box shows; a second tap is refused.
+TEST_F(ClaimsWalk, EveryDayAndBoxThatTheSignInPageOffersIsClaimed) {
+  constexpr int kSignInPage = 91, kVipLevel = 4, kCycleDays = 7;
+  const auto open = [&] {
+    CloseAll();
+    if (const auto shown = UIManager::Instance().FindWindow<game::DailyActivityWindow>()) shown->FinishWindow();
+    Frame(2);
+    game::TabPageHub::Open(kSignInPage);
+    Frame(4);
+    Advance(1.2s);
+    const auto window = UIManager::Instance().FindWindow<game::DailyActivityWindow>();
+    return window ? window->GetPage<game::SignInWindow>() : game::Ref<game::SignInWindow>();
+  };
+  const auto dayRow = [](const game::SignInWindow& page, int day) {
+    for (const auto& copy : page.ui.signInList->ItemUsed) {
+      const auto row = copy->Get<game::SignInListItem>();
+      if (row && copy->ActiveSelf() && row->IsEqualDay(day)) return row;
+    }
+    return game::Ref<game::SignInListItem>();
+  };
+  const auto& signIn = *game::GameDocument::Instance()->SignInManager;
+  std::set<int> opened;
+  // Each box that the days signed have reached, opened from its marker.
+  const auto openEachBox = [&](int signedDays) {
+    const auto page = open();
+    ASSERT_TRUE(page) << "the sign-in page opens";
+    for (const auto& copy : page->ui.awardBoxs->ItemUsed) {
+      const auto marker = copy->Get<game::SignInBoxItem>();
+      if (!marker || !marker->data || opened.contains(marker->data->day)) continue;
+      const int need = marker->data->day;
+      const std::string where = fmt::format("the box at {} days", need);
+      const bool offered = marker->ui.unlocked->ActiveInHierarchy();
+      EXPECT_EQ(offered, signedDays >= need) << where << " after " << signedDays << " days signed";
+      if (!offered) {
+        EXPECT_NE(Ask<game::SC_SignRewawrd>(game::CS_GetTotalLoginRw{.Day = need}).Result, 1) << where;
+        continue;
+      }
+      marker->OnClick_OpenBox();
+      Frame(3);
+      const auto box = UIManager::Instance().FindWindow<game::RewardView>();
+      ASSERT_TRUE(box) << where << ": the reward box opens";
+      Goods shown;
+      for (const auto& [item, count] : box->items) shown[item] += count;
+      const Reading before = Read();
+      box->RecievedBtn();
+      Frame(5);
+      ExpectChange(before, AsTaken(shown), where);
+      ExpectRefusedAgain(where,
+                         [&] { return Ask<game::SC_SignRewawrd>(game::CS_GetTotalLoginRw{.Day = need}).Result == 1; });
+      opened.insert(need);
+    }
+  };
+  Command(fmt::format("signin {}", kCycleDays));
+  Frame(3);
+  for (int day = 1; day <= kCycleDays; ++day) {
+    if (day == kCycleDays) {
+      for (int turn = 0; Me().Data().VipLv < kVipLevel && turn < 50; ++turn) Command("vip 1000");
+      Frame(3);
+    }
+    const std::string where = fmt::format("sign-in day {}", day);
+    const auto page = open();
+    ASSERT_TRUE(page) << where << ": the page opens";
+    const auto row = dayRow(*page, day);
+    ASSERT_TRUE(row && row->data && row->data->dyData) << where << ": the page lists it";
+    ASSERT_TRUE(row->ui.buttonObj->ActiveInHierarchy() && row->ui.effect->ActiveInHierarchy())
+        << where << ": its row offers the sign-in";
+    const bool today = day == kCycleDays;
+    const auto& shown = *row->data;
+    const bool better = shown.vipDay != 0 && Me().Data().VipLv >= shown.vipLv;
+    Goods expected{{shown.itemId, int64_t{shown.itemCount} * (better ? shown.vipNum : 1)}};
+    const Reading before = Read();
+    if (today) {
+      row->OnClick_SignIn();
+      Frame(5);
+    } else {
+      // The question names the price of the make-ups already done.
+      const auto price = game::ToLoginRewardAddDefine(signIn.Data()->AddTime + 1);
+      ASSERT_TRUE(price) << where;
+      expected[kGold] -= game::ParseInt(game::Split(price->Consume, ':').at(1));
+      row->OnClick_SignIn();
+      Frame(2);
+      const auto question = UIManager::Instance().FindWindow<game::MsgWindow>();
+      ASSERT_TRUE(question) << where << ": the make-up asks";
+      question->ConfirmBtnClick();
+      Frame(5);
+    }
+    ExpectChange(before, AsTaken(WithoutZeros(expected)), where);
+    ExpectRefusedAgain(where, [&] {
+      return (today ? Ask<game::SC_SignRewawrd>(game::CS_LoginRwSignIn{})
+                    : Ask<game::SC_SignRewawrd>(game::CS_LoginRwSignInAdd{.Day = day}))
+                 .Result == 1;
+    });
+    openEachBox(day);
+  }
+  EXPECT_EQ(opened.size(), signIn.signInBoxDic.Count()) << "every box is opened once its days are signed";
+  CloseAll();
+  if (const auto shown = UIManager::Instance().FindWindow<game::DailyActivityWindow>()) shown->FinishWindow();
+  Frame(2);
+}
+
+// The honours: every stage of every honour of the window's tabs, reached by the requests that count it (the hall raised
+// at once for gold, soldiers trained, research done, heroes recruited, food gathered) and claimed from its marker's box
+// once it offers it, for what the reward box shows; before that its box offers no claim and a claim is refused.
+TEST_F(ClaimsWalk, EveryHonourStageThatItsWindowOffersIsClaimed) {
+  const auto open = [&](int32_t type) {
+    CloseAll();
+    if (const auto shown = UIManager::Instance().FindWindow<game::AchievementWindow>()) shown->FinishWindow();
+    Frame(2);
+    const auto window = UIManager::Instance().OpenWindowReturnWin<game::AchievementWindow>(game::kFullScreen);
+    if (!window) return window;
+    window->ShowData();
+    window->toggleGroup->SelectWithoutCallback(type - 1);
+    window->Select(std::to_string(type));
+    Frame(5);
+    return window;
+  };
+  const auto count = [](int32_t id) {
+    const auto honour = Honours().GetHonorByID(id);
+    return honour && honour->honorOne ? int64_t{honour->honorOne->CurrVal} : 0;
+  };
+  for (const auto& row : game::TableLoader::Config().Honor()) {
+    if (row->Type == game::AchievementManager::kGangDaily) continue;  // the guild's, on the guild's window
+    const auto honour = Honours().GetHonorByID(row->Id);
+    ASSERT_TRUE(honour && honour->honorOne) << "honour " << row->Id << " is told";
+    game::List<int32_t> targets;
+    for (const auto& stage : honour->honorOne->Awards) targets.push_back(stage->TarVal);
+    ASSERT_FALSE(targets.empty()) << "honour " << row->Id << " has stages";
+    for (const int32_t target : targets) {
+      const std::string where = fmt::format("honour {} at {}", row->Id, target);
+      auto window = open(row->Type);
+      ASSERT_TRUE(window) << where;
+      const auto marker = StageMarker(*window->node, row->Id, target);
+      ASSERT_TRUE(marker) << where << ": its tab shows the stage";
+      if (!StageOffered(*marker)) {
+        EXPECT_LT(count(row->Id), target) << where << ": reached, yet its box offers no claim";
+        EXPECT_FALSE(Await(Honours().HonorAward(row->Id, target))) << where << ": refused before it is reached";
+        const int64_t left = target - count(row->Id);
+        window->FinishWindow();
+        CloseAll();
+        switch (row->Kind) {
+          case 1: RaiseTo(game::ParseInt(game::Split(row->Data, ':').at(0)), target); break;
+          case 2: Train(left); break;
+          case 3: Research(left); break;
+          case 6: RecruitHeroes(left); break;
+          case 7: Gather([&] { return count(row->Id) >= target; }); break;
+          default: ADD_FAILURE() << where << ": an honour of kind " << row->Kind << " has no deed";
+        }
+        Frame(3);
+        window = open(row->Type);
+        ASSERT_TRUE(window) << where;
+      }
+      ClaimStage(*window->node, row->Id, target);
+    }
+  }
+  CloseAll();
+  if (const auto shown = UIManager::Instance().FindWindow<game::AchievementWindow>()) shown->FinishWindow();
+  Frame(2);
+  std::cout << "Claimed " << claimed_ << " stages of the honours.\n";
+}
+
+// The guild's window, in a stand-in's guild that admits at once: the guild's honour, counted by a day's visit while
+// serving the guild, claimed from its marker once it offers it; and each city quest, handed in from the window that
+// its Go opens for what that window lists, then claimed from its row for what the row shows, once.
+TEST_F(ClaimsWalk, EveryGuildHonourAndQuestThatTheGuildsWindowOffersIsClaimed) {
+  constexpr int64_t kAdmitsAtOnce = 101;
+  const auto open = [&](int page) {
+    CloseAll();
+    if (const auto shown = UIManager::Instance().FindWindow<game::GangQuestsWindow>()) shown->FinishWindow();
+    Frame(2);
+    // As the guild's Quests button opens it, the guild's honours asked first.
+    Await(Honours().GetGangHonor());
+    const auto window = UIManager::Instance().OpenWindowReturnWin<game::GangQuestsWindow>(game::kFullScreen);
+    if (!window) return window;
+    window->ShowData();
+    window->toggleGroup->SelectWithoutCallback(page - game::GangQuestsWindow::kHonorPage);
+    window->Select(std::to_string(page));
+    Frame(5);
+    return window;
+  };
+  EXPECT_TRUE(Quests().AnalysisQuests(game::QuestsType::GangCity).empty()) << "no guild quest without a guild";
+  Await(game::GameDocument::Instance()->GangManager->JoinGang(kAdmitsAtOnce, 1));
+  Frame(3);
+  ASSERT_GT(Me().Data().GangId, 0) << "the guild admits the lord";
+
+  // The guild's honours: reached by the next day's visit.
+  Await(Honours().GetGangHonor());
+  int stages = 0;
+  for (const auto& row : game::TableLoader::Config().Honor()) {
+    if (row->Type != game::AchievementManager::kGangDaily) continue;
+    const auto honour = Honours().GetHonorByID(row->Id);
+    ASSERT_TRUE(honour && honour->honorOne) << "honour " << row->Id;
+    game::List<int32_t> targets;
+    for (const auto& stage : honour->honorOne->Awards) targets.push_back(stage->TarVal);
+    for (const int32_t target : targets) {
+      auto window = open(game::GangQuestsWindow::kHonorPage);
+      ASSERT_TRUE(window);
+      const auto marker = StageMarker(*window->node, row->Id, target);
+      ASSERT_TRUE(marker) << "honour " << row->Id << " at " << target << ": the honours' tab shows it";
+      if (!StageOffered(*marker)) {
+        EXPECT_FALSE(Await(Honours().HonorAward(row->Id, target)))
+            << "honour " << row->Id << " at " << target << ": refused before it is reached";
+        window->FinishWindow();
+        CloseAll();
+        PassMidnight();
+        window = open(game::GangQuestsWindow::kHonorPage);
+        ASSERT_TRUE(window);
+      }
+      ClaimStage(*window->node, row->Id, target);
+      ++stages;
+    }
+  }
+  EXPECT_GT(stages, 0) << "the guild has honours";
+
+  // The city quests: each handed in and claimed.
+  int quests = 0;
+  for (const auto& quest : Quests().AnalysisQuests(game::QuestsType::GangCity)) {
+    const int32_t id = quest->questsDefine->Id;
+    const std::string where = fmt::format("guild quest {}", id);
+    const auto rowOf = [&](const game::GangQuestsWindow& window) {
+      for (const auto& row : window.questsView->node->GetAllInChildren<game::QuestsMainListItem>()) {
+        if (row->node->ActiveInHierarchy() && row->questsData && row->questsData->questsDefine &&
+            row->questsData->questsDefine->Id == id) {
+          return row;
+        }
+      }
+      return game::Ref<game::QuestsMainListItem>();
+    };
+    auto window = open(game::GangQuestsWindow::kCityPage);
+    ASSERT_TRUE(window) << where;
+    auto row = rowOf(*window);
+    ASSERT_TRUE(row) << where << ": the city tab lists it";
+    ASSERT_TRUE(row->goBtn && row->goBtn->node->ActiveInHierarchy()) << where << ": its row offers its Go";
+    EXPECT_FALSE(row->recieveBtn && row->recieveBtn->node->ActiveInHierarchy()) << where << ": no claim before";
+    EXPECT_FALSE(Await(Quests().QuestsAward(id))) << where << ": a claim before the hand-in is refused";
+    row->GoBtn();
+    Frame(5);
+    const auto hand = UIManager::Instance().FindWindow<game::GangResourceWindow>();
+    ASSERT_TRUE(hand) << where << ": its Go opens the hand-in";
+    Goods asked;
+    for (const auto& copy : hand->count->ItemUsed) {
+      const auto line = copy->Get<game::GangResourceItem>();
+      if (copy->ActiveSelf() && line && line->resource) asked[line->resource->first] -= line->resource->second;
+    }
+    ASSERT_FALSE(asked.empty()) << where << ": the hand-in lists what it asks";
+    Reading before = Read();
+    Await(hand->SubmitBtn());
+    Frame(5);
+    ExpectChange(before, asked, where + ", handed in");
+    EXPECT_FALSE(UIManager::Instance().FindWindow<game::GangResourceWindow>()) << where << ": the hand-in closes";
+    window = open(game::GangQuestsWindow::kCityPage);
+    ASSERT_TRUE(window) << where;
+    row = rowOf(*window);
+    ASSERT_TRUE(row && row->recieveBtn && row->recieveBtn->node->ActiveInHierarchy())
+        << where << ": its row offers the claim";
+    const Goods shown = QuestPays(*row->questsData);
+    before = Read();
+    Await(row->RecieveBtn());
+    Frame(3);
+    ExpectChange(before, shown, where);
+    ExpectRefusedAgain(where, [&] { return Await(Quests().QuestsAward(id)); });
+    ++quests;
+  }
+  EXPECT_GT(quests, 0) << "the guild offers city quests";
+  CloseAll();
+  if (const auto shown = UIManager::Instance().FindWindow<game::GangQuestsWindow>()) shown->FinishWindow();
   Frame(2);
 }
 

@@ -5,7 +5,7 @@
 
 // What a claim button offers, read by the quest windows and by the stand-in's gate alike: a quest's claim in the quest
 // book, the chapter's guide and the city's quest bar; a chapter's reward; the daily score's chests; the seven days'
-// goals; and the welfare fund's steps.
+// goals; the welfare fund's steps; and the honours' stages.
 namespace game::quest_claim {
 
 // A quest's state as the server tells it (the protocol's QuestsState).
@@ -65,5 +65,13 @@ int32_t StepState(const StepRow& row, bool claimed, const FundLord& lord) {
 }
 
 inline constexpr bool StepClaimable(int32_t state) { return state == kStepClaimable; }
+
+// A stage of an honour, as the server tells it: claimed, or reached by the honour's count.
+inline constexpr int32_t kStageWaiting = 0, kStageReached = 1, kStageClaimed = 2;
+
+// A stage's box offers its claim once the honour's count reaches the stage's target, until it is claimed.
+inline constexpr bool StageClaimable(int32_t state, int64_t count, int64_t target) {
+  return state != kStageClaimed && count >= target;
+}
 
 }  // namespace game::quest_claim

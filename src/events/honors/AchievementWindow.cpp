@@ -2,6 +2,7 @@
 
 #include "assets/AC_UI.h"
 #include "common/text/Parse.h"
+#include "config/player/QuestClaims.h"
 #include "config/player/Quests.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr TextId kRewardTitle{10639};
 constexpr std::string_view kClaimWord = "领取";
-constexpr int32_t kClaimed = 2;
 constexpr int kNotReached = 1, kReached = 2, kStageClaimed = 4;
 
 AchievementManager& Honors() { return *GameDocument::Instance()->AchievementManager; }
@@ -52,7 +52,7 @@ void AchievementRewardItem::SetData(Ptr<HonorAward> data, int32_t id, int curren
   OnClick = std::move(handler);
   node->SetName(Format("stage{0}", currentIndex));
   if (valueLbl) valueLbl->SetText(UIUtils::ResourceFormatByInt(score));
-  SetState(current, score, honorData->State == kClaimed);
+  SetState(current, score, honorData->State == quest_claim::kStageClaimed);
   SetPosition(currentIndex, max, maxvalue);
   SetState(current);
 }
@@ -65,8 +65,8 @@ void AchievementRewardItem::SetPosition(int current, int max, int maxvalue) {
 
 void AchievementRewardItem::SetState(int current) {
   if (!stateSelect || !honorData) return;
-  if (honorData->State == kClaimed) return stateSelect->Show(kStageClaimed);
-  stateSelect->Show(current < score ? kNotReached : kReached);
+  if (honorData->State == quest_claim::kStageClaimed) return stateSelect->Show(kStageClaimed);
+  stateSelect->Show(quest_claim::StageClaimable(honorData->State, current, score) ? kReached : kNotReached);
 }
 
 void AchievementRewardItem::GotBtn() { Click(true); }
