@@ -47,11 +47,19 @@ void ToTheWorld(Player& player, const Ptr<ChatMsgNotice>& line) {
     PostToChat(*other, New<ChatMsgNotice>(*line));
 }
 
+// The guild's channel carries it to the other accounts in the lord's guild, online or not, as the world's does.
+void ToTheGuild(Player& player, const Ptr<ChatMsgNotice>& line) {
+  const int64_t guild = player.Data().GangId;
+  for (Player* other : OtherLordsWhere(player, [&](const PlayerData& data) { return data.GangId == guild; }))
+    PostToChat(*other, New<ChatMsgNotice>(*line));
+}
+
 // The channel open to the lord and a line with letters are the gate's.
 bool Speak(Player& player, const CS_PlayerChat& request) {
   const Ptr<ChatMsgNotice> line = Line(player, request.Msg, request.Chanel, request.Link);
   PostToChat(player, line);
   if (request.Chanel == ChatChanel::WorldChanel) ToTheWorld(player, line);
+  if (request.Chanel == ChatChanel::GangChanel) ToTheGuild(player, line);
   return true;
 }
 

@@ -449,6 +449,23 @@ TEST_F(TwoLordsTest, AWorldLineReachesAnAccountThatIsOnlySavedAtHisNextLogIn) {
             1);
 }
 
+// A line on the guild's channel reaches the other account in the guild.
+TEST_F(TwoLordsTest, ALineOnTheGuildsChannelReachesTheOtherMember) {
+  Player& ann = server->CurrentPlayer();
+  const auto heard = [](Player& lord, std::string_view text) {
+    return std::ranges::count_if(lord.State<SC_ChatMsgRecord>().Msg, [&](const auto& line) {
+      return line && line->Msg == text && line->Chanel == ChatChanel::GangChanel;
+    });
+  };
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  ASSERT_TRUE(
+      server->Receive(New<CS_PlayerChat>(CS_PlayerChat{.Msg = "Muster at dawn.", .Chanel = ChatChanel::GangChanel})));
+  Frame(3);
+  EXPECT_EQ(heard(ann, "Muster at dawn."), 1);
+  EXPECT_EQ(heard(bob, "Muster at dawn."), 1) << "his own line, once";
+}
+
 TEST_F(TwoLordsTest, TheOtherAccountsCityStandsOnTheMapAndItsScoutingTellsBothSides) {
   Player& ann = server->CurrentPlayer();
   Player& bob = Bob();
