@@ -1009,6 +1009,20 @@ class ClaimsWalk : public OffersWalk {
     ++claimed_;
   }
 
+  // A claim whose reward box has opened: taken from the box for what it shows, once, and the box goes.
+  void TakeFromTheRewardBox(const std::string& where, const std::function<bool()>& again) {
+    const auto box = UIManager::Instance().FindWindow<game::RewardView>();
+    ASSERT_TRUE(box) << where << ": the reward box opens";
+    Goods shown;
+    for (const auto& [item, count] : box->items) shown[item] += count;
+    const Reading before = Read();
+    box->RecievedBtn();
+    Frame(5);
+    ExpectChange(before, AsTaken(shown), where);
+    ExpectRefusedAgain(where, again);
+    if (const auto open = UIManager::Instance().FindWindow<game::RewardView>()) open->FinishWindow();
+  }
+
   // A claim sent again at once: refused, and no good moves.
   void ExpectRefusedAgain(const std::string& where, const std::function<bool()>& again) {
     const Reading before = Read();
@@ -1066,16 +1080,7 @@ class ClaimsWalk : public OffersWalk {
     ASSERT_TRUE(marker && StageOffered(*marker)) << where << ": its box offers the claim";
     marker->GotBtn();
     Frame(3);
-    const auto box = UIManager::Instance().FindWindow<game::RewardView>();
-    ASSERT_TRUE(box) << where << ": the reward box opens";
-    Goods shown;
-    for (const auto& [item, count] : box->items) shown[item] += count;
-    const Reading before = Read();
-    box->RecievedBtn();
-    Frame(5);
-    ExpectChange(before, AsTaken(shown), where);
-    ExpectRefusedAgain(where, [&] { return Await(Honours().HonorAward(honour, target)); });
-    if (const auto open = UIManager::Instance().FindWindow<game::RewardView>()) open->FinishWindow();
+    TakeFromTheRewardBox(where, [&] { return Await(Honours().HonorAward(honour, target)); });
     Frame(2);
     ++claimed_;
   }
@@ -1191,17 +1196,7 @@ TEST_F(ClaimsWalk, EveryDailyQuestAndChestThatTheDailyTabOffersIsClaimed) {
           << where << ": reached by the day's quests";
       marker->GotBtn();
       Frame(3);
-      const auto box = UIManager::Instance().FindWindow<game::RewardView>();
-      ASSERT_TRUE(box) << where << ": the reward box opens";
-      Goods shown;
-      for (const auto& [item, count] : box->items) shown[item] += count;
-      shown = AsTaken(shown);
-      const Reading before = Read();
-      box->RecievedBtn();
-      Frame(5);
-      ExpectChange(before, shown, where);
-      ExpectRefusedAgain(where, [&] { return Await(Quests().QuestDailyAward(score)); });
-      if (const auto open = UIManager::Instance().FindWindow<game::RewardView>()) open->FinishWindow();
+      TakeFromTheRewardBox(where, [&] { return Await(Quests().QuestDailyAward(score)); });
       Frame(2);
       ++chests;
     }
@@ -1432,16 +1427,8 @@ TEST_F(ClaimsWalk, EveryDayAndBoxThatTheSignInPageOffersIsClaimed) {
       }
       marker->OnClick_OpenBox();
       Frame(3);
-      const auto box = UIManager::Instance().FindWindow<game::RewardView>();
-      ASSERT_TRUE(box) << where << ": the reward box opens";
-      Goods shown;
-      for (const auto& [item, count] : box->items) shown[item] += count;
-      const Reading before = Read();
-      box->RecievedBtn();
-      Frame(5);
-      ExpectChange(before, AsTaken(shown), where);
-      ExpectRefusedAgain(where,
-                         [&] { return Ask<game::SC_SignRewawrd>(game::CS_GetTotalLoginRw{.Day = need}).Result == 1; });
+      TakeFromTheRewardBox(
+          where, [&] { return Ask<game::SC_SignRewawrd>(game::CS_GetTotalLoginRw{.Day = need}).Result == 1; });
       opened.insert(need);
     }
   };
