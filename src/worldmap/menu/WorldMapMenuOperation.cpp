@@ -10,6 +10,7 @@
 #include "config/events/Invasion.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
+#include "engine/core/Reset.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
 #include "guild/fortress/GangFlagWindow.h"
@@ -74,6 +75,9 @@ void ClearSelection() { WorldMapControl::Instance().SetOldSelectItem({}); }
 
 Ptr<WorldMapMenuOperation>& Current() {
   static Ptr<WorldMapMenuOperation> current;
+  // Its rows belong to the tables of one boot: a new boot reads them again.
+  static const bool registered = (OnReset([] { Current() = nullptr; }), true);
+  (void)registered;
   return current;
 }
 

@@ -3,12 +3,16 @@
 #include "config/store/ConfigFacade.h"
 #include "config/store/TableLoader.h"
 #include "config/worldmap/Map.h"
+#include "engine/core/Reset.h"
 
 namespace game {
 namespace {
 
 Ptr<WorldMapTable>& Current() {
   static Ptr<WorldMapTable> current;
+  // Its rows belong to the tables of one boot: a new boot reads them again.
+  static const bool registered = (OnReset([] { Current() = nullptr; }), true);
+  (void)registered;
   return current;
 }
 
