@@ -301,10 +301,11 @@ int32_t FormationEarned(Player& player, const List<Ptr<GroupInfo>>& groups) {
 
 // The engagement of the two sides; its replay is the battle that `StartBattle` started for it when `fought`, and a
 // fight without a battle names a record that is not kept.
+// The battle is the one that `battle` started (the player's own, unless another lord fought it against him).
 Ptr<ArmyFightInfo> Fought(Player& player, bool fought, const ReportSide& own, const List<Casualties>& ownCost,
-                          const ReportSide& enemy, const List<Casualties>& enemyCost) {
+                          const ReportSide& enemy, const List<Casualties>& enemyCost, Player* battle = nullptr) {
   const std::string record = "report_" + std::to_string(player.NewId());
-  if (fought) KeepStartedBattle(player, record);
+  if (fought) KeepStartedBattleFor(battle ? *battle : player, player, record);
   return New<ArmyFightInfo>(ArmyFightInfo{.SquareInfoOne = Squares(player, own, ownCost, true),
                                           .SquareInfoTwo = Squares(player, enemy, enemyCost, false),
                                           .OneName = own.name,
@@ -429,8 +430,8 @@ CityFight SendCityFightReports(Player& attacker, Player& defender, bool won, boo
         .HurtP = Percent(lostHere.wounded, soldiers),
         .OtherAllSold = Soldiers(theirs),
         .OtherDieSold = lostThere.lost + lostThere.wounded,
-        // The replay is the attacker's: the defender's report names a record that is not kept.
-        .ArmyFightInfo = {Fought(lord, fought && attacking, mine, mineCost, theirs, theirsCost)}});
+        // Each keeps the attacker's battle as his report's replay.
+        .ArmyFightInfo = {Fought(lord, fought, mine, mineCost, theirs, theirsCost, &attacker)}});
     const std::string title = attacking ? (won ? "Victory at " : "Beaten back at ") + city.name + "'s city"
                                         : "Your city was attacked by " + own.name;
     const auto mail = Deliver(lord, MailType::Fight, title, "", attacking ? won_ : lost_, fight);
