@@ -371,8 +371,8 @@ bool FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDe
   return true;
 }
 
-// The groups that defend a lord's city: those of his armies at home, in their order, at most six; each with the army
-// it came from, for the army to go on without its casualties.
+// The groups that defend a lord's city: his wall's garrison first, then those of his armies at home, in their order,
+// at most six; each with the army it came from, for the army to go on without its casualties.
 struct CityDefence {
   List<Ptr<GroupInfo>> groups;
   std::vector<Ptr<ArmyInfoOne>> armies;  // the army of each group
@@ -381,13 +381,18 @@ struct CityDefence {
 CityDefence DefenceOf(Player& lord) {
   constexpr size_t kMostGroups = 6;
   CityDefence defence;
-  for (const auto& army : lord.State<SC_ArmyInfo>().ArmyAll) {
-    if (!army || !ArmyAtHome(lord, army->TeamId)) continue;
+  const auto take = [&](const Ptr<ArmyInfoOne>& army) {
     for (const auto& group : army->ArmyInfo) {
       if (!group || group->SoldNum <= 0 || defence.groups.size() >= kMostGroups) continue;
       defence.groups.push_back(group);
       defence.armies.push_back(army);
     }
+  };
+  for (const auto& army : lord.State<SC_WallArmyInfo>().ArmyWall) {
+    if (army) take(army);
+  }
+  for (const auto& army : lord.State<SC_ArmyInfo>().ArmyAll) {
+    if (army && ArmyAtHome(lord, army->TeamId)) take(army);
   }
   return defence;
 }
@@ -453,15 +458,18 @@ bool FightAccountCity(Player& player, MarchOut& march, Player& lord) {
                            [&](const List<Casualties>& cost) { return Plunder(player, march, lord, cost); });
   march.loot = result.loot;
   if (fought) TakeCasualties(player, army, result.attacker);
-  // Each of the lord's armies goes on without its groups' casualties.
-  for (const auto& each : lord.State<SC_ArmyInfo>().ArmyAll) {
+  // Each of the lord's armies that defended goes on without its groups' casualties.
+  List<Ptr<ArmyInfoOne>> defended;
+  for (const auto& each : defence.armies) {
+    if (!defended.Contains(each)) defended.push_back(each);
+  }
+  for (const auto& each : defended) {
     List<Casualties> own;
     for (const auto& group : each->ArmyInfo) {
       const int at = defence.groups.IndexOf(group);
       own.push_back(at >= 0 && at < result.defender.Count() ? result.defender[at] : Casualties{});
     }
-    if (std::ranges::any_of(own, [](const Casualties& one) { return one.wounded + one.lost > 0; }))
-      TakeCasualties(lord, each, own);
+    TakeCasualties(lord, each, own);
   }
   return fought;
 }

@@ -568,7 +568,7 @@ TEST_F(TwoLordsTest, TheOtherAccountsCityStandsOnTheMapAndItsScoutingTellsBothSi
 
 class TwoLordsAttackTest : public TwoLordsTest {
  protected:
-  static constexpr int kSwordsman = 1001, kHero = 10027;
+  static constexpr int kSwordsman = 1001, kHero = 10027, kOtherHero = 10072;
 
   // The lord's first army as the formation screen saves it, for the lord who is current.
   static CS_ArmyConf Army(int soldiers) {
@@ -748,6 +748,31 @@ TEST_F(TwoLordsAttackTest, AShieldedCityIsNotAttackedAndAGuildMatesCityIsReinfor
   Frame(3);
   Pass(std::chrono::minutes(10));
   EXPECT_EQ(InArmy(ann), 300) << "back whole";
+}
+
+TEST_F(TwoLordsAttackTest, TheWallsGarrisonDefendsTheCityWithTheArmiesAtHome) {
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  Player& bob = Bob();
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(server->Receive(New<CS_ArmyConf>(Army(60))));
+  ASSERT_TRUE(server->Receive(New<CS_WallArmyConf>(CS_WallArmyConf{
+      .TeamId = 11,
+      .ArmyConf = {
+          New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = kOtherHero, .SoldId = kSwordsman, .SoldNum = 5})}})));
+  const auto march = Attack(bob);
+  ASSERT_TRUE(march);
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  const auto his = CityReports(bob);
+  ASSERT_EQ(his.size(), 1u);
+  const auto& fight = *his[0].second;
+  EXPECT_EQ(fight.AllSold, 65) << "the garrison and the army at home";
+  ASSERT_EQ(fight.ArmyFightInfo.size(), 1u);
+  EXPECT_EQ(fight.ArmyFightInfo[0]->SquareInfoOne.size(), 2u);
+  const auto garrison = bob.State<SC_WallArmyInfo>().ArmyWall.Find([](const auto& team) { return team->TeamId == 11; });
+  ASSERT_TRUE(garrison && garrison->ArmyInfo.size() == 1u);
+  EXPECT_EQ(InArmy(bob) + garrison->ArmyInfo[0]->SoldNum, 65 - fight.HurtSold - fight.DieSold)
+      << "each goes on without its casualties";
 }
 
 }  // namespace
