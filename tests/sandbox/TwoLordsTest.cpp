@@ -775,5 +775,39 @@ TEST_F(TwoLordsAttackTest, TheWallsGarrisonDefendsTheCityWithTheArmiesAtHome) {
       << "each goes on without its casualties";
 }
 
+TEST_F(TwoLordsAttackTest, AnAttackUnderWayWhenTheStandInStopsLandsOnHisSavedCityOnce) {
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  const int64_t annsStores = Stores(server->CurrentPlayer());
+  Player& bob = Bob();
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(server->Receive(New<CS_ArmyConf>(Army(60))));
+  server->RunCommand("grant 13:600000");
+  const int64_t bobsStores = Stores(bob);
+  const auto march = Attack(bob);
+  ASSERT_TRUE(march);
+
+  // Stopped on the way out; started again, Bob is only saved while Ann's army marches on.
+  Await(Connection().Close());
+  StartServer();
+  LogIn();
+  Frame(3);
+  Player& ann = server->CurrentPlayer();
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  ASSERT_EQ(CityReports(ann).size(), 1u) << "the battle at his city";
+  const int64_t carried = Listed(CityReports(ann)[0].first->Items);
+  EXPECT_GT(carried, 0);
+  Pass(std::chrono::minutes(10));
+  EXPECT_FALSE(ArmyAway(ann, 1));
+  EXPECT_EQ(Stores(ann), annsStores + carried);
+
+  // His saved account lost the goods and holds the report, once, at his next log-in.
+  StartServer();
+  Player& saved = Bob();
+  EXPECT_EQ(Stores(saved), bobsStores - carried);
+  ASSERT_EQ(CityReports(saved).size(), 1u);
+  EXPECT_EQ(CityReports(saved)[0].first->Title, "Your city was attacked by Ann");
+}
+
 }  // namespace
 }  // namespace sandbox
