@@ -430,10 +430,10 @@ Goods Plunder(Player& player, const MarchOut& march, Player& lord, const List<Ca
   return loot;
 }
 
-// The army meets another account's city: his armies at home defend it, with his own bonuses, in one battle that the
-// player may watch; an undefended city falls without one. Both lords are told by their reports, each side's wounded
-// go to its own hospital, the rest are lost, and a won attack carries off the lord's goods. True when there was a
-// battle.
+// The army meets another account's city: his garrison and armies at home defend it, with his own bonuses, in one
+// battle that the player may watch; an undefended city falls without one. Both lords are told by their reports, each
+// side's wounded go to its own hospital, the rest are lost, and a won attack carries off the lord's goods. True when
+// there was a battle.
 bool FightAccountCity(Player& player, MarchOut& march, Player& lord) {
   const auto army =
       player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
@@ -673,9 +673,10 @@ void Arrive(Player& player, MarchOut& march) {
       break;
     }
     case TroopType::ToPlayer: {
-      if (Player* lord = AccountCityAt(player, march.endX, march.endY)) {
-        if (FightAccountCity(player, march, *lord)) return HoldAtFight(player, march);
-      }
+      // A city that went under its lord's protection while the army marched is not attacked: the army turns home.
+      Player* lord = AccountCityAt(player, march.endX, march.endY);
+      if (lord && !CommonBuffRunning(*lord, kProtectionBuff) && FightAccountCity(player, march, *lord))
+        return HoldAtFight(player, march);
       break;
     }
     case TroopType::ToSpyon: {

@@ -728,6 +728,18 @@ TEST_F(TwoLordsAttackTest, AShieldedCityIsNotAttackedAndAGuildMatesCityIsReinfor
   EXPECT_EQ(InArmy(ann), 300);
   EXPECT_TRUE(CityReports(bob).empty());
 
+  // Shielded while her army marches on it: at his city it turns home with nothing fought or taken.
+  server->RunCommand("commonbuff 1013 0");
+  const int64_t bobsFood = bob.Count(13);
+  const auto march = Attack(bob);
+  ASSERT_TRUE(march);
+  server->RunCommand("commonbuff 1013 3600");
+  Pass(std::chrono::milliseconds(march->AllTime) * 2 + std::chrono::seconds(5));
+  EXPECT_FALSE(ArmyAway(ann, 1));
+  EXPECT_TRUE(CityReports(bob).empty() && CityReports(ann).empty());
+  EXPECT_EQ(InArmy(ann), 300);
+  EXPECT_EQ(bob.Count(13), bobsFood);
+
   // In one guild, her army reinforces his city and stays until called back; an attack on it is refused.
   server->RunCommand("commonbuff 1013 0");
   ASSERT_GT(FoundAndJoin(bob), 0);
