@@ -248,9 +248,11 @@ void KeepRecord(Player& player, const std::string& name) {
   BattlesOf(player).records[name] = SimulateBattle(initData, 1, OnlyRow<BattleConfigDefine>().TickTime, 7);
 }
 
-void KeepStartedBattle(Player& player, const std::string& name) {
-  Battles& battles = BattlesOf(player);
-  if (battles.current) battles.records[name] = battles.current;
+void KeepStartedBattle(Player& player, const std::string& name) { KeepStartedBattleFor(player, player, name); }
+
+void KeepStartedBattleFor(Player& player, Player& keeper, const std::string& name) {
+  const Battles& battles = BattlesOf(player);
+  if (battles.current) BattlesOf(keeper).records[name] = battles.current;
 }
 
 std::vector<SimSide> SampleArmies(Player& player) {

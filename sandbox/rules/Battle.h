@@ -72,6 +72,8 @@ void KeepRecord(Player& player, const std::string& name);
 // Keeps the battle that `StartBattle` started last as a record of that name, as the report of that fight names it,
 // whether or not it is watched; nothing without one.
 void KeepStartedBattle(Player& player, const std::string& name);
+// The same record kept by another lord who fought in it (the defender of a city), as his own report names it.
+void KeepStartedBattleFor(Player& player, Player& keeper, const std::string& name);
 
 // The player's side of a sample battle, and the bandits it meets.
 std::vector<SimSide> SampleArmies(Player& player);

@@ -23,6 +23,7 @@
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Bonuses.h"
+#include "sandbox/rules/CommonBuffs.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/Heroes.h"
@@ -76,8 +77,10 @@ struct MarchOut {
   // A march that stays at its target once there, until it is recalled: to defend or reinforce, or to a great city's
   // battle.
   bool stays = false;
+  // What an attack carried off from a lord's city, given to the player when the army is home.
+  Goods loot;
   SAVED(armyId, troopType, state, startX, startY, startType, endX, endY, endType, startedAt, allTime, targetId, modelId,
-        rally, gatheredAt, gatherFrom, load, stays);
+        rally, gatheredAt, gatherFrom, load, stays, loot);
 };
 
 struct Marching {
@@ -368,6 +371,109 @@ bool FightGuildBeast(Player& player, const MarchOut& march, const MonsterModelDe
   return true;
 }
 
+// The groups that defend a lord's city: his wall's garrison first, then those of his armies at home, in their order,
+// at most six; each with the army it came from, for the army to go on without its casualties.
+struct CityDefence {
+  List<Ptr<GroupInfo>> groups;
+  std::vector<Ptr<ArmyInfoOne>> armies;  // the army of each group
+};
+
+CityDefence DefenceOf(Player& lord) {
+  constexpr size_t kMostGroups = 6;
+  CityDefence defence;
+  const auto take = [&](const Ptr<ArmyInfoOne>& army) {
+    for (const auto& group : army->ArmyInfo) {
+      if (!group || group->SoldNum <= 0 || defence.groups.size() >= kMostGroups) continue;
+      defence.groups.push_back(group);
+      defence.armies.push_back(army);
+    }
+  };
+  for (const auto& army : lord.State<SC_WallArmyInfo>().ArmyWall) {
+    if (army) take(army);
+  }
+  for (const auto& army : lord.State<SC_ArmyInfo>().ArmyAll) {
+    if (army && ArmyAtHome(lord, army->TeamId)) take(army);
+  }
+  return defence;
+}
+
+// What the army carries off from the lord's stores: for the load of the soldiers left to it, of each of food, wood,
+// stone and iron what the lord holds beyond what his warehouse protects, in the shares he holds them. Taken from him
+// here; the player is given it when the army is home.
+Goods Plunder(Player& player, const MarchOut& march, Player& lord, const List<Casualties>& cost) {
+  const auto army =
+      player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
+  int64_t load = 0;
+  if (army) {
+    for (size_t i = 0; i < army->ArmyInfo.size(); ++i) {
+      const auto& group = army->ArmyInfo[i];
+      const int gone = i < cost.size() ? cost[i].wounded + cost[i].lost : 0;
+      if (const auto soldier = group->SoldId != 0 ? FindRow(&SoldierDefine::Id, group->SoldId) : nullptr)
+        load += int64_t{soldier->Weight} * std::max(0, group->SoldNum - gone);
+    }
+  }
+  std::array<int64_t, 4> open{};
+  int64_t all = 0;
+  for (int kind = kFood; kind <= kIron; ++kind) {
+    const int64_t kept = std::max<int64_t>(0, lord.Resource(kind).Capacity);
+    open[static_cast<size_t>(kind - kFood)] = std::max<int64_t>(0, lord.Count(kind) - kept);
+    all += open[static_cast<size_t>(kind - kFood)];
+  }
+  const int64_t taken = std::min(load, all);
+  Goods loot;
+  for (int kind = kFood; kind <= kIron && taken > 0; ++kind) {
+    const int64_t share = static_cast<int64_t>(static_cast<long double>(open[static_cast<size_t>(kind - kFood)]) *
+                                               static_cast<long double>(taken) / static_cast<long double>(all));
+    if (share > 0) loot.push_back({.item = kind, .count = share});
+  }
+  if (loot.empty() || !lord.Charge(loot)) return {};
+  return loot;
+}
+
+// The army meets another account's city: his garrison and armies at home defend it, with his own bonuses, in one
+// battle that the player may watch; an undefended city falls without one. Both lords are told by their reports, each
+// side's wounded go to its own hospital, the rest are lost, and a won attack carries off the lord's goods. True when
+// there was a battle.
+bool FightAccountCity(Player& player, MarchOut& march, Player& lord) {
+  const auto army =
+      player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
+  const List<Ptr<GroupInfo>> groups = army ? army->ArmyInfo : List<Ptr<GroupInfo>>{};
+  if (groups.empty()) return false;
+  const CityDefence defence = DefenceOf(lord);
+  const PlayerData& his = lord.Data();
+  const bool fought = !defence.groups.empty();
+  bool won = true;
+  if (fought) {
+    won = StartBattle(player, {ArmySide(player, player.Data().Name, groups), ArmySide(lord, his.Name, defence.groups)},
+                      kRaiderBattle) == 0;
+  }
+  const ReportSide city{.name = his.Name,
+                        .x = march.endX,
+                        .y = march.endY,
+                        .power = his.Power,
+                        .groups = defence.groups,
+                        .head = AvatarOf(lord)};
+  const CityFight result =
+      SendCityFightReports(player, lord, won, fought, OwnReportSide(player, groups), city,
+                           [&](const List<Casualties>& cost) { return Plunder(player, march, lord, cost); });
+  march.loot = result.loot;
+  if (fought) TakeCasualties(player, army, result.attacker);
+  // Each of the lord's armies that defended goes on without its groups' casualties.
+  List<Ptr<ArmyInfoOne>> defended;
+  for (const auto& each : defence.armies) {
+    if (!defended.Contains(each)) defended.push_back(each);
+  }
+  for (const auto& each : defended) {
+    List<Casualties> own;
+    for (const auto& group : each->ArmyInfo) {
+      const int at = defence.groups.IndexOf(group);
+      own.push_back(at >= 0 && at < result.defender.Count() ? result.defender[at] : Casualties{});
+    }
+    TakeCasualties(lord, each, own);
+  }
+  return fought;
+}
+
 // Every march of the rally.
 List<MarchOut*> RallyMarches(Player& player, int64_t massId) {
   List<MarchOut*> found;
@@ -566,6 +672,13 @@ void Arrive(Player& player, MarchOut& march) {
       if (fought) return HoldAtFight(player, march);
       break;
     }
+    case TroopType::ToPlayer: {
+      // A city that went under its lord's protection while the army marched is not attacked: the army turns home.
+      Player* lord = AccountCityAt(player, march.endX, march.endY);
+      if (lord && !CommonBuffRunning(*lord, kProtectionBuff) && FightAccountCity(player, march, *lord))
+        return HoldAtFight(player, march);
+      break;
+    }
     case TroopType::ToSpyon: {
       SendScoutReport(player, Scouted(player, march), march.endX, march.endY);
       if (Player* other = AccountCityAt(player, march.endX, march.endY)) SendScoutedNotice(*other, player);
@@ -592,6 +705,8 @@ void Home(Player& player, const MarchOut& march) {
                        army ? army->ArmyInfo : List<Ptr<GroupInfo>>{});
     }
   }
+  // What an attack carried off is the player's once the army is home.
+  if (!march.loot.empty()) player.Grant(march.loot);
   player.Send(SC_PushArmyDel{.ArmyId = march.armyId, .RoleId = player.Data().Id});
   std::erase_if(All(player), [&](const MarchOut& other) { return other.armyId == march.armyId; });
   player.Send(Queues(player));

@@ -661,6 +661,12 @@ void GiveCommonBuff(Player& player, int buffId, int64_t seconds) {
   StartBoost(player, buffId, from + seconds * kSecond);
 }
 
+bool CommonBuffRunning(Player& player, int buffId) {
+  const auto& ends = player.State<CommonBuffs>().ends;
+  const auto running = ends.find(buffId);
+  return running != ends.end() && running->second > Now();
+}
+
 SANDBOX_RULES(Player) {
   rules.On(ClaimVipBox, Fields<CS_DailyReward>{{"Level", kind::Choice(VipLevelReached)}});
   rules.On(BuyVipBox, Fields<CS_BuyReward>{{"Level", kind::Choice(VipLevelReached)}});

@@ -27,6 +27,8 @@ namespace {
 constexpr const char* kMarshal = "Your Marshal";
 constexpr const char* kKeptRecord = "report_field_1";
 constexpr const char* kLostRecord = "report_field_2";
+// A lord's city, as a report names the place fought at.
+constexpr int kCityScType = 10001;
 constexpr int kCaptain = 10027, kArcher = 10072, kRaider = 10054, kReaver = 10086;
 
 Ptr<GroupInfo> Group(int hero, int soldier, int count) {
@@ -251,11 +253,13 @@ int Soldiers(const ReportSide& side) {
 // What the battle just fought cost each group of a side (its index among the battle's sides), three health a soldier:
 // the foe's groups lose those (all of them when routed); the player's are wounded, as many as the hospital has room
 // for, and the others are lost. Without a battle nothing is taken, but a routed band is gone all the same.
+// `hospital` is the lord whose hospital takes the side's wounded (none: every soldier taken is counted lost).
 List<Casualties> CasualtiesOf(Player& player, bool fought, const ReportSide& side, int index, bool routed,
-                              bool toHospital) {
+                              Player* hospital) {
   constexpr int64_t kHealthPerSoldier = 3;
+  const bool toHospital = hospital != nullptr;
   const std::vector<int64_t> lost = fought ? HealthLost(player, index) : std::vector<int64_t>{};
-  int room = toHospital ? HospitalRoom(player) : INT32_MAX;
+  int room = toHospital ? HospitalRoom(*hospital) : INT32_MAX;
   List<Casualties> found;
   for (size_t i = 0; i < side.groups.size(); ++i) {
     const int soldiers = std::max(0, side.groups[i]->SoldNum);
@@ -297,10 +301,11 @@ int32_t FormationEarned(Player& player, const List<Ptr<GroupInfo>>& groups) {
 
 // The engagement of the two sides; its replay is the battle that `StartBattle` started for it when `fought`, and a
 // fight without a battle names a record that is not kept.
+// The battle is the one that `battle` started (the player's own, unless another lord fought it against him).
 Ptr<ArmyFightInfo> Fought(Player& player, bool fought, const ReportSide& own, const List<Casualties>& ownCost,
-                          const ReportSide& enemy, const List<Casualties>& enemyCost) {
+                          const ReportSide& enemy, const List<Casualties>& enemyCost, Player* battle = nullptr) {
   const std::string record = "report_" + std::to_string(player.NewId());
-  if (fought) KeepStartedBattle(player, record);
+  if (fought) KeepStartedBattleFor(battle ? *battle : player, player, record);
   return New<ArmyFightInfo>(ArmyFightInfo{.SquareInfoOne = Squares(player, own, ownCost, true),
                                           .SquareInfoTwo = Squares(player, enemy, enemyCost, false),
                                           .OneName = own.name,
@@ -331,8 +336,8 @@ int Percent(int part, int all) {
 List<Casualties> SendFightReport(Player& player, int scType, bool won, bool fought, const ReportSide& own,
                                  const ReportSide& enemy) {
   const int ownSoldiers = Soldiers(own);
-  const List<Casualties> ownCost = CasualtiesOf(player, fought, own, 0, false, true);
-  const List<Casualties> enemyCost = CasualtiesOf(player, fought, enemy, 1, won, false);
+  const List<Casualties> ownCost = CasualtiesOf(player, fought, own, 0, false, &player);
+  const List<Casualties> enemyCost = CasualtiesOf(player, fought, enemy, 1, won, nullptr);
   const Casualties ownLost = Total(ownCost), enemyLost = Total(enemyCost);
   for (size_t i = 0; i < ownCost.size(); ++i) AdmitWounded(player, own.groups[i]->SoldId, ownCost[i].wounded);
   SpecialMail fight{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
@@ -359,8 +364,8 @@ List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool foug
                                  const ReportSide& rally, const ReportSide& enemy, int armies, bool foeStands) {
   const int ownSoldiers = Soldiers(rally);
   // The rally's armies are wounded each in their own lord's hospital.
-  const List<Casualties> ownCost = CasualtiesOf(player, fought, rally, 0, false, false);
-  const List<Casualties> enemyCost = CasualtiesOf(player, fought, enemy, 1, won, false);
+  const List<Casualties> ownCost = CasualtiesOf(player, fought, rally, 0, false, nullptr);
+  const List<Casualties> enemyCost = CasualtiesOf(player, fought, enemy, 1, won, nullptr);
   List<Casualties> wounded;
   for (const Casualties& each : ownCost) wounded.push_back({.wounded = each.lost});
   const int hurt = Total(ownCost).lost;
@@ -387,6 +392,55 @@ List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool foug
   // Rallies have a box of their own.
   player.Send(SC_MailAdd{.Mails = {Deliver(player, MailType::Group, title, "", "", mail)}});
   return wounded;
+}
+
+CityFight SendCityFightReports(Player& attacker, Player& defender, bool won, bool fought, const ReportSide& own,
+                               const ReportSide& city, const std::function<Goods(const List<Casualties>&)>& plunder) {
+  CityFight result{.attacker = CasualtiesOf(attacker, fought, own, 0, false, &attacker),
+                   .defender = CasualtiesOf(attacker, fought, city, 1, false, &defender)};
+  for (size_t i = 0; i < result.attacker.size(); ++i)
+    AdmitWounded(attacker, own.groups[i]->SoldId, result.attacker[i].wounded);
+  for (size_t i = 0; i < result.defender.size(); ++i)
+    AdmitWounded(defender, city.groups[i]->SoldId, result.defender[i].wounded);
+  result.loot = won ? plunder(result.attacker) : Goods{};
+  // The goods as each side's report lists them: won by the attacker, lost by the defender. The attacker's load comes
+  // home with his army, so his report offers nothing to collect.
+  std::string won_, lost_;
+  for (const Amount& each : result.loot) {
+    if (each.count <= 0) continue;
+    won_ += (won_.empty() ? "" : ";") + std::to_string(each.item) + "#" + std::to_string(each.count);
+    lost_ += (lost_.empty() ? "" : ";") + std::to_string(each.item) + "#-" + std::to_string(each.count);
+  }
+  const auto report = [&](Player& lord, bool attacking, const ReportSide& mine, const List<Casualties>& mineCost,
+                          const ReportSide& theirs, const List<Casualties>& theirsCost) {
+    const int soldiers = Soldiers(mine);
+    const Casualties lostHere = Total(mineCost), lostThere = Total(theirsCost);
+    const bool mineWon = attacking == won;
+    SpecialMail fight{.Type = static_cast<int32_t>(SpecialMailType::FightMail)};
+    fight.FightMailInfo = New<FightMailInfo>(FightMailInfo{
+        .ScType = kCityScType,
+        .Posx = city.x,
+        .Posy = city.y,
+        .Infos = {Side(mine.name, mineWon, attacking ? 1 : 0, mine.x, mine.y, mine.power, mine.head),
+                  Side(theirs.name, !mineWon, attacking ? 0 : 1, theirs.x, theirs.y, theirs.power, theirs.head)},
+        .AllSold = soldiers,
+        .SoldNum = soldiers - lostHere.wounded - lostHere.lost,
+        .HurtSold = lostHere.wounded,
+        .DieSold = lostHere.lost,
+        .HurtP = Percent(lostHere.wounded, soldiers),
+        .OtherAllSold = Soldiers(theirs),
+        .OtherDieSold = lostThere.lost + lostThere.wounded,
+        // Each keeps the attacker's battle as his report's replay.
+        .ArmyFightInfo = {Fought(lord, fought, mine, mineCost, theirs, theirsCost, &attacker)}});
+    const std::string title = attacking ? (won ? "Victory at " : "Beaten back at ") + city.name + "'s city"
+                                        : "Your city was attacked by " + own.name;
+    const auto mail = Deliver(lord, MailType::Fight, title, "", attacking ? won_ : lost_, fight);
+    if (attacking) mail->Receive = 1;
+    lord.Send(SC_MailAdd{.Mails = {mail}});
+  };
+  report(attacker, true, own, result.attacker, city, result.defender);
+  report(defender, false, city, result.defender, own, result.attacker);
+  return result;
 }
 
 void SendScoutReport(Player& player, const ScoutedTarget& target, int x, int y) {

@@ -26,6 +26,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
 #include "sandbox/core/Lords.h"
+#include "sandbox/rules/CommonBuffs.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Player.h"
@@ -731,7 +732,8 @@ Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   // Another account's city, as his own data stands.
   if (Player* lord = AccountCityAt(player, x, y)) {
     const PlayerData& his = lord->Data();
-    auto city = CityRecord(his.Id, his.Name, x, y, his.PlayerLevel, his.GangName);
+    auto city =
+        CityRecord(his.Id, his.Name, x, y, his.PlayerLevel, his.GangName, CommonBuffRunning(*lord, kProtectionBuff));
     city->Player->GangId = his.GangId;
     return city;
   }

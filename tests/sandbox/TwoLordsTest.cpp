@@ -10,8 +10,11 @@
 
 #include <filesystem>
 
+#include "common/text/Parse.h"
+#include "common/text/Strings.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
+#include "protocol/army/Armies.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
@@ -22,6 +25,7 @@
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/rules/GuildFund.h"
+#include "sandbox/rules/WorldMap.h"
 #include "tests/sandbox/SandboxTest.h"
 
 namespace sandbox {
@@ -557,6 +561,264 @@ TEST_F(TwoLordsTest, TheOtherAccountsCityStandsOnTheMapAndItsScoutingTellsBothSi
   EXPECT_EQ(saved->Name, "Bob2");
   EXPECT_EQ(std::pair(saved->X, saved->Y), std::pair(bobX, bobY));
   EXPECT_EQ(server->CurrentPlayer().Data().Name, "Ann");
+}
+
+// ---- An attack between two accounts: a battle against the city's armies at home, a report on each side, the goods
+// carried off once, and each side's wounded in its own hospital.
+
+class TwoLordsAttackTest : public TwoLordsTest {
+ protected:
+  static constexpr int kSwordsman = 1001, kHero = 10027, kOtherHero = 10072;
+
+  // The lord's first army as the formation screen saves it, for the lord who is current.
+  static CS_ArmyConf Army(int soldiers) {
+    return CS_ArmyConf{.TeamId = 1,
+                       .ArmyConf = {New<GroupInfo>(
+                           GroupInfo{.Pos = 2003, .HeroId = kHero, .SoldId = kSwordsman, .SoldNum = soldiers})}};
+  }
+  static int InArmy(Player& lord) {
+    const auto army = lord.State<SC_ArmyInfo>().ArmyAll.Find([](const auto& team) { return team->TeamId == 1; });
+    int soldiers = 0;
+    for (const auto& group : army ? army->ArmyInfo : List<Ptr<GroupInfo>>{}) soldiers += group->SoldNum;
+    return soldiers;
+  }
+  static int Wounded(Player& lord) {
+    int soldiers = 0;
+    for (const auto& bean : lord.State<SC_SoldInfo>().SoldInjured) soldiers += bean->SoldNum;
+    return soldiers;
+  }
+  static int64_t Stores(Player& lord) {
+    int64_t all = 0;
+    for (int item = 13; item <= 16; ++item) all += lord.Count(item);
+    return all;
+  }
+  // The lord's battle reports of the city fight, with their mails.
+  static List<std::pair<Ptr<MailInfo>, Ptr<FightMailInfo>>> CityReports(Player& lord) {
+    List<std::pair<Ptr<MailInfo>, Ptr<FightMailInfo>>> found;
+    for (const auto& mail : lord.State<SC_MailList>().Mails) {
+      if (mail->MailType != MailType::Fight) continue;
+      const auto special = SpecialMail::Parser.ParseFrom(mail->Special);
+      if (special && special->FightMailInfo && special->FightMailInfo->ScType / 1000 == 10)
+        found.push_back({mail, special->FightMailInfo});
+    }
+    return found;
+  }
+  // The goods of a report's line, "13#500;14#-20", summed.
+  static int64_t Listed(const std::string& items) {
+    int64_t all = 0;
+    for (const auto& pair : game::Split(items, ';')) {
+      const auto parts = game::Split(pair, '#');
+      if (parts.size() == 2) all += game::ParseInt(parts[1]);
+    }
+    return all;
+  }
+  Ptr<SC_PushArmyOne> Attack(Player& bob) {
+    return Ask<SC_PushArmyOne>(CS_GotoBattle{.Posx = bob.Data().X,
+                                             .Posy = bob.Data().Y,
+                                             .SceneType = 10,
+                                             .Id = bob.Data().Id,
+                                             .ArmyId = 1,
+                                             .GotoType = static_cast<int>(GotoType::GotoAtt)});
+  }
+  void Pass(std::chrono::milliseconds span) {
+    for (auto left = span; left > std::chrono::milliseconds(0); left -= std::chrono::seconds(20)) {
+      engine::Clock::Advance(std::min<std::chrono::milliseconds>(left, std::chrono::seconds(20)));
+      Frame(2);
+    }
+  }
+};
+
+TEST_F(TwoLordsAttackTest, AnAttackOnTheOtherAccountsCityIsABattleThatBothAreToldOfAndItsGoodsMoveOnce) {
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 5000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  Player& bob = Bob();
+  server->RunCommand("addsold 2000");
+  ASSERT_TRUE(server->Receive(New<CS_ArmyConf>(Army(60))));
+  server->RunCommand("grant 13:600000");
+  server->RunCommand("grant 14:260000");
+  ASSERT_EQ(InArmy(bob), 60);
+  const int64_t protectedFood = bob.Resource(13).Capacity;
+  ASSERT_GT(protectedFood, 0) << "the warehouse window shows a protected amount";
+  const int64_t annsStores = Stores(ann), bobsStores = Stores(bob);
+  const int bobsWounded = Wounded(bob), annsWounded = Wounded(ann);
+
+  const auto march = Attack(bob);
+  ASSERT_TRUE(march) << "the attack marches";
+  EXPECT_EQ(march->TroopType, static_cast<int>(TroopType::ToPlayer));
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+
+  // At his city: one battle, and one report on each side.
+  const auto mine = CityReports(ann);
+  const auto his = CityReports(bob);
+  ASSERT_EQ(mine.size(), 1u) << "Ann's report";
+  ASSERT_EQ(his.size(), 1u) << "Bob's report";
+  const auto& [myMail, myFight] = mine[0];
+  const auto& [hisMail, hisFight] = his[0];
+  EXPECT_EQ(myMail->Title, "Victory at Bob2's city");
+  EXPECT_EQ(hisMail->Title, "Your city was attacked by Ann");
+  ASSERT_EQ(myFight->Infos.size(), 2u);
+  EXPECT_EQ(myFight->Infos[0]->Name, "Ann");
+  EXPECT_EQ(myFight->Infos[0]->AttOrdef, 1);
+  EXPECT_TRUE(myFight->Infos[0]->Win);
+  EXPECT_EQ(myFight->Infos[1]->Name, "Bob2");
+  EXPECT_EQ(hisFight->Infos[0]->Name, "Bob2");
+  EXPECT_EQ(hisFight->Infos[0]->AttOrdef, 0) << "he defended";
+  EXPECT_FALSE(hisFight->Infos[0]->Win);
+  EXPECT_EQ(std::pair(hisFight->Posx, hisFight->Posy), std::pair(bob.Data().X, bob.Data().Y));
+  EXPECT_EQ(hisFight->AllSold, 60) << "his army at home defended the city";
+  EXPECT_EQ(myFight->OtherAllSold, 60);
+
+  // His losses: his army goes on without them, the wounded in his hospital; hers in hers.
+  const int hisTaken = hisFight->HurtSold + hisFight->DieSold;
+  EXPECT_GT(hisTaken, 0) << "the battle cost the defenders";
+  EXPECT_EQ(InArmy(bob), 60 - hisTaken);
+  EXPECT_EQ(Wounded(bob), bobsWounded + hisFight->HurtSold);
+  EXPECT_EQ(InArmy(ann), 300 - myFight->HurtSold - myFight->DieSold);
+  EXPECT_EQ(Wounded(ann), annsWounded + myFight->HurtSold);
+
+  // The goods: taken from his stores at once, beyond what his warehouse protects; on her way home they are not hers.
+  const int64_t carried = Listed(myMail->Items);
+  EXPECT_GT(carried, 0);
+  EXPECT_EQ(Listed(hisMail->Items), -carried) << "his report lists what he lost";
+  EXPECT_EQ(myMail->Receive, 1) << "her report offers nothing to collect";
+  EXPECT_EQ(Stores(bob), bobsStores - carried);
+  EXPECT_GE(bob.Count(13), protectedFood);
+  EXPECT_EQ(Stores(ann), annsStores);
+  Await(game::SendOperation(CS_MailReceive{.MailIds = {myMail->Eid}}));
+  EXPECT_EQ(Stores(ann), annsStores) << "collecting the report pays nothing";
+
+  // A stop and start of the stand-in on the way home keeps the load; home, it is hers, once.
+  Await(Connection().Close());
+  StartServer();
+  LogIn();
+  Frame(3);
+  Player& annAgain = server->CurrentPlayer();
+  Pass(std::chrono::minutes(10));
+  EXPECT_EQ(Stores(annAgain), annsStores + carried);
+  EXPECT_FALSE(ArmyAway(annAgain, 1)) << "the army is home";
+  Pass(std::chrono::minutes(10));
+  EXPECT_EQ(Stores(annAgain), annsStores + carried) << "paid once";
+  Player& bobAgain = Bob();
+  EXPECT_EQ(Stores(bobAgain), bobsStores - carried);
+  EXPECT_EQ(CityReports(bobAgain).size(), 1u) << "his report was kept";
+}
+
+TEST_F(TwoLordsAttackTest, AShieldedCityIsNotAttackedAndAGuildMatesCityIsReinforcedNotAttacked) {
+  Keep({SC_PushArmyOne::kMsgId});
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 2000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  Player& bob = Bob();
+  // Under his protection: the map shows the shield, and the attack is refused with nothing sent.
+  server->RunCommand("commonbuff 1013 3600");
+  const auto view =
+      Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = bob.Data().X, .Posy = bob.Data().Y});
+  ASSERT_TRUE(view);
+  const auto city = view->Infos.Find([&](const auto& one) { return one && one->Id == bob.Data().Id; });
+  ASSERT_TRUE(city);
+  EXPECT_EQ(city->ProState, 1);
+  EXPECT_FALSE(Attack(bob));
+  const int64_t food = ann.Count(13);
+  ann.Grant(12, 1000);
+  ann.Grant(13, 1000);
+  ServerConnector::SendToGameSvr(CS_SpyOnEnter{.SceneType = 10, .Id = bob.Data().Id});
+  Frame(3);
+  EXPECT_EQ(ann.Count(13), food + 1000) << "no scouts go to a shielded city";
+  EXPECT_EQ(InArmy(ann), 300);
+  EXPECT_TRUE(CityReports(bob).empty());
+
+  // Shielded while her army marches on it: at his city it turns home with nothing fought or taken.
+  server->RunCommand("commonbuff 1013 0");
+  const int64_t bobsFood = bob.Count(13);
+  const auto march = Attack(bob);
+  ASSERT_TRUE(march);
+  server->RunCommand("commonbuff 1013 3600");
+  Pass(std::chrono::milliseconds(march->AllTime) * 2 + std::chrono::seconds(5));
+  EXPECT_FALSE(ArmyAway(ann, 1));
+  EXPECT_TRUE(CityReports(bob).empty() && CityReports(ann).empty());
+  EXPECT_EQ(InArmy(ann), 300);
+  EXPECT_EQ(bob.Count(13), bobsFood);
+
+  // In one guild, her army reinforces his city and stays until called back; an attack on it is refused.
+  server->RunCommand("commonbuff 1013 0");
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  EXPECT_FALSE(Attack(bob)) << "a guild mate's city is not attacked";
+  const auto help = Ask<SC_PushArmyOne>(CS_GotoBattle{.Posx = bob.Data().X,
+                                                      .Posy = bob.Data().Y,
+                                                      .SceneType = 10,
+                                                      .Id = bob.Data().Id,
+                                                      .ArmyId = 1,
+                                                      .GotoType = static_cast<int>(GotoType::GotoPy)});
+  ASSERT_TRUE(help);
+  Pass(std::chrono::milliseconds(help->AllTime) + std::chrono::seconds(2));
+  const auto line = Last<SC_PushArmyOne>();
+  ASSERT_TRUE(line && line->ArmyId == 1);
+  EXPECT_EQ(line->State, static_cast<int>(ArmyState::Help)) << "it stays at his city";
+  EXPECT_TRUE(CityReports(bob).empty() && CityReports(ann).empty()) << "no battle";
+  ServerConnector::SendToGameSvr(CS_ArmyRecall{.ArmyId = 1});
+  Frame(3);
+  Pass(std::chrono::minutes(10));
+  EXPECT_EQ(InArmy(ann), 300) << "back whole";
+}
+
+TEST_F(TwoLordsAttackTest, TheWallsGarrisonDefendsTheCityWithTheArmiesAtHome) {
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  Player& bob = Bob();
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(server->Receive(New<CS_ArmyConf>(Army(60))));
+  ASSERT_TRUE(server->Receive(New<CS_WallArmyConf>(CS_WallArmyConf{
+      .TeamId = 11,
+      .ArmyConf = {
+          New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = kOtherHero, .SoldId = kSwordsman, .SoldNum = 5})}})));
+  const auto march = Attack(bob);
+  ASSERT_TRUE(march);
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  const auto his = CityReports(bob);
+  ASSERT_EQ(his.size(), 1u);
+  const auto& fight = *his[0].second;
+  EXPECT_EQ(fight.AllSold, 65) << "the garrison and the army at home";
+  ASSERT_EQ(fight.ArmyFightInfo.size(), 1u);
+  EXPECT_EQ(fight.ArmyFightInfo[0]->SquareInfoOne.size(), 2u);
+  const auto garrison = bob.State<SC_WallArmyInfo>().ArmyWall.Find([](const auto& team) { return team->TeamId == 11; });
+  ASSERT_TRUE(garrison && garrison->ArmyInfo.size() == 1u);
+  EXPECT_EQ(InArmy(bob) + garrison->ArmyInfo[0]->SoldNum, 65 - fight.HurtSold - fight.DieSold)
+      << "each goes on without its casualties";
+}
+
+TEST_F(TwoLordsAttackTest, AnAttackUnderWayWhenTheStandInStopsLandsOnHisSavedCityOnce) {
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  const int64_t annsStores = Stores(server->CurrentPlayer());
+  Player& bob = Bob();
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(server->Receive(New<CS_ArmyConf>(Army(60))));
+  server->RunCommand("grant 13:600000");
+  const int64_t bobsStores = Stores(bob);
+  const auto march = Attack(bob);
+  ASSERT_TRUE(march);
+
+  // Stopped on the way out; started again, Bob is only saved while Ann's army marches on.
+  Await(Connection().Close());
+  StartServer();
+  LogIn();
+  Frame(3);
+  Player& ann = server->CurrentPlayer();
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  ASSERT_EQ(CityReports(ann).size(), 1u) << "the battle at his city";
+  const int64_t carried = Listed(CityReports(ann)[0].first->Items);
+  EXPECT_GT(carried, 0);
+  Pass(std::chrono::minutes(10));
+  EXPECT_FALSE(ArmyAway(ann, 1));
+  EXPECT_EQ(Stores(ann), annsStores + carried);
+
+  // His saved account lost the goods and holds the report, once, at his next log-in.
+  StartServer();
+  Player& saved = Bob();
+  EXPECT_EQ(Stores(saved), bobsStores - carried);
+  ASSERT_EQ(CityReports(saved).size(), 1u);
+  EXPECT_EQ(CityReports(saved)[0].first->Title, "Your city was attacked by Ann");
 }
 
 }  // namespace

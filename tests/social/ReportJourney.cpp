@@ -13,6 +13,9 @@
 #include "protocol/battle/Results.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
+#include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/View.h"
+#include "sandbox/GameServer.h"
 #include "social/chat/ChatManager.h"
 #include "social/chat/ChatWindow.h"
 #include "social/chat/EmojiText.h"
@@ -411,6 +414,67 @@ TEST_F(ReportJourney, ASharedReportItsViewCannotShowOpensNothing) {
     EXPECT_FALSE(UIManager::Instance().FindWindow<PopMailWindow>()) << special.Type;
   }
   EXPECT_EQ(Logged("lacks what its view shows"), 3);
+}
+
+// Another account of the stand-in attacks the player's city: the defence reads as hers, with the goods she lost and a
+// replay of the battle; his own report of it names what he won and offers nothing to collect.
+TEST_F(ReportJourney, AnAttackByAnotherAccountReadsOnEachSideAndTheDefenceReplays) {
+  const auto army = [](int soldiers) {
+    return New<CS_ArmyConf>(CS_ArmyConf{
+        .TeamId = 1,
+        .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = soldiers})}});
+  };
+  server->RunCommand("addsold 1000");
+  server->RunCommand("grant 13:600000,14:300000");
+  ASSERT_TRUE(server->Receive(army(60)));
+  const auto ann = server->CurrentPlayer().Data();
+  server->AutoRoleName = "Bob2";
+  sandbox::Player& bob = server->SignInAway("bob");
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(server->Receive(army(300)));
+  ASSERT_TRUE(server->Receive(New<CS_GotoBattle>(CS_GotoBattle{.Posx = ann.X,
+                                                               .Posy = ann.Y,
+                                                               .SceneType = 10,
+                                                               .Id = ann.Id,
+                                                               .ArmyId = 1,
+                                                               .GotoType = static_cast<int32_t>(GotoType::GotoAtt)})));
+  // His stand-in ends his due jobs as his next request comes in: a look at the map, once his army is there.
+  Advance(8min);
+  ASSERT_TRUE(
+      server->Receive(New<CS_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = ann.X, .Posy = ann.Y})));
+  Advance(2s);
+  OpenReport(kFightTab, "Your city was attacked by Bob2");
+  const std::string view = View("BattleReportWindow");
+  Picture("BattleReportDefence");
+  EXPECT_EQ(TextOf(view + "/head/sides/self/name"), "Ann");
+  EXPECT_EQ(TextOf(view + "/head/sides/target/name"), "Bob2");
+  EXPECT_EQ(TextOf(view + "/head/where/cord"), Format("({0},{1})", ann.X, ann.Y));
+  EXPECT_EQ(TextOf(view + "/body/content/figures/own/soldiers/num"), "60");
+  EXPECT_EQ(TextOf(view + "/body/content/goods/title"), "Goods lost");
+  EXPECT_TRUE(IsShown(view + "/body/content/goods"));
+  // The goods' block is as tall as its title and items, not folded away under the engagements.
+  EXPECT_GE(Find(view + "/body/content/goods")->Size().y,
+            Find(view + "/body/content/goods/title")->Size().y + Find(view + "/body/content/goods/items")->Size().y);
+  EXPECT_FALSE(IsShown(view + "/bottom"));
+  Drag(view + "/body", {0, 1500});
+  Frame(2);
+  Picture("BattleReportDefenceEngagement");
+  const auto report = Shown<BattleReportWindow>("BattleReportWindow");
+  ASSERT_TRUE(report);
+  const auto rows = report->data.groupGrid->ItemUsed;
+  ASSERT_EQ(rows.Count(), 1);
+  Tap(rows[0]->Find("head/replay"));
+  ASSERT_TRUE(RunUntil([this] { return !server->Received<CS_GetBattleRecord>().empty(); }, 5s));
+  Frame(10);
+  EXPECT_FALSE(Shows("That battle record can no longer be found.")) << "her report's replay is kept";
+
+  // His report, as his box keeps it: the goods won, nothing to collect.
+  const auto& box = bob.State<SC_MailList>().Mails;
+  const auto his = std::ranges::find_if(box, [](const auto& mail) { return mail->Title == "Victory at Ann's city"; });
+  ASSERT_NE(his, box.end());
+  EXPECT_EQ((*his)->Receive, 1);
+  EXPECT_EQ((*his)->Items.find('-'), std::string::npos);
+  EXPECT_FALSE((*his)->Items.empty());
 }
 
 }  // namespace
