@@ -114,20 +114,46 @@ void MoveInCaravans(Player& member, SharedCaravans& shared) {
   copy.JoinCar = 0;
 }
 
-SharedCaravans* Shared(Player& player) { return SharedGuildPart(player, MoveInCaravans); }
-
-// The caravans waiting in the guild that the lord serves.
-List<Ptr<GangCar>>& Waiting(Player& player) {
-  SharedCaravans* shared = Shared(player);
-  return shared ? shared->waiting : OwnCars(player).Info;
-}
-
 Ptr<CarMember> FindMember(const Ptr<GangCar>& car, int64_t id) {
   if (!car) return nullptr;
   for (const Ptr<CarMember>& member : car->Member) {
     if (member && member->PlayerId == id) return member;
   }
   return nullptr;
+}
+
+// The member leaves the caravan: the next member takes the lead if he held it, and an empty caravan is given up.
+void TakeOut(List<Ptr<GangCar>>& waiting, const Ptr<GangCar>& car, int64_t id) {
+  const Ptr<CarMember> leaving = FindMember(car, id);
+  const bool led = leaving && leaving->Role == kLeaderRole;
+  car->Member.RemoveWhere([id](const Ptr<CarMember>& member) { return !member || member->PlayerId == id; });
+  if (led && !car->Member.empty()) {
+    car->Member[0]->Role = kLeaderRole;
+    car->Member[0]->Ready = 0;
+  }
+  if (car->Member.empty()) waiting.RemoveWhere([&car](const Ptr<GangCar>& each) { return each == car; });
+}
+
+// A lord who has left the guild rides in none of its caravans, which would otherwise wait for him.
+SharedCaravans* Shared(Player& player) {
+  SharedCaravans* shared = SharedGuildPart(player, MoveInCaravans);
+  if (!shared) return nullptr;
+  const SC_GangUnits& members = GuildMembers(player);
+  const auto listed = [&](int64_t id) {
+    return members.Units.Find([id](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; }) != nullptr;
+  };
+  for (const Ptr<GangCar>& car : List<Ptr<GangCar>>(shared->waiting)) {
+    for (const Ptr<CarMember>& member : List<Ptr<CarMember>>(car ? car->Member : List<Ptr<CarMember>>{})) {
+      if (member && IsLord(*member) && !listed(member->PlayerId)) TakeOut(shared->waiting, car, member->PlayerId);
+    }
+  }
+  return shared;
+}
+
+// The caravans waiting in the guild that the lord serves.
+List<Ptr<GangCar>>& Waiting(Player& player) {
+  SharedCaravans* shared = Shared(player);
+  return shared ? shared->waiting : OwnCars(player).Info;
 }
 
 // The caravan waiting that lists the lord, if any: he rides in one at a time.
@@ -266,16 +292,9 @@ void Form(Player& player, const CS_MakeOneGangCar&) {
   TellMates(player);
 }
 
-// The one the player leaves hands its lead to the next member; an empty caravan is given up.
+// The lord leaves the caravan, and brings no army to it any more.
 void LeaveCar(Player& player, const Ptr<GangCar>& car) {
-  const int64_t self = player.Data().Id;
-  const bool led = FindMember(car, self) && FindMember(car, self)->Role == kLeaderRole;
-  car->Member.RemoveWhere([self](const Ptr<CarMember>& member) { return !member || member->PlayerId == self; });
-  if (led && !car->Member.empty()) {
-    car->Member[0]->Role = kLeaderRole;
-    car->Member[0]->Ready = 0;
-  }
-  if (car->Member.empty()) Waiting(player).RemoveWhere([&car](const Ptr<GangCar>& each) { return each == car; });
+  TakeOut(Waiting(player), car, player.Data().Id);
   ArmyOf(player) = 0;
 }
 
@@ -415,6 +434,11 @@ void Kick(Player& player, const CS_KickCarMember& request) {
 // line that the caravan window's own call posts, which leads to the caravan window. A lord says only what he says.
 void CallToTheCaravan(Player& player, const Deed& deed) {
   if (deed.kind != Deed::Kind::GuildJoined || !InGuild(player)) return;
+  // A lord who comes back to a guild that accounts founded had left its caravans with it.
+  if (SharedCaravans* shared = Shared(player)) {
+    for (const Ptr<GangCar>& car : List<Ptr<GangCar>>(shared->waiting)) TakeOut(shared->waiting, car, player.Data().Id);
+    ArmyOf(player) = 0;
+  }
   Seed(player);
   const Ptr<GangCar> waiting = Waiting(player).Find([](const Ptr<GangCar>& car) {
     return car && !car->Member.empty() && car->Member[0] && car->Member[0]->Role == kLeaderRole;

@@ -801,6 +801,32 @@ TEST_F(TwoLordsGuildPartsTest, AMemberWhoseArmyLeftHomeHoldsBackTheCaravanAndAKi
   EXPECT_EQ(Last<SC_GangCarNum>()->ArmyId, 0);
 }
 
+TEST_F(TwoLordsGuildPartsTest, ALordWhoLeavesTheGuildLeavesItsCaravans) {
+  Keep({SC_GangCarNum::kMsgId});
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  const int64_t keep = FoundAndJoin(bob);
+  ASSERT_TRUE(AnnsCaravans());
+  server->RunCommand("grant 21:1000");
+  ASSERT_TRUE(server->Receive(New<CS_MakeOneGangCar>(CS_MakeOneGangCar{})));
+  Frame(3);
+  const auto bobsCar = Last<SC_GangCarNum>()->Info.Find([](const auto& car) { return car->Index == 2; });
+  ASSERT_TRUE(bobsCar);
+  ASSERT_TRUE(Await(game::SendOperation(CS_JoinGangCar{.Id = bobsCar->Id, .ArmyId = 1})));
+
+  // Ann leaves the guild and comes back: her place went with her.
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangQuit{})));
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = keep, .Oper = 1})));
+  Frame(3);
+  ASSERT_EQ(ann.Data().GangId, keep);
+  const auto cars = AnnsCaravans();
+  ASSERT_TRUE(cars);
+  EXPECT_EQ(cars->JoinCar, 0);
+  const auto again = cars->Info.Find([&](const auto& car) { return car->Id == bobsCar->Id; });
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Member.size(), 2u) << "Bob and his stand-in";
+}
+
 TEST_F(TwoLordsGuildPartsTest, APurchaseInTheFundShopIsALineInEveryMembersLogOnce) {
   Player& ann = server->CurrentPlayer();
   Player& bob = Bob();
