@@ -673,20 +673,22 @@ TEST_F(TwoLordsGuildPartsTest, TheGuildsBeastsAreOneForBothAccountsAndAFallPaysE
   EXPECT_EQ(GuildFund(ann), 0) << "the call paid from the one purse";
   ASSERT_TRUE(GuildBeastAt(ann, called.X, called.Y)) << "the troll stands on Ann's map where Bob called it";
 
-  // Ann's army fights it: Bob's map shows the damage, and the records hold both.
+  // Ann's army fights it, and then Bob's: Bob's map shows her damage, and Ann is pushed his.
   StrikeGuildBeast(ann, kTroll, 100'000);
   Frame(3);
   const auto onBobsMap = GuildBeastAt(bob, called.X, called.Y);
   ASSERT_TRUE(onBobsMap && onBobsMap->Monster);
   EXPECT_EQ(onBobsMap->Monster->CurrHp, called.HpCurr - 100'000);
-  EXPECT_EQ(Troll(*Last<SC_GangBossInfo>())->HpCurr, called.HpCurr - 100'000) << "pushed to Ann as well";
+  StrikeGuildBeast(bob, kTroll, 20'000);
+  Frame(3);
+  EXPECT_EQ(Troll(*Last<SC_GangBossInfo>())->HpCurr, called.HpCurr - 120'000) << "Bob's fight, pushed to Ann";
   const auto records = Ask<SC_GangBossRecord>(CS_GangBossRecord{.Idx = 0});
   ASSERT_TRUE(records);
   const auto recorded = [&](std::string_view who) {
     return std::ranges::count_if(records->History,
                                  [&](const auto& line) { return line && !line->Parm.empty() && line->Parm[0] == who; });
   };
-  EXPECT_EQ(recorded("Bob2"), 1) << "Bob's call";
+  EXPECT_EQ(recorded("Bob2"), 2) << "Bob's call and strike";
   EXPECT_EQ(recorded("Ann"), 1) << "Ann's strike";
   const int64_t annsFood = ann.Count(kFood), annsGold = ann.Count(kGold);
 
@@ -699,7 +701,7 @@ TEST_F(TwoLordsGuildPartsTest, TheGuildsBeastsAreOneForBothAccountsAndAFallPaysE
   server->RunCommand("beaststrike 5001 400000");
   server->RunCommand("beaststrike 5001 1");
   EXPECT_EQ(bobAway.Count(kFood), bobsFood + 50'000) << "the guild's reward, once";
-  EXPECT_EQ(bobAway.Count(kGold), bobsGold) << "Bob struck nothing, and has no place";
+  EXPECT_EQ(bobAway.Count(kGold), bobsGold + 100) << "the reward of his fifth place";
   StartServer();
   LogIn();
   Frame(3);
@@ -827,6 +829,44 @@ TEST_F(TwoLordsGuildPartsTest, ALordWhoLeavesTheGuildLeavesItsCaravans) {
   EXPECT_EQ(again->Member.size(), 2u) << "Bob and his stand-in";
 }
 
+// A new member is called to the caravan that waits by its stand-in leader, never in the name of a lord who said
+// nothing.
+TEST_F(TwoLordsGuildPartsTest, ANewMemberIsCalledToACaravanOnlyByAStandInLeader) {
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  server->RunCommand("grant 10:500");
+  server->RunCommand("buildlv 1001 5");
+  ASSERT_TRUE(server->Receive(
+      New<CS_GangCreate>(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                       .Name = "Twin Keep",
+                                       .NameSimple = "TWK",
+                                       .NoticeSide = "Brothers in arms."})));
+  ASSERT_TRUE(
+      server->Receive(New<CS_GangJoinLimit>(CS_GangJoinLimit{.Level = 1, .AutoJion = 1, .NoticeSide = "Come in."})));
+  // Bob rides out with the stand-ins' caravan, and forms one of his own, which waits.
+  ASSERT_TRUE(server->Receive(New<CS_GangCarNum>(CS_GangCarNum{})));
+  // The guild's first caravan, under the guild's own id.
+  const int64_t standIns = bob.Data().GangId * 1'000'000 + 1;
+  ASSERT_TRUE(server->Receive(New<CS_JoinGangCar>(CS_JoinGangCar{.Id = standIns, .ArmyId = 1})));
+  ASSERT_TRUE(server->Receive(New<CS_StartGangCar>(CS_StartGangCar{})));
+  Advance(std::chrono::seconds(25));
+  ASSERT_TRUE(server->Receive(New<CS_GangCarNum>(CS_GangCarNum{})));
+  ASSERT_EQ(ArmyHeldBy(bob, 1), "guild caravan") << "the stand-ins' caravan set out with Bob";
+  server->RunCommand("grant 21:1000");
+  ASSERT_TRUE(server->Receive(New<CS_MakeOneGangCar>(CS_MakeOneGangCar{})));
+
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = bob.Data().GangId, .Oper = 1})));
+  Frame(3);
+  ASSERT_EQ(ann.Data().GangId, bob.Data().GangId);
+  EXPECT_EQ(std::ranges::count_if(ann.State<SC_ChatMsgRecord>().Msg,
+                                  [](const auto& line) {
+                                    return line && line->Chanel == ChatChanel::GangChanel && line->Player &&
+                                           line->Player->Name == "Bob2";
+                                  }),
+            0)
+      << "no line in Bob's name";
+}
+
 TEST_F(TwoLordsGuildPartsTest, APurchaseInTheFundShopIsALineInEveryMembersLogOnce) {
   Player& ann = server->CurrentPlayer();
   Player& bob = Bob();
@@ -867,7 +907,8 @@ TEST_F(TwoLordsGuildPartsTest, AnOlderSaveWhoseBeastsCaravansAndLogEachKeptLoads
   annsBeasts.guilds[keep] = {.list = {.Info = {troll(1, 0, 400'000)}},
                              .lines = {New<GangHistory>(GangHistory{.Id = 8170002, .Time = 1000, .Parm = {"Ann"}})},
                              .paid = {55}};
-  // Each kept the stand-ins' caravan; Bob formed one, and Ann rides in the stand-ins' with her second army.
+  // Each kept the stand-ins' caravan and formed one of his own, under the same id; Ann rides in hers with her second
+  // army.
   const auto member = [](int64_t id, std::string name, int32_t role, int32_t ready) {
     return New<CarMember>(CarMember{.PlayerId = id, .Ready = ready, .Role = role, .Name = std::move(name)});
   };
@@ -879,11 +920,11 @@ TEST_F(TwoLordsGuildPartsTest, AnOlderSaveWhoseBeastsCaravansAndLogEachKeptLoads
       .Info = {car(5001, "Thornbury Market", {member(7001, "Aldric Vane", 1, 0), member(7003, "Cedric Marsh", 0, 1)}),
                car(5002, "Ashford Cross", {member(bobsId, "Bob2", 1, 0), member(7002, "Brenna Holt", 0, 1)})}};
   bobsYard.seededGuilds = {keep};
-  annsYard.guilds[keep] = {.Info = {car(5001, "Thornbury Market",
-                                        {member(7001, "Aldric Vane", 1, 0), member(7003, "Cedric Marsh", 0, 1),
-                                         member(annsId, "Ann", 0, 0)})},
-                           .JoinCar = 5001,
-                           .ArmyId = 2};
+  annsYard.guilds[keep] = {
+      .Info = {car(5001, "Thornbury Market", {member(7001, "Aldric Vane", 1, 0), member(7003, "Cedric Marsh", 0, 1)}),
+               car(5002, "Ashford Cross", {member(annsId, "Ann", 1, 0), member(7002, "Brenna Holt", 0, 1)})},
+      .JoinCar = 5002,
+      .ArmyId = 2};
   annsYard.seededGuilds = {keep};
   OldFundShop bobsShop, annsShop;
   const auto bought = [](std::string name, int64_t time) {
@@ -915,13 +956,13 @@ TEST_F(TwoLordsGuildPartsTest, AnOlderSaveWhoseBeastsCaravansAndLogEachKeptLoads
   Keep({SC_GangCarNum::kMsgId});
   const auto cars = AnnsCaravans();
   ASSERT_TRUE(cars);
-  EXPECT_EQ(cars->Info.size(), 3u) << "the stand-ins' caravan once, Ann's place in it, Bob's";
+  EXPECT_EQ(cars->Info.size(), 3u) << "the stand-ins' caravan once, Ann's and Bob's";
   std::set<int64_t> ids;
   for (const auto& each : cars->Info) ids.insert(each->Id);
   EXPECT_EQ(ids.size(), 3u) << "each under an id of its own";
   const auto rides = cars->Info.Find([&](const auto& each) { return each->Id == cars->JoinCar; });
   ASSERT_TRUE(rides) << "Ann still rides in hers";
-  EXPECT_EQ(rides->Member.size(), 3u);
+  EXPECT_EQ(rides->Member[0]->PlayerId, annsId);
   EXPECT_EQ(cars->ArmyId, 2) << "with her own army";
   EXPECT_TRUE(cars->Info.Find([&](const auto& each) { return each->Member[0]->PlayerId == bobsId; }));
   const auto log = Ask<SC_GangBuyFundRecord>(CS_GangBuyFundRecord{});
