@@ -887,6 +887,28 @@ TEST_F(TwoLordsGuildPartsTest, APurchaseInTheFundShopIsALineInEveryMembersLogOnc
   EXPECT_EQ(log->Info[1]->Duty, 1);
 }
 
+// A stand-in's guild is each lord's own copy, as before: what Bob does there is not in Ann's.
+TEST_F(TwoLordsGuildPartsTest, InAStandInsGuildEachLordKeepsHisOwnCaravansAndLog) {
+  constexpr int64_t kOakAndEmber = 101;
+  Keep({SC_GangCarNum::kMsgId});
+  Player& bob = Bob();
+  ASSERT_TRUE(server->Receive(New<CS_GangApplyJoin>(CS_GangApplyJoin{.GangId = kOakAndEmber, .Oper = 1})));
+  ASSERT_EQ(bob.Data().GangId, kOakAndEmber);
+  server->RunCommand("grant 21:200");
+  ASSERT_TRUE(server->Receive(New<CS_GangBuyFund>(CS_GangBuyFund{.GoodsId = 1001})));
+  ASSERT_TRUE(server->Receive(New<CS_GangCarNum>(CS_GangCarNum{})));
+  ASSERT_TRUE(server->Receive(New<CS_JoinGangCar>(CS_JoinGangCar{.Id = 5001, .ArmyId = 1})));
+
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = kOakAndEmber, .Oper = 1})));
+  const auto log = Ask<SC_GangBuyFundRecord>(CS_GangBuyFundRecord{});
+  ASSERT_TRUE(log);
+  EXPECT_TRUE(log->Info.empty());
+  const auto cars = AnnsCaravans();
+  ASSERT_TRUE(cars);
+  ASSERT_EQ(cars->Info.size(), 1u);
+  EXPECT_EQ(cars->Info[0]->Member.size(), 2u) << "the stand-ins' caravan, without Bob";
+}
+
 TEST_F(TwoLordsGuildPartsTest, AnOlderSaveWhoseBeastsCaravansAndLogEachKeptLoadsIntoTheOneGuild) {
   Player& ann = server->CurrentPlayer();
   Player& bob = Bob();
