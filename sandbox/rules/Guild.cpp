@@ -1359,6 +1359,31 @@ bool ChargeWithGuildFund(Player& player, const Goods& price) {
   return fund == 0 || ChargeGuildFund(player, fund);
 }
 
+SharedRecord* SharedGuildRecord(Player& player) {
+  return HasGuild(player) && HallOf(player) ? &SharedRecordNamed(fmt::format("guild {}", player.Data().GangId))
+                                            : nullptr;
+}
+
+std::vector<Player*> GuildMatesOpen(Player& player) {
+  std::vector<Player*> mates;
+  const int64_t gangId = player.Data().GangId;
+  if (!SharedGuildRecord(player)) return mates;
+  for (Player* other : OtherLordsOpen(player)) {
+    if (other->Data().GangId == gangId && HasGuild(*other)) mates.push_back(other);
+  }
+  return mates;
+}
+
+std::vector<Player*> GuildMatesAll(Player& player) {
+  const int64_t gangId = player.Data().GangId;
+  if (!SharedGuildRecord(player)) return {};
+  const SC_GangUnits& members = Members(player);
+  return OtherLordsWhere(player, [&](const PlayerData& data) {
+    return data.GangId == gangId &&
+           members.Units.Find([&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == data.Id; });
+  });
+}
+
 namespace {
 
 // ---- What the guild's windows offer, for the gate

@@ -3,12 +3,15 @@
 // fighting it; an army that marches on it fights a battle whose damage lands on the beast's health and in its
 // ranking, and the "beaststrike" command has a member strike it again. Calls and strikes go into the beasts' records.
 // A beast brought down leaves the map and pays its guild reward and the player's ranking reward. The beasts, their
-// calls, rankings and records are each guild's own: a lord who leaves finds those of his next guild.
+// calls, rankings and records are each guild's own: a lord who leaves finds those of his next guild. In a guild that
+// accounts of this world founded they are one for all its members, who see each call and strike as it happens (or at
+// their next look), and each of them is paid a fall once, his own place in the ranking his.
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -48,7 +51,8 @@ struct GuildBeasts {
   SAVED(list, lines, paid);
 };
 
-// Every guild's that the lord has served, by the guild's id.
+// Every guild's that the lord has served, by the guild's id. For a guild that accounts founded, only what was paid to
+// the lord is his: its list and lines are the guild's (SharedBeasts).
 struct BeastsOfGuilds {
   std::map<int64_t, GuildBeasts> guilds;
   SAVED(guilds);
@@ -62,10 +66,18 @@ struct BeastRecords {
   SAVED(lines, seeded, paid);
 };
 
+// The beasts of a guild that accounts of this world founded, which every member calls, strikes and reads.
+struct SharedBeasts {
+  SC_GangBossInfo list;
+  List<Ptr<GangHistory>> lines;
+  bool begun = false;
+  SAVED(list, lines, begun);
+};
+
 bool InGuild(Player& player) { return player.Data().GangId > 0 && GuildMain(player).Gang; }
 
-// The beasts of the guild that the lord serves: every beast of the table, callable until it is called.
-GuildBeasts& OwnBeasts(Player& player) {
+// The lord's own record of the guild that he serves, if he keeps one.
+GuildBeasts* KeptCopy(Player& player) {
   auto& guilds = player.State<BeastsOfGuilds>().guilds;
   const int64_t guild = player.Data().GangId;
   // An older file's beasts were those of the guild served when it was written.
@@ -75,20 +87,89 @@ GuildBeasts& OwnBeasts(Player& player) {
                      .paid = std::move(old.paid)};
     old = {};
   }
-  if (const auto found = guilds.find(guild); found != guilds.end()) return found->second;
-  GuildBeasts& beasts = guilds[guild];
+  const auto found = guilds.find(guild);
+  return found != guilds.end() ? &found->second : nullptr;
+}
+
+// Every beast of the table, callable until it is called.
+void SeedBeasts(SC_GangBossInfo& list) {
   for (const Ptr<GangBossDefine>& row : Rows<GangBossDefine>()) {
     const int64_t health = kHealthPerLevel * row->Lv;
-    beasts.list.Info.push_back(New<GangBossInfoMsg>(
+    list.Info.push_back(New<GangBossInfoMsg>(
         GangBossInfoMsg{.CanCall = 1, .ModelId = row->MonsterId, .HpMax = health, .HpCurr = health}));
   }
+}
+
+// The lord's own record of the guild that he serves, begun with every beast of the table.
+GuildBeasts& OwnCopy(Player& player) {
+  if (GuildBeasts* kept = KeptCopy(player)) return *kept;
+  GuildBeasts& beasts = player.State<BeastsOfGuilds>().guilds[player.Data().GangId];
+  SeedBeasts(beasts.list);
   return beasts;
 }
 
-SC_GangBossInfo& Beasts(Player& player) { return OwnBeasts(player).list; }
+// Which of two copies of a beast the guild keeps: a call before none, and of two calls the one further on (the less
+// health left), the earlier on a tie.
+bool KeptBefore(const GangBossInfoMsg& a, const GangBossInfoMsg& b) {
+  if (a.CanCall != b.CanCall) return a.CanCall == 0;
+  return std::tie(a.HpCurr, a.BossId) < std::tie(b.HpCurr, b.BossId);
+}
+
+// A member's copy from an older file joins the guild's beasts: each beast as far as any copy had it, every copy's
+// lines once. What was paid to him stays his.
+void MoveInBeasts(Player& member, SharedBeasts& shared) {
+  GuildBeasts* copy = KeptCopy(member);
+  if (!copy || (copy->list.Info.empty() && copy->lines.empty())) return;
+  for (const Ptr<GangBossInfoMsg>& beast : copy->list.Info) {
+    if (!beast) continue;
+    const auto kept =
+        std::ranges::find_if(shared.list.Info, [&](const auto& b) { return b && b->ModelId == beast->ModelId; });
+    if (kept == shared.list.Info.end()) {
+      shared.list.Info.push_back(beast);
+    } else if (KeptBefore(*beast, **kept)) {
+      *kept = beast;
+    }
+  }
+  for (const Ptr<GangHistory>& line : copy->lines) {
+    const bool known = line && shared.lines.Find([&](const Ptr<GangHistory>& held) {
+      return held && held->ToByteArray() == line->ToByteArray();
+    });
+    if (line && !known) shared.lines.push_back(line);
+  }
+  std::ranges::stable_sort(shared.lines, std::greater<>{}, [](const Ptr<GangHistory>& line) { return line->Time; });
+  copy->list = {};
+  copy->lines.clear();
+}
+
+SharedBeasts* Shared(Player& player) {
+  SharedBeasts* shared = SharedGuildPart(player, MoveInBeasts);
+  if (shared && shared->list.Info.empty()) SeedBeasts(shared->list);
+  return shared;
+}
+
+SC_GangBossInfo& Beasts(Player& player) {
+  SharedBeasts* shared = Shared(player);
+  return shared ? shared->list : OwnCopy(player).list;
+}
+
+List<Ptr<GangHistory>>& Lines(Player& player) {
+  SharedBeasts* shared = Shared(player);
+  return shared ? shared->lines : OwnCopy(player).lines;
+}
+
+// The calls whose fall was paid to the lord: his own in any guild.
+List<int64_t>& Paid(Player& player) {
+  if (!Shared(player)) return OwnCopy(player).paid;
+  return player.State<BeastsOfGuilds>().guilds[player.Data().GangId].paid;
+}
+
+// The other members online see the beasts as they now stand, in the window's own list.
+void TellMates(Player& player) {
+  for (Player* mate : GuildMatesOpen(player)) mate->Send(Beasts(*mate));
+}
 
 void Note(Player& player, int32_t line, List<std::string> arguments) {
-  List<Ptr<GangHistory>>& lines = OwnBeasts(player).lines;
+  List<Ptr<GangHistory>>& lines = Lines(player);
   lines.insert(lines.begin(), New<GangHistory>(GangHistory{.Id = line, .Time = Now(), .Parm = std::move(arguments)}));
 }
 
@@ -123,15 +204,21 @@ Goods RankTier(const std::string& awards, int32_t place) {
 
 // A beast brought down pays, once a call, what its panel shows: the guild's reward to every member, and the player's
 // place in its ranking the reward of that place.
+// In a guild that accounts founded, every member of theirs is paid so, each once, online, away or only saved.
 void PayFall(Player& player, const GangBossInfoMsg& beast) {
-  List<int64_t>& paid = OwnBeasts(player).paid;
   const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, beast.ModelId);
-  if (!row || beast.HpCurr > 0 || paid.Contains(beast.BossId)) return;
-  paid.push_back(beast.BossId);
-  player.Grant(Goods(row->AwardsGang));
-  const auto own =
-      std::ranges::find_if(beast.Ranks, [&](const auto& rank) { return rank->Name == player.Data().Name; });
-  if (own != beast.Ranks.end()) player.Grant(RankTier(row->Awards, (*own)->Rank));
+  if (!row || beast.HpCurr > 0) return;
+  std::vector<Player*> members = GuildMatesAll(player);
+  members.insert(members.begin(), &player);
+  for (Player* member : members) {
+    List<int64_t>& paid = Paid(*member);
+    if (paid.Contains(beast.BossId)) continue;
+    paid.push_back(beast.BossId);
+    member->Grant(Goods(row->AwardsGang));
+    const auto own =
+        std::ranges::find_if(beast.Ranks, [&](const auto& rank) { return rank->Name == member->Data().Name; });
+    if (own != beast.Ranks.end()) member->Grant(RankTier(row->Awards, (*own)->Rank));
+  }
 }
 
 // On the first open tile found on rings around a point beside the player's city.
@@ -185,8 +272,9 @@ bool Call(Player& player, const CS_GangCallBoss& request) {
   Strike(called, kFighters[0], 52'000);
   Strike(called, kFighters[1], 31'500);
   Note(player, kCalledLine, {player.Data().Name});
-  // The new list follows the call's answer.
+  // The new list follows the call's answer; the other members see it at once.
   player.StartTimer(kCalledJob, request.ModelId, Now());
+  TellMates(player);
   return true;
 }
 
@@ -194,7 +282,7 @@ void PushBeasts(Player& player, int64_t) { player.Send(Beasts(player)); }
 
 SC_GangBossRecord Records(Player& player, const CS_GangBossRecord& request) {
   if (!InGuild(player)) return {.End = 1};
-  const List<Ptr<GangHistory>>& lines = OwnBeasts(player).lines;
+  const List<Ptr<GangHistory>>& lines = Lines(player);
   const int count = static_cast<int>(lines.size());
   const int first = std::clamp(request.Idx, 0, count);
   SC_GangBossRecord page{.LastIdx = std::min(first + kRecordPage, count)};
@@ -216,6 +304,7 @@ void StrikeCommand(Player& player, const List<std::string>& arguments) {
   Note(player, kStruckLine, {who, std::to_string(damage)});
   PayFall(player, **beast);
   player.Send(Beasts(player));
+  TellMates(player);
 }
 
 }  // namespace
@@ -284,6 +373,7 @@ Goods StrikeGuildBeast(Player& player, int32_t modelId, int64_t damage) {
   }
   PayFall(player, *beast);
   player.Send(Beasts(player));
+  TellMates(player);
   return paid;
 }
 
@@ -308,13 +398,11 @@ SANDBOX_RULES(GuildBoss) {
   rules.On(Call, Fields<CS_GangCallBoss>{{"ModelId", kind::Choice(CallOffered).Named("beast")}});
   // The records' pages start where the last ended.
   rules.On(Records,
-           Fields<CS_GangBossRecord>{{"Idx", kind::Choice(
-                                                 [](Player& player, int64_t first) {
-                                                   return InGuild(player) &&
-                                                          first <= std::ssize(OwnBeasts(player).lines);
-                                                 },
-                                                 0, kInt32Top)
-                                                 .Named("page")}},
+           Fields<CS_GangBossRecord>{
+               {"Idx", kind::Choice([](Player& player,
+                                       int64_t first) { return InGuild(player) && first <= std::ssize(Lines(player)); },
+                                    0, kInt32Top)
+                           .Named("page")}},
            [](Player&, const CS_GangBossRecord&) { return SC_GangBossRecord{.End = 1}; });
 }
 

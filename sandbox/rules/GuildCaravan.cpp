@@ -4,10 +4,14 @@
 // Several may be on the road at once, each with its own record and rewards. The caravans waiting are each guild's
 // own: a lord who leaves finds those of his next guild, and his own place in the last one's when he comes back.
 // Another stand-in joins a caravan the player forms, and is ready at once. A stand-in leader sets out 20 seconds after
-// the player, the last member not ready, has marked himself ready, as a stand-in captain starts a team.
+// the player, the last member not ready, has marked himself ready, as a stand-in captain starts a team. In a guild that
+// accounts of this world founded the caravans waiting are the guild's: a caravan that one member forms or joins is in
+// every member's list (pushed to those online), its leader may be any of them, and it sets out with the army of each
+// lord who rides in it, paying each his rewards when it is home; the army that each brings stays his own.
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "config/app/Global.h"
 #include "config/guild/Guild.h"
@@ -18,6 +22,7 @@
 #include "protocol/worldmap/Escort.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/core/Lords.h"
 #include "sandbox/rules/Chat.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildFund.h"
@@ -49,16 +54,29 @@ struct GuildCaravanYard {
   int64_t nextId = kFirstCarId;
   bool seeded = false;           // as an older file has it: the lord's one list in State<SC_GangCarNum> was seeded
   List<Ptr<GangCar>> onTheRoad;  // each caravan that set out with the player, until it comes home with its rewards
-  // Each guild's caravans waiting, by the guild's id, and the guilds whose stand-ins have formed theirs.
+  // Each guild's caravans waiting, by the guild's id, and the guilds whose stand-ins have formed theirs. In a guild
+  // that accounts founded, only the army that the lord brings is his (SharedCaravans holds the list).
   std::map<int64_t, SC_GangCarNum> guilds;
   std::set<int64_t> seededGuilds;
   std::map<int64_t, Rider> riders;  // by the caravan's id
   SAVED(nextId, seeded, onTheRoad, guilds, seededGuilds, riders);
 };
 
-// The caravans waiting in the guild that the lord serves, the one the player is in and the army he brings; the same
-// record the list push carries.
-SC_GangCarNum& Cars(Player& player) {
+// The caravans waiting in a guild that accounts of this world founded, which each member forms, joins and reads.
+// Their ids are the guild's own, so that no two guilds' caravans share one on a lord's road.
+struct SharedCaravans {
+  List<Ptr<GangCar>> waiting;
+  int32_t formed = 0;
+  bool seeded = false;
+  bool begun = false;
+  SAVED(waiting, formed, seeded, begun);
+};
+constexpr int64_t kCarIdsPerGuild = 1'000'000;
+// Stand-ins, whom the rules play, have small ids; the accounts' lords do not.
+constexpr int64_t kLordIds = 8000;
+
+// The lord's own record of the caravans of the guild that he serves, the army that he brings among them.
+SC_GangCarNum& OwnCars(Player& player) {
   GuildCaravanYard& yard = player.State<GuildCaravanYard>();
   // An older file's list was that of the guild served when it was written.
   const int64_t guild = player.Data().GangId;
@@ -67,6 +85,93 @@ SC_GangCarNum& Cars(Player& player) {
     yard.seededGuilds.insert(guild);
   }
   return yard.guilds[guild];
+}
+
+bool IsLord(const CarMember& member) { return member.PlayerId >= kLordIds; }
+
+// A member's copy from an older file joins the guild's list: the caravans that he formed or joined, each under a new
+// id of the guild's; the one that the stand-ins formed in every copy, once.
+void MoveInCaravans(Player& member, SharedCaravans& shared) {
+  SC_GangCarNum& copy = OwnCars(member);
+  const int64_t guild = member.Data().GangId;
+  if (member.State<GuildCaravanYard>().seededGuilds.erase(guild) > 0) shared.seeded = true;
+  for (const Ptr<GangCar>& car : std::exchange(copy.Info, {})) {
+    if (!car) continue;
+    const auto members = [](const GangCar& each) {
+      List<int64_t> ids;
+      for (const Ptr<CarMember>& one : each.Member) ids.push_back(one ? one->PlayerId : 0);
+      return ids;
+    };
+    const bool standIns = std::ranges::none_of(car->Member, [](const auto& one) { return one && IsLord(*one); });
+    if (standIns && shared.waiting.Find([&](const Ptr<GangCar>& held) {
+          return held && held->Name == car->Name && members(*held) == members(*car);
+        }))
+      continue;
+    car->Index = ++shared.formed;
+    car->Id = guild * kCarIdsPerGuild + car->Index;
+    shared.waiting.push_back(car);
+  }
+  copy.JoinCar = 0;
+}
+
+Ptr<CarMember> FindMember(const Ptr<GangCar>& car, int64_t id) {
+  if (!car) return nullptr;
+  for (const Ptr<CarMember>& member : car->Member) {
+    if (member && member->PlayerId == id) return member;
+  }
+  return nullptr;
+}
+
+// The member leaves the caravan: the next member takes the lead if he held it, and an empty caravan is given up.
+void TakeOut(List<Ptr<GangCar>>& waiting, const Ptr<GangCar>& car, int64_t id) {
+  const Ptr<CarMember> leaving = FindMember(car, id);
+  const bool led = leaving && leaving->Role == kLeaderRole;
+  car->Member.RemoveWhere([id](const Ptr<CarMember>& member) { return !member || member->PlayerId == id; });
+  if (led && !car->Member.empty()) {
+    car->Member[0]->Role = kLeaderRole;
+    car->Member[0]->Ready = 0;
+  }
+  if (car->Member.empty()) waiting.RemoveWhere([&car](const Ptr<GangCar>& each) { return each == car; });
+}
+
+// A lord who has left the guild rides in none of its caravans, which would otherwise wait for him.
+SharedCaravans* Shared(Player& player) {
+  SharedCaravans* shared = SharedGuildPart(player, MoveInCaravans);
+  if (!shared) return nullptr;
+  const SC_GangUnits& members = GuildMembers(player);
+  const auto listed = [&](int64_t id) {
+    return members.Units.Find([id](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; }) != nullptr;
+  };
+  for (const Ptr<GangCar>& car : List<Ptr<GangCar>>(shared->waiting)) {
+    for (const Ptr<CarMember>& member : List<Ptr<CarMember>>(car ? car->Member : List<Ptr<CarMember>>{})) {
+      if (member && IsLord(*member) && !listed(member->PlayerId)) TakeOut(shared->waiting, car, member->PlayerId);
+    }
+  }
+  return shared;
+}
+
+// The caravans waiting in the guild that the lord serves.
+List<Ptr<GangCar>>& Waiting(Player& player) {
+  SharedCaravans* shared = Shared(player);
+  return shared ? shared->waiting : OwnCars(player).Info;
+}
+
+// The caravan waiting that lists the lord, if any: he rides in one at a time.
+Ptr<GangCar> JoinedCar(Player& player) {
+  const int64_t self = player.Data().Id;
+  return Waiting(player).Find([self](const Ptr<GangCar>& car) { return FindMember(car, self) != nullptr; });
+}
+int64_t JoinedId(Player& player) {
+  const Ptr<GangCar> car = JoinedCar(player);
+  return car ? car->Id : 0;
+}
+
+// The army that the lord brings to the caravan that he rides in.
+int32_t& ArmyOf(Player& player) { return OwnCars(player).ArmyId; }
+
+// What the list push carries for the lord: the guild's caravans, the one that he rides in and his army.
+SC_GangCarNum ListFor(Player& player) {
+  return SC_GangCarNum{.Info = Waiting(player), .JoinCar = JoinedId(player), .ArmyId = ArmyOf(player)};
 }
 
 bool InGuild(Player& player) { return player.Data().GangId > 0; }
@@ -84,9 +189,17 @@ Ptr<CarMember> Self(Player& player, int32_t role) {
   return self;
 }
 
-Ptr<GangCar> NewCar(GuildCaravanYard& yard) {
-  const int64_t id = yard.nextId++;
-  const auto number = static_cast<int32_t>(id - kFirstCarId + 1);
+// A new caravan of the guild, numbered after the last.
+Ptr<GangCar> NewCar(Player& player) {
+  int64_t id = 0;
+  int32_t number = 0;
+  if (SharedCaravans* shared = Shared(player)) {
+    number = ++shared->formed;
+    id = player.Data().GangId * kCarIdsPerGuild + number;
+  } else {
+    id = player.State<GuildCaravanYard>().nextId++;
+    number = static_cast<int32_t>(id - kFirstCarId + 1);
+  }
   auto car =
       New<GangCar>(GangCar{.Name = kTargets[(number - 1) % 4], .NeedTime = kRoadTime, .Id = id, .Index = number});
   car->Reward.push_back(New<EscortReward>(EscortReward{.ItemModelId = kWood, .ItemNum = 40000 + number * 5000}));
@@ -97,34 +210,51 @@ Ptr<GangCar> NewCar(GuildCaravanYard& yard) {
 
 // The stand-ins take the member ids of the guild's stand-in members.
 void Seed(Player& player) {
-  SC_GangCarNum& cars = Cars(player);
-  GuildCaravanYard& yard = player.State<GuildCaravanYard>();
-  if (!yard.seededGuilds.insert(player.Data().GangId).second) return;
-  const Ptr<GangCar> car = NewCar(yard);
+  if (SharedCaravans* shared = Shared(player)) {
+    if (std::exchange(shared->seeded, true)) return;
+  } else if (!player.State<GuildCaravanYard>().seededGuilds.insert(player.Data().GangId).second) {
+    return;
+  }
+  const Ptr<GangCar> car = NewCar(player);
   car->Member.push_back(Member(7001, 24, "Aldric Vane", kLeaderRole, 0));
   car->Member.push_back(Member(7003, 17, "Cedric Marsh", 0, kReadyMark));
-  cars.Info.push_back(car);
+  Waiting(player).push_back(car);
 }
 
 Ptr<GangCar> FindCar(Player& player, int64_t id) {
-  for (const Ptr<GangCar>& car : Cars(player).Info) {
+  for (const Ptr<GangCar>& car : Waiting(player)) {
     if (car && car->Id == id) return car;
   }
   return nullptr;
 }
 
-Ptr<CarMember> FindMember(const Ptr<GangCar>& car, int64_t id) {
-  if (!car) return nullptr;
-  for (const Ptr<CarMember>& member : car->Member) {
-    if (member && member->PlayerId == id) return member;
+// The lords who ride in the caravan: the asking lord, and the other accounts' lords in his guild that it lists.
+std::vector<Player*> LordsIn(Player& player, const GangCar& car) {
+  std::vector<Player*> lords;
+  for (const Ptr<CarMember>& member : car.Member) {
+    if (!member || !IsLord(*member)) continue;
+    if (member->PlayerId == player.Data().Id) {
+      lords.push_back(&player);
+    } else if (Player* other = OtherLordById(player, member->PlayerId);
+               other && other->Data().GangId == player.Data().GangId) {
+      lords.push_back(other);
+    }
   }
-  return nullptr;
+  return lords;
 }
 
-void PushList(Player& player) { player.Send(Cars(player)); }
+void PushList(Player& player) { player.Send(ListFor(player)); }
 
 void PushCar(Player& player, const Ptr<GangCar>& car) {
   if (car) player.Send(SC_GangCar{.Car = car});
+}
+
+// The other members online see the guild's list as it now stands; those who ride in the caravan see it as well.
+void TellMates(Player& player, const Ptr<GangCar>& car = nullptr) {
+  for (Player* mate : GuildMatesOpen(player)) {
+    PushList(*mate);
+    if (car && FindMember(car, mate->Data().Id)) mate->Send(SC_StartGangCar{.Car = car, .State = kChanged});
+  }
 }
 
 void Answer(Player& player, int32_t msgId, bool done) {
@@ -148,59 +278,49 @@ void Detail(Player& player, const CS_GangCar& request) {
 
 void Form(Player& player, const CS_MakeOneGangCar&) {
   const auto duty = FindRow(&GangDutyDefine::Id, GuildMain(player).Duty);
-  const bool may = InGuild(player) && duty && duty->BuyEscort == 1 && Cars(player).JoinCar == 0 &&
+  const bool may = InGuild(player) && duty && duty->BuyEscort == 1 && !JoinedCar(player) &&
                    ChargeWithGuildFund(player, Goods(OnlyRow<GlobalConfigDefine>().MakeGangCarConsume));
   Answer(player, CS_MakeOneGangCar::kMsgId, may);
   if (!may) return;
-  GuildCaravanYard& yard = player.State<GuildCaravanYard>();
-  const Ptr<GangCar> car = NewCar(yard);
+  const Ptr<GangCar> car = NewCar(player);
   car->Member.push_back(Self(player, kLeaderRole));
   car->Member.push_back(Member(7002, 21, "Brenna Holt", 0, kReadyMark));
-  Cars(player).Info.push_back(car);
-  Cars(player).JoinCar = car->Id;
-  Cars(player).ArmyId = 0;
+  Waiting(player).push_back(car);
+  ArmyOf(player) = 0;
   PushList(player);
   PushCar(player, car);
+  TellMates(player);
 }
 
-// The one the player leaves hands its lead to the next member; an empty caravan is given up.
+// The lord leaves the caravan, and brings no army to it any more.
 void LeaveCar(Player& player, const Ptr<GangCar>& car) {
-  const int64_t self = player.Data().Id;
-  const bool led = FindMember(car, self) && FindMember(car, self)->Role == kLeaderRole;
-  car->Member.RemoveWhere([self](const Ptr<CarMember>& member) { return !member || member->PlayerId == self; });
-  if (led && !car->Member.empty()) {
-    car->Member[0]->Role = kLeaderRole;
-    car->Member[0]->Ready = 0;
-  }
-  if (car->Member.empty()) Cars(player).Info.RemoveWhere([&car](const Ptr<GangCar>& each) { return each == car; });
-  Cars(player).JoinCar = 0;
-  Cars(player).ArmyId = 0;
+  TakeOut(Waiting(player), car, player.Data().Id);
+  ArmyOf(player) = 0;
 }
 
 void Join(Player& player, const CS_JoinGangCar& request) {
   const Ptr<GangCar> car = FindCar(player, request.Id);
-  SC_GangCarNum& cars = Cars(player);
+  const Ptr<GangCar> joined = JoinedCar(player);
   bool done = false;
-  if (car && request.ArmyId == 0 && cars.JoinCar == car->Id) {
+  if (car && request.ArmyId == 0 && joined == car) {
     LeaveCar(player, car);
     done = true;
-  } else if (car && request.ArmyId >= 1 && request.ArmyId <= kRegularArmies && cars.JoinCar == 0 &&
+  } else if (car && request.ArmyId >= 1 && request.ArmyId <= kRegularArmies && !joined &&
              car->Member.Count() < kMaxMembers && !RidesWithTheCaravan(player, request.ArmyId)) {
     car->Member.push_back(Self(player, 0));
-    cars.JoinCar = car->Id;
-    cars.ArmyId = request.ArmyId;
+    ArmyOf(player) = request.ArmyId;
     done = true;
   }
   Answer(player, CS_JoinGangCar::kMsgId, done);
   if (!done) return;
   PushList(player);
   PushCar(player, car);
+  TellMates(player, car);
 }
 
 void ChangeArmy(Player& player, const CS_GangCarArmy& request) {
-  SC_GangCarNum& cars = Cars(player);
-  const bool done = cars.JoinCar != 0 && request.ArmyId >= 0 && request.ArmyId <= kRegularArmies;
-  if (done) cars.ArmyId = request.ArmyId;
+  const bool done = JoinedCar(player) && request.ArmyId >= 0 && request.ArmyId <= kRegularArmies;
+  if (done) ArmyOf(player) = request.ArmyId;
   Answer(player, CS_GangCarArmy::kMsgId, done);
 }
 
@@ -210,49 +330,73 @@ bool AllReady(const GangCar& car) {
   });
 }
 
-// The caravan the player rides in sets out with the player's army, and brings its rewards home at the end of the road.
+bool LedByAStandIn(const GangCar& car) {
+  return std::ranges::any_of(car.Member, [](const Ptr<CarMember>& member) {
+    return member && member->Role == kLeaderRole && !IsLord(*member);
+  });
+}
+
+// Whether every other lord who rides in the caravan still has his army at home: one whose army a job took since he
+// marked himself ready is ready no more, as his mates are shown.
+bool OthersStillReady(Player& player, const Ptr<GangCar>& car) {
+  bool ready = true;
+  for (Player* lord : LordsIn(player, *car)) {
+    const Ptr<CarMember> member = FindMember(car, lord->Data().Id);
+    if (lord == &player || !member || member->Role == kLeaderRole) continue;
+    if (ArmyOf(*lord) != 0 && ArmyAtHome(*lord, ArmyOf(*lord))) continue;
+    member->Ready = 0;
+    ready = false;
+  }
+  if (!ready) {
+    PushCar(player, car);
+    TellMates(player, car);
+  }
+  return ready;
+}
+
+// The caravan sets out with the army of each lord who rides in it, and brings each his rewards at the end of the road.
 void SetOut(Player& player, const Ptr<GangCar>& car) {
-  SC_GangCarNum& cars = Cars(player);
-  cars.Info.RemoveWhere([&car](const Ptr<GangCar>& each) { return each == car; });
-  GuildCaravanYard& yard = player.State<GuildCaravanYard>();
+  Waiting(player).RemoveWhere([&car](const Ptr<GangCar>& each) { return each == car; });
   const int64_t arrives = Now() + int64_t{car->NeedTime} * kSecond;
-  yard.riders[car->Id] = {.army = cars.ArmyId, .setOff = Now(), .arrives = arrives};
-  cars.JoinCar = 0;
-  cars.ArmyId = 0;
-  yard.onTheRoad.push_back(car);
-  player.StartTimer(kCaravanJob, car->Id, arrives);
-  player.Send(SC_StartGangCar{.Car = car, .State = kSetOff});
+  for (Player* lord : LordsIn(player, *car)) {
+    GuildCaravanYard& yard = lord->State<GuildCaravanYard>();
+    yard.riders[car->Id] = {.army = std::exchange(ArmyOf(*lord), 0), .setOff = Now(), .arrives = arrives};
+    yard.onTheRoad.push_back(car);
+    lord->StartTimer(kCaravanJob, car->Id, arrives);
+    lord->Send(SC_StartGangCar{.Car = car, .State = kSetOff});
+  }
+  TellMates(player);
 }
 
 // A member marks himself ready, or stands down again; the leader sets the caravan out once all others are ready.
 void Start(Player& player, const CS_StartGangCar&) {
-  SC_GangCarNum& cars = Cars(player);
-  const Ptr<GangCar> car = FindCar(player, cars.JoinCar);
+  const Ptr<GangCar> car = JoinedCar(player);
   const Ptr<CarMember> self = FindMember(car, player.Data().Id);
+  const int32_t army = ArmyOf(player);
   // The army goes with the caravan only from home: one that a job took since it was named is refused.
-  if (!car || !self || cars.ArmyId == 0 || !ArmyAtHome(player, cars.ArmyId)) {
-    if (cars.ArmyId != 0 && !ArmyHeldBy(player, cars.ArmyId).empty()) player.Send(SC_TipMsg{.MsgId = kArmyAwayTip});
+  if (!car || !self || army == 0 || !ArmyAtHome(player, army)) {
+    if (army != 0 && !ArmyHeldBy(player, army).empty()) player.Send(SC_TipMsg{.MsgId = kArmyAwayTip});
     return Answer(player, CS_StartGangCar::kMsgId, false);
   }
   if (self->Role != kLeaderRole) {
     self->Ready = self->Ready == kReadyMark ? 0 : kReadyMark;
     Answer(player, CS_StartGangCar::kMsgId, true);
     player.Send(SC_StartGangCar{.Car = car, .State = kChanged});
-    if (AllReady(*car)) player.StartTimer(kStandInLeaderJob, car->Id, Now() + kStandInReady);
+    TellMates(player, car);
+    if (AllReady(*car) && LedByAStandIn(*car)) player.StartTimer(kStandInLeaderJob, car->Id, Now() + kStandInReady);
     return;
   }
-  const bool allReady = AllReady(*car);
+  const bool allReady = AllReady(*car) && OthersStillReady(player, car);
   Answer(player, CS_StartGangCar::kMsgId, allReady);
   if (allReady) SetOut(player, car);
 }
 
 // The stand-in leader gives the order if the player still rides in the caravan, with an army, and all are ready.
 void StandInLeaderSetsOut(Player& player, int64_t carId) {
-  const SC_GangCarNum& cars = Cars(player);
   const Ptr<GangCar> car = FindCar(player, carId);
   const Ptr<CarMember> self = FindMember(car, player.Data().Id);
-  if (!car || cars.JoinCar != carId || cars.ArmyId == 0 || !self || self->Role == kLeaderRole || !AllReady(*car) ||
-      !ArmyAtHome(player, cars.ArmyId))
+  if (!car || !self || ArmyOf(player) == 0 || self->Role == kLeaderRole || !LedByAStandIn(*car) || !AllReady(*car) ||
+      !ArmyAtHome(player, ArmyOf(player)) || !OthersStillReady(player, car))
     return;
   SetOut(player, car);
 }
@@ -269,28 +413,38 @@ void Arrive(Player& player, int64_t carId) {
   }
 }
 
+// A lord put out of the caravan is shown the list without it, and brings no army to it any more.
 void Kick(Player& player, const CS_KickCarMember& request) {
-  const Ptr<GangCar> car = FindCar(player, Cars(player).JoinCar);
+  const Ptr<GangCar> car = JoinedCar(player);
   const Ptr<CarMember> self = FindMember(car, player.Data().Id);
   const Ptr<CarMember> target = FindMember(car, request.MemberId);
   const bool done = self && self->Role == kLeaderRole && target && target != self;
   Answer(player, CS_KickCarMember::kMsgId, done);
   if (!done) return;
+  const std::vector<Player*> lords = LordsIn(player, *car);
   car->Member.RemoveWhere([&target](const Ptr<CarMember>& member) { return member == target; });
+  for (Player* lord : lords) {
+    if (lord->Data().Id == target->PlayerId) ArmyOf(*lord) = 0;
+  }
   PushCar(player, car);
+  TellMates(player, car);
 }
 
 // A new member hears the guild's caravan called in the guild's chat: its stand-in leader posts the caravan's link, the
-// line that the caravan window's own call posts, which leads to the caravan window.
+// line that the caravan window's own call posts, which leads to the caravan window. A lord says only what he says.
 void CallToTheCaravan(Player& player, const Deed& deed) {
   if (deed.kind != Deed::Kind::GuildJoined || !InGuild(player)) return;
+  // A lord who comes back to a guild that accounts founded had left its caravans with it.
+  if (SharedCaravans* shared = Shared(player)) {
+    for (const Ptr<GangCar>& car : List<Ptr<GangCar>>(shared->waiting)) TakeOut(shared->waiting, car, player.Data().Id);
+    ArmyOf(player) = 0;
+  }
   Seed(player);
-  const Ptr<GangCar> waiting = Cars(player).Info.Find([](const Ptr<GangCar>& car) {
+  const Ptr<GangCar> waiting = Waiting(player).Find([](const Ptr<GangCar>& car) {
     return car && !car->Member.empty() && car->Member[0] && car->Member[0]->Role == kLeaderRole;
   });
-  if (!waiting) return;
+  if (!waiting || IsLord(*waiting->Member[0])) return;
   const CarMember& leader = *waiting->Member[0];
-  if (leader.PlayerId == player.Data().Id) return;
   constexpr int kCallText = 11131;  // "Our caravan sets out. Ride with it!"
   PostToChat(
       player,
@@ -365,7 +519,7 @@ SANDBOX_RULES(GuildCaravan) {
                            {"Id", kind::OneOf({0})},
                            {"ArmyId", kind::Choice(
                                           [](Player& player, int64_t army) {
-                                            return army == Cars(player).ArmyId ? Pass() : ArmyOrNone(player, army);
+                                            return army == ArmyOf(player) ? Pass() : ArmyOrNone(player, army);
                                           },
                                           0, kRegularArmies)
                                           .Named("army")},
@@ -373,7 +527,7 @@ SANDBOX_RULES(GuildCaravan) {
   rules.On(Start);
   // The leader's window offers a kick on each member but himself.
   rules.On(Kick, Fields<CS_KickCarMember>{{"MemberId", kind::Other("caravan member", [](Player& player, int64_t id) {
-                                             const Ptr<GangCar> car = FindCar(player, Cars(player).JoinCar);
+                                             const Ptr<GangCar> car = JoinedCar(player);
                                              const Ptr<CarMember> self = FindMember(car, player.Data().Id);
                                              return self && self->Role == kLeaderRole && id != player.Data().Id &&
                                                     FindMember(car, id) != nullptr;

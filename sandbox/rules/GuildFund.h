@@ -1,8 +1,12 @@
 #pragma once
 
+#include <utility>
+#include <vector>
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Membership.h"
+
 #include "sandbox/core/Goods.h"
+#include "sandbox/core/Lords.h"
 #include "sandbox/core/Player.h"
 
 namespace sandbox {
@@ -26,5 +30,30 @@ int64_t GuildFund(Player& player);
 // A price that may name the guild fund beside the lord's own goods: the guild pays the fund and the lord the rest, all
 // or nothing.
 [[nodiscard]] bool ChargeWithGuildFund(Player& player, const Goods& price);
+
+// ---- What the members of a guild that accounts of this world founded share
+
+// The record beside the accounts that the members of the lord's guild share, when accounts of this world founded it;
+// null in a stand-in's guild, whose parts each lord keeps as his own copy.
+SharedRecord* SharedGuildRecord(Player& player);
+// The other accounts' lords that the guild's member list holds: those that this stand-in has open, who are told of a
+// change at once, or all of them (those only saved are opened).
+std::vector<Player*> GuildMatesOpen(Player& player);
+std::vector<Player*> GuildMatesAll(Player& player);
+
+// A part of that record (a struct with SAVED and a `bool begun`), or null in a stand-in's guild. An older file kept
+// the part as each member's own copy: `moveIn` takes a member's copy, if he still holds one, into the part and leaves
+// his record without it. The asking lord's copy moves in at each use, and at the part's first use every member's.
+template <class Part>
+Part* SharedGuildPart(Player& player, void (*moveIn)(Player& member, Part& part)) {
+  SharedRecord* record = SharedGuildRecord(player);
+  if (!record) return nullptr;
+  Part& part = record->State<Part>();
+  moveIn(player, part);
+  if (!std::exchange(part.begun, true)) {
+    for (Player* mate : GuildMatesAll(player)) moveIn(*mate, part);
+  }
+  return &part;
+}
 
 }  // namespace sandbox

@@ -579,13 +579,38 @@ struct FundShop {
   SAVED(log, logs);
 };
 
-// The log of the guild that the lord serves: each guild keeps its own.
-List<Ptr<GangBuyFundRecord>>& FundLog(Player& player) {
+// The log of a guild that accounts of this world founded, which every member's purchases go into.
+struct SharedFundLog {
+  List<Ptr<GangBuyFundRecord>> log;
+  bool begun = false;
+  SAVED(log, begun);
+};
+
+// The lord's own copy of the log of the guild that he serves.
+List<Ptr<GangBuyFundRecord>>& OwnFundLog(Player& player) {
   FundShop& shop = player.State<FundShop>();
   auto& own = shop.logs[player.Data().GangId];
   if (!shop.log.empty()) own.insert(own.end(), shop.log.begin(), shop.log.end());
   shop.log.clear();
   return own;
+}
+
+// A member's copy from an older file joins the guild's log: every line once, newest first.
+void MoveInFundLog(Player& member, SharedFundLog& shared) {
+  for (const Ptr<GangBuyFundRecord>& line : std::exchange(OwnFundLog(member), {})) {
+    const bool known = line && shared.log.Find([&](const Ptr<GangBuyFundRecord>& held) {
+      return held && held->ToByteArray() == line->ToByteArray();
+    });
+    if (line && !known) shared.log.push_back(line);
+  }
+  std::ranges::stable_sort(shared.log, std::greater<>{}, [](const Ptr<GangBuyFundRecord>& line) { return line->Time; });
+}
+
+// The log of the guild that the lord serves: each guild keeps its own, and every member reads the one of a guild
+// that accounts founded.
+List<Ptr<GangBuyFundRecord>>& FundLog(Player& player) {
+  SharedFundLog* shared = SharedGuildPart(player, MoveInFundLog);
+  return shared ? shared->log : OwnFundLog(player);
 }
 
 // The guild's purchases, newest first.

@@ -10,12 +10,18 @@
 
 #include <filesystem>
 
+#include <set>
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/worldmap/Map.h"
+#include "engine/io/Files.h"
+#include "network/ProtobufLocalDoc.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
 #include "protocol/army/Armies.h"
 #include "protocol/guild/Activities.h"
+#include "protocol/guild/Carts.h"
+#include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
 #include "protocol/social/Chat.h"
@@ -25,6 +31,7 @@
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/rules/GuildFund.h"
+#include "sandbox/rules/Ledger.h"
 #include "sandbox/rules/WorldMap.h"
 #include "tests/sandbox/SandboxTest.h"
 
@@ -819,6 +826,446 @@ TEST_F(TwoLordsAttackTest, AnAttackUnderWayWhenTheStandInStopsLandsOnHisSavedCit
   EXPECT_EQ(Stores(saved), bobsStores - carried);
   ASSERT_EQ(CityReports(saved).size(), 1u);
   EXPECT_EQ(CityReports(saved)[0].first->Title, "Your city was attacked by Ann");
+}
+
+// ---- The guild's beasts, caravans and fund shop's log, one for the guild's accounts
+
+constexpr int32_t kTroll = 5001;
+constexpr int kFood = 13, kWood = 14, kGold = 10;
+
+Ptr<GangBossInfoMsg> Troll(const SC_GangBossInfo& list) {
+  return list.Info.Find([](const auto& beast) { return beast && beast->ModelId == kTroll; });
+}
+
+// As the guild's accounts kept these parts before they were the guild's: each lord his own copy.
+struct OldBeasts {
+  SC_GangBossInfo list;
+  List<Ptr<GangHistory>> lines;
+  List<int64_t> paid;
+  SAVED(list, lines, paid);
+};
+struct OldBeastsOfGuilds {
+  std::map<int64_t, OldBeasts> guilds;
+  SAVED(guilds);
+};
+struct OldCaravanYard {
+  std::map<int64_t, SC_GangCarNum> guilds;
+  std::set<int64_t> seededGuilds;
+  SAVED(guilds, seededGuilds);
+};
+struct OldFundShop {
+  std::map<int64_t, List<Ptr<GangBuyFundRecord>>> logs;
+  SAVED(logs);
+};
+
+class TwoLordsGuildPartsTest : public TwoLordsTest {
+ protected:
+  // Bob's fortress, raised beside his city, and the fund for a call of the troll.
+  void ReadyToCall(Player& bob) {
+    ASSERT_TRUE(server->Receive(New<CS_GangCastleBuild>(
+        CS_GangCastleBuild{.Posx = bob.Data().X + 12, .Posy = bob.Data().Y + 12, .IsBuild = 0})));
+    server->RunCommand("grant 21:500");
+  }
+
+  // Ann, online, asks for the caravans as their window does: the list that she is pushed.
+  Ptr<SC_GangCarNum> AnnsCaravans() {
+    if (!Await(game::SendOperation(CS_GangCarNum{}))) return nullptr;
+    Frame(3);
+    return Last<SC_GangCarNum>();
+  }
+
+  // Ann sends her army to the nearest resource point that she may gather, as the map's menu does.
+  void AnnGathersWith(Player& ann, int army) {
+    const PlayerData& data = ann.Data();
+    const auto view = Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = data.X, .Posy = data.Y});
+    ASSERT_TRUE(view);
+    const auto point = view->Infos.Find([&](const auto& object) {
+      if (!object || object->SceneType != kResourceScene || !object->Gather) return false;
+      const auto row = FindRow(&ResourcesModelDefine::Id, object->ModelId);
+      return !row || row->Condition <= data.Guanzhi;
+    });
+    ASSERT_TRUE(point);
+    ServerConnector::SendToGameSvr(CS_GotoBattle{
+        .Posx = point->X, .Posy = point->Y, .ArmyId = army, .GotoType = static_cast<int>(GotoType::GotoAtt)});
+    Frame(3);
+  }
+
+  // Puts a part of a lord's saved account as an older stand-in wrote it.
+  template <class Part>
+  void WriteOldPart(std::string_view userId, std::string_view name, const Part& part) {
+    const std::string path = (Folder() / "accounts" / (game::EscapeFileName(userId) + ".json")).string();
+    SavedValue saved = SavedValue::FromJson(engine::Files::ReadAllText(path));
+    std::erase_if(saved.children, [&](const SavedValue& child) { return child.name == name; });
+    saving::Write(saved.Add(name), part);
+    engine::Files::WriteAllText(path, saved.ToJson());
+  }
+
+  // The guild's record as it was before these parts were the guild's.
+  void DropSharedParts() {
+    for (const auto& entry : std::filesystem::directory_iterator(Folder() / "accounts" / "shared")) {
+      SavedValue saved = SavedValue::FromJson(engine::Files::ReadAllText(entry.path().string()));
+      std::erase_if(saved.children, [](const SavedValue& child) {
+        return child.name == "SharedBeasts" || child.name == "SharedCaravans" || child.name == "SharedFundLog";
+      });
+      engine::Files::WriteAllText(entry.path().string(), saved.ToJson());
+    }
+  }
+};
+
+TEST_F(TwoLordsGuildPartsTest, TheGuildsBeastsAreOneForBothAccountsAndAFallPaysEachOnce) {
+  Keep({SC_GangBossInfo::kMsgId});
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  ReadyToCall(bob);
+
+  // Bob calls the troll for the guild's fund: Ann's window is pushed the call at once, and reads it.
+  ASSERT_TRUE(server->Receive(New<CS_GangCallBoss>(CS_GangCallBoss{.ModelId = kTroll})));
+  Frame(3);
+  ASSERT_TRUE(Last<SC_GangBossInfo>() && Troll(*Last<SC_GangBossInfo>()));
+  EXPECT_EQ(Troll(*Last<SC_GangBossInfo>())->CanCall, 0) << "Bob's call, pushed to Ann";
+  const auto annsList = Ask<SC_GangBossInfo>(CS_GangBossInfo{});
+  ASSERT_TRUE(annsList && Troll(*annsList));
+  const GangBossInfoMsg called = *Troll(*annsList);
+  EXPECT_EQ(called.CanCall, 0);
+  EXPECT_GT(called.BossId, 0);
+  EXPECT_EQ(GuildFund(ann), 0) << "the call paid from the one purse";
+  ASSERT_TRUE(GuildBeastAt(ann, called.X, called.Y)) << "the troll stands on Ann's map where Bob called it";
+
+  // Ann's army fights it, and then Bob's: Bob's map shows her damage, and Ann is pushed his.
+  StrikeGuildBeast(ann, kTroll, 100'000);
+  Frame(3);
+  const auto onBobsMap = GuildBeastAt(bob, called.X, called.Y);
+  ASSERT_TRUE(onBobsMap && onBobsMap->Monster);
+  EXPECT_EQ(onBobsMap->Monster->CurrHp, called.HpCurr - 100'000);
+  StrikeGuildBeast(bob, kTroll, 20'000);
+  Frame(3);
+  EXPECT_EQ(Troll(*Last<SC_GangBossInfo>())->HpCurr, called.HpCurr - 120'000) << "Bob's fight, pushed to Ann";
+  const auto records = Ask<SC_GangBossRecord>(CS_GangBossRecord{.Idx = 0});
+  ASSERT_TRUE(records);
+  const auto recorded = [&](std::string_view who) {
+    return std::ranges::count_if(records->History,
+                                 [&](const auto& line) { return line && !line->Parm.empty() && line->Parm[0] == who; });
+  };
+  EXPECT_EQ(recorded("Bob2"), 2) << "Bob's call and strike";
+  EXPECT_EQ(recorded("Ann"), 1) << "Ann's strike";
+  const int64_t annsFood = ann.Count(kFood), annsGold = ann.Count(kGold);
+
+  // Ann away, a mate brings it down: each member is paid the guild's reward once, and his own place's; Ann at her
+  // next log-in.
+  Await(Connection().Close());
+  StartServer();
+  Player& bobAway = Bob();
+  const int64_t bobsFood = bobAway.Count(kFood), bobsGold = bobAway.Count(kGold);
+  server->RunCommand("beaststrike 5001 400000");
+  server->RunCommand("beaststrike 5001 1");
+  EXPECT_EQ(bobAway.Count(kFood), bobsFood + 50'000) << "the guild's reward, once";
+  EXPECT_EQ(bobAway.Count(kGold), bobsGold + 100) << "the reward of his fifth place";
+  StartServer();
+  LogIn();
+  Frame(3);
+  Player& annAgain = server->CurrentPlayer();
+  EXPECT_EQ(annAgain.Count(kFood), annsFood + 50'000) << "the guild's reward, once";
+  EXPECT_EQ(annAgain.Count(kGold), annsGold + 300) << "the reward of her second place";
+  const auto fallen = Ask<SC_GangBossInfo>(CS_GangBossInfo{});
+  ASSERT_TRUE(fallen && Troll(*fallen));
+  EXPECT_EQ(Troll(*fallen)->HpCurr, 0);
+  EXPECT_EQ(Troll(*fallen)->BossId, called.BossId);
+}
+
+TEST_F(TwoLordsGuildPartsTest, ACaravanOfOneAccountTakesTheOthersArmyAndPaysEachHisGoodsOnce) {
+  Keep({SC_GangCarNum::kMsgId, SC_StartGangCar::kMsgId});
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  const auto first = AnnsCaravans();
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->Info.size(), 1u) << "the stand-ins' caravan";
+  const int64_t standIns = first->Info[0]->Id;
+
+  // Bob forms a caravan for the guild's fund: Ann's list shows it at once.
+  server->RunCommand("grant 21:1000");
+  ASSERT_TRUE(server->Receive(New<CS_MakeOneGangCar>(CS_MakeOneGangCar{})));
+  Frame(3);
+  ASSERT_EQ(Last<SC_GangCarNum>()->Info.size(), 2u) << "Bob's caravan, pushed to Ann";
+  const auto bobs = Last<SC_GangCarNum>()->Info.Find([&](const auto& car) { return car->Id != standIns; });
+  ASSERT_TRUE(bobs);
+  EXPECT_EQ(bobs->Member[0]->Name, "Bob2");
+  EXPECT_EQ(GuildFund(ann), 0);
+
+  // Ann joins it with her first army and marks herself ready; Bob names his own first army and sets out.
+  ASSERT_TRUE(Await(game::SendOperation(CS_JoinGangCar{.Id = bobs->Id, .ArmyId = 1})));
+  const auto detail = Ask<SC_GangCar>(CS_GangCar{.Id = bobs->Id});
+  ASSERT_TRUE(detail && detail->Car);
+  EXPECT_EQ(detail->Car->Member.size(), 3u) << "Bob, his stand-in and Ann";
+  EXPECT_EQ(Last<SC_GangCarNum>()->JoinCar, bobs->Id) << "the one that Ann rides in";
+  ASSERT_TRUE(Await(game::SendOperation(CS_StartGangCar{})));
+  ASSERT_TRUE(server->Receive(New<CS_GangCarArmy>(CS_GangCarArmy{.ArmyId = 1})));
+  ASSERT_TRUE(server->Receive(New<CS_StartGangCar>(CS_StartGangCar{})));
+  Frame(3);
+  ASSERT_TRUE(Last<SC_StartGangCar>());
+  EXPECT_EQ(Last<SC_StartGangCar>()->State, 1) << "Ann's window is told that her caravan set out";
+  EXPECT_EQ(ArmyHeldBy(ann, 1), "guild caravan");
+  EXPECT_EQ(ArmyHeldBy(bob, 1), "guild caravan");
+  EXPECT_EQ(Last<SC_GangCarNum>()->Info.size(), 1u) << "gone from the list of those waiting";
+  // Her army is in one job: the stand-ins' caravan cannot take it.
+  EXPECT_FALSE(Await(game::SendOperation(CS_JoinGangCar{.Id = standIns, .ArmyId = 1})));
+
+  // Home at the end of the road, each is paid the caravan's goods once: Ann online, Bob at his next log-in.
+  const int64_t annsWood = ann.Count(kWood), bobsWood = bob.Count(kWood);
+  const int64_t wood = bobs->Reward[0]->ItemNum;
+  Advance(std::chrono::seconds(bobs->NeedTime + 5));
+  EXPECT_EQ(ann.Count(kWood), annsWood + wood);
+  EXPECT_EQ(ArmyHeldBy(ann, 1), "");
+  Await(Connection().Close());
+  StartServer();
+  Player& bobAgain = Bob();
+  EXPECT_EQ(bobAgain.Count(kWood), bobsWood + wood);
+  EXPECT_EQ(ArmyHeldBy(bobAgain, 1), "");
+  StartServer();
+  EXPECT_EQ(Bob().Count(kWood), bobsWood + wood) << "once";
+}
+
+TEST_F(TwoLordsGuildPartsTest, AMemberWhoseArmyLeftHomeHoldsBackTheCaravanAndAKickFreesHim) {
+  Keep({SC_GangCarNum::kMsgId});
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  ASSERT_TRUE(AnnsCaravans());
+  server->RunCommand("grant 21:1000");
+  ASSERT_TRUE(server->Receive(New<CS_MakeOneGangCar>(CS_MakeOneGangCar{})));
+  ASSERT_TRUE(server->Receive(New<CS_GangCarArmy>(CS_GangCarArmy{.ArmyId = 1})));
+  Frame(3);
+  const auto bobsCar = Last<SC_GangCarNum>()->Info.Find([&](const auto& car) { return car->Index == 2; });
+  ASSERT_TRUE(bobsCar);
+  const int64_t bobs = bobsCar->Id;
+  ASSERT_TRUE(Await(game::SendOperation(CS_JoinGangCar{.Id = bobs, .ArmyId = 1})));
+  ASSERT_TRUE(Await(game::SendOperation(CS_StartGangCar{})));
+
+  // Ann's army goes gathering after she marked herself ready: Bob's order is refused, and she is ready no more.
+  AnnGathersWith(ann, 1);
+  ASSERT_EQ(ArmyHeldBy(ann, 1), "march");
+  server->Receive(New<CS_StartGangCar>(CS_StartGangCar{}));
+  Frame(3);
+  EXPECT_EQ(ArmyHeldBy(bob, 1), "") << "the caravan did not set out";
+  EXPECT_EQ(ArmyHeldBy(ann, 1), "march") << "her army stays in its one job";
+  const auto detail = Ask<SC_GangCar>(CS_GangCar{.Id = bobs});
+  ASSERT_TRUE(detail && detail->Car);
+  const auto annIn = detail->Car->Member.Find([&](const auto& one) { return one->PlayerId == ann.Data().Id; });
+  ASSERT_TRUE(annIn);
+  EXPECT_EQ(annIn->Ready, 0);
+
+  // Bob puts her out: her list shows her in no caravan.
+  ASSERT_TRUE(server->Receive(New<CS_KickCarMember>(CS_KickCarMember{.MemberId = ann.Data().Id})));
+  Frame(3);
+  EXPECT_EQ(Last<SC_GangCarNum>()->JoinCar, 0);
+  EXPECT_EQ(Last<SC_GangCarNum>()->ArmyId, 0);
+}
+
+TEST_F(TwoLordsGuildPartsTest, ALordWhoLeavesTheGuildLeavesItsCaravans) {
+  Keep({SC_GangCarNum::kMsgId});
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  const int64_t keep = FoundAndJoin(bob);
+  ASSERT_TRUE(AnnsCaravans());
+  server->RunCommand("grant 21:1000");
+  ASSERT_TRUE(server->Receive(New<CS_MakeOneGangCar>(CS_MakeOneGangCar{})));
+  Frame(3);
+  const auto bobsCar = Last<SC_GangCarNum>()->Info.Find([](const auto& car) { return car->Index == 2; });
+  ASSERT_TRUE(bobsCar);
+  ASSERT_TRUE(Await(game::SendOperation(CS_JoinGangCar{.Id = bobsCar->Id, .ArmyId = 1})));
+
+  // Ann leaves the guild and comes back: her place went with her.
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangQuit{})));
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = keep, .Oper = 1})));
+  Frame(3);
+  ASSERT_EQ(ann.Data().GangId, keep);
+  const auto cars = AnnsCaravans();
+  ASSERT_TRUE(cars);
+  EXPECT_EQ(cars->JoinCar, 0);
+  const auto again = cars->Info.Find([&](const auto& car) { return car->Id == bobsCar->Id; });
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Member.size(), 2u) << "Bob and his stand-in";
+}
+
+// A new member is called to the caravan that waits by its stand-in leader, never in the name of a lord who said
+// nothing.
+TEST_F(TwoLordsGuildPartsTest, ANewMemberIsCalledToACaravanOnlyByAStandInLeader) {
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  server->RunCommand("grant 10:500");
+  server->RunCommand("buildlv 1001 5");
+  ASSERT_TRUE(server->Receive(
+      New<CS_GangCreate>(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                       .Name = "Twin Keep",
+                                       .NameSimple = "TWK",
+                                       .NoticeSide = "Brothers in arms."})));
+  ASSERT_TRUE(
+      server->Receive(New<CS_GangJoinLimit>(CS_GangJoinLimit{.Level = 1, .AutoJion = 1, .NoticeSide = "Come in."})));
+  // Bob rides out with the stand-ins' caravan, and forms one of his own, which waits.
+  ASSERT_TRUE(server->Receive(New<CS_GangCarNum>(CS_GangCarNum{})));
+  // The guild's first caravan, under the guild's own id.
+  const int64_t standIns = bob.Data().GangId * 1'000'000 + 1;
+  ASSERT_TRUE(server->Receive(New<CS_JoinGangCar>(CS_JoinGangCar{.Id = standIns, .ArmyId = 1})));
+  ASSERT_TRUE(server->Receive(New<CS_StartGangCar>(CS_StartGangCar{})));
+  Advance(std::chrono::seconds(25));
+  ASSERT_TRUE(server->Receive(New<CS_GangCarNum>(CS_GangCarNum{})));
+  ASSERT_EQ(ArmyHeldBy(bob, 1), "guild caravan") << "the stand-ins' caravan set out with Bob";
+  server->RunCommand("grant 21:1000");
+  ASSERT_TRUE(server->Receive(New<CS_MakeOneGangCar>(CS_MakeOneGangCar{})));
+
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = bob.Data().GangId, .Oper = 1})));
+  Frame(3);
+  ASSERT_EQ(ann.Data().GangId, bob.Data().GangId);
+  EXPECT_EQ(std::ranges::count_if(ann.State<SC_ChatMsgRecord>().Msg,
+                                  [](const auto& line) {
+                                    return line && line->Chanel == ChatChanel::GangChanel && line->Player &&
+                                           line->Player->Name == "Bob2";
+                                  }),
+            0)
+      << "no line in Bob's name";
+}
+
+TEST_F(TwoLordsGuildPartsTest, APurchaseInTheFundShopIsALineInEveryMembersLogOnce) {
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  server->RunCommand("grant 21:400");
+  const int64_t bobsFood = bob.Count(kFood), annsFood = ann.Count(kFood);
+  ASSERT_TRUE(server->Receive(New<CS_GangBuyFund>(CS_GangBuyFund{.GoodsId = 1001})));
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangBuyFund{.GoodsId = 1001})));
+  EXPECT_EQ(bob.Count(kFood), bobsFood + 20'000);
+  EXPECT_EQ(ann.Count(kFood), annsFood + 20'000);
+  EXPECT_EQ(GuildFund(bob), 0) << "both paid from the one purse";
+  const auto log = Ask<SC_GangBuyFundRecord>(CS_GangBuyFundRecord{});
+  ASSERT_TRUE(log);
+  ASSERT_EQ(log->Info.size(), 2u);
+  EXPECT_EQ(log->Info[0]->Name, "Ann") << "newest first";
+  EXPECT_EQ(log->Info[0]->Duty, 8);
+  EXPECT_EQ(log->Info[1]->Name, "Bob2");
+  EXPECT_EQ(log->Info[1]->Duty, 1);
+}
+
+// A stand-in's guild is each lord's own copy, as before: what Bob does there is not in Ann's.
+TEST_F(TwoLordsGuildPartsTest, InAStandInsGuildEachLordKeepsHisOwnCaravansAndLog) {
+  constexpr int64_t kOakAndEmber = 101;
+  Keep({SC_GangCarNum::kMsgId});
+  Player& bob = Bob();
+  ASSERT_TRUE(server->Receive(New<CS_GangApplyJoin>(CS_GangApplyJoin{.GangId = kOakAndEmber, .Oper = 1})));
+  ASSERT_EQ(bob.Data().GangId, kOakAndEmber);
+  server->RunCommand("grant 21:200");
+  ASSERT_TRUE(server->Receive(New<CS_GangBuyFund>(CS_GangBuyFund{.GoodsId = 1001})));
+  ASSERT_TRUE(server->Receive(New<CS_GangCarNum>(CS_GangCarNum{})));
+  ASSERT_TRUE(server->Receive(New<CS_JoinGangCar>(CS_JoinGangCar{.Id = 5001, .ArmyId = 1})));
+
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = kOakAndEmber, .Oper = 1})));
+  const auto log = Ask<SC_GangBuyFundRecord>(CS_GangBuyFundRecord{});
+  ASSERT_TRUE(log);
+  EXPECT_TRUE(log->Info.empty());
+  const auto cars = AnnsCaravans();
+  ASSERT_TRUE(cars);
+  ASSERT_EQ(cars->Info.size(), 1u);
+  EXPECT_EQ(cars->Info[0]->Member.size(), 2u) << "the stand-ins' caravan, without Bob";
+}
+
+TEST_F(TwoLordsGuildPartsTest, AnOlderSaveWhoseBeastsCaravansAndLogEachKeptLoadsIntoTheOneGuild) {
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  const int64_t keep = FoundAndJoin(bob);
+  ASSERT_GT(keep, 0);
+  const int64_t annsId = ann.Data().Id, bobsId = bob.Data().Id;
+  Await(Connection().Close());
+  StartServer();
+
+  // Bob's copy: the troll that he called, half down, and its line; Ann's: the troll not called, her own paid call.
+  const auto troll = [](int32_t canCall, int64_t bossId, int64_t health) {
+    return New<GangBossInfoMsg>(
+        GangBossInfoMsg{.CanCall = canCall, .ModelId = kTroll, .BossId = bossId, .HpMax = 400'000, .HpCurr = health});
+  };
+  OldBeastsOfGuilds bobsBeasts, annsBeasts;
+  bobsBeasts.guilds[keep] = {.list = {.Info = {troll(0, 77, 200'000)}},
+                             .lines = {New<GangHistory>(GangHistory{.Id = 8170001, .Time = 2000, .Parm = {"Bob2"}})}};
+  annsBeasts.guilds[keep] = {.list = {.Info = {troll(1, 0, 400'000)}},
+                             .lines = {New<GangHistory>(GangHistory{.Id = 8170002, .Time = 1000, .Parm = {"Ann"}})},
+                             .paid = {55}};
+  // Each kept the stand-ins' caravan and formed one of his own, under the same id; Ann rides in hers with her second
+  // army.
+  const auto member = [](int64_t id, std::string name, int32_t role, int32_t ready) {
+    return New<CarMember>(CarMember{.PlayerId = id, .Ready = ready, .Role = role, .Name = std::move(name)});
+  };
+  const auto car = [](int64_t id, std::string name, List<Ptr<CarMember>> members) {
+    return New<GangCar>(GangCar{.Name = std::move(name), .NeedTime = 1800, .Id = id, .Member = std::move(members)});
+  };
+  OldCaravanYard bobsYard, annsYard;
+  bobsYard.guilds[keep] = {
+      .Info = {car(5001, "Thornbury Market", {member(7001, "Aldric Vane", 1, 0), member(7003, "Cedric Marsh", 0, 1)}),
+               car(5002, "Ashford Cross", {member(bobsId, "Bob2", 1, 0), member(7002, "Brenna Holt", 0, 1)})}};
+  bobsYard.seededGuilds = {keep};
+  annsYard.guilds[keep] = {
+      .Info = {car(5001, "Thornbury Market", {member(7001, "Aldric Vane", 1, 0), member(7003, "Cedric Marsh", 0, 1)}),
+               car(5002, "Ashford Cross", {member(annsId, "Ann", 1, 0), member(7002, "Brenna Holt", 0, 1)})},
+      .JoinCar = 5002,
+      .ArmyId = 2};
+  annsYard.seededGuilds = {keep};
+  OldFundShop bobsShop, annsShop;
+  const auto bought = [](std::string name, int64_t time) {
+    return New<GangBuyFundRecord>(GangBuyFundRecord{.GoodsId = 1001, .Name = std::move(name), .Time = time});
+  };
+  bobsShop.logs[keep] = {bought("Bob2", 3000)};
+  annsShop.logs[keep] = {bought("Ann", 4000)};
+  server.reset();
+  WriteOldPart("bob", "BeastsOfGuilds", bobsBeasts);
+  WriteOldPart("../ann", "BeastsOfGuilds", annsBeasts);
+  WriteOldPart("bob", "GuildCaravanYard", bobsYard);
+  WriteOldPart("../ann", "GuildCaravanYard", annsYard);
+  WriteOldPart("bob", "FundShop", bobsShop);
+  WriteOldPart("../ann", "FundShop", annsShop);
+  DropSharedParts();
+
+  // Ann's first look finds Bob's call, both lines, every caravan once, and both purchases.
+  StartServer();
+  LogIn();
+  Frame(3);
+  const auto beasts = Ask<SC_GangBossInfo>(CS_GangBossInfo{});
+  ASSERT_TRUE(beasts && Troll(*beasts));
+  EXPECT_EQ(Troll(*beasts)->BossId, 77) << "the call, as far as any copy had it";
+  EXPECT_EQ(Troll(*beasts)->HpCurr, 200'000);
+  const auto lines = Ask<SC_GangBossRecord>(CS_GangBossRecord{.Idx = 0});
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->History.size(), 2u);
+  EXPECT_EQ(lines->History[0]->Parm[0], "Bob2") << "newest first";
+  Keep({SC_GangCarNum::kMsgId});
+  const auto cars = AnnsCaravans();
+  ASSERT_TRUE(cars);
+  EXPECT_EQ(cars->Info.size(), 3u) << "the stand-ins' caravan once, Ann's and Bob's";
+  std::set<int64_t> ids;
+  for (const auto& each : cars->Info) ids.insert(each->Id);
+  EXPECT_EQ(ids.size(), 3u) << "each under an id of its own";
+  const auto rides = cars->Info.Find([&](const auto& each) { return each->Id == cars->JoinCar; });
+  ASSERT_TRUE(rides) << "Ann still rides in hers";
+  EXPECT_EQ(rides->Member[0]->PlayerId, annsId);
+  EXPECT_EQ(cars->ArmyId, 2) << "with her own army";
+  EXPECT_TRUE(cars->Info.Find([&](const auto& each) { return each->Member[0]->PlayerId == bobsId; }));
+  const auto log = Ask<SC_GangBuyFundRecord>(CS_GangBuyFundRecord{});
+  ASSERT_TRUE(log);
+  ASSERT_EQ(log->Info.size(), 2u);
+  EXPECT_EQ(log->Info[0]->Name, "Ann");
+  EXPECT_EQ(log->Info[1]->Name, "Bob2");
+
+  // Bob's first look after hers, and every one after, reads the same: nothing moved in twice.
+  Await(Connection().Close());
+  StartServer();
+  Bob();
+  ASSERT_TRUE(server->Receive(New<CS_GangCarNum>(CS_GangCarNum{})));
+  StartServer();
+  LogIn();
+  Frame(3);
+  const auto again = AnnsCaravans();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Info.size(), 3u);
+  const auto logAgain = Ask<SC_GangBuyFundRecord>(CS_GangBuyFundRecord{});
+  ASSERT_TRUE(logAgain);
+  EXPECT_EQ(logAgain->Info.size(), 2u);
 }
 
 }  // namespace
