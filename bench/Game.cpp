@@ -30,8 +30,12 @@ class Game final : public test::GameClientTest {
   using GameClientTest::server;
   using GameClientTest::Step;
   void TestBody() override {}
-  /// A frame of the client alone, with the sandbox left as it is.
-  void ClientFrame(float seconds) { ClientTest::Step(seconds); }
+  /// A frame of the client alone, with the sandbox left as it is, and without the journeys' check of the window on
+  /// top, whose search of the top's buttons is the harness's work and not the client's.
+  void ClientFrame(float seconds) {
+    FollowTheClock(seconds);
+    ScreenTest::Step(seconds);
+  }
 
   /// A builder and a camp at work, so that count-downs tick on the screen.
   void StartJobs() {
