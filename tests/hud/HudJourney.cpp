@@ -14,9 +14,11 @@
 #include "config/city/Buildings.h"
 #include "config/records/CityBtnUnlockData.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/layout/Layout.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
+#include "events/quests/QuestsManager.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "guild/GangManager.h"
 #include "heroes/recruit/TiggerHeroManager.h"
@@ -561,6 +563,31 @@ TEST_F(HudJourney, TheHelpBubbleShowsInAGuildWithRequestsAndHelpsThemAll) {
   ASSERT_EQ(server->Received<CS_GangHelp>().size(), 1u);
   EXPECT_EQ(server->Received<CS_GangHelp>().back()->Oper, 1);
   EXPECT_FALSE(IsShown("MainCityWindow/Bottom/commendHelp"));
+}
+
+// The chapter's second task is longer than its first: beside the bubble, where the plate is at its narrowest, it
+// shrinks to stay on its plate rather than running over the plate's edges.
+TEST_F(HudJourney, BesideTheHelpBubbleTheChaptersLongerTaskStaysOnItsPlate) {
+  OpenHudOverTheCity();
+  const auto guild = GameDocument::Instance()->GangManager;
+  ASSERT_TRUE(Await(guild->CreateGang(New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                      "Oakhold", "OAK", "Steady hands.")));
+  server->RunCommand("helpasks 2");
+  server->RunCommand("deed building 1001 2");
+  Frame(2);
+  ASSERT_TRUE(Await(GameDocument::Instance()->QuestsManager->QuestsAward(1001)));
+  Advance(3s);
+  ASSERT_TRUE(IsShown("MainCityWindow/Bottom/commendHelp"));
+  EXPECT_EQ(TextOf("MainCityWindow/Bottom/guideQuest/content"), "Chapter 1 (1/5): Muster the First Troops");
+  Picture("MainCityWindowHelpLongerTask");
+  const Ref<Text> task = Find("MainCityWindow/Bottom/guideQuest/content")->Get<Text>();
+  Layout::RebuildNow(Find("MainCityWindow/Bottom"));
+  const Rect plate = CanvasSpace::ScreenRect(Find("MainCityWindow/Bottom/guideQuest"));
+  const Rect words = CanvasSpace::ScreenRect(task->node);
+  EXPECT_LE(task->CurrentLayout().height, words.height);
+  EXPECT_GE(words.y, plate.y);
+  EXPECT_LE(words.y + words.height, plate.y + plate.height);
+  EXPECT_FALSE(task->CurrentLayout().truncated);
 }
 
 TEST_F(HudJourney, TheBarsSlideAwayAndBack) {
