@@ -9,8 +9,8 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
-
 #include <set>
+
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/worldmap/Map.h"
