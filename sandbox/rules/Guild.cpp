@@ -1062,7 +1062,18 @@ bool BeginResearch(Player& player, GangScience& science) {
   if (!next || science.EndTime != 0 || science.CurrJifen < next->NeedJifen) return false;
   science.EndTime = Now() + next->NeedTime * kSecond;
   player.StartTimer(kScienceJob, science.Id, science.EndTime);
+  // In a guild that accounts founded, every member's timer holds it: whoever is online when it ends ends it, and
+  // the others online are told.
+  for (Player* member : GuildAccounts(player)) member->StartTimer(kScienceJob, science.Id, science.EndTime);
   return true;
+}
+
+// A member who signs in holds the timers of the research that runs in such a guild, begun while he was away.
+void HoldRunningResearch(Player& player) {
+  if (!HallOf(player)) return;
+  for (const Ptr<GangScience>& science : Sciences(player).Sciences) {
+    if (science && science->EndTime > Now()) player.StartTimer(kScienceJob, science->Id, science->EndTime);
+  }
 }
 
 // A guild that a stand-in leads has its research begun by that leader as soon as a level's points are full.
@@ -1313,6 +1324,7 @@ void LogIn(Player& player) {
   Purses(player);
   if (!HasGuild(player)) return;
   CatchUpResearch(player);
+  HoldRunningResearch(player);
   player.Send(SC_GangActiveInfo{.GangId = player.Data().GangId, .Duty = Own(player).Duty});
   player.Send(Shown(player));
   player.Send(House(player, {}));
@@ -1321,6 +1333,27 @@ void LogIn(Player& player) {
 }
 
 }  // namespace
+
+SharedRecord* SharedGuildRecord(Player& player) {
+  if (!HasGuild(player) || !HallOf(player)) return nullptr;
+  return &SharedRecordNamed(fmt::format("guild {}", player.Data().GangId));
+}
+
+std::vector<Player*> GuildAccounts(Player& player) {
+  if (!SharedGuildRecord(player)) return {};
+  const int64_t gangId = player.Data().GangId;
+  std::vector<Player*> members = OtherLordsWhere(player, [&](const PlayerData& data) { return data.GangId == gangId; });
+  std::erase_if(members, [](Player* member) { return !HasGuild(*member); });
+  return members;
+}
+
+std::vector<Player*> GuildAccountsOnline(Player& player) {
+  if (!SharedGuildRecord(player)) return {};
+  std::vector<Player*> members = OtherLordsOpen(player);
+  std::erase_if(members,
+                [&](Player* member) { return member->Data().GangId != player.Data().GangId || !HasGuild(*member); });
+  return members;
+}
 
 SC_GangMain& GuildMain(Player& player) { return Own(player); }
 SC_GangUnits& GuildMembers(Player& player) { return Members(player); }

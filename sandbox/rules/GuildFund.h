@@ -3,6 +3,7 @@
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Membership.h"
 #include "sandbox/core/Goods.h"
+#include "sandbox/core/Lords.h"
 #include "sandbox/core/Player.h"
 
 namespace sandbox {
@@ -18,6 +19,14 @@ SC_GangUnits& GuildMembers(Player& player);
 SC_GangApplyList& GuildApplicants(Player& player);
 SC_GangJoinLimit& GuildJoinSettings(Player& player);
 SC_GangScience& GuildSciences(Player& player);
+
+// For a guild that accounts of this world founded, the record that its members share (what is kept there beside the
+// guild's own data is each rule's part), and the other accounts that serve it: all of them, open or saved (those
+// saved are opened), or those signed in, who are told of a change at once. Null and none for a stand-in's guild,
+// which each lord keeps for himself.
+SharedRecord* SharedGuildRecord(Player& player);
+std::vector<Player*> GuildAccounts(Player& player);
+std::vector<Player*> GuildAccountsOnline(Player& player);
 
 // The fund of the guild that the lord serves; 0 without one.
 int64_t GuildFund(Player& player);
