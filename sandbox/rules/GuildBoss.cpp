@@ -23,6 +23,7 @@
 #include "sandbox/core/Goods.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildFund.h"
+#include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -172,7 +173,7 @@ bool Call(Player& player, const CS_GangCallBoss& request) {
       std::ranges::find_if(Beasts(player).Info, [&](const auto& b) { return b->ModelId == request.ModelId; });
   if (!row || beast == Beasts(player).Info.end() || (*beast)->CanCall != 1) return false;
   const Ptr<GangBaseInfo>& guild = GuildMain(player).Gang;
-  const Ptr<GangCantleBase>& fortress = player.State<SC_GangCastlePanel>().Base;
+  const Ptr<GangCantleBase>& fortress = GuildFortress(player).Base;
   if (guild->Level < row->GangLv || !fortress || fortress->Level < 1) return false;
   if (!ChargeGuildFund(player, row->CostFund)) return false;
   GangBossInfoMsg& called = **beast;
@@ -295,7 +296,7 @@ namespace {
 bool CallOffered(Player& player, int64_t modelId) {
   const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, static_cast<int32_t>(modelId));
   if (!InGuild(player) || !row) return false;
-  const Ptr<GangCantleBase>& fortress = player.State<SC_GangCastlePanel>().Base;
+  const Ptr<GangCantleBase>& fortress = GuildFortress(player).Base;
   return GuildMain(player).Gang->Level >= row->GangLv && fortress && fortress->Level >= 1;
 }
 

@@ -453,13 +453,13 @@ constexpr int32_t kFundTooSmallTip = 8340000;
 // The fortress of a guild that accounts of this world founded, one for all its members. An older file kept each
 // member's copy in his own account: at the guild's first look the leader's fortress, if he placed one, is the
 // guild's, else the copy that stands highest; every copy then goes.
-struct GuildFortress {
+struct SharedFortress {
   SC_GangCastlePanel panel;
   bool gathered = false;
   SAVED(panel, gathered);
 };
 
-void MoveFortressInto(Player& member, int64_t guild, GuildFortress& shared) {
+void MoveFortressInto(Player& member, int64_t guild, SharedFortress& shared) {
   SC_GangCastlePanel& copy = member.State<SC_GangCastlePanel>();
   if (!copy.Base || copy.Base->GangId != guild) return;
   const auto standing = [](const SC_GangCastlePanel& panel) {
@@ -473,7 +473,7 @@ void MoveFortressInto(Player& member, int64_t guild, GuildFortress& shared) {
 SC_GangCastlePanel& PanelHeld(Player& player) {
   SharedRecord* record = SharedGuildRecord(player);
   if (!record) return player.State<SC_GangCastlePanel>();
-  GuildFortress& shared = record->State<GuildFortress>();
+  SharedFortress& shared = record->State<SharedFortress>();
   const int64_t guild = player.Data().GangId;
   if (!std::exchange(shared.gathered, true)) {
     // The leader's copy last, so that it is the one that stays.
@@ -630,6 +630,12 @@ SC_GangCastleArmys Garrison(Player& player, const CS_GangCastleArmys&) {
   }
   return armies;
 }
+
+}  // namespace
+
+SC_GangCastlePanel& GuildFortress(Player& player) { return Fortress(player); }
+
+namespace {
 
 // ---- The fund shop
 
