@@ -468,8 +468,11 @@ int32_t HallLevelOf(Player& player, int64_t id) {
   return 6 + static_cast<int32_t>(id % 97) % 9;
 }
 
+void HoldRunningResearch(Player& player);
+
 // What joining a guild does on the lord's own side, whoever keeps the guild.
 void Joined(Player& player) {
+  HoldRunningResearch(player);
   Guild(player).applied.clear();
   WeekHonour(player) = 0;
   TakeWaitingFund(player);
@@ -1068,7 +1071,8 @@ bool BeginResearch(Player& player, GangScience& science) {
   return true;
 }
 
-// A member who signs in holds the timers of the research that runs in such a guild, begun while he was away.
+// A member who joins such a guild or signs in holds the timers of the research that runs there, begun while he was
+// away or before he joined.
 void HoldRunningResearch(Player& player) {
   if (!HallOf(player)) return;
   for (const Ptr<GangScience>& science : Sciences(player).Sciences) {

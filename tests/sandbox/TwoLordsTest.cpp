@@ -793,6 +793,23 @@ TEST_F(TwoLordsGuildTest, AResearchThatEndsWhileTheLeaderIsAwayIsToldToTheMember
   ASSERT_TRUE(told(kSecond)) << "the end of a research begun while she was away, pushed";
   EXPECT_EQ(told(kSecond)->Lv, 1);
   EXPECT_EQ(server->CurrentPlayer().Data().Name, "Ann");
+
+  // Begun while she was out of the guild, it is told to her once she is back in it.
+  constexpr int32_t kThird = 3;
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangQuit{})));
+  Player& leader = Bob();
+  server->RunCommand("grant 13:5000");
+  server->RunCommand("grant 10:5000");
+  for (int gift = 0; gift < 3; ++gift)
+    ASSERT_TRUE(server->Receive(New<CS_GangScienceJx>(CS_GangScienceJx{.Id = kThird, .Type = 2})));
+  ASSERT_TRUE(server->Receive(New<CS_GangScienceLearn>(CS_GangScienceLearn{.Id = kThird})));
+  const auto third = GuildSciences(leader).Sciences.Find([](const auto& one) { return one && one->Id == kThird; });
+  ASSERT_TRUE(third && third->EndTime > Now()) << "the third research runs";
+  const int64_t thirdEnd = third->EndTime;
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = leader.Data().GangId, .Oper = 1})));
+  Advance(std::chrono::milliseconds(thirdEnd - Now() + 1500));
+  ASSERT_TRUE(told(kThird)) << "the end of a research begun before she joined, pushed";
+  EXPECT_EQ(told(kThird)->Lv, 1);
 }
 
 TEST_F(TwoLordsGuildTest, AnOlderSavesPledgesAndFortressLoadIntoTheOneGuildAndAStandInGuildsStayTheLords) {
