@@ -21,7 +21,9 @@
 #include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/SystemArmies.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Lords.h"
 #include "sandbox/rules/Fields.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/Troops.h"
@@ -100,8 +102,59 @@ Contest& State(Player& player) {
   return contest;
 }
 
+// One pledge of a member of a guild that accounts of this world founded: what it added to the guild's, and when.
+struct PledgePart {
+  int32_t gold = 0;
+  int64_t at = 0;
+  SAVED(gold, at);
+};
+
+// The pledges of such a guild, one for all its members: its total by city, and each member's part as the pledges'
+// record lists them. An older file kept each member's pledges in his own account: they are gathered into it at the
+// guild's first look.
+struct GuildPledges {
+  std::map<int32_t, CityPledge> byCity;
+  std::map<int32_t, List<PledgePart>> parts;
+  bool gathered = false;
+  SAVED(byCity, parts, gathered);
+};
+
+// A member's own copy of the guild's pledges moves into the guild's once; each copy was paid for by its lord, so the
+// guild's total is what the copies add up to.
+void MovePledgesInto(Player& member, int64_t gangId, GuildPledges& guild) {
+  auto& copies = State(member).pledges;
+  const auto copy = copies.find(gangId);
+  if (copy == copies.end()) return;
+  for (const auto& [city, pledge] : copy->second) {
+    if (pledge.gold <= 0) continue;
+    CityPledge& total = guild.byCity[city];
+    total.gold = static_cast<int32_t>(std::min<int64_t>(int64_t{total.gold} + pledge.gold, INT32_MAX));
+    total.at = std::max(total.at, pledge.at);
+    List<PledgePart>& parts = guild.parts[city];
+    parts.push_back({.gold = pledge.gold, .at = pledge.at});
+    std::ranges::stable_sort(parts, {}, &PledgePart::at);
+  }
+  copies.erase(copy);
+}
+
+// The pledges that the guild of the lord's accounts share, or null for a stand-in's guild and for a lord without one.
+GuildPledges* SharedPledges(Player& player) {
+  SharedRecord* record = SharedGuildRecord(player);
+  if (!record) return nullptr;
+  GuildPledges& guild = record->State<GuildPledges>();
+  const int64_t gangId = player.Data().GangId;
+  MovePledgesInto(player, gangId, guild);
+  if (!std::exchange(guild.gathered, true)) {
+    for (Player* member : GuildAccounts(player)) MovePledgesInto(*member, gangId, guild);
+  }
+  return &guild;
+}
+
 // The pledges of the player's guild, or the lord's own without one.
-std::map<int32_t, CityPledge>& OwnPledges(Player& player) { return State(player).pledges[player.Data().GangId]; }
+std::map<int32_t, CityPledge>& OwnPledges(Player& player) {
+  if (GuildPledges* guild = SharedPledges(player)) return guild->byCity;
+  return State(player).pledges[player.Data().GangId];
+}
 
 int32_t OwnPledge(Player& player, int32_t cityId) {
   const auto& own = OwnPledges(player);
@@ -273,6 +326,14 @@ SC_CityVieJL Pledges(Player& player, const CS_CityVieJL& request) {
       records.Jilu.push_back(New<CityVieJL>(CityVieJL{.GangName = rival.name, .Time = at, .Gold = rival.gold}));
     at += 37 * kMinute;
   }
+  if (GuildPledges* guild = SharedPledges(player)) {
+    // Each member's pledge, under the guild's name.
+    for (const PledgePart& part : guild->parts[request.CityId]) {
+      records.Jilu.push_back(
+          New<CityVieJL>(CityVieJL{.GangName = PledgerName(player), .Time = part.at, .Gold = part.gold}));
+    }
+    return records;
+  }
   const auto& own = OwnPledges(player);
   if (const auto pledge = own.find(request.CityId); pledge != own.end() && pledge->second.gold > 0) {
     records.Jilu.push_back(New<CityVieJL>(
@@ -315,6 +376,11 @@ bool Pledge(Player& player, const CS_CityVie& request) {
   if (!player.Charge(kGold, request.Gold - last)) return false;
   OwnPledges(player)[request.CityId] = {.gold = request.Gold, .at = Now()};
   player.Send(ContestOf(player, request.CityId));
+  // The guild's pledge is one: its other members online are shown it at once, the others at their next look.
+  if (GuildPledges* guild = SharedPledges(player)) {
+    guild->parts[request.CityId].push_back({.gold = request.Gold - last, .at = Now()});
+    for (Player* member : GuildAccountsOnline(player)) member->Send(ContestOf(*member, request.CityId));
+  }
   return true;
 }
 

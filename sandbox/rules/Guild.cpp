@@ -468,8 +468,11 @@ int32_t HallLevelOf(Player& player, int64_t id) {
   return 6 + static_cast<int32_t>(id % 97) % 9;
 }
 
+void HoldRunningResearch(Player& player);
+
 // What joining a guild does on the lord's own side, whoever keeps the guild.
 void Joined(Player& player) {
+  HoldRunningResearch(player);
   Guild(player).applied.clear();
   WeekHonour(player) = 0;
   TakeWaitingFund(player);
@@ -1062,7 +1065,19 @@ bool BeginResearch(Player& player, GangScience& science) {
   if (!next || science.EndTime != 0 || science.CurrJifen < next->NeedJifen) return false;
   science.EndTime = Now() + next->NeedTime * kSecond;
   player.StartTimer(kScienceJob, science.Id, science.EndTime);
+  // In a guild that accounts founded, every member's timer holds it: whoever is online when it ends ends it, and
+  // the others online are told.
+  for (Player* member : GuildAccounts(player)) member->StartTimer(kScienceJob, science.Id, science.EndTime);
   return true;
+}
+
+// A member who joins such a guild or signs in holds the timers of the research that runs there, begun while he was
+// away or before he joined.
+void HoldRunningResearch(Player& player) {
+  if (!HallOf(player)) return;
+  for (const Ptr<GangScience>& science : Sciences(player).Sciences) {
+    if (science && science->EndTime > Now()) player.StartTimer(kScienceJob, science->Id, science->EndTime);
+  }
 }
 
 // A guild that a stand-in leads has its research begun by that leader as soon as a level's points are full.
@@ -1313,6 +1328,7 @@ void LogIn(Player& player) {
   Purses(player);
   if (!HasGuild(player)) return;
   CatchUpResearch(player);
+  HoldRunningResearch(player);
   player.Send(SC_GangActiveInfo{.GangId = player.Data().GangId, .Duty = Own(player).Duty});
   player.Send(Shown(player));
   player.Send(House(player, {}));
@@ -1321,6 +1337,31 @@ void LogIn(Player& player) {
 }
 
 }  // namespace
+
+SharedRecord* SharedGuildRecord(Player& player) {
+  if (!HasGuild(player) || !HallOf(player)) return nullptr;
+  return &SharedRecordNamed(fmt::format("guild {}", player.Data().GangId));
+}
+
+std::vector<Player*> GuildAccounts(Player& player) {
+  if (!SharedGuildRecord(player)) return {};
+  const int64_t gangId = player.Data().GangId;
+  const SC_GangUnits& listed = Members(player);
+  std::vector<Player*> members = OtherLordsWhere(player, [&](const PlayerData& data) {
+    return data.GangId == gangId &&
+           listed.Units.Find([&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == data.Id; });
+  });
+  std::erase_if(members, [](Player* member) { return !HasGuild(*member); });
+  return members;
+}
+
+std::vector<Player*> GuildAccountsOnline(Player& player) {
+  if (!SharedGuildRecord(player)) return {};
+  std::vector<Player*> members = OtherLordsOpen(player);
+  std::erase_if(members,
+                [&](Player* member) { return member->Data().GangId != player.Data().GangId || !HasGuild(*member); });
+  return members;
+}
 
 SC_GangMain& GuildMain(Player& player) { return Own(player); }
 SC_GangUnits& GuildMembers(Player& player) { return Members(player); }
@@ -1357,31 +1398,6 @@ bool ChargeWithGuildFund(Player& player, const Goods& price) {
   if (fund > 0 && (!HasGuild(player) || GuildFund(player) < fund)) return false;
   if (!player.Charge(own)) return false;
   return fund == 0 || ChargeGuildFund(player, fund);
-}
-
-SharedRecord* SharedGuildRecord(Player& player) {
-  return HasGuild(player) && HallOf(player) ? &SharedRecordNamed(fmt::format("guild {}", player.Data().GangId))
-                                            : nullptr;
-}
-
-std::vector<Player*> GuildMatesOpen(Player& player) {
-  std::vector<Player*> mates;
-  const int64_t gangId = player.Data().GangId;
-  if (!SharedGuildRecord(player)) return mates;
-  for (Player* other : OtherLordsOpen(player)) {
-    if (other->Data().GangId == gangId && HasGuild(*other)) mates.push_back(other);
-  }
-  return mates;
-}
-
-std::vector<Player*> GuildMatesAll(Player& player) {
-  const int64_t gangId = player.Data().GangId;
-  if (!SharedGuildRecord(player)) return {};
-  const SC_GangUnits& members = Members(player);
-  return OtherLordsWhere(player, [&](const PlayerData& data) {
-    return data.GangId == gangId &&
-           members.Units.Find([&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == data.Id; });
-  });
 }
 
 namespace {

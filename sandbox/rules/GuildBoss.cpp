@@ -26,6 +26,7 @@
 #include "sandbox/core/Goods.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildFund.h"
+#include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -165,7 +166,7 @@ List<int64_t>& Paid(Player& player) {
 
 // The other members online see the beasts as they now stand, in the window's own list.
 void TellMates(Player& player) {
-  for (Player* mate : GuildMatesOpen(player)) mate->Send(Beasts(*mate));
+  for (Player* mate : GuildAccountsOnline(player)) mate->Send(Beasts(*mate));
 }
 
 void Note(Player& player, int32_t line, List<std::string> arguments) {
@@ -208,7 +209,7 @@ Goods RankTier(const std::string& awards, int32_t place) {
 void PayFall(Player& player, const GangBossInfoMsg& beast) {
   const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, beast.ModelId);
   if (!row || beast.HpCurr > 0) return;
-  std::vector<Player*> members = GuildMatesAll(player);
+  std::vector<Player*> members = GuildAccounts(player);
   members.insert(members.begin(), &player);
   for (Player* member : members) {
     List<int64_t>& paid = Paid(*member);
@@ -259,7 +260,7 @@ bool Call(Player& player, const CS_GangCallBoss& request) {
       std::ranges::find_if(Beasts(player).Info, [&](const auto& b) { return b->ModelId == request.ModelId; });
   if (!row || beast == Beasts(player).Info.end() || (*beast)->CanCall != 1) return false;
   const Ptr<GangBaseInfo>& guild = GuildMain(player).Gang;
-  const Ptr<GangCantleBase>& fortress = player.State<SC_GangCastlePanel>().Base;
+  const Ptr<GangCantleBase>& fortress = GuildFortress(player).Base;
   if (guild->Level < row->GangLv || !fortress || fortress->Level < 1) return false;
   if (!ChargeGuildFund(player, row->CostFund)) return false;
   GangBossInfoMsg& called = **beast;
@@ -385,7 +386,7 @@ namespace {
 bool CallOffered(Player& player, int64_t modelId) {
   const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, static_cast<int32_t>(modelId));
   if (!InGuild(player) || !row) return false;
-  const Ptr<GangCantleBase>& fortress = player.State<SC_GangCastlePanel>().Base;
+  const Ptr<GangCantleBase>& fortress = GuildFortress(player).Base;
   return GuildMain(player).Gang->Level >= row->GangLv && fortress && fortress->Level >= 1;
 }
 

@@ -251,7 +251,7 @@ void PushCar(Player& player, const Ptr<GangCar>& car) {
 
 // The other members online see the guild's list as it now stands; those who ride in the caravan see it as well.
 void TellMates(Player& player, const Ptr<GangCar>& car = nullptr) {
-  for (Player* mate : GuildMatesOpen(player)) {
+  for (Player* mate : GuildAccountsOnline(player)) {
     PushList(*mate);
     if (car && FindMember(car, mate->Data().Id)) mate->Send(SC_StartGangCar{.Car = car, .State = kChanged});
   }

@@ -23,6 +23,14 @@ SC_GangApplyList& GuildApplicants(Player& player);
 SC_GangJoinLimit& GuildJoinSettings(Player& player);
 SC_GangScience& GuildSciences(Player& player);
 
+// For a guild that accounts of this world founded, the record that its members share (what is kept there beside the
+// guild's own data is each rule's part), and the other accounts that serve it: all of them, open or saved (those
+// saved are opened), or those signed in, who are told of a change at once. Null and none for a stand-in's guild,
+// which each lord keeps for himself.
+SharedRecord* SharedGuildRecord(Player& player);
+std::vector<Player*> GuildAccounts(Player& player);
+std::vector<Player*> GuildAccountsOnline(Player& player);
+
 // The fund of the guild that the lord serves; 0 without one.
 int64_t GuildFund(Player& player);
 // From the fund of the guild that the lord serves: all or nothing, refused without a guild.
@@ -32,14 +40,6 @@ int64_t GuildFund(Player& player);
 [[nodiscard]] bool ChargeWithGuildFund(Player& player, const Goods& price);
 
 // ---- What the members of a guild that accounts of this world founded share
-
-// The record beside the accounts that the members of the lord's guild share, when accounts of this world founded it;
-// null in a stand-in's guild, whose parts each lord keeps as his own copy.
-SharedRecord* SharedGuildRecord(Player& player);
-// The other accounts' lords that the guild's member list holds: those that this stand-in has open, who are told of a
-// change at once, or all of them (those only saved are opened).
-std::vector<Player*> GuildMatesOpen(Player& player);
-std::vector<Player*> GuildMatesAll(Player& player);
 
 // A part of that record (a struct with SAVED and a `bool begun`), or null in a stand-in's guild. An older file kept
 // the part as each member's own copy: `moveIn` takes a member's copy, if he still holds one, into the part and leaves
@@ -51,7 +51,7 @@ Part* SharedGuildPart(Player& player, void (*moveIn)(Player& member, Part& part)
   Part& part = record->State<Part>();
   moveIn(player, part);
   if (!std::exchange(part.begun, true)) {
-    for (Player* mate : GuildMatesAll(player)) moveIn(*mate, part);
+    for (Player* mate : GuildAccounts(player)) moveIn(*mate, part);
   }
   return &part;
 }

@@ -450,8 +450,45 @@ void EndGatherings(Player& player, const List<std::string>& arguments) {
 constexpr int32_t kForeignLevel = 3;
 constexpr int32_t kFundTooSmallTip = 8340000;
 
+// The fortress of a guild that accounts of this world founded, one for all its members. An older file kept each
+// member's copy in his own account: at the guild's first look the leader's fortress, if he placed one, is the
+// guild's, else the copy that stands highest; every copy then goes.
+struct SharedFortress {
+  SC_GangCastlePanel panel;
+  bool gathered = false;
+  SAVED(panel, gathered);
+};
+
+void MoveFortressInto(Player& member, int64_t guild, SharedFortress& shared) {
+  SC_GangCastlePanel& copy = member.State<SC_GangCastlePanel>();
+  if (!copy.Base || copy.Base->GangId != guild) return;
+  const auto standing = [](const SC_GangCastlePanel& panel) {
+    return panel.Base ? std::pair<int64_t, int64_t>(panel.Base->Level, panel.Base->Exp) : std::pair<int64_t, int64_t>();
+  };
+  const bool leads = GuildMain(member).Duty == 1 && copy.Base->Level >= 1;
+  if (!shared.panel.Base || leads || standing(copy) > standing(shared.panel)) shared.panel = copy;
+  copy = {};
+}
+
+SC_GangCastlePanel& PanelHeld(Player& player) {
+  SharedRecord* record = SharedGuildRecord(player);
+  if (!record) return player.State<SC_GangCastlePanel>();
+  SharedFortress& shared = record->State<SharedFortress>();
+  const int64_t guild = player.Data().GangId;
+  if (!std::exchange(shared.gathered, true)) {
+    // The leader's copy last, so that it is the one that stays.
+    std::vector<Player*> members = GuildAccounts(player);
+    members.insert(members.begin(), &player);
+    std::ranges::stable_partition(members, [](Player* member) { return GuildMain(*member).Duty != 1; });
+    for (Player* member : members) MoveFortressInto(*member, guild, shared);
+  } else {
+    MoveFortressInto(player, guild, shared);
+  }
+  return shared.panel;
+}
+
 SC_GangCastlePanel& Fortress(Player& player) {
-  SC_GangCastlePanel& panel = player.State<SC_GangCastlePanel>();
+  SC_GangCastlePanel& panel = PanelHeld(player);
   const int64_t guild = player.Data().GangId;
   if (!panel.Base || panel.Base->GangId != guild) {
     panel = SC_GangCastlePanel{.Base = New<GangCantleBase>(GangCantleBase{.GangId = guild})};
@@ -503,12 +540,24 @@ bool Build(Player& player, const CS_GangCastleBuild& request) {
   }
   base.PosX = request.Posx;
   base.PosY = request.Posy;
-  player.Send(panel);
-  if (request.IsBuild != 0) {
-    player.Send(SC_ViewMoveDel{.SceneType = kFortressScene, .Id = kFortressIds + base.GangId, .X = fromX, .Y = fromY});
+  // Every member online sees the fortress where it now stands.
+  std::vector<Player*> members = GuildAccountsOnline(player);
+  members.insert(members.begin(), &player);
+  for (Player* member : members) {
+    member->Send(Fortress(*member));
+    if (request.IsBuild != 0) {
+      member->Send(
+          SC_ViewMoveDel{.SceneType = kFortressScene, .Id = kFortressIds + base.GangId, .X = fromX, .Y = fromY});
+    }
+    if (const auto fortress = GuildFortressAt(*member, base.PosX, base.PosY)) member->Send(SC_ViewMoveOne(*fortress));
   }
-  if (const auto fortress = GuildFortressAt(player, base.PosX, base.PosY)) player.Send(SC_ViewMoveOne(*fortress));
   return true;
+}
+
+// The panel as it now stands, to the lord and the other members online.
+void ShowFortress(Player& player) {
+  player.Send(Fortress(player));
+  for (Player* member : GuildAccountsOnline(player)) member->Send(Fortress(*member));
 }
 
 bool AddExp(Player& player, const CS_GangCastleAddExp&) {
@@ -529,7 +578,7 @@ bool AddExp(Player& player, const CS_GangCastleAddExp&) {
     base.Level += 1;
   }
   panel.ExpAddTime = Now() + row->ExpCd * kSecond;
-  player.Send(panel);
+  ShowFortress(player);
   return true;
 }
 
@@ -540,7 +589,7 @@ bool Shield(Player& player, const CS_GangCastleOpenShield&) {
   if (panel.Base->Level < 1 || !row || panel.ShieldCdTime > Now()) return false;
   panel.ShieldLastTime = Now() + row->ProContinue * kHour;
   panel.ShieldCdTime = panel.ShieldLastTime + row->ProCd * kHour;
-  player.Send(panel);
+  ShowFortress(player);
   return true;
 }
 
@@ -553,23 +602,40 @@ SC_GangCastleArmys Garrison(Player& player, const CS_GangCastleArmys&) {
   auto team = New<ArmyInfoOne>(ArmyInfoOne{.TeamId = kMateArmy});
   team->ArmyInfo.push_back(group);
   FieldHeroesNotOwned(player, team->ArmyInfo);
-  for (const auto& mate : MatesAt(player, {0})) {
+  // The guild's other accounts, who send their own armies; the first of the rest keeps his there.
+  std::vector<Player*> members = GuildAccounts(player);
+  const auto isAccount = [&](int64_t id) {
+    return std::ranges::any_of(members, [&](Player* member) { return member->Data().Id == id; });
+  };
+  for (const auto& mate : Mates(player)) {
+    if (isAccount(mate->PlayerId)) continue;
     armies.Armys.push_back(New<OtherArmyInfo>(OtherArmyInfo{
         .PlayerId = mate->PlayerId, .Name = mate->Name, .Head = mate->Head, .ArmyInfoOne = team, .Power = 48'000}));
+    break;
   }
-  // The lord's own armies that stand in the fortress to defend it.
-  const PlayerData& data = player.Data();
-  for (const int armyId : ArmiesStationedAt(player, armies.Base->PosX, armies.Base->PosY)) {
-    const auto own = player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& each) { return each->TeamId == armyId; });
-    if (!own) continue;
-    armies.Armys.push_back(New<OtherArmyInfo>(OtherArmyInfo{.PlayerId = data.Id,
-                                                            .Name = data.Name,
-                                                            .Head = AvatarOf(player),
-                                                            .ArmyInfoOne = own->Clone(),
-                                                            .Power = ArmyPower(player, own->ArmyInfo)}));
+  // The armies that the lord and the guild's other accounts keep in the fortress to defend it, each his own.
+  members.insert(members.begin(), &player);
+  for (Player* member : members) {
+    const PlayerData& data = member->Data();
+    for (const int armyId : ArmiesStationedAt(*member, armies.Base->PosX, armies.Base->PosY)) {
+      const auto own =
+          member->State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& each) { return each->TeamId == armyId; });
+      if (!own) continue;
+      armies.Armys.push_back(New<OtherArmyInfo>(OtherArmyInfo{.PlayerId = data.Id,
+                                                              .Name = data.Name,
+                                                              .Head = AvatarOf(*member),
+                                                              .ArmyInfoOne = own->Clone(),
+                                                              .Power = ArmyPower(*member, own->ArmyInfo)}));
+    }
   }
   return armies;
 }
+
+}  // namespace
+
+SC_GangCastlePanel& GuildFortress(Player& player) { return Fortress(player); }
+
+namespace {
 
 // ---- The fund shop
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/worldmap/Rallies.h"
 #include "sandbox/core/Player.h"
@@ -9,6 +10,10 @@ namespace sandbox {
 // The guild's treasury as the player sees it: the guild's stock, the player's salary and when it comes again, and
 // the cities the guild holds.
 SC_GangHouse Treasury(Player& player);
+
+// The fortress of the guild that the lord serves, as its panel shows it: one for all the members of a guild that
+// accounts of this world founded, the lord's own record of it for a stand-in's guild.
+SC_GangCastlePanel& GuildFortress(Player& player);
 
 // The rally on its way to its target, taken from those marching as it arrives (rules/Marches.cpp fights it); none
 // when it has already fought.

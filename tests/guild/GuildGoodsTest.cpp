@@ -10,6 +10,7 @@
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "sandbox/rules/GuildFund.h"
+#include "sandbox/rules/GuildWar.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/helpers/ItemCounts.h"
 
@@ -135,17 +136,17 @@ TEST_F(GuildGoodsTest, TheLevelUpAndTheFortressChargeTheFundThatTheirQuestionsNa
   server->RunCommand(fmt::format("grant 21:{}", moveFund));
   EXPECT_TRUE(Await(Guild().CreateCastle(130, 150, 1)));
   EXPECT_EQ(Held(kFund), 500);
-  EXPECT_EQ(Me().State<SC_GangCastlePanel>().Base->PosX, 130);
+  EXPECT_EQ(sandbox::GuildFortress(Me()).Base->PosX, 130);
 
   // Its experience, for the fund that the add-experience question names; too little fund adds none.
-  const GangCastleDefine& level = *ToGangCastleDefine(Me().State<SC_GangCastlePanel>().Base->Level);
+  const GangCastleDefine& level = *ToGangCastleDefine(sandbox::GuildFortress(Me()).Base->Level);
   ASSERT_TRUE(sandbox::ChargeGuildFund(Me(), Held(kFund)));
   EXPECT_FALSE(Await(Guild().AddFlagExp()));
-  EXPECT_EQ(Me().State<SC_GangCastlePanel>().Base->Exp, 0);
+  EXPECT_EQ(sandbox::GuildFortress(Me()).Base->Exp, 0);
   server->RunCommand(fmt::format("grant 21:{}", level.UpLvFund));
   EXPECT_TRUE(Await(Guild().AddFlagExp()));
   EXPECT_EQ(Held(kFund), 0);
-  EXPECT_EQ(Me().State<SC_GangCastlePanel>().Base->Exp, level.ExpOnce);
+  EXPECT_EQ(sandbox::GuildFortress(Me()).Base->Exp, level.ExpOnce);
 }
 
 // In a guild that a stand-in leads, the leader begins a science's research once a donation fills its level, so that

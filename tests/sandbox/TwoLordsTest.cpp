@@ -27,6 +27,7 @@
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
+#include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
@@ -1266,6 +1267,332 @@ TEST_F(TwoLordsGuildPartsTest, AnOlderSaveWhoseBeastsCaravansAndLogEachKeptLoads
   const auto logAgain = Ask<SC_GangBuyFundRecord>(CS_GangBuyFundRecord{});
   ASSERT_TRUE(logAgain);
   EXPECT_EQ(logAgain->Info.size(), 2u);
+}
+
+// ---- The guild's pledges, its fortress and its research, one for the accounts that serve it
+
+constexpr int32_t kNorthSeat = 2, kSouthSeat = 3, kWestmarch = 4;
+constexpr int kFortressScene = 18;
+
+// A city's pledge as the contest's windows show it to the lord: the guild's total on the contest's list, what the
+// pledge's terms name as the pledge to beat, and the record's rows of the guild.
+struct PledgeSeen {
+  int32_t listed = 0;
+  int32_t last = 0;
+  std::vector<int32_t> rows;
+};
+
+// A pledge as the contest kept it in a lord's own account.
+struct OlderPledge {
+  int32_t gold = 0;
+  int64_t at = 0;
+  SAVED(gold, at);
+};
+
+class TwoLordsGuildTest : public TwoLordsTest {
+ protected:
+  PledgeSeen Seen(int32_t city, int64_t guild) {
+    PledgeSeen seen;
+    const auto contest = Ask<SC_CityVieInfo>(CS_CityVieInfo{.CityId = city});
+    EXPECT_TRUE(contest);
+    if (contest) {
+      if (const auto ours = contest->Gangs.Find([&](const auto& gang) { return gang && gang->GangId == guild; }))
+        seen.listed = ours->Gold;
+    }
+    const auto terms = Ask<SC_CityVieReady>(CS_CityVieReady{.CityId = city});
+    EXPECT_TRUE(terms);
+    if (terms) seen.last = terms->LastVie;
+    const auto records = Ask<SC_CityVieJL>(CS_CityVieJL{.CityId = city});
+    EXPECT_TRUE(records);
+    if (records) {
+      for (const auto& row : records->Jilu) {
+        if (row && row->GangName == "Twin Keep") seen.rows.push_back(row->Gold);
+      }
+    }
+    return seen;
+  }
+};
+
+TEST_F(TwoLordsGuildTest, TheGuildsPledgeIsOneEachMembersGoldTakenOnceAndSeenOnlineOrAtTheNextLook) {
+  Keep({SC_CityVieInfo::kMsgId});
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  const int64_t keep = FoundAndJoin(bob);
+  ASSERT_EQ(ann.Data().GangId, keep);
+  server->RunCommand("grant 10:5000");
+  ann.Grant(10, 5000);
+  const int64_t annsGold = ann.Count(10), bobsGold = bob.Count(10);
+
+  // Bob pledges 600 for the northern seat: his gold pays, and Ann's contest window is shown the guild's pledge.
+  ASSERT_TRUE(server->Receive(New<CS_CityVie>(CS_CityVie{.CityId = kNorthSeat, .Gold = 600})));
+  Frame(3);
+  EXPECT_EQ(bob.Count(10), bobsGold - 600);
+  EXPECT_EQ(ann.Count(10), annsGold) << "Bob's pledge is paid by Bob";
+  const auto pushed = Last<SC_CityVieInfo>();
+  ASSERT_TRUE(pushed);
+  const auto listed = pushed->Gangs.Find([&](const auto& gang) { return gang && gang->GangId == keep; });
+  ASSERT_TRUE(listed) << "the guild's pledge, pushed to Ann";
+  EXPECT_EQ(listed->Gold, 600);
+
+  // Ann raises the guild's pledge to 1000: she pays the 400 above it, once; each member's part is a row.
+  PledgeSeen seen = Seen(kNorthSeat, keep);
+  EXPECT_EQ(seen.last, 600) << "the pledge to beat is the guild's";
+  ASSERT_TRUE(Await(game::SendOperation(CS_CityVie{.CityId = kNorthSeat, .Gold = 1000})));
+  EXPECT_EQ(ann.Count(10), annsGold - 400);
+  EXPECT_EQ(bob.Count(10), bobsGold - 600);
+  seen = Seen(kNorthSeat, keep);
+  EXPECT_EQ(seen.listed, 1000);
+  EXPECT_EQ(seen.last, 1000);
+  EXPECT_EQ(seen.rows, (std::vector<int32_t>{600, 400}));
+  // A pledge that does not beat the guild's, and one for a city that no contest is fought for, take nothing.
+  const auto refused = {CS_CityVie{.CityId = kNorthSeat, .Gold = 900}, CS_CityVie{.CityId = kWestmarch, .Gold = 800}};
+  for (const CS_CityVie& pledge : refused) {
+    ASSERT_TRUE(server->Receive(New<CS_CityVie>(pledge)));
+    EXPECT_EQ(bob.Count(10), bobsGold - 600) << "city " << pledge.CityId << ", " << pledge.Gold;
+  }
+  EXPECT_EQ(Seen(kWestmarch, keep).last, 0);
+  EXPECT_EQ(Seen(kNorthSeat, keep).last, 1000);
+
+  // Started again, both saved: Bob pledges for the southern seat while Ann is away, and her next look shows it.
+  Await(Connection().Close());
+  StartServer();
+  Bob();
+  ASSERT_TRUE(server->Receive(New<CS_CityVie>(CS_CityVie{.CityId = kSouthSeat, .Gold = 700})));
+  StartServer();
+  LogIn();
+  Frame(3);
+  seen = Seen(kSouthSeat, keep);
+  EXPECT_EQ(seen.listed, 700);
+  EXPECT_EQ(seen.last, 700);
+  EXPECT_EQ(seen.rows, (std::vector<int32_t>{700}));
+  EXPECT_EQ(Seen(kNorthSeat, keep).rows, (std::vector<int32_t>{600, 400}));
+}
+
+TEST_F(TwoLordsGuildTest, TheGuildsFortressStandsAtOnePlaceForBothAndEachDefendsItWithHisOwnArmy) {
+  Keep({SC_GangCastlePanel::kMsgId, SC_ViewMoveOne::kMsgId, SC_ViewMoveDel::kMsgId});
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  const int64_t keep = FoundAndJoin(bob);
+  ASSERT_EQ(ann.Data().GangId, keep);
+
+  // The leader places it: Ann's client is shown the panel and the tile, and both maps hold it at one place.
+  const int x = bob.Data().X + 6, y = bob.Data().Y;
+  ASSERT_TRUE(server->Receive(New<CS_GangCastleBuild>(CS_GangCastleBuild{.Posx = x, .Posy = y, .IsBuild = 0})));
+  Frame(3);
+  ASSERT_TRUE(Last<SC_GangCastlePanel>() && Last<SC_GangCastlePanel>()->Base);
+  EXPECT_EQ(Last<SC_GangCastlePanel>()->Base->Level, 1);
+  EXPECT_EQ(std::pair(Last<SC_GangCastlePanel>()->Base->PosX, Last<SC_GangCastlePanel>()->Base->PosY), std::pair(x, y));
+  ASSERT_TRUE(Last<SC_ViewMoveOne>());
+  EXPECT_EQ(Last<SC_ViewMoveOne>()->SceneType, kFortressScene);
+  const auto annsPanel = Ask<SC_GangCastlePanel>(CS_GangCastlePanel{.GangId = keep});
+  ASSERT_TRUE(annsPanel && annsPanel->Base);
+  EXPECT_EQ(std::pair(annsPanel->Base->PosX, annsPanel->Base->PosY), std::pair(x, y));
+  for (Player* lord : {&ann, &bob}) {
+    const auto fortress = ObjectAt(*lord, x, y);
+    ASSERT_TRUE(fortress && fortress->SceneType == kFortressScene) << lord->Data().Name;
+    ASSERT_TRUE(fortress->Castle);
+    EXPECT_EQ(fortress->Castle->GangId, keep);
+  }
+  // The garrison lists the stand-in who keeps it, and Bob only for an army that he sent.
+  const auto garrison = [&] { return Ask<SC_GangCastleArmys>(CS_GangCastleArmys{}); };
+  const auto entriesOf = [](const Ptr<SC_GangCastleArmys>& armies, int64_t id) {
+    return armies ? std::ranges::count_if(armies->Armys, [&](const auto& army) { return army->PlayerId == id; }) : -1;
+  };
+  const int64_t annId = ann.Data().Id, bobId = bob.Data().Id;
+  auto armies = garrison();
+  ASSERT_TRUE(armies);
+  EXPECT_EQ(entriesOf(armies, bobId), 0) << "Bob is no stand-in that keeps the fortress";
+  EXPECT_EQ(armies->Armys.size(), 1u) << "the stand-in's army";
+
+  // Each sends his army 1 to defend it: each is his own, in that one job.
+  const auto fortress = ObjectAt(ann, x, y);
+  const CS_GotoBattle defend{.Posx = x,
+                             .Posy = y,
+                             .SceneType = fortress->SceneTypeSub,
+                             .Id = fortress->Id,
+                             .ArmyId = 1,
+                             .GotoType = static_cast<int>(GotoType::GotoDef)};
+  ASSERT_TRUE(server->Receive(New<CS_GotoBattle>(defend)));
+  ASSERT_FALSE(ArmyAtHome(bob, 1));
+  EXPECT_TRUE(ArmyAtHome(ann, 1)) << "Bob's march is not Ann's";
+  game::ServerConnector::SendToGameSvr(defend);
+  Frame(3);
+  ASSERT_FALSE(ArmyAtHome(ann, 1));
+  Advance(std::chrono::minutes(30));
+  server->Receive(New<CS_GangCastlePanel>(CS_GangCastlePanel{.GangId = keep}));  // Bob's own jobs end as he acts
+  armies = garrison();
+  EXPECT_EQ(entriesOf(armies, annId), 1);
+  EXPECT_EQ(entriesOf(armies, bobId), 1) << "Bob's army, as he sent it";
+  const auto bobs = armies->Armys.Find([&](const auto& army) { return army->PlayerId == bobId; });
+  ASSERT_TRUE(bobs && bobs->ArmyInfoOne);
+  EXPECT_EQ(bobs->ArmyInfoOne->TeamId, 1);
+  // His army in the defence is in no second job.
+  server->Receive(New<CS_GotoBattle>(defend));
+  server->Receive(New<CS_GangCastlePanel>(CS_GangCastlePanel{.GangId = keep}));
+  EXPECT_EQ(entriesOf(garrison(), bobId), 1);
+
+  // The leader moves it for the fund and shields it: Ann sees the tile go and come, and the shield.
+  server->RunCommand("grant 21:100000");
+  const int nx = x + 2, ny = y + 5;
+  ASSERT_TRUE(server->Receive(New<CS_GangCastleBuild>(CS_GangCastleBuild{.Posx = nx, .Posy = ny, .IsBuild = 1})));
+  Frame(3);
+  ASSERT_TRUE(Last<SC_ViewMoveDel>());
+  EXPECT_EQ(std::pair(Last<SC_ViewMoveDel>()->X, Last<SC_ViewMoveDel>()->Y), std::pair(x, y));
+  ASSERT_TRUE(Last<SC_ViewMoveOne>());
+  EXPECT_EQ(std::pair(Last<SC_ViewMoveOne>()->X, Last<SC_ViewMoveOne>()->Y), std::pair(nx, ny));
+  EXPECT_FALSE(ObjectAt(ann, x, y) && ObjectAt(ann, x, y)->SceneType == kFortressScene);
+  ASSERT_TRUE(ObjectAt(ann, nx, ny));
+  ASSERT_TRUE(server->Receive(New<CS_GangCastleOpenShield>(CS_GangCastleOpenShield{})));
+  Frame(3);
+  ASSERT_TRUE(Last<SC_GangCastlePanel>());
+  EXPECT_GT(Last<SC_GangCastlePanel>()->ShieldLastTime, Now()) << "the shield, shown to Ann";
+
+  // Started again, Ann alone: the fortress stands where Bob moved it, shielded.
+  Await(Connection().Close());
+  StartServer();
+  LogIn();
+  Frame(3);
+  const auto later = Ask<SC_GangCastlePanel>(CS_GangCastlePanel{.GangId = keep});
+  ASSERT_TRUE(later && later->Base);
+  EXPECT_EQ(std::pair(later->Base->PosX, later->Base->PosY), std::pair(nx, ny));
+  EXPECT_GT(later->ShieldLastTime, Now());
+}
+
+TEST_F(TwoLordsGuildTest, AResearchThatEndsWhileTheLeaderIsAwayIsToldToTheMemberOnline) {
+  Keep({SC_GangScienceOne::kMsgId});
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  server->RunCommand("grant 13:5000");
+  const auto told = [&](int32_t id) -> Ptr<GangScience> {
+    const auto last = Last<SC_GangScienceOne>();
+    return last && last->Science && last->Science->Id == id ? last->Science : nullptr;
+  };
+
+  // Bob, away, begins it; Ann, online, is told when it ends without a look.
+  constexpr int32_t kFarming = 1, kSecond = 2;
+  ASSERT_TRUE(server->Receive(New<CS_GangScienceJx>(CS_GangScienceJx{.Id = kFarming, .Type = 1})));
+  ASSERT_TRUE(server->Receive(New<CS_GangScienceLearn>(CS_GangScienceLearn{.Id = kFarming})));
+  Frame(3);
+  ASSERT_TRUE(told(kFarming));
+  const int64_t end = told(kFarming)->EndTime;
+  ASSERT_GT(end, Now());
+  Advance(std::chrono::milliseconds(end - Now() + 1500));
+  ASSERT_TRUE(told(kFarming));
+  EXPECT_EQ(told(kFarming)->Lv, 1) << "the end, pushed to Ann";
+  EXPECT_EQ(told(kFarming)->EndTime, 0);
+  EXPECT_EQ(GuildSciences(bob).Sciences.Find([](const auto& one) { return one && one->Id == kFarming; })->Lv, 1);
+
+  // Begun while Ann was away, it is told to her if it ends while she is online.
+  ASSERT_TRUE(server->Receive(New<CS_GangScienceJx>(CS_GangScienceJx{.Id = kSecond, .Type = 1})));
+  Await(Connection().Close());
+  StartServer();
+  Bob();
+  ASSERT_TRUE(server->Receive(New<CS_GangScienceLearn>(CS_GangScienceLearn{.Id = kSecond})));
+  const auto running =
+      GuildSciences(server->CurrentPlayer()).Sciences.Find([](const auto& one) { return one && one->Id == kSecond; });
+  ASSERT_TRUE(running && running->EndTime > Now()) << "the second research runs";
+  const int64_t secondEnd = running->EndTime;
+  StartServer();
+  LogIn();
+  Frame(3);
+  Advance(std::chrono::milliseconds(secondEnd - Now() + 1500));
+  ASSERT_TRUE(told(kSecond)) << "the end of a research begun while she was away, pushed";
+  EXPECT_EQ(told(kSecond)->Lv, 1);
+  EXPECT_EQ(server->CurrentPlayer().Data().Name, "Ann");
+
+  // Begun while she was out of the guild, it is told to her once she is back in it.
+  constexpr int32_t kThird = 3;
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangQuit{})));
+  Player& leader = Bob();
+  server->RunCommand("grant 13:5000");
+  server->RunCommand("grant 10:5000");
+  for (int gift = 0; gift < 3; ++gift)
+    ASSERT_TRUE(server->Receive(New<CS_GangScienceJx>(CS_GangScienceJx{.Id = kThird, .Type = 2})));
+  ASSERT_TRUE(server->Receive(New<CS_GangScienceLearn>(CS_GangScienceLearn{.Id = kThird})));
+  const auto third = GuildSciences(leader).Sciences.Find([](const auto& one) { return one && one->Id == kThird; });
+  ASSERT_TRUE(third && third->EndTime > Now()) << "the third research runs";
+  const int64_t thirdEnd = third->EndTime;
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = leader.Data().GangId, .Oper = 1})));
+  Advance(std::chrono::milliseconds(thirdEnd - Now() + 1500));
+  ASSERT_TRUE(told(kThird)) << "the end of a research begun before she joined, pushed";
+  EXPECT_EQ(told(kThird)->Lv, 1);
+}
+
+TEST_F(TwoLordsGuildTest, AnOlderSavesPledgesAndFortressLoadIntoTheOneGuildAndAStandInGuildsStayTheLords) {
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  const int64_t keep = FoundAndJoin(bob);
+  ASSERT_EQ(ann.Data().GangId, keep);
+  const SC_GangMain main = GuildMain(bob);
+  const SC_GangUnits units = GuildMembers(bob);
+  const int x = bob.Data().X + 6, y = bob.Data().Y;
+  // As an older stand-in kept it: each account with its own copy of the guild and of its fortress.
+  const auto copyInto = [&](Player& lord, int32_t duty, int32_t level, int px) {
+    const int64_t id = lord.Data().GangId;
+    lord.Data().GangId = 0;
+    lord.State<SC_GangMain>() = main;
+    lord.State<SC_GangMain>().Gang = New<GangBaseInfo>(*main.Gang);
+    lord.State<SC_GangMain>().Duty = duty;
+    lord.State<SC_GangUnits>() = units;
+    lord.State<SC_GangCastlePanel>() = SC_GangCastlePanel{
+        .Base = New<GangCantleBase>(GangCantleBase{.Level = level, .GangId = id, .PosX = px, .PosY = y})};
+    lord.Data().GangId = id;
+  };
+  copyInto(bob, 1, 1, x);
+  copyInto(ann, 8, 2, x + 4);
+  Await(Connection().Close());
+  StartServer();
+  std::filesystem::remove_all(Folder() / "accounts" / "shared");
+  // Each copy's pledges, by the guild that made them, as the contest kept them in the lord's own account: Ann's of
+  // a stand-in's guild that she served before stay hers.
+  const auto pledgesInto = [&](const std::string& file, std::map<int64_t, std::map<int32_t, OlderPledge>> pledges) {
+    const auto path = Folder() / "accounts" / file;
+    SavedValue account = SavedValue::FromJson(engine::Files::ReadAllText(path.string()));
+    SavedValue* contest = nullptr;
+    for (SavedValue& part : account.children) {
+      if (part.name == "Contest") contest = &part;
+    }
+    if (!contest) contest = &account.Add("Contest");
+    std::erase_if(contest->children, [](const SavedValue& field) { return field.name == "pledges"; });
+    saving::Write(contest->Add("pledges"), pledges);
+    engine::Files::WriteAllText(path.string(), account.ToJson());
+  };
+  const int64_t at = Now();
+  pledgesInto("bob.json", {{keep, {{kNorthSeat, {.gold = 600, .at = at}}}}});
+  std::string annsFile;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder() / "accounts")) {
+    if (entry.path().extension() == ".json" && entry.path().filename() != "bob.json")
+      annsFile = entry.path().filename().string();
+  }
+  ASSERT_FALSE(annsFile.empty());
+  pledgesInto(annsFile, {{keep, {{kNorthSeat, {.gold = 500, .at = at + 1000}}, {kSouthSeat, {.gold = 800, .at = at}}}},
+                         {101, {{kNorthSeat, {.gold = 900, .at = at}}}}});
+  StartServer();
+  LogIn();
+  Frame(3);
+
+  // Both copies' gold is the guild's pledge, each a row; the stand-in's guild's is no part of it.
+  PledgeSeen seen = Seen(kNorthSeat, keep);
+  EXPECT_EQ(seen.last, 1100);
+  EXPECT_EQ(seen.listed, 1100);
+  EXPECT_EQ(seen.rows, (std::vector<int32_t>{600, 500}));
+  EXPECT_EQ(Seen(kSouthSeat, keep).last, 800);
+  // The leader's fortress is the guild's, where he placed it, and Ann's copy is gone from the map.
+  const auto panel = Ask<SC_GangCastlePanel>(CS_GangCastlePanel{.GangId = keep});
+  ASSERT_TRUE(panel && panel->Base);
+  EXPECT_EQ(std::pair(panel->Base->PosX, panel->Base->PosY), std::pair(x, y));
+  EXPECT_EQ(panel->Base->Level, 1);
+  Player& annAgain = server->CurrentPlayer();
+  EXPECT_FALSE(ObjectAt(annAgain, x + 4, y) && ObjectAt(annAgain, x + 4, y)->SceneType == kFortressScene);
+  Player& bobAgain = Bob();
+  ASSERT_TRUE(ObjectAt(bobAgain, x, y));
+  EXPECT_EQ(ObjectAt(bobAgain, x, y)->SceneType, kFortressScene);
+
+  // Out of the one guild and back in the stand-in's, Ann finds her own pledge there as she left it.
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangQuit{})));
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = 101, .Oper = 1})));
+  ASSERT_EQ(annAgain.Data().GangId, 101);
+  EXPECT_EQ(Seen(kNorthSeat, 101).last, 900);
 }
 
 }  // namespace

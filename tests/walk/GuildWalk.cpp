@@ -15,6 +15,7 @@
 #include "protocol/guild/Membership.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/GuildFund.h"
+#include "sandbox/rules/GuildWar.h"
 #include "ui/helpers/ItemCounts.h"
 #include "walk/RequestWalk.h"
 #include "worldmap/escort/EscortManager.h"
@@ -108,7 +109,7 @@ int64_t FirstCaravan(Walk& w) {
   return cars.Info.empty() ? 0 : cars.Info[0]->Id;
 }
 
-const game::GangCantleBase& Fortress(Walk& w) { return *w.Me().State<game::SC_GangCastlePanel>().Base; }
+const game::GangCantleBase& Fortress(Walk& w) { return *sandbox::GuildFortress(w.Me()).Base; }
 
 engine::Ptr<game::GangScience> FoodScience() {
   const auto held = Guild().gangScienceList.Find(kFoodScience);
@@ -393,7 +394,7 @@ WALK_ROWS(Guild) {
           .prepare = [](Walk& w) { FoundWithAFortress(w); },
           .send = [](Walk& w) { w.Await(Guild().OpenShield()); },
           .again = Again::Refused,
-          .check = [](Walk& w) { EXPECT_GT(w.Me().State<game::SC_GangCastlePanel>().ShieldLastTime, 0); }},
+          .check = [](Walk& w) { EXPECT_GT(sandbox::GuildFortress(w.Me()).ShieldLastTime, 0); }},
   };
 }
 
