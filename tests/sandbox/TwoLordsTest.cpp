@@ -64,15 +64,20 @@ class TwoLordsTest : public test::SandboxTest {
     return found;
   }
 
-  // Bob founds a guild that admits at once, and Ann, online, joins it.
-  int64_t FoundAndJoin(Player& bob) {
+  // The current lord founds "Twin Keep" for its price.
+  bool FoundTwinKeep() {
     server->RunCommand("grant 10:500");
     server->RunCommand("buildlv 1001 5");
-    EXPECT_TRUE(server->Receive(New<CS_GangCreate>(
+    return server->Receive(New<CS_GangCreate>(
         CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
                       .Name = "Twin Keep",
                       .NameSimple = "TWK",
-                      .NoticeSide = "Brothers in arms."})));
+                      .NoticeSide = "Brothers in arms."}));
+  }
+
+  // Bob founds a guild that admits at once, and Ann, online, joins it.
+  int64_t FoundAndJoin(Player& bob) {
+    EXPECT_TRUE(FoundTwinKeep());
     EXPECT_TRUE(
         server->Receive(New<CS_GangJoinLimit>(CS_GangJoinLimit{.Level = 1, .AutoJion = 1, .NoticeSide = "Come in."})));
     const int64_t keep = bob.Data().GangId;
@@ -172,13 +177,7 @@ TEST_F(TwoLordsTest, TheCardOfTheOtherLordIsHisOwnOnlineOrSaved) {
 TEST_F(TwoLordsTest, AGuildOfOneAccountAdmitsTheOtherOnBothSidesOnce) {
   // Bob founds a guild for its price.
   Bob();
-  server->RunCommand("grant 10:500");
-  server->RunCommand("buildlv 1001 5");
-  ASSERT_TRUE(server->Receive(
-      New<CS_GangCreate>(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
-                                       .Name = "Twin Keep",
-                                       .NameSimple = "TWK",
-                                       .NoticeSide = "Brothers in arms."})));
+  ASSERT_TRUE(FoundTwinKeep());
   const int64_t keep = server->CurrentPlayer().Data().GangId;
   ASSERT_GT(keep, 0);
 
@@ -1094,13 +1093,7 @@ TEST_F(TwoLordsGuildPartsTest, ALordWhoLeavesTheGuildLeavesItsCaravans) {
 TEST_F(TwoLordsGuildPartsTest, ANewMemberIsCalledToACaravanOnlyByAStandInLeader) {
   Player& ann = server->CurrentPlayer();
   Player& bob = Bob();
-  server->RunCommand("grant 10:500");
-  server->RunCommand("buildlv 1001 5");
-  ASSERT_TRUE(server->Receive(
-      New<CS_GangCreate>(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
-                                       .Name = "Twin Keep",
-                                       .NameSimple = "TWK",
-                                       .NoticeSide = "Brothers in arms."})));
+  ASSERT_TRUE(FoundTwinKeep());
   ASSERT_TRUE(
       server->Receive(New<CS_GangJoinLimit>(CS_GangJoinLimit{.Level = 1, .AutoJion = 1, .NoticeSide = "Come in."})));
   // Bob rides out with the stand-ins' caravan, and forms one of his own, which waits.
