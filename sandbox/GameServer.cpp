@@ -127,7 +127,8 @@ bool GameServer::Pump() {
   RunQueuedCommands();
   for (auto& [userId, account] : accounts_) {
     if (!account.player) continue;
-    if (account.connection != 0) account.player->RunDueTimers();
+    // Every open account's jobs end at their time, his client connected or not; one away is told at his log-in.
+    account.player->RunDueTimers();
     Flush(account);
   }
   const bool busy = port_->Poll();
