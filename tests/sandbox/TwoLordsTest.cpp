@@ -955,6 +955,17 @@ TEST_F(TwoLordsShieldTest, AnAttackOfAnAccountAwayLandsAtItsEndAndHeFindsItHomeO
   Pass(std::chrono::minutes(10));
   EXPECT_EQ(Stores(Bob()), bobsStores + carried) << "paid once";
   EXPECT_EQ(CityReports(ann).size(), 1u) << "one battle";
+
+  // His other jobs end while he is away, but a midnight passed away is no visit of his: his day turns at his log-in.
+  const auto days = [](Player& lord) { return lord.State<SC_VipInfo>().VipInfo->LoginDays; };
+  const int bobsDays = days(bob), annsDays = days(ann);
+  engine::Clock::Advance(std::chrono::milliseconds((Today() + 1) * kDay - Now() + kMinute));
+  Frame(3);
+  EXPECT_EQ(days(ann), annsDays + 1) << "online across midnight";
+  EXPECT_EQ(days(bob), bobsDays) << "away across it";
+  EXPECT_EQ(days(Bob()), bobsDays + 1) << "at his log-in";
+  Frame(3);
+  EXPECT_EQ(days(Bob()), bobsDays + 1) << "once";
 }
 
 }  // namespace
