@@ -924,12 +924,13 @@ TEST_F(TwoLordsShieldTest, AnAttackOfAnAccountAwayLandsAtItsEndAndHeFindsItHomeO
   server->RunCommand("addsold 2000");
   ASSERT_TRUE(server->Receive(New<CS_ArmyConf>(Army(300))));
   const int64_t bobsStores = Stores(bob);
-  ASSERT_TRUE(server->Receive(New<CS_GotoBattle>(CS_GotoBattle{.Posx = ann.Data().X,
-                                                               .Posy = ann.Data().Y,
-                                                               .SceneType = kPlayerCityScene,
-                                                               .Id = ann.Data().Id,
-                                                               .ArmyId = 1,
-                                                               .GotoType = static_cast<int>(GotoType::GotoAtt)})));
+  const CS_GotoBattle attack{.Posx = ann.Data().X,
+                             .Posy = ann.Data().Y,
+                             .SceneType = kPlayerCityScene,
+                             .Id = ann.Data().Id,
+                             .ArmyId = 1,
+                             .GotoType = static_cast<int>(GotoType::GotoAtt)};
+  ASSERT_TRUE(server->Receive(New<CS_GotoBattle>(attack)));
   const auto out = Marches(bob).Armys.Find([](const auto& one) { return one && one->ArmyId == 1; });
   ASSERT_TRUE(out) << "his attack marches";
   ASSERT_EQ(out->TroopType, static_cast<int>(TroopType::ToPlayer));
@@ -956,11 +957,16 @@ TEST_F(TwoLordsShieldTest, AnAttackOfAnAccountAwayLandsAtItsEndAndHeFindsItHomeO
   EXPECT_EQ(Stores(Bob()), bobsStores + carried) << "paid once";
   EXPECT_EQ(CityReports(ann).size(), 1u) << "one battle";
 
-  // His other jobs end while he is away, but a midnight passed away is no visit of his: his day turns at his log-in.
+  // Sent again just before midnight, his attack lands after it while he is away; a midnight passed away is no
+  // visit of his, and his day turns at his log-in, once.
   const auto days = [](Player& lord) { return lord.State<SC_VipInfo>().VipInfo->LoginDays; };
   const int bobsDays = days(bob), annsDays = days(ann);
-  engine::Clock::Advance(std::chrono::milliseconds((Today() + 1) * kDay - Now() + kMinute));
+  engine::Clock::Advance(std::chrono::milliseconds((Today() + 1) * kDay - Now()) - lands / 2);
   Frame(3);
+  ASSERT_TRUE(server->Receive(New<CS_GotoBattle>(attack)));
+  ASSERT_TRUE(ArmyAway(bob, 1));
+  Pass(lands + std::chrono::seconds(2));
+  EXPECT_EQ(CityReports(ann).size(), 2u) << "his second attack landed after midnight";
   EXPECT_EQ(days(ann), annsDays + 1) << "online across midnight";
   EXPECT_EQ(days(bob), bobsDays) << "away across it";
   EXPECT_EQ(days(Bob()), bobsDays + 1) << "at his log-in";
