@@ -127,7 +127,9 @@ bool GameServer::Pump() {
   RunQueuedCommands();
   for (auto& [userId, account] : accounts_) {
     if (!account.player) continue;
-    if (account.connection != 0) account.player->RunDueTimers();
+    // Every open account's jobs end at their time, his client connected or not; one away is told at his log-in,
+    // where his day turns.
+    account.player->RunDueTimers(account.connection != 0 ? std::string_view() : kNewDayJob);
     Flush(account);
   }
   const bool busy = port_->Poll();

@@ -8,8 +8,6 @@
 namespace sandbox {
 namespace {
 
-constexpr std::string_view kNewDayJob = "day";
-
 void WaitForMidnight(Player& player) { player.StartTimer(kNewDayJob, 0, (Today() + 1) * kDay); }
 
 }  // namespace

@@ -50,6 +50,9 @@ struct StackCreated {
 
 // Midnight has passed while the lord was online: each feature with Player::Daily limits pushes them.
 struct NewDay {};
+// The job that raises NewDay at midnight. A lord away (his account open without a client) is no visitor of the new
+// day: his job waits for his log-in, while his other jobs end at their time.
+inline constexpr std::string_view kNewDayJob = "day";
 
 // Its address tells the event's type.
 template <class Event>

@@ -56,14 +56,20 @@ void Player::CancelTimer(std::string_view job, int64_t key) {
   OwnRole().timers.RemoveWhere([&](const Role::Timer& timer) { return timer.job == job && timer.key == key; });
 }
 
-void Player::RunDueTimers() {
+void Player::RunDueTimers(std::string_view kept) {
   // Looking is no change; and a job that keeps restarting itself in the past must not hang the server.
   const bool touched = touched_;
   auto& timers = OwnRole().timers;
   touched_ = touched;
-  for (int budget = 10'000; budget > 0 && !timers.empty() && timers.front().moment <= Now(); --budget) {
-    const Role::Timer due = timers.front();
-    OwnRole().timers.RemoveAt(0);
+  const auto next = [&]() -> int {
+    for (int at = 0; at < static_cast<int>(timers.size()) && timers[at].moment <= Now(); ++at) {
+      if (kept.empty() || timers[at].job != kept) return at;
+    }
+    return -1;
+  };
+  for (int budget = 10'000, at = 0; budget > 0 && (at = next()) >= 0; --budget) {
+    const Role::Timer due = timers[at];
+    OwnRole().timers.RemoveAt(at);
     const auto& jobs = RuleBook::Instance().jobs;
     if (const auto job = jobs.find(due.job); job != jobs.end()) {
       // At the moment it was due, however late it runs, so that the next stage starts where this one ends.

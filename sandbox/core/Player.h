@@ -116,7 +116,8 @@ class Player {
   void AddToBag(int item, int64_t count);
 
   // For the server.
-  void RunDueTimers();
+  // Runs the jobs that are due, earliest first; those of job `kept` stay due.
+  void RunDueTimers(std::string_view kept = {});
   // Drops what is unsent and sends the player's record and stacks in full.
   void Greet();
   // The frames to send: the changes since the last call, then what Send queued.

@@ -764,6 +764,8 @@ void GoToBattle(Player& player, const CS_GotoBattle& request) {
                           .targetId = target->Id,
                           .modelId = target->ModelId,
                           .stays = stays});
+  // An attack on another lord's city, a stand-in lord's or another account's, ends the attacker's protection.
+  if (target->SceneType == kPlayerCityScene && !matesCity) ActAgainstLord(player);
 }
 
 // Whether the march belongs to a rally that still gathers: on its way to the gathering point or waiting there.
@@ -911,6 +913,7 @@ bool Scout(Player& player, const CS_SpyOnEnter& request) {
                           .endY = offer.PosY,
                           .endType = kPlayerCityScene,
                           .targetId = offer.Id});
+  if (target->SceneType == kPlayerCityScene) ActAgainstLord(player);
   return true;
 }
 

@@ -661,6 +661,14 @@ void GiveCommonBuff(Player& player, int buffId, int64_t seconds) {
   StartBoost(player, buffId, from + seconds * kSecond);
 }
 
+void EndCommonBuff(Player& player, int buffId) {
+  if (!CommonBuffRunning(player, buffId)) return;
+  // The city's stores make the buff's bonus up to now, and not after.
+  player.State<CommonBuffs>().ends.erase(buffId);
+  EndBoosts(player, Now());
+  PushBuffs(player);
+}
+
 bool CommonBuffRunning(Player& player, int buffId) {
   const auto& ends = player.State<CommonBuffs>().ends;
   const auto running = ends.find(buffId);

@@ -24,6 +24,7 @@
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
+#include "protocol/player/Privileges.h"
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
@@ -31,6 +32,7 @@
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
+#include "sandbox/rules/CommonBuffs.h"
 #include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Ledger.h"
 #include "sandbox/rules/WorldMap.h"
@@ -1586,6 +1588,156 @@ TEST_F(TwoLordsGuildTest, AnOlderSavesPledgesAndFortressLoadIntoTheOneGuildAndAS
   ASSERT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = 101, .Oper = 1})));
   ASSERT_EQ(annAgain.Data().GangId, 101);
   EXPECT_EQ(Seen(kNorthSeat, 101).last, 900);
+}
+
+// ---- Between two accounts, a lord's protection ends as he acts against another lord, and an account away has his
+// jobs end at their time.
+
+class TwoLordsShieldTest : public TwoLordsAttackTest {
+ protected:
+  TwoLordsShieldTest() { Keep({SC_CommonBuffList::kMsgId}); }
+
+  // Whether the client's last list of buffs has the protection in it.
+  bool ClientShielded() {
+    Frame(2);
+    const auto list = Last<SC_CommonBuffList>();
+    return list && list->BuffData.Find([](const auto& buff) { return buff && buff->BuffId == kProtectionBuff; });
+  }
+  // The nearest object of that kind on the lord's map that `fits`.
+  Ptr<SC_ViewMoveOne> Nearest(Player& lord, int sceneType, const std::function<bool(const SC_ViewMoveOne&)>& fits) {
+    const PlayerData& data = lord.Data();
+    const auto view = Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = data.X, .Posy = data.Y});
+    Ptr<SC_ViewMoveOne> nearest;
+    const auto away = [&](const auto& one) { return std::hypot(one->X - data.X, one->Y - data.Y); };
+    for (const auto& one : view ? view->Infos : List<Ptr<SC_ViewMoveOne>>{}) {
+      if (one && one->SceneType == sceneType && fits(*one) && (!nearest || away(one) < away(nearest))) nearest = one;
+    }
+    return nearest;
+  }
+  // Sends army 1 to the tile for that purpose, and waits until it is home again.
+  void MarchAndBack(Player& lord, int x, int y) {
+    ServerConnector::SendToGameSvr(
+        CS_GotoBattle{.Posx = x, .Posy = y, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
+    Frame(3);
+    ASSERT_TRUE(ArmyAway(lord, 1)) << "the army marched";
+    ServerConnector::SendToGameSvr(CS_ArmyRecall{.ArmyId = 1});
+    Frame(3);
+    Pass(std::chrono::minutes(30));
+    ASSERT_FALSE(ArmyAway(lord, 1)) << "the army is home";
+  }
+};
+
+TEST_F(TwoLordsShieldTest, AScoutOrAnAttackOnAnotherLordsCityEndsOnesProtectionAndNothingElseDoes) {
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 2000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  const int64_t annId = ann.Data().Id;
+  Player& bob = Bob();
+  const auto shield = [&] {
+    GiveCommonBuff(ann, kProtectionBuff, 86400);
+    ASSERT_TRUE(CommonBuffRunning(ann, kProtectionBuff));
+    ASSERT_TRUE(ClientShielded());
+  };
+
+  // A gathering and a fight with raiders are no act against a lord.
+  shield();
+  const auto point = Nearest(ann, kResourceScene, [&](const SC_ViewMoveOne& one) {
+    const auto row = FindRow(&ResourcesModelDefine::Id, one.ModelId);
+    return one.Gather && one.Gather->PlayerId == 0 && (!row || row->Condition <= ann.Data().Guanzhi);
+  });
+  ASSERT_TRUE(point);
+  MarchAndBack(ann, point->X, point->Y);
+  const auto raiders = Nearest(ann, kMonsterScene, [](const SC_ViewMoveOne& one) { return one.ProState != 1; });
+  ASSERT_TRUE(raiders);
+  MarchAndBack(ann, raiders->X, raiders->Y);
+  EXPECT_TRUE(CommonBuffRunning(ann, kProtectionBuff));
+  EXPECT_TRUE(ClientShielded()) << "the client still shows the protection";
+
+  // An attack on the other account's city: taken, and her protection ends on both sides.
+  const auto attack = Attack(bob);
+  ASSERT_TRUE(attack) << "the attack marches";
+  EXPECT_FALSE(CommonBuffRunning(ann, kProtectionBuff));
+  EXPECT_FALSE(ClientShielded()) << "the client is told";
+  EXPECT_FALSE(CommonBuffRunning(bob, kProtectionBuff)) << "his own is not touched";
+  ServerConnector::SendToGameSvr(CS_ArmyRecall{.ArmyId = 1});
+  Frame(3);
+  Pass(std::chrono::minutes(30));
+
+  // Scouts sent to a stand-in lord's city end it as well; a shield on her city no longer shows on his map.
+  shield();
+  const auto lord = Nearest(ann, kPlayerCityScene, [&](const SC_ViewMoveOne& one) {
+    return one.ProState != 1 && one.Id != annId && one.Id != bob.Data().Id;
+  });
+  ASSERT_TRUE(lord) << "a stand-in lord's city near hers";
+  ann.Grant(13, 1000);
+  ann.Grant(12, 1000);
+  ASSERT_TRUE(Await(game::SendOperation(CS_SpyOnEnter{.SceneType = kPlayerCityScene, .Id = lord->Id})));
+  EXPECT_FALSE(CommonBuffRunning(ann, kProtectionBuff));
+  EXPECT_FALSE(ClientShielded());
+  const auto hers = Nearest(ann, kPlayerCityScene, [&](const SC_ViewMoveOne& one) { return one.Id == annId; });
+  ASSERT_TRUE(hers);
+  EXPECT_NE(hers->ProState, 1) << "her city shows no shield";
+}
+
+TEST_F(TwoLordsShieldTest, AnAttackOfAnAccountAwayLandsAtItsEndAndHeFindsItHomeOnceAtHisNextLogIn) {
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(60))));
+  server->RunCommand("grant 13:600000");
+  server->RunCommand("grant 14:260000");
+  const int64_t annsStores = Stores(ann);
+  Player& bob = Bob();
+  server->RunCommand("addsold 2000");
+  ASSERT_TRUE(server->Receive(New<CS_ArmyConf>(Army(300))));
+  const int64_t bobsStores = Stores(bob);
+  const CS_GotoBattle attack{.Posx = ann.Data().X,
+                             .Posy = ann.Data().Y,
+                             .SceneType = kPlayerCityScene,
+                             .Id = ann.Data().Id,
+                             .ArmyId = 1,
+                             .GotoType = static_cast<int>(GotoType::GotoAtt)};
+  ASSERT_TRUE(server->Receive(New<CS_GotoBattle>(attack)));
+  const auto out = Marches(bob).Armys.Find([](const auto& one) { return one && one->ArmyId == 1; });
+  ASSERT_TRUE(out) << "his attack marches";
+  ASSERT_EQ(out->TroopType, static_cast<int>(TroopType::ToPlayer));
+  const auto lands = std::chrono::milliseconds(out->AllTime);
+
+  // Bob is away; Ann, online, is attacked at the march's end, with nothing asked of his.
+  Pass(lands + std::chrono::seconds(2));
+  const auto hers = CityReports(ann);
+  ASSERT_EQ(hers.size(), 1u) << "her report, at the march's end";
+  EXPECT_EQ(hers[0].first->Title, "Your city was attacked by Bob2");
+  const int64_t carried = -Listed(hers[0].first->Items);
+  EXPECT_GT(carried, 0);
+  EXPECT_EQ(Stores(ann), annsStores - carried) << "taken from her stores at the battle";
+
+  // Home while he is away; at his next log-in the army is home and the load his, once.
+  Pass(lands + std::chrono::minutes(10));
+  EXPECT_FALSE(ArmyAway(bob, 1));
+  Player& back = Bob();
+  EXPECT_FALSE(ArmyAway(back, 1)) << "the march is home";
+  EXPECT_EQ(Stores(back), bobsStores + carried) << "the loot, once";
+  ASSERT_EQ(CityReports(back).size(), 1u);
+  EXPECT_EQ(CityReports(back)[0].first->Title, "Victory at Ann's city");
+  Pass(std::chrono::minutes(10));
+  EXPECT_EQ(Stores(Bob()), bobsStores + carried) << "paid once";
+  EXPECT_EQ(CityReports(ann).size(), 1u) << "one battle";
+
+  // Sent again just before midnight, his attack lands after it while he is away; a midnight passed away is no
+  // visit of his, and his day turns at his log-in, once.
+  const auto days = [](Player& lord) { return lord.State<SC_VipInfo>().VipInfo->LoginDays; };
+  const int bobsDays = days(bob), annsDays = days(ann);
+  engine::Clock::Advance(std::chrono::milliseconds((Today() + 1) * kDay - Now()) - lands / 2);
+  Frame(3);
+  ASSERT_TRUE(server->Receive(New<CS_GotoBattle>(attack)));
+  ASSERT_TRUE(ArmyAway(bob, 1));
+  Pass(lands + std::chrono::seconds(2));
+  EXPECT_EQ(CityReports(ann).size(), 2u) << "his second attack landed after midnight";
+  EXPECT_EQ(days(ann), annsDays + 1) << "online across midnight";
+  EXPECT_EQ(days(bob), bobsDays) << "away across it";
+  EXPECT_EQ(days(Bob()), bobsDays + 1) << "at his log-in";
+  Frame(3);
+  EXPECT_EQ(days(Bob()), bobsDays + 1) << "once";
 }
 
 }  // namespace
