@@ -807,15 +807,20 @@ TEST_F(TwoLordsAttackTest, EachSideFightsWithItsOwnHeroesAndOnlyTheAttackersLear
   Player& bob = Bob();
   server->RunCommand("addsold 1000");
   ASSERT_TRUE(server->Receive(New<CS_ArmyConf>(Army(60))));
+  // His wall's garrison is led by a hero that she holds too and did not send.
+  ASSERT_TRUE(server->Receive(New<CS_WallArmyConf>(CS_WallArmyConf{
+      .TeamId = 11,
+      .ArmyConf = {
+          New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = kOtherHero, .SoldId = kSwordsman, .SoldNum = 5})}})));
   // A battle of his own, watched to its end, in which his hero learns.
   server->RunCommand("battle");
   server->RunCommand("battle end");
-  const auto heroOf = [](Player& lord) {
-    const auto hero = OwnedHero(lord, kHero);
+  const auto heroOf = [](Player& lord, int id = kHero) {
+    const auto hero = OwnedHero(lord, id);
     return hero ? hero->ToByteArray() : engine::Bytes{};
   };
-  const auto hisHero = heroOf(bob), herHero = heroOf(ann);
-  ASSERT_FALSE(hisHero.empty() || herHero.empty()) << "both hold the hero";
+  const auto hisHero = heroOf(bob), herHero = heroOf(ann), herOther = heroOf(ann, kOtherHero);
+  ASSERT_FALSE(hisHero.empty() || herHero.empty() || herOther.empty()) << "both hold the heroes";
 
   const auto march = Attack(bob);
   ASSERT_TRUE(march);
@@ -832,10 +837,10 @@ TEST_F(TwoLordsAttackTest, EachSideFightsWithItsOwnHeroesAndOnlyTheAttackersLear
     for (const auto& row : rows) found.insert(row->HeroConfigId);
     return found;
   };
-  const std::multiset<int> one{kHero};
+  const std::multiset<int> one{kHero}, defence{kHero, kOtherHero};
   EXPECT_EQ(heroes(myRows.SquareInfoOne), one);
-  EXPECT_EQ(heroes(myRows.SquareInfoTwo), one) << "his hero as her report lists it";
-  EXPECT_EQ(heroes(hisRows.SquareInfoOne), one);
+  EXPECT_EQ(heroes(myRows.SquareInfoTwo), defence) << "his heroes as her report lists them";
+  EXPECT_EQ(heroes(hisRows.SquareInfoOne), defence);
   EXPECT_EQ(heroes(hisRows.SquareInfoTwo), one);
 
   // The replay that her report keeps fields those heroes, each on its lord's side.
@@ -847,16 +852,17 @@ TEST_F(TwoLordsAttackTest, EachSideFightsWithItsOwnHeroesAndOnlyTheAttackersLear
     (actor->MasterId == ann.Data().Id ? hers : theirs).insert(actor->HeroConfigId);
   }
   EXPECT_EQ(hers, one);
-  EXPECT_EQ(theirs, one) << "his hero leads his group in the replay";
+  EXPECT_EQ(theirs, defence) << "his heroes lead his groups in the replay";
 
   // Her hero learnt, on her account; his is as his own battle left it, and his report says he learnt nothing.
   ASSERT_EQ(myRows.SquareInfoOne.size(), 1u);
   EXPECT_GT(myRows.SquareInfoOne[0]->AddExp, 0);
   EXPECT_NE(heroOf(ann), herHero);
+  EXPECT_EQ(heroOf(ann, kOtherHero), herOther) << "her hero that his garrison's leader shares stays as it was";
   EXPECT_EQ(heroOf(bob), hisHero) << "his hero gains nothing from her battle";
-  ASSERT_EQ(hisRows.SquareInfoOne.size(), 1u);
-  EXPECT_EQ(hisRows.SquareInfoOne[0]->AddExp, 0) << "his report reads this battle, not his last";
-  EXPECT_EQ(myRows.SquareInfoTwo[0]->AddExp, 0);
+  for (const auto& row : hisRows.SquareInfoOne)
+    EXPECT_EQ(row->AddExp, 0) << "his report reads this battle, not his last";
+  for (const auto& row : myRows.SquareInfoTwo) EXPECT_EQ(row->AddExp, 0);
 }
 
 TEST_F(TwoLordsAttackTest, AnAttackUnderWayWhenTheStandInStopsLandsOnHisSavedCityOnce) {
