@@ -349,11 +349,11 @@ void FieldHeroesNotOwned(Player& player, const List<Ptr<GroupInfo>>& groups) {
 }
 
 int StartBattle(Player& player, const std::vector<SimSide>& given, int battleType, int lose, int repeat) {
-  // No side but the player's own fields a hero of his: a monster, a boss or another lord leads one that he does not
-  // hold, so that only the heroes he sent fight as his and learn from the fight.
+  // No side but the player's own fields a hero of his: a monster, a boss or a stand-in lord leads one that he does not
+  // hold, so that only the heroes he sent fight as his and learn from the fight. Another account's lord leads his own.
   std::vector<SimSide> sides = given;
   for (SimSide& side : sides) {
-    if (side.playerId != player.Data().Id) LeadWithHeroesNotOwned(player, side);
+    if (side.playerId != player.Data().Id && !side.account) LeadWithHeroesNotOwned(player, side);
   }
   Battles& battles = BattlesOf(player);
   if (battles.state == static_cast<int>(Fight::Fighting)) player.CancelTimer(kTickJob, battles.id);

@@ -11,7 +11,7 @@ namespace sandbox {
 
 // Fights a battle of the player's at once and invites the client to watch it (`SC_ReadyJoinBattle`); its ticks follow
 // once the client is ready. A monster attack from the map and a team battle end here. A side that is not the player's
-// leads no hero of his (`LeadWithHeroesNotOwned`). `lose` and `repeat` are tick
+// leads no hero of his (`LeadWithHeroesNotOwned`) unless it is another account's. `lose` and `repeat` are tick
 // orders that the stream leaves out once or sends twice (0: none), as a poor line would. Gives the index of the
 // winning side.
 int StartBattle(Player& player, const std::vector<SimSide>& sides, int battleType, int lose = 0, int repeat = 0);

@@ -40,6 +40,8 @@ struct SimSide {
   std::string name;
   std::string headImg;
   std::vector<SimFormation> formations;
+  // Another account's lord, whose heroes are his own: they lead as themselves, whichever of them the player also holds.
+  bool account = false;
 };
 
 // The initial data of a battle between the sides, each laid out in two ranks facing the other on a field of

@@ -444,8 +444,9 @@ bool FightAccountCity(Player& player, MarchOut& march, Player& lord) {
   const bool fought = !defence.groups.empty();
   bool won = true;
   if (fought) {
-    won = StartBattle(player, {ArmySide(player, player.Data().Name, groups), ArmySide(lord, his.Name, defence.groups)},
-                      kRaiderBattle) == 0;
+    SimSide defenders = ArmySide(lord, his.Name, defence.groups);
+    defenders.account = true;
+    won = StartBattle(player, {ArmySide(player, player.Data().Name, groups), defenders}, kRaiderBattle) == 0;
   }
   const ReportSide city{.name = his.Name,
                         .x = march.endX,

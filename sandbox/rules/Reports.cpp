@@ -280,15 +280,16 @@ List<Casualties> CasualtiesOf(Player& player, bool fought, const ReportSide& sid
 }
 
 // The squares of a side as a report lists them, each with what the battle cost it; the player's heroes with the level
-// they stand at and the experience the battle gave them.
-List<Ptr<SquareFightInfo>> Squares(Player& player, const ReportSide& side, const List<Casualties>& cost, bool own) {
+// they stand at and the experience the battle gave them, none when it was another lord's battle (`learnt` false).
+List<Ptr<SquareFightInfo>> Squares(Player& player, const ReportSide& side, const List<Casualties>& cost, bool own,
+                                   bool learnt = true) {
   List<Ptr<SquareFightInfo>> found;
   for (size_t i = 0; i < side.groups.size(); ++i) {
     const auto& group = side.groups[i];
     const auto hero = own && group->HeroId != 0 ? OwnedHero(player, group->HeroId) : Ptr<HeroInfoOne>();
     const Casualties each = i < cost.size() ? cost[i] : Casualties{};
     found.push_back(Square(group->HeroId, hero ? hero->Level : 1, group->SoldId, group->SoldNum, each.wounded,
-                           each.lost, 0, hero ? HeroExpGained(player, group->HeroId) : 0));
+                           each.lost, 0, hero && learnt ? HeroExpGained(player, group->HeroId) : 0));
   }
   return found;
 }
@@ -306,7 +307,9 @@ Ptr<ArmyFightInfo> Fought(Player& player, bool fought, const ReportSide& own, co
                           const ReportSide& enemy, const List<Casualties>& enemyCost, Player* battle = nullptr) {
   const std::string record = "report_" + std::to_string(player.NewId());
   if (fought) KeepStartedBattleFor(battle ? *battle : player, player, record);
-  return New<ArmyFightInfo>(ArmyFightInfo{.SquareInfoOne = Squares(player, own, ownCost, true),
+  // A defender's heroes learn nothing from the attacker's battle, whatever his own last battle gave them.
+  const bool learnt = !battle || battle == &player;
+  return New<ArmyFightInfo>(ArmyFightInfo{.SquareInfoOne = Squares(player, own, ownCost, true, learnt),
                                           .SquareInfoTwo = Squares(player, enemy, enemyCost, false),
                                           .OneName = own.name,
                                           .TwoName = enemy.name,

@@ -19,11 +19,13 @@
 #include "network/SendMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
 #include "protocol/army/Armies.h"
+#include "protocol/battle/Results.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Carts.h"
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
+#include "protocol/heroes/Heroes.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
@@ -34,6 +36,7 @@
 #include "protocol/worldmap/View.h"
 #include "sandbox/rules/CommonBuffs.h"
 #include "sandbox/rules/GuildFund.h"
+#include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Ledger.h"
 #include "sandbox/rules/WorldMap.h"
 #include "tests/sandbox/SandboxTest.h"
@@ -794,6 +797,74 @@ TEST_F(TwoLordsAttackTest, TheWallsGarrisonDefendsTheCityWithTheArmiesAtHome) {
   ASSERT_TRUE(garrison && garrison->ArmyInfo.size() == 1u);
   EXPECT_EQ(InArmy(bob) + garrison->ArmyInfo[0]->SoldNum, 65 - fight.HurtSold - fight.DieSold)
       << "each goes on without its casualties";
+}
+
+// Both accounts hold the same hero: at his city each leads his own, the reports and the replay name the same heroes,
+// and only the attacker's hero learns from the fight, on her account; his report shows nothing learnt, whatever his
+// own last battle gave him.
+TEST_F(TwoLordsAttackTest, EachSideFightsWithItsOwnHeroesAndOnlyTheAttackersLearnFromIt) {
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  Player& bob = Bob();
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(server->Receive(New<CS_ArmyConf>(Army(60))));
+  // His wall's garrison is led by a hero that she holds too and did not send.
+  ASSERT_TRUE(server->Receive(New<CS_WallArmyConf>(CS_WallArmyConf{
+      .TeamId = 11,
+      .ArmyConf = {
+          New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = kOtherHero, .SoldId = kSwordsman, .SoldNum = 5})}})));
+  // A battle of his own, watched to its end, in which his hero learns.
+  server->RunCommand("battle");
+  server->RunCommand("battle end");
+  const auto heroOf = [](Player& lord, int id = kHero) {
+    const auto hero = OwnedHero(lord, id);
+    return hero ? hero->ToByteArray() : engine::Bytes{};
+  };
+  const auto hisHero = heroOf(bob), herHero = heroOf(ann), herOther = heroOf(ann, kOtherHero);
+  ASSERT_FALSE(hisHero.empty() || herHero.empty() || herOther.empty()) << "both hold the heroes";
+
+  const auto march = Attack(bob);
+  ASSERT_TRUE(march);
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  const auto mine = CityReports(ann), his = CityReports(bob);
+  ASSERT_EQ(mine.size(), 1u);
+  ASSERT_EQ(his.size(), 1u);
+  ASSERT_EQ(mine[0].second->ArmyFightInfo.size(), 1u);
+  ASSERT_EQ(his[0].second->ArmyFightInfo.size(), 1u);
+  const auto& myRows = *mine[0].second->ArmyFightInfo[0];
+  const auto& hisRows = *his[0].second->ArmyFightInfo[0];
+  const auto heroes = [](const List<Ptr<SquareFightInfo>>& rows) {
+    std::multiset<int> found;
+    for (const auto& row : rows) found.insert(row->HeroConfigId);
+    return found;
+  };
+  const std::multiset<int> one{kHero}, defence{kHero, kOtherHero};
+  EXPECT_EQ(heroes(myRows.SquareInfoOne), one);
+  EXPECT_EQ(heroes(myRows.SquareInfoTwo), defence) << "his heroes as her report lists them";
+  EXPECT_EQ(heroes(hisRows.SquareInfoOne), defence);
+  EXPECT_EQ(heroes(hisRows.SquareInfoTwo), one);
+
+  // The replay that her report keeps fields those heroes, each on its lord's side.
+  const auto kept = Ask<SC_GetBattleRecord>(CS_GetBattleRecord{.RecordName = myRows.FightLog});
+  ASSERT_TRUE(kept && kept->Record && kept->Record->InitData);
+  std::multiset<int> hers, theirs;
+  for (const auto& actor : kept->Record->InitData->ActorDatas) {
+    if (actor->HeroConfigId == 0) continue;
+    (actor->MasterId == ann.Data().Id ? hers : theirs).insert(actor->HeroConfigId);
+  }
+  EXPECT_EQ(hers, one);
+  EXPECT_EQ(theirs, defence) << "his heroes lead his groups in the replay";
+
+  // Her hero learnt, on her account; his is as his own battle left it, and his report says he learnt nothing.
+  ASSERT_EQ(myRows.SquareInfoOne.size(), 1u);
+  EXPECT_GT(myRows.SquareInfoOne[0]->AddExp, 0);
+  EXPECT_NE(heroOf(ann), herHero);
+  EXPECT_EQ(heroOf(ann, kOtherHero), herOther) << "her hero that his garrison's leader shares stays as it was";
+  EXPECT_EQ(heroOf(bob), hisHero) << "his hero gains nothing from her battle";
+  for (const auto& row : hisRows.SquareInfoOne)
+    EXPECT_EQ(row->AddExp, 0) << "his report reads this battle, not his last";
+  for (const auto& row : myRows.SquareInfoTwo) EXPECT_EQ(row->AddExp, 0);
 }
 
 TEST_F(TwoLordsAttackTest, AnAttackUnderWayWhenTheStandInStopsLandsOnHisSavedCityOnce) {
