@@ -38,6 +38,7 @@
 #include "protocol/player/Quests.h"
 #include "reliability/LoggedInJourney.h"
 #include "ui/framework/MsgWindow.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
@@ -673,6 +674,51 @@ TEST_F(QuestBookJourney, GoFromTheMapTakesThePlayerHomeToTheAcademy) {
   if (HasFatalFailure()) return;
   EXPECT_TRUE(InCity());
   Picture("QuestGoFromTheMap");
+}
+
+// The academy's ring, opened for its research while the queues stand open, stands where a press reaches every
+// button of it: the free area is shorter than the ring then, and the ring, framed in its middle, slides on clear of
+// the paid row at the top right, so the finger's research button takes the tap and the top window answers.
+TEST_F(QuestBookJourney, TheAcademysRingForItsResearchLiesClearOfThePaidRow) {
+  BootIntoTheCity();
+  if (HasFatalFailure()) return;
+  // The player keeps the queues open: they reach high beside the left rail, and the free area that the HUD leaves
+  // is then shorter than the ring.
+  const char* open = "MainCityWindow/queuePanel/tabs/open";
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (CanTap(kNoticeClose)) Tap(kNoticeClose);
+        return InCity() && CanTap(open) && !BtnUnlockController::Instance()->IsWorking;
+      },
+      60s))
+      << AllTexts();
+  if (!IsShown("MainCityWindow/queuePanel/rows")) Tap(open);
+  Frame(2);
+  ASSERT_TRUE(IsShown("MainCityWindow/queuePanel/rows"));
+  FollowQuest("QuestsWindow/main/item1003", true);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RunUntil(
+      [] {
+        return bool(PointedAt()) &&
+               CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->isArrived;
+      },
+      30s))
+      << AllTexts();
+  Advance(1s);
+  const Ref<Node> research = PointedAt();
+  ASSERT_TRUE(research);
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+  for (const Ref<Node>& slot : MyCityUIInterface::Instance()->tipMenu->Btns) {
+    if (!slot || !slot->ActiveInHierarchy()) continue;
+    const engine::Rect button = engine::CanvasSpace::ScreenRect(slot);
+    for (const engine::Rect& control : SafeArea::Controls())
+      EXPECT_FALSE(control.Overlaps(button))
+          << slot->Path() << " at " << button.x << "," << button.y << " under a control at " << control.x << ","
+          << control.y << " " << control.width << "x" << control.height;
+  }
+  Picture("TheAcademysRingForItsResearch");
+  Tap(CenterOf(research));
+  EXPECT_TRUE(RunUntil([&] { return IsShown("ScienceWindow/nodes/2001/card"); }, 30s)) << AllTexts();
 }
 
 // The back key asks whether to leave even while a quest's guide points at the camp: the question lies above the

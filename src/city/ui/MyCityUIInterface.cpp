@@ -191,7 +191,9 @@ void MyCityUIInterface::ShowTipMenu(Ref<CityBuildBase> cityBuildBase) {
 }
 
 // The ring stands over its building and reaches above it, so the camera brings the ring with its captions, and not
-// the building alone, to the middle of the free area: no button sits under the HUD's bars.
+// the building alone, to the middle of the free area: no button sits under the HUD's bars. Where the middle still
+// leaves a button under a control that reaches into the free area (the paid row at the top right), the ring slides
+// on clear of it, as the names do.
 void MyCityUIInterface::FrameTipMenu() {
   const auto city = CitySceneManager::Instance();
   if (!tipMenu || !tipMenu->targetBuild || !city || !city->mCityCamera) return;
@@ -199,7 +201,15 @@ void MyCityUIInterface::FrameTipMenu() {
   if (!pan) return;
   const Vec3 at = tipMenu->targetBuild->node->Position();
   const Vec3 screen = city->mCityCamera->WorldToScreenPoint(at);
-  const Vec2 shift = (tipMenu->ScreenExtent().Center() - Vec2(screen.x, screen.y)) * pan->WorldPerPixel();
+  Rect ring = tipMenu->ScreenExtent();
+  const Vec2 middle = ring.Center();
+  const Vec2 free = SafeArea::FreeRect().Center();
+  ring.x += free.x - middle.x;
+  ring.y += free.y - middle.y;
+  const List<Rect> controls = SafeArea::Controls();
+  const Vec2 aside =
+      SafeArea::ClearShift(ring, controls, Rect::FromMinMax({0, 0}, Vec2(Screen::Size()))).value_or(Vec2(0));
+  const Vec2 shift = (middle - aside - Vec2(screen.x, screen.y)) * pan->WorldPerPixel();
   pan->focusMargin = glm::max(pan->focusMargin, glm::abs(shift));
   pan->isArrived = false;
   pan->SetTarget(Vec3(at.x + shift.x, at.y + shift.y, 0), false);
