@@ -536,17 +536,24 @@ class QuestBookJourney : public GuidedJourney {
         << AllTexts();
   }
 
+  /// Waits, closing any notice that comes up, until the HUD's control at `path` can be tapped with no unlock at work,
+  /// in the city unless `inCity` is false.
+  void WaitForTheHud(const std::string& path, bool inCity = true) {
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          if (CanTap(kNoticeClose)) Tap(kNoticeClose);
+          return (!inCity || InCity()) && CanTap(path) && !BtnUnlockController::Instance()->IsWorking;
+        },
+        60s))
+        << AllTexts();
+  }
+
   /// From a quest's Go in the book to the ring of the building that its guide opens; the book is opened in the
   /// city, or wherever the player stands.
   void FollowQuest(const std::string& quest, bool inCity) {
     const char* quests = "MainCityWindow/LeftObg/quests/button/icon";
-    ASSERT_TRUE(RunUntil(
-        [&] {
-          if (CanTap(kNoticeClose)) Tap(kNoticeClose);
-          return (!inCity || InCity()) && CanTap(quests) && !BtnUnlockController::Instance()->IsWorking;
-        },
-        60s))
-        << AllTexts();
+    WaitForTheHud(quests, inCity);
+    if (HasFatalFailure()) return;
     Tap(quests);
     const auto go = [&] {
       const Ref<Node> row = IsShown(quest) ? Find(quest) : nullptr;
@@ -597,13 +604,8 @@ TEST_F(QuestBookJourney, TheDrillsTrainingAndTheDailyGatheringLeadToACampAndAFar
   BootIntoTheCity();
   if (HasFatalFailure()) return;
   const char* festivals = "MainCityWindow/LeftObg/festivals/button/icon";
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        if (CanTap(kNoticeClose)) Tap(kNoticeClose);
-        return InCity() && CanTap(festivals) && !BtnUnlockController::Instance()->IsWorking;
-      },
-      60s))
-      << AllTexts();
+  WaitForTheHud(festivals);
+  if (HasFatalFailure()) return;
   Tap(festivals);
   const auto go = []() -> Ref<Node> {
     const Ref<OpeningActivityWindow> window = UIManager::Instance().FindWindow<OpeningActivityWindow>();
@@ -660,13 +662,8 @@ TEST_F(QuestBookJourney, TheDrillsTrainingAndTheDailyGatheringLeadToACampAndAFar
 TEST_F(QuestBookJourney, GoFromTheMapTakesThePlayerHomeToTheAcademy) {
   BootIntoTheCity();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        if (CanTap(kNoticeClose)) Tap(kNoticeClose);
-        return InCity() && CanTap("MainCityWindow/world/button/icon") && !BtnUnlockController::Instance()->IsWorking;
-      },
-      60s))
-      << AllTexts();
+  WaitForTheHud("MainCityWindow/world/button/icon");
+  if (HasFatalFailure()) return;
   Tap("MainCityWindow/world/button/icon");
   ASSERT_TRUE(RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s));
   Advance(2s);
@@ -685,13 +682,8 @@ TEST_F(QuestBookJourney, TheAcademysRingForItsResearchLiesClearOfThePaidRow) {
   // The player keeps the queues open: they reach high beside the left rail, and the free area that the HUD leaves
   // is then shorter than the ring.
   const char* open = "MainCityWindow/queuePanel/tabs/open";
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        if (CanTap(kNoticeClose)) Tap(kNoticeClose);
-        return InCity() && CanTap(open) && !BtnUnlockController::Instance()->IsWorking;
-      },
-      60s))
-      << AllTexts();
+  WaitForTheHud(open);
+  if (HasFatalFailure()) return;
   if (!IsShown("MainCityWindow/queuePanel/rows")) Tap(open);
   Frame(2);
   ASSERT_TRUE(IsShown("MainCityWindow/queuePanel/rows"));
