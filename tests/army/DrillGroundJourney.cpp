@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
@@ -35,6 +36,7 @@
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
+#include "sandbox/rules/Reports.h"
 #include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/effects/UISpecialEffect.h"
@@ -559,6 +561,71 @@ TEST_F(DrillGroundJourney, OneKeyDeploysByClassRefillsAndDisbands) {
   EXPECT_EQ(server->Received<CS_ArmyConf>().size(), 2u);
   EXPECT_FALSE(Army().GetSelectTeam()->IsNotEmpty());
   EXPECT_EQ(Pool(kSwordsmen), idle + 500);
+}
+
+// The first army came home from a battle with fewer soldiers than its hero leads. Refill in the army editor tops him
+// up from the idle swordsmen, his kind, as many as are idle: the card and the pool say what the server did.
+TEST_F(DrillGroundJourney, RefillAfterABattleTopsTheHeroUpFromTheIdleSoldiersOfHisKind) {
+  auto& lord = server->CurrentPlayer();
+  const auto army = lord.State<SC_ArmyInfo>().ArmyAll[0];
+  auto& idle = lord.State<SC_SoldInfo>().SoldInfo;
+  const auto idleOf = [&](int soldierId) {
+    const auto stack = idle.Find([&](const auto& bean) { return bean->SoldId == soldierId; });
+    return stack ? stack->SoldNum : 0;
+  };
+  const int troop = GameDocument::Instance()->HeroTrainManager->GetHeroById(kFirstHero)->dynamicData()->Troop;
+  ASSERT_GT(troop, 300);
+  std::map<int, int64_t> goods;
+  for (const int item : {1, 2, 11, 12, 13, 14, 15}) goods[item] = lord.Count(item);
+
+  struct Case {
+    const char* what;
+    int idleSwordsmen;
+    int after;
+  };
+  for (const auto& [what, idleSwordsmen, after] :
+       {Case{"enough of his kind", 1500, troop}, Case{"fewer than he lacks", 100, 400}}) {
+    SCOPED_TRACE(what);
+    sandbox::TakeCasualties(lord, army, {{.wounded = army->ArmyInfo[0]->SoldNum - 300}});
+    if (const auto stack = idle.Find([](const auto& bean) { return bean->SoldId == kSwordsmen; })) {
+      stack->SoldNum = idleSwordsmen;
+    }
+    lord.Send(lord.State<SC_SoldInfo>());
+    Frame(3);
+    const int pikemen = idleOf(2001);
+    const auto window = OpenDrillGround();
+    ASSERT_TRUE(window);
+    const auto card = [&] {
+      for (const auto& child : window->_formation->_cards->Children()) {
+        const auto item = child->Get<DrillGroundGeneralItem>();
+        if (item && child->ActiveSelf() && item->heroData && item->heroData->Id() == kFirstHero) return item;
+      }
+      return Ref<DrillGroundGeneralItem>();
+    };
+    ASSERT_TRUE(card());
+    EXPECT_EQ(card()->_generalInfo[2]->Value(), "300");
+    EXPECT_EQ(Pool(kSwordsmen), idleSwordsmen);
+
+    Tap(window->_onekeyOperation->Find("supply"));
+    Frame(3);
+    ASSERT_EQ(Army().GetSelectTeam()->GetTeamData()->ArmyInfo.size(), 1u);
+    EXPECT_EQ(Army().GetSelectTeam()->GetTeamData()->ArmyInfo[0]->SoldNum, after);
+    ASSERT_TRUE(card());
+    EXPECT_EQ(card()->_generalInfo[2]->Value(), std::to_string(after));
+    EXPECT_EQ(Pool(kSwordsmen), idleSwordsmen - (after - 300));
+    EXPECT_EQ(idleOf(kSwordsmen), idleSwordsmen - (after - 300));
+    EXPECT_EQ(idleOf(2001), pikemen) << "no other kind is taken";
+    EXPECT_EQ(army->ArmyInfo[0]->SoldNum, after);
+    EXPECT_TRUE(server->Received<CS_ArmyConf>().empty()) << "nothing was changed to save first";
+    Picture(idleSwordsmen < troop - 300 ? "DrillGroundWindowRefillShort" : "DrillGroundWindowRefilled");
+    EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+    // Leaving asks nothing: the refill was the server's, and the army stands as saved.
+    Tap("DrillGroundWindow/mainRoot/header/close");
+    Frame(3);
+    EXPECT_FALSE(Shows("Leave this army? Your changes will be lost.")) << AllTexts();
+    EXPECT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
+  }
+  for (const auto& [item, count] : goods) EXPECT_EQ(lord.Count(item), count) << "item " << item;
 }
 
 class UnitEditorJourney : public DrillGroundJourney {
