@@ -14,6 +14,7 @@
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/troops/Soldier.h"
+#include "city/troops/SoldierManager.h"
 #include "city/wall/WallManager.h"
 #include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
@@ -563,71 +564,6 @@ TEST_F(DrillGroundJourney, OneKeyDeploysByClassRefillsAndDisbands) {
   EXPECT_EQ(Pool(kSwordsmen), idle + 500);
 }
 
-// The first army came home from a battle with fewer soldiers than its hero leads. Refill in the army editor tops him
-// up from the idle swordsmen, his kind, as many as are idle: the card and the pool say what the server did.
-TEST_F(DrillGroundJourney, RefillAfterABattleTopsTheHeroUpFromTheIdleSoldiersOfHisKind) {
-  auto& lord = server->CurrentPlayer();
-  const auto army = lord.State<SC_ArmyInfo>().ArmyAll[0];
-  auto& idle = lord.State<SC_SoldInfo>().SoldInfo;
-  const auto idleOf = [&](int soldierId) {
-    const auto stack = idle.Find([&](const auto& bean) { return bean->SoldId == soldierId; });
-    return stack ? stack->SoldNum : 0;
-  };
-  const int troop = GameDocument::Instance()->HeroTrainManager->GetHeroById(kFirstHero)->dynamicData()->Troop;
-  ASSERT_GT(troop, 300);
-  std::map<int, int64_t> goods;
-  for (const int item : {1, 2, 11, 12, 13, 14, 15}) goods[item] = lord.Count(item);
-
-  struct Case {
-    const char* what;
-    int idleSwordsmen;
-    int after;
-  };
-  for (const auto& [what, idleSwordsmen, after] :
-       {Case{"enough of his kind", 1500, troop}, Case{"fewer than he lacks", 100, 400}}) {
-    SCOPED_TRACE(what);
-    sandbox::TakeCasualties(lord, army, {{.wounded = army->ArmyInfo[0]->SoldNum - 300}});
-    if (const auto stack = idle.Find([](const auto& bean) { return bean->SoldId == kSwordsmen; })) {
-      stack->SoldNum = idleSwordsmen;
-    }
-    lord.Send(lord.State<SC_SoldInfo>());
-    Frame(3);
-    const int pikemen = idleOf(2001);
-    const auto window = OpenDrillGround();
-    ASSERT_TRUE(window);
-    const auto card = [&] {
-      for (const auto& child : window->_formation->_cards->Children()) {
-        const auto item = child->Get<DrillGroundGeneralItem>();
-        if (item && child->ActiveSelf() && item->heroData && item->heroData->Id() == kFirstHero) return item;
-      }
-      return Ref<DrillGroundGeneralItem>();
-    };
-    ASSERT_TRUE(card());
-    EXPECT_EQ(card()->_generalInfo[2]->Value(), "300");
-    EXPECT_EQ(Pool(kSwordsmen), idleSwordsmen);
-
-    Tap(window->_onekeyOperation->Find("supply"));
-    Frame(3);
-    ASSERT_EQ(Army().GetSelectTeam()->GetTeamData()->ArmyInfo.size(), 1u);
-    EXPECT_EQ(Army().GetSelectTeam()->GetTeamData()->ArmyInfo[0]->SoldNum, after);
-    ASSERT_TRUE(card());
-    EXPECT_EQ(card()->_generalInfo[2]->Value(), std::to_string(after));
-    EXPECT_EQ(Pool(kSwordsmen), idleSwordsmen - (after - 300));
-    EXPECT_EQ(idleOf(kSwordsmen), idleSwordsmen - (after - 300));
-    EXPECT_EQ(idleOf(2001), pikemen) << "no other kind is taken";
-    EXPECT_EQ(army->ArmyInfo[0]->SoldNum, after);
-    EXPECT_TRUE(server->Received<CS_ArmyConf>().empty()) << "nothing was changed to save first";
-    Picture(idleSwordsmen < troop - 300 ? "DrillGroundWindowRefillShort" : "DrillGroundWindowRefilled");
-    EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
-    // Leaving asks nothing: the refill was the server's, and the army stands as saved.
-    Tap("DrillGroundWindow/mainRoot/header/close");
-    Frame(3);
-    EXPECT_FALSE(Shows("Leave this army? Your changes will be lost.")) << AllTexts();
-    EXPECT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
-  }
-  for (const auto& [item, count] : goods) EXPECT_EQ(lord.Count(item), count) << "item " << item;
-}
-
 class UnitEditorJourney : public DrillGroundJourney {
  protected:
   Ref<GeneralEdit> Editor() { return UIManager::Instance().FindWindow<GeneralEdit>(); }
@@ -741,6 +677,116 @@ TEST_F(UnitEditorJourney, ACountTypedIntoTheRowIsTakenUpToWhatTheRowMayGiveAndTh
   Tap("GeneralEdit/mainRoot/footer/save");
   Frame(2);
   EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 42);
+}
+
+// A count lowered in the unit editor and not yet saved: Refill saves the army first, then tops it up.
+TEST_F(UnitEditorJourney, RefillAfterAnUnsavedEditSavesItThenTopsTheHeroUp) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int idle = GameDocument::Instance()
+                       ->SoldierManager->GetIdleSoldier()
+                       .Find([](const auto& soldier) { return soldier->soldierId == kSwordsmen; })
+                       ->num;
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  ASSERT_TRUE(Editor());
+  const int troop = Editor()->hero->dynamicData()->Troop;
+  Type(SoldierRows(*Editor())[0]->_input->node, "300");
+  Frame();
+  EXPECT_EQ(Editor()->_troop->Value(), fmt::format("Troops 300/{}", troop));
+  Tap("GeneralEdit/mainRoot/footer/save");
+  Frame(2);
+  ASSERT_EQ(GroupOf(kFirstHero)->SoldNum, 300);
+
+  Tap(window->_onekeyOperation->Find("supply"));
+  Frame(4);
+  ASSERT_EQ(server->Received<CS_ArmyConf>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_ArmyConf>()[0]->ArmyConf[0]->SoldNum, 300);
+  ASSERT_EQ(server->Received<CS_AutoAddSold>().size(), 1u);
+  EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, troop);
+  EXPECT_EQ(Pool(kSwordsmen), idle + 500 - troop);
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  ASSERT_TRUE(Editor());
+  EXPECT_EQ(Editor()->_troop->Value(), fmt::format("Troops {}/{}", troop, troop));
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+}
+
+// The first army came home from a battle with fewer soldiers than its hero leads. Refill in the army editor tops him
+// up from the idle swordsmen, his kind, as many as are idle: the card and the pool say what the server did.
+TEST_F(UnitEditorJourney, RefillAfterABattleTopsTheHeroUpFromTheIdleSoldiersOfHisKind) {
+  auto& lord = server->CurrentPlayer();
+  const auto army = lord.State<SC_ArmyInfo>().ArmyAll[0];
+  auto& idle = lord.State<SC_SoldInfo>().SoldInfo;
+  const auto idleOf = [&](int soldierId) {
+    const auto stack = idle.Find([&](const auto& bean) { return bean->SoldId == soldierId; });
+    return stack ? stack->SoldNum : 0;
+  };
+  const int troop = GameDocument::Instance()->HeroTrainManager->GetHeroById(kFirstHero)->dynamicData()->Troop;
+  ASSERT_GT(troop, 300);
+  std::map<int, int64_t> goods;
+  for (const int item : {1, 2, 11, 12, 13, 14, 15}) goods[item] = lord.Count(item);
+
+  struct Case {
+    const char* what;
+    int idleSwordsmen;
+    int after;
+  };
+  for (const auto& [what, idleSwordsmen, after] :
+       {Case{"enough of his kind", 1500, troop}, Case{"fewer than he lacks", 100, 400}}) {
+    SCOPED_TRACE(what);
+    sandbox::TakeCasualties(lord, army, {{.wounded = army->ArmyInfo[0]->SoldNum - 300}});
+    if (const auto stack = idle.Find([](const auto& bean) { return bean->SoldId == kSwordsmen; })) {
+      stack->SoldNum = idleSwordsmen;
+    }
+    lord.Send(lord.State<SC_SoldInfo>());
+    Frame(3);
+    const int pikemen = idleOf(2001);
+    const auto window = OpenDrillGround();
+    ASSERT_TRUE(window);
+    const auto card = [&] {
+      for (const auto& child : window->_formation->_cards->Children()) {
+        const auto item = child->Get<DrillGroundGeneralItem>();
+        if (item && child->ActiveSelf() && item->heroData && item->heroData->Id() == kFirstHero) return item;
+      }
+      return Ref<DrillGroundGeneralItem>();
+    };
+    ASSERT_TRUE(card());
+    EXPECT_EQ(card()->_generalInfo[2]->Value(), "300");
+    EXPECT_EQ(Pool(kSwordsmen), idleSwordsmen);
+
+    Tap(window->_onekeyOperation->Find("supply"));
+    Frame(3);
+    ASSERT_EQ(Army().GetSelectTeam()->GetTeamData()->ArmyInfo.size(), 1u);
+    EXPECT_EQ(Army().GetSelectTeam()->GetTeamData()->ArmyInfo[0]->SoldNum, after);
+    ASSERT_TRUE(card());
+    EXPECT_EQ(card()->_generalInfo[2]->Value(), std::to_string(after));
+    EXPECT_EQ(Pool(kSwordsmen), idleSwordsmen - (after - 300));
+    EXPECT_EQ(idleOf(kSwordsmen), idleSwordsmen - (after - 300));
+    EXPECT_EQ(idleOf(2001), pikemen) << "no other kind is taken";
+    EXPECT_EQ(army->ArmyInfo[0]->SoldNum, after);
+    EXPECT_TRUE(server->Received<CS_ArmyConf>().empty()) << "nothing was changed to save first";
+    // The unit editor says what there was: the hero's count, and all the swordsmen that he may lead now.
+    Tap(Card(*window, kFirstHero));
+    Frame(2);
+    ASSERT_TRUE(Editor());
+    EXPECT_EQ(Editor()->_troop->Value(), fmt::format("Troops {}/{}", after, troop));
+    const auto rows = SoldierRows(*Editor());
+    const auto swordsmen = std::ranges::find_if(rows, [](const auto& row) { return row->selected; });
+    ASSERT_NE(swordsmen, rows.end());
+    EXPECT_EQ((*swordsmen)->ui.maxCount->Value(), fmt::format("/{}", idleSwordsmen + 300));
+    Picture(idleSwordsmen < troop - 300 ? "GeneralEditRefillShort" : "GeneralEditRefilled");
+    Tap("GeneralEdit/mainRoot/footer/cancel");
+    Frame(2);
+    Picture(idleSwordsmen < troop - 300 ? "DrillGroundWindowRefillShort" : "DrillGroundWindowRefilled");
+    EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+    // Leaving asks nothing: the refill was the server's, and the army stands as saved.
+    Tap("DrillGroundWindow/mainRoot/header/close");
+    Frame(3);
+    EXPECT_FALSE(Shows("Leave this army? Your changes will be lost.")) << AllTexts();
+    EXPECT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
+  }
+  for (const auto& [item, count] : goods) EXPECT_EQ(lord.Count(item), count) << "item " << item;
 }
 
 TEST_F(UnitEditorJourney, CancelOrAnyOtherCloseLeavesTheGroupAndThePoolAsTheyWere) {
