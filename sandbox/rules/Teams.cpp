@@ -466,9 +466,13 @@ SimSide TeamSide(Player& player, const TeamInfoMsg& team) {
   for (const auto& unit : team.Units) {
     if (!unit->ArmyInfo) continue;
     const auto& groups = unit->ArmyInfo->ArmyInfo;
-    const std::vector<SimFormation> formations = unit->PlayerId == player.Data().Id
-                                                     ? ArmySide(player, side.name, groups).formations
-                                                     : AlliedFormations(player, groups);
+    const bool own = unit->PlayerId == player.Data().Id;
+    std::vector<SimFormation> formations =
+        own ? ArmySide(player, side.name, groups).formations : AlliedFormations(player, groups);
+    // A stand-in's formations are his: the player sees his own heroes' cards and aims their skills, not the others'.
+    if (!own) {
+      for (SimFormation& formation : formations) formation.master = unit->PlayerId;
+    }
     side.formations.insert(side.formations.end(), formations.begin(), formations.end());
   }
   // The team fights under its captain, whose portrait it wears.
