@@ -362,7 +362,7 @@ Ptr<BattleInitData> LayOutBattle(const std::vector<SimSide>& sides, int totalSec
       actor->SquareSkillId = f.skill;
       const float health = static_cast<float>(f.hp) * Factor(f.bonus.health);
       actor->SquareHp = actor->SquareMaxHp = static_cast<int>(std::min(health, 2e9f));
-      actor->MasterId = side.playerId;
+      actor->MasterId = f.master != 0 ? f.master : side.playerId;
       const int rank = i / perRank, file = i % perRank;
       actor->PosX = width * static_cast<float>(file + 1) / static_cast<float>(perRank + 1);
       const float depth = height * (0.12f + 0.12f * static_cast<float>(rank));

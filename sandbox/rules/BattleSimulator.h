@@ -32,6 +32,8 @@ struct SimFormation {
   int hp = 1000;
   int skill = 0;
   SimBonus bonus;
+  // The lord who leads it, when not the side's own: an ally's formation in a team or rally is his, not the player's.
+  int64_t master = 0;
 };
 
 // One side: a player (0 for the computer) and its formations.

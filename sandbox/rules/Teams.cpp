@@ -32,7 +32,6 @@ namespace {
 
 constexpr int64_t kBossIds = 6'000'000'000, kStandInIds = 5'000'000'000;
 constexpr int kMembers = 3;
-constexpr size_t kMostFormations = 6;
 // Each day's boss fights and the fights that may be bought on top of them.
 constexpr int kFirstFights = 3, kFirstBuys = 2;
 // The bonus whose flat value is the number of boss fights that may be bought a day, as the buy window reads it.
@@ -458,18 +457,23 @@ void StandInJoins(Player& player, int64_t teamId) {
   if (static_cast<int>(team->Units.size()) < kMembers) player.StartTimer(kJoinJob, teamId, Now() + kJoinDelay);
 }
 
-// The team's armies fight as one side: the player's own with the player's bonuses, the others' without.
+// The team's armies fight as one side: the player's own with the player's bonuses, the others' without. Every group
+// of every member's army fights, as the team's window shows them, in the order of its members and their groups, which
+// is the order in which the fight's report lists them and counts their wounded.
 SimSide TeamSide(Player& player, const TeamInfoMsg& team) {
   FieldStandIns(player, team);
   SimSide side = ArmySide(player, team.BaseInfo->Att->Name, {});
   for (const auto& unit : team.Units) {
+    if (!unit->ArmyInfo) continue;
     const auto& groups = unit->ArmyInfo->ArmyInfo;
-    const std::vector<SimFormation> formations = unit->PlayerId == player.Data().Id
-                                                     ? ArmySide(player, side.name, groups).formations
-                                                     : AlliedFormations(player, groups);
-    for (const SimFormation& formation : formations) {
-      if (side.formations.size() < kMostFormations) side.formations.push_back(formation);
+    const bool own = unit->PlayerId == player.Data().Id;
+    std::vector<SimFormation> formations =
+        own ? ArmySide(player, side.name, groups).formations : AlliedFormations(player, groups);
+    // A stand-in's formations are his: the player sees his own heroes' cards and aims their skills, not the others'.
+    if (!own) {
+      for (SimFormation& formation : formations) formation.master = unit->PlayerId;
     }
+    side.formations.insert(side.formations.end(), formations.begin(), formations.end());
   }
   // The team fights under its captain, whose portrait it wears.
   if (!team.BaseInfo->Att->Head.empty()) side.headImg = team.BaseInfo->Att->Head;

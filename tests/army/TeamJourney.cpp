@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include <fmt/ranges.h>
 
@@ -21,6 +22,7 @@
 #include "battle/model/GameMatcher.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
+#include "config/player/Player.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/Layout.h"
@@ -31,7 +33,9 @@
 #include "engine/text/Text.h"
 #include "engine/text/TextLayout.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
+#include "protocol/army/Armies.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/player/Player.h"
 #include "protocol/social/Chat.h"
@@ -40,6 +44,10 @@
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/core/Goods.h"
+#include "sandbox/core/Tables.h"
+#include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Ledger.h"
 #include "social/mail/MailManager.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/BuyTimesWindow.h"
@@ -563,6 +571,145 @@ TEST_F(TeamJourney, TheCaptainInvitesTheGuildOnceAMinuteAndTheWorldAsOftenAsAske
   Tap(Details()->data.gangBtn->node);
   Frame(3);
   EXPECT_EQ(toTheGuild(), 2);
+}
+
+// ---- A team's fight fields every hero of the armies that joined it
+
+// A lord joins his army of four heroes to the stand-ins' open team of two lords with two heroes each: the team's window
+// shows the eight, the battle fields the eight on the team's side with the lord's four as his, and the report lists
+// them, the lord's heroes with what each learnt and lost. He is paid for taking part once, his army is home after
+// the fight, and the window on top answers once the battle is over.
+TEST_F(TeamJourney, AFourHeroArmyJoinedToTwoStandInsFightsWhole) {
+  IntoTheCity();
+  const std::array<int32_t, 4> mine{10027, 10041, 10048, 10063};
+  server->RunCommand("addsold 5000");
+  List<Ptr<GroupInfo>> groups;
+  for (size_t i = 0; i < mine.size(); ++i) {
+    if (mine[i] != 10027) server->RunCommand(fmt::format("hero {}", mine[i]));
+    groups.push_back(New<GroupInfo>(GroupInfo{.Pos = 2001 + 2 * static_cast<int>(i),
+                                              .HeroId = mine[i],
+                                              .SoldId = 1001,
+                                              .SoldNum = 100 + 10 * static_cast<int>(i)}));
+  }
+  Frame(3);
+  const Task<bool> saved = SendOperation(CS_ArmyConf{.TeamId = 1, .ArmyConf = groups});
+  ASSERT_TRUE(RunUntil([&] { return !saved.IsPending(); }, 5s));
+  ASSERT_TRUE(saved.Result());
+  Frame(3);
+
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MainCityWindow/Right/team"); }, 5s));
+  Tap("MainCityWindow/Right/team/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("TeamWindow"); }, 5s));
+  Frame(3);
+  DismissUnlockNotices();
+  const auto list = UIManager::Instance().FindWindow<TeamWindow>();
+  const auto row = [&] {
+    const auto root = list->data.listView->list->Root;
+    return root->ChildCount() > 1 ? root->Child(1)->Get<TeamListItem>() : Ref<TeamListItem>();
+  };
+  ASSERT_TRUE(RunUntil([&] { return row() != nullptr; }, 5s));
+  Tap(row()->data.infoBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return Details() != nullptr && Members() == 2; }, 5s));
+  Tap(Details()->data.joinBtn->node);
+  Frame(3);
+  ConfirmPicker();
+  ASSERT_TRUE(RunUntil([&] { return Members() == 3; }, 5s));
+  ASSERT_EQ(server->Received<CS_TeamJion>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_TeamJion>()[0]->MyArmyId, 1);
+
+  // Each member's row shows a head for each group of his army: the lord's four and the stand-ins' two each.
+  List<int32_t> shown;
+  const auto& rows = Details()->data.grid->ItemUsed;
+  for (int place = 0; place < rows.Count(); ++place) {
+    const auto member = rows[place]->Get<TeamInfoGroupItem>();
+    if (!member || !member->unitInfo || !member->unitInfo->ArmyInfo) continue;
+    const auto& army = member->unitInfo->ArmyInfo->ArmyInfo;
+    int heads = 0;
+    for (const auto& slot : member->data.heads) heads += slot->data.head->node->ActiveInHierarchy() ? 1 : 0;
+    EXPECT_EQ(heads, army.Count()) << member->unitInfo->Name;
+    EXPECT_EQ(army.Count(), member->IsSelf() ? 4 : 2) << member->unitInfo->Name;
+    for (const auto& group : army) shown.push_back(group->HeroId);
+  }
+  ASSERT_EQ(shown.Count(), 8);
+  Frame(5);
+  Picture("TeamInfoWindowFourHeroArmy");
+
+  // The goods before the fight.
+  sandbox::Player& lord = server->CurrentPlayer();
+  const int64_t gold = lord.Count(10), food = lord.Count(13);
+  const int levelBefore = lord.Data().PlayerLevel;
+  const auto inArmy = [&](int32_t hero) {
+    const auto army = lord.State<SC_ArmyInfo>().ArmyAll.Find([](const auto& each) { return each->TeamId == 1; });
+    const auto group = army ? army->ArmyInfo.Find([&](const auto& each) { return each->HeroId == hero; }) : nullptr;
+    return group ? group->SoldNum : -1;
+  };
+  EXPECT_EQ(sandbox::ArmyHeldBy(lord, 1), "boss team");
+
+  ASSERT_TRUE(RunUntil([&] { return Details() && Details()->teamData->BaseInfo->State == 1; }, 30s));
+  Advance(31s);
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s));
+  // The team's side fields a formation for each head the window showed, the lord's four among them.
+  const GameEntity* side = GameplayContext::MyGroupEntity();
+  ASSERT_TRUE(side && side->hasGroupData() && side->groupData().OwnActors);
+  List<int32_t> fought;
+  for (const auto& actor : *side->groupData().OwnActors) fought.push_back(actor->HeroConfigId);
+  EXPECT_EQ(fought.Count(), shown.Count());
+  for (const int32_t hero : shown) EXPECT_TRUE(fought.Contains(hero)) << hero << " was shown but did not fight";
+  // Each of the lord's heroes has his card in the corner.
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameplayHud/mine"); }, 20s));
+  const Ref<GameplayHud> hud = GameplayHud::Find();
+  ASSERT_TRUE(hud);
+  const auto cards = [&] {
+    int active = 0;
+    for (const Ref<Node>& card : hud->HeroSkillIndicators->Children()) active += card->ActiveInHierarchy() ? 1 : 0;
+    return active;
+  };
+  EXPECT_TRUE(RunUntil([&] { return cards() > 0; }, 5s));
+  Picture("TeamBattleFourHeroArmy");
+  EXPECT_EQ(cards(), 4) << "the lord's heroes' cards, none of the stand-ins'";
+
+  // The report lists the eight under the captain; each of the lord's heroes with the experience it gained and the
+  // soldiers it went in with, and its army holds those that the report does not count as wounded.
+  Ptr<MailInfo> report;
+  for (const auto& [id, mail] : GameDocument::Instance()->MailManager->mailDics) {
+    if (mail->MailType == MailType::Group) report = mail;
+  }
+  ASSERT_TRUE(report) << "no report in the rallies' box";
+  const Ptr<SpecialMail> special = SpecialMail::Parser.ParseFrom(report->Special.ToByteArray());
+  ASSERT_TRUE(special->FightMass && !special->FightMass->ArmyFightInfo.empty());
+  const auto& squares = special->FightMass->ArmyFightInfo[0]->SquareInfoOne;
+  EXPECT_EQ(squares.Count(), 8);
+  for (const auto& group : groups) {
+    const auto square = squares.Find([&](const auto& each) { return each->HeroConfigId == group->HeroId; });
+    ASSERT_TRUE(square) << group->HeroId;
+    EXPECT_GT(square->AddExp, 0) << group->HeroId << " learnt nothing";
+    EXPECT_EQ(square->AddExp, sandbox::HeroExpGained(lord, group->HeroId));
+    EXPECT_EQ(square->AllSold, group->SoldNum);
+    EXPECT_EQ(inArmy(group->HeroId), group->SoldNum - square->HurtSold) << group->HeroId;
+  }
+  // The fight pays its taking part, 50 gold and 20,000 food, and a level that its experience reached pays its own.
+  const auto levelled = [&](int item) {
+    int64_t paid = 0;
+    for (int level = levelBefore + 1; level <= lord.Data().PlayerLevel; ++level) {
+      for (const auto& amount : sandbox::Goods(sandbox::FindRow(&PlayerLevelDefine::Level, level)->Item)) {
+        if (amount.item == item) paid += amount.count;
+      }
+    }
+    return paid;
+  };
+  EXPECT_EQ(lord.Count(10), gold + 50 + levelled(10));
+  EXPECT_EQ(lord.Count(13), food + 20'000 + levelled(13));
+
+  // The battle ends, the city comes back, the army is home and free, and the window on top answers.
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  Picture("TeamBattleFourHeroArmyResult");
+  Tap("GameEndWindow/mask");
+  ASSERT_TRUE(RunUntil([&] { return !GameplayController::IsInBattle() && InTheCity(); }, 60s)) << AllTexts();
+  Frame(10);
+  EXPECT_EQ(sandbox::ArmyHeldBy(lord, 1), "");
+  for (const int32_t hero : mine) EXPECT_EQ(sandbox::HeroHeldBy(lord, hero), "army") << hero;
+  EXPECT_EQ(lord.Count(10), gold + 50 + levelled(10)) << "paid once";
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
 }
 
 }  // namespace

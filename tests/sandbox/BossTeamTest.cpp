@@ -1,14 +1,21 @@
 // A team that the lord leads against the world boss: each fight takes a third of the boss's health and pays the part
 // that the boss's window lists, the third fight fells it and pays the kill once, and each fight's report in the
-// rallies' box says which of the two happened.
+// rallies' box says which of the two happened. A team's fight fields every group of every army that joined it.
+
+#include <array>
+
+#include <fmt/format.h>
 
 #include "network/SendMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
 #include "protocol/army/Armies.h"
+#include "protocol/battle/LiveBattle.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
+#include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Ledger.h"
 #include "tests/sandbox/SandboxTest.h"
 
 namespace sandbox {
@@ -17,7 +24,7 @@ namespace {
 using game::SendOperation;
 using game::ServerConnector;
 
-constexpr int kBossScene = 19, kGold = 10;
+constexpr int kBossScene = 19, kGold = 10, kFood = 13;
 
 class BossTeamTest : public test::SandboxTest {
  protected:
@@ -143,6 +150,91 @@ TEST_F(BossTeamTest, TheWoundedThatAFightsReportCountsLeaveTheArmyForTheHospital
 
   Fight(team);
   EXPECT_EQ(OwnRows(groups).first, army - hurt) << "the next fight starts with those left";
+}
+
+// A lord brings an army of four heroes to a stand-in's team of two lords with two heroes each: all eight groups fight
+// as the team's window shows them, and each of the lord's four heroes learns from the fight, loses to it what its
+// report's row says and is paid for taking part once. The army is the team's until the fight and home after it.
+TEST_F(BossTeamTest, AFourHeroArmyFightsWholeBesideTwoStandInsArmies) {
+  Keep({SC_ReadyJoinBattle::kMsgId});
+  server->RunCommand("addsold 5000");
+  const std::array<int32_t, 4> mine{10027, 10041, 10048, 10063};
+  List<Ptr<GroupInfo>> groups;
+  for (size_t i = 0; i < mine.size(); ++i) {
+    if (mine[i] != 10027) server->RunCommand(fmt::format("hero {}", mine[i]));
+    groups.push_back(New<GroupInfo>(GroupInfo{
+        .Pos = 2001 + 2 * static_cast<int>(i), .HeroId = mine[i], .SoldId = 1001, .SoldNum = 100 + 10 * int(i)}));
+  }
+  Frame(3);
+  ASSERT_TRUE(Await(SendOperation(CS_ArmyConf{.TeamId = 1, .ArmyConf = groups})));
+  Player& me = server->CurrentPlayer();
+  const auto teams = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
+  ASSERT_TRUE(teams && !teams->Info.empty());
+  const Ptr<TeamListInfo> team = teams->Info[0];
+  ASSERT_NE(team->PlayerId, me.Data().Id);
+  ASSERT_EQ(team->CurrNum, 2);
+  ASSERT_TRUE(Await(SendOperation(
+      CS_TeamJion{.MyArmyId = 1, .TarPlayerId = team->PlayerId, .TarArmyId = team->ArmyId, .TeamId = team->TeamId})));
+  // The team's window shows the three armies, the lord's whole among them.
+  const auto shown = Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = team->TeamId});
+  ASSERT_TRUE(shown && shown->TeamInfo);
+  List<int32_t> window;
+  for (const auto& unit : shown->TeamInfo->Units) {
+    for (const auto& group : unit->ArmyInfo->ArmyInfo) window.push_back(group->HeroId);
+  }
+  ASSERT_EQ(window.Count(), 8);
+  for (const int32_t hero : mine) EXPECT_TRUE(window.Contains(hero)) << hero;
+  EXPECT_EQ(ArmyHeldBy(me, 1), "boss team");
+  for (const int32_t hero : mine) EXPECT_EQ(HeroHeldBy(me, hero), "army") << hero;
+
+  const int64_t gold = me.Count(kGold), food = me.Count(kFood);
+  const int army = InArmy();
+  engine::Clock::Advance(std::chrono::minutes(2));
+  Frame(3);
+
+  // The battle's team side: a formation for each group the window showed, led by those heroes.
+  const auto battle = Last<SC_ReadyJoinBattle>();
+  ASSERT_TRUE(battle && battle->Preview);
+  EXPECT_EQ(HealthLost(me, 0).size(), window.size()) << "formations of the team's side";
+  for (const int32_t hero : window) EXPECT_TRUE(battle->Preview->Heroes.Contains(hero)) << hero << " did not fight";
+  for (const int32_t hero : mine) EXPECT_GT(HeroExpGained(me, hero), 0) << hero << " learnt nothing";
+
+  // The report lists the eight, each of the lord's heroes with the experience it gained, and its wounded are what the
+  // army lost.
+  const auto& mails = me.State<SC_MailList>().Mails;
+  ASSERT_FALSE(mails.empty());
+  const auto special = SpecialMail::Parser.ParseFrom(mails.back()->Special);
+  ASSERT_TRUE(special && special->FightMass && !special->FightMass->ArmyFightInfo.empty());
+  const auto& squares = special->FightMass->ArmyFightInfo[0]->SquareInfoOne;
+  ASSERT_EQ(squares.Count(), 8);
+  int hurt = 0;
+  for (const auto& group : groups) {
+    const auto row = squares.Find([&](const auto& square) { return square->HeroConfigId == group->HeroId; });
+    ASSERT_TRUE(row) << group->HeroId;
+    EXPECT_EQ(row->AddExp, HeroExpGained(me, group->HeroId));
+    EXPECT_EQ(row->AllSold, group->SoldNum);
+    const auto now = me.State<SC_ArmyInfo>()
+                         .ArmyAll.Find([](const auto& each) { return each->TeamId == 1; })
+                         ->ArmyInfo.Find([&](const auto& each) { return each->HeroId == group->HeroId; });
+    ASSERT_TRUE(now) << group->HeroId;
+    EXPECT_EQ(now->SoldNum, group->SoldNum - row->HurtSold) << group->HeroId;
+    hurt += row->HurtSold;
+  }
+  EXPECT_EQ(InArmy(), army - hurt);
+  EXPECT_EQ(me.Count(kGold), gold + 50) << "the taking part, once";
+  EXPECT_EQ(me.Count(kFood), food + 20'000);
+
+  // Home once: the army is out of the team and free, its heroes in it; nothing more comes later.
+  EXPECT_EQ(ArmyHeldBy(me, 1), "");
+  for (const int32_t hero : mine) EXPECT_EQ(HeroHeldBy(me, hero), "army") << hero;
+  const auto after = Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = team->TeamId});
+  ASSERT_TRUE(after && after->TeamInfo);
+  EXPECT_FALSE(after->TeamInfo->Units.Find([&](const auto& unit) { return unit->PlayerId == me.Data().Id; }));
+  const size_t reports = mails.size();
+  engine::Clock::Advance(std::chrono::minutes(5));
+  Frame(3);
+  EXPECT_EQ(me.Count(kGold), gold + 50);
+  EXPECT_EQ(me.State<SC_MailList>().Mails.size(), reports);
 }
 
 }  // namespace
