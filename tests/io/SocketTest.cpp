@@ -73,6 +73,17 @@ TEST_F(Sockets, SendsLargerThanTheSystemsBuffersStayWholeAndInOrder) {
   socket.Send(ToBytes("tail"), Record("second"));
   EXPECT_TRUE(peer->Read(large.size() + 4) == large + "tail");
   EXPECT_EQ(Settle(), (Events{"first Success", "second Success"}));
+
+  // Sends queued while earlier ones are still going out, some of them after the first ones are through.
+  socket.Send(ToBytes(large), Record("a"));
+  socket.Send(ToBytes("b"), Record("b"));
+  socket.Send(ToBytes(large), Record("c"));
+  EXPECT_TRUE(peer->Read(large.size() + 1) == large + "b");
+  socket.Send(ToBytes("d"), Record("d"));
+  socket.Send(ToBytes("e"), Record("e"));
+  socket.Send(ToBytes("f"), Record("f"));
+  EXPECT_TRUE(peer->Read(large.size() + 3) == large + "def");
+  EXPECT_EQ(Settle(), (Events{"a Success", "b Success", "c Success", "d Success", "e Success", "f Success"}));
 }
 
 // A sent buffer comes back for the next send that fits in it, zeroed; a few are kept, and never a large one.

@@ -359,6 +359,13 @@ int32_t BuildingManager::PlayerLevel() {
 }
 
 bool BuildingManager::IsUnlock(int32_t buildTypeId, std::string& conditionInfo) const {
+  return IsUnlock(buildTypeId, &conditionInfo);
+}
+
+bool BuildingManager::IsUnlock(int32_t buildTypeId) const { return IsUnlock(buildTypeId, nullptr); }
+
+// The reason is written only for a caller that shows it: the city's buildings check their lock on each change.
+bool BuildingManager::IsUnlock(int32_t buildTypeId, std::string* conditionInfo) const {
   const auto row = ToBuildingConfigDefine(buildTypeId);
   // A type the tables lack cannot be built, so it counts as locked, with no reason to give.
   if (!row) return false;
@@ -366,18 +373,22 @@ bool BuildingManager::IsUnlock(int32_t buildTypeId, std::string& conditionInfo) 
   switch (row->UnlockConditionType) {
     case 1: {
       if (PlayerLevel() >= row->UnlockValue) return true;
-      conditionInfo = FormatText(kNeedPlayerLevel, row->UnlockValue);
+      if (conditionInfo) *conditionInfo = FormatText(kNeedPlayerLevel, row->UnlockValue);
       return false;
     }
     case 2: {
       const auto needed = GetBuildingDataById(row->UnlockNeedBuildingID, false);
       if (needed && needed->buildingData->Level >= row->UnlockValue) return true;
-      const auto neededRow = ToBuildingConfigDefine(row->UnlockNeedBuildingID);
-      const std::string name = neededRow ? ToLanguage(neededRow->NameId) : std::string();
-      conditionInfo = FormatText(kNeedBuildingLevel, name + std::to_string(row->UnlockValue));
+      if (conditionInfo) {
+        const auto neededRow = ToBuildingConfigDefine(row->UnlockNeedBuildingID);
+        const std::string name = neededRow ? ToLanguage(neededRow->NameId) : std::string();
+        *conditionInfo = FormatText(kNeedBuildingLevel, name + std::to_string(row->UnlockValue));
+      }
       return false;
     }
-    default: conditionInfo = FormatText(kUnknownCondition, row->UnlockConditionType); return false;
+    default:
+      if (conditionInfo) *conditionInfo = FormatText(kUnknownCondition, row->UnlockConditionType);
+      return false;
   }
 }
 

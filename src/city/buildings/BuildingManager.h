@@ -82,6 +82,7 @@ class BuildingManager : public BaseManager {
   float GetBuffByLandID(int32_t landId) const;
   /// On false, `conditionInfo` says what is missing; on true it is left as it was.
   bool IsUnlock(int32_t buildTypeId, std::string& conditionInfo) const;
+  bool IsUnlock(int32_t buildTypeId) const;
   bool IsDispatchUnlock(int32_t buildTypeId, std::string& conditionInfo) const;
   Ptr<CityBuilding> GetMinOrMaxLevelLandData(bool isMin, bool isLevelMaxIgnore) const;
 
@@ -94,6 +95,7 @@ class BuildingManager : public BaseManager {
   void AddListener(MessageDispatcher& d) override;
 
  private:
+  bool IsUnlock(int32_t buildTypeId, std::string* conditionInfo) const;
   void SC_TerritoryInfo_Listener(const Ptr<SC_TerritoryInfo>& message);
   void SC_UpgradeResult_Listener(const Ptr<SC_UpgradeResult>& message);
   void SC_ReFreshBuilding_Listener(const Ptr<SC_RefreshOneBuild>& message);

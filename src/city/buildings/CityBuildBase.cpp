@@ -1,5 +1,8 @@
 #include "city/buildings/CityBuildBase.h"
 
+#include <array>
+#include <charconv>
+
 #include "city/windows/BuildLevelUpWindow.h"
 
 #include "city/speedup/BuildingUpLevelSpeedUpMenu.h"
@@ -122,7 +125,17 @@ void CityBuildBase::Refresh() {
   cityBuilding = buildingManager->GetBuildingDataByLandId(landId);
   if (!cityBuilding) return;
   const auto row = cityBuilding->StaticData();
-  if (row) node->SetName(Format("{0}_{1}_{2}", landId, row->Id, ToLanguage(row->NameId)));
+  if (row) {
+    // "land_row_name", built in a kept string: the name is set again on every change of the building.
+    nodeName_.clear();
+    for (const int32_t number : {landId, row->Id}) {
+      std::array<char, 12> digits{};
+      nodeName_.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr);
+      nodeName_ += '_';
+    }
+    nodeName_ += ToLanguage(row->NameId);
+    node->SetName(nodeName_);
+  }
   SetTipProgressBehavior();
   if (const auto picture = UIUtils::GetBuildingIcon(*cityBuilding->buildingData)) {
     if (!spriteRenderer) spriteRenderer = node->GetOrAdd<SpriteRenderer>();
@@ -131,8 +144,7 @@ void CityBuildBase::Refresh() {
     LoadWorldPosByAssetName(picture->second);
   }
   if (!col) col = node->Add<BoxCollider>();
-  std::string condition;
-  if (buildingManager->IsUnlock(cityBuilding->buildingData->BuildingType, condition)) {
+  if (buildingManager->IsUnlock(cityBuilding->buildingData->BuildingType)) {
     Unlocking();
     switch (cityBuilding->buildingState) {
       case BuildingState::BdstIdle:

@@ -106,6 +106,7 @@ class CityBuildBase : public Component, public PressHandler, public ClickHandler
   Ref<Node> upgradeEffect;
   bool isCanClick = false;
   bool started_ = false;
+  std::string nodeName_;
 };
 
 }  // namespace game

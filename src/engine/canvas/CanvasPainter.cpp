@@ -216,6 +216,8 @@ bool CanvasPainter::Blocks(const PaintBatch& batch, const Box& box) const {
 void CanvasPainter::WriteIndices() {
   uint32_t total = 0;
   for (PaintBatch& batch : batches_) batch.firstIndex = std::exchange(total, total + batch.indexCount);
+  // Room to spare, so that a frame with a few more triangles than any before does not grow the buffer.
+  if (geometry_.indices.capacity() < total) geometry_.indices.reserve(total + total / 2);
   geometry_.indices.resize(total);
   for (const PaintBatch& batch : batches_) {
     uint32_t end = batch.firstIndex + batch.indexCount;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -238,8 +237,12 @@ class TcpSocket::Connection final : public SocketCore {
     const std::scoped_lock lock(mutex_);
     if (closed_) return;
     if (!connected_) return Complete(std::move(done), SocketStatus{ENOTCONN});
+    // The sends written whole make room at the front before the list grows.
+    if (firstSend_ > 0 && sends_.size() == sends_.capacity()) {
+      sends_.erase(sends_.begin(), sends_.begin() + static_cast<std::ptrdiff_t>(std::exchange(firstSend_, 0)));
+    }
     sends_.push_back({.data = std::move(data), .done = std::move(done)});
-    if (sends_.size() == 1) Flush();
+    if (sends_.size() == firstSend_ + 1) Flush();
   }
 
   Bytes Buffer(std::size_t size) {
@@ -279,8 +282,8 @@ class TcpSocket::Connection final : public SocketCore {
   };
 
   void Flush() {
-    while (!sends_.empty()) {
-      PendingSend& send = sends_.front();
+    while (firstSend_ < sends_.size()) {
+      PendingSend& send = sends_[firstSend_];
       asio::error_code error;
       const size_t count = socket_.write_some(asio::buffer(send.data) + send.sent, error);
       if (error == asio::error::would_block) {
@@ -298,8 +301,14 @@ class TcpSocket::Connection final : public SocketCore {
       if (send.sent < send.data.size()) continue;
       Complete(std::move(send.done), SocketStatus{});
       Keep(std::move(send.data));
-      sends_.pop_front();
+      // The list keeps its room once every send in it is out, so that a steady stream of sends allocates nothing.
+      if (++firstSend_ == sends_.size()) ClearSends();
     }
+  }
+
+  void ClearSends() {
+    sends_.clear();
+    firstSend_ = 0;
   }
 
   void Keep(Bytes sent) {
@@ -309,7 +318,9 @@ class TcpSocket::Connection final : public SocketCore {
   // After part of a message the stream is of no further use.
   void FailSends(SocketStatus status) {
     connected_ = false;
-    for (PendingSend& send : std::exchange(sends_, {})) Complete(std::move(send.done), status);
+    std::vector<PendingSend> failed = std::exchange(sends_, {});
+    const size_t first = std::exchange(firstSend_, 0);
+    for (size_t i = first; i < failed.size(); ++i) Complete(std::move(failed[i].done), status);
   }
 
   void AwaitInput() {
@@ -331,7 +342,7 @@ class TcpSocket::Connection final : public SocketCore {
     constexpr std::chrono::seconds kFirstMoment{1};
     const bool connecting = connecting_ && (std::chrono::steady_clock::now() - connectStarted_ < kFirstMoment ||
                                             !socket_.is_open() || IsWritable(socket_.native_handle()));
-    return connecting || !sends_.empty() || (onReceived_ && IsReadable(socket_.native_handle()));
+    return connecting || firstSend_ < sends_.size() || (onReceived_ && IsReadable(socket_.native_handle()));
   }
 
   std::optional<IoActivity::LinkTotals> Totals(std::uint16_t localPort, std::uint16_t remotePort) override {
@@ -347,7 +358,7 @@ class TcpSocket::Connection final : public SocketCore {
     asio::error_code ignored;
     socket_.shutdown(asio::socket_base::shutdown_both, ignored);
     socket_.close(ignored);
-    sends_.clear();
+    ClearSends();
     onReceived_ = {};
   }
 
@@ -356,7 +367,8 @@ class TcpSocket::Connection final : public SocketCore {
   bool connecting_ = false;
   std::chrono::steady_clock::time_point connectStarted_;
   std::atomic<bool> connected_ = false;
-  std::deque<PendingSend> sends_;
+  std::vector<PendingSend> sends_;  // From `firstSend_` on, the sends not yet written whole.
+  size_t firstSend_ = 0;
   std::vector<Bytes> spare_;  // Sent buffers for the next sends, at most `kMostSpare`.
   std::uint16_t localPort_ = 0, remotePort_ = 0;
   std::uint64_t sent_ = 0, received_ = 0;

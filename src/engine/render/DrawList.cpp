@@ -159,6 +159,18 @@ void DrawList::Finish() {
     }
   }
   MergeMeshes();
+  KeepRoom();
+}
+
+// A frame has no more calls than batches. Once the batches' list has had to grow (and in the first frame), the three
+// lists get room for twice as many and a few more, so that a frame that shows a little more than any before (a button
+// coming up, a new name) draws without growing them.
+void DrawList::KeepRoom() {
+  constexpr size_t kSpareBatches = 32;
+  if (batches_.capacity() == batchRoom_) return;
+  const size_t room = batches_.size() * 2 + kSpareBatches;
+  for (std::vector<Batch>* list : {&batches_, &calls_, &unmerged_}) list->reserve(room);
+  batchRoom_ = batches_.capacity();
 }
 
 void DrawList::MergeMeshes() {

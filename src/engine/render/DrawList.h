@@ -104,6 +104,7 @@ class DrawList {
 
   void EndStream();
   void MergeMeshes();
+  void KeepRoom();
 
   const Camera* camera_ = nullptr;
   View view_;
@@ -111,6 +112,7 @@ class DrawList {
   std::vector<Rank> ranks_;
   std::vector<Group> groups_;
   std::vector<Batch> batches_, calls_, unmerged_;
+  size_t batchRoom_ = 0;  // The batches' room as `KeepRoom` left it.
   Geometry stream_;
   std::vector<uint32_t> unsortedIndices_;
   // A merged call's member, as it was when merged: a call whose members are all as they were keeps its triangles.

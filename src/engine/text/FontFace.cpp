@@ -51,24 +51,29 @@ FT_Library Library() {
   return Shared().library.get();
 }
 
-GlyphBitmap FromCoverage(const FT_GlyphSlotRec& slot) {
+void FromCoverage(const FT_GlyphSlotRec& slot, GlyphBitmap& result) {
   const FT_Bitmap& source = slot.bitmap;
-  GlyphBitmap result{
-      static_cast<int>(source.width), static_cast<int>(source.rows), slot.bitmap_left, slot.bitmap_top, {}};
+  result.width = static_cast<int>(source.width);
+  result.height = static_cast<int>(source.rows);
+  result.left = slot.bitmap_left;
+  result.top = slot.bitmap_top;
   result.pixels.resize(size_t{source.width} * source.rows * 4);
   uint8_t* pixel = result.pixels.data();
   for (int y = 0; y < result.height; ++y) {
     for (int x = 0; x < result.width; ++x, pixel += 4) std::fill_n(pixel, 4, source.buffer[y * source.pitch + x]);
   }
-  return result;
 }
 
 // Colour glyphs come in one size, as premultiplied BGRA. Each new pixel is the mean of those it covers.
-GlyphBitmap FromPicture(const FT_GlyphSlotRec& slot, float scale) {
+void FromPicture(const FT_GlyphSlotRec& slot, float scale, GlyphBitmap& result) {
   const FT_Bitmap& source = slot.bitmap;
   const int sourceWidth = static_cast<int>(source.width), sourceHeight = static_cast<int>(source.rows);
   const auto scaled = [scale](int length) { return static_cast<int>(std::lround(static_cast<float>(length) * scale)); };
-  GlyphBitmap result{scaled(sourceWidth), scaled(sourceHeight), scaled(slot.bitmap_left), scaled(slot.bitmap_top), {}};
+  result.width = scaled(sourceWidth);
+  result.height = scaled(sourceHeight);
+  result.left = scaled(slot.bitmap_left);
+  result.top = scaled(slot.bitmap_top);
+  result.pixels.clear();
   result.pixels.reserve(static_cast<size_t>(result.width * result.height) * 4);
   for (int y = 0; y < result.height; ++y) {
     const int y0 = y * sourceHeight / result.height, y1 = std::max(y0 + 1, (y + 1) * sourceHeight / result.height);
@@ -83,7 +88,6 @@ GlyphBitmap FromPicture(const FT_GlyphSlotRec& slot, float scale) {
       }
     }
   }
-  return result;
 }
 
 }  // namespace
@@ -172,21 +176,23 @@ void FontFace::Shape(std::u32string_view text, size_t start, size_t count, std::
   }
 }
 
-GlyphBitmap FontFace::Rasterize(uint32_t glyph, GlyphStyle style) const {
+void FontFace::Rasterize(uint32_t glyph, GlyphStyle style, GlyphBitmap& into) const {
+  into = {.pixels = std::move(into.pixels)};
+  into.pixels.clear();
   FT_Face face = data_->Rasterizer();
   FT_GlyphSlot slot = face->glyph;
   if (data_->color) {
     if (FT_Select_Size(face, face->num_fixed_sizes - 1) != 0 || FT_Load_Glyph(face, glyph, FT_LOAD_COLOR) != 0 ||
         slot->bitmap.pixel_mode != FT_PIXEL_MODE_BGRA) {
-      return {};
+      return;
     }
-    return FromPicture(*slot, static_cast<float>(style.pixelSize) / face->size->metrics.y_ppem);
+    return FromPicture(*slot, static_cast<float>(style.pixelSize) / face->size->metrics.y_ppem, into);
   }
 
   // Light hinting moves points only vertically, so the shaped advances stay true.
   if (FT_Set_Pixel_Sizes(face, 0, style.pixelSize) != 0 ||
       FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) {
-    return {};
+    return;
   }
   if (style.embolden) FT_Outline_EmboldenXY(&slot->outline, style.pixelSize * 64 / 24, 0);
   if (style.slant) {
@@ -194,8 +200,8 @@ GlyphBitmap FontFace::Rasterize(uint32_t glyph, GlyphStyle style) const {
     FT_Outline_Transform(&slot->outline, &kSlant);
   }
   FT_Outline_Translate(&slot->outline, style.shift, 0);
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return {};
-  return FromCoverage(*slot);
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+  FromCoverage(*slot, into);
 }
 
 const FontFamily& FontFamily::System() {

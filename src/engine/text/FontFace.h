@@ -48,7 +48,8 @@ class FontFace {
   bool IsColor() const;
   // Appends the glyphs of text[start, start + count), left to right.
   void Shape(std::u32string_view text, size_t start, size_t count, std::vector<FaceGlyph>& glyphs) const;
-  GlyphBitmap Rasterize(uint32_t glyph, GlyphStyle style) const;
+  /// Into a bitmap whose pixels keep their room from one glyph to the next; no pixels where the face has no outline.
+  void Rasterize(uint32_t glyph, GlyphStyle style, GlyphBitmap& into) const;
 
  private:
   struct Data;

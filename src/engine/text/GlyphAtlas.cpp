@@ -43,7 +43,8 @@ size_t GlyphAtlas::KeyHash::operator()(const Key& key) const {
 const GlyphAtlas::Entry& GlyphAtlas::Find(const FontFace& face, uint32_t glyph, GlyphStyle style) {
   const Key key{&face, glyph, style};
   if (const auto found = entries_.find(key); found != entries_.end()) return found->second;
-  Entry entry = Store(face.Rasterize(glyph, style));
+  face.Rasterize(glyph, style, raster_);
+  Entry entry = Store(raster_);
   return entries_[key] = std::move(entry);
 }
 

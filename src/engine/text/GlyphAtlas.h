@@ -51,6 +51,7 @@ class GlyphAtlas {
   Ptr<Texture> page_;
   std::vector<Shelf> shelves_;
   int pageCount_ = 0;
+  GlyphBitmap raster_;  // The glyph being stored, its pixels' room kept for the next.
 };
 
 /// One glyph, ready to draw.
