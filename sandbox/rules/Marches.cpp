@@ -503,7 +503,9 @@ void WoundOwnInRally(Player& player, int64_t massId, const List<Ptr<GroupInfo>>&
 }
 
 // The rally meets its target: the player's armies in it and the other members' fight as one side, and the rally's
-// report follows. Raiders gone from the table make no battle and count as beaten.
+// report follows. Raiders gone from the table make no battle and count as beaten. Every group of every army that the
+// rally's window shows fights, in the order of its members and their groups, which is the order in which the report
+// lists them and counts their wounded; another member's formations are his, not the player's.
 bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& rally) {
   const auto row = FindRow(&MonsterModelDefine::Id, march.modelId);
   const auto point = ObjectAt(player, march.endX, march.endY);
@@ -515,44 +517,45 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
                .name = leader ? leader->Name : player.Data().Name,
                .headImg = ownLead ? player.Data().Avatar : leader->Head};
   List<Ptr<GroupInfo>> groups;
-  constexpr size_t kMostFormations = 6;
   const auto foot = FindRow(&SoldierDefine::Id, kGatherSoldier);
   // The player's armies fight with the player's bonuses, the other members' without.
   std::vector<SimFormation> formations;
-  const auto join = [&](const List<Ptr<GroupInfo>>& some, bool own) {
+  // `lord` is the member whose army it is: 0 for the player's own.
+  const auto join = [&](const List<Ptr<GroupInfo>>& some, int64_t lord) {
+    const bool own = lord == 0;
     // The mates' heroes as their details showed them, which are none of the player's.
     if (!own) FieldHeroesNotOwned(player, some);
     groups.insert(groups.end(), some.begin(), some.end());
-    const auto made = own ? ArmySide(player, side.name, some).formations : AlliedFormations(player, some);
+    std::vector<SimFormation> made =
+        own ? ArmySide(player, side.name, some).formations : AlliedFormations(player, some);
+    // A mate's formations are his: the player sees his own heroes' cards and aims their skills, not the others'.
+    for (SimFormation& formation : made) formation.master = lord;
     formations.insert(formations.end(), made.begin(), made.end());
   };
   for (const auto& unit : rally.Units) {
     if (unit->PlayerId == player.Data().Id) {
-      List<Ptr<GroupInfo>> own;
+      // Each of the player's armies as it marched, one by one.
       for (const MarchOut* march : RallyMarches(player, rally.MassId)) {
         const auto army =
             player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march->armyId; });
-        if (army) own.insert(own.end(), army->ArmyInfo.begin(), army->ArmyInfo.end());
+        if (army) join(army->ArmyInfo, 0);
       }
-      join(own, true);
     } else if (unit->ArmyInfo && !unit->ArmyInfo->ArmyInfo.empty()) {
       // Another member's army fights as its details show it.
-      join(unit->ArmyInfo->ArmyInfo, false);
+      join(unit->ArmyInfo->ArmyInfo, unit->PlayerId);
     } else {
       // An army whose details show nothing fights as one company of foot, as many as its power buys.
       const int64_t each = foot && foot->Power > 0 ? static_cast<int64_t>(foot->Power) : 1;
       const int64_t soldiers = std::clamp<int64_t>(unit->Power / each, 100, INT32_MAX);
       join(
           {New<GroupInfo>(GroupInfo{.HeroId = 0, .SoldId = kGatherSoldier, .SoldNum = static_cast<int32_t>(soldiers)})},
-          false);
+          unit->PlayerId);
     }
   }
   const bool fought = row && !groups.empty();
   bool won = true;
   if (fought) {
-    for (const SimFormation& formation : formations) {
-      if (side.formations.size() < kMostFormations) side.formations.push_back(formation);
-    }
+    side.formations = std::move(formations);
     won = StartBattle(player, {side, foe}, kRaiderBattle) == 0;
   }
   const ReportSide own{.name = side.name,

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+
 #include "app/scenes/SceneDirector.h"
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
 #include "army/window/DrillGroundWindow.h"
+#include "battle/hud/GameplayHud.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/model/GameEntity.h"
 #include "battle/view/GameplayController.h"
 #include "city/queues/FuncQueueManager.h"
 #include "common/text/Format.h"
+#include "config/items/Items.h"
+#include "config/player/Player.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/text/Text.h"
 #include "guild/mass/GangBattleWindow.h"
@@ -14,8 +22,11 @@
 #include "guild/mass/MassManager.h"
 #include "guild/mass/MassWindow.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
+#include "protocol/battle/LiveBattle.h"
+#include "protocol/battle/Results.h"
 #include "protocol/city/Queues.h"
 #include "protocol/player/Player.h"
 #include "protocol/social/Chat.h"
@@ -25,6 +36,10 @@
 #include "protocol/worldmap/Rallies.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/core/Goods.h"
+#include "sandbox/core/Tables.h"
+#include "sandbox/rules/Battle.h"
+#include "sandbox/rules/Ledger.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailUtils.h"
 #include "social/mail/MailWindow.h"
@@ -258,6 +273,192 @@ TEST_F(OwnRallyJourney, ARallyOnAWarcampStartsFromItsMenuMarchesWhenTheGathering
   for (int i = 0; i < ownGroups; ++i) hurt += rows[i]->HurtSold;
   EXPECT_EQ(fieldedBefore - fielded(), hurt);
   EXPECT_EQ(wounded() - woundedBefore, hurt);
+}
+
+// ---- A rally's fight fields every hero of the armies that joined it
+
+// The lord leads a rally on a warcamp from its menu with an army of five heroes, among them those that his two
+// answering mates lead: the rally's details show seven groups, and the battle fields the seven with the lord's five as
+// his (five skill cards, none of the mates'). The report lists the seven in the details' order; the lord's heroes
+// with what each learnt and lost, his wounded in his hospital, the camp's spoils paid once, and the army home and
+// free, with the window on top answering.
+TEST_F(OwnRallyJourney, AFiveHeroArmyAndTwoMatesFightWholeAndTheLordSeesOnlyHisOwnCards) {
+  ASSERT_TRUE(OntoTheMap());
+  FoundAGuild();
+  sandbox::Player& lord = server->CurrentPlayer();
+  const std::array<int32_t, 5> mine{10027, 10041, 10048, 10063, 10079};
+  const std::array<int32_t, 5> places{2001, 2003, 2005, 2007, 4001};
+  server->RunCommand("addsold 5000");
+  List<Ptr<GroupInfo>> groups;
+  for (size_t i = 0; i < mine.size(); ++i) {
+    if (mine[i] != 10027) server->RunCommand(Format("hero {0}", mine[i]));
+    groups.push_back(New<GroupInfo>(
+        GroupInfo{.Pos = places[i], .HeroId = mine[i], .SoldId = 1001, .SoldNum = 100 + 10 * static_cast<int>(i)}));
+  }
+  Frame(3);
+  const Task<bool> saved = SendOperation(CS_ArmyConf{.TeamId = 1, .ArmyConf = groups});
+  ASSERT_TRUE(RunUntil([&] { return !saved.IsPending(); }, 5s));
+  ASSERT_TRUE(saved.Result());
+  Frame(3);
+
+  // From the warcamp's menu to the rally window, and on to the army picker with the five-hero army.
+  const WorldMapIndex camp = NearestWarcamp();
+  ASSERT_GE(camp.x, 0) << "a warcamp stands in view of the city";
+  const Ptr<SC_ViewMoveOne> target = TileAt(camp)->dynamicData;
+  TapTile(camp);
+  ASSERT_TRUE(IsShown("SelectMenu(Clone)/slot1"));
+  Tap("SelectMenu(Clone)/slot1/button");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassWindow"); }, 5s));
+  Frame(3);
+  Tap(UIManager::Instance().FindWindow<MassWindow>()->timeToggles->lists[0]->node);
+  Tap("MassWindow/mainRoot/footer/start");
+  PickTheFirstArmy();
+  ASSERT_EQ(server->Received<CS_MassSend>().size(), 1u);
+  ASSERT_EQ(server->Received<CS_MassSend>()[0]->ArmyId, 1);
+  EXPECT_EQ(sandbox::ArmyHeldBy(lord, 1), "march");
+
+  // The rally's details: the lord and the two mates, seven groups in all, the lord's five first.
+  const Ptr<MassUnitHall> entry = GameDocument::Instance()->MassManager->massLists.Find(
+      [&](const Ptr<MassUnitHall>& e) { return e->PlayerId == Own().Id; });
+  ASSERT_TRUE(entry);
+  const Task<> opened = UIUtils::OpenMassWindow(entry->PlayerId, entry->ArmyId, entry->MassId);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
+  Frame(3);
+  const auto info = UIManager::Instance().FindWindow<MassInfoWindow>();
+  ASSERT_TRUE(info && info->massData);
+  EXPECT_EQ(info->countLbl->Value(), "3/5");
+  List<int32_t> shown;
+  for (const auto& unit : info->massData->Units) {
+    ASSERT_TRUE(unit->ArmyInfo) << unit->Name;
+    for (const auto& group : unit->ArmyInfo->ArmyInfo) shown.push_back(group->HeroId);
+  }
+  ASSERT_EQ(shown.Count(), 7);
+  for (size_t i = 0; i < mine.size(); ++i) EXPECT_EQ(shown[static_cast<int>(i)], mine[i]);
+
+  // The goods before the fight: each hero's soldiers, the hospital, and what the camp's spoils may pay.
+  const auto inArmy = [&](int32_t hero) {
+    const auto army = lord.State<SC_ArmyInfo>().ArmyAll.Find([](const auto& each) { return each->TeamId == 1; });
+    const auto group = army ? army->ArmyInfo.Find([&](const auto& each) { return each->HeroId == hero; }) : nullptr;
+    return group ? group->SoldNum : -1;
+  };
+  const auto wounded = [&] {
+    int soldiers = 0;
+    for (const auto& bean : lord.State<SC_SoldInfo>().SoldInjured) soldiers += bean->SoldNum;
+    return soldiers;
+  };
+  const int woundedBefore = wounded(), levelBefore = lord.Data().PlayerLevel;
+  std::map<int, int64_t> held;
+  for (int item = 1; item <= 30; ++item) held[item] = lord.Count(item);
+  for (const auto& row : sandbox::Rows<ItemDefine>()) held[row->Id] = lord.Count(row->Id);
+
+  // The gathering ends, the rally marches, and the battle fields the seven on the rally's side, the lord's five as his.
+  server->RunCommand("rally end");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("MassInfoWindow"); }, 5s));
+  ASSERT_TRUE(RunUntil([&] { return March(1) && March(1)->State == static_cast<int>(ArmyState::GoOut); }, 5s));
+  Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 60s)) << AllTexts();
+  const GameEntity* side = GameplayContext::MyGroupEntity();
+  ASSERT_TRUE(side && side->hasGroupData() && side->groupData().OwnActors);
+  List<int32_t> fought;
+  for (const auto& actor : *side->groupData().OwnActors) fought.push_back(actor->HeroConfigId);
+  EXPECT_EQ(fought, shown) << "the rally's side fields the groups its details showed, in their order";
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameplayHud/mine"); }, 20s));
+  const Ref<GameplayHud> hud = GameplayHud::Find();
+  ASSERT_TRUE(hud);
+  const auto cards = [&] {
+    int active = 0;
+    for (const Ref<Node>& card : hud->HeroSkillIndicators->Children()) active += card->ActiveInHierarchy() ? 1 : 0;
+    return active;
+  };
+  EXPECT_TRUE(RunUntil([&] { return cards() > 0; }, 5s));
+  Frame(10);
+  Picture("RallyBattleFiveHeroArmy");
+  EXPECT_EQ(cards(), 5) << "the lord's heroes' cards, none of the mates'";
+
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  Tap("GameEndWindow/mask");
+  ASSERT_TRUE(RunUntil([] { return OnTheMap(); }, 60s)) << AllTexts();
+  Frame(3);
+  const char* levelUp = "PlayerLevelUpWindow/mainRoot/body/footer/ok";
+  if (RunUntil([&] { return CanTap(levelUp); }, 3s)) Tap(levelUp);
+  Frame(3);
+
+  // The report in the rallies' box lists the seven in the details' order.
+  Ptr<MailInfo> report;
+  for (const auto& [id, mail] : GameDocument::Instance()->MailManager->mailDics) {
+    if (mail->MailType == MailType::Group) report = mail;
+  }
+  ASSERT_TRUE(report) << "no report in the rallies' box";
+  Tap("MainCityWindow/LeftObg/mail/button/icon");
+  Frame(3);
+  Tap(Format("MailWindow/tabs/tab{0}", static_cast<int>(ClientMailType::GROUP)));
+  Frame(2);
+  const auto mailbox = UIManager::Instance().FindWindow<MailWindow>();
+  ASSERT_TRUE(mailbox);
+  Ref<Node> open;
+  for (const auto& row : mailbox->loopList->items) {
+    if (row && row->node->ActiveInHierarchy() && row->title->Value() == report->Title) open = row->openBtn->node;
+  }
+  ASSERT_TRUE(open);
+  Tap(open);
+  Frame(3);
+  Picture("RallyReportFiveHeroArmy");
+  // Its engagement lists the rows further down.
+  Drag("MailWindow/page/box/reading/views/MassReportWindow/body", {0, 780});
+  Frame(2);
+  Picture("RallyReportFiveHeroArmyRows");
+  const Ptr<SpecialMail> special = MailUtils::ParseSpecial(*report);
+  ASSERT_TRUE(special && special->FightMass && !special->FightMass->ArmyFightInfo.empty());
+  const auto& rows = special->FightMass->ArmyFightInfo[0]->SquareInfoOne;
+  ASSERT_EQ(rows.Count(), shown.Count());
+  int hurt = 0, all = 0;
+  for (int i = 0; i < rows.Count(); ++i) {
+    EXPECT_EQ(rows[i]->HeroConfigId, shown[i]) << "row " << i;
+    all += rows[i]->HurtSold;
+    if (i >= static_cast<int>(mine.size())) {
+      EXPECT_EQ(rows[i]->AddExp, 0) << "a mate's hero learns nothing of the lord's";
+      continue;
+    }
+    EXPECT_EQ(rows[i]->AllSold, groups[i]->SoldNum);
+    EXPECT_GT(rows[i]->AddExp, 0) << mine[i] << " learnt nothing";
+    EXPECT_EQ(rows[i]->AddExp, sandbox::HeroExpGained(lord, mine[i]));
+    EXPECT_EQ(inArmy(mine[i]), groups[i]->SoldNum - rows[i]->HurtSold) << mine[i];
+    hurt += rows[i]->HurtSold;
+  }
+  EXPECT_EQ(special->FightMass->HurtSold, all);
+  EXPECT_EQ(wounded() - woundedBefore, hurt) << "the lord's wounded, none of the mates'";
+
+  // The camp's spoils, as the battle's end listed them, are paid once, with what a level reached pays.
+  const auto record = ServerConnector::SendToGameSvr(
+                          CS_GetBattleRecord{.RecordName = special->FightMass->ArmyFightInfo[0]->FightLog}, true)
+                          .WithAwaiter<SC_GetBattleRecord>(true);
+  ASSERT_TRUE(RunUntil([&] { return !record.IsPending(); }, 5s));
+  ASSERT_TRUE(record.Result().IsSuccess() && record.Result().Result->Record && record.Result().Result->Record->End);
+  std::map<int, int64_t> paid;
+  for (const auto& item : record.Result().Result->Record->End->Items) paid[item->Itemid] += item->ItemNum;
+  for (int level = levelBefore + 1; level <= lord.Data().PlayerLevel; ++level) {
+    for (const auto& amount : sandbox::Goods(sandbox::FindRow(&PlayerLevelDefine::Level, level)->Item)) {
+      paid[amount.item] += amount.count;
+    }
+  }
+  if (report->Title.starts_with("The rally took")) EXPECT_FALSE(paid.empty()) << "a camp taken pays its spoils";
+  const auto expectPaid = [&] {
+    for (const auto& [item, before] : held) {
+      if (item == sandbox::kPlayerExp) continue;
+      const int64_t given = paid.contains(item) ? paid.at(item) : 0;
+      EXPECT_EQ(lord.Count(item), before + given) << "item " << item;
+    }
+  };
+  expectPaid();
+
+  // Home again, the army is free with its heroes, the spoils were paid once, and the window on top answers.
+  Advance(5min);
+  EXPECT_TRUE(RunUntil([&] { return GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1); }, 60s));
+  EXPECT_EQ(sandbox::ArmyHeldBy(lord, 1), "");
+  for (const int32_t hero : mine) EXPECT_EQ(sandbox::HeroHeldBy(lord, hero), "army") << hero;
+  expectPaid();
+  EXPECT_EQ(wounded() - woundedBefore, hurt);
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
 }
 
 }  // namespace
