@@ -5,6 +5,7 @@
 
 #include <fmt/ranges.h>
 
+#include "app/scenes/SceneDirector.h"
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
 #include "army/TeamManager.h"
@@ -23,11 +24,13 @@
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "config/player/Player.h"
+#include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Rendering.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
@@ -55,6 +58,7 @@
 #include "ui/helpers/Icons.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/widgets/ItemWidgets.h"
+#include "ui/widgets/ModelContainers.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -710,6 +714,136 @@ TEST_F(TeamJourney, AFourHeroArmyJoinedToTwoStandInsFightsWhole) {
   for (const int32_t hero : mine) EXPECT_EQ(sandbox::HeroHeldBy(lord, hero), "army") << hero;
   EXPECT_EQ(lord.Count(10), gold + 50 + levelled(10)) << "paid once";
   EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+}
+
+// ---- The boss's picture in the team's window, as the window shows it
+
+// The boss's panel as the window shows it, frame after frame, keeping the pictures of passes that stay the same, and as
+// a fresh draw of everything shows it: how many of its pixels are drawn apart from its background, and how many
+// differ between the two.
+struct PanelSeen {
+  int figure = 0, stale = 0, pixels = 0;
+};
+
+PanelSeen SeeThePanel(const Ref<Node>& panel) {
+  const Bitmap laid = engine::Rendering::Capture(true);
+  const Bitmap fresh = engine::Rendering::Capture();
+  // The fresh draw lets go of the kept pictures; the window's next frame keeps new ones.
+  engine::Rendering::Capture(true);
+  const Rect area = CanvasSpace::ScreenRect(panel);
+  const int x0 = std::max(0, static_cast<int>(area.x)), y0 = std::max(0, static_cast<int>(area.y));
+  const int x1 = std::min(fresh.width, static_cast<int>(area.x + area.width));
+  const int y1 = std::min(fresh.height, static_cast<int>(area.y + area.height));
+  const auto apart = [](Color32 a, Color32 b, int by) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > by;
+  };
+  PanelSeen seen;
+  const Color32 background = fresh.At(x0 + 2, y0 + 2);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      ++seen.pixels;
+      seen.figure += apart(fresh.At(x, y), background, 40) ? 1 : 0;
+      seen.stale += apart(laid.At(x, y), fresh.At(x, y), 8) ? 1 : 0;
+    }
+  }
+  return seen;
+}
+
+TEST_F(TeamJourney, TheTeamsWindowOpenedFromTheOpenTeamsOnTheMapShowsTheBossAsItLoadsAndTurns) {
+  ASSERT_TRUE(OntoTheMap());
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MainCityWindow/Right/team"); }, 5s));
+  Tap("MainCityWindow/Right/team/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("TeamWindow"); }, 5s));
+  Frame(3);
+  const auto list = UIManager::Instance().FindWindow<TeamWindow>();
+  const auto row = list->data.listView->list->Root->Child(1)->Get<TeamListItem>();
+  ASSERT_TRUE(row);
+  // Drawn as on the window in every frame, and slowly, as a large screen may be drawn: the window has settled, and
+  // keeps the picture of its interface, before the boss has loaded.
+  Tap(row->data.infoBtn->node);
+  const auto loaded = [&] { return Details() && Details()->data.rendererTool->CurrGo(); };
+  for (int frame = 0; frame < 20 && !loaded(); ++frame) {
+    engine::Rendering::Capture(true);
+    Step(0.5f);
+  }
+  ASSERT_TRUE(loaded()) << "the boss did not load";
+  const Ref<RenderTextureTool> tool = Details()->data.rendererTool;
+  EXPECT_TRUE(tool->CurrGo()->Name().starts_with(Details()->define->ModelName));
+  Step(0.5f);
+  const PanelSeen come = SeeThePanel(Details()->data.rawImage->node);
+  EXPECT_GT(come.figure, come.pixels / 50) << "no boss in the panel";
+  EXPECT_LT(come.stale, come.pixels / 200) << "the window shows the panel as it was before the boss came";
+
+  // Turned by a drag once the window has settled, the boss turns on the window too.
+  for (int frame = 0; frame < 6; ++frame) {
+    engine::Rendering::Capture(true);
+    Step(0.5f);
+  }
+  const glm::quat facing = tool->CurrGo()->LocalRotation();
+  Drag(Details()->data.rawImage->node, {240, 0});
+  EXPECT_NE(tool->CurrGo()->LocalRotation(), facing);
+  Step(0.5f);
+  const PanelSeen turned = SeeThePanel(Details()->data.rawImage->node);
+  EXPECT_GT(turned.figure, turned.pixels / 50);
+  EXPECT_LT(turned.stale, turned.pixels / 200) << "the window shows the boss as he stood before the drag";
+  Picture("TeamInfoWindowFromTheMap");
+
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+  Tap("TeamInfoWindow/mainRoot/header/close");
+  EXPECT_TRUE(RunUntil([&] { return !Details(); }, 3s));
+}
+
+// ---- A team's fight that begins while a window is open over the map
+
+// The battle takes the screen and closes every window, the bag too; its end brings the map back with its own
+// interface alone, and that answers.
+TEST_F(TeamJourney, ATeamsFightThatBeginsOverTheOpenBagClosesItAndTheMapComesBackAnswering) {
+  ASSERT_TRUE(OntoTheMap());
+  const auto onTheMap = [] {
+    const Ref<SceneDirector> director = SceneDirector::Current();
+    return director && director->IsInWorldMapScene() && !director->IsLoading && !GameplayController::IsInBattle();
+  };
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MainCityWindow/Right/team"); }, 5s));
+  Tap("MainCityWindow/Right/team/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("TeamWindow"); }, 5s));
+  Frame(3);
+  const auto list = UIManager::Instance().FindWindow<TeamWindow>();
+  const auto row = list->data.listView->list->Root->Child(1)->Get<TeamListItem>();
+  ASSERT_TRUE(row);
+  Tap(row->data.infoBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return Details() != nullptr; }, 5s));
+  Frame(3);
+  Tap(Details()->data.joinBtn->node);
+  Frame(3);
+  ConfirmPicker();
+  ASSERT_TRUE(RunUntil([&] { return Members() == 3; }, 5s));
+  ASSERT_TRUE(RunUntil([&] { return Details() && Details()->teamData->BaseInfo->State == 1; }, 30s));
+
+  // While the team marches the lord leaves its window and looks into his bag, which is open when the fight begins.
+  Tap("TeamInfoWindow/mainRoot/header/close");
+  ASSERT_TRUE(RunUntil([&] { return !Details() && CanTap("MainCityWindow/Bottom/bag/button/icon"); }, 5s));
+  Tap("MainCityWindow/Bottom/bag/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("BackPackWindow"); }, 5s));
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Advance(31s);
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s));
+  EXPECT_FALSE(UIManager::Instance().FindWindow("BackPackWindow"));
+  EXPECT_TRUE(UIManager::Instance().FindWindow<GameplayHud>());
+
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  Tap("GameEndWindow/mask");
+  ASSERT_TRUE(RunUntil(onTheMap, 30s));
+  Advance(2s);
+  EXPECT_FALSE(IsShown("BackPackWindow"));
+  EXPECT_TRUE(IsShown("MainCityWindow/Bottom/bag"));
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+  // The fight's pay brings the lord a level, whose window stands over the map; closed, it leaves the bag to a tap.
+  EXPECT_GT(server->CurrentPlayer().Count(10), gold);
+  if (IsShown("PlayerLevelUpWindow")) Tap("PlayerLevelUpWindow/ok");
+  ASSERT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/Bottom/bag/button/icon"); }, 5s))
+      << WhyNotTappable("MainCityWindow/Bottom/bag/button/icon");
+  Tap("MainCityWindow/Bottom/bag/button/icon");
+  EXPECT_TRUE(RunUntil([&] { return IsShown("BackPackWindow"); }, 5s));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "render/RenderTest.h"
 
@@ -96,6 +97,38 @@ TEST_F(RepaintTest, PassesLaidFromTheirPicturesLookAsDrawnStraight) {
   const Bitmap laid = Rendering::Capture(true);
   EXPECT_EQ(laid.At(50, 50), alone.At(50, 50));
   EXPECT_NE(laid.At(50, 50), straight.At(50, 50));
+}
+
+TEST_F(RepaintTest, APassThatShowsACamerasTextureShowsWhatTheCameraDrewLast) {
+  // A stage out of the main camera's sight, drawn by a camera of its own into a texture that the main camera shows;
+  // the figure comes, moves and goes after the main camera's pass has settled into a kept picture.
+  const Ptr<RenderTexture> picture = RenderTexture::Create(40, 40, 24);
+  AddAsset(Sprite::kTypeName, "stagePicture", Sprite::Create(picture));
+  ParseField("Everything -RenderTexture", camera->cullingMask);
+  const Ref<Node> scene = Build(R"(
+    <Camera name="stage" orthographic="true" pos="100 0 -10" cullingMask="RenderTexture" clearFlags="Color"
+            backgroundColor="#000"/>
+    <SpriteRenderer sprite="stagePicture" scale="10"/>
+    <SpriteRenderer name="figure" sprite="square" color="#f00" pos="100 0 0" layer="RenderTexture"/>)");
+  scene->Find("stage")->Get<Camera>()->targetTexture = picture;
+  const Ref<Node> figure = scene->Find("figure");
+  figure->SetActive(false);
+  const std::pair<std::string_view, std::function<void()>> changes[] = {
+      {"the figure comes", [&] { figure->SetActive(true); }},
+      {"the figure moves", [&] { figure->SetLocalPosition({101, 0, 0}); }},
+      {"the figure goes", [&] { figure->SetActive(false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    for (int frame = 0; frame < 4; ++frame) Rendering::Capture(true);
+    change();
+    const Bitmap laid = Rendering::Capture(true);
+    const Bitmap laidAgain = Rendering::Capture(true);
+    const Bitmap straight = Rendering::Capture();
+    for (const Vec2Int& pixel : {Vec2Int{50, 50}, Vec2Int{40, 50}, Vec2Int{60, 50}}) {
+      EXPECT_EQ(laid.At(pixel.x, pixel.y), straight.At(pixel.x, pixel.y)) << what << " at " << pixel.x;
+      EXPECT_EQ(laidAgain.At(pixel.x, pixel.y), straight.At(pixel.x, pixel.y)) << what << ", then kept";
+    }
+  }
 }
 
 }  // namespace

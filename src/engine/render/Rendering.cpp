@@ -51,7 +51,9 @@ struct Frame {
   // The fingerprint of the window's picture, while it holds.
   std::optional<uint64_t> shown;
   std::vector<Layer> layers;  // one for each pass drawn on the window, the overlay last
-  Ref<Scene> scene;           // the active one when a frame was last built
+  // For each texture that a camera draws into, the fingerprint of the pass that last filled it.
+  std::vector<std::pair<Ref<RenderTexture>, uint64_t>> filled;
+  Ref<Scene> scene;  // the active one when a frame was last built
 };
 Resettable<Frame> frame;
 
@@ -234,10 +236,32 @@ void DrawBuiltFrame(const RenderTexture* screenTexture, std::span<const FrameFin
   RenderTexture::TrimTemporaries();
 }
 
+// A texture that a camera draws into holds something new whenever that pass changes, and the passes that show it must
+// see so: otherwise a pass that keeps its picture, such as a window's interface, would go on showing what the texture
+// held before, a figure that had not loaded yet or had not moved. The cameras that draw into textures come first, so
+// the passes that show them are fingerprinted after the change is marked.
+void MarkWhatChanges(const Camera& camera, const FrameFingerprint& print) {
+  auto& filled = frame->filled;
+  std::erase_if(filled, [](const auto& entry) { return !entry.first; });
+  const RenderTexture* target = camera.targetTexture.Get();
+  const auto entry = std::ranges::find_if(filled, [&](const auto& each) { return each.first.Get() == target; });
+  if (entry != filled.end() && print.Settled() && entry->second == print.Value()) return;
+  target->MarkChanged();
+  if (entry == filled.end()) {
+    filled.emplace_back(Ref<RenderTexture>(camera.targetTexture.Get()), print.Value());
+  } else {
+    entry->second = print.Value();
+  }
+}
+
 // One for each camera, then the overlay's.
 std::vector<FrameFingerprint> Fingerprints() {
   std::vector<FrameFingerprint> prints(frame->cameras.size() + 1);
-  for (size_t i = 0; i < frame->cameras.size(); ++i) prints[i].AddPass(frame->cameras[i].Get(), frame->lists[i]);
+  for (size_t i = 0; i < frame->cameras.size(); ++i) {
+    const Camera* camera = frame->cameras[i].Get();
+    prints[i].AddPass(camera, frame->lists[i]);
+    if (camera && camera->targetTexture) MarkWhatChanges(*camera, prints[i]);
+  }
   prints.back().AddPass(nullptr, frame->overlay);
   return prints;
 }
