@@ -101,6 +101,23 @@ class TeamJourney : public test::MapJourney {
     return window && window->teamData ? static_cast<int>(window->teamData->Units.size()) : 0;
   }
   static bool Shown(const Ref<engine::Button>& button) { return button && button->node->ActiveInHierarchy(); }
+
+  // The HUD's team button opens the open teams' list, and the first row's Details is tapped once it is listed.
+  void TapTheFirstOpenTeamsDetails() {
+    ASSERT_TRUE(RunUntil([&] { return IsShown("MainCityWindow/Right/team"); }, 5s));
+    Tap("MainCityWindow/Right/team/button/icon");
+    ASSERT_TRUE(RunUntil([&] { return IsShown("TeamWindow"); }, 5s));
+    Frame(3);
+    DismissUnlockNotices();
+    const auto list = UIManager::Instance().FindWindow<TeamWindow>();
+    const auto row = [&] {
+      const auto root = list->data.listView->list->Root;
+      return root->ChildCount() > 1 ? root->Child(1)->Get<TeamListItem>() : Ref<TeamListItem>();
+    };
+    ASSERT_TRUE(RunUntil([&] { return row() != nullptr && CanTap(row()->data.infoBtn->node); }, 5s))
+        << (row() ? WhyNotTappable(row()->data.infoBtn->node) : "no row is listed");
+    Tap(row()->data.infoBtn->node);
+  }
 };
 
 TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
@@ -234,18 +251,7 @@ TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
 
 TEST_F(TeamJourney, AStandInCaptainsTeamSetsOutOnceTheLordFillsItAndPaysForTakingPart) {
   IntoTheCity();
-  ASSERT_TRUE(RunUntil([&] { return IsShown("MainCityWindow/Right/team"); }, 5s));
-  Tap("MainCityWindow/Right/team/button/icon");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("TeamWindow"); }, 5s));
-  Frame(3);
-  DismissUnlockNotices();
-  const auto list = UIManager::Instance().FindWindow<TeamWindow>();
-  const auto row = [&] {
-    const auto root = list->data.listView->list->Root;
-    return root->ChildCount() > 1 ? root->Child(1)->Get<TeamListItem>() : Ref<TeamListItem>();
-  };
-  ASSERT_TRUE(RunUntil([&] { return row() != nullptr; }, 5s));
-  Tap(row()->data.infoBtn->node);
+  ASSERT_NO_FATAL_FAILURE(TapTheFirstOpenTeamsDetails());
   ASSERT_TRUE(RunUntil([&] { return Details() != nullptr; }, 5s));
   Tap(Details()->data.joinBtn->node);
   Frame(3);
@@ -601,18 +607,7 @@ TEST_F(TeamJourney, AFourHeroArmyJoinedToTwoStandInsFightsWhole) {
   ASSERT_TRUE(saved.Result());
   Frame(3);
 
-  ASSERT_TRUE(RunUntil([&] { return IsShown("MainCityWindow/Right/team"); }, 5s));
-  Tap("MainCityWindow/Right/team/button/icon");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("TeamWindow"); }, 5s));
-  Frame(3);
-  DismissUnlockNotices();
-  const auto list = UIManager::Instance().FindWindow<TeamWindow>();
-  const auto row = [&] {
-    const auto root = list->data.listView->list->Root;
-    return root->ChildCount() > 1 ? root->Child(1)->Get<TeamListItem>() : Ref<TeamListItem>();
-  };
-  ASSERT_TRUE(RunUntil([&] { return row() != nullptr; }, 5s));
-  Tap(row()->data.infoBtn->node);
+  ASSERT_NO_FATAL_FAILURE(TapTheFirstOpenTeamsDetails());
   ASSERT_TRUE(RunUntil([&] { return Details() != nullptr && Members() == 2; }, 5s));
   Tap(Details()->data.joinBtn->node);
   Frame(3);
@@ -653,24 +648,14 @@ TEST_F(TeamJourney, AFourHeroArmyJoinedToTwoStandInsFightsWhole) {
   Advance(31s);
   ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s));
   // The team's side fields a formation for each head the window showed, the lord's four among them.
-  const GameEntity* side = GameplayContext::MyGroupEntity();
-  ASSERT_TRUE(side && side->hasGroupData() && side->groupData().OwnActors);
-  List<int32_t> fought;
-  for (const auto& actor : *side->groupData().OwnActors) fought.push_back(actor->HeroConfigId);
+  const List<int32_t> fought = HeroesOnMySide();
   EXPECT_EQ(fought.Count(), shown.Count());
   for (const int32_t hero : shown) EXPECT_TRUE(fought.Contains(hero)) << hero << " was shown but did not fight";
   // Each of the lord's heroes has his card in the corner.
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameplayHud/mine"); }, 20s));
-  const Ref<GameplayHud> hud = GameplayHud::Find();
-  ASSERT_TRUE(hud);
-  const auto cards = [&] {
-    int active = 0;
-    for (const Ref<Node>& card : hud->HeroSkillIndicators->Children()) active += card->ActiveInHierarchy() ? 1 : 0;
-    return active;
-  };
-  EXPECT_TRUE(RunUntil([&] { return cards() > 0; }, 5s));
+  EXPECT_TRUE(RunUntil([&] { return ShownSkillCards() > 0; }, 5s));
   Picture("TeamBattleFourHeroArmy");
-  EXPECT_EQ(cards(), 4) << "the lord's heroes' cards, none of the stand-ins'";
+  EXPECT_EQ(ShownSkillCards(), 4) << "the lord's heroes' cards, none of the stand-ins'";
 
   // The report lists the eight under the captain; each of the lord's heroes with the experience it gained and the
   // soldiers it went in with, and its army holds those that the report does not count as wounded.
@@ -751,16 +736,9 @@ PanelSeen SeeThePanel(const Ref<Node>& panel) {
 
 TEST_F(TeamJourney, TheTeamsWindowOpenedFromTheOpenTeamsOnTheMapShowsTheBossAsItLoadsAndTurns) {
   ASSERT_TRUE(OntoTheMap());
-  ASSERT_TRUE(RunUntil([&] { return IsShown("MainCityWindow/Right/team"); }, 5s));
-  Tap("MainCityWindow/Right/team/button/icon");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("TeamWindow"); }, 5s));
-  Frame(3);
-  const auto list = UIManager::Instance().FindWindow<TeamWindow>();
-  const auto row = list->data.listView->list->Root->Child(1)->Get<TeamListItem>();
-  ASSERT_TRUE(row);
   // Drawn as on the window in every frame, and slowly, as a large screen may be drawn: the window has settled, and
   // keeps the picture of its interface, before the boss has loaded.
-  Tap(row->data.infoBtn->node);
+  ASSERT_NO_FATAL_FAILURE(TapTheFirstOpenTeamsDetails());
   const auto loaded = [&] { return Details() && Details()->data.rendererTool->CurrGo(); };
   for (int frame = 0; frame < 20 && !loaded(); ++frame) {
     engine::Rendering::Capture(true);
@@ -803,14 +781,7 @@ TEST_F(TeamJourney, ATeamsFightThatBeginsOverTheOpenBagClosesItAndTheMapComesBac
     const Ref<SceneDirector> director = SceneDirector::Current();
     return director && director->IsInWorldMapScene() && !director->IsLoading && !GameplayController::IsInBattle();
   };
-  ASSERT_TRUE(RunUntil([&] { return IsShown("MainCityWindow/Right/team"); }, 5s));
-  Tap("MainCityWindow/Right/team/button/icon");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("TeamWindow"); }, 5s));
-  Frame(3);
-  const auto list = UIManager::Instance().FindWindow<TeamWindow>();
-  const auto row = list->data.listView->list->Root->Child(1)->Get<TeamListItem>();
-  ASSERT_TRUE(row);
-  Tap(row->data.infoBtn->node);
+  ASSERT_NO_FATAL_FAILURE(TapTheFirstOpenTeamsDetails());
   ASSERT_TRUE(RunUntil([&] { return Details() != nullptr; }, 5s));
   Frame(3);
   Tap(Details()->data.joinBtn->node);

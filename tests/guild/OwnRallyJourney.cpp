@@ -98,6 +98,34 @@ class OwnRallyJourney : public GuildSteps<test::MapJourney> {
     return slot ? slot->data : nullptr;
   }
   /// Confirms the army picker on its first army.
+  // The battle's result is tapped away; a level that the battle's experience brought is told back on the map, and
+  // tapped away too.
+  void LeaveTheResultForTheMap() {
+    Tap("GameEndWindow/mask");
+    ASSERT_TRUE(RunUntil([] { return OnTheMap(); }, 60s)) << AllTexts();
+    Frame(3);
+    const char* levelUp = "PlayerLevelUpWindow/mainRoot/body/footer/ok";
+    if (RunUntil([&] { return CanTap(levelUp); }, 3s)) Tap(levelUp);
+    Frame(3);
+  }
+
+  // Opens the mailbox at its rallies and taps the row of the report with this title.
+  void OpenTheRallyReport(const std::string& title) {
+    Tap("MainCityWindow/LeftObg/mail/button/icon");
+    Frame(3);
+    Tap(Format("MailWindow/tabs/tab{0}", static_cast<int>(ClientMailType::GROUP)));
+    Frame(2);
+    const auto mailbox = UIManager::Instance().FindWindow<MailWindow>();
+    ASSERT_TRUE(mailbox);
+    Ref<Node> open;
+    for (const auto& row : mailbox->loopList->items) {
+      if (row && row->node->ActiveInHierarchy() && row->title->Value() == title) open = row->openBtn->node;
+    }
+    ASSERT_TRUE(open) << "the newest report stands at the top";
+    Tap(open);
+    Frame(3);
+  }
+
   void PickTheFirstArmy() {
     ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
     Frame(3);
@@ -213,13 +241,7 @@ TEST_F(OwnRallyJourney, ARallyOnAWarcampStartsFromItsMenuMarchesWhenTheGathering
   EXPECT_EQ(ArmyQueue(army)->State, QueueState::QsBack);
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
   Picture("RallyBattleResult");
-  Tap("GameEndWindow/mask");
-  ASSERT_TRUE(RunUntil([] { return OnTheMap(); }, 60s)) << AllTexts();
-  Frame(3);
-  // A level that the battle's experience brought is told back on the map, and tapped away.
-  const char* levelUp = "PlayerLevelUpWindow/mainRoot/body/footer/ok";
-  if (RunUntil([&] { return CanTap(levelUp); }, 3s)) Tap(levelUp);
-  Frame(3);
+  ASSERT_NO_FATAL_FAILURE(LeaveTheResultForTheMap());
 
   // The rally's report is in the mailbox's rallies, led by the player with the rally's three armies.
   const std::string title = "The rally took Red Hand Warcamp";
@@ -231,19 +253,7 @@ TEST_F(OwnRallyJourney, ARallyOnAWarcampStartsFromItsMenuMarchesWhenTheGathering
     return Ptr<MailInfo>();
   };
   ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(report()); }, 5s));
-  Tap("MainCityWindow/LeftObg/mail/button/icon");
-  Frame(3);
-  Tap(Format("MailWindow/tabs/tab{0}", static_cast<int>(ClientMailType::GROUP)));
-  Frame(2);
-  const auto mailbox = UIManager::Instance().FindWindow<MailWindow>();
-  ASSERT_TRUE(mailbox);
-  Ref<Node> open;
-  for (const auto& row : mailbox->loopList->items) {
-    if (row && row->node->ActiveInHierarchy() && row->title->Value() == report()->Title) open = row->openBtn->node;
-  }
-  ASSERT_TRUE(open) << "the newest report stands at the top";
-  Tap(open);
-  Frame(3);
+  ASSERT_NO_FATAL_FAILURE(OpenTheRallyReport(report()->Title));
   const std::string view = "MailWindow/page/box/reading/views/MassReportWindow";
   EXPECT_EQ(TextOf(view + "/head/sides/leader/name"), Own().Name);
   EXPECT_EQ(TextOf(view + "/head/sides/own/armies"), "3");
@@ -357,31 +367,15 @@ TEST_F(OwnRallyJourney, AFiveHeroArmyAndTwoMatesFightWholeAndTheLordSeesOnlyHisO
   ASSERT_TRUE(RunUntil([&] { return March(1) && March(1)->State == static_cast<int>(ArmyState::GoOut); }, 5s));
   Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
   ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 60s)) << AllTexts();
-  const GameEntity* side = GameplayContext::MyGroupEntity();
-  ASSERT_TRUE(side && side->hasGroupData() && side->groupData().OwnActors);
-  List<int32_t> fought;
-  for (const auto& actor : *side->groupData().OwnActors) fought.push_back(actor->HeroConfigId);
-  EXPECT_EQ(fought, shown) << "the rally's side fields the groups its details showed, in their order";
+  EXPECT_EQ(HeroesOnMySide(), shown) << "the rally's side fields the groups its details showed, in their order";
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameplayHud/mine"); }, 20s));
-  const Ref<GameplayHud> hud = GameplayHud::Find();
-  ASSERT_TRUE(hud);
-  const auto cards = [&] {
-    int active = 0;
-    for (const Ref<Node>& card : hud->HeroSkillIndicators->Children()) active += card->ActiveInHierarchy() ? 1 : 0;
-    return active;
-  };
-  EXPECT_TRUE(RunUntil([&] { return cards() > 0; }, 5s));
+  EXPECT_TRUE(RunUntil([&] { return ShownSkillCards() > 0; }, 5s));
   Frame(10);
   Picture("RallyBattleFiveHeroArmy");
-  EXPECT_EQ(cards(), 5) << "the lord's heroes' cards, none of the mates'";
+  EXPECT_EQ(ShownSkillCards(), 5) << "the lord's heroes' cards, none of the mates'";
 
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
-  Tap("GameEndWindow/mask");
-  ASSERT_TRUE(RunUntil([] { return OnTheMap(); }, 60s)) << AllTexts();
-  Frame(3);
-  const char* levelUp = "PlayerLevelUpWindow/mainRoot/body/footer/ok";
-  if (RunUntil([&] { return CanTap(levelUp); }, 3s)) Tap(levelUp);
-  Frame(3);
+  ASSERT_NO_FATAL_FAILURE(LeaveTheResultForTheMap());
 
   // The report in the rallies' box lists the seven in the details' order.
   Ptr<MailInfo> report;
@@ -389,19 +383,7 @@ TEST_F(OwnRallyJourney, AFiveHeroArmyAndTwoMatesFightWholeAndTheLordSeesOnlyHisO
     if (mail->MailType == MailType::Group) report = mail;
   }
   ASSERT_TRUE(report) << "no report in the rallies' box";
-  Tap("MainCityWindow/LeftObg/mail/button/icon");
-  Frame(3);
-  Tap(Format("MailWindow/tabs/tab{0}", static_cast<int>(ClientMailType::GROUP)));
-  Frame(2);
-  const auto mailbox = UIManager::Instance().FindWindow<MailWindow>();
-  ASSERT_TRUE(mailbox);
-  Ref<Node> open;
-  for (const auto& row : mailbox->loopList->items) {
-    if (row && row->node->ActiveInHierarchy() && row->title->Value() == report->Title) open = row->openBtn->node;
-  }
-  ASSERT_TRUE(open);
-  Tap(open);
-  Frame(3);
+  ASSERT_NO_FATAL_FAILURE(OpenTheRallyReport(report->Title));
   Picture("RallyReportFiveHeroArmy");
   // Its engagement lists the rows further down.
   Drag("MailWindow/page/box/reading/views/MassReportWindow/body", {0, 780});

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "battle/hud/GameplayHud.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/model/GameEntity.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
 #include "engine/render/Camera.h"
@@ -116,6 +119,24 @@ void MapJourney::TapTile(const WorldMapIndex& tile) {
   ASSERT_TRUE(view);
   Tap(engine::Vec2(Lens()->WorldToScreenPoint(view->node->Position())));
   Frame(3);
+}
+
+engine::List<int32_t> MapJourney::HeroesOnMySide() {
+  engine::List<int32_t> heroes;
+  const game::GameEntity* side = game::GameplayContext::MyGroupEntity();
+  if (!side || !side->hasGroupData() || !side->groupData().OwnActors) return heroes;
+  for (const auto& actor : *side->groupData().OwnActors) heroes.push_back(actor->HeroConfigId);
+  return heroes;
+}
+
+int MapJourney::ShownSkillCards() {
+  const engine::Ref<game::GameplayHud> hud = game::GameplayHud::Find();
+  if (!hud) return 0;
+  int shown = 0;
+  for (const engine::Ref<engine::Node>& card : hud->HeroSkillIndicators->Children()) {
+    shown += card->ActiveInHierarchy() ? 1 : 0;
+  }
+  return shown;
 }
 
 }  // namespace test

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/List.h"
 #include "support/journey/GameClientTest.h"
 #include "worldmap/coords/WorldMapIndex.h"
 
@@ -36,6 +37,11 @@ class MapJourney : public GameClientTest {
   static game::WorldMapIndex Nearest(int sceneType, int level = 0, int shield = -1, int reach = 14);
   /// Brings the tile to the middle of the view and taps what stands there.
   void TapTile(const game::WorldMapIndex& tile);
+  /// The hero of each formation that the player's side fields in the battle being played, in the side's order; none
+  /// when no battle is laid out.
+  static engine::List<int32_t> HeroesOnMySide();
+  /// How many of the battle HUD's hero skill cards are shown.
+  static int ShownSkillCards();
 };
 
 }  // namespace test
