@@ -572,24 +572,29 @@ TEST_F(DrillGroundJourney, ATipDrawsOverTheUnitsPlatesOnTheField) {
   constexpr int kSecondWarrior = 10072;
   const auto window = OpenDrillGround();
   ASSERT_TRUE(window);
-  Tap(window->_onekeyOperation->Find("dissolve"));
-  Frame(3);
-  Advance(3s);
-  Tap(window->_onekeyOperation->Find("deploy"));
-  Frame(3);
-  // Four heroes stand on the field; one moves to the bottom-left block, under the tips' way up.
-  ASSERT_EQ(Groups().Count(), 4) << AllTexts();
-  DragTo(Card(*window, kSecondWarrior), Slot(*window, 5000));
-  Frame(3);
-  ASSERT_TRUE(std::ranges::any_of(Groups(), [&](const auto& group) {
-    return group == std::pair(kSecondWarrior, 4000);
-  })) << testing::PrintToString(Groups());
   List<Ref<DrillGroundGeneralItem>> cards;
-  for (const auto& child : window->_formation->_cards->Children()) {
-    if (const auto card = child->Get<DrillGroundGeneralItem>(); card && child->ActiveSelf()) cards.push_back(card);
-  }
-  ASSERT_EQ(cards.Count(), 4);
-  const Bitmap before = Rendering::Capture(true);
+  Bitmap before;
+  // The army is disbanded and deployed again, four heroes strong, and one of them moves to the bottom-left block,
+  // under the tips' way up; the field is pictured as it stands before a tip comes.
+  const auto deployFour = [&] {
+    Tap(window->_onekeyOperation->Find("dissolve"));
+    Frame(3);
+    Advance(3s);
+    Tap(window->_onekeyOperation->Find("deploy"));
+    Frame(3);
+    ASSERT_EQ(Groups().Count(), 4) << AllTexts();
+    DragTo(Card(*window, kSecondWarrior), Slot(*window, 5000));
+    Frame(3);
+    ASSERT_TRUE(std::ranges::any_of(Groups(), [&](const auto& group) {
+      return group == std::pair(kSecondWarrior, 4000);
+    })) << testing::PrintToString(Groups());
+    cards.clear();
+    for (const auto& child : window->_formation->_cards->Children()) {
+      if (const auto card = child->Get<DrillGroundGeneralItem>(); card && child->ActiveSelf()) cards.push_back(card);
+    }
+    ASSERT_EQ(cards.Count(), 4);
+    before = Rendering::Capture(true);
+  };
 
   // Plays the tip out, frame by frame, and finds each of its letters that lies on a plate's glass clear of the plate's
   // words: there the tip's letter must show over what the plate drew before the tip came.
@@ -638,6 +643,8 @@ TEST_F(DrillGroundJourney, ATipDrawsOverTheUnitsPlatesOnTheField) {
     EXPECT_GT(crossed, 0) << "\"" << words << "\" crossed no plate";
   };
 
+  deployFour();
+  if (HasFatalFailure()) return;
   Tap(window->_confirmName->node->Parent());
   Frame();
   EXPECT_EQ(server->Received<CS_ArmyConf>().size(), 2u);
@@ -645,13 +652,11 @@ TEST_F(DrillGroundJourney, ATipDrawsOverTheUnitsPlatesOnTheField) {
   EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
 
   // A refill right after an edit saves the army first, with the same tip, then tops the units up.
-  Tap(window->_onekeyOperation->Find("dissolve"));
-  Frame(3);
-  Advance(3s);
-  Tap(window->_onekeyOperation->Find("deploy"));
-  Frame(3);
+  deployFour();
+  if (HasFatalFailure()) return;
   Tap(window->_onekeyOperation->Find("supply"));
   Frame();
+  EXPECT_EQ(server->Received<CS_ArmyConf>().size(), 4u);
   playOverThePlates("The army has been saved.", "DrillGroundWindowTipOverThePlatesRefill");
   EXPECT_EQ(server->Received<CS_AutoAddSold>().size(), 1u);
   EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
