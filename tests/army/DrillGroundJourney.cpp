@@ -24,8 +24,10 @@
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/input/PointerEvent.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -44,7 +46,9 @@
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/WaitingView.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
+#include "ui/tips/TipsMsg.h"
 #include "ui/widgets/ModelContainers.h"
 #include "ui/widgets/Sliders.h"
 
@@ -562,6 +566,103 @@ TEST_F(DrillGroundJourney, OneKeyDeploysByClassRefillsAndDisbands) {
   EXPECT_EQ(server->Received<CS_ArmyConf>().size(), 2u);
   EXPECT_FALSE(Army().GetSelectTeam()->IsNotEmpty());
   EXPECT_EQ(Pool(kSwordsmen), idle + 500);
+}
+
+// A tip draws over everything in the window, the units' plates on the field included: where its letters cross a plate,
+// away from the plate's own words, they lighten the plate's dark glass as much as their strength at that moment
+// allows. Seen late in its fade, a tip over a plate reads no less than beside it.
+TEST_F(DrillGroundJourney, ATipDrawsOverTheUnitsPlatesOnTheField) {
+  constexpr int kSecondWarrior = 10072;
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  List<Ref<DrillGroundGeneralItem>> cards;
+  Bitmap before;
+  // The army is disbanded and deployed again, four heroes strong, and one of them moves to the bottom-left block,
+  // under the tips' way up; the field is pictured as it stands before a tip comes.
+  const auto deployFour = [&] {
+    Tap(window->_onekeyOperation->Find("dissolve"));
+    Frame(3);
+    Advance(3s);
+    Tap(window->_onekeyOperation->Find("deploy"));
+    Frame(3);
+    ASSERT_EQ(Groups().Count(), 4) << AllTexts();
+    DragTo(Card(*window, kSecondWarrior), Slot(*window, 5000));
+    Frame(3);
+    ASSERT_TRUE(std::ranges::any_of(Groups(), [&](const auto& group) {
+      return group == std::pair(kSecondWarrior, 4000);
+    })) << testing::PrintToString(Groups());
+    cards.clear();
+    for (const auto& child : window->_formation->_cards->Children()) {
+      if (const auto card = child->Get<DrillGroundGeneralItem>(); card && child->ActiveSelf()) cards.push_back(card);
+    }
+    ASSERT_EQ(cards.Count(), 4);
+    before = Rendering::Capture(true);
+  };
+
+  // Plays the tip out, frame by frame, and finds each of its letters that lies on a plate's glass clear of the plate's
+  // words: there the tip's letter must show over what the plate drew before the tip came.
+  const auto playOverThePlates = [&](std::string_view words, std::string_view picture) {
+    int crossed = 0, seen = 0;
+    for (float read = 0; read < UIUtils::TipsShowTime + UIUtils::TipsFadeTime; read += 1 / 30.f) {
+      Advance(std::chrono::milliseconds(33));
+      Ref<Text> tip;
+      for (const Ref<Node>& copy : UICanvasRoot::Instance()->TipsMsg->node->Children()) {
+        const Ref<Node> content = copy->ActiveSelf() ? copy->Find("Content") : nullptr;
+        if (content && content->Get<Text>()->Value() == words) tip = content->Get<Text>();
+      }
+      if (!tip) continue;
+      ++seen;
+      const float strength = tip->GetColor().a;
+      if (strength < 0.25f) continue;
+      const Bitmap now = Rendering::Capture(true);
+      for (const auto& card : cards) {
+        Rect glass = CanvasSpace::ScreenRect(card->_info);
+        glass = {glass.x + 4, glass.y + 4, glass.width - 8, glass.height - 8};
+        for (const GlyphQuad& glyph : tip->CharacterQuads()) {
+          if (glyph.rect.width <= 0 || glyph.rect.height <= 0) continue;
+          const Rect letter = Rect::FromMinMax(CanvasSpace::LocalToScreen(tip->node, glyph.rect.Min()),
+                                               CanvasSpace::LocalToScreen(tip->node, glyph.rect.Max()));
+          if (glass.Intersection(letter) != letter) continue;
+          // Only the plate's dark glass counts, where its own words do not already light it.
+          int dark = 0, lightened = 0;
+          for (int y = static_cast<int>(letter.y); y < static_cast<int>(letter.Max().y); ++y) {
+            for (int x = static_cast<int>(letter.x); x < static_cast<int>(letter.Max().x); ++x) {
+              const Color32 was = before.At(x, y), is = now.At(x, y);
+              if (was.r + was.g + was.b > 3 * 70) continue;
+              ++dark;
+              lightened = std::max(lightened, (is.r + is.g + is.b - was.r - was.g - was.b) / 3);
+            }
+          }
+          if (dark < 6) continue;
+          // The first moment that a letter crosses a plate is the picture's.
+          if (++crossed == 1 && std::getenv("PICTURE_DIR"))
+            now.SavePng(fmt::format("{}/{}.png", std::getenv("PICTURE_DIR"), picture));
+          EXPECT_GT(lightened, 40 * strength)
+              << "\"" << words << "\" under " << card->heroData->Name() << "'s plate at " << read << " s";
+        }
+      }
+    }
+    EXPECT_GT(seen, 0) << "\"" << words << "\" never showed";
+    EXPECT_GT(crossed, 0) << "\"" << words << "\" crossed no plate";
+  };
+
+  deployFour();
+  if (HasFatalFailure()) return;
+  Tap(window->_confirmName->node->Parent());
+  Frame();
+  EXPECT_EQ(server->Received<CS_ArmyConf>().size(), 2u);
+  playOverThePlates("The army has been saved.", "DrillGroundWindowTipOverThePlates");
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+
+  // A refill right after an edit saves the army first, with the same tip, then tops the units up.
+  deployFour();
+  if (HasFatalFailure()) return;
+  Tap(window->_onekeyOperation->Find("supply"));
+  Frame();
+  EXPECT_EQ(server->Received<CS_ArmyConf>().size(), 4u);
+  playOverThePlates("The army has been saved.", "DrillGroundWindowTipOverThePlatesRefill");
+  EXPECT_EQ(server->Received<CS_AutoAddSold>().size(), 1u);
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
 }
 
 class UnitEditorJourney : public DrillGroundJourney {
