@@ -19,6 +19,7 @@
 #include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/LayoutGroup.h"
@@ -39,6 +40,7 @@
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
+#include "sandbox/core/Tables.h"
 #include "sandbox/rules/Reports.h"
 #include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
@@ -1084,6 +1086,73 @@ TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
   EXPECT_FALSE(away->node->ActiveInHierarchy());
   EXPECT_TRUE(window->_formation->_editHint->ActiveInHierarchy());
   EXPECT_EQ(saturation("onekey/dissolve"), 1);
+}
+
+TEST_F(DrillGroundJourney, SaveArmyOnAnArmyOutGatheringIsGreyedSaysItIsAwayAndSendsNothing) {
+  // The first army goes out to gather at the nearest resource point, as the map's menu sends it.
+  const auto& me = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  bool sent = false;
+  for (int x = me.X - 12; x <= me.X + 12 && !sent; ++x) {
+    for (int y = me.Y - 12; y <= me.Y + 12 && !sent; ++y) {
+      const auto object = sandbox::ObjectAt(server->CurrentPlayer(), x, y);
+      if (!object || object->SceneType != sandbox::kResourceScene || !object->Gather || object->Gather->PlayerId != 0)
+        continue;
+      const auto row = sandbox::FindRow(&ResourcesModelDefine::Id, object->ModelId);
+      if (row && row->Condition > me.Guanzhi) continue;
+      server->RunCommand(fmt::format("march {} {} 1", x, y));
+      sent = true;
+    }
+  }
+  ASSERT_TRUE(sent) << "no free resource point near the city";
+  ASSERT_TRUE(RunUntil([] { return !GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1); }, 5s));
+
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  Tap(window->_formation->_toggleGroup->Find("team1"));
+  Frame(2);
+  EXPECT_EQ(window->_confirmName->Value(), "Save Army");
+  EXPECT_EQ(window->_formation->_armyStateHint->Get<Text>()->PlainText(), "This army is away.");
+  // Save Army is greyed beside the one-key buttons, each with the same tip when tapped.
+  const Ref<Node> bar = window->_onekeyOperation->Parent();
+  const auto saturation = [&](std::string_view path) {
+    const Ref<Material> material = bar->Find(path)->Get<Graphic>()->GetMaterial();
+    return material ? material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) : 1.f;
+  };
+  for (const std::string_view button : {"onekey/dissolve", "onekey/deploy", "onekey/supply", "confirm"}) {
+    EXPECT_EQ(saturation(button), 0) << button;
+  }
+  Picture("DrillGroundWindowSaveArmyAway");
+
+  const auto groups = Groups();
+  const std::string power = window->_formation->_power->Value();
+  const int pool = Pool(kSwordsmen);
+  ASSERT_FALSE(groups.empty());
+  const std::string refusal = "The sandbox refuses CS_ArmyConf:";
+  const int refusals = Logged(refusal);
+  Tap(window->_confirmName->node->Parent());
+  Frame(2);
+  EXPECT_TRUE(Shows("This army is away on a task.")) << AllTexts();
+  Picture("DrillGroundWindowSaveArmyAwayTip");
+  Advance(3s);
+  EXPECT_TRUE(server->Received<CS_ArmyConf>().empty());
+  EXPECT_EQ(Logged(refusal), refusals) << "the stand-in refused a save that the window sent";
+  EXPECT_EQ(Groups(), groups);
+  EXPECT_EQ(window->_formation->_power->Value(), power);
+  EXPECT_EQ(Pool(kSwordsmen), pool);
+  EXPECT_FALSE(GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1)) << "the army came home during the check";
+  EXPECT_TRUE(IsShown("DrillGroundWindow"));
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+
+  // An army at home saves as before, and its Save Army has its colour.
+  Tap(window->_formation->_toggleGroup->Find("team2"));
+  Frame(2);
+  EXPECT_EQ(saturation("confirm"), 1);
+  Tap(window->_confirmName->node->Parent());
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_ArmyConf>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_ArmyConf>().back()->TeamId, 2);
+  EXPECT_EQ(Logged(refusal), refusals);
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
 }
 
 TEST_F(ArmyPickerJourney, AChangedArmyIsSavedBeforeItIsHandedOverAndClosingHandsOverNothing) {

@@ -642,14 +642,14 @@ bool DrillGroundWindow::IsAway() const {
 }
 
 // An army that is away keeps its groups until it is home, and the server refuses any change to it: the buttons that
-// would change it are greyed, and a tap on one still says why.
+// would change it are greyed, and a tap on one still says why. The confirm button is greyed where it asks for an army
+// at home: the picker that hands over only an idle army, and the army editor, whose confirm saves the army.
 void DrillGroundWindow::GreyWhatAnAwayArmyRefuses() {
   if (!_onekeyOperation) return;
   const bool away = IsAway();
   List<Ref<Node>> buttons;
   for (const std::string_view name : {"dissolve", "deploy", "supply"}) buttons.push_back(_onekeyOperation->Find(name));
-  if (calldata && calldata->checkArmy && calldata->checkIdle)
-    buttons.push_back(_onekeyOperation->Parent()->Find("confirm"));
+  if (calldata && calldata->checkIdle) buttons.push_back(_onekeyOperation->Parent()->Find("confirm"));
   // Only what this greyed gets its colour back; a graphic with a material of its own is left alone either way.
   for (const Ref<Graphic>& graphic : greyed_) {
     if (graphic) UISpecialEffectExtension::SetSaturation(graphic, away ? 0 : 1);
@@ -867,6 +867,9 @@ void DrillGroundWindow::OnClick_SaveFormationConfig() {
     if (!CheckIsNotNull()) return Tip(kNoGroup);
     if (!CheckIsReady()) return Tip(kNoSoldiers);
     if (calldata->checkIdle && !CheckIsIdle()) return Tip(kArmyAway);
+  } else if (calldata->checkIdle && IsAway()) {
+    // The army editor's confirm saves the army, which the server refuses while it is away: the save is not sent.
+    return Tip(kArmyAway);
   }
   const auto team = Army().GetSelectTeam();
   const auto confirm = calldata->confirm;
