@@ -13,6 +13,7 @@
 #include "support/journey/SandboxClientTest.h"
 #include "support/journey/WordsOnScreen.h"
 #include "ui/framework/UIManager.h"
+#include "ui/items/TipPanelWindow.h"
 
 namespace game {
 namespace {
@@ -105,6 +106,57 @@ TEST_F(RankingJourney, TheHudButtonOpensTheFirstRankingWhosePagesComeOnlyAtRest)
   EXPECT_TRUE(board->Cache(1).IsAsking);
   EXPECT_EQ(server->Received<CS_Get_rank_info>().size(), asked);
   server->Restore<CS_Get_rank_info>();
+}
+
+// A slow device: five frames a second, each past what the list's glide takes in one step.
+TEST_F(RankingJourney, AFlickToTheEndOnASlowDeviceComesToRestAndFillsTheLastRows) {
+  constexpr float kSlowFrame = 0.2f;
+  const auto slowly = [this](test::Seconds span) {
+    for (double left = span.count(); left > 0; left -= kSlowFrame) Step(kSlowFrame);
+  };
+  const auto filled = [](const Ref<RankListViewItem>& row) {
+    return row && row->Loaded->ActiveInHierarchy() && !row->InLoading->ActiveInHierarchy() &&
+           !row->TextList[0]->Value().empty();
+  };
+  const Ref<RankingBoard> board = Open();
+  const std::string list = At("listArea/list");
+  Advance(1s);
+  Frame(3);
+  ASSERT_EQ(board->Cache(1).MaxCount, 31);
+  const Ref<VLlistView> view = board->VListView;
+
+  // Turned at the list while it showed nothing yet to scroll, the wheel leaves it where it is.
+  Wheel(list, -40);
+  slowly(1s);
+  EXPECT_EQ(view->GetPos(), 0);
+  EXPECT_EQ(view->GetMoveState(), MoveState::InStatic);
+
+  Flick(list, {0, 700});
+  slowly(3s);
+  EXPECT_EQ(view->GetMoveState(), MoveState::InStatic);
+  EXPECT_EQ(view->GetPos(), view->GetEndPos());
+  // Within a couple of seconds of stopping the last rows, the role's own place among them, are filled.
+  for (double waited = 0; !filled(Entry(board, 30)) && waited < 2; waited += kSlowFrame) Step(kSlowFrame);
+  EXPECT_TRUE(filled(Entry(board, 30)));
+  EXPECT_TRUE(filled(Entry(board, 25)));
+  Picture("RankingBoardFlickedToTheEnd");
+  // And with no further input it stays there.
+  const double rest = view->GetPos();
+  slowly(5s);
+  EXPECT_EQ(view->GetPos(), rest);
+  EXPECT_EQ(view->GetMoveState(), MoveState::InStatic);
+
+  // Wheel notches and then a drag back past the start: it springs back to the first row and rests.
+  Wheel(list, 40);
+  Drag(list, {0, -3000});
+  slowly(3s);
+  EXPECT_EQ(view->GetMoveState(), MoveState::InStatic);
+  EXPECT_EQ(view->GetPos(), 0);
+  EXPECT_TRUE(filled(Entry(board, 0)));
+  // The window answers: its help opens over it.
+  Tap("RankingBoard/help");
+  Frame(3);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<TipPanelColorWindow>());
 }
 
 TEST_F(RankingJourney, AnEmptyRankingShowsItsTextAndOnlyTheShownRankingsReplyChangesTheView) {

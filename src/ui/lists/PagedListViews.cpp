@@ -270,7 +270,10 @@ void VLlistView::OnUpdate() {
         pos = AimPos;
         _moveState = MoveState::InStatic;
       } else {
-        pos += (AimPos - pos) * dt * Speed;
+        // A long frame would carry the glide past its aim, and each frame further back: on a slow device the list
+        // swung between its ends and never came to rest. A step that would pass the aim stops on it, as the pager's.
+        const double step = (AimPos - pos) * dt * Speed;
+        pos = std::abs(step) >= std::abs(AimPos - pos) ? AimPos : pos + step;
       }
       break;
     case MoveState::ControleByTouch:
