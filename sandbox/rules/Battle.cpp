@@ -325,12 +325,16 @@ Ptr<HeroDefine> HeroNotOwned(Player& player, const std::function<bool(int)>& tak
 
 }  // namespace
 
-void LeadWithHeroesNotOwned(Player& player, SimSide& enemy) {
-  const auto taken = [&](int hero) {
-    return std::ranges::any_of(enemy.formations, [&](const SimFormation& one) { return one.hero == hero; });
+void LeadWithHeroesNotOwned(Player& player, SimSide& enemy, const std::vector<SimSide>& others) {
+  const auto fielded = [](const SimSide& side, int hero) {
+    return std::ranges::any_of(side.formations, [&](const SimFormation& one) { return one.hero == hero; });
   };
+  const auto elsewhere = [&](int hero) {
+    return std::ranges::any_of(others, [&](const SimSide& side) { return fielded(side, hero); });
+  };
+  const auto taken = [&](int hero) { return fielded(enemy, hero) || elsewhere(hero); };
   for (SimFormation& formation : enemy.formations) {
-    if (formation.hero == 0 || !OwnedHero(player, formation.hero)) continue;
+    if (formation.hero == 0 || (!OwnedHero(player, formation.hero) && !elsewhere(formation.hero))) continue;
     const Ptr<HeroDefine> free = HeroNotOwned(player, taken);
     formation.hero = free ? free->Id : 0;
     formation.skill = free ? free->Skill : 0;
@@ -351,9 +355,14 @@ void FieldHeroesNotOwned(Player& player, const List<Ptr<GroupInfo>>& groups) {
 int StartBattle(Player& player, const std::vector<SimSide>& given, int battleType, int lose, int repeat) {
   // No side but the player's own fields a hero of his: a monster, a boss or a stand-in lord leads one that he does not
   // hold, so that only the heroes he sent fight as his and learn from the fight. Another account's lord leads his own.
+  // Nor does it field a hero that another side of the fight leads.
   std::vector<SimSide> sides = given;
-  for (SimSide& side : sides) {
-    if (side.playerId != player.Data().Id && !side.account) LeadWithHeroesNotOwned(player, side);
+  for (size_t at = 0; at < sides.size(); ++at) {
+    SimSide& side = sides[at];
+    if (side.playerId == player.Data().Id || side.account) continue;
+    std::vector<SimSide> others = sides;
+    others.erase(others.begin() + static_cast<std::ptrdiff_t>(at));
+    LeadWithHeroesNotOwned(player, side, others);
   }
   Battles& battles = BattlesOf(player);
   if (battles.state == static_cast<int>(Fight::Fighting)) player.CancelTimer(kTickJob, battles.id);

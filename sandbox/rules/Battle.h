@@ -57,9 +57,10 @@ Ptr<FomationDefine> FormationOf(Player& player, const List<Ptr<GroupInfo>>& grou
 // at the head of at most one of them (in the army rules).
 bool FormsOneFight(Player& player, const List<Ptr<GroupInfo>>& groups);
 
-// A stand-in enemy never leads a hero the player has: each such hero of the side gives way, as the fight starts, to
-// the first hero of the table that neither the player nor the side has yet; without one, its soldiers fight unled.
-void LeadWithHeroesNotOwned(Player& player, SimSide& enemy);
+// A stand-in enemy never leads a hero the player has, nor one that `others` (the other sides of its fight) lead: each
+// such hero of the side gives way, as the fight starts, to the first hero of the table with a name and a portrait that
+// neither the player, the side nor the others have yet; without one, its soldiers fight unled.
+void LeadWithHeroesNotOwned(Player& player, SimSide& enemy, const std::vector<SimSide>& others = {});
 
 // The same for the groups of the stand-in's own lords, in place, before a window shows them: a hero of the player's in
 // them gives way to one that he does not hold and that no other of these groups leads, so that what the team's

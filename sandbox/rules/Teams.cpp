@@ -541,10 +541,11 @@ void TeamFights(Player& player, int64_t teamId) {
   if (!team || !Marching(*team)) return;
   const auto row = BossRow();
   const int64_t bossId = TargetOf(*team);
-  // The boss as it fights, which the report lists: led by no hero of the player's.
+  // The boss as it fights, which the report lists: led by no hero of the player's, nor by one that fights in the team.
+  const SimSide ours = TeamSide(player, *team);
   SimSide boss = BossSide();
-  LeadWithHeroesNotOwned(player, boss);
-  const bool won = StartBattle(player, {TeamSide(player, *team), boss}, kTeamBattle) == 0;
+  LeadWithHeroesNotOwned(player, boss, {ours});
+  const bool won = StartBattle(player, {ours, boss}, kTeamBattle) == 0;
   const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
   const int share = row ? (row->Hp + 2) / 3 : 0;
   // Every fight takes its third, so the report says whether the boss fell to this one, which pays the kill, or still

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include <fmt/ranges.h>
 
@@ -51,7 +52,10 @@
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Ledger.h"
+#include "social/mail/MailBaseWindow.h"
 #include "social/mail/MailManager.h"
+#include "social/mail/MailWindow.h"
+#include "social/reports/BattleMailGroupItem.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/BuyTimesWindow.h"
 #include "ui/framework/UIManager.h"
@@ -815,6 +819,84 @@ TEST_F(TeamJourney, ATeamsFightThatBeginsOverTheOpenBagClosesItAndTheMapComesBac
       << WhyNotTappable("MainCityWindow/Bottom/bag/button/icon");
   Tap("MainCityWindow/Bottom/bag/button/icon");
   EXPECT_TRUE(RunUntil([&] { return IsShown("BackPackWindow"); }, 5s));
+}
+
+// The report of a team's fight against the boss, opened from the rallies' box: each of the enemy's rows is named, by
+// the hero who led that group of the boss's or, for a group that no hero led, by its soldiers with their picture; and
+// no hero of the boss's is one who fought for the team.
+TEST_F(TeamJourney, TheReportOfABossFightNamesEachOfTheEnemysRows) {
+  IntoTheCity();
+  ASSERT_NO_FATAL_FAILURE(TapTheFirstOpenTeamsDetails());
+  ASSERT_TRUE(RunUntil([&] { return Details() != nullptr; }, 5s));
+  Tap(Details()->data.joinBtn->node);
+  Frame(3);
+  ConfirmPicker();
+  ASSERT_TRUE(RunUntil([&] { return Members() == 3; }, 5s));
+  ASSERT_TRUE(RunUntil([&] { return Details() && Details()->teamData->BaseInfo->State == 1; }, 30s));
+  Advance(31s);
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s));
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+  Tap("GameEndWindow/mask");
+  ASSERT_TRUE(RunUntil([&] { return !GameplayController::IsInBattle() && InTheCity(); }, 60s)) << AllTexts();
+  Frame(5);
+  if (IsShown("PlayerLevelUpWindow")) Tap("PlayerLevelUpWindow/ok");
+  Frame(3);
+
+  Ptr<MailInfo> report;
+  for (const auto& [id, mail] : GameDocument::Instance()->MailManager->mailDics) {
+    if (mail->MailType == MailType::Group) report = mail;
+  }
+  ASSERT_TRUE(report) << "no report in the rallies' box";
+  ASSERT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/LeftObg/mail/button/icon"); }, 5s));
+  Tap("MainCityWindow/LeftObg/mail/button/icon");
+  Frame(3);
+  Tap(Format("MailWindow/tabs/tab{0}", static_cast<int>(ClientMailType::GROUP)));
+  Frame(2);
+  const auto mailbox = UIManager::Instance().FindWindow<MailWindow>();
+  ASSERT_TRUE(mailbox);
+  Ref<Node> open;
+  for (const auto& row : mailbox->loopList->items) {
+    if (row && row->node->ActiveInHierarchy() && row->title->Value() == report->Title) open = row->openBtn->node;
+  }
+  ASSERT_TRUE(open) << report->Title;
+  Tap(open);
+  Frame(3);
+  ASSERT_TRUE(mailbox->mailWins.contains("MassReportWindow"));
+  const auto engagements = mailbox->mailWins.at("MassReportWindow")->node->GetAllInChildren<BattleMailGroupItem>();
+  ASSERT_FALSE(engagements.empty());
+  const Ref<BattleMailGroupItem> first = engagements[0];
+  ASSERT_TRUE(first->armyInfo);
+  if (first->fold) Tap(first->foldBtn->node);
+  Frame(3);
+  const std::string body = "MailWindow/page/box/reading/views/MassReportWindow/body";
+  // The enemy's rows stand at the foot of the page.
+  for (int drag = 0; drag < 3; ++drag) {
+    Drag(body, {0, 780});
+    Frame(2);
+  }
+  Frame(3);
+  Picture("TeamReportEnemyRows");
+
+  std::set<int32_t> ours;
+  for (const auto& square : first->armyInfo->SquareInfoOne) ours.insert(square->HeroConfigId);
+  const auto& rows = first->targetTeamGrid->ItemUsed;
+  ASSERT_EQ(rows.Count(), first->armyInfo->SquareInfoTwo.Count());
+  ASSERT_FALSE(rows.empty());
+  for (int i = 0; i < rows.Count(); ++i) {
+    const Ref<BattleMailTeamItem> row = rows[i]->GetInChildren<BattleMailTeamItem>();
+    ASSERT_TRUE(row && row->teamInfo) << "row " << i;
+    EXPECT_NE(row->nameTxt->Value(), "") << "the enemy's row " << i << " has no name";
+    EXPECT_TRUE(row->headIconImg->GetSprite()) << "row " << i;
+    const int32_t hero = row->teamInfo->HeroConfigId;
+    if (hero == 0) {
+      EXPECT_EQ(row->nameTxt->Value(), row->soldierName->Value()) << "a group that no hero led shows its soldiers";
+    } else {
+      EXPECT_FALSE(ours.contains(hero)) << hero << " fought on both sides";
+    }
+  }
+  Tap("MailWindow/close");
+  Frame(3);
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <set>
 
+#include <fmt/ranges.h>
+
+#include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
@@ -117,6 +121,68 @@ TEST_F(StandInHeroesTest, ATeamsDetailsItsBattleAndItsReportShowTheHeroesThatFou
     EXPECT_FALSE(OwnedHero(Me(), square->HeroConfigId)) << "the boss's row names " << square->HeroConfigId;
     EXPECT_TRUE(Showable(square->HeroConfigId));
     EXPECT_TRUE(fought.contains(square->HeroConfigId)) << "the boss's row names a hero that did not fight";
+  }
+}
+
+// A boss's team fight, whatever heroes the player holds (those the stand-ins' armies and the boss would first lead
+// among them): no hero fights on both sides or twice, and each of the boss's rows in the report can be named: by the
+// hero that led that group, one of the table that the player does not hold and that no row of the team names, or,
+// for a group that no hero led, by its soldiers.
+TEST_F(StandInHeroesTest, NoHeroFightsOnBothSidesOfABossTeamsFightAndEachOfTheBossesRowsCanBeNamed) {
+  const std::vector<std::vector<int32_t>> held = {{}, {10003, 10072}, {10003, 10063, 10072, 10079, 10086}};
+  for (const std::vector<int32_t>& extra : held) {
+    SCOPED_TRACE(fmt::format("the player also holds {}", fmt::join(extra, ", ")));
+    for (const int32_t hero : extra) server->RunCommand(fmt::format("hero {}", hero));
+    Frame(3);
+    ASSERT_TRUE(Await(
+        SendOperation(CS_ArmyConf{.TeamId = 1,
+                                  .ArmyConf = {New<GroupInfo>(GroupInfo{
+                                      .Pos = 2003, .HeroId = kSentHero, .SoldId = kSwordsman, .SoldNum = 100})}})));
+    const auto teams = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
+    ASSERT_TRUE(teams && !teams->Info.empty());
+    const Ptr<TeamListInfo> team = teams->Info[0];
+    ASSERT_FALSE(StandInsHeroes(team->TeamId).empty());
+    const size_t mails = Me().State<SC_MailList>().Mails.size();
+    ASSERT_TRUE(Await(SendOperation(
+        CS_TeamJion{.MyArmyId = 1, .TarPlayerId = team->PlayerId, .TarArmyId = team->ArmyId, .TeamId = team->TeamId})));
+    engine::Clock::Advance(2min);
+    Frame(3);
+
+    const auto battle = Last<SC_ReadyJoinBattle>();
+    ASSERT_TRUE(battle && battle->Preview);
+    const std::vector<int32_t>& fought = battle->Preview->Heroes;
+    EXPECT_EQ(std::set(fought.begin(), fought.end()).size(), fought.size())
+        << "a hero fought twice: " << fmt::format("{}", fmt::join(fought, ", "));
+
+    const auto& box = Me().State<SC_MailList>().Mails;
+    ASSERT_GT(box.size(), mails) << "the fight's report";
+    const auto special = SpecialMail::Parser.ParseFrom(box.back()->Special);
+    ASSERT_TRUE(special && special->FightMass && !special->FightMass->ArmyFightInfo.empty());
+    const auto& rows = *special->FightMass->ArmyFightInfo[0];
+    std::set<int32_t> ours;
+    for (const auto& square : rows.SquareInfoOne) ours.insert(square->HeroConfigId);
+    ASSERT_EQ(rows.SquareInfoTwo.size(), 3u);
+    std::set<int32_t> theirs;
+    int unled = 0;
+    for (const auto& square : rows.SquareInfoTwo) {
+      const int32_t hero = square->HeroConfigId;
+      if (hero == 0) {
+        const Ptr<SoldierDefine> soldiers = FindRow(&SoldierDefine::Id, square->SqoConfigId);
+        EXPECT_TRUE(soldiers && soldiers->NameId != 0 && !soldiers->IconName.empty()) << square->SqoConfigId;
+        ++unled;
+        continue;
+      }
+      EXPECT_TRUE(Showable(hero)) << "a row of the boss's names " << hero;
+      EXPECT_FALSE(OwnedHero(Me(), hero)) << hero << " is the player's";
+      EXPECT_FALSE(ours.contains(hero)) << hero << " fought on both sides";
+      EXPECT_TRUE(std::ranges::find(fought, hero) != fought.end()) << hero << " is named but did not fight";
+      theirs.insert(hero);
+    }
+    EXPECT_EQ(theirs.size() + unled, rows.SquareInfoTwo.size()) << "a hero leads two of the boss's groups";
+    EXPECT_FALSE(theirs.empty()) << "the boss's first group is led";
+    // Home from the fight, the army is free for the next case.
+    engine::Clock::Advance(10min);
+    Frame(3);
   }
 }
 

@@ -85,17 +85,23 @@ void BattleMailTeamItem::SetData() {
   SetLabel(lastSoldier, Format("{0}", teamInfo->SoldNum));
 }
 
+// A square that no hero led (a monster's or a boss's) shows its soldiers in the hero's place, as a hero's portrait
+// does without a hero: their picture in the first grade's frame, their name and their level.
 void BattleMailTeamItem::SetHeroInfo() {
   if (!teamInfo) return;
   const Maybe<const HeroDefine> hero = ToHeroDefine(teamInfo->HeroConfigId);
-  if (hero && headIconImg) {
-    if (const Ref<Sprite> sprite = AC_UI::GetAssetFromUI<Sprite>(hero->HeadIcon)) headIconImg->SetSprite(sprite);
+  const Maybe<const SoldierDefine> soldier =
+      hero ? Maybe<const SoldierDefine>() : ToSoldierDefine(teamInfo->SqoConfigId);
+  const std::string head = hero ? hero->HeadIcon : soldier ? soldier->IconName : std::string();
+  if (headIconImg && !head.empty()) {
+    if (const Ref<Sprite> sprite = AC_UI::GetAssetFromUI<Sprite>(head)) headIconImg->SetSprite(sprite);
   }
-  if (hero && headBgImg) {
-    headBgImg->SetSprite(UIUtils::GetItemIconBgByQuatity(hero->Grade, UIUtils::ItemIconType::Hero));
+  if (headBgImg && (hero || soldier)) {
+    headBgImg->SetSprite(UIUtils::GetItemIconBgByQuatity(hero ? hero->Grade : 1, UIUtils::ItemIconType::Hero));
   }
-  SetLabel(nameTxt, hero ? ToLanguage(hero->NameId) : std::string());
-  SetLabel(lvTxt, Format(ToLanguage(kHeroLevel), teamInfo->HeroLv));
+  SetLabel(nameTxt, hero ? ToLanguage(hero->NameId) : soldier ? ToLanguage(soldier->NameId) : std::string());
+  const int level = !hero && soldier && teamInfo->HeroLv < 1 ? soldier->Level : teamInfo->HeroLv;
+  SetLabel(lvTxt, Format(ToLanguage(kHeroLevel), level));
 }
 
 void BattleMailTeamItem::SetBgObj(bool active) { Show(bgObj, active); }
