@@ -61,6 +61,12 @@ constexpr int kFirstHero = 10027, kSwordsmen = 1001;
 
 class DrillGroundJourney : public CityJourney {
  protected:
+  // How much colour a button's picture keeps: 0 where it is greyed.
+  static float Saturation(const Ref<Node>& button) {
+    const Ref<Material> material = button->Get<Graphic>()->GetMaterial();
+    return material ? material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) : 1.f;
+  }
+
   DrillGroundJourney() {
     LogIn();
     EnterCity();
@@ -1051,10 +1057,7 @@ TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
   // its power and its heroes, and leaving it asks nothing. Disband says the army is away and sends nothing; Refill
   // asks the server, which refuses an army away in the window's own words, and the pool stays as it was.
   const Ref<Node> bar = window->_onekeyOperation->Parent();
-  const auto saturation = [&](std::string_view path) {
-    const Ref<Material> material = bar->Find(path)->Get<Graphic>()->GetMaterial();
-    return material ? material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) : 1.f;
-  };
+  const auto saturation = [&](std::string_view path) { return Saturation(bar->Find(path)); };
   for (const std::string_view button : {"onekey/dissolve", "onekey/deploy", "onekey/supply", "confirm"}) {
     EXPECT_EQ(saturation(button), 0) << button;
   }
@@ -1114,10 +1117,7 @@ TEST_F(DrillGroundJourney, SaveArmyOnAnArmyOutGatheringIsGreyedSaysItIsAwayAndSe
   EXPECT_EQ(window->_formation->_armyStateHint->Get<Text>()->PlainText(), "This army is away.");
   // Save Army is greyed beside the one-key buttons, each with the same tip when tapped.
   const Ref<Node> bar = window->_onekeyOperation->Parent();
-  const auto saturation = [&](std::string_view path) {
-    const Ref<Material> material = bar->Find(path)->Get<Graphic>()->GetMaterial();
-    return material ? material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) : 1.f;
-  };
+  const auto saturation = [&](std::string_view path) { return Saturation(bar->Find(path)); };
   for (const std::string_view button : {"onekey/dissolve", "onekey/deploy", "onekey/supply", "confirm"}) {
     EXPECT_EQ(saturation(button), 0) << button;
   }

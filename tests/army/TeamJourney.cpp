@@ -92,6 +92,14 @@ class TeamJourney : public test::MapJourney {
   // The nearest world boss to the player's city that the map shows.
   static WorldMapIndex NearestBoss() { return Nearest(kBossScene, 0, -1, 15); }
 
+  // Join on the team's window, the army picker's first army confirmed, and the lord is the team's third member.
+  void JoinTheShownTeam() {
+    Tap(Details()->data.joinBtn->node);
+    Frame(3);
+    ConfirmPicker();
+    ASSERT_TRUE(RunUntil([&] { return Members() == 3; }, 5s));
+  }
+
   void ConfirmPicker() {
     const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
     ASSERT_TRUE(picker);
@@ -257,10 +265,7 @@ TEST_F(TeamJourney, AStandInCaptainsTeamSetsOutOnceTheLordFillsItAndPaysForTakin
   IntoTheCity();
   ASSERT_NO_FATAL_FAILURE(TapTheFirstOpenTeamsDetails());
   ASSERT_TRUE(RunUntil([&] { return Details() != nullptr; }, 5s));
-  Tap(Details()->data.joinBtn->node);
-  Frame(3);
-  ConfirmPicker();
-  ASSERT_TRUE(RunUntil([&] { return Members() == 3; }, 5s));
+  ASSERT_NO_FATAL_FAILURE(JoinTheShownTeam());
   EXPECT_FALSE(Shown(Details()->data.startBtn));
 
   // The captain gives the order by himself, and the team is watched fighting when it reaches the boss; each lord who
@@ -613,10 +618,7 @@ TEST_F(TeamJourney, AFourHeroArmyJoinedToTwoStandInsFightsWhole) {
 
   ASSERT_NO_FATAL_FAILURE(TapTheFirstOpenTeamsDetails());
   ASSERT_TRUE(RunUntil([&] { return Details() != nullptr && Members() == 2; }, 5s));
-  Tap(Details()->data.joinBtn->node);
-  Frame(3);
-  ConfirmPicker();
-  ASSERT_TRUE(RunUntil([&] { return Members() == 3; }, 5s));
+  ASSERT_NO_FATAL_FAILURE(JoinTheShownTeam());
   ASSERT_EQ(server->Received<CS_TeamJion>().size(), 1u);
   EXPECT_EQ(server->Received<CS_TeamJion>()[0]->MyArmyId, 1);
 
@@ -788,10 +790,7 @@ TEST_F(TeamJourney, ATeamsFightThatBeginsOverTheOpenBagClosesItAndTheMapComesBac
   ASSERT_NO_FATAL_FAILURE(TapTheFirstOpenTeamsDetails());
   ASSERT_TRUE(RunUntil([&] { return Details() != nullptr; }, 5s));
   Frame(3);
-  Tap(Details()->data.joinBtn->node);
-  Frame(3);
-  ConfirmPicker();
-  ASSERT_TRUE(RunUntil([&] { return Members() == 3; }, 5s));
+  ASSERT_NO_FATAL_FAILURE(JoinTheShownTeam());
   ASSERT_TRUE(RunUntil([&] { return Details() && Details()->teamData->BaseInfo->State == 1; }, 30s));
 
   // While the team marches the lord leaves its window and looks into his bag, which is open when the fight begins.
@@ -828,10 +827,7 @@ TEST_F(TeamJourney, TheReportOfABossFightNamesEachOfTheEnemysRows) {
   IntoTheCity();
   ASSERT_NO_FATAL_FAILURE(TapTheFirstOpenTeamsDetails());
   ASSERT_TRUE(RunUntil([&] { return Details() != nullptr; }, 5s));
-  Tap(Details()->data.joinBtn->node);
-  Frame(3);
-  ConfirmPicker();
-  ASSERT_TRUE(RunUntil([&] { return Members() == 3; }, 5s));
+  ASSERT_NO_FATAL_FAILURE(JoinTheShownTeam());
   ASSERT_TRUE(RunUntil([&] { return Details() && Details()->teamData->BaseInfo->State == 1; }, 30s));
   Advance(31s);
   ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s));
@@ -847,20 +843,9 @@ TEST_F(TeamJourney, TheReportOfABossFightNamesEachOfTheEnemysRows) {
     if (mail->MailType == MailType::Group) report = mail;
   }
   ASSERT_TRUE(report) << "no report in the rallies' box";
-  ASSERT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/LeftObg/mail/button/icon"); }, 5s));
-  Tap("MainCityWindow/LeftObg/mail/button/icon");
-  Frame(3);
-  Tap(Format("MailWindow/tabs/tab{0}", static_cast<int>(ClientMailType::GROUP)));
-  Frame(2);
+  ASSERT_NO_FATAL_FAILURE(OpenTheRallyReport(report->Title));
   const auto mailbox = UIManager::Instance().FindWindow<MailWindow>();
   ASSERT_TRUE(mailbox);
-  Ref<Node> open;
-  for (const auto& row : mailbox->loopList->items) {
-    if (row && row->node->ActiveInHierarchy() && row->title->Value() == report->Title) open = row->openBtn->node;
-  }
-  ASSERT_TRUE(open) << report->Title;
-  Tap(open);
-  Frame(3);
   ASSERT_TRUE(mailbox->mailWins.contains("MassReportWindow"));
   const auto engagements = mailbox->mailWins.at("MassReportWindow")->node->GetAllInChildren<BattleMailGroupItem>();
   ASSERT_FALSE(engagements.empty());

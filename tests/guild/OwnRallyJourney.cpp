@@ -109,23 +109,6 @@ class OwnRallyJourney : public GuildSteps<test::MapJourney> {
     Frame(3);
   }
 
-  // Opens the mailbox at its rallies and taps the row of the report with this title.
-  void OpenTheRallyReport(const std::string& title) {
-    Tap("MainCityWindow/LeftObg/mail/button/icon");
-    Frame(3);
-    Tap(Format("MailWindow/tabs/tab{0}", static_cast<int>(ClientMailType::GROUP)));
-    Frame(2);
-    const auto mailbox = UIManager::Instance().FindWindow<MailWindow>();
-    ASSERT_TRUE(mailbox);
-    Ref<Node> open;
-    for (const auto& row : mailbox->loopList->items) {
-      if (row && row->node->ActiveInHierarchy() && row->title->Value() == title) open = row->openBtn->node;
-    }
-    ASSERT_TRUE(open) << "the newest report stands at the top";
-    Tap(open);
-    Frame(3);
-  }
-
   void PickTheFirstArmy() {
     ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
     Frame(3);

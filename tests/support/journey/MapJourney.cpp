@@ -1,19 +1,26 @@
 #include "support/journey/MapJourney.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameEntity.h"
+#include "common/text/Format.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/View.h"
+#include "social/mail/MailManager.h"
+#include "social/mail/MailWindow.h"
+#include "ui/framework/UIManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
@@ -22,6 +29,8 @@
 #include "worldmap/views/WorldMapStage.h"
 
 namespace test {
+
+using namespace std::chrono_literals;
 
 using game::WorldMapIndex;
 namespace WorldMapTool = game::WorldMapTool;
@@ -137,6 +146,23 @@ int MapJourney::ShownSkillCards() {
     shown += card->ActiveInHierarchy() ? 1 : 0;
   }
   return shown;
+}
+
+void MapJourney::OpenTheRallyReport(const std::string& title) {
+  ASSERT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/LeftObg/mail/button/icon"); }, 5s));
+  Tap("MainCityWindow/LeftObg/mail/button/icon");
+  Frame(3);
+  Tap(game::Format("MailWindow/tabs/tab{0}", static_cast<int>(game::ClientMailType::GROUP)));
+  Frame(2);
+  const auto mailbox = game::UIManager::Instance().FindWindow<game::MailWindow>();
+  ASSERT_TRUE(mailbox);
+  engine::Ref<engine::Node> open;
+  for (const auto& row : mailbox->loopList->items) {
+    if (row && row->node->ActiveInHierarchy() && row->title->Value() == title) open = row->openBtn->node;
+  }
+  ASSERT_TRUE(open) << "no row for \"" << title << "\" in the rallies' box";
+  Tap(open);
+  Frame(3);
 }
 
 }  // namespace test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "engine/core/List.h"
@@ -42,6 +43,8 @@ class MapJourney : public GameClientTest {
   static engine::List<int32_t> HeroesOnMySide();
   /// How many of the battle HUD's hero skill cards are shown.
   static int ShownSkillCards();
+  /// Opens the mailbox at its rallies' box from the HUD and taps the row of the report with this title.
+  void OpenTheRallyReport(const std::string& title);
 };
 
 }  // namespace test
