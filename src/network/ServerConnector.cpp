@@ -2,6 +2,7 @@
 
 #include "common/text/Format.h"
 #include "common/text/TextId.h"
+#include "engine/io/Clock.h"
 #include "network/connection/PingProcessor.h"
 #include "network/transport/TCPSocketSolution.h"
 #include "protocol/MessageHub.h"
@@ -13,6 +14,10 @@ constexpr TextId kConnecting{10421};
 constexpr TextId kVerifying{10422};
 constexpr TextId kWaitingToReconnect{10423};
 constexpr TextId kRequestTimedOut{10425};
+constexpr TextId kNotSent{10424};
+
+// Requests that fail together, such as a window's several reads, are told once.
+constexpr int64_t kNotSentToldEvery = 2'000;
 
 constexpr float kTipSeconds = 0.6f;
 constexpr float kTipFadeSeconds = 1.2f;
@@ -45,6 +50,7 @@ ServerConnector::ServerConnector(Setup setup)
   gameSvrMsgProcessor_->SetMessageBlocked(setup_.MessageLogBlocked);
   gameSvrMsgProcessor_->AddWaitingCallback({this, &ServerConnector::SetMessageWaitingState});
   gameSvrMsgProcessor_->AddTimeoutCallback({this, &ServerConnector::MessageTimeout});
+  gameSvrMsgProcessor_->AddSendFailedCallback({this, &ServerConnector::SendFailed});
   gameSvrConnectProcessor_->OnServerStateChanged.Add(this, &ServerConnector::OnServerStateChanged);
   gameSvrMsgProcessor_->LoadMsgAwaitExceptionOverride(setup_.MessageAwaitExceptionOverride);
 }
@@ -91,6 +97,15 @@ void ServerConnector::MessageTimeout(const MessagePromise& promise) {
   const std::string text = Format(setup_.ToLanguage(kRequestTimedOut), MessageHub::MsgIdToString(promise.SendMsgId),
                                   MessageHub::MsgIdToString(promise.ExpectedMsgId));
   setup_.ShowTip(text, kTipSeconds, kTipFadeSeconds);
+}
+
+// A tap whose request could not go out says so, whatever the feature does with the failure: nothing reached the server,
+// so nothing was done or taken.
+void ServerConnector::SendFailed(int16_t /*msgId*/) {
+  const int64_t now = Clock::UnixMilliseconds();
+  if (notSentToldAt_ >= 0 && now - notSentToldAt_ < kNotSentToldEvery) return;
+  notSentToldAt_ = now;
+  setup_.ShowTip(setup_.ToLanguage(kNotSent), kTipSeconds, kTipFadeSeconds);
 }
 
 }  // namespace game

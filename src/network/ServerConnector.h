@@ -58,8 +58,10 @@ class ServerConnector : public Object {
   void SetMessageWaitingState(bool waiting);
   void OnServerStateChanged(ServerState state);
   void MessageTimeout(const MessagePromise& promise);
+  void SendFailed(int16_t msgId);
 
   Setup setup_;
+  int64_t notSentToldAt_ = -1;
   Ptr<IPersistentSolution> gameSvrSolution_;
   Ptr<MessageProcessor> gameSvrMsgProcessor_;
   Ptr<GameSvrConnectProcessor> gameSvrConnectProcessor_;

@@ -15,6 +15,7 @@
 #include "common/device/ApplicationUtils.h"
 #include "common/text/PropertyStr.h"
 #include "common/time/DateTimeUtils.h"
+#include "common/time/Timer.h"
 #include "config/player/Player.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
@@ -102,6 +103,12 @@ std::string PlayerManager::PlayerLevelCalculationOutput::ToString() const {
       .And("EndLevel", EndLevel)
       .And("EndPercent", EndPercent);
 }
+
+namespace {
+
+constexpr int64_t kDayMilliseconds = 24LL * 3600 * 1000;
+
+}  // namespace
 
 PlayerManager::PlayerManager() { GameSettingManager::GetInstance().SetSoundAndMusic(); }
 
@@ -280,14 +287,34 @@ void PlayerManager::OnFirstAward(const Ptr<SC_MapFirstAward>& message) {
   cityIds.Append(message->Citys);
 }
 
+// The last of what a log-in or a reconnect sends. After a reconnect, what the windows show was read before the line
+// went and may have changed meanwhile (a request whose reply the drop took, a push it missed): they read it again.
 void PlayerManager::OnOpenServerTime(const Ptr<SC_OpenServerTime>& message) {
   OpenServerTimeInDay = message->Day;
   CreateRoleTimeInDay = message->CreateDay;
   OpenTimeGetTime = DateTimeUtils::NowDateTimestampInSec();
-  _isServerDataInitComplete = true;
+  const bool again = std::exchange(_isServerDataInitComplete, true);
   if (const Ref<GameDocument> document = GameDocument::Instance()) {
     if (document->RedPointManager) document->RedPointManager->AskForAll();
   }
+  if (!dayWatch_) {
+    // One handler lives at a time: a new session's manager takes the place of the last one's.
+    ServerConnector::GameSvrMsgSender().AddLateReplyCallback({this, &PlayerManager::OnLateReply});
+    dayWatch_ = Timer::EndlessRepeat(1, {this, &PlayerManager::WatchTheDay})->BindHost(this)->SetName("ServerDay");
+  }
+  serverDay_ = ServerConnector::GameSvrTime().ClientTimeMillisecond() / kDayMilliseconds;
+  if (again) UIManager::Instance().ReadAgain();
+}
+
+void PlayerManager::OnLateReply(int16_t /*msgId*/) { UIManager::Instance().ReadAgain(); }
+
+void PlayerManager::WatchTheDay() {
+  const int64_t today = ServerConnector::GameSvrTime().ClientTimeMillisecond() / kDayMilliseconds;
+  if (serverDay_ < 0 || today <= serverDay_) return;
+  serverDay_ = today;
+  Log::Info("a new day by the server's clock: {}", today);
+  OnNewDay.Raise();
+  UIManager::Instance().ReadAgain();
 }
 
 void PlayerManager::OnMonsterKill(const Ptr<SC_KillMonsterLv>& message) {

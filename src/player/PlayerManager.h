@@ -18,6 +18,8 @@ enum class KickoutEnum : int32_t;
 
 namespace game {
 
+class Timer;
+
 class GameEventMilestones;
 
 /// The player's own state as the game server pushes it: the record, currencies and resources, troops, the VIP record,
@@ -101,6 +103,9 @@ class PlayerManager : public BaseManager {
   Event<KickoutEnum> OnKickOut;
   Event<> OnScBossNumChange;
   Event<> OnCommonBuffDataChange;
+  /// The server's day has turned (at midnight UTC by the server's clock) while the lord is in the game. Raised before
+  /// every open window reads what it shows again, so a manager that keeps a day's counts asks for them first.
+  Event<> OnNewDay;
 
   // ---- Queries
 
@@ -161,6 +166,10 @@ class PlayerManager : public BaseManager {
   void OnCommonBuffData(const Ptr<SC_CommonBuffList>& message);
   void OnFirstAward(const Ptr<SC_MapFirstAward>& message);
   void OnOpenServerTime(const Ptr<SC_OpenServerTime>& message);
+  /// Once a second: whether the server's day has turned since the last look.
+  void WatchTheDay();
+  /// A reply that came after its wait gave up has been dispatched: what is open shows it.
+  void OnLateReply(int16_t msgId);
   void OnMonsterKill(const Ptr<SC_KillMonsterLv>& message);
   void OnSC_BossNum(const Ptr<SC_BossNum>& message);
   /// Another lord's card, asked for on the map or in chat, opens over what is shown.
@@ -174,6 +183,8 @@ class PlayerManager : public BaseManager {
   GameEventMilestones& Milestones();
 
   bool _isServerDataInitComplete = false;
+  int64_t serverDay_ = -1;  // the day the lord was last seen in, by the server's clock
+  Ptr<Timer> dayWatch_;
   /// The highest level reached elsewhere (in a battle) whose window waits for the city or the map; 0 for none.
   int32_t levelReachedAway_ = 0;
   bool waitingForCity_ = false;

@@ -184,6 +184,35 @@ TEST_F(PrayJourney, PrayersGoByTypeAndOneWithoutUsesOnlySaysSo) {
   EXPECT_FALSE(page->node->ActiveSelf());
 }
 
+// The day turns by the server's clock while the temple is open: the day's prayers come back to it as they would to
+// the temple opened afresh, without the player leaving it.
+TEST_F(PrayJourney, ThePanelOpenAcrossMidnightShowsTheNewDaysPrayers) {
+  server->RunCommand(Format("guide mask {0}", 1 << PrayView::kFirstVisitEvent));
+  Frame(2);
+  const Ref<PrayView> page = Open();
+  ASSERT_TRUE(page);
+  const PrayItem& free = *page->data.items[0];
+  const int64_t copper = server->CurrentPlayer().Count(12);
+  Tap(free.data.select->node->Child(0));
+  Advance(4s);
+  ASSERT_EQ(server->CurrentPlayer().Count(12), copper + 2000);
+  ASSERT_EQ(free.data.prayCount->Value(), "Prayers left today: 2");
+
+  const size_t asked = server->Received<CS_PrayInfo>().size();
+  PlayOnToMidnight();
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_PrayInfo>().size(), asked + 1);
+  EXPECT_EQ(free.data.prayCount->Value(), "Prayers left today: 3");
+  EXPECT_EQ(page->data.items[2]->data.prayCount->Value(), "Prayers left today: 3");
+  EXPECT_EQ(server->CurrentPlayer().Count(12), copper + 2000);  // the night takes nothing and gives nothing
+  // Opened afresh on the same day, the temple reads the same.
+  UIManager::Instance().FinishWindow<DailyActivityWindow>();
+  Frame(3);
+  const Ref<PrayView> again = Open();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->data.items[0]->data.prayCount->Value(), "Prayers left today: 3");
+}
+
 // The whole client, whose line is lost for good while the priest's welcome of a first visit is up.
 class PrayWelcomeJourney : public test::GameClientTest {
  protected:

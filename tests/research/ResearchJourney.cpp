@@ -380,6 +380,39 @@ TEST_F(ResearchJourney, ARefusalSaysSoAndACancelGivesTheResourcesBack) {
   EXPECT_TRUE(Shows("Drill Yard Discipline has been researched."));
 }
 
+// "Finish now" whose answer comes only after its wait gave up: the server finished the research and took its gold, and
+// the tree shows the level and what it opened as it would opened afresh.
+TEST_F(ResearchJourney, AFinishNowAnsweredAfterItsWaitGaveUpStillShowsTheResearchDone) {
+  server->RunCommand("grant 10:500");
+  auto window = OpenFromTheCollege();
+  ASSERT_TRUE(window);
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  EXPECT_EQ(window->blockManager->GetObjByData(Item(kDrill))->Find("card/level")->Get<Text>()->Value(), "0/3");
+  window->OpenDetailView(kDrill);
+  Frame(3);
+  Tap("ScienceResearhWindow/now");
+  Frame(2);
+  server->SetMood(sandbox::GameServer::Mood::Late, 7s);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(2);
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  Advance(6s);  // the wait gives up after 5 s
+  ASSERT_EQ(server->Received<CS_LearnScience>().size(), 0u);
+  EXPECT_EQ(Item(kDrill)->level(), 0);
+  Advance(3s);  // the answer comes
+  ASSERT_EQ(server->Received<CS_LearnScience>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_LearnScience>().back()->Mode, 2);
+  EXPECT_LT(server->CurrentPlayer().Count(10), gold);
+  EXPECT_EQ(Item(kDrill)->level(), 1);
+  EXPECT_TRUE(Research().GetActivity(kBlades));
+  const auto tree = UIManager::Instance().FindWindow<ScienceWindow>();
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(tree->blockManager->GetObjByData(Item(kDrill))->Find("card/level")->Get<Text>()->Value(), "1/3");
+  tree->OpenDetailView(kBlades);
+  Frame(3);
+  EXPECT_FALSE(Shows("Tempered Blades cannot be researched yet.")) << AllTexts();
+}
+
 TEST_F(ResearchJourney, AMissingResourceLeadsToItsTopUpForTheLevelsCost) {
   auto window = OpenFromTheCollege();
   ASSERT_TRUE(window);

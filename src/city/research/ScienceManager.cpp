@@ -31,6 +31,7 @@ void ScienceManager::AddListener(MessageDispatcher& d) {
   d.On<proto::SC_CollegeInfo>(this, &ScienceManager::SC_CollegeInfo);
   d.On<proto::SC_LearnScienceResult>(this, &ScienceManager::SC_LearnScienceResult);
   d.On<SC_ScienceSpeedup>(this, &ScienceManager::OnScienceSpeedUp);
+  d.On<SC_LearnScience>(this, &ScienceManager::OnLearnScience);
 }
 
 void ScienceManager::InitData() {
@@ -142,12 +143,16 @@ Ptr<ScienceBlockData> ScienceManager::learningData() {
 Task<bool> ScienceManager::LearnScienceAsync(int32_t id, int32_t mode) {
   const auto reply = co_await ServerConnector::SendToGameSvr(CS_LearnScience{.ScienceId = id, .Mode = mode})
                          .WithAwaiter<SC_LearnScience>();
-  if (!reply.IsSuccess() || reply.Result->RetCode != kCarriedOut) co_return false;
-  const auto item = GetDataById(id);
-  if (!item) co_return false;
-  if (reply.Result->ScienceData) Apply(*item, *reply.Result->ScienceData);
+  // The reply was applied as it came (OnLearnScience).
+  co_return reply.IsSuccess() && reply.Result->RetCode == kCarriedOut&& GetDataById(id);
+}
+
+void ScienceManager::OnLearnScience(const Ptr<SC_LearnScience>& message) {
+  if (message->RetCode != kCarriedOut) return;
+  if (message->ScienceData) {
+    if (const auto item = GetDataById(message->ScienceData->ScienceId)) Apply(*item, *message->ScienceData);
+  }
   DataChange.Raise();
-  co_return true;
 }
 
 Task<Ptr<SC_ScienceSpeedup>> ScienceManager::ScienceSpeedUp(int32_t scienceId, int32_t itemId, int32_t count, int32_t) {

@@ -48,6 +48,8 @@ class ScienceManager : public BaseManager {
   void SC_CollegeInfo(const Ptr<proto::SC_CollegeInfo>& message);
   void SC_LearnScienceResult(const Ptr<proto::SC_LearnScienceResult>& message);
   void OnScienceSpeedUp(const Ptr<SC_ScienceSpeedup>& message);
+  /// A research begun or finished at once, applied as it comes, even after its request's wait gave up.
+  void OnLearnScience(const Ptr<SC_LearnScience>& message);
 
  protected:
   void AddListener(MessageDispatcher& d) override;

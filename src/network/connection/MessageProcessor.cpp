@@ -20,6 +20,7 @@ namespace game {
 namespace {
 
 constexpr std::chrono::milliseconds kSlowDispatch{101};
+constexpr int kGivenUpKept = 32;
 
 bool IsLogOn() { return NetworkLogger::NeedToLog()(); }
 
@@ -55,6 +56,12 @@ MessageProcessor& MessageProcessor::AddTimeoutCallback(Callback<void(const Messa
 }
 
 void MessageProcessor::AddWaitingCallback(Callback<void(bool)> callback) { onWaitingState_.Add(std::move(callback)); }
+
+void MessageProcessor::AddLateReplyCallback(Callback<void(int16_t)> callback) { onLateReply_.Add(std::move(callback)); }
+
+void MessageProcessor::AddSendFailedCallback(Callback<void(int16_t)> callback) {
+  onSendFailed_.Add(std::move(callback));
+}
 
 void MessageProcessor::SetMessageBlocked(const List<std::string>& names) {
   std::set<int16_t> ids;
@@ -92,6 +99,7 @@ MessageProcessor& MessageProcessor::Send(int16_t msgId, MessageView message, boo
   LastSendMsgId = msgId;
   LastSendState = allowed && networkSolution_->Send(std::move(frame));
   if (IsLogOn()) LastSendState ? LogSend(msgId, message, size) : LogSendFail(msgId);
+  if (!LastSendState && msgId >= 0 && !blockedLogMsgId_.contains(msgId)) onSendFailed_.Raise(msgId);
   return *this;
 }
 
@@ -128,6 +136,7 @@ Task<IMessage> MessageProcessor::WithPromise(int16_t expectedMsgId, Callback<boo
 
   // The older request's caller resumes inside Fail and may send again, so the list is put right before that.
   const Ptr<MessagePromise> older = TakePending(expectedMsgId);
+  givenUp_.Remove(expectedMsgId);  // a reply that comes now answers this request
   pendingToResolve_.push_back(promise);
   UpdateWaitingState();
   if (older) Fail(older, std::make_exception_ptr(OperationOverride("")));
@@ -198,7 +207,11 @@ Ptr<MessagePromise> MessageProcessor::TakePending(int16_t expectedMsgId) {
 
 void MessageProcessor::ProcessPromise(int16_t msgId, const IMessage& message) {
   const Ptr<MessagePromise> promise = TakePending(msgId);
-  if (!promise) return;
+  if (!promise) {
+    // The dispatchers have had it; those who show what it answers are told that it came.
+    if (givenUp_.Remove(msgId)) onLateReply_.Raise(msgId);
+    return;
+  }
   Guard("A resolve check", [&] {
     if (!message || !promise->CanResole()) return;
     if (promise->timeout_) promise->timeout_->Kill();
@@ -213,6 +226,10 @@ void MessageProcessor::MessageTimeout(const Ptr<MessagePromise>& promise, float 
       Timeout(Format("Send {0} Expect respond {1} timeout({2}s){3}", MessageHub::MsgIdToString(promise->SendMsgId),
                      MessageHub::MsgIdToString(promise->ExpectedMsgId), seconds, networkSolution_->ToString())));
   pendingToResolve_.Remove(promise);
+  if (!blockedLogMsgId_.contains(promise->ExpectedMsgId)) {
+    givenUp_.push_back(promise->ExpectedMsgId);
+    if (givenUp_.Count() > kGivenUpKept) givenUp_.RemoveAt(0);
+  }
   UpdateWaitingState();
   Log::Warning(FailureText(failure));
   onMsgTimeout_.Raise(*promise);

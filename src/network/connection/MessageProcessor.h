@@ -45,6 +45,11 @@ class MessageProcessor : public Object {
   MessageProcessor& AddTimeoutCallback(Callback<void(const MessagePromise&)> callback);
   // Told when the first request starts waiting and when the last one ends.
   void AddWaitingCallback(Callback<void(bool)> callback);
+  // Told of a reply that came after its request had timed out, once it has gone to the dispatchers like any other
+  // message: what shows the data it answers may have to be read again, as nobody awaited it.
+  void AddLateReplyCallback(Callback<void(int16_t)> callback);
+  // Told of a request that did not go out because the line was down: nothing reached the server.
+  void AddSendFailedCallback(Callback<void(int16_t)> callback);
   // Names of MsgIdEnum values to leave out of the log and the waiting state. One unknown name blocks none.
   void SetMessageBlocked(const List<std::string>& names);
   // "14023:14006=true,...": for those pairs of sent and expected id, overrules `continueWhenException`.
@@ -108,9 +113,12 @@ class MessageProcessor : public Object {
   Callback<bool()> checkNetState_;
   Event<const MessagePromise&> onMsgTimeout_;
   Event<bool> onWaitingState_;
+  Event<int16_t> onLateReply_;
+  Event<int16_t> onSendFailed_;
   bool isWaiting_ = false;
   uint64_t requestsMade_ = 0;
   List<Ptr<MessagePromise>> pendingToResolve_;  // At most one for each expected id.
+  List<int16_t> givenUp_;                       // The replies of the latest requests that timed out, oldest first.
   std::set<int16_t> blockedLogMsgId_;
   std::map<std::string, bool> msgAwaitExceptionOverride_;
 };

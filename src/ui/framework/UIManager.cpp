@@ -149,6 +149,14 @@ Ref<WindowBase> UIManager::KeptOnTop() const {
   return keptOnTop_;
 }
 
+void UIManager::ReadAgain() {
+  // A window's read may open or close others: those open now are asked, each once.
+  const List<Ref<WindowBase>> open = windowList_;
+  for (const Ref<WindowBase>& window : open) {
+    if (window && window->winStatus == WindowStatus::Active) Guard(window->WinName(), [&] { window->ReadAgain(); });
+  }
+}
+
 void UIManager::OnBackPressed() {
   const Ref<WindowBase> top = ReturnPeekWin();
   if (!top) return;

@@ -91,6 +91,8 @@ class UIManager {
   /// refills it.
   void KeepOnTop(Ref<WindowBase> window);
 
+  /// Every open window reads what it shows again (`WindowBase::ReadAgain`), bottom first.
+  void ReadAgain();
   /// Releases the finished windows at the top and reactivates the one that comes up.
   void OnBackPressed();
   /// Releases the finished windows at the top and returns the one that comes up.

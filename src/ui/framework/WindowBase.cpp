@@ -23,6 +23,12 @@ void WindowBase::DoReactive() {}
 void WindowBase::DoDisactive() {}
 void WindowBase::DynamicCall(const List<std::string>&) {}
 
+void WindowBase::ReadAgain() {
+  if (winStatus != WindowStatus::Active || !node->ActiveInHierarchy()) return;
+  DoDisable();
+  DoEnable();
+}
+
 void WindowBase::FinishWindow() {
   winStatus = WindowStatus::End;
   UIManager& windows = UIManager::Instance();

@@ -73,6 +73,10 @@ class WindowBase : public Component {
   virtual void DoDisactive();
   /// Closes it. An override calls this one first.
   virtual void FinishWindow();
+  /// Reads what it shows again, as its opening read it, while it is open: the line came back, a reply came after its
+  /// wait gave up, or a day turned. By default it is shown again (`DoDisable`, then `DoEnable`); a window whose opening
+  /// asks the server overrides it to ask again.
+  virtual void ReadAgain();
   /// Receives the parameters of an opening by name.
   virtual void DynamicCall(const List<std::string>& param);
   /// Drops the floating tips that still wait; runs first whenever it is shown. The two HUD windows let them run on.

@@ -167,6 +167,20 @@ Task<> CommonTabPageWindow::ShowPage(int pageCode) {
   ShowOrClosePageNode(true);
 }
 
+// Shown again, the window would leave its page (`DoDisable`): the page alone reads again.
+void CommonTabPageWindow::ReadAgain() {
+  if (winStatus == WindowStatus::Active && !_isLoading && _curPageCode != 0) ReadThePageAgain(_curPageCode);
+}
+
+// Another page shown meanwhile is left as it was shown.
+Task<> CommonTabPageWindow::ReadThePageAgain(int pageCode) {
+  TabPage* page = FindPage(pageCode);
+  if (!page || !page->Content) co_return;
+  auto* prefab = page->Content->RawGet<ITabPagePrefab>();
+  if (!prefab || !page->Content->ActiveSelf()) co_return;
+  co_await prefab->WaitForShow();
+}
+
 void CommonTabPageWindow::AddContentToWindow(TabPage& page) {
   if (page.Content) return;
   page.Content = AC_UI::GetAssetFromUI<Node>(page.prefab, TabPageRoot->PageNode);

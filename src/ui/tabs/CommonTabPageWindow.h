@@ -56,6 +56,8 @@ class CommonTabPageWindow : public WindowBase {
   void DoReactive() override;
   void DoDisactive() override;
   void DynamicCall(const List<std::string>& param) override;
+  /// The shown page prepares itself again, as it did when it was shown; the window and its tabs stay.
+  void ReadAgain() override;
 
   void AddPageByCode(int pageCode, int parentCode, int nameId, std::string_view prefab, std::any param,
                      TabCaseCodeEnum caseCode);
@@ -96,6 +98,7 @@ class CommonTabPageWindow : public WindowBase {
   /// Whether the page's tab (or its group's) is open.
   static bool IsOffered(const TabPage& page);
   void ShowRefusalTip() const;
+  Task<> ReadThePageAgain(int pageCode);
 
   int _curPageCode = 0;
   List<TabPage> _pages;

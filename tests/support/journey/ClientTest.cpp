@@ -332,7 +332,14 @@ std::vector<std::string> ClientTest::BrokenWords(std::string_view path) const {
 void ClientTest::PlayOnToMidnight() {
   constexpr int64_t kDay = 24LL * 3600 * 1000;
   const int64_t now = Clock::UnixMilliseconds();
-  Clock::Advance(std::chrono::milliseconds((now / kDay + 1) * kDay - now) - 2s);
+  const auto jump = std::chrono::milliseconds((now / kDay + 1) * kDay - now) - 2s;
+  Clock::Advance(jump);
+  // The client's estimate of the server's clock runs on with its frames, which the jump skips: it moves as far, as it
+  // would have over those hours played.
+  if (game::ServerConnector::Instance()) {
+    auto& serverTime = game::ServerConnector::GameSvrTime();
+    serverTime.SetTime(serverTime.ClientTimeMillisecond() + jump.count());
+  }
   Advance(4s);
 }
 
