@@ -233,6 +233,54 @@ TEST_F(SignInJourney, TheBarReachesEachBoxAsItsDaysAreSigned) {
   Picture("SignInWindowFirstBox");
 }
 
+// The page open across midnight offers the new day as it would opened afresh, and signing that day moves the bar on
+// and brings its reward.
+TEST_F(SignInJourney, ThePageOpenAcrossMidnightOffersTheNewDayAndItsBarMovesOn) {
+  TabPageHub::Init();
+  Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
+  TabPageHub::Open(kSignInPage);
+  Frame(4);
+  Advance(1.2s);
+  const Ref<SignInWindow> page = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<SignInWindow>();
+  ASSERT_TRUE(page);
+  RunUntil([&] { return SignIn().Data() && page->ui.signInList->ItemUsed.Count() == 7; });
+  Frame(2);
+  const auto fillEnd = [&] { return CanvasSpace::ScreenRect(page->ui.slider->slider->fill).Max().x; };
+  const auto day = [&](int number) { return page->ui.signInList->ItemUsed[number - 1]->Get<SignInListItem>(); };
+  ASSERT_EQ(day(1)->ui.buttonText->Value(), "Sign in");
+  Tap(day(1)->ui.buttonObj);
+  Frame(4);
+  ASSERT_EQ(page->ui.signInCount->Value(), "1");
+  const float first = fillEnd();
+  const std::string date = page->ui.data->Value();
+  EXPECT_FALSE(day(2)->ui.effect->ActiveSelf());
+
+  PlayOnToMidnight();
+  Frame(5);
+  EXPECT_NE(page->ui.data->Value(), date);
+  EXPECT_TRUE(day(2)->ui.effect->ActiveSelf());
+  EXPECT_EQ(day(2)->ui.buttonText->Value(), "Sign in");
+  EXPECT_EQ(page->GetCurrentDayItem(), day(2)->node);
+  const auto reward = SignIn().signInDic.Find(2)->Get();
+  const int64_t held = server->CurrentPlayer().Count(reward->itemId);
+  Tap(day(2)->ui.buttonObj);
+  Frame(4);
+  EXPECT_EQ(page->ui.signInCount->Value(), "2");
+  EXPECT_EQ(server->CurrentPlayer().Count(reward->itemId), held + reward->itemCount);
+  // The bar goes by boxes: two days signed still stand half way to the first box, which the third day reaches.
+  EXPECT_NEAR(fillEnd(), first, 0.5f);
+  PlayOnToMidnight();
+  Frame(5);
+  ASSERT_EQ(day(3)->ui.buttonText->Value(), "Sign in");
+  Tap(day(3)->ui.buttonObj);
+  Frame(4);
+  EXPECT_EQ(page->ui.signInCount->Value(), "3");
+  EXPECT_NEAR(fillEnd(), CenterOf(page->ui.awardBoxs->ItemUsed[0]).x, 2);
+  EXPECT_GT(fillEnd(), first + 1);
+  Advance(3s);
+  Picture("SignInWindowNextDay");
+}
+
 TEST(SignInBoxes, TheBarCountsTwoStepsPerBoxReachedAndOneBetweenBoxes) {
   SignInManager::Boxes boxes;
   for (const int day : {3, 5, 7}) {
