@@ -11,6 +11,7 @@
 #include "network/GameDocument.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/player/Privileges.h"
+#include "support/journey/FreshWindow.h"
 #include "support/journey/GameClientTest.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/effects/UISpecialEffect.h"
@@ -205,12 +206,16 @@ TEST_F(PrayJourney, ThePanelOpenAcrossMidnightShowsTheNewDaysPrayers) {
   EXPECT_EQ(free.data.prayCount->Value(), "Prayers left today: 3");
   EXPECT_EQ(page->data.items[2]->data.prayCount->Value(), "Prayers left today: 3");
   EXPECT_EQ(server->CurrentPlayer().Count(12), copper + 2000);  // the night takes nothing and gives nothing
-  // Opened afresh on the same day, the temple reads the same.
+  // Closed and opened afresh on the same day, the temple reads the same.
+  const test::ShownState shown = test::ShownStateOf(UIManager::Instance().FindWindow<DailyActivityWindow>()->node);
+  EXPECT_EQ(std::ranges::count_if(shown, [](const auto& entry) { return entry.second.contains("Prayers left"); }), 3);
   UIManager::Instance().FinishWindow<DailyActivityWindow>();
   Frame(3);
   const Ref<PrayView> again = Open();
   ASSERT_TRUE(again);
   EXPECT_EQ(again->data.items[0]->data.prayCount->Value(), "Prayers left today: 3");
+  const Ref<DailyActivityWindow> afresh = UIManager::Instance().FindWindow<DailyActivityWindow>();
+  EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
 }
 
 // The whole client, whose line is lost for good while the priest's welcome of a first visit is up.

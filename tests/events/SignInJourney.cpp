@@ -6,6 +6,7 @@
 #include "events/signin/SignInWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/events/SignIn.h"
+#include "support/journey/FreshWindow.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -241,7 +242,7 @@ TEST_F(SignInJourney, ThePageOpenAcrossMidnightOffersTheNewDayAndItsBarMovesOn) 
   TabPageHub::Open(kSignInPage);
   Frame(4);
   Advance(1.2s);
-  const Ref<SignInWindow> page = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<SignInWindow>();
+  Ref<SignInWindow> page = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<SignInWindow>();
   ASSERT_TRUE(page);
   RunUntil([&] { return SignIn().Data() && page->ui.signInList->ItemUsed.Count() == 7; });
   Frame(2);
@@ -261,6 +262,19 @@ TEST_F(SignInJourney, ThePageOpenAcrossMidnightOffersTheNewDayAndItsBarMovesOn) 
   EXPECT_TRUE(day(2)->ui.effect->ActiveSelf());
   EXPECT_EQ(day(2)->ui.buttonText->Value(), "Sign in");
   EXPECT_EQ(page->GetCurrentDayItem(), day(2)->node);
+  {
+    // As the page opened afresh on the new day shows it.
+    const test::ShownState shown = test::ShownStateOf(page->node);
+    UIManager::Instance().FinishWindow<DailyActivityWindow>();
+    Frame(3);
+    TabPageHub::Open(kSignInPage);
+    Frame(4);
+    Advance(1.2s);
+    const Ref<SignInWindow> afresh = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<SignInWindow>();
+    ASSERT_TRUE(afresh);
+    EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
+    page = afresh;
+  }
   const auto reward = SignIn().signInDic.Find(2)->Get();
   const int64_t held = server->CurrentPlayer().Count(reward->itemId);
   Tap(day(2)->ui.buttonObj);
