@@ -7,8 +7,10 @@
 #include "engine/text/Text.h"
 #include "events/quests/QuestsManager.h"
 #include "events/quests/QuestsWindow.h"
+#include "network/ServerConnector.h"
 #include "protocol/player/Quests.h"
 #include "sandbox/core/Player.h"
+#include "support/journey/FreshWindow.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/RewardView.h"
 #include "ui/lists/ListView.h"
@@ -250,6 +252,57 @@ TEST_F(QuestsWindowJourney, TheDailyTabClaimsQuestsAndTheScoreRewards) {
   }());
   Frame(2);
   EXPECT_TRUE(Shows("The score reward could not be claimed."));
+}
+
+// The score box's claim reaches the server, which grants it, and its answer is lost with the line: once the line is
+// back, the open window shows the box claimed, as it would opened afresh, and the box pays once.
+TEST_F(QuestsWindowJourney, AScoreBoxClaimedAsTheLineDropsIsShownClaimedOnceTheLineIsBack) {
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  Tap("QuestsWindow/tabs/dailyTab");
+  Frame(3);
+  const auto daily = window->views[1]->Get<QuestsDailyView>();
+  Tap(Find(Row("daily", kDailyVisit))->Get<QuestsDailyListItem>()->recieveBtn->node);
+  Frame(4);
+  const auto first = daily->awardGrid->ItemUsed[0]->Get<QuestsDailyItem>();
+  ASSERT_EQ(first->score, 20);
+  ASSERT_TRUE(first->gotBtn->node->ActiveInHierarchy());
+  const std::string before = server->CurrentPlayerSaved();
+  const int64_t copper = server->CurrentPlayer().Count(12);
+
+  server->Withhold<CS_QuestsDaily>();
+  Tap(first->gotBtn->node);
+  Frame(3);
+  Tap("RewardView/claim");
+  Frame(2);
+  ASSERT_EQ(server->Received<CS_QuestsDaily>().size(), 1u);
+  // The server takes the claim as the line goes, and its answer goes with the line.
+  server->SetReachable(false);
+  server->DropConnections();
+  server->Restore<CS_QuestsDaily>();
+  ASSERT_TRUE(server->Receive(server->Received<CS_QuestsDaily>().back()));
+  const int64_t granted = server->CurrentPlayer().Count(12) - copper;
+  EXPECT_NE(server->CurrentPlayerSaved(), before);
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  Advance(3s);
+
+  EXPECT_EQ(Quests().dailys.at(20)->State, 1);
+  EXPECT_FALSE(first->gotBtn->node->ActiveInHierarchy()) << "the box is still offered";
+  EXPECT_EQ(server->CurrentPlayer().Count(12), copper + granted);
+  const test::ShownState shown = test::ShownStateOf(window->node);
+  UIManager::Instance().BackToWindow<MainCityWindow>();
+  Frame(2);
+  Tap("MainCityWindow/LeftObg/quests/button/icon");
+  Frame(3);
+  Tap("QuestsWindow/tabs/dailyTab");
+  Frame(3);
+  const auto afresh = UIManager::Instance().FindWindow<QuestsWindow>();
+  ASSERT_TRUE(afresh);
+  EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
+  Picture("QuestsWindowDailyAfterTheLine");
 }
 
 TEST_F(QuestsWindowJourney, ARowReusedForAQuestNotUnderWayShowsNoButtons) {
