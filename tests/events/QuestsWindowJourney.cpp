@@ -289,6 +289,7 @@ TEST_F(QuestsWindowJourney, AScoreBoxClaimedAsTheLineDropsIsShownClaimedOnceTheL
   ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
   Advance(3s);
 
+  EXPECT_FALSE(IsShown("RewardView")) << AllTexts();
   EXPECT_EQ(Quests().dailys.at(20)->State, 1);
   EXPECT_FALSE(first->gotBtn->node->ActiveInHierarchy()) << "the box is still offered";
   EXPECT_EQ(server->CurrentPlayer().Count(12), copper + granted);

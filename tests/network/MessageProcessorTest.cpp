@@ -100,6 +100,35 @@ TEST_F(MessageProcessorTest, AFailedRequestResumesWithItsReason) {
   EXPECT_EQ(transport_->sent.size(), 3u);
 }
 
+// A reply that comes after its wait gave up still reaches the handlers, and those who show what it answers are told,
+// once; a reply that nobody asked for tells nobody. A request that cannot go out says so, and sends nothing.
+TEST_F(MessageProcessorTest, ALateReplyIsHandledAndToldOnceAndAnUnsentRequestSaysSo) {
+  processor_->SharedMsgDispatcher->On<SC_OperState>(kNoOwner, [this] { story_ += "shared "; });
+  processor_->AddLateReplyCallback({kNoOwner, [this](int16_t id) { story_ += fmt::format("late{} ", id); }});
+  processor_->AddSendFailedCallback({kNoOwner, [this](int16_t id) { story_ += fmt::format("unsent{} ", id); }});
+  Request();
+  Advance(6s);
+  EXPECT_EQ(TakeStory(), std::string("mask unmask tip ") + kTimedOut);
+  ReceiveReply();
+  EXPECT_EQ(TakeStory(), fmt::format("shared late{} ", SC_OperState::kMsgId));
+  ReceiveReply();
+  EXPECT_EQ(TakeStory(), "shared ");
+
+  // A newer request takes the reply as its own: it is no late one.
+  Request();
+  Advance(6s);
+  TakeStory();
+  Request();
+  ReceiveReply();
+  EXPECT_EQ(TakeStory(), "mask shared state1 unmask ");
+
+  verified_ = false;
+  const size_t sent = transport_->sent.size();
+  Request();
+  EXPECT_EQ(TakeStory(), fmt::format("unsent{} mask unmask [Error: CS_ShareGame send failed!] ", CS_ShareGame::kMsgId));
+  EXPECT_EQ(transport_->sent.size(), sent);
+}
+
 // The newer request is waiting before the older one's caller hears that it was superseded, so a caller that asks
 // again at once supersedes the newer one in turn: one request per reply id waits, and the reply answers it.
 TEST_F(MessageProcessorTest, ASupersededCallerThatAsksAgainAtOnceIsTheOneAnswered) {

@@ -146,12 +146,7 @@ void QuestsManager::OnSC_QuestsDaily(const Ptr<SC_QuestsDaily>& message) {
     dailys.Set(gear->Score, gear);
     maxDailyValue = std::max(maxDailyValue, gear->Score);
   }
-  // A box claimed elsewhere changes the gears and not the score: those who show them hear of it either way.
-  if (message->Fenshu == currentDailyValue_) {
-    OnDailyValueChange.Raise();
-  } else {
-    SetCurrentDailyValue(message->Fenshu);
-  }
+  SetCurrentDailyValue(message->Fenshu);
 }
 
 void QuestsManager::AddFinished(int32_t id) {
