@@ -46,8 +46,8 @@ class Migrate : public WindowBase {
 
   static constexpr Color kFree{1, 1, 1, 1};
   static constexpr Color kTaken{1, 0, 0.3f, 1};
-  /// A tile of the ring that nothing stands on: lighter than the city's own tiles.
-  static constexpr Color kRingClear{1, 1, 1, 0.35f};
+  /// A tile of the ring that nothing stands on: gold, apart from the city's own white tiles.
+  static constexpr Color kRingClear{1, 0.85f, 0.4f, 0.9f};
   /// The ground of a tile that a drag of the marker passes over.
   static constexpr Color kDragTint{0.6f, 0, 0, 0.6f};
 
