@@ -127,6 +127,16 @@ TEST_F(WarningTowerHelpJourney, TheGuildHearsWhoAttacksTheCityAndWhere) {
   EXPECT_NE(line.find("I am under attack by Lord Varn at "), std::string::npos) << line;
   EXPECT_NE(line.find(fmt::format("({},{})</color>. Send help!", own.X, own.Y)), std::string::npos) << line;
   EXPECT_TRUE(Shows("Your guild has been asked for help.")) << AllTexts();
+
+  // The guild's channel shows the line as its mates read it.
+  window->FinishWindow();
+  Frame(3);
+  Tap("MainCityWindow/Bottom/chat");
+  RunUntil([&] { return IsShown("ChatWindow"); }, 3s);
+  Tap("ChatWindow/tabs/guild");
+  Frame(4);
+  EXPECT_TRUE(Shows(fmt::format("I am under attack by Lord Varn at ({},{}). Send help!", own.X, own.Y))) << AllTexts();
+  Picture("ChatWindowCallForHelp");
 }
 
 TEST_F(WarningTowerWindowJourney, AMarchWithHiddenDetailsReadsUnknownAndHasNoButtons) {
