@@ -167,6 +167,13 @@ std::string PledgerName(Player& player) {
   return player.Data().GangName.empty() ? player.Data().Name : player.Data().GangName;
 }
 
+// The pledger's guild flies its own flag in the list, as the hall and the join list draw it.
+Ptr<FlagData> PledgerFlag(Player& player) {
+  const Ptr<GangBaseInfo>& guild = GuildMain(player).Gang;
+  if (guild && guild->Flag) return guild->Flag;
+  return New<FlagData>(FlagData{.Colour = 1003, .Picture = 2002, .Style = 3002});
+}
+
 Ptr<MapCityDefine> City(int32_t id) { return FindRow(&MapCityDefine::Id, id); }
 
 Ptr<ViewCityInfo> Shown(const HeldCity& held) {
@@ -301,11 +308,8 @@ SC_CityVieInfo ContestOf(Player& player, int32_t cityId) {
   }
   const int32_t own = OwnPledge(player, cityId);
   if (own > 0) {
-    info.Gangs.push_back(
-        New<GangVieInfo>(GangVieInfo{.GangName = PledgerName(player),
-                                     .Gold = own,
-                                     .Flag = New<FlagData>(FlagData{.Colour = 1003, .Picture = 2002, .Style = 3002}),
-                                     .GangId = player.Data().GangId}));
+    info.Gangs.push_back(New<GangVieInfo>(GangVieInfo{
+        .GangName = PledgerName(player), .Gold = own, .Flag = PledgerFlag(player), .GangId = player.Data().GangId}));
   }
   for (const int32_t id : kContested) {
     info.CityIds.push_back(id);

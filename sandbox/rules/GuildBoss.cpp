@@ -17,6 +17,7 @@
 #include "common/text/Strings.h"
 #include "config/guild/Guild.h"
 #include "config/worldmap/Map.h"
+#include "protocol/app/Session.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
@@ -37,6 +38,8 @@ constexpr int kFeats = 24;
 constexpr const char* kCalledJob = "guildBeastCalled";
 constexpr int32_t kCalledLine = 8170001, kStruckLine = 8170002;
 constexpr int64_t kHealthPerLevel = 400'000;
+// The guild's tip for a fund too small for what was asked (the client sends the call unchecked).
+constexpr int32_t kFundTooSmallTip = 8340000;
 constexpr int32_t kBesideCity = 6;
 // How far from its first choice of tile a called beast looks for open land.
 constexpr int32_t kPlacingReach = 8;
@@ -262,7 +265,10 @@ bool Call(Player& player, const CS_GangCallBoss& request) {
   const Ptr<GangBaseInfo>& guild = GuildMain(player).Gang;
   const Ptr<GangCantleBase>& fortress = GuildFortress(player).Base;
   if (guild->Level < row->GangLv || !fortress || fortress->Level < 1) return false;
-  if (!ChargeGuildFund(player, row->CostFund)) return false;
+  if (!ChargeGuildFund(player, row->CostFund)) {
+    player.Send(SC_TipMsg{.MsgId = kFundTooSmallTip});
+    return false;
+  }
   GangBossInfoMsg& called = **beast;
   called.CanCall = 0;
   called.BossId = Now();

@@ -11,6 +11,7 @@
 
 #include "config/app/Global.h"
 #include "config/items/Items.h"
+#include "config/worldmap/CityPlacement.h"
 #include "config/worldmap/Expeditions.h"
 #include "config/worldmap/Map.h"
 #include "engine/io/Files.h"
@@ -32,6 +33,8 @@
 #include "sandbox/rules/Player.h"
 
 namespace sandbox {
+
+namespace placement = game::placement;
 
 namespace {
 // The bands of raiders the player has beaten, by tile.
@@ -593,35 +596,28 @@ int FootprintOf(const SC_ViewMoveOne& object) {
   return 1;
 }
 
-// Whether a city at (x, y), with the ring of one tile around its footprint that its picture spreads over, would stand
-// on anything that the player's map shows: another lord's city, raiders, a resource point, a warcamp, a boss, a great
-// city or a figure, each by every tile that it covers.
-bool RingTaken(Player& player, int x, int y) {
-  constexpr int kRing = 1, kLargestFootprint = 4;
-  const int left = x - kRing, right = x + kCitySize + kRing, top = y - kRing, bottom = y + kCitySize + kRing;
-  for (int ax = left - kLargestFootprint + 1; ax < right; ++ax) {
-    for (int ay = top - kLargestFootprint + 1; ay < bottom; ++ay) {
-      if (ax < 0 || ay < 0 || ax >= kSide || ay >= kSide) continue;
-      const Ptr<SC_ViewMoveOne> object = ObjectAt(player, ax, ay);
-      if (!object || (object->SceneType == kPlayerCity && object->Id == player.Data().Id)) continue;
-      const int size = FootprintOf(*object);
-      if (ax + size > left && ay + size > top) return true;
-    }
-  }
-  return false;
+// What stands on a tile of the player's map: each object by every tile of its footprint, the player's own city told
+// apart.
+placement::Occupant OccupantFor(Player& player, int x, int y) {
+  return placement::OccupantOf(x, y, [&](int ax, int ay) -> std::optional<placement::Standing> {
+    if (ax < 0 || ay < 0 || ax >= kSide || ay >= kSide) return std::nullopt;
+    const Ptr<SC_ViewMoveOne> object = ObjectAt(player, ax, ay);
+    if (!object) return std::nullopt;
+    return placement::Standing{.side = FootprintOf(*object),
+                               .own = object->SceneType == kPlayerCity && object->Id == player.Data().Id};
+  });
 }
 
 // Text 10562 says only that the city did not move; this tip gives the reason for a place that is taken.
 constexpr int32_t kRelocationPlaceTaken = 22011;
 
 // The own city moves onto free land for one relocation writ, or, without one, for the writ's price in gold, as the
-// confirmation offers. A place over taken land, or whose ring holds anything of the map, is refused with its reason
-// before anything is charged, and a player who can pay neither is told so.
+// confirmation offers. A place where the relocation marker shows a tile that does not fit (the rule of
+// config/worldmap/CityPlacement.h) is refused with its reason before anything is charged, and a player who can pay
+// neither is told so.
 bool FreeToRelocate(Player& player, const CS_Migrate& request, int64_t) {
-  const int x = request.Posx, y = request.Posy;
-  // The city's own tiles are no free land for the marker.
-  const bool own = std::abs(x - player.Data().X) < 2 && std::abs(y - player.Data().Y) < 2;
-  return !own && Land::World().FreeFootprint(x, y) && !NearLord(x, y) && !RingTaken(player, x, y);
+  return placement::MayStand(request.Posx, request.Posy, FreeLand,
+                             [&](int x, int y) { return OccupantFor(player, x, y); });
 }
 
 // The place is free (at the gate).

@@ -145,7 +145,8 @@ TEST_F(GuildBossJourney, AGuildCallsItsBeastForFundAndFightsItOnTheMap) {
   Frame(3);
   ASSERT_TRUE(call.btnCostObj->ActiveSelf());
 
-  // Short of fund the server refuses: the panel stays as it was.
+  // Short of fund the server refuses and says why; nothing is taken and the panel stays as it was.
+  const int64_t shortFund = sandbox::GuildFund(server->CurrentPlayer());
   Tap(call.callBtn->node);
   Frame(3);
   EXPECT_TRUE(Shows("Spend 500")) << AllTexts();
@@ -153,6 +154,9 @@ TEST_F(GuildBossJourney, AGuildCallsItsBeastForFundAndFightsItOnTheMap) {
   Frame(5);
   ASSERT_EQ(server->Received<CS_GangCallBoss>().size(), 1u);
   EXPECT_EQ(server->Received<CS_GangCallBoss>().back()->ModelId, 5001);
+  EXPECT_TRUE(Shows("The guild fund is too small for that.")) << AllTexts();
+  Picture("GangBossWindowFundTooSmall");
+  EXPECT_EQ(sandbox::GuildFund(server->CurrentPlayer()), shortFund);
   EXPECT_FALSE(call.maskObj->ActiveSelf());
   EXPECT_TRUE(call.node->ActiveSelf());
 

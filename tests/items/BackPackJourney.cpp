@@ -233,17 +233,17 @@ TEST_F(BackPackJourney, AnItemThatCostsOthersListsThemAndSendsNothingWhenOneIsSh
   EXPECT_TRUE(Shows("Field Ration x2 (you have 2)"));
   EXPECT_TRUE(Shows("Pouch of Gold x1 (you have 0)"));
   EXPECT_TRUE(Shows("You do not have enough."));
-  EXPECT_TRUE(IsShown("MsgWindow/CancelBtn"));  // both buttons, and each only closes the box
+  // The box only tells: no choice to cancel, and its one button closes it and sends nothing.
+  EXPECT_FALSE(IsShown("MsgWindow/CancelBtn"));
+  EXPECT_TRUE(IsShown("MsgWindow/ConfirmBtn"));
   Picture("BackPackWindowCosts");
+  const int64_t rations = server->CurrentPlayer().Count(kRation);
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   EXPECT_FALSE(IsShown("MsgWindow"));
   EXPECT_TRUE(server->Received<CS_UseItem>().empty());
-  ASSERT_TRUE(UseTheChest());
-  Tap("MsgWindow/CancelBtn");
-  Frame(3);
-  EXPECT_FALSE(IsShown("MsgWindow"));
-  EXPECT_TRUE(server->Received<CS_UseItem>().empty());
+  EXPECT_EQ(server->CurrentPlayer().Count(kChest), 1);
+  EXPECT_EQ(server->CurrentPlayer().Count(kRation), rations);
 
   server->RunCommand("grant 102:1");
   Advance(1s);

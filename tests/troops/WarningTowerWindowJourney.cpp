@@ -14,6 +14,9 @@
 #include "engine/text/Text.h"
 #include "player/PlayerManager.h"
 #include "protocol/city/Warnings.h"
+#include "protocol/social/Chat.h"
+#include "social/chat/ChatManager.h"
+#include "tests/guild/GuildSteps.h"
 #include "tests/troops/TroopsJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
@@ -100,6 +103,40 @@ TEST_F(WarningTowerWindowJourney, AnAttackCountsDownShowsItsArmyAndAsksForHelpOn
   EXPECT_TRUE(Tower().dataList().empty());
   EXPECT_TRUE(window->noWarningObj->ActiveSelf());
   EXPECT_FALSE(Tower_()->fireEffect->ActiveSelf());
+}
+
+class WarningTowerHelpJourney : public GuildSteps<WarningTowerWindowJourney> {};
+
+// The call for help goes to the guild in the voice of the lord under attack: it names his attacker and the place of
+// his city that the march heads for.
+TEST_F(WarningTowerHelpJourney, TheGuildHearsWhoAttacksTheCityAndWhere) {
+  FoundAGuild();
+  auto window = OpenFromTheTower();
+  ASSERT_TRUE(window);
+  server->RunCommand("attack 3");
+  Frame(3);
+  const auto row = FirstRow();
+  ASSERT_TRUE(row);
+  Tap(row->transformData.helpBtn->node);
+  Frame(6);
+  ASSERT_EQ(server->Received<CS_PlayerChat>().size(), 1u);
+  const CS_PlayerChat& posted = *server->Received<CS_PlayerChat>().back();
+  EXPECT_EQ(posted.Chanel, proto::ChatChanel::GangChanel);
+  const auto& own = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  const std::string line = ChatManager::GetMsg(posted.Msg);
+  EXPECT_NE(line.find("I am under attack by Lord Varn at "), std::string::npos) << line;
+  EXPECT_NE(line.find(fmt::format("({},{})</color>. Send help!", own.X, own.Y)), std::string::npos) << line;
+  EXPECT_TRUE(Shows("Your guild has been asked for help.")) << AllTexts();
+
+  // The guild's channel shows the line as its mates read it.
+  window->FinishWindow();
+  Frame(3);
+  Tap("MainCityWindow/Bottom/chat");
+  RunUntil([&] { return IsShown("ChatWindow"); }, 3s);
+  Tap("ChatWindow/tabs/guild");
+  Frame(4);
+  EXPECT_TRUE(Shows(fmt::format("I am under attack by Lord Varn at ({},{}). Send help!", own.X, own.Y))) << AllTexts();
+  Picture("ChatWindowCallForHelp");
 }
 
 TEST_F(WarningTowerWindowJourney, AMarchWithHiddenDetailsReadsUnknownAndHasNoButtons) {

@@ -6,8 +6,10 @@
 #include "army/DrillGroundManager.h"
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/BtnUnlockController.h"
+#include "config/guild/Guild.h"
 #include "config/player/Bonuses.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/anim/JointedFigure.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/render/Camera.h"
@@ -15,6 +17,8 @@
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityCenterWindow.h"
+#include "guild/flag/ForceFlag.h"
+#include "guild/home/GangWindow.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
@@ -23,6 +27,7 @@
 #include "protocol/worldmap/SystemArmies.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
+#include "tests/guild/GuildSteps.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Descriptions.h"
 #include "ui/helpers/ItemCounts.h"
@@ -231,6 +236,51 @@ TEST_F(ContestJourney, ACountysDefendersAreItsSystemArmyAndTheArmiesDispatchedTo
   EXPECT_EQ(teams[0]->ServerPower(), robotPower);
   EXPECT_EQ(teams[1]->ServerPower(), sentPower);
   Picture("CityDefendersDispatched");
+}
+
+class ContestBannerJourney : public GuildSteps<ContestJourney> {};
+
+// A guild's pledge row flies the flag that its hall shows: the same cloth, emblem and shape.
+TEST_F(ContestBannerJourney, ThePledgingGuildFliesItsOwnFlagInTheList) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  FoundAGuild();
+  server->RunCommand("grant 10:5000");
+  Tap("MainCityWindow/Bottom/guild/button/icon");
+  RunUntil([&] { return IsShown("GangWindow"); }, 5s);
+  Frame(3);
+  const Ref<GangWindow> hall = UIManager::Instance().FindWindow<GangWindow>();
+  ASSERT_TRUE(hall && hall->mainView && hall->mainView->flag && hall->mainView->flag->skeleton);
+  const Color cloth = hall->mainView->flag->skeleton->GetColor();
+  const Ref<Sprite> pole = hall->mainView->flag->flagpole->GetSprite();
+  EXPECT_EQ(cloth, ColorUtils::HexToColor(ToForceFlagDefine(1001)->Name))
+      << "the cloth that the guild was founded with";
+  hall->CloseWindow();
+  Frame(3);
+
+  Tap("MainCityWindow/world/button/icon");
+  ASSERT_TRUE(RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s));
+  Advance(2s);
+  OpenCityMenu(384, 128);
+  Tap("SelectMenu(Clone)/slot1/button");
+  RunUntil([&] { return IsShown("CityBetWindow") && !server->Received<CS_CityVieInfo>().empty(); }, 5s);
+  const Ref<CityBetWindow> window = UIManager::Instance().FindWindow<CityBetWindow>();
+  ASSERT_TRUE(window);
+  RunUntil([&] { return window->cityData != nullptr; }, 5s);
+  Tap(window->node->FindDeep("pledge", false));
+  RunUntil([&] { return IsShown("CityBetViewWindow"); }, 5s);
+  Tap(UIManager::Instance().FindWindow<CityBetViewWindow>()->node->FindDeep("confirm", false));
+  RunUntil([&] { return window->cityData && window->cityData->Gangs.size() == 4; }, 5s);
+  Frame(3);
+  Ref<CityBetGangItem> own;
+  for (const Ref<EasyGridItem>& row : window->gangGrid->ui.list) {
+    const Ref<CityBetGangItem> gang = row.As<CityBetGangItem>();
+    if (gang && gang->node->ActiveSelf() && gang->nameText->Value() == "Oak Shield") own = gang;
+  }
+  ASSERT_TRUE(own) << AllTexts();
+  ASSERT_TRUE(own->flag && own->flag->skeleton);
+  Picture("CityBetWindowOwnFlag");
+  EXPECT_EQ(own->flag->skeleton->GetColor(), cloth);
+  EXPECT_EQ(own->flag->flagpole->GetSprite(), pole);
 }
 
 TEST_F(ContestJourney, APledgeForASeatThenSupportJoinAndCallToBattleForTheCapital) {

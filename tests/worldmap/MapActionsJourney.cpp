@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "config/worldmap/CityPlacement.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -15,6 +17,7 @@
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/core/Gate.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -164,6 +167,109 @@ TEST_F(MapActionsJourney, ARelocationMovesTheCityForWhatItNamedOrSaysWhyNotAndLe
   EXPECT_TRUE(RunUntil([&] { return Shows("You have no Relocation Writ, and not enough gold for one."); }, 3s));
   EXPECT_FALSE(Shows("That place is taken")) << "the reason is told once, and truly";
   EXPECT_EQ(WorldMapIndex(Own().X, Own().Y, false), open);
+}
+
+// The marker draws every tile that the server judges a move by: the city's four and the ring around them. Over each
+// place near the city it is all clear exactly where the stand-in's gate takes the move there. Beside a lord's city,
+// with its four tiles free, the ring shows red and the move is refused with that reason, for nothing. A drag on the
+// marker reddens only the tile under the finger.
+TEST_F(MapActionsJourney, TheRelocationMarkerDrawsTheRingThatTheServerKeepsClear) {
+  ASSERT_TRUE(OntoTheMap());
+  constexpr int kGold = 10;
+  const sandbox::Gate* gate = sandbox::GateOf(CS_Migrate::kMsgId);
+  ASSERT_TRUE(gate);
+  // Four tiles of free land whose ring another lord's city reaches.
+  WorldMapIndex beside(-1, -1, false);
+  for (int d = 1; d < 12 && beside.x < 0; ++d) {
+    for (int x = Own().X - d; x <= Own().X + d && beside.x < 0; ++x) {
+      for (int y = Own().Y - d; y <= Own().Y + d && beside.x < 0; ++y) {
+        if (std::max(std::abs(x - Own().X), std::abs(y - Own().Y)) < 3) continue;
+        if (test::CityFootprintOpen(x, y) && !test::CityRingOpen(x, y)) beside = WorldMapIndex(x, y, false);
+      }
+    }
+  }
+  ASSERT_GE(beside.x, 0);
+  TapTile(beside);
+  const Ref<Node> relocate = MenuButton("Relocate");
+  ASSERT_TRUE(relocate);
+  Tap(relocate);
+  Frame(3);
+  const Ref<Migrate> migrate = UIManager::Instance().FindWindow<Migrate>();
+  ASSERT_TRUE(migrate);
+  ASSERT_EQ(Map().GetCurrentIndex(false), beside);
+  ASSERT_EQ(migrate->ui.cityRing.Count(), game::placement::kRingTiles);
+  for (const Ref<Image>& cell : migrate->ui.cityPoints) EXPECT_EQ(cell->GetColor(), Migrate::kFree);
+  const auto redRing = [&] {
+    return std::ranges::count_if(migrate->ui.cityRing,
+                                 [](const Ref<Image>& cell) { return cell->GetColor() == Migrate::kTaken; });
+  };
+  EXPECT_GT(redRing(), 0) << "the lord's city in the ring is drawn";
+  EXPECT_FALSE(migrate->placeFits);
+  Picture("RelocateRingTaken");
+
+  // Only the tile under the finger is red while the marker is dragged; the tiles it passed show their own ground.
+  ExpectError("migrate drag at");
+  const Vec2 handle = CenterOf("Migrate/marker/handle");
+  const auto tinted = [] {
+    int count = 0;
+    for (const Ref<Node>& view : WorldMapStage::Instance()->itemRoot->Children()) {
+      const Ref<WorldMapItem> item = view->Get<WorldMapItem>();
+      if (item && item->node->ActiveInHierarchy() && item->_baseLayer->color == Migrate::kDragTint) ++count;
+    }
+    return count;
+  };
+  Press(handle);
+  for (const Vec2& step : {Vec2(60, 0), Vec2(120, 40), Vec2(180, 80), Vec2(240, 120)}) {
+    MoveTo(handle + step);
+    EXPECT_EQ(tinted(), 1) << "after a move of " << step.x << "," << step.y;
+  }
+  const Ref<WorldMapItem> under =
+      WorldMapStage::Instance()->TileViewAt(WorldMapStage::Instance()->GroundPoint(handle + Vec2(240, 120)));
+  ASSERT_TRUE(under);
+  EXPECT_EQ(under->_baseLayer->color, Migrate::kDragTint);
+  Picture("RelocateDragged");
+  Release();
+  Frame(2);
+
+  // Place by place around the lord's city and around open land, the marker says what the server will say.
+  int clear = 0, refused = 0;
+  const auto [openX, openY] = test::OpenPlaceForACity(Own().X, Own().Y);
+  ASSERT_GE(openX, 0);
+  for (const auto& [fromX, fromY] : {std::pair{beside.x, beside.y}, std::pair{openX, openY}}) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      for (int dy = -2; dy <= 2; ++dy) {
+        WorldMapControl::Instance().GotoTarget(fromX + dx, fromY + dy);
+        Frame(2);
+        const WorldMapIndex at = Map().GetCurrentIndex(false);
+        const bool takes =
+            static_cast<bool>(gate->Check(server->CurrentPlayer(), CS_Migrate{.Posx = at.x, .Posy = at.y}));
+        EXPECT_EQ(migrate->placeFits, takes) << "at " << at.x << "," << at.y;
+        const bool drawnClear =
+            std::ranges::none_of(migrate->ui.cityPoints,
+                                 [](const Ref<Image>& c) { return c->GetColor() == Migrate::kTaken; }) &&
+            std::ranges::none_of(migrate->ui.cityRing,
+                                 [](const Ref<Image>& c) { return c->GetColor() == Migrate::kTaken; });
+        EXPECT_EQ(drawnClear, takes) << "at " << at.x << "," << at.y;
+        ++(takes ? clear : refused);
+      }
+    }
+  }
+  EXPECT_GT(clear, 0);
+  EXPECT_GT(refused, 0);
+
+  // Back beside the lord: Confirm is taken (the server has the last word), which refuses for the reason drawn.
+  WorldMapControl::Instance().GotoTarget(beside.x, beside.y);
+  Frame(3);
+  const int64_t gold = server->CurrentPlayer().Count(kGold);
+  const WorldMapIndex home(Own().X, Own().Y, false);
+  Tap("Migrate/buttons/confirm");
+  Frame(3);
+  ASSERT_TRUE(RunUntil([&] { return CanTap("UseItemHint/confirm"); }, 5s)) << WhyNotTappable("UseItemHint/confirm");
+  Tap("UseItemHint/confirm");
+  Advance(1s);
+  EXPECT_TRUE(Shows("That place is taken: a city needs four tiles of free land and a clear tile all around them."));
+  EXPECT_EQ(WorldMapIndex(Own().X, Own().Y, false), home);
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold);
 }
 
 // A lord without a guild taps a camp, Rally, and Start: the refusal reads, fully or nearly so, for well over a

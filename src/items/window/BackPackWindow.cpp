@@ -373,8 +373,8 @@ Task<> BackPackWindow::BackPackUseItem(Ptr<ItemBase> item, int32_t n, Ref<MsgWin
     if (!message) {
       UseItemSendMes(item, n);
     } else if (shortCount > 0) {
-      // Nothing to send when a cost is short: both buttons only close the box.
-      UIUtils::MsgWindowAsk(*message, {}, {});
+      // Nothing to send when a cost is short: the box only tells, so its one button closes it.
+      UIUtils::MsgWindowConfirm(*message, {});
     } else {
       UIUtils::MsgWindowAsk(*message, {this, [this, item, n] { UseItemSendMes(item, n); }}, {});
     }

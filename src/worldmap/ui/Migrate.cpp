@@ -8,6 +8,7 @@
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "config/worldmap/CityPlacement.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Camera.h"
@@ -26,6 +27,7 @@
 #include "ui/widgets/ButtonEffect.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/data/WorldMapManager.h"
+#include "worldmap/tiles/MapItemData.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
@@ -33,8 +35,10 @@
 namespace game {
 
 RECORD(Migrate::Data, OPTIONAL(confirmTipsMsgId, needSize, showIcon, cancelBtnNameId, confirmBtnNameId));
-RECORD(Migrate::UI, FIELDS(dragObj, cityPoint, castlePoint, btnObj, cityPoints, castlePoints, cancelBtnContent,
-                           confirmBtnContent, TypeDatas, dragImageObj));
+RECORD(Migrate::UI,
+       FIELDS(dragObj, cityPoint, castlePoint, btnObj, cityPoints, castlePoints, cancelBtnContent, confirmBtnContent,
+              TypeDatas, dragImageObj),
+       OPTIONAL(cityRing));
 COMPONENT(Migrate, WindowBase, FIELDS(ui),
           ACTIONS(OnClick_ConfirmMigrate, OnClick_Close, OnDrag_BeginMove, OnDrag_EndMove));
 COMPONENT(MigrateDragArea, Component);
@@ -47,6 +51,21 @@ constexpr int kCityTip = 22004, kCastleCreateTip = 22005, kCastleMigrateTip = 22
 constexpr Vec3 kCastleButtons{100, -100, 0};
 constexpr Vec3 kCityButtons{0, -100, 0};
 constexpr float kDragScale = 1000, kRestScale = 1.4f;
+
+// The ground of a grid tile may carry a city.
+bool FreeLand(const WorldMapManager& map, int x, int y) {
+  const Ptr<MapItemData> tile = map.Data(x, y);
+  return tile && tile->staticData && tile->staticData->logicState == 0;
+}
+
+// What stands on a grid tile, each object of the map by every tile of its footprint.
+placement::Occupant OccupantOf(const WorldMapManager& map, int x, int y) {
+  return placement::OccupantOf(x, y, [&](int ax, int ay) -> std::optional<placement::Standing> {
+    const Ptr<MapItemData> tile = map.Data(ax, ay);
+    if (!tile || !tile->dynamicData || !tile->staticData) return std::nullopt;
+    return placement::Standing{.side = tile->staticData->size, .own = tile->MapType() == 地图对象类型::自己};
+  });
+}
 
 }  // namespace
 
@@ -86,14 +105,33 @@ void Migrate::RefreshRegion(std::pair<int, int> position) {
   const List<Ref<Image>>* cells = Cells();
   const Ptr<WorldMapManager> map = WorldMapControl::Instance().MapManager();
   if (!cells || !map) return;
+  if (migrateType == MigrateType::City) ColourCityCells(x, y);
   int free = 0;
   for (int i = 0; i < cells->Count(); ++i) {
     const bool open = map->CheckDataLogic(CellTile(x, y, i));
     free += open ? 1 : 0;
-    if ((*cells)[i]) (*cells)[i]->SetColor(open ? kFree : kTaken);
+    if (migrateType != MigrateType::City && (*cells)[i]) (*cells)[i]->SetColor(open ? kFree : kTaken);
   }
   // One free cell passes: the server has the last word.
   checkOk = free > 0;
+}
+
+// The city's four cells and its ring show what the server will judge: a tile that does not fit is red.
+void Migrate::ColourCityCells(int x, int y) {
+  const Ptr<WorldMapManager> map = WorldMapControl::Instance().MapManager();
+  if (!map) return;
+  const auto freeLand = [&](int tx, int ty) { return FreeLand(*map, tx, ty); };
+  const auto occupant = [&](int tx, int ty) { return OccupantOf(*map, tx, ty); };
+  placeFits = true;
+  int own = 0, ring = 0;
+  for (const placement::Tile& tile : placement::TilesOf(x, y)) {
+    const bool fits = placement::Fits(tile, freeLand, occupant);
+    placeFits = placeFits && fits;
+    const List<Ref<Image>>& cells = tile.own ? ui.cityPoints : ui.cityRing;
+    const int index = tile.own ? own++ : ring++;
+    if (!cells.HasIndex(index) || !cells[index]) continue;
+    cells[index]->SetColor(fits ? (tile.own ? kFree : kRingClear) : kTaken);
+  }
 }
 
 void Migrate::RefreshIndex(const WorldMapIndex& index) {
@@ -224,7 +262,10 @@ void Migrate::OnDrag_EndMove() {
 void Migrate::OnDrag_MoveMigrateObj(PointerEvent& event) {
   const Ref<WorldMapStage> stage = WorldMapStage::Instance();
   if (!stage) return;
-  if (const Ref<WorldMapItem> view = stage->TileViewAt(stage->GroundPoint(event.position)); view && view->_baseLayer) {
+  const Ref<WorldMapItem> view = stage->TileViewAt(stage->GroundPoint(event.position));
+  // Only the ground under the finger is red: what it has left shows its own colour again.
+  ClearTint(view);
+  if (view && view->_baseLayer) {
     if (!std::ranges::any_of(tinted_, [&](const auto& entry) { return entry.first == view; }))
       tinted_.push_back({view, view->_baseLayer->color});
     view->_baseLayer->color = kDragTint;
@@ -232,12 +273,14 @@ void Migrate::OnDrag_MoveMigrateObj(PointerEvent& event) {
   Log::Error("migrate drag at ({}, {})", event.position.x, event.position.y);
 }
 
-void Migrate::ClearTint() {
+void Migrate::ClearTint(const Ref<WorldMapItem>& keep) {
   // A view that went back to the pool meanwhile was cleared there, and may show another tile by now.
-  for (const auto& [view, colour] : tinted_) {
+  std::erase_if(tinted_, [&](const auto& entry) {
+    const auto& [view, colour] = entry;
+    if (keep && view == keep) return false;
     if (view && view->_baseLayer && view->_baseLayer->color == kDragTint) view->_baseLayer->color = colour;
-  }
-  tinted_.clear();
+    return true;
+  });
 }
 
 void MigrateDragArea::OnBeginDrag(PointerEvent& /*event*/) {

@@ -37,6 +37,8 @@ class Migrate : public WindowBase {
     REFLECTED;
     Ref<Node> dragObj, cityPoint, castlePoint, btnObj;
     List<Ref<Image>> cityPoints, castlePoints;
+    /// The ring of tiles around a city's four that must stay clear, in the order of `placement::TilesOf`.
+    List<Ref<Image>> cityRing;
     Ref<Text> cancelBtnContent, confirmBtnContent;
     List<Data> TypeDatas;
     Ref<Node> dragImageObj;
@@ -44,6 +46,8 @@ class Migrate : public WindowBase {
 
   static constexpr Color kFree{1, 1, 1, 1};
   static constexpr Color kTaken{1, 0, 0.3f, 1};
+  /// A tile of the ring that nothing stands on: gold, apart from the city's own white tiles.
+  static constexpr Color kRingClear{1, 0.85f, 0.4f, 0.9f};
   /// The ground of a tile that a drag of the marker passes over.
   static constexpr Color kDragTint{0.6f, 0, 0, 0.6f};
 
@@ -51,6 +55,8 @@ class Migrate : public WindowBase {
   MigrateType migrateType = MigrateType::City;
   /// At least one cell lies on free land.
   bool checkOk = false;
+  /// Every tile that the city would need fits it (`placement::MayStand`), as the server judges the move.
+  bool placeFits = false;
   WorldMapIndex curIndex;
   Ref<WorldMapItem> curItem;
   bool isDrag = false;
@@ -70,7 +76,8 @@ class Migrate : public WindowBase {
   static Task<> CreateCastle(std::pair<int, int> index, int32_t isBuild);
   void OnDrag_BeginMove();
   void OnDrag_EndMove();
-  /// Reddens the ground under the finger; the marker stays where it is. The tint lasts while the window is up.
+  /// Reddens the ground under the finger, and gives a tile that the finger has left its own colour back; the marker
+  /// stays where it is. The tile under the finger when it lifts stays red while the window is up.
   void OnDrag_MoveMigrateObj(PointerEvent& event);
 
   void DoEnable() override;
@@ -81,8 +88,10 @@ class Migrate : public WindowBase {
 
  private:
   const List<Ref<Image>>* Cells() const;
-  /// Gives the tiles that a drag reddened their own colour back.
-  void ClearTint();
+  /// Gives the tiles that a drag reddened their own colour back, all but `keep`.
+  void ClearTint(const Ref<WorldMapItem>& keep = {});
+  /// The cells of a city over the grid index (x, y), each coloured by what the city needs of its tile.
+  void ColourCityCells(int x, int y);
 
   /// The tile views that a drag reddened, with the colour each had before.
   List<std::pair<Ref<WorldMapItem>, Color>> tinted_;
