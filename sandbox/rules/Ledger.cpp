@@ -2,6 +2,12 @@
 
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "protocol/heroes/Heroes.h"
+#include "sandbox/rules/Fields.h"
+#include "sandbox/rules/Heroes.h"
+
 namespace sandbox {
 namespace {
 
@@ -36,5 +42,30 @@ HeroClaim::HeroClaim(std::string_view job, bool (*holds)(Player&, int64_t)) { He
 
 std::string_view ArmyHeldBy(Player& player, int army) { return HeldBy(ArmyClaims(), player, army); }
 std::string_view HeroHeldBy(Player& player, int64_t hero) { return HeldBy(HeroClaims(), player, hero); }
+
+Verdict MayEdit(Player& player, Edit edit, int64_t id, int tip) {
+  if (id == 0) return Pass();
+  if (edit == Edit::Army) {
+    const std::string_view job = id <= kInt32Top ? ArmyHeldBy(player, static_cast<int>(id)) : std::string_view();
+    return Unless(job.empty(), fmt::format("an army that the {} holds", job), tip);
+  }
+  const auto hero = id > 0 && id <= kInt32Top ? OwnedHero(player, static_cast<int>(id)) : nullptr;
+  if (!hero) return Refuse("a hero not held");
+  if (edit == Edit::Skills) return Pass();
+  switch (hero->State) {
+    case HeroState::Idle: return Pass();
+    case HeroState::JoinWar: {
+      const int army = ArmyOfHero(player, id);
+      const std::string_view job = army != 0 ? ArmyHeldBy(player, army) : "wall's garrison";
+      return Unless(job.empty(), fmt::format("a hero whose army the {} holds", job), tip);
+    }
+    case HeroState::Dispatch:
+    case HeroState::Visiting:
+    case HeroState::Waididef:
+    case HeroState::Gangcitydef:
+      return Unless(edit == Edit::Growth, fmt::format("a hero that the {} holds", HeroHeldBy(player, id)), tip);
+    default: return Refuse(fmt::format("a hero that the {} holds", HeroHeldBy(player, id)), tip);
+  }
+}
 
 }  // namespace sandbox

@@ -541,12 +541,15 @@ void TeamFights(Player& player, int64_t teamId) {
   if (!team || !Marching(*team)) return;
   const auto row = BossRow();
   const int64_t bossId = TargetOf(*team);
+  const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
+  // The lord's place fights with his army as it stands when the team reaches the boss, and its losses are the army's.
+  const auto army = own && own->ArmyInfo ? OwnArmy(player, own->ArmyInfo->TeamId) : nullptr;
+  if (army) own->ArmyInfo = army->Clone();
   // The boss as it fights, which the report lists: led by no hero of the player's, nor by one that fights in the team.
   const SimSide ours = TeamSide(player, *team);
   SimSide boss = BossSide();
   LeadWithHeroesNotOwned(player, boss, {ours});
   const bool won = StartBattle(player, {ours, boss}, kTeamBattle) == 0;
-  const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
   const int share = row ? (row->Hp + 2) / 3 : 0;
   // Every fight takes its third, so the report says whether the boss fell to this one, which pays the kill, or still
   // stands with a third less.
@@ -728,15 +731,16 @@ SANDBOX_RULES(Teams) {
                      {"MyArmyId", kind::ArmyAtHomeWithSoldiers()},
                      {"TeamId", kind::Other("team", TeamListed)},
                      {"TarPlayerId", kind::Other("captain", CaptainOf)},
-                     {"TarArmyId", kind::Choice(CaptainsArmy, 0, kInt32Top).Named("army")},
+                     {"TarArmyId", kind::Choice(CaptainsArmy, 0, kInt32Top).Named("army").Reads()},
                  });
   rules.On(Kick, Fields<CS_TeamKick>{
                      {"TeamId", kind::Other("team", LeadsTeam)},
                      {"PlayerId", kind::Other("member", OtherMember)},
-                     {"ArmyId", kind::Choice(MembersArmy, 0, kInt32Top).Named("army")},
+                     {"ArmyId", kind::Choice(MembersArmy, 0, kInt32Top).Named("army").Reads()},
                  });
-  rules.On(Quit, Fields<CS_TeamQuit>{{"TeamId", kind::Other("team", MemberOfTeam)},
-                                     {"ArmyId", kind::Choice(OwnArmyInTheTeam, 1, kHighestArmy).Named("army")}});
+  rules.On(Quit,
+           Fields<CS_TeamQuit>{{"TeamId", kind::Other("team", MemberOfTeam)},
+                               {"ArmyId", kind::Choice(OwnArmyInTheTeam, 1, kHighestArmy).Named("army").Reads()}});
   rules.On(Disband, Fields<CS_TeamCancel>{{"TeamId", kind::Other("team", LeadsTeam)}});
   // The setting window takes any power that is typed.
   rules.On(LimitPower,
