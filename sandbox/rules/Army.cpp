@@ -223,6 +223,13 @@ namespace {
 // One of the lord's armies, whose editor opens. What a job holds is the ledger's to refuse (`kind::Edits`): the
 // editor greys its save, Refill and disband for an army away, and a tap on one says why in the window's own words.
 bool ArmyOfTheLord(Player& player, int64_t id) { return Team(player, static_cast<int>(id)) != nullptr; }
+// An army that a job holds, even one whose job lets it be saved again, is never saved empty: the editor greys its
+// disband, and a tap on it says why.
+template <class Request>
+Verdict NotDisbandedInAJob(Player& player, const Request& request) {
+  return Unless(!request.ArmyConf.empty() || ArmyHeldBy(player, request.TeamId).empty(),
+                "an army that a job holds, saved empty", kArmyAwayTip);
+}
 auto EditedArmy(auto offered, int64_t lowest, int64_t highest) {
   return kind::Edits(Edit::Army, kArmyAwayTip, kind::Choice(offered, lowest, highest).Named("army"));
 }
@@ -281,6 +288,7 @@ SANDBOX_RULES(Army) {
   rules.OnCreate(StartRole, Order::Late);
   rules.OnLogin(LetIn);
   rules.On(SaveArmy, Fields<CS_ArmyConf>{{"TeamId", EditedArmy(ArmyOfTheLord, 1, kTeams)},
+                                         {"", kind::Needs("", NotDisbandedInAJob<CS_ArmyConf>)},
                                          {"ArmyConf", kind::Groups(&CS_ArmyConf::ArmyConf, TheTeam<CS_ArmyConf>)}});
   rules.On(SaveGarrison,
            Fields<CS_WallArmyConf>{{"TeamId", EditedArmy(GarrisonTeam, 11, 10 + kTeams)},

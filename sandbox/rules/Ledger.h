@@ -17,9 +17,10 @@ namespace sandbox {
 inline constexpr int kArmyAwayTip = 11082;
 
 // A job's claim on the lord's armies (team ids) or heroes (hero ids): whether it holds this one now. A claim is made
-// once, as a static of the job's own rules file.
+// once, as a static of the job's own rules file. A job whose own window changes the army it holds (a boss team's
+// Set team, while the team waits) says when it may, `editable`; the job then holds the army so changed.
 struct ArmyClaim {
-  ArmyClaim(std::string_view job, bool (*holds)(Player&, int army));
+  ArmyClaim(std::string_view job, bool (*holds)(Player&, int army), bool (*editable)(Player&, int army) = nullptr);
 };
 struct HeroClaim {
   HeroClaim(std::string_view job, bool (*holds)(Player&, int64_t hero));
@@ -37,7 +38,8 @@ enum class Edit : uint8_t { Army, Growth, Dress, Skills };
 
 // The one question that every request which edits an army, a hero or what a hero wears asks before it changes
 // anything; the gate asks it for each field that the request declares with `kind::Edits` (sandbox/rules/Fields.h). It
-// refuses, with the window's tip, what a job holds: an army that any job holds; a hero whose army a job holds, or whom
+// refuses, with the window's tip, what a job holds: an army that a job holds, unless the job lets its army be changed
+// now; a hero whose army a job holds, or whom
 // a job holds outside the city. As the hero window has it, a hero posted to a building, visiting, on the wall's watch
 // or defending the guild's city still grows, where he serves; what he wears changes only at home or in an army at
 // home. Id 0 (the bag, no hero) passes.

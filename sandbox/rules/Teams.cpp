@@ -198,7 +198,19 @@ void FieldStandIns(Player& player, const TeamInfoMsg& team) {
   FieldHeroesNotOwned(player, theirs);
 }
 
+// The lord's place in a team is his army as it stands: what the team window's Set team saved while the team waited,
+// and what a fight left of it.
+void FollowOwnArmy(Player& player, TeamInfoMsg& team) {
+  const Ptr<TeamUnitInfo> own = Member(team, player.Data().Id);
+  const auto army = own && own->ArmyInfo ? OwnArmy(player, own->ArmyInfo->TeamId) : nullptr;
+  if (!army) return;
+  own->ArmyInfo = army->Clone();
+  own->Power = ArmyPower(player, army->ArmyInfo);
+  Recount(team);
+}
+
 void Tell(Player& player, const Ptr<TeamInfoMsg>& team) {
+  FollowOwnArmy(player, *team);
   FieldStandIns(player, *team);
   player.Send(SC_TeamInfo{.TeamInfo = team});
   player.Send(OpenTeams(player));
@@ -421,6 +433,7 @@ bool Go(Player& player, const CS_TeamGo& request) {
 
 SC_TeamInfo AskTeam(Player& player, const CS_TeamInfo& request) {
   const auto team = FindTeam(player, request.TeamId);
+  if (team) FollowOwnArmy(player, *team);
   if (team) FieldStandIns(player, *team);
   return {.TeamInfo = team};
 }
@@ -543,8 +556,7 @@ void TeamFights(Player& player, int64_t teamId) {
   const int64_t bossId = TargetOf(*team);
   const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
   // The lord's place fights with his army as it stands when the team reaches the boss, and its losses are the army's.
-  const auto army = own && own->ArmyInfo ? OwnArmy(player, own->ArmyInfo->TeamId) : nullptr;
-  if (army) own->ArmyInfo = army->Clone();
+  FollowOwnArmy(player, *team);
   // The boss as it fights, which the report lists: led by no hero of the player's, nor by one that fights in the team.
   const SimSide ours = TeamSide(player, *team);
   SimSide boss = BossSide();
@@ -684,12 +696,22 @@ List<Ptr<Queue>> TeamQueues(Player& player) {
 
 // A team holds the army of each of the lord's places in it, from his joining or founding to his leaving, its
 // disbanding or its fight's end.
-const ArmyClaim kTeamClaim("boss team", [](Player& player, int army) {
-  return std::ranges::any_of(Book(player).teams, [&](const auto& team) {
-    const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
-    return own && own->ArmyInfo && own->ArmyInfo->TeamId == army;
-  });
-});
+// While the team waits, the team window's Set team saves the army again (the picker hands over a whole one), and the
+// lord's place follows it; once the team has set out, the army is the fight's.
+const ArmyClaim kTeamClaim(
+    "boss team",
+    [](Player& player, int army) {
+      return std::ranges::any_of(Book(player).teams, [&](const auto& team) {
+        const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
+        return own && own->ArmyInfo && own->ArmyInfo->TeamId == army;
+      });
+    },
+    [](Player& player, int army) {
+      return std::ranges::none_of(Book(player).teams, [&](const auto& team) {
+        const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
+        return own && own->ArmyInfo && own->ArmyInfo->TeamId == army && Marching(*team);
+      });
+    });
 
 Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y) {
   const auto row = BossRow();

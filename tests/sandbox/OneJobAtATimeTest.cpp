@@ -387,9 +387,10 @@ TEST_P(ArmyPairs, AnArmyThatAJobHoldsIsRefusedByEveryOtherStartAndTakenOnceItEnd
 INSTANTIATE_TEST_SUITE_P(EachJobFirst, ArmyPairs, testing::Range(0, 7));
 
 // While a job holds army 1, every edit that the army editor, the equipment window and the skills page offer for it or
-// its hero is refused with that window's tip, and neither the army nor what its hero carries changes; the barracks'
-// dismissal of idle soldiers, which the army does not hold, is taken and leaves the army as it is. Once the job has
-// ended, the same edits are taken.
+// its hero is refused with that window's tip, and neither the army nor what its hero carries changes; only a boss
+// team that waits takes the army saved again or refilled (its window's Set team saves it), and its place in the team
+// is the army so changed. The barracks' dismissal of idle soldiers, which the army does not hold, is taken and leaves
+// the army as it is. Once the job has ended, the same edits are taken.
 class ArmyEditPairs : public OneJobAtATimeTest, public testing::WithParamInterface<int> {};
 
 TEST_P(ArmyEditPairs, NoWindowChangesAnArmyThatAJobHoldsOrWhatItsHeroCarries) {
@@ -403,12 +404,30 @@ TEST_P(ArmyEditPairs, NoWindowChangesAnArmyThatAJobHoldsOrWhatItsHeroCarries) {
   ASSERT_EQ(ArmyHeldBy(Me(), 1), job.name);
   std::vector<EditOf> edits = ArmyEdits();
   for (EditOf& edit : HeroEdits()) edits.push_back(std::move(edit));
+  // The lord's place in the stand-in's team, as its window shows it.
+  const auto inTheTeam = [this] {
+    const auto shown = Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = standInTeam->TeamId});
+    const auto own =
+        shown && shown->TeamInfo
+            ? shown->TeamInfo->Units.Find([&](const auto& unit) { return unit->PlayerId == Me().Data().Id; })
+            : nullptr;
+    std::string groups;
+    for (const auto& group : own && own->ArmyInfo ? own->ArmyInfo->ArmyInfo : List<Ptr<GroupInfo>>{})
+      groups += fmt::format("{}@{}:{}x{},", group->HeroId, group->Pos, group->SoldId, group->SoldNum);
+    return groups;
+  };
   for (const EditOf& edit : edits) {
     SCOPED_TRACE(edit.name);
     ForgetTips();
     const std::string groups = Groups(1), carried = Carried(kFirstHero), goods = Goods();
     edit.send(kFirstHero);
     Frame(3);
+    if (job.name == "boss team" && (edit.name == "save" || edit.name == "Refill")) {
+      EXPECT_NE(Groups(1), groups) << "taken while the team waits";
+      EXPECT_EQ(inTheTeam(), Groups(1)) << "the team's place is the army so changed";
+      EXPECT_EQ(ArmyHeldBy(Me(), 1), job.name);
+      continue;
+    }
     EXPECT_EQ(LastTip(), edit.tip) << "the window's tip";
     EXPECT_EQ(Groups(1), groups) << "the army as the job holds it";
     EXPECT_EQ(Carried(kFirstHero), carried);
