@@ -109,14 +109,17 @@ GameServer::GameServer(Options options)
 }
 
 GameServer::~GameServer() {
+  {
+    const std::scoped_lock lock(workMutex_);
+    // Commands already taken in are not dropped by a stop: they run, and are saved, while this server still answers
+    // for the other lords and what the accounts share.
+    RunQueuedCommands();
+    SaveAccounts();
+  }
   if (answering == this) {
     answering = nullptr;
     FindLordsWith({});
   }
-  const std::scoped_lock lock(workMutex_);
-  // Commands already taken in are not dropped by a stop.
-  RunQueuedCommands();
-  SaveAccounts();
 }
 
 uint16_t GameServer::Port() const { return port_->Number(); }
@@ -350,8 +353,8 @@ GameServer::Account& GameServer::Open(const std::string& userId) {
     std::erase_if(saved.children, [&](SavedValue& part) {
       if (!part.name.starts_with(kSharedPart)) return false;
       const std::string name = part.name.substr(kSharedPart.size());
-      SharedRecord& record = shared_[name] = SharedRecord(std::move(part));
-      record.Touch();
+      // A record already in use is newer than the file's copy, and a rule may hold a part of it: it stays as it is.
+      if (const auto [record, made] = shared_.try_emplace(name, std::move(part)); made) record->second.Touch();
       return true;
     });
     account.player = std::make_unique<Player>(std::move(saved));

@@ -49,6 +49,11 @@ struct FieldValue {
 
 inline constexpr int64_t kInt32Top = std::numeric_limits<int32_t>::max();
 
+// What a field that names one of the lord's armies or heroes (or a piece that a hero wears) does with it, as the ledger
+// of jobs sees it (sandbox/rules/Ledger.h): a start claims it for a job, an edit changes it or what it carries and asks
+// the ledger first, and a look, a job's own request or another lord's army only reads it. Every such field says which.
+enum class LedgerUse : uint8_t { Unsaid, Claims, Edits, Reads };
+
 // What a kind declares of its field, and its check of each value once the request's values are all within bounds.
 template <class Check>
 struct Kind {
@@ -67,6 +72,7 @@ struct Kind {
   // A number that the player types into an input that sends whatever it parses: every value within the bounds is one
   // that a tap can send, the largest of its width among them.
   bool typed = false;
+  LedgerUse ledger = LedgerUse::Unsaid;
   Check check;
 
   Kind AtMostEntries(size_t entries) const {
@@ -87,6 +93,14 @@ struct Kind {
   Kind Within(int64_t low, int64_t high) const {
     return With([&](Kind& kind) { kind.lowest = low, kind.highest = high; });
   }
+  // An army or hero that the request claims for a job it starts, having asked the ledger that none holds it.
+  Kind Claims() const {
+    return With([](Kind& kind) { kind.ledger = LedgerUse::Claims; });
+  }
+  // An army or hero that the request only reads: a look, a job's own recall or end, another lord's.
+  Kind Reads() const {
+    return With([](Kind& kind) { kind.ledger = LedgerUse::Reads; });
+  }
 
  private:
   Kind With(auto change) const {
@@ -106,6 +120,7 @@ struct FieldRule {
   size_t longest = 1;
   size_t letters = 0;
   bool once = false, mayBeEmpty = true, coversRecord = false, typed = false;
+  LedgerUse ledger = LedgerUse::Unsaid;
   ValueCheck check;
   // Filled in when the gate is made: the fields that the path runs through, from the request down.
   std::vector<const proto::FieldCodec*> steps;
@@ -127,6 +142,7 @@ struct Field {
              .mayBeEmpty = kind.mayBeEmpty,
              .coversRecord = kind.coversRecord,
              .typed = kind.typed,
+             .ledger = kind.ledger,
              .check = [check = std::move(kind.check)](Player& player, const void* request, const FieldValue& value) {
                return check(player, *static_cast<const Request*>(request), value);
              }} {}

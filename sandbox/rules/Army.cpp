@@ -58,10 +58,11 @@ bool ValidPosition(int pos) {
 // Two groups may not share a cell of the 6 × 10 grid.
 bool Overlap(int a, int b) { return std::abs(a / 1000 - b / 1000) < 2 && std::abs(a % 1000 - b % 1000) < 2; }
 
-void SetHeroState(Player& player, int heroId, HeroState state) {
+// The hero's state from `from` to `to`; a hero in any other state keeps it.
+void SetHeroState(Player& player, int heroId, HeroState from, HeroState to) {
   const auto hero = OwnedHero(player, heroId);
-  if (!hero || hero->State == state) return;
-  hero->State = state;
+  if (!hero || hero->State != from) return;
+  hero->State = to;
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
 }
 
@@ -111,13 +112,18 @@ bool SaveTeam(Player& player, const Ptr<ArmyInfoOne>& team, const List<Ptr<Group
     if (soldierId != 0 && count > IdleCount(player, soldierId)) return false;
   }
   for (const auto& [soldierId, count] : wanted) AddIdle(player, soldierId, -count);
-  for (const auto& group : team->ArmyInfo) SetHeroState(player, group->HeroId, HeroState::Idle);
+  // A hero who leaves the army is home, and one who joins it is at war; one whom the army keeps, or who is held
+  // away from it (a captor's, for ransom), keeps his state.
+  for (const auto& group : team->ArmyInfo) {
+    const bool stays = std::ranges::any_of(groups, [&](const auto& kept) { return kept->HeroId == group->HeroId; });
+    if (!stays) SetHeroState(player, group->HeroId, HeroState::JoinWar, HeroState::Idle);
+  }
   team->ArmyInfo.clear();
   for (const auto& group : groups) {
     auto saved = group->Clone();
     saved->Power = 0;
     team->ArmyInfo.push_back(saved);
-    SetHeroState(player, group->HeroId, HeroState::JoinWar);
+    SetHeroState(player, group->HeroId, HeroState::Idle, HeroState::JoinWar);
   }
   player.Send(SC_ArmyInfoOne{.ArmyInfoOne = team});
   player.Send(player.State<SC_SoldInfo>());
@@ -214,16 +220,18 @@ namespace {
 
 // ---- What the army windows offer.
 
-constexpr int kArmyAwayTip = 11082;  // "This army is away on a task."
-
-// An army of the lord's at home, whose editor opens: one away keeps what marched with it.
-bool EditorOpens(Player& player, int64_t id) {
-  return Team(player, static_cast<int>(id)) && !ArmyAway(player, static_cast<int>(id));
+// One of the lord's armies, whose editor opens. What a job holds is the ledger's to refuse (`kind::Edits`): the
+// editor greys its save, Refill and disband for an army away, and a tap on one says why in the window's own words.
+bool ArmyOfTheLord(Player& player, int64_t id) { return Team(player, static_cast<int>(id)) != nullptr; }
+// An army that a job holds, even one whose job lets it be saved again, is never saved empty: the editor greys its
+// disband, and a tap on it says why.
+template <class Request>
+Verdict NotDisbandedInAJob(Player& player, const Request& request) {
+  return Unless(!request.ArmyConf.empty() || ArmyHeldBy(player, request.TeamId).empty(),
+                "an army that a job holds, saved empty", kArmyAwayTip);
 }
-// Refill is greyed for an army away, yet sends: the refusal says why, in the window's own words.
-Verdict RefillOffered(Player& player, int64_t id) {
-  if (!Team(player, static_cast<int>(id))) return Refuse("not an army of the lord's");
-  return Unless(!ArmyAway(player, static_cast<int>(id)), "an army away on a task", kArmyAwayTip);
+auto EditedArmy(auto offered, int64_t lowest, int64_t highest) {
+  return kind::Edits(Edit::Army, kArmyAwayTip, kind::Choice(offered, lowest, highest).Named("army"));
 }
 bool GarrisonTeam(Player& player, int64_t id) {
   return Garrison(player).Find([&](const auto& held) { return held->TeamId == id; }) != nullptr;
@@ -279,12 +287,13 @@ SANDBOX_RULES(Army) {
   // After the heroes, whose states the first army changes.
   rules.OnCreate(StartRole, Order::Late);
   rules.OnLogin(LetIn);
-  rules.On(SaveArmy, Fields<CS_ArmyConf>{{"TeamId", kind::Choice(EditorOpens).Named("army")},
+  rules.On(SaveArmy, Fields<CS_ArmyConf>{{"TeamId", EditedArmy(ArmyOfTheLord, 1, kTeams)},
+                                         {"", kind::Needs("", NotDisbandedInAJob<CS_ArmyConf>)},
                                          {"ArmyConf", kind::Groups(&CS_ArmyConf::ArmyConf, TheTeam<CS_ArmyConf>)}});
   rules.On(SaveGarrison,
-           Fields<CS_WallArmyConf>{{"TeamId", kind::Choice(GarrisonTeam, 11, 10 + kTeams).Named("army")},
+           Fields<CS_WallArmyConf>{{"TeamId", EditedArmy(GarrisonTeam, 11, 10 + kTeams)},
                                    {"ArmyConf", kind::Groups(&CS_WallArmyConf::ArmyConf, TheTeam<CS_WallArmyConf>)}});
-  rules.On(Supply, Fields<CS_AutoAddSold>{{"ArmyId", kind::Choice(RefillOffered).Named("army")}});
+  rules.On(Supply, Fields<CS_AutoAddSold>{{"ArmyId", EditedArmy(ArmyOfTheLord, 1, kTeams)}});
   rules.On(Promote, Fields<CS_SoldUpLevel>{{"SoldUp", kind::Entry<SoldBean>(IdleStack, kSoldierKinds).NotEmpty()},
                                            {"SoldUp.SoldId", kind::SoldierKind().Once()},
                                            {"SoldUp.SoldNum", kind::Count(1, kMostSoldiers)}});

@@ -568,11 +568,11 @@ SANDBOX_RULES(Campaign) {
                                    .NotEmpty()},
                  });
   rules.On(Oper, Fields<CS_GodsWarOper>{
-                     {"Id", kind::Choice(OwnWarArmy).Named("army")},
+                     {"Id", kind::Choice(OwnWarArmy).Named("army").Reads()},
                      {"TarPoint.X", kind::Index(0, kMapSide - 1).Named("cell")},
                      {"TarPoint.Y", kind::Index(0, kMapSide - 1).Named("cell")},
                      {"Oper", kind::OneOf({kMove, kAttack, kNightRest, kRest})},
-                     {"OperTar", kind::Choice(OrderTarget).Named("army")},
+                     {"OperTar", kind::Choice(OrderTarget).Named("army").Reads()},
                  });
   // The round and side that the map last heard of, none before the first.
   // The map confirms the round and the side that it last heard of, while its war is under way.

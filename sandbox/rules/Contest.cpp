@@ -861,7 +861,7 @@ SANDBOX_RULES(Contest) {
                               .Named("slot")},
                {"ArmyDispatch", kind::Entry<SysArmyGroupInfo>(AsTheWindowComposes, 5)},
                {"ArmyDispatch.Pos", kind::OneOf({0})},
-               {"ArmyDispatch.HeroId", kind::Choice(OfferedForTheSlot, 1, kInt32Top).Named("hero").Once()},
+               {"ArmyDispatch.HeroId", kind::Choice(OfferedForTheSlot, 1, kInt32Top).Named("hero").Once().Claims()},
                {"ArmyDispatch.SoldId", kind::SoldierKind()},
                {"ArmyDispatch.SoldNum", kind::Count(1, kMostSoldiers)},
                // The hero's troop and level as his card gives them, which the group's check holds to his own.

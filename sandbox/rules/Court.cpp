@@ -229,7 +229,7 @@ bool LostHero(Player& player, int64_t id) {
 }  // namespace
 
 SANDBOX_RULES(Court) {
-  rules.On(HeroBack, Fields<CS_HeroBack>{{"HeroId", kind::Choice(LostHero, 1, kInt32Top).Named("hero")}});
+  rules.On(HeroBack, Fields<CS_HeroBack>{{"HeroId", kind::Choice(LostHero, 1, kInt32Top).Named("hero").Reads()}});
   rules.OnCommand("lose", LoseHero);
   rules.On(GiveOrder, Fields<CS_Captive>{
                           {"CtrlType", kind::OneOf(kOrders)},

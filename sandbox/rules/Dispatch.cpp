@@ -83,7 +83,7 @@ Verdict HeroToPost(Player& player, const CS_HeroDispatch& request, int64_t heroI
 SANDBOX_RULES(Dispatch) {
   rules.On(Dispatch, Fields<CS_HeroDispatch>{
                          {"Id", kind::Choice(TakesAHero).Named("building")},
-                         {"HeroId", kind::Choice(HeroToPost, 0, kInt32Top).Named("hero")},
+                         {"HeroId", kind::Choice(HeroToPost, 0, kInt32Top).Named("hero").Claims()},
                      });
 }
 

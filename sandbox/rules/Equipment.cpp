@@ -170,17 +170,11 @@ void OnNewPiece(Player&, const StackCreated& created) {
 
 }  // namespace
 
-bool MayChangeWhatHeWears(Player& player, int heroId) {
-  if (heroId == 0) return true;
-  const auto hero = OwnedHero(player, heroId);
-  if (!hero) return false;
-  if (hero->State == HeroState::Idle) return true;
-  if (hero->State != HeroState::JoinWar) return false;
-  for (const auto& team : player.State<SC_ArmyInfo>().ArmyAll) {
-    const bool leads = std::ranges::any_of(team->ArmyInfo, [&](const auto& group) { return group->HeroId == heroId; });
-    if (leads) return !ArmyAway(player, team->TeamId);
-  }
-  return false;
+bool MayChangeWhatHeWears(Player& player, int heroId) { return MayEdit(player, Edit::Dress, heroId, 0).passes; }
+
+int64_t WearerOf(Player& player, int64_t stackId) {
+  const auto stack = player.FindStack(stackId);
+  return stack ? stack->HeroId : 0;
 }
 
 namespace {
@@ -562,15 +556,16 @@ bool FusesIntoAnother(const ItemDefine& row) {
 
 bool IsJobOfTheSmithy(Player& player, int64_t id) { return player.State<Forge>().jobs.contains(id); }
 
-// A wearer who may change what he wears, or 0 for the bag.
-bool WearerAtHome(Player& player, int64_t heroId) {
-  return heroId == 0 || (HoldsHero(player, heroId) && MayChangeWhatHeWears(player, static_cast<int>(heroId)));
-}
+// "This hero is busy and cannot change equipment now.": the one-key dress's tip for a hero whom a job holds.
+constexpr int kBusyHeroTip = 11400;
 
-// Each piece of the one-key dress: one of the lord's, whose wearer may change what he wears.
+// A hero of the lord's, or 0 for the bag.
+bool HeroOrBag(Player& player, int64_t heroId) { return heroId == 0 || HoldsHero(player, heroId); }
+
+// Each piece of the one-key dress: one of the lord's. Whether its wearer may change what he wears is the ledger's.
 bool PieceToDress(Player& player, int64_t id) {
   const auto stack = player.FindStack(id);
-  return stack && IsPiece(RowById<ItemDefine>(stack->ModelId)) && MayChangeWhatHeWears(player, stack->HeroId);
+  return stack && IsPiece(RowById<ItemDefine>(stack->ModelId));
 }
 
 }  // namespace
@@ -615,12 +610,14 @@ SANDBOX_RULES(Equipment) {
   rules.OnEvent(OnNewPiece);
   rules.OnLogin(PushQueue);
   rules.On(DressAll, Fields<CS_ItemDressAll>{
-                         {"Ids", kind::Choice(PieceToDress, 1, std::numeric_limits<int64_t>::max())
-                                     .Named("item")
-                                     .AtMostEntries(kMostPiecesAtOnce)
-                                     .Once()
-                                     .NotEmpty()},
-                         {"HeroId", kind::Choice(WearerAtHome).Named("hero")},
+                         {"Ids", kind::Edits(Edit::Dress, kBusyHeroTip,
+                                             kind::Choice(PieceToDress, 1, std::numeric_limits<int64_t>::max())
+                                                 .Named("item")
+                                                 .AtMostEntries(kMostPiecesAtOnce)
+                                                 .Once()
+                                                 .NotEmpty(),
+                                             WearerOf)},
+                         {"HeroId", kind::Edits(Edit::Dress, kBusyHeroTip, kind::Choice(HeroOrBag).Named("hero"))},
                      });
   rules.On(SpeedUp,
            Fields<CS_ItemMakeSpeed>{

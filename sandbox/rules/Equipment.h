@@ -10,8 +10,8 @@ namespace sandbox {
 // not equipment, the hero is not owned, he or the piece's wearer is away from home or nothing would change.
 bool WearEquipment(Player& player, SC_ItemAddUpdate& piece, int heroId);
 
-// A hero changes what he wears at home, as his slots allow: idle, or in an army of the lord's that is in the city; not
-// while his army is away on the map, nor in a garrison or elsewhere. Hero 0, the bag, always may.
+// A hero changes what he wears at home, as his slots allow: idle, or in an army of the lord's that no job holds; not
+// while a job holds his army or him, nor in a garrison. Hero 0, the bag, always may. The ledger's answer (`MayEdit`).
 bool MayChangeWhatHeWears(Player& player, int heroId);
 
 // A blue piece is kept from recycling until it was levelled, strengthened or socketed.

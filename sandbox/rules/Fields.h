@@ -16,6 +16,40 @@ namespace sandbox {
 // Tips that the windows show for what these kinds refuse.
 inline constexpr int kNoGuildRightTip = 0;
 
+// ---- Edits: a field that names what the request changes.
+
+namespace kind {
+// `of` as declared, for a field whose value names what the request changes: `whoOf(player, value)` gives the army or
+// hero (the value itself by default, 0 for none). The ledger's `MayEdit` is asked first, and refuses with the window's
+// `tip` what a job holds; then `of`'s own check runs.
+template <class Check>
+auto Edits(Edit edit, int tip, Kind<Check> of, auto whoOf) {
+  auto check = [edit, tip, whoOf, inner = std::move(of.check)](Player& player, const auto& request,
+                                                               const FieldValue& value) -> Verdict {
+    if (Verdict ledger = MayEdit(player, edit, whoOf(player, value.number), tip); !ledger) return ledger;
+    return inner(player, request, value);
+  };
+  return Kind<decltype(check)>{.name = of.name,
+                               .lowest = of.lowest,
+                               .highest = of.highest,
+                               .longest = of.longest,
+                               .letters = of.letters,
+                               .once = of.once,
+                               .mayBeEmpty = of.mayBeEmpty,
+                               .coversRecord = of.coversRecord,
+                               .typed = of.typed,
+                               .ledger = LedgerUse::Edits,
+                               .check = check};
+}
+template <class Check>
+auto Edits(Edit edit, int tip, Kind<Check> of) {
+  return Edits(edit, tip, std::move(of), [](Player&, int64_t id) { return id; });
+}
+}  // namespace kind
+
+// The hero who wears the piece of the bag (by its stack's id), 0 for none.
+int64_t WearerOf(Player& player, int64_t stackId);
+
 // ---- Heroes: by hero id.
 
 // The role holds the hero.
@@ -32,6 +66,12 @@ inline auto HeldHero() {
              1, kInt32Top)
       .Named("hero");
 }
+// A hero held whom the request grows (his level, stars, loyalty or skills), where the hero window lets him grow; the
+// window's `tip` says why not.
+inline auto HeroToGrow(int tip) { return Edits(Edit::Growth, tip, HeldHero()); }
+// A hero held whose skills' levels the request raises or whose growth it resets, which the windows offer wherever he
+// is.
+inline auto HeroWhoseSkillsRise() { return Edits(Edit::Skills, 0, HeldHero()); }
 }  // namespace kind
 
 // Idle, or already of the army that `armyOf(player, request)` names (the army being changed).
@@ -45,7 +85,8 @@ inline auto IdleHero(auto armyOf) {
                              "a hero not idle");
              },
              1, kInt32Top)
-      .Named("hero");
+      .Named("hero")
+      .Claims();
 }
 inline auto IdleHero() {
   return IdleHero([](Player&, const auto&) { return 0; });
@@ -63,7 +104,8 @@ Verdict ArmyFreeAtHome(Player& player, int64_t armyId);
 namespace kind {
 inline auto ArmyAtHomeWithSoldiers() {
   return Choice([](Player& player, const auto&, int64_t id) { return ArmyFreeAtHome(player, id); }, 1, kHighestArmy)
-      .Named("army");
+      .Named("army")
+      .Claims();
 }
 }  // namespace kind
 
@@ -72,7 +114,8 @@ namespace kind {
 inline auto OwnArmy() {
   return Choice([](Player& player, const auto&, int64_t id) { return Unless(HoldsArmy(player, id), "no such army"); },
                 1, kHighestArmy)
-      .Named("army");
+      .Named("army")
+      .Reads();
 }
 }  // namespace kind
 
@@ -84,7 +127,8 @@ inline auto ArmyAwayFromHome() {
                return Unless(HoldsArmy(player, id) && ArmyAway(player, static_cast<int>(id)), "an army not away");
              },
              1, kHighestArmy)
-      .Named("army");
+      .Named("army")
+      .Reads();
 }
 }  // namespace kind
 
@@ -179,7 +223,8 @@ auto Groups(const List<Ptr<GroupInfo>> Request::* list, auto armyOf, GroupsRule 
         [&](int64_t kind) { return IdleSoldiers(player, kind) + SoldiersInArmy(player, army, kind); },
         "soldiers not held idle");
   };
-  return Kind<decltype(check)>{.name = "army", .longest = rule.most, .coversRecord = true, .check = check};
+  return Kind<decltype(check)>{
+      .name = "army", .longest = rule.most, .coversRecord = true, .ledger = LedgerUse::Claims, .check = check};
 }
 }  // namespace kind
 
@@ -320,7 +365,8 @@ auto MirrorGroups(auto listOf, GroupsRule rule = {}) {
         player, *static_cast<const Record*>(value.record), listOf(request), rule, [](int64_t) { return true; },
         [&](int64_t kind) { return FitSoldiers(player, kind); }, "soldiers that the lord does not hold");
   };
-  return Kind<decltype(check)>{.name = "army", .longest = rule.most, .coversRecord = true, .check = check};
+  return Kind<decltype(check)>{
+      .name = "army", .longest = rule.most, .coversRecord = true, .ledger = LedgerUse::Reads, .check = check};
 }
 }  // namespace kind
 

@@ -1201,6 +1201,17 @@ std::string BuildingName(int32_t type) {
   return "Building";
 }
 
+// A request for help lasts as long as the upgrade it asked for: once that ends (the city clears the building's mark of
+// help asked), the building may ask again for its next upgrade.
+void EndAsksOfEndedUpgrades(Player& player, GuildState& guild) {
+  guild.ownHelpBuildings.RemoveWhere([&](int32_t land) {
+    const Ptr<BuildingData> building = BuildingAt(player, land);
+    const bool over = !building || !building->State.Contains(BuildingState::BdstUpgrade) || building->Help == 0;
+    if (over) guild.ownHelpsGiven.erase(land);
+    return over;
+  });
+}
+
 SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
   SC_GangHelpInfo info{.CurrHonor = Guild(player).helpHonor, .MaxHonor = kMaxHelpHonor};
   if (!HasGuild(player)) return info;
@@ -1221,16 +1232,10 @@ SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
                                                                 .CurrNum = i % 5,
                                                                 .MaxNum = 5}));
   }
-  // A request lasts as long as the upgrade it asked for, and names the building and the level that it raises.
+  // A request names the building and the level that it raises.
   GuildState& guild = Guild(player);
-  List<int32_t>& asked = guild.ownHelpBuildings;
-  asked.RemoveWhere([&](int32_t land) {
-    const Ptr<BuildingData> building = BuildingAt(player, land);
-    const bool over = !building || !building->State.Contains(BuildingState::BdstUpgrade);
-    if (over) guild.ownHelpsGiven.erase(land);
-    return over;
-  });
-  for (const int32_t land : asked) {
+  EndAsksOfEndedUpgrades(player, guild);
+  for (const int32_t land : guild.ownHelpBuildings) {
     const Ptr<BuildingData> building = BuildingAt(player, land);
     info.MyInfo.push_back(New<GangHelpBeInfo>(GangHelpBeInfo{.PlayerId = player.Data().Id,
                                                              .Type = 1,
@@ -1268,6 +1273,7 @@ bool Help(Player& player, const CS_GangHelp& request) {
 // A building's running upgrade asks the guild for help; a building that is not being raised has nothing to ask.
 bool AskHelpForBuilding(Player& player, const CS_BuildGangHelp& request) {
   GuildState& guild = Guild(player);
+  EndAsksOfEndedUpgrades(player, guild);
   const Ptr<BuildingData> building = BuildingAt(player, request.Postion);
   if (!HasGuild(player) || guild.ownHelpBuildings.Contains(request.Postion) || !building ||
       !building->State.Contains(BuildingState::BdstUpgrade)) {
@@ -1286,6 +1292,7 @@ bool AskHelpForBuilding(Player& player, const CS_BuildGangHelp& request) {
 void MateHelps(Player& player, int64_t land) {
   GuildState& guild = Guild(player);
   const auto plot = static_cast<int32_t>(land);
+  EndAsksOfEndedUpgrades(player, guild);
   if (!HasGuild(player) || !guild.ownHelpBuildings.Contains(plot) || Members(player).Units.size() < 2) return;
   int32_t& given = guild.ownHelpsGiven[plot];
   if (given >= HelpsPerUpgrade() || !HelpUpgrade(player, plot, SecondsPerHelp())) return;

@@ -511,7 +511,8 @@ SANDBOX_RULES(GuildCaravan) {
                                            int64_t id) { return InGuild(player) && FindCar(player, id) != nullptr; })},
           {"ArmyId",
            kind::Choice([](Player& player, int64_t army) { return ArmyOrNone(player, army); }, 0, kRegularArmies)
-               .Named("army")},
+               .Named("army")
+               .Claims()},
       });
   // The window names no caravan: the army is that of the one the lord rides in. It sends back the army that the list
   // names for him, or one that the picker offers.
@@ -522,7 +523,8 @@ SANDBOX_RULES(GuildCaravan) {
                                             return army == ArmyOf(player) ? Pass() : ArmyOrNone(player, army);
                                           },
                                           0, kRegularArmies)
-                                          .Named("army")},
+                                          .Named("army")
+                                          .Claims()},
                        });
   rules.On(Start);
   // The leader's window offers a kick on each member but himself.

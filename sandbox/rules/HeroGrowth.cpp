@@ -18,6 +18,9 @@
 namespace sandbox {
 namespace {
 
+// The hero window's tips for a hero that may not grow now: his level, his loyalty and his stars.
+constexpr int kCannotGrowTip = 11498, kNoLoyaltyNowTip = 11495, kHeroBusyTip = 11453;
+
 constexpr int kExpItemKind = 13, kLoyaltyItemKind = 16, kGoldLoyaltyItem = 3004001;
 constexpr int kTopLevel = 100;
 constexpr int kGold = 10;
@@ -238,17 +241,17 @@ SANDBOX_RULES(HeroGrowth) {
   rules.OnLogin(GrowLoyalty);
   rules.OnEvent([](Player& player, const NewDay&) { GrowLoyalty(player); });
   rules.On(LevelUp, Fields<CS_HeroUpLv>{
-                        {"HeroId", kind::HeldHero()},
+                        {"HeroId", kind::HeroToGrow(kCannotGrowTip)},
                         {"ItemId", kind::Choice(ExpItemOffered, 0, std::numeric_limits<int64_t>::max()).Named("item")},
                         {"ItemNum", kind::Choice(ExpItemCount, 0, kInt32Top).Named("count")},
                     });
   rules.On(RaiseLoyalty, Fields<CS_UseLoyalItem>{
-                             {"HeroId", kind::HeldHero()},
+                             {"HeroId", kind::HeroToGrow(kNoLoyaltyNowTip)},
                              {"ItemId", kind::Choice(LoyaltyItemOffered, 0, kInt32Top).Named("item")},
                              {"Num", kind::Choice(LoyaltyItemCount, 0, kInt32Top).Named("count")},
                          });
-  rules.On(BuyLoyalty, Fields<CS_UseLoyalBuyQuick>{{"HeroId", kind::HeldHero()}});
-  rules.On(RaiseStar, Fields<CS_HeroUpStar>{{"HeroId", kind::HeldHero()}});
+  rules.On(BuyLoyalty, Fields<CS_UseLoyalBuyQuick>{{"HeroId", kind::HeroToGrow(kNoLoyaltyNowTip)}});
+  rules.On(RaiseStar, Fields<CS_HeroUpStar>{{"HeroId", kind::HeroToGrow(kHeroBusyTip)}});
 }
 
 }  // namespace sandbox

@@ -23,6 +23,9 @@
 namespace sandbox {
 namespace {
 
+// "This hero cannot learn skills now.": the skills page's tip for a hero who may not grow now.
+constexpr int kCannotLearnTip = 11251;
+
 constexpr int kSkillBookKind = 12;
 // Experience comes back as the lesser tome, at its worth.
 constexpr int kExpTome = 3003001;
@@ -253,7 +256,7 @@ void Reset(Player& player, const CS_HeroRsest& request) {
 // The army beats the captor and brings the hero home.
 bool Revenge(Player& player, const CS_Revenge& request) {
   const auto hero = OwnedHero(player, request.HeroId);
-  if (!hero || request.ArmyId <= 0 || ArmyAway(player, request.ArmyId)) return false;
+  if (!hero || request.ArmyId <= 0 || !ArmyAtHome(player, request.ArmyId)) return false;
   if (hero->State != HeroState::Ransom && hero->State != HeroState::Captured) return false;
   SetHeroState(player, hero, HeroState::Idle);
   return true;
@@ -287,10 +290,10 @@ bool CaptiveHero(Player& player, int64_t id) {
 }  // namespace
 
 SANDBOX_RULES(HeroSkills) {
-  rules.On(LevelSkill, Fields<CS_SkillUpLevel>{{"HeroId", kind::HeldHero()}});
-  rules.On(LevelSkillAtOnce, Fields<CS_SkillUpLevelOneKey>{{"HeroId", kind::HeldHero()}});
+  rules.On(LevelSkill, Fields<CS_SkillUpLevel>{{"HeroId", kind::HeroWhoseSkillsRise()}});
+  rules.On(LevelSkillAtOnce, Fields<CS_SkillUpLevelOneKey>{{"HeroId", kind::HeroWhoseSkillsRise()}});
   rules.On(LearnSkill, Fields<CS_HeroLearnSkill>{
-                           {"HeroId", kind::HeldHero()},
+                           {"HeroId", kind::HeroToGrow(kCannotLearnTip)},
                            {"ItemId", kind::HeldStack(IsSkillBook)},
                        });
   rules.On(ComposeBooks,
@@ -300,10 +303,10 @@ SANDBOX_RULES(HeroSkills) {
            });
   rules.On(Reset, Fields<CS_HeroRsest>{
                       {"IsView", kind::OneOf({0, 1})},
-                      {"HeroId", kind::HeldHero()},
+                      {"HeroId", kind::HeroWhoseSkillsRise()},
                   });
   rules.On(Revenge, Fields<CS_Revenge>{
-                        {"HeroId", kind::Choice(CaptiveHero).Named("hero")},
+                        {"HeroId", kind::Choice(CaptiveHero).Named("hero").Reads()},
                         {"ArmyId", kind::ArmyAtHomeWithSoldiers()},
                     });
   rules.OnCommand("herogrow", Grow);

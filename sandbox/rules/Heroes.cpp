@@ -195,7 +195,7 @@ SANDBOX_RULES(Heroes) {
   rules.OnLogin(LetIn, Order::Early);
   rules.OnCommand("hero", GiveHero);
   rules.OnCommand("captive", MakeCaptive);
-  rules.On(PayRansom, Fields<CS_PayRansom>{{"HeroId", kind::Choice(HeldCaptive).Named("hero")}});
+  rules.On(PayRansom, Fields<CS_PayRansom>{{"HeroId", kind::Choice(HeldCaptive).Named("hero").Reads()}});
 }
 
 }  // namespace sandbox

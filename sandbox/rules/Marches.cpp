@@ -985,7 +985,8 @@ auto OwnMarch() {
                return Unless(HoldsArmy(player, id) || Find(player, static_cast<int>(id)), "no such march");
              },
              1, kInt32Top)
-      .Named("army");
+      .Named("army")
+      .Reads();
 }
 
 // An item that the march's speed-up window lists: held, or gold, which finishes it.
@@ -1043,6 +1044,8 @@ void MarchToGreatCity(Player& player, int armyId, int x, int y, int64_t cityId) 
                           .targetId = cityId,
                           .stays = true});
 }
+
+void CallHome(Player& player, int armyId) { Recall(player, CS_ArmyRecall{.ArmyId = armyId}); }
 
 List<int> ArmiesStationedAt(Player& player, int x, int y) {
   List<int> armies;

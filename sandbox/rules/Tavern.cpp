@@ -564,12 +564,12 @@ SANDBOX_RULES(Tavern) {
   rules.OnCommand("partyfavour", SetPartyFavour);
   rules.On(AskParty);
   rules.On(GiveToParty, Fields<CS_PartyHeroGift>{
-                            {"HeroId", kind::Choice(AtTheParty).Named("hero")},
+                            {"HeroId", kind::Choice(AtTheParty).Named("hero").Reads()},
                             {"", kind::Needs("favour not yet full", FavourNotFull)},
                             {"ItemId", kind::Choice(GiftForTheHero).Named("item")},
                             {"ItemNum", kind::Count(1, 1)},
                         });
-  rules.On(RecruitFromParty, Fields<CS_GetPartyHero>{{"HeroId", kind::Choice(AtTheParty).Named("hero")}});
+  rules.On(RecruitFromParty, Fields<CS_GetPartyHero>{{"HeroId", kind::Choice(AtTheParty).Named("hero").Reads()}});
   rules.On(RefreshParty, Fields<CS_RefreshPartyList>{{"ItemId", kind::Choice(IsPartyToken).Named("item")}});
   rules.OnEvent([](Player& player, const NewDay&) {
     if (!player.State<Party>().heroes.empty()) player.Send(PartyInfoOf(player));

@@ -198,7 +198,19 @@ void FieldStandIns(Player& player, const TeamInfoMsg& team) {
   FieldHeroesNotOwned(player, theirs);
 }
 
+// The lord's place in a team is his army as it stands: what the team window's Set team saved while the team waited,
+// and what a fight left of it.
+void FollowOwnArmy(Player& player, TeamInfoMsg& team) {
+  const Ptr<TeamUnitInfo> own = Member(team, player.Data().Id);
+  const auto army = own && own->ArmyInfo ? OwnArmy(player, own->ArmyInfo->TeamId) : nullptr;
+  if (!army) return;
+  own->ArmyInfo = army->Clone();
+  own->Power = ArmyPower(player, army->ArmyInfo);
+  Recount(team);
+}
+
 void Tell(Player& player, const Ptr<TeamInfoMsg>& team) {
+  FollowOwnArmy(player, *team);
   FieldStandIns(player, *team);
   player.Send(SC_TeamInfo{.TeamInfo = team});
   player.Send(OpenTeams(player));
@@ -421,6 +433,7 @@ bool Go(Player& player, const CS_TeamGo& request) {
 
 SC_TeamInfo AskTeam(Player& player, const CS_TeamInfo& request) {
   const auto team = FindTeam(player, request.TeamId);
+  if (team) FollowOwnArmy(player, *team);
   if (team) FieldStandIns(player, *team);
   return {.TeamInfo = team};
 }
@@ -541,12 +554,14 @@ void TeamFights(Player& player, int64_t teamId) {
   if (!team || !Marching(*team)) return;
   const auto row = BossRow();
   const int64_t bossId = TargetOf(*team);
+  const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
+  // The lord's place fights with his army as it stands when the team reaches the boss, and its losses are the army's.
+  FollowOwnArmy(player, *team);
   // The boss as it fights, which the report lists: led by no hero of the player's, nor by one that fights in the team.
   const SimSide ours = TeamSide(player, *team);
   SimSide boss = BossSide();
   LeadWithHeroesNotOwned(player, boss, {ours});
   const bool won = StartBattle(player, {ours, boss}, kTeamBattle) == 0;
-  const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
   const int share = row ? (row->Hp + 2) / 3 : 0;
   // Every fight takes its third, so the report says whether the boss fell to this one, which pays the kill, or still
   // stands with a third less.
@@ -681,12 +696,22 @@ List<Ptr<Queue>> TeamQueues(Player& player) {
 
 // A team holds the army of each of the lord's places in it, from his joining or founding to his leaving, its
 // disbanding or its fight's end.
-const ArmyClaim kTeamClaim("boss team", [](Player& player, int army) {
-  return std::ranges::any_of(Book(player).teams, [&](const auto& team) {
-    const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
-    return own && own->ArmyInfo && own->ArmyInfo->TeamId == army;
-  });
-});
+// While the team waits, the team window's Set team saves the army again (the picker hands over a whole one), and the
+// lord's place follows it; once the team has set out, the army is the fight's.
+const ArmyClaim kTeamClaim(
+    "boss team",
+    [](Player& player, int army) {
+      return std::ranges::any_of(Book(player).teams, [&](const auto& team) {
+        const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
+        return own && own->ArmyInfo && own->ArmyInfo->TeamId == army;
+      });
+    },
+    [](Player& player, int army) {
+      return std::ranges::none_of(Book(player).teams, [&](const auto& team) {
+        const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
+        return own && own->ArmyInfo && own->ArmyInfo->TeamId == army && Marching(*team);
+      });
+    });
 
 Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y) {
   const auto row = BossRow();
@@ -728,15 +753,16 @@ SANDBOX_RULES(Teams) {
                      {"MyArmyId", kind::ArmyAtHomeWithSoldiers()},
                      {"TeamId", kind::Other("team", TeamListed)},
                      {"TarPlayerId", kind::Other("captain", CaptainOf)},
-                     {"TarArmyId", kind::Choice(CaptainsArmy, 0, kInt32Top).Named("army")},
+                     {"TarArmyId", kind::Choice(CaptainsArmy, 0, kInt32Top).Named("army").Reads()},
                  });
   rules.On(Kick, Fields<CS_TeamKick>{
                      {"TeamId", kind::Other("team", LeadsTeam)},
                      {"PlayerId", kind::Other("member", OtherMember)},
-                     {"ArmyId", kind::Choice(MembersArmy, 0, kInt32Top).Named("army")},
+                     {"ArmyId", kind::Choice(MembersArmy, 0, kInt32Top).Named("army").Reads()},
                  });
-  rules.On(Quit, Fields<CS_TeamQuit>{{"TeamId", kind::Other("team", MemberOfTeam)},
-                                     {"ArmyId", kind::Choice(OwnArmyInTheTeam, 1, kHighestArmy).Named("army")}});
+  rules.On(Quit,
+           Fields<CS_TeamQuit>{{"TeamId", kind::Other("team", MemberOfTeam)},
+                               {"ArmyId", kind::Choice(OwnArmyInTheTeam, 1, kHighestArmy).Named("army").Reads()}});
   rules.On(Disband, Fields<CS_TeamCancel>{{"TeamId", kind::Other("team", LeadsTeam)}});
   // The setting window takes any power that is typed.
   rules.On(LimitPower,

@@ -198,16 +198,10 @@ bool MakingOffered(Player& player, int64_t index) {
   return row && row->Kind == kFragmentKind && player.Count(static_cast<int>(index)) >= 1;
 }
 
-// The hero who gets the piece, or 0 for the bag: his slots are open only while he is at home.
-bool WearerOffered(Player& player, int64_t heroId) {
-  return heroId == 0 || (HoldsHero(player, heroId) && MayChangeWhatHeWears(player, static_cast<int>(heroId)));
-}
-
-// The piece's wearer, if any, is at home too: the slots of a hero away are locked.
-bool PieceAtHome(Player& player, const CS_ItemDress& request) {
-  const auto stack = player.FindStack(request.Id);
-  return stack && MayChangeWhatHeWears(player, stack->HeroId);
-}
+// The hero who gets the piece, or 0 for the bag. His slots, and those of the piece's wearer, are open only while he is
+// at home, which the ledger answers: the equipment window's tips for a wear and a take-off say why not.
+bool WearerOffered(Player& player, int64_t heroId) { return heroId == 0 || HoldsHero(player, heroId); }
+constexpr int kCannotChangeTip = 11284, kCannotTakeOffTip = 11286;
 
 }  // namespace
 
@@ -218,9 +212,8 @@ SANDBOX_RULES(Treasure) {
                      {"Mode", kind::OneOf({0, 1})},
                  });
   rules.On(Dress, Fields<CS_ItemDress>{
-                      {"Id", kind::HeldStack(IsWearable)},
-                      {"", kind::Needs("a piece worn by a hero away", PieceAtHome)},
-                      {"HeroId", kind::Choice(WearerOffered).Named("hero")},
+                      {"Id", kind::Edits(Edit::Dress, kCannotTakeOffTip, kind::HeldStack(IsWearable), WearerOf)},
+                      {"HeroId", kind::Edits(Edit::Dress, kCannotChangeTip, kind::Choice(WearerOffered).Named("hero"))},
                   });
   rules.On(Forge, Fields<CS_EquipOnlyUp>{
                       {"ItemId", kind::HeldStack(IsTreasure)},

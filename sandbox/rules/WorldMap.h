@@ -103,6 +103,8 @@ bool ArmyAway(Player& player, int armyId);
 void MarchToGreatCity(Player& player, int armyId, int x, int y, int64_t cityId);
 // The player's armies that stand at the tile to defend or reinforce it, or in its great city's battle.
 List<int> ArmiesStationedAt(Player& player, int x, int y);
+// The army's march turns home, as its recall would turn it.
+void CallHome(Player& player, int armyId);
 
 // Whether the army is one of the player's, with soldiers, and at home: one that the map's army picker offers.
 bool ArmyAtHome(Player& player, int armyId);

@@ -152,6 +152,31 @@ TEST_F(BossTeamTest, TheWoundedThatAFightsReportCountsLeaveTheArmyForTheHospital
   EXPECT_EQ(OwnRows(groups).first, army - hurt) << "the next fight starts with those left";
 }
 
+// The lord's place in his own team fights with his army as it stands when the team sets out, not with the team's copy
+// of it: an army that an older file left smaller than the team's copy (before every edit asked the ledger) goes into
+// the fight with what it holds, and its losses are what the report counts.
+TEST_F(BossTeamTest, ATeamsPlaceFightsWithTheArmyAsItStandsAndItsLossesStay) {
+  const int64_t team = OwnTeam();
+  ASSERT_NE(team, 0);
+  auto& groups = server->CurrentPlayer()
+                     .State<SC_ArmyInfo>()
+                     .ArmyAll.Find([](const auto& each) { return each->TeamId == 1; })
+                     ->ArmyInfo;
+  ASSERT_EQ(groups.Count(), 1);
+  groups[0]->SoldNum = 40;
+  ASSERT_TRUE(Await(SendOperation(CS_TeamGo{.TeamId = team})));
+  // Once the team has set out, the army is the fight's: the editor's save is refused.
+  EXPECT_FALSE(Await(
+      SendOperation(CS_ArmyConf{.TeamId = 1,
+                                .ArmyConf = {New<GroupInfo>(GroupInfo{
+                                    .Pos = 2003, .HeroId = groups[0]->HeroId, .SoldId = 1001, .SoldNum = 20})}})));
+  engine::Clock::Advance(std::chrono::seconds(31));
+  Frame(3);
+  const auto [went, hurt] = OwnRows(1);
+  EXPECT_EQ(went, 40) << "the army as it stands";
+  EXPECT_EQ(InArmy(), 40 - hurt) << "its losses stay";
+}
+
 // A lord brings an army of four heroes to a stand-in's team of two lords with two heroes each: all eight groups fight
 // as the team's window shows them, and each of the lord's four heroes learns from the fight, loses to it what its
 // report's row says and is paid for taking part once. The army is the team's until the fight and home after it.

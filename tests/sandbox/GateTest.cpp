@@ -21,6 +21,27 @@ TEST(GateTest, EveryRequestNamesWhatEachOfItsFieldsIs) {
   }
 }
 
+// What a job holds changes only as the ledger allows: every field that names one of the lord's armies or heroes says
+// whether it claims it for a job, edits it or only reads it, and every request that a window sends to change an army,
+// a hero or what a hero wears declares an edit, which asks the ledger before its rule runs.
+TEST(GateTest, EveryFieldThatNamesAnArmyOrAHeroSaysWhatItDoesWithIt) {
+  std::set<std::string> edits;
+  for (const auto& [id, gate] : RuleBook::Instance().gates) {
+    for (const FieldRule& rule : gate.Rules()) {
+      if (rule.ledger == LedgerUse::Edits) edits.insert(std::string(gate.Type().name));
+      if ((rule.kind == "army" || rule.kind == "hero") && rule.ledger == LedgerUse::Unsaid)
+        ADD_FAILURE() << gate.feature << ": " << gate.Type().name << "." << rule.path
+                      << " names an army or a hero and does not say whether it claims, edits or reads it";
+    }
+  }
+  for (const std::string_view edit :
+       {"CS_ArmyConf", "CS_WallArmyConf", "CS_AutoAddSold", "CS_ItemDress", "CS_ItemDressAll", "CS_HeroLearnSkill",
+        "CS_HeroUpLv", "CS_HeroUpStar", "CS_UseLoyalItem", "CS_UseLoyalBuyQuick", "CS_SkillUpLevel",
+        "CS_SkillUpLevelOneKey", "CS_HeroRsest"}) {
+    EXPECT_TRUE(edits.contains(std::string(edit))) << edit << " changes an army or a hero without asking the ledger";
+  }
+}
+
 // A gate of a list-bearing request as a feature would declare it, with a check that counts what it was asked.
 struct Probe {
   int asked = 0;

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "config/app/Global.h"
 #include "config/city/Buildings.h"
 #include "config/worldmap/Map.h"
 #include "network/SendMessageExtension.h"
@@ -20,6 +21,8 @@
 #include "protocol/guild/Carts.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
+#include "protocol/items/Equipment.h"
+#include "protocol/items/Items.h"
 #include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Rallies.h"
@@ -44,6 +47,11 @@ using namespace std::chrono_literals;
 
 constexpr int kResourceScene = 13, kRuinsScene = 14, kSwordsman = 1001;
 constexpr int32_t kAdmitsAtOnce = 101, kFirstHero = 10027, kSecondHero = 10054;
+// A sword and boots for the equipment window, and a skill book that a one-star hero learns into his open slot.
+constexpr int32_t kIronSword = 3101001, kRidingBoots = 3105001, kBook = 3012001, kBooksSkill = 22001;
+// The windows' tips for an edit of what a job holds: the army editor's, the equipment window's for a wear and a
+// take-off, the one-key dress's and the skills page's.
+constexpr int kArmyAway = 11082, kCannotChange = 11284, kCannotTakeOff = 11286, kBusyHero = 11400, kCannotLearn = 11251;
 // A county of the map, which the lord is made to hold for its garrison.
 constexpr int32_t kCounty = 4;
 
@@ -117,6 +125,74 @@ class OneJobAtATimeTest : public test::SandboxTest {
     return tip ? tip->MsgId : 0;
   }
   void ForgetTips() { last.erase(SC_TipMsg::kMsgId); }
+
+  // ---- The edits that the windows offer while a job stands: each names its window's tip for a refusal.
+  struct EditOf {
+    std::string_view name;
+    int tip;
+    std::function<void(int hero)> send;
+  };
+
+  int64_t StackOf(int item) {
+    const auto stack = Me().Stacks().Find([&](const auto& each) { return each->ModelId == item && each->Count > 0; });
+    return stack ? stack->Id : 0;
+  }
+
+  // The hero at one star, with the boots on, a sword and a skill book in the bag.
+  void Outfit(int hero) {
+    server->RunCommand(fmt::format("herogrow {} 1 1", hero));
+    server->RunCommand(fmt::format("grant {}:1,{}:1,{}:1", kIronSword, kRidingBoots, kBook));
+    ASSERT_TRUE(Await(SendOperation(CS_ItemDress{.Id = StackOf(kRidingBoots), .HeroId = hero})));
+  }
+
+  // What the hero's edits change: the skills he has learnt and the pieces he wears.
+  std::string Carried(int hero) {
+    std::string carried;
+    const auto held = OwnedHero(Me(), hero);
+    for (const auto& slot : held ? held->Skills : List<Ptr<HeroSkill>>{}) carried += fmt::format("s{},", slot->SkillId);
+    for (const auto& stack : Me().Stacks()) {
+      if (stack->HeroId == hero) carried += fmt::format("w{},", stack->ModelId);
+    }
+    return carried;
+  }
+  // The army's groups as the job holds them.
+  std::string Groups(int army) {
+    std::string groups;
+    for (const auto& team : Me().State<SC_ArmyInfo>().ArmyAll) {
+      if (team->TeamId != army) continue;
+      for (const auto& group : team->ArmyInfo)
+        groups += fmt::format("{}@{}:{}x{},", group->HeroId, group->Pos, group->SoldId, group->SoldNum);
+    }
+    return groups;
+  }
+
+  // The equipment window's take-off and wear, the one-key dress and undress, and the skills page's learn.
+  std::vector<EditOf> HeroEdits() {
+    return {
+        {"take off", kCannotTakeOff, [this](int) { Send(CS_ItemDress{.Id = StackOf(kRidingBoots), .HeroId = 0}); }},
+        {"one-key undress", kBusyHero,
+         [this](int) { Send(CS_ItemDressAll{.Ids = {StackOf(kRidingBoots)}, .HeroId = 0}); }},
+        {"wear", kCannotChange, [this](int hero) { Send(CS_ItemDress{.Id = StackOf(kIronSword), .HeroId = hero}); }},
+        {"one-key dress", kBusyHero,
+         [this](int hero) { Send(CS_ItemDressAll{.Ids = {StackOf(kIronSword)}, .HeroId = hero}); }},
+        {"learn", kCannotLearn,
+         [this](int hero) { Send(CS_HeroLearnSkill{.HeroId = hero, .ItemId = StackOf(kBook)}); }},
+    };
+  }
+  // The army editor's save, Refill and disband.
+  std::vector<EditOf> ArmyEdits() {
+    const auto group = [](int pos, int hero, int count) {
+      return New<GroupInfo>(GroupInfo{.Pos = pos, .HeroId = hero, .SoldId = kSwordsman, .SoldNum = count});
+    };
+    return {
+        {"save", kArmyAway,
+         [group](int hero) {
+           ServerConnector::SendToGameSvr(CS_ArmyConf{.TeamId = 1, .ArmyConf = {group(2003, hero, 50)}});
+         }},
+        {"Refill", kArmyAway, [](int) { ServerConnector::SendToGameSvr(CS_AutoAddSold{.ArmyId = 1}); }},
+        {"disband", kArmyAway, [](int) { ServerConnector::SendToGameSvr(CS_ArmyConf{.TeamId = 1}); }},
+    };
+  }
 
   // ---- The jobs that take an army: each starts with the army given and ends by its own end, recall or leave.
   struct Job {
@@ -310,6 +386,78 @@ TEST_P(ArmyPairs, AnArmyThatAJobHoldsIsRefusedByEveryOtherStartAndTakenOnceItEnd
 
 INSTANTIATE_TEST_SUITE_P(EachJobFirst, ArmyPairs, testing::Range(0, 7));
 
+// While a job holds army 1, every edit that the army editor, the equipment window and the skills page offer for it or
+// its hero is refused with that window's tip, and neither the army nor what its hero carries changes; only a boss
+// team that waits takes the army saved again or refilled (its window's Set team saves it), and its place in the team
+// is the army so changed. The barracks' dismissal of idle soldiers, which the army does not hold, is taken and leaves
+// the army as it is. Once the job has ended, the same edits are taken.
+class ArmyEditPairs : public OneJobAtATimeTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ArmyEditPairs, NoWindowChangesAnArmyThatAJobHoldsOrWhatItsHeroCarries) {
+  ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
+  Muster(1, kFirstHero);
+  Outfit(kFirstHero);
+  const std::vector<Job> jobs = ArmyJobs();
+  const Job& job = jobs[static_cast<size_t>(GetParam())];
+  SCOPED_TRACE(job.label.empty() ? job.name : job.label);
+  job.start(1);
+  ASSERT_EQ(ArmyHeldBy(Me(), 1), job.name);
+  std::vector<EditOf> edits = ArmyEdits();
+  for (EditOf& edit : HeroEdits()) edits.push_back(std::move(edit));
+  // The lord's place in the stand-in's team, as its window shows it.
+  const auto inTheTeam = [this] {
+    const auto shown = Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = standInTeam->TeamId});
+    const auto own =
+        shown && shown->TeamInfo
+            ? shown->TeamInfo->Units.Find([&](const auto& unit) { return unit->PlayerId == Me().Data().Id; })
+            : nullptr;
+    std::string groups;
+    for (const auto& group : own && own->ArmyInfo ? own->ArmyInfo->ArmyInfo : List<Ptr<GroupInfo>>{})
+      groups += fmt::format("{}@{}:{}x{},", group->HeroId, group->Pos, group->SoldId, group->SoldNum);
+    return groups;
+  };
+  for (const EditOf& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    ForgetTips();
+    const std::string groups = Groups(1), carried = Carried(kFirstHero), goods = Goods();
+    edit.send(kFirstHero);
+    Frame(3);
+    if (job.name == "boss team" && (edit.name == "save" || edit.name == "Refill")) {
+      EXPECT_NE(Groups(1), groups) << "taken while the team waits";
+      EXPECT_EQ(inTheTeam(), Groups(1)) << "the team's place is the army so changed";
+      EXPECT_EQ(ArmyHeldBy(Me(), 1), job.name);
+      continue;
+    }
+    EXPECT_EQ(LastTip(), edit.tip) << "the window's tip";
+    EXPECT_EQ(Groups(1), groups) << "the army as the job holds it";
+    EXPECT_EQ(Carried(kFirstHero), carried);
+    EXPECT_EQ(Goods(), goods) << "nothing taken";
+    EXPECT_EQ(ArmyHeldBy(Me(), 1), job.name);
+  }
+  const std::string groups = Groups(1);
+  const int64_t idle = IdleSoldiers(Me(), kSwordsman);
+  ASSERT_TRUE(
+      Await(SendOperation(CS_SoldCastOff{.CastOff = {New<SoldBean>(SoldBean{.SoldId = kSwordsman, .SoldNum = 10})}})));
+  EXPECT_EQ(IdleSoldiers(Me(), kSwordsman), idle - 10) << "the idle soldiers are dismissed";
+  EXPECT_EQ(Groups(1), groups) << "the army's are not";
+
+  job.end(1);
+  ASSERT_EQ(ArmyHeldBy(Me(), 1), "");
+  Muster(1, kFirstHero);
+  for (const EditOf& edit : HeroEdits()) {
+    SCOPED_TRACE(edit.name);
+    if (edit.name.starts_with("one-key")) continue;  // the single take-off and wear have moved the pieces
+    const std::string carried = Carried(kFirstHero);
+    edit.send(kFirstHero);
+    EXPECT_NE(Carried(kFirstHero), carried) << "taken at home";
+  }
+  EXPECT_THAT(Carried(kFirstHero), testing::HasSubstr(fmt::format("s{},", kBooksSkill)));
+  ASSERT_TRUE(Await(SendOperation(CS_ArmyConf{.TeamId = 1})));
+  EXPECT_EQ(Groups(1), "") << "disbanded at home";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachJob, ArmyEditPairs, testing::Range(0, 7));
+
 // The same for a hero: while a job holds him, no other start takes him, nothing is taken for it, and once the job has
 // ended each start takes him in turn. Captivity and exile come upon a hero; the lord starts neither.
 class HeroPairs : public OneJobAtATimeTest, public testing::WithParamInterface<int> {};
@@ -355,6 +503,72 @@ TEST_P(HeroPairs, AHeroThatAJobHoldsIsRefusedByEveryOtherStartAndTakenOnceItEnds
 }
 
 INSTANTIATE_TEST_SUITE_P(EachJobFirst, HeroPairs, testing::Range(0, 6));
+
+// While a job holds the second hero, the equipment window and the skills page change him only where the hero window
+// lets him grow or dress: in an army at home he dresses and learns; posted to a building or on the wall's watch he
+// learns, where he serves, and the job holds the hero so changed; held by a captor, exiled or in a county's garrison
+// he does neither. A refusal gives the window's tip and changes nothing.
+class HeroEditPairs : public OneJobAtATimeTest, public testing::WithParamInterface<int> {};
+
+TEST_P(HeroEditPairs, AHeroThatAJobHoldsChangesOnlyWhereHisWindowsLetHim) {
+  Muster(1, kFirstHero);
+  Outfit(kSecondHero);
+  const std::vector<HeroJob> jobs = HeroJobs();
+  const HeroJob& job = jobs[static_cast<size_t>(GetParam())];
+  SCOPED_TRACE(job.name);
+  job.start(kSecondHero);
+  ASSERT_EQ(HeroHeldBy(Me(), kSecondHero), job.name);
+  const bool dresses = job.name == "army";
+  const bool learns = dresses || job.name == "building post" || job.name == "wall watch";
+  for (const EditOf& edit : HeroEdits()) {
+    SCOPED_TRACE(edit.name);
+    const bool taken = edit.name == "learn" ? learns : dresses;
+    if (taken && edit.name.starts_with("one-key")) continue;  // the single take-off and wear have moved the pieces
+    ForgetTips();
+    const std::string carried = Carried(kSecondHero), goods = Goods();
+    edit.send(kSecondHero);
+    EXPECT_EQ(HeroHeldBy(Me(), kSecondHero), job.name) << "the job holds him still";
+    if (taken) {
+      EXPECT_NE(Carried(kSecondHero), carried) << "taken, and the job's hero is the one changed";
+      continue;
+    }
+    EXPECT_EQ(LastTip(), edit.tip) << "the window's tip";
+    EXPECT_EQ(Carried(kSecondHero), carried);
+    EXPECT_EQ(Goods(), goods) << "nothing taken";
+  }
+  EXPECT_EQ(Carried(kSecondHero).find(fmt::format("s{},", kBooksSkill)) != std::string::npos, learns);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachJob, HeroEditPairs, testing::Range(0, 6));
+
+// A hero held for ransom stays the captor's when the army editor saves his army again, with him or without him:
+// after a new log-in he is still held, and the ransom window's payment brings him home for its price.
+TEST_F(OneJobAtATimeTest, SavingAgainTheArmyOfAHeroHeldForRansomLeavesHimHeld) {
+  const int32_t ransom = OnlyRow<GlobalConfigDefine>().CaptiveRansomId;
+  server->RunCommand(fmt::format("grant {}:5000", ransom));
+  Muster(1, kFirstHero);
+  Muster(2, kSecondHero);
+  server->RunCommand(fmt::format("captive {} 1000 0", kFirstHero));
+  server->RunCommand(fmt::format("captive {} 1200 0", kSecondHero));
+  ASSERT_EQ(Shown(kFirstHero).first, HeroState::Ransom);
+  Muster(1, kFirstHero);                                        // saved again as it stands
+  ASSERT_TRUE(Await(SendOperation(CS_ArmyConf{.TeamId = 2})));  // saved without him
+  EXPECT_EQ(Shown(kFirstHero), std::pair(HeroState::Ransom, 1));
+  EXPECT_EQ(Shown(kSecondHero), std::pair(HeroState::Ransom, 0));
+
+  ServerConnector::Close();
+  Frame(3);
+  ASSERT_TRUE(LogIn().IsSuccess());
+  Frame(3);
+  for (const auto& [hero, price] : {std::pair{kFirstHero, 1000}, {kSecondHero, 1200}}) {
+    SCOPED_TRACE(hero);
+    EXPECT_EQ(Shown(hero).first, HeroState::Ransom) << "still the captor's";
+    const int64_t before = Me().Count(ransom);
+    ASSERT_TRUE(Await(SendOperation(CS_PayRansom{.HeroId = hero})));
+    EXPECT_EQ(Me().Count(ransom), before - price) << "the ransom is paid";
+    EXPECT_EQ(Shown(hero).first, HeroState::Idle) << "home";
+  }
+}
 
 // The counter-attack's army has no row in the march list, which lists marches and the jobs on the map: the client
 // shows it on the counter-attack's own map, which opens at the start and, while the army is inside, again at every
