@@ -12,6 +12,7 @@
 
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
+#include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/pve/Arena.h"
@@ -19,6 +20,7 @@
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Fields.h"
+#include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -182,16 +184,60 @@ SC_SetDefArmy SetDefence(Player& player, const CS_SetDefArmy& request) {
                        .Power = DefencePower(player, ladder.defence.Get())};
 }
 
-// A stand-in's army: two groups of its power's worth of soldiers, led by a hero of its own, none of those every lord
-// starts with.
-SimSide Opponent(const ArenaLord& lord) {
-  const auto skillOf = [](int hero) { return RowById<HeroDefine>(hero).Skill; };
-  SimSide side{.playerId = 0, .name = lord.name, .headImg = FaceOf(lord.name)};
-  const int32_t hero = kOpponentHeroes[static_cast<size_t>(lord.number) % std::size(kOpponentHeroes)];
-  side.formations = {{hero, 2001, std::max(1200, lord.power / 8), skillOf(hero)},
-                     {0, 1002, std::max(1200, lord.power / 10), 0}};
-  return side;
+}  // namespace
+
+// A stand-in's army is the one that his card's power stands for, counted as a lord's army is: each group a hero of
+// the lord's level, none of those that the player holds, at the head of soldiers of the lord's tier, as many groups as
+// it takes for the heroes' power and their soldiers' to make the card's power, each hero leading no more than his
+// level lets him while a group is left.
+ArenaArmy ArenaOpponent(Player& player, int64_t id) {
+  constexpr int kMostGroups = 5;
+  const int32_t number = static_cast<int32_t>(id - kStandInIds);
+  const ArenaLord lord = LordOf(number);
+  const int tier = lord.level >= 20 ? 3 : lord.level >= 10 ? 2 : 1;
+  const auto soldierOf = [&](int group) {
+    const int soldier = ((number + group) % 4 + 1) * 1000 + tier;
+    return FindRow(&SoldierDefine::Id, soldier) ? soldier : 1001;
+  };
+  const auto heroPower = [&](int hero) {
+    HeroInfoOne scratch{.HeroId = hero, .Level = lord.level};
+    SetLevelAttributes(player, scratch);
+    const auto power =
+        scratch.Props.Find([](const auto& prop) { return prop->Key == static_cast<int>(propKey::CombatPower); });
+    return power ? static_cast<int64_t>(power->Value) : 0;
+  };
+  const int leads = 500 + 50 * lord.level;
+  ArenaArmy army;
+  army.side = SimSide{.playerId = 0, .name = lord.name, .headImg = FaceOf(lord.name)};
+  for (int groups = 1; groups <= kMostGroups; ++groups) {
+    SimSide side = army.side;
+    for (int group = 0; group < groups; ++group) {
+      const int32_t hero = kOpponentHeroes[static_cast<size_t>(number + group) % std::size(kOpponentHeroes)];
+      side.formations.push_back({hero, soldierOf(group), 0, RowById<HeroDefine>(hero).Skill});
+    }
+    LeadWithHeroesNotOwned(player, side);
+    int64_t heroes = 0;
+    for (const SimFormation& formation : side.formations) heroes += formation.hero != 0 ? heroPower(formation.hero) : 0;
+    int64_t perSoldier = 0;
+    for (const SimFormation& formation : side.formations) perSoldier += RowById<SoldierDefine>(formation.soldier).Power;
+    const int64_t soldiers = std::max<int64_t>(1, (lord.power - heroes) / std::max<int64_t>(1, perSoldier));
+    if (soldiers > leads && groups < kMostGroups) continue;
+    army.power = heroes;
+    army.groups.clear();
+    for (SimFormation& formation : side.formations) {
+      const auto count = static_cast<int32_t>(std::min<int64_t>(soldiers, INT32_MAX / 3));
+      formation.hp = std::max(1200, count * 3);  // as a lord's group fights (ArmySide)
+      army.power += int64_t{count} * RowById<SoldierDefine>(formation.soldier).Power;
+      army.groups.push_back(
+          New<GroupInfo>(GroupInfo{.HeroId = formation.hero, .SoldId = formation.soldier, .SoldNum = count}));
+    }
+    army.side = std::move(side);
+    break;
+  }
+  return army;
 }
+
+namespace {
 
 bool Start(Player& player, const CS_PvpStart& request) {
   ArenaStanding& ladder = player.State<ArenaStanding>();
@@ -204,8 +250,7 @@ bool Start(Player& player, const CS_PvpStart& request) {
   const ArenaLord lord = LordOf(NumberAt(ladder, target->Rank));
   --today.attacks;
   ladder.nextTime = Now() + kCoolDown;
-  SimSide opponent = Opponent(lord);
-  LeadWithHeroesNotOwned(player, opponent);
+  const SimSide opponent = ArenaOpponent(player, IdOf(lord.number)).side;
   const bool won = StartBattle(player, {ArmySide(player, player.Data().Name, request.ArmyInfo->ArmyInfo), opponent},
                                kFieldBattle) == 0;
   // The winner above takes the rank, and the lord beaten the player's.

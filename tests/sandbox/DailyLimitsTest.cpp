@@ -159,6 +159,7 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
   server->RunCommand(fmt::format("campaign {} 3 {}", kInstance, RowById<GodsWarDefine>(kInstance).DayNum));
   ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
   ASSERT_NE(MarketType(), 0);
+  server->RunCommand("buildlv 1001 3");  // the city's market opens with the third level of the hall
 
   const Limit limits[] = {
       {"arena attacks", [this] { Attack(); }, [this] { return Arena()->PvpNum; }, SC_OpenPvpPanel::kMsgId},
