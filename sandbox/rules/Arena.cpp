@@ -38,7 +38,6 @@ constexpr int32_t kWorships = 3;
 constexpr int64_t kCoolDown = 10 * kMinute;
 constexpr int kFieldBattle = 1;
 constexpr int64_t kStandInIds = 900000;
-constexpr int32_t kOpponentHeroes[] = {10035, 10041, 10048, 10063};
 // The record's sentences: won, lost (as the attacker).
 constexpr int32_t kAttackWon = 8130001, kAttackLost = 8130002;
 
@@ -186,55 +185,11 @@ SC_SetDefArmy SetDefence(Player& player, const CS_SetDefArmy& request) {
 
 }  // namespace
 
-// A stand-in's army is the one that his card's power stands for, counted as a lord's army is: each group a hero of
-// the lord's level, none of those that the player holds, at the head of soldiers of the lord's tier, as many groups as
-// it takes for the heroes' power and their soldiers' to make the card's power, each hero leading no more than his
-// level lets him while a group is left.
+// A rival fights with the army that his card's power stands for.
 ArenaArmy ArenaOpponent(Player& player, int64_t id) {
-  constexpr int kMostGroups = 5;
-  const int32_t number = static_cast<int32_t>(id - kStandInIds);
-  const ArenaLord lord = LordOf(number);
-  const int tier = lord.level >= 20 ? 3 : lord.level >= 10 ? 2 : 1;
-  const auto soldierOf = [&](int group) {
-    const int soldier = ((number + group) % 4 + 1) * 1000 + tier;
-    return FindRow(&SoldierDefine::Id, soldier) ? soldier : 1001;
-  };
-  const auto heroPower = [&](int hero) {
-    HeroInfoOne scratch{.HeroId = hero, .Level = lord.level};
-    SetLevelAttributes(player, scratch);
-    const auto power =
-        scratch.Props.Find([](const auto& prop) { return prop->Key == static_cast<int>(propKey::CombatPower); });
-    return power ? static_cast<int64_t>(power->Value) : 0;
-  };
-  const int leads = 500 + 50 * lord.level;
-  ArenaArmy army;
-  army.side = SimSide{.playerId = 0, .name = lord.name, .headImg = FaceOf(lord.name)};
-  for (int groups = 1; groups <= kMostGroups; ++groups) {
-    SimSide side = army.side;
-    for (int group = 0; group < groups; ++group) {
-      const int32_t hero = kOpponentHeroes[static_cast<size_t>(number + group) % std::size(kOpponentHeroes)];
-      side.formations.push_back({hero, soldierOf(group), 0, RowById<HeroDefine>(hero).Skill});
-    }
-    LeadWithHeroesNotOwned(player, side);
-    int64_t heroes = 0;
-    for (const SimFormation& formation : side.formations) heroes += formation.hero != 0 ? heroPower(formation.hero) : 0;
-    int64_t perSoldier = 0;
-    for (const SimFormation& formation : side.formations) perSoldier += RowById<SoldierDefine>(formation.soldier).Power;
-    const int64_t soldiers = std::max<int64_t>(1, (lord.power - heroes) / std::max<int64_t>(1, perSoldier));
-    if (soldiers > leads && groups < kMostGroups) continue;
-    army.power = heroes;
-    army.groups.clear();
-    for (SimFormation& formation : side.formations) {
-      const auto count = static_cast<int32_t>(std::min<int64_t>(soldiers, INT32_MAX / 3));
-      formation.hp = std::max(1200, count * 3);  // as a lord's group fights (ArmySide)
-      army.power += int64_t{count} * RowById<SoldierDefine>(formation.soldier).Power;
-      army.groups.push_back(
-          New<GroupInfo>(GroupInfo{.HeroId = formation.hero, .SoldId = formation.soldier, .SoldNum = count}));
-    }
-    army.side = std::move(side);
-    break;
-  }
-  return army;
+  const ArenaLord lord = LordOf(static_cast<int32_t>(id - kStandInIds));
+  StandInArmy army = ArmyOfPower(player, lord.name, FaceOf(lord.name), lord.power, lord.level, lord.number);
+  return {.side = std::move(army.side), .groups = std::move(army.groups), .power = army.power};
 }
 
 namespace {
