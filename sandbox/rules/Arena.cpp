@@ -12,6 +12,7 @@
 
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
+#include "config/army/Armies.h"
 #include "config/heroes/Heroes.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/pve/Arena.h"
@@ -19,6 +20,7 @@
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Fields.h"
+#include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Player.h"
 #include "sandbox/rules/WorldMap.h"
 
@@ -36,7 +38,6 @@ constexpr int32_t kWorships = 3;
 constexpr int64_t kCoolDown = 10 * kMinute;
 constexpr int kFieldBattle = 1;
 constexpr int64_t kStandInIds = 900000;
-constexpr int32_t kOpponentHeroes[] = {10035, 10041, 10048, 10063};
 // The record's sentences: won, lost (as the attacker).
 constexpr int32_t kAttackWon = 8130001, kAttackLost = 8130002;
 
@@ -182,16 +183,16 @@ SC_SetDefArmy SetDefence(Player& player, const CS_SetDefArmy& request) {
                        .Power = DefencePower(player, ladder.defence.Get())};
 }
 
-// A stand-in's army: two groups of its power's worth of soldiers, led by a hero of its own, none of those every lord
-// starts with.
-SimSide Opponent(const ArenaLord& lord) {
-  const auto skillOf = [](int hero) { return RowById<HeroDefine>(hero).Skill; };
-  SimSide side{.playerId = 0, .name = lord.name, .headImg = FaceOf(lord.name)};
-  const int32_t hero = kOpponentHeroes[static_cast<size_t>(lord.number) % std::size(kOpponentHeroes)];
-  side.formations = {{hero, 2001, std::max(1200, lord.power / 8), skillOf(hero)},
-                     {0, 1002, std::max(1200, lord.power / 10), 0}};
-  return side;
+}  // namespace
+
+// A rival fights with the army that his card's power stands for.
+ArenaArmy ArenaOpponent(Player& player, int64_t id) {
+  const ArenaLord lord = LordOf(static_cast<int32_t>(id - kStandInIds));
+  StandInArmy army = ArmyOfPower(player, lord.name, FaceOf(lord.name), lord.power, lord.level, lord.number);
+  return {.side = std::move(army.side), .groups = std::move(army.groups), .power = army.power};
 }
+
+namespace {
 
 bool Start(Player& player, const CS_PvpStart& request) {
   ArenaStanding& ladder = player.State<ArenaStanding>();
@@ -204,8 +205,7 @@ bool Start(Player& player, const CS_PvpStart& request) {
   const ArenaLord lord = LordOf(NumberAt(ladder, target->Rank));
   --today.attacks;
   ladder.nextTime = Now() + kCoolDown;
-  SimSide opponent = Opponent(lord);
-  LeadWithHeroesNotOwned(player, opponent);
+  const SimSide opponent = ArenaOpponent(player, IdOf(lord.number)).side;
   const bool won = StartBattle(player, {ArmySide(player, player.Data().Name, request.ArmyInfo->ArmyInfo), opponent},
                                kFieldBattle) == 0;
   // The winner above takes the rank, and the lord beaten the player's.

@@ -325,6 +325,54 @@ Ptr<HeroDefine> HeroNotOwned(Player& player, const std::function<bool(int)>& tak
 
 }  // namespace
 
+StandInArmy ArmyOfPower(Player& player, std::string name, std::string head, int64_t power, int level, int64_t seed) {
+  constexpr int kMostGroups = 5;
+  constexpr int32_t kHeroes[] = {10035, 10041, 10048, 10063};
+  const int tier = level >= 20 ? 3 : level >= 10 ? 2 : 1;
+  const auto pick = [&](int group, int64_t among) {
+    return static_cast<size_t>((seed + group) % among + among) % among;
+  };
+  const auto soldierOf = [&](int group) {
+    const int soldier = (static_cast<int>(pick(group, 4)) + 1) * 1000 + tier;
+    return FindRow(&SoldierDefine::Id, soldier) ? soldier : 1001;
+  };
+  const auto heroPower = [&](int hero) {
+    HeroInfoOne scratch{.HeroId = hero, .Level = std::max(1, level)};
+    SetLevelAttributes(player, scratch);
+    const auto found =
+        scratch.Props.Find([](const auto& prop) { return prop->Key == static_cast<int>(propKey::CombatPower); });
+    return found ? static_cast<int64_t>(found->Value) : 0;
+  };
+  const int64_t leads = 500 + 50 * int64_t{std::max(1, level)};
+  StandInArmy army{.side = SimSide{.playerId = 0, .name = std::move(name), .headImg = std::move(head)}};
+  for (int groups = 1; groups <= kMostGroups; ++groups) {
+    SimSide side = army.side;
+    for (int group = 0; group < groups; ++group) {
+      const int32_t hero = kHeroes[pick(group, std::ssize(kHeroes))];
+      side.formations.push_back({hero, soldierOf(group), 0, RowById<HeroDefine>(hero).Skill});
+    }
+    LeadWithHeroesNotOwned(player, side);
+    int64_t heroes = 0, perSoldier = 0;
+    for (const SimFormation& formation : side.formations) {
+      if (formation.hero != 0) heroes += heroPower(formation.hero);
+      perSoldier += RowById<SoldierDefine>(formation.soldier).Power;
+    }
+    const int64_t soldiers = std::clamp<int64_t>((power - heroes) / std::max<int64_t>(1, perSoldier), 1, INT32_MAX / 3);
+    if (soldiers > leads && groups < kMostGroups) continue;
+    army.power = heroes;
+    for (SimFormation& formation : side.formations) {
+      const auto count = static_cast<int32_t>(soldiers);
+      formation.hp = std::max(1200, count * 3);  // as a lord's group fights (ArmySide)
+      army.power += int64_t{count} * RowById<SoldierDefine>(formation.soldier).Power;
+      army.groups.push_back(
+          New<GroupInfo>(GroupInfo{.HeroId = formation.hero, .SoldId = formation.soldier, .SoldNum = count}));
+    }
+    army.side = std::move(side);
+    break;
+  }
+  return army;
+}
+
 void LeadWithHeroesNotOwned(Player& player, SimSide& enemy, const std::vector<SimSide>& others) {
   const auto fielded = [](const SimSide& side, int hero) {
     return std::ranges::any_of(side.formations, [&](const SimFormation& one) { return one.hero == hero; });

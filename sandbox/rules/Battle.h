@@ -67,6 +67,18 @@ void LeadWithHeroesNotOwned(Player& player, SimSide& enemy, const std::vector<Si
 // details show is what fights and what the report lists. The heroes that take their place have a name and a portrait.
 void FieldHeroesNotOwned(Player& player, const List<Ptr<GroupInfo>>& groups);
 
+// The army that a stand-in lord (an arena rival, a lord of the map) fights with: the one that his card's power stands
+// for, counted as a lord's army is (soldiers at their kind's power, heroes at theirs). Each group is a hero of the
+// lord's level, none that the player holds, at the head of soldiers of the lord's tier, as many groups as it takes for
+// their power to make the card's, each hero leading no more than his level lets him while a group is left. `seed`
+// (the lord's number) picks the heroes and soldier kinds, so that one lord always fields the same army.
+struct StandInArmy {
+  SimSide side;                 // as the battle takes it
+  List<Ptr<GroupInfo>> groups;  // as a lord's army holds it, for its report
+  int64_t power = 0;
+};
+StandInArmy ArmyOfPower(Player& player, std::string name, std::string head, int64_t power, int level, int64_t seed);
+
 // A sample battle kept as a record of that name without being watched, as a report's engagement names one.
 void KeepRecord(Player& player, const std::string& name);
 

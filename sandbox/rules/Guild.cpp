@@ -112,11 +112,10 @@ struct GuildState {
   List<int64_t> applied;
   int32_t helpAsks = 0;
   List<int32_t> helped;  // the ids of the members' requests already helped
-  int32_t helpHonor = 0;
   List<int32_t> ownHelpBuildings;
   std::map<int32_t, int32_t> ownHelpsGiven;  // by land: how many mates have helped its running upgrade
   int32_t foundings = 0;                     // the guilds that the lord has founded
-  SAVED(applied, helpAsks, helped, helpHonor, ownHelpBuildings, ownHelpsGiven, foundings);
+  SAVED(applied, helpAsks, helped, ownHelpBuildings, ownHelpsGiven, foundings);
 };
 
 GuildState& Guild(Player& player) { return player.State<GuildState>(); }
@@ -124,7 +123,9 @@ GuildState& Guild(Player& player) { return player.State<GuildState>(); }
 struct GuildDay {
   int32_t donations = 0;
   bool matesAsked = false;
-  SAVED(donations, matesAsked);
+  // The honour that helping has brought today: the help window's cap is a day's, as the mates' requests are.
+  int32_t helpHonor = 0;
+  SAVED(donations, matesAsked, helpHonor);
 };
 
 int32_t& Donations(Player& player) { return player.Daily<GuildDay>().donations; }
@@ -1213,7 +1214,7 @@ void EndAsksOfEndedUpgrades(Player& player, GuildState& guild) {
 }
 
 SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
-  SC_GangHelpInfo info{.CurrHonor = Guild(player).helpHonor, .MaxHonor = kMaxHelpHonor};
+  SC_GangHelpInfo info{.CurrHonor = player.Daily<GuildDay>().helpHonor, .MaxHonor = kMaxHelpHonor};
   if (!HasGuild(player)) return info;
   // The requests are the guild's members', taken in the order of the member list.
   List<Ptr<GangUnitMsg>> askers;
@@ -1260,10 +1261,10 @@ bool Help(Player& player, const CS_GangHelp& request) {
                                                             : List<int32_t>{};
   if (helping.empty()) return false;
   guild.helped.insert(guild.helped.end(), helping.begin(), helping.end());
-  const int32_t earned =
-      std::min(kMaxHelpHonor - guild.helpHonor, kHonorPerHelp * static_cast<int32_t>(helping.size()));
+  int32_t& honour = player.Daily<GuildDay>().helpHonor;
+  const int32_t earned = std::min(kMaxHelpHonor - honour, kHonorPerHelp * static_cast<int32_t>(helping.size()));
   if (earned > 0) {
-    guild.helpHonor += earned;
+    honour += earned;
     EarnHonour(player, earned);
   }
   PushHelpCount(player);
@@ -1514,6 +1515,8 @@ SANDBOX_RULES(Guild) {
   rules.OnEvent([](Player& player, const NewDay&) {
     if (HasGuild(player)) player.Send(SC_GangScienceOne{.JxNum = Donations(player), .JxMax = kDonationsPerDay});
     MatesAsk(player);
+    // The day's honour from helping starts again beside the mates' new requests.
+    if (HasGuild(player)) player.Send(HelpInfo(player, {}));
   });
   rules.OnCommand("accept", Accept);
   rules.OnCommand("kick", Kick);

@@ -134,8 +134,14 @@ bool Donate(Player& player, const CS_WKjx& request) {
         if (!rule || rule->OperMin < 1 || entry->Num % rule->OperMin != 0 || player.Count(entry->Id) < entry->Num) {
           return false;
         }
-        honour += static_cast<int64_t>(entry->Num / rule->OperMin) * rule->Prestige;
-        gain += static_cast<int64_t>(entry->Num / rule->OperMin) * rule->Defense;
+        const int64_t units = entry->Num / rule->OperMin;
+        // An item row's Prestige is the action points that each unit brings, as the item panel previews them.
+        if (request.JxType == 4) {
+          gain += units * rule->Prestige;
+        } else {
+          honour += units * rule->Prestige;
+          gain += units * rule->Defense;
+        }
         break;
       }
       case 2: {

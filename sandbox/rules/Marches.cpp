@@ -397,10 +397,8 @@ CityDefence DefenceOf(Player& lord) {
   return defence;
 }
 
-// What the army carries off from the lord's stores: for the load of the soldiers left to it, of each of food, wood,
-// stone and iron what the lord holds beyond what his warehouse protects, in the shares he holds them. Taken from him
-// here; the player is given it when the army is home.
-Goods Plunder(Player& player, const MarchOut& march, Player& lord, const List<Casualties>& cost) {
+// What the army can carry home: the load of the soldiers that its casualties leave it.
+int64_t LoadLeft(Player& player, const MarchOut& march, const List<Casualties>& cost) {
   const auto army =
       player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
   int64_t load = 0;
@@ -412,13 +410,14 @@ Goods Plunder(Player& player, const MarchOut& march, Player& lord, const List<Ca
         load += int64_t{soldier->Weight} * std::max(0, group->SoldNum - gone);
     }
   }
-  std::array<int64_t, 4> open{};
+  return load;
+}
+
+// Of food, wood, stone and iron open to plunder (in that order), what a load carries off: all of them up to the load,
+// in the shares they are held.
+Goods ShareOfLoad(const std::array<int64_t, 4>& open, int64_t load) {
   int64_t all = 0;
-  for (int kind = kFood; kind <= kIron; ++kind) {
-    const int64_t kept = std::max<int64_t>(0, lord.Resource(kind).Capacity);
-    open[static_cast<size_t>(kind - kFood)] = std::max<int64_t>(0, lord.Count(kind) - kept);
-    all += open[static_cast<size_t>(kind - kFood)];
-  }
+  for (const int64_t each : open) all += each;
   const int64_t taken = std::min(load, all);
   Goods loot;
   for (int kind = kFood; kind <= kIron && taken > 0; ++kind) {
@@ -426,8 +425,65 @@ Goods Plunder(Player& player, const MarchOut& march, Player& lord, const List<Ca
                                                static_cast<long double>(taken) / static_cast<long double>(all));
     if (share > 0) loot.push_back({.item = kind, .count = share});
   }
+  return loot;
+}
+
+// What the army carries off from the lord's stores: for the load of the soldiers left to it, of each of food, wood,
+// stone and iron what the lord holds beyond what his warehouse protects, in the shares he holds them. Taken from him
+// here; the player is given it when the army is home.
+Goods Plunder(Player& player, const MarchOut& march, Player& lord, const List<Casualties>& cost) {
+  std::array<int64_t, 4> open{};
+  for (int kind = kFood; kind <= kIron; ++kind) {
+    const int64_t kept = std::max<int64_t>(0, lord.Resource(kind).Capacity);
+    open[static_cast<size_t>(kind - kFood)] = std::max<int64_t>(0, lord.Count(kind) - kept);
+  }
+  Goods loot = ShareOfLoad(open, LoadLeft(player, march, cost));
   if (loot.empty() || !lord.Charge(loot)) return {};
   return loot;
+}
+
+// A stand-in lord's stores as his city's level fills them, less what the player's attacks carried off today; a
+// scout finds them so. The day's plunder is the attacker's own count: each lord of the map starts each day full.
+constexpr int64_t kStandInStoresPerLevel = 25'000;
+struct StandInPlunder {
+  std::map<int64_t, std::map<int, int64_t>> taken;  // by lord, by resource
+  SAVED(taken);
+};
+
+std::array<int64_t, 4> StandInStores(Player& player, const StandInLord& lord) {
+  auto& taken = player.Daily<StandInPlunder>().taken[lord.id];
+  std::array<int64_t, 4> stores{};
+  for (int kind = kFood; kind <= kIron; ++kind) {
+    stores[static_cast<size_t>(kind - kFood)] =
+        std::max<int64_t>(0, kStandInStoresPerLevel * std::max(1, lord.cityLevel) - taken[kind]);
+  }
+  return stores;
+}
+
+// A stand-in lord's city, offered Attack by its tile's ring, fights back as an account's does: with the army that
+// his card's power stands for, in one battle that the player may watch, with its report, the player's casualties and,
+// for a won attack, the goods that his army can carry from the lord's stores.
+bool FightStandInCity(Player& player, MarchOut& march, const StandInLord& lord) {
+  const auto army =
+      player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
+  const List<Ptr<GroupInfo>> groups = army ? army->ArmyInfo : List<Ptr<GroupInfo>>{};
+  if (groups.empty()) return false;
+  const std::string head = FaceOf(lord.name);
+  StandInArmy defence = ArmyOfPower(player, lord.name, head, lord.power, lord.level, lord.id);
+  const bool won =
+      StartBattle(player, {ArmySide(player, player.Data().Name, groups), defence.side}, kRaiderBattle) == 0;
+  const ReportSide city{
+      .name = lord.name, .x = march.endX, .y = march.endY, .power = lord.power, .groups = defence.groups, .head = head};
+  const CityFight result = SendCityFightReports(
+      player, nullptr, won, true, OwnReportSide(player, groups), city, [&](const List<Casualties>& cost) {
+        Goods loot = ShareOfLoad(StandInStores(player, lord), LoadLeft(player, march, cost));
+        auto& taken = player.Daily<StandInPlunder>().taken[lord.id];
+        for (const Amount& each : loot) taken[each.item] += each.count;
+        return loot;
+      });
+  march.loot = result.loot;
+  TakeCasualties(player, army, result.attacker);
+  return true;
 }
 
 // The army meets another account's city: his garrison and armies at home defend it, with his own bonuses, in one
@@ -455,7 +511,7 @@ bool FightAccountCity(Player& player, MarchOut& march, Player& lord) {
                         .groups = defence.groups,
                         .head = AvatarOf(lord)};
   const CityFight result =
-      SendCityFightReports(player, lord, won, fought, OwnReportSide(player, groups), city,
+      SendCityFightReports(player, &lord, won, fought, OwnReportSide(player, groups), city,
                            [&](const List<Casualties>& cost) { return Plunder(player, march, lord, cost); });
   march.loot = result.loot;
   if (fought) TakeCasualties(player, army, result.attacker);
@@ -598,12 +654,21 @@ ScoutedTarget Scouted(Player& player, const MarchOut& march) {
   }
   const std::optional<StandInLord> lord = StandInLordOf(target ? target->Id : march.targetId);
   if (lord) {
+    // His stores as an attack would find them.
+    const std::array<int64_t, 4> stores = StandInStores(player, *lord);
+    const auto held = [&](int item) {
+      return static_cast<int>(std::min<int64_t>(stores[static_cast<size_t>(item - kFood)], INT32_MAX));
+    };
     return {.name = lord->name,
             .guild = lord->guild,
             .level = lord->level,
             .cityLevel = lord->cityLevel,
             .vip = lord->vip,
-            .power = lord->power};
+            .power = lord->power,
+            .food = held(kFood),
+            .wood = held(kWood),
+            .iron = held(kIron),
+            .stone = held(kStone)};
   }
   ScoutedTarget place{.name = target && !target->Name.empty() ? target->Name : LordName(march.targetId)};
   if (target) {
@@ -678,9 +743,15 @@ void Arrive(Player& player, MarchOut& march) {
     }
     case TroopType::ToPlayer: {
       // A city that went under its lord's protection while the army marched is not attacked: the army turns home.
-      Player* lord = AccountCityAt(player, march.endX, march.endY);
-      if (lord && !CommonBuffRunning(*lord, kProtectionBuff) && FightAccountCity(player, march, *lord))
-        return HoldAtFight(player, march);
+      if (Player* lord = AccountCityAt(player, march.endX, march.endY)) {
+        if (!CommonBuffRunning(*lord, kProtectionBuff) && FightAccountCity(player, march, *lord))
+          return HoldAtFight(player, march);
+        break;
+      }
+      // A stand-in lord's city that still stands where the army marched.
+      const auto target = ObjectAt(player, march.endX, march.endY);
+      const std::optional<StandInLord> standIn = target ? StandInLordOf(target->Id) : std::nullopt;
+      if (standIn && FightStandInCity(player, march, *standIn)) return HoldAtFight(player, march);
       break;
     }
     case TroopType::ToSpyon: {

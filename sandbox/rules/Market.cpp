@@ -5,6 +5,10 @@
 #include "config/shop/Market.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/city/BuildingChoice.h"
+#include "config/city/Buildings.h"
+#include "config/city/DispatchOrder.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/player/Player.h"
 #include "protocol/shop/Market.h"
 #include "sandbox/Rules.h"
@@ -14,7 +18,7 @@
 namespace sandbox {
 namespace {
 
-constexpr int kOk = 2, kRefused = 0, kDone = 1, kOutOfDate = 2;
+constexpr int kOk = 2, kRefused = 0, kDone = 1, kOutOfDate = 2, kLocked = 0;
 constexpr int kNotOpen = -2, kUnlimited = -1;
 constexpr int kLordLevelUnlock = 2;
 // How many goods a market lists at once, and how far along its rows each refresh moves.
@@ -27,6 +31,25 @@ struct Markets {
   std::map<int, int> fills;
   SAVED(lists, dueAt, fills);
 };
+
+// The city's market (the first row of the markets, which the Market building's menu opens) is open as that building
+// is in the city: once the building that its row waits for stands at the row's level, as the city reads its lock
+// ("Requires Town Hall3."). Until then its window, wherever it is opened from, says so and shows no goods.
+constexpr int kCityMarket = static_cast<int>(MarketType::MktpGrocery), kMarketBuilding = 1011;
+
+bool MarketOpen(Player& player, int type) {
+  if (type != kCityMarket) return true;
+  const auto row = FindRow(&BuildingConfigDefine::Id, kMarketBuilding);
+  if (!row || row->DefaultUnlock > 0) return true;
+  return game::building_choice::Unlocked(*row, [&](int32_t needed) {
+    int level = 0;
+    for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+      if (building && game::dispatch_order::TypeMatches(building->BuildingType, needed))
+        level = std::max(level, building->Level);
+    }
+    return level;
+  });
+}
 
 // An unlock of kind 2 names a great city of the map in the fortress market, whose goods its holder may buy (the
 // city's card lists them), and a lord level in the others.
@@ -134,6 +157,8 @@ Ptr<GoodsData> GoodsAt(MarketData& data, int position, int index) {
 SC_NewMarketInfo Info(Player& player, const CS_NewMarketInfo& request) {
   const int type = static_cast<int>(request.MarketType);
   if (!FindRow(&MarketDefine::Id, type)) return {.Result = kRefused};
+  // A locked market answers with its lock (the window's tip of the row's UnLockDesId) and no list.
+  if (!MarketOpen(player, type)) return {.Result = kLocked};
   return {.Result = kOk, .MarketData = New<MarketData>(ListOf(player, type))};
 }
 
@@ -183,11 +208,16 @@ SC_RefreshMarket Refresh(Player& player, const CS_RefreshMarket& request) {
 constexpr int kPagedType = 1, kLockable = 1;
 
 bool IsMarket(Player&, int64_t type) { return FindRow(&MarketDefine::Id, static_cast<int>(type)) != nullptr; }
+// A market whose window shows goods: a locked one shows none to buy, lock or refresh.
+Verdict OpenMarket(Player& player, int64_t type) {
+  if (!IsMarket(player, type)) return Refuse("a market that the tables lack");
+  return Unless(MarketOpen(player, static_cast<int>(type)), "a market shown locked");
+}
 
 // Only a market of the first page shows its paid refresh.
-bool RefreshShown(Player&, int64_t type) {
+bool RefreshShown(Player& player, int64_t type) {
   const auto row = FindRow(&MarketDefine::Id, static_cast<int>(type));
-  return row && row->Type == kPagedType;
+  return row && row->Type == kPagedType && MarketOpen(player, row->Id);
 }
 
 // Only a market of the lockable kind shows its goods' locks.
@@ -233,13 +263,13 @@ int64_t BuyTop(Player& player, const CS_BuyGoods& request) {
 SANDBOX_RULES(Market) {
   rules.On(Info, Fields<CS_NewMarketInfo>{{"MarketType", kind::Choice(IsMarket).Named("market")}});
   rules.On(Buy, Fields<CS_BuyGoods>{
-                    {"MarketType", kind::Choice(IsMarket).Named("market")},
+                    {"MarketType", kind::Choice(OpenMarket).Named("market")},
                     {"Pos", kind::Index(0, kShown - 1)},
                     {"Index", kind::Choice(OpenGoods).Named("goods")},
                     {"Num", kind::Count(1, kInt32Top, BuyTop)},
                 });
   rules.On(Lock, Fields<CS_LockGoods>{
-                     {"MarketType", kind::Choice(IsMarket).Named("market")},
+                     {"MarketType", kind::Choice(OpenMarket).Named("market")},
                      {"", kind::Needs("a market whose goods show no lock", LocksShown)},
                      {"Pos", kind::Index(0, kShown - 1)},
                      {"Index", kind::Choice(GoodsOfTheMarket<CS_LockGoods>).Named("goods")},

@@ -474,12 +474,22 @@ Ptr<SevenDayTargetData> GoalState(Player& player, int32_t day, int32_t id) {
   return New<SevenDayTargetData>(SevenDayTargetData{.Id = id, .State = state, .Cur = cur, .Total = total});
 }
 
+// The index of the gift's button that the day's page shows: its buy on its own day ("Today only"), bought, a day gone
+// by or a day to come. The button shown is the rule: a gift is sold on its day only.
+enum GiftState : int32_t { kGiftOnSale = 0, kGiftBought = 1, kGiftDayOver = 2, kGiftDayToCome = 3 };
+
+GiftState GiftStateOf(Player& player, int day) {
+  if (player.State<SevenDays>().giftsBought[day] != 0) return kGiftBought;
+  const int today = RoleDay(player);
+  return day < today ? kGiftDayOver : day > today ? kGiftDayToCome : kGiftOnSale;
+}
+
 SC_GetSevenDayInfo SevenDayInfo(Player& player) {
   const int64_t end = FirstDay(player) + kSevenDays;
   SC_GetSevenDayInfo info{.EndTime = std::max<int64_t>(SecondsUntil(end), 0), .OpenDay = RoleDay(player)};
   for (const auto& row : Rows<SevenDayConfigDefine>()) {
-    auto day = New<SevenDayEachDayInfo>(
-        SevenDayEachDayInfo{.DayId = row->Id, .GiftState = player.State<SevenDays>().giftsBought[row->Id]});
+    auto day =
+        New<SevenDayEachDayInfo>(SevenDayEachDayInfo{.DayId = row->Id, .GiftState = GiftStateOf(player, row->Id)});
     const Ptr<List<int>> targets = game::ParseExcelStringTool::ToIntList(row->Target, ',');
     if (targets) {
       for (const int target : *targets) day->Data.push_back(GoalState(player, row->Id, target));
@@ -536,11 +546,13 @@ SC_GetSevenDayTargetRw ClaimGoal(Player& player, const CS_GetSevenDayTargetRw& r
 
 SC_BuySevenDayGift BuyGift(Player& player, const CS_BuySevenDayGift& request) {
   const Ptr<SevenDayConfigDefine> row = FindRow(&SevenDayConfigDefine::Id, request.Day);
-  int& bought = player.State<SevenDays>().giftsBought[request.Day];
-  if (!row || bought != 0 || !player.Charge(kGold, row->Consume)) return {.Result = 0, .DayId = request.Day};
-  bought = 1;
+  if (!row || GiftStateOf(player, request.Day) != kGiftOnSale || Now() >= FirstDay(player) + kSevenDays ||
+      !player.Charge(kGold, row->Consume)) {
+    return {.Result = 0, .DayId = request.Day};
+  }
+  player.State<SevenDays>().giftsBought[request.Day] = 1;
   player.Grant(Goods(row->Reward));
-  return {.Result = 1, .DayId = request.Day, .GiftState = bought};
+  return {.Result = 1, .DayId = request.Day, .GiftState = kGiftBought};
 }
 
 // Every quest in progress that the deed counts for; onlyType, when not 0, keeps to the quests of that type.
@@ -741,6 +753,10 @@ bool SevenDayOpen(Player& player, int64_t day) {
   return FindRow(&SevenDayConfigDefine::Id, static_cast<int>(day)) != nullptr && RoleDay(player) >= day &&
          Now() < FirstDay(player) + kSevenDays;
 }
+// The gift that the day's page offers: today's, not yet bought, while the seven days last.
+bool GiftOnSale(Player& player, int64_t day) {
+  return SevenDayOpen(player, day) && GiftStateOf(player, static_cast<int>(day)) == kGiftOnSale;
+}
 // A goal that the day's page lists, its claim offered by its row.
 bool GoalOfTheDay(Player& player, const CS_GetSevenDayTargetRw& request, int64_t id) {
   const Ptr<SevenDayConfigDefine> day = FindRow(&SevenDayConfigDefine::Id, request.Day);
@@ -809,7 +825,11 @@ SANDBOX_RULES(Quests) {
   rules.OnCreate(Start);
   rules.OnLogin(LogIn);
   rules.OnLogin(OfferGuildQuests);
-  rules.OnEvent([](Player& player, const NewDay&) { StartDay(player, true); });
+  rules.OnEvent([](Player& player, const NewDay&) {
+    StartDay(player, true);
+    // Yesterday's gift is gone and today's is on sale, on a page open across midnight too.
+    player.Send(SevenDayInfo(player));
+  });
   rules.OnEvent([](Player& player, const Deed& deed) { Advance(player, deed, 0); });
   rules.OnEvent([](Player& player, const Deed& deed) {
     if (deed.kind == Deed::Kind::GuildJoined) OfferGuildQuests(player);
@@ -840,7 +860,7 @@ SANDBOX_RULES(Quests) {
   rules.OnTimer(std::string(kFreePrayerJob), [](Player&, int64_t) {});
   rules.On([](Player& player, const CS_GetSevenDayInfo&) { return SevenDayInfo(player); });
   rules.On(
-      BuyGift, Fields<CS_BuySevenDayGift>{{"Day", kind::Choice(SevenDayOpen)}},
+      BuyGift, Fields<CS_BuySevenDayGift>{{"Day", kind::Choice(GiftOnSale)}},
       [](Player&, const CS_BuySevenDayGift& request) { return SC_BuySevenDayGift{.Result = 0, .DayId = request.Day}; });
   rules.On(
       ClaimGoal,

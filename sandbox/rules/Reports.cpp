@@ -397,14 +397,14 @@ List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool foug
   return wounded;
 }
 
-CityFight SendCityFightReports(Player& attacker, Player& defender, bool won, bool fought, const ReportSide& own,
+CityFight SendCityFightReports(Player& attacker, Player* defender, bool won, bool fought, const ReportSide& own,
                                const ReportSide& city, const std::function<Goods(const List<Casualties>&)>& plunder) {
   CityFight result{.attacker = CasualtiesOf(attacker, fought, own, 0, false, &attacker),
-                   .defender = CasualtiesOf(attacker, fought, city, 1, false, &defender)};
+                   .defender = CasualtiesOf(attacker, fought, city, 1, false, defender)};
   for (size_t i = 0; i < result.attacker.size(); ++i)
     AdmitWounded(attacker, own.groups[i]->SoldId, result.attacker[i].wounded);
-  for (size_t i = 0; i < result.defender.size(); ++i)
-    AdmitWounded(defender, city.groups[i]->SoldId, result.defender[i].wounded);
+  for (size_t i = 0; defender && i < result.defender.size(); ++i)
+    AdmitWounded(*defender, city.groups[i]->SoldId, result.defender[i].wounded);
   result.loot = won ? plunder(result.attacker) : Goods{};
   // The goods as each side's report lists them: won by the attacker, lost by the defender. The attacker's load comes
   // home with his army, so his report offers nothing to collect.
@@ -442,7 +442,7 @@ CityFight SendCityFightReports(Player& attacker, Player& defender, bool won, boo
     lord.Send(SC_MailAdd{.Mails = {mail}});
   };
   report(attacker, true, own, result.attacker, city, result.defender);
-  report(defender, false, city, result.defender, own, result.attacker);
+  if (defender) report(*defender, false, city, result.defender, own, result.attacker);
   return result;
 }
 

@@ -46,17 +46,19 @@ List<Casualties> SendFightReport(Player& player, int scType, bool won, bool foug
 // A won fight whose foe still stands (a boss that loses a share of its health) is titled as a blow, not a taking.
 List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
                                  const ReportSide& rally, const ReportSide& enemy, int armies, bool foeStands = false);
-// An attack on another account's city, whose armies at home defended it: what it cost each side, group by group
-// (the attacker's wounded in his hospital, the defender's in his, up to their room), and the goods carried off.
+// An attack on a city, another account's (whose armies at home defended it) or a stand-in lord's: what it cost each
+// side, group by group (the attacker's wounded in his hospital, an account's in his, up to their room; a stand-in
+// lord's are lost), and the goods carried off.
 struct CityFight {
   List<Casualties> attacker, defender;
   Goods loot;
 };
 // Each side's report of the attack: the attacker's lists the goods won (they come home with his army, so the report
-// offers none to collect), the defender's ("Your city was attacked by …") the goods lost; each is pushed if its lord
-// is online, and kept. `plunder`, asked only when the attacker won, takes the goods from the defender's stores for
-// what the attacker's army carries after its casualties, and gives what it took.
-CityFight SendCityFightReports(Player& attacker, Player& defender, bool won, bool fought, const ReportSide& own,
+// offers none to collect), the defender's ("Your city was attacked by …") the goods lost, for an account (`defender`;
+// none for a stand-in lord, who keeps no mail); each is pushed if its lord is online, and kept. `plunder`, asked only
+// when the attacker won, takes the goods from the defender's stores for what the attacker's army carries after its
+// casualties, and gives what it took.
+CityFight SendCityFightReports(Player& attacker, Player* defender, bool won, bool fought, const ReportSide& own,
                                const ReportSide& city, const std::function<Goods(const List<Casualties>&)>& plunder);
 // Whom the scouts found: a stand-in lord's own figures, or what the scouted place shows of itself.
 struct ScoutedTarget {

@@ -1,4 +1,7 @@
+#include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
+#include "common/text/Strings.h"
+#include "config/events/SignIn.h"
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
@@ -8,6 +11,7 @@
 #include "events/sevenday/WeeklyGoalWindow.h"
 #include "heroes/recruit/HeroGainWindow.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
@@ -37,7 +41,21 @@ class SevenDayJourney : public test::SignedInOverCityTest {
     Frame(4);
     Advance(1.2s);
     const auto window = UIManager::Instance().FindWindow<WeeklyGoalWindow>();
-    return window ? window->GetPage<WeeklyGoalPage>() : Ref<WeeklyGoalPage>();
+    if (!window) return {};
+    // The page of the day shown: each day's tab has a page of its own.
+    for (const auto& page : window->Pages()) {
+      if (page.PageCode == window->CurrentPageCode() && page.Content) return page.Content->Get<WeeklyGoalPage>();
+    }
+    return {};
+  }
+  // The gold that a day's gift brings back.
+  static int64_t GiftGold(int day) {
+    int64_t gold = 0;
+    for (const auto& part : Split(ToSevenDayConfigDefine(day)->Reward, ',', EmptyPieces::Drop)) {
+      const auto fields = Split(part, ':');
+      if (fields.Count() >= 2 && ParseInt(fields[0]) == 10) gold += ParseInt(fields[1]);
+    }
+    return gold;
   }
   static Ref<WeeklyPageListItem> Row(const WeeklyGoalPage& page, int index) {
     const Ref<Node> row = page.ListView->ContentAt(index);
@@ -101,6 +119,46 @@ TEST_F(SevenDayJourney, TheHudOpensTheRolesDayWhereAReachedGoalAndTheGiftAreClai
   Frame(2);
   EXPECT_FALSE(Goals().Data());
   EXPECT_FALSE(Goals().GetRepointEnableByDay(1));
+}
+
+// "Today only": a day's gift is sold on its own day. A page open across midnight stops offering yesterday's gift, a
+// day to come says when it is on sale, and the stand-in refuses what the page no longer offers.
+TEST_F(SevenDayJourney, ADaysGiftIsSoldOnItsOwnDayOnly) {
+  constexpr int kGold = 10;
+  const Ref<WeeklyGoalPage> dayOne = OpenAt(1);
+  ASSERT_TRUE(dayOne);
+  EXPECT_TRUE(dayOne->GiftButton[0]->ActiveSelf());
+
+  PlayOnToMidnight();
+  Frame(5);
+  ASSERT_TRUE(dayOne);
+  EXPECT_FALSE(dayOne->GiftButton[0]->ActiveSelf()) << "no buy of Day One's gift on Day Two";
+  EXPECT_TRUE(dayOne->GiftButton[2]->ActiveSelf());
+  EXPECT_TRUE(Shows("Sold on its day only"));
+  Picture("WeeklyGoalGiftDayOver");
+  const int64_t gold = server->CurrentPlayer().Count(kGold);
+  EXPECT_FALSE(Await(SendOperation(CS_BuySevenDayGift{.Day = 1})));
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold);
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+
+  const Ref<WeeklyGoalPage> dayThree = OpenAt(3);
+  ASSERT_TRUE(dayThree);
+  EXPECT_TRUE(dayThree->GiftButton[3]->ActiveSelf());
+  EXPECT_TRUE(Shows("On sale on its day"));
+  UIManager::Instance().FinishAllWindow();
+  Frame(2);
+
+  const Ref<WeeklyGoalPage> dayTwo = OpenAt(2);
+  ASSERT_TRUE(dayTwo);
+  ASSERT_TRUE(dayTwo->GiftButton[0]->ActiveSelf());
+  const int64_t price = ToSevenDayConfigDefine(2)->Consume;
+  Tap("top/gift/buttons/buy");
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(4);
+  EXPECT_TRUE(dayTwo->GiftButton[1]->ActiveSelf());
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - price + GiftGold(2));
 }
 
 TEST_F(SevenDayJourney, AGoalThatGivesAHeroIsClaimedFromItsRowOnceTheBuildingIsRaised) {

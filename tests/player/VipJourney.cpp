@@ -7,6 +7,7 @@
 #include "heroes/recruit/HeroGainWindow.h"
 #include "items/window/ItemUseDialogWindow.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
 #include "player/vip/PlayerVipWindow.h"
 #include "player/vip/VipGetPointWindow.h"
@@ -85,6 +86,9 @@ TEST_F(VipJourney, TheWindowOpensOnThePlayersLevelAndClaimsTheDailyGift) {
   Frame(3);
   EXPECT_TRUE(page->HaveGetReward->ActiveInHierarchy());
   EXPECT_FALSE(page->GetRewardButton->node->ActiveInHierarchy());
+  // The gift is the level's, once a day, as the card says.
+  EXPECT_TRUE(Shows("Each VIP level reached has its own gift: claim each once a day."));
+  EXPECT_FALSE(Await(SendOperation(CS_DailyReward{.Level = 0})));
 
   // Points that raise the level move the window, and the red marks point at the gifts that wait.
   server->RunCommand("vip 600");
@@ -102,6 +106,16 @@ TEST_F(VipJourney, TheWindowOpensOnThePlayersLevelAndClaimsTheDailyGift) {
   EXPECT_TRUE(window->LeftRedPoint->ActiveInHierarchy());
   EXPECT_FALSE(window->RightRedPoint->ActiveInHierarchy());
   Picture("PlayerVipWindowLevel2");
+  // Level 2's own gift is claimed once; level 0's stays claimed for the day.
+  const Ref<VipDetailShow> second = Page(window, 2);
+  ASSERT_TRUE(second);
+  Tap(second->GetRewardButton->node);
+  Frame(3);
+  UIManager::Instance().FinishWindow<ItemsGainWindow>();
+  Frame(3);
+  EXPECT_TRUE(second->HaveGetReward->ActiveInHierarchy());
+  EXPECT_FALSE(Await(SendOperation(CS_DailyReward{.Level = 2})));
+  EXPECT_FALSE(Await(SendOperation(CS_DailyReward{.Level = 0})));
 }
 
 TEST_F(VipJourney, TheVipBoxIsBoughtWithGoldAfterAskingAndRefusedWithoutIt) {

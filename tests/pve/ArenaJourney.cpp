@@ -14,6 +14,8 @@
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
+#include "items/market/ItemMarketManager.h"
+#include "items/market/ItemMarketWindow.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
@@ -22,6 +24,7 @@
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/pve/Arena.h"
+#include "protocol/shop/Market.h"
 #include "pve/arena/PvpManager.h"
 #include "pve/arena/PvpRecordWindow.h"
 #include "pve/arena/PvpWindow.h"
@@ -256,6 +259,48 @@ TEST_F(ArenaJourney, ANewcomerIsOfferedChallengersJustAboveHisRank) {
     Tap("PvpWindow/mainRoot/header/close");
     Frame(3);
   }
+}
+
+// The arena's shop lists the city's Market among its tabs: that tab is locked as the Market building is, with its
+// reason and no goods, and the stand-in sells, locks and refreshes nothing there until the Town Hall opens it.
+TEST_F(ArenaJourney, TheArenaShopsMarketTabIsLockedAsTheCitysMarketIs) {
+  constexpr int kGold = 10;
+  server->RunCommand("set 10 100");
+  server->RunCommand("set 12 5000");
+  ASSERT_TRUE(OpenArena());
+  ASSERT_TRUE(IsShown("PvpWindow/mainRoot/body/tools/shop")) << AllTexts();
+  Tap("PvpWindow/mainRoot/body/tools/shop");
+  Frame(3);
+  auto market = UIManager::Instance().FindWindow<ItemMarketWindow>();
+  ASSERT_TRUE(market);
+  EXPECT_EQ(market->SelectedMarketType(), MarketType::MktpJingji);
+  EXPECT_FALSE(market->Entries().empty());
+  ASSERT_GE(market->LeftToggles->Items.size(), 3u);
+  Tap(market->LeftToggles->Items.at(0)->node);
+  Frame(4);
+  EXPECT_EQ(market->SelectedMarketType(), MarketType::MktpGrocery);
+  EXPECT_TRUE(Shows("The Market opens at Town Hall level 3.")) << AllTexts();
+  EXPECT_TRUE(market->Entries().empty());
+  EXPECT_FALSE(market->View->Page1->ActiveSelf());
+  Picture("ArenaShopMarketLocked");
+  // What the locked tab does not offer, the stand-in does not take.
+  const int64_t gold = server->CurrentPlayer().Count(kGold);
+  EXPECT_EQ(Await(GameDocument::Instance()->ItemMarketManager->GoldRequestData(MarketType::MktpGrocery)), 0);
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold);
+  market->OnClose();
+  Frame(3);
+
+  server->RunCommand("buildlv 1001 3");
+  Frame(3);
+  Tap("PvpWindow/mainRoot/body/tools/shop");
+  Frame(3);
+  market = UIManager::Instance().FindWindow<ItemMarketWindow>();
+  ASSERT_TRUE(market);
+  Tap(market->LeftToggles->Items.at(0)->node);
+  Frame(4);
+  EXPECT_FALSE(market->Entries().empty()) << "the Market opens with the third level of the hall";
+  EXPECT_EQ(Await(GameDocument::Instance()->ItemMarketManager->GoldRequestData(MarketType::MktpGrocery)), 1);
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - 10);
 }
 
 TEST_F(ArenaJourney, ARefusedAttackOrOneDuringTheCoolDownIsToldAndRefreshes) {

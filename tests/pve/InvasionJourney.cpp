@@ -355,6 +355,23 @@ TEST_F(ForeignWindowJourney, TheLaterStagesShowTheirNewsScoreAndCounterAttack) {
   EXPECT_EQ(fourth->title->Value(), "Strike back at the Raiders of the Salt Coast");
   EXPECT_EQ(fourth->title->Value(), FormatText(TextId{11110}, "Raiders of the Salt Coast"));
   Picture("ForeignWindowCounterAttack");
+  // An item's row previews the energy that it brings, and that is what comes.
+  server->RunCommand("grant 101:2");
+  Frame(3);
+  window->GetServerData();
+  Frame(4);
+  const auto gift = fourth->itemPanel->lists.Find([](const auto& row) { return row && row->itemId == 101; });
+  ASSERT_TRUE(gift);
+  Tap(gift->input->addBtn->node);
+  Frame(2);
+  const int32_t previewed = gift->currentHonor();
+  EXPECT_GT(previewed, 0);
+  EXPECT_EQ(fourth->actionAdd->Value(), Format("+{0}", previewed));
+  Tap(fourth->itemPanel->submitBtn->node);
+  Frame(4);
+  EXPECT_EQ(server->CurrentPlayer().Count(101), 1);
+  EXPECT_EQ(fourth->actionNum->Value(), Format("{0}/30", 20 + previewed));
+  Picture("ForeignWindowCounterAttackGift");
   server->RunCommand("invasion fg 0");
   Frame(4);
   EXPECT_TRUE(fourth->reattackBtn->button->node->Get<ButtonEffect>());

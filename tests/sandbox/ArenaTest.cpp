@@ -4,11 +4,15 @@
 #include <map>
 #include <set>
 
+#include "config/army/Armies.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/army/Armies.h"
 #include "protocol/pve/Arena.h"
 #include "protocol/social/Rankings.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/core/Tables.h"
+#include "sandbox/rules/Arena.h"
+#include "sandbox/rules/Heroes.h"
 #include "tests/sandbox/SandboxTest.h"
 
 namespace sandbox {
@@ -62,6 +66,36 @@ class ArenaTest : public test::SandboxTest {
 };
 
 // One arena, one order: the worship list is the leaderboard's first places.
+// Each rival fights with the army that his card's power stands for: its soldiers' power at their kind's and its heroes'
+// at the lord's level make the card's figure, a champion's card fields far more, and no hero is one that the player
+// holds.
+TEST_F(ArenaTest, EachRivalFightsWithTheArmyThatHisCardsPowerStandsFor) {
+  List<Ptr<PvpTarget>> cards = Panel()->Targets;
+  // A champion's card too, far above the newcomer's reach.
+  cards.push_back(New<PvpTarget>(PvpTarget{.Power = 96'400, .Level = 42, .Id = 900001}));
+  std::map<int32_t, int64_t> soldiersByPower;
+  for (const auto& card : cards) {
+    SCOPED_TRACE(card->Id);
+    const ArenaArmy army = ArenaOpponent(server->CurrentPlayer(), card->Id);
+    ASSERT_FALSE(army.groups.empty());
+    int64_t soldierPower = 0, soldiers = 0;
+    for (const auto& group : army.groups) {
+      soldierPower += int64_t{group->SoldNum} * RowById<SoldierDefine>(group->SoldId).Power;
+      soldiers += group->SoldNum;
+      EXPECT_FALSE(OwnedHero(server->CurrentPlayer(), group->HeroId)) << "a hero of the player's own";
+    }
+    EXPECT_LE(soldierPower, army.power);
+    EXPECT_NEAR(static_cast<double>(army.power), card->Power, card->Power * 0.02);
+    EXPECT_EQ(army.side.formations.size(), army.groups.size());
+    soldiersByPower[card->Power] = soldiers;
+  }
+  // The champion fields many times what the newcomer's rivals do.
+  const int64_t champion = soldiersByPower.at(96'400);
+  for (const auto& [power, soldiers] : soldiersByPower) {
+    if (power < 96'400) EXPECT_GT(champion, 5 * soldiers) << power;
+  }
+}
+
 TEST_F(ArenaTest, TheLeaderboardAndTheWorshipListNameTheSameChampionsInOneOrder) {
   const List<std::string> worshipped = WorshipList(), board = Leaderboard();
   ASSERT_EQ(worshipped.size(), 6u);

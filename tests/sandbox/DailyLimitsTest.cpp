@@ -40,7 +40,7 @@ class DailyLimitsTest : public test::SandboxTest {
         "grant 10:100000,11:1000000,12:1000000,13:1000000,14:1000000,15:1000000,16:1000000,25:500,5001003:50");
     server->RunCommand("addsold 1000");
     Keep({SC_OpenPvpPanel::kMsgId, SC_RefreshChallengeInfo::kMsgId, SC_GodsWarJindu::kMsgId, SC_EscortCar::kMsgId,
-          SC_PartyInfo::kMsgId, SC_GangScienceOne::kMsgId, SC_BossNum::kMsgId});
+          SC_PartyInfo::kMsgId, SC_GangScienceOne::kMsgId, SC_BossNum::kMsgId, SC_GangHelpInfo::kMsgId});
     Frame();
   }
 
@@ -159,6 +159,7 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
   server->RunCommand(fmt::format("campaign {} 3 {}", kInstance, RowById<GodsWarDefine>(kInstance).DayNum));
   ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
   ASSERT_NE(MarketType(), 0);
+  server->RunCommand("buildlv 1001 3");  // the city's market opens with the third level of the hall
 
   const Limit limits[] = {
       {"arena attacks", [this] { Attack(); }, [this] { return Arena()->PvpNum; }, SC_OpenPvpPanel::kMsgId},
@@ -210,6 +211,13 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
       {"market refreshes", [this] { Ask<SC_RefreshMarket>(CS_RefreshMarket{.Type = MarketType()}); },
        [this] { return MarketRefreshesLeft(); }, 0},
       {"guild donations", [this] { Donate(); }, [this] { return -Donated(); }, SC_GangScienceOne::kMsgId},
+      // The help window's "Honour from helping" counts to a day's cap, as the mates ask anew each day.
+      {"honour from helping",
+       [this] {
+         server->RunCommand("helpasks 3");
+         EXPECT_TRUE(Await(SendOperation(CS_GangHelp{.Oper = 2})));
+       },
+       [this] { return -Ask<SC_GangHelpInfo>(CS_GangHelpInfo{})->CurrHonor; }, SC_GangHelpInfo::kMsgId},
       {"tavern's free draws",
        [this] {
          // The tavern shows its cards once the muster is taken.

@@ -716,6 +716,82 @@ TEST_F(TwoLordsAttackTest, AnAttackOnTheOtherAccountsCityIsABattleThatBothAreTol
   EXPECT_EQ(CityReports(bobAgain).size(), 1u) << "his report was kept";
 }
 
+// A stand-in lord's city, offered Attack by its tile's ring, fights back as an account's does: his card's army meets
+// the attack in a battle, the report shows both sides, the attacker's losses leave her army, and a won attack brings
+// home what the army carries from his stores, which a scout then finds the less by.
+TEST_F(TwoLordsAttackTest, AStandInLordsCityFightsBackWithHisCardsArmyAndPaysWhatIsCarriedOff) {
+  Player& ann = server->CurrentPlayer();
+  constexpr int kTopLevel = 100, kLeads = 500 + 50 * kTopLevel;
+  server->RunCommand("addsold " + std::to_string(3 * kLeads));
+  CS_ArmyConf army{.TeamId = 1};
+  int pos = 1001;
+  for (const int hero : {10027, 10054, 10072}) {
+    server->RunCommand("herogrow " + std::to_string(hero) + " " + std::to_string(kTopLevel));
+    army.ArmyConf.push_back(
+        New<GroupInfo>(GroupInfo{.Pos = pos, .HeroId = hero, .SoldId = kSwordsman, .SoldNum = kLeads}));
+    pos += 3;
+  }
+  ASSERT_TRUE(Await(game::SendOperation(army)));
+  const auto view =
+      Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = ann.Data().X, .Posy = ann.Data().Y});
+  ASSERT_TRUE(view);
+  const auto city = view->Infos.Find([](const auto& one) { return one && StandInLordOf(one->Id).has_value(); });
+  ASSERT_TRUE(city) << "a stand-in lord's city near hers";
+  const StandInLord lord = *StandInLordOf(city->Id);
+  for (int item = 13; item <= 16; ++item) server->RunCommand(fmt::format("set {} 1000", item));
+  const int64_t stores = Stores(ann);
+  const auto scouted = [&]() -> Ptr<SpecialMailZhencha> {
+    const auto offer = Ask<SC_SpyOn>(CS_SpyOn{.SceneType = 10, .Id = city->Id});
+    ann.Grant(13, 10000);
+    ann.Grant(12, 10000);
+    if (!offer || !Await(game::SendOperation(CS_SpyOnEnter{.SceneType = 10, .Id = city->Id}))) return nullptr;
+    Pass(std::chrono::seconds(offer->Time + 5));
+    Ptr<SpecialMailZhencha> last;
+    for (const auto& mail : ann.State<SC_MailList>().Mails) {
+      const auto special = mail->MailType == MailType::Report ? SpecialMail::Parser.ParseFrom(mail->Special) : nullptr;
+      if (special && special->Type == static_cast<int>(SpecialMailType::Zhencha) && special->Zhencha && !last)
+        last = special->Zhencha;
+    }
+    return last;
+  };
+
+  const auto march = Ask<SC_PushArmyOne>(CS_GotoBattle{.Posx = city->X,
+                                                       .Posy = city->Y,
+                                                       .SceneType = 10,
+                                                       .Id = city->Id,
+                                                       .ArmyId = 1,
+                                                       .GotoType = static_cast<int>(GotoType::GotoAtt)});
+  ASSERT_TRUE(march) << "the attack marches";
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  const auto reports = CityReports(ann);
+  ASSERT_EQ(reports.size(), 1u) << "one battle, and its report";
+  const auto& [mail, fight] = reports[0];
+  ASSERT_EQ(fight->Infos.size(), 2u);
+  EXPECT_EQ(fight->Infos[1]->Name, lord.name);
+  EXPECT_EQ(fight->Infos[1]->AttOrdef, 0) << "he defended";
+  EXPECT_EQ(fight->Infos[1]->Power, lord.power) << "with his card's power";
+  EXPECT_GT(fight->OtherAllSold, 0) << "his army fought";
+  EXPECT_GT(fight->OtherDieSold, 0) << "and the battle cost it";
+  const int taken = fight->HurtSold + fight->DieSold;
+  EXPECT_GT(taken, 0) << "the battle cost her";
+  EXPECT_EQ(InArmy(ann), 3 * kLeads - taken);
+  ASSERT_TRUE(fight->Infos[0]->Win) << "three heroes at their top level beat a lord of the map";
+  EXPECT_EQ(mail->Title, "Victory at " + lord.name + "'s city");
+  const int64_t carried = Listed(mail->Items);
+  EXPECT_GT(carried, 0) << "the army carries off his goods";
+  EXPECT_EQ(Stores(ann), stores) << "on the way home they are not hers";
+  Pass(std::chrono::minutes(10));
+  EXPECT_FALSE(ArmyAway(ann, 1)) << "the army is home";
+  EXPECT_EQ(Stores(ann), stores + carried) << "home, they are";
+
+  // A scout finds his stores the less by what was carried off, the same day.
+  const auto report = scouted();
+  ASSERT_TRUE(report);
+  EXPECT_EQ(int64_t{report->Food} + report->Wood + report->Stone + report->Iron + 500,
+            4 * 25'000 * std::max(1, lord.cityLevel) - carried + 500);
+  EXPECT_EQ(report->TarName, lord.name);
+}
+
 TEST_F(TwoLordsAttackTest, AShieldedCityIsNotAttackedAndAGuildMatesCityIsReinforcedNotAttacked) {
   Keep({SC_PushArmyOne::kMsgId});
   Player& ann = server->CurrentPlayer();

@@ -243,6 +243,7 @@ TEST_F(OffersWalk, EveryQuickPurchaseThatAWindowOffersIsTaken) {
 // holder a fortress goods waits for, and the top lord level.
 TEST_F(OffersWalk, EveryMarketGoodsThatItsWindowOffersIsTaken) {
   Me().Data().PlayerLevel = 99;
+  Command("buildlv 1001 3");  // the city's market opens with the third level of the hall
   std::set<int32_t> currencies;
   for (const auto& row : game::TableLoader::Config().MarketGoods()) {
     const auto price = game::Split(row->Price, ':');

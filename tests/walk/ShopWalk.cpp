@@ -48,6 +48,7 @@ std::pair<engine::Ptr<game::GoodsData>, engine::Maybe<const game::MarketGoodsDef
 
 // The grocery's list asked for as its window asks, with the purse to buy from it.
 void GroceryOpen(Walk& w) {
+  w.Command("buildlv 1001 3");  // the city's market opens with the third level of the hall
   w.Command("grant 10:1000");
   w.Command("grant 12:100000");
   w.Await(Markets().RequestData(game::MarketType::MktpGrocery));
@@ -281,6 +282,7 @@ WALK_QUIET(Shop) {
             "locks or frees a market's goods against its refresh",
             {},
             [](Walk& w) {
+              w.Command("buildlv 1001 3");  // the city's market opens with the third level of the hall
               const auto market =
                   w.Ask<game::SC_NewMarketInfo>(game::CS_NewMarketInfo{.MarketType = MarketType::MktpGrocery});
               const auto first = market.MarketData && !market.MarketData->GoodsData.empty()
