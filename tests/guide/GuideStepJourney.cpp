@@ -508,5 +508,48 @@ TEST_F(GuideCityStepJourney, TheGuideQuestStepWaitsForTheQuestsButtonToShow) {
   EXPECT_TRUE(RunUntil([] { return !Running(); }));
 }
 
+// A chain stopped while its quest search is pending looks no further: when the quest's row shows, it neither points at
+// it nor takes down the overlay of the chain that replaced it, whose step goes on pointing at its own control.
+TEST_F(GuideCityStepJourney, AStoppedChainsQuestSearchLeavesTheNextChainsOverlayStanding) {
+  constexpr int32_t kNextChain = 6;
+  constexpr std::string_view kClose = "root/GuideQuestWindow(Clone)/panel/mainRoot/header/close";
+  UseRows("GuideGroup",
+          {GuideGroupDefine{
+               .Id = 50101, .Step = {501081}, .Type = kQuickChain, .AndInvalid = {kNever}, .AndStop = {kNever}},
+           GuideGroupDefine{
+               .Id = 50201, .Step = {502011}, .Type = kNextChain, .AndInvalid = {kNever}, .AndStop = {kNever}}});
+  UseRows("GuideStep",
+          {Pointing(501081, "the quest", 14, "1001"), Pointing(502011, "the window's close", 1, std::string(kClose))});
+  IntoTheCity();
+  StartChain();
+  Advance(3s);
+  ASSERT_TRUE(Running());
+  const Ptr<GuideStep> search = GuideController::Instance()->group->currentStep;
+  ASSERT_TRUE(search && search->define && search->define->Id == 501081);
+  GuideController::Instance()->StartGuideByType(kNextChain);
+  ASSERT_TRUE(RunUntil([] { return Current() && Current()->define && Current()->define->Id == 502011; }));
+
+  // The window first shows another chapter, without the quest; the next chain points at its close.
+  const int32_t chapter = GameDocument::Instance()->QuestsManager->chapterId;
+  const Ref<GuideQuestWindow> window = UIManager::Instance().OpenWindowReturnWin<GuideQuestWindow>({.hideTop = true});
+  window->ShowData(chapter + 1);
+  const Ref<Node> target = WaitingTarget();
+  ASSERT_TRUE(target && target->Path().ends_with("header/close")) << (target ? target->Path() : "nothing");
+  ASSERT_TRUE(RunUntil([] { return Overlay()->guideEvent->node->ActiveSelf() && Masking(); }));
+  // Then the quest's row shows, which the stopped chain's search looked for.
+  window->ShowData(chapter);
+  Frame(3);
+  ASSERT_TRUE(window->GetItemById(1001) && window->GetItemById(1001)->GetCurrentBtn()->ActiveInHierarchy());
+  Advance(3s);
+  EXPECT_FALSE(search->waitClick) << "the stopped chain's search points at the quest's row";
+  EXPECT_EQ(Current()->define->Id, 502011);
+  EXPECT_TRUE(Current()->waitClick);
+  EXPECT_TRUE(Overlay()->guideEvent->node->ActiveSelf()) << "the next chain's press layer was taken down";
+  EXPECT_TRUE(Masking()) << "the next chain's highlight was taken down";
+  Tap(CenterOf(target));
+  EXPECT_TRUE(RunUntil([] { return !Running(); }));
+  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace game

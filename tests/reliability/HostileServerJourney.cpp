@@ -202,24 +202,23 @@ TEST_F(HostileServerJourney, EveryMessageEmptyOrHostileLeavesAClientThatRunsOn) 
   EXPECT_TRUE(InCity());
 }
 
-// Each feature's main windows open, then its share of every message: the windows can be closed afterwards and the
-// city comes back.
-TEST_F(HostileServerJourney, EveryMessageWithEachFeaturesWindowsOpenLeavesAClientThatRunsOn) {
+// Each feature's main windows open, then its share of every message, a test for each feature: the windows can be
+// closed afterwards and the city comes back. What the pushes left behind keeps no window shut: the heroes open from
+// their button's action. Its button itself may stand locked, as the hostile quest and tutorial progress that the server
+// sent last would have it.
+class HostileFeatureJourney : public HostileServerJourney, public testing::WithParamInterface<size_t> {};
+
+TEST_P(HostileFeatureJourney, EveryMessageWithEachFeaturesWindowsOpenLeavesAClientThatRunsOn) {
   AllowError("");  // errors may be logged; crashes, sanitizer reports and hangs fail
   BootIntoTheCity();
   const int shares = Shares();
-  int pushed = 0, place = 0;
-  for (const FeatureWindows& feature : kFeatures) {
-    SCOPED_TRACE(feature.feature);
-    EXPECT_TRUE(OpenWindowsOf(feature)) << "no window of " << feature.feature << " opened";
-    pushed += PushEveryMessage(place++ % shares, shares);
-    ASSERT_FALSE(HasFailure());
-    BackToTheCity();
-    ASSERT_FALSE(HasFailure());
-  }
-  EXPECT_GT(pushed, 400 * std::size(kFeatures) / shares);
-  // What the pushes left behind keeps no window shut: the heroes open from their button's action. Its button itself
-  // may stand locked, as the hostile quest and tutorial progress that the server sent last would have it.
+  const FeatureWindows& feature = kFeatures[GetParam()];
+  EXPECT_TRUE(OpenWindowsOf(feature)) << "no window of " << feature.feature << " opened";
+  const int pushed = PushEveryMessage(static_cast<int>(GetParam()) % shares, shares);
+  ASSERT_FALSE(HasFailure());
+  BackToTheCity();
+  ASSERT_FALSE(HasFailure());
+  EXPECT_GT(pushed, 400 / shares);
   const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>();
   const engine::ActionEntry* heroes = MainCityWindow::Reflection().FindAction("OpenGeneral");
   ASSERT_TRUE(hud && heroes);
@@ -227,6 +226,11 @@ TEST_F(HostileServerJourney, EveryMessageWithEachFeaturesWindowsOpenLeavesAClien
   Frame(3);
   EXPECT_TRUE(IsShown("Hero2Window")) << AllTexts();
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileServerJourney, HostileFeatureJourney, testing::Range(size_t{0}, std::size(kFeatures)),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                           return std::string(kFeatures[info.param].feature);
+                         });
 
 // On the world map, with its small map open: the map stays, and its way back leads to the city.
 TEST_F(HostileServerJourney, EveryMessageOnTheWorldMapLeavesAClientThatRunsOn) {

@@ -854,8 +854,10 @@ class ClaimsWalk : public OffersWalk {
         emptied.insert(point->Id);
         continue;
       }
+      // The minutes go by with the lord in the game, as the seven days' hours do, until the army is home with its load.
       for (int step = 0; step < 24 * 12 && !(sandbox::ArmyAtHome(Me(), 1) && Me().Count(13) != before); ++step) {
-        Advance(5min);
+        engine::Clock::Advance(5min - 2s);
+        Advance(2s);
       }
       ASSERT_TRUE(sandbox::ArmyAtHome(Me(), 1)) << "trip " << trip << " comes home";
       // A point that another lord's army holds, or that has little left, is passed over for the next.
@@ -1089,61 +1091,85 @@ class ClaimsWalk : public OffersWalk {
   int claimed_ = 0;
 };
 
-// The story: each chapter's quests done by the requests that count them, claimed by turns from the quest book and the
-// chapter's window (the last of a chapter left to its reward), and each chapter's reward claimed from its window once
-// it shows it, for its own reward and its quests' still unclaimed; the story then moves on. Past the seventh chapter
-// the random quests open: each dealt one done and claimed from its tab.
-TEST_F(ClaimsWalk, EveryStoryQuestAndChapterThatTheWindowsOfferIsClaimed) {
-  int chapters = 0;
-  for (int turn = 0; Quests().chapterId >= 1 && turn < 20; ++turn) {
-    const int32_t chapter = Quests().chapterId;
-    const auto row = game::ToQuestsChapterDefine(chapter);
-    ASSERT_TRUE(row);
-    const auto ids = game::ChapterQuestIds(*row);
-    const bool open = std::ranges::any_of(ids, [](int32_t id) {
-      const auto quest = Quests().GetQuestsById(id);
-      return !quest || !game::quest_claim::QuestDone(quest->state);
-    });
-    if (open) {
-      const auto window = ChapterWindow();
-      ASSERT_TRUE(window);
-      EXPECT_FALSE(window->data.recieveAllBtn->ActiveInHierarchy())
-          << "chapter " << chapter << ": its reward is not offered before its quests are done";
-      EXPECT_FALSE(Await(Quests().GetChapterReward(chapter))) << "chapter " << chapter << " refused before its quests";
-    }
-    for (size_t i = 0; i < ids.size(); ++i) {
-      const auto quest = Quests().GetQuestsById(ids[i]);
-      ASSERT_TRUE(quest) << "quest " << ids[i] << " is given with its chapter";
-      if (quest->state == game::quest_claim::kUnfinished) {
-        CloseAll();
-        DoTheDeed(*quest);
-      }
-      ASSERT_TRUE(game::quest_claim::QuestClaimable(Quests().GetQuestsById(ids[i])->state))
-          << "quest " << ids[i] << " is done by its deed";
-      if (i + 1 == ids.size() && ids.size() > 1) break;  // left to the chapter's reward
-      if ((i + chapter) % 2 == 0) {
-        ClaimFromTheBook<game::QuestsMainListItem>(0, ids[i]);
-      } else {
-        ClaimFromTheChapter(ids[i]);
-      }
-    }
+// The story's chapters, in the table's order; each has a test of its own below.
+constexpr int32_t kStoryChapters[] = {1, 2, 3, 4, 5, 6, 7, 8};
+
+// One chapter of the story: the lord is taken to it (as its predecessors' rewards would take him), its quests are done
+// by the requests that count them, claimed by turns from the quest book and the chapter's window (the last of a
+// chapter left to its reward), and its reward is claimed from its window once it shows it, for its own reward and its
+// quests' still unclaimed; the story then moves on to the next chapter, or ends after the last.
+class StoryClaimsWalk : public ClaimsWalk, public testing::WithParamInterface<int32_t> {};
+
+TEST_P(StoryClaimsWalk, EveryStoryQuestAndChapterThatTheWindowsOfferIsClaimed) {
+  std::vector<int32_t> table;
+  for (const auto& row : game::TableLoader::Config().QuestsChapter()) table.push_back(row->Id);
+  EXPECT_EQ(table, std::vector<int32_t>(std::begin(kStoryChapters), std::end(kStoryChapters)))
+      << "every chapter of the story has its test";
+  const int32_t chapter = GetParam();
+  if (Quests().chapterId != chapter) {
+    Command(fmt::format("chapter {}", chapter));
+    Frame(3);
+  }
+  ASSERT_EQ(Quests().chapterId, chapter);
+  const auto row = game::ToQuestsChapterDefine(chapter);
+  ASSERT_TRUE(row);
+  const auto ids = game::ChapterQuestIds(*row);
+  const bool open = std::ranges::any_of(ids, [](int32_t id) {
+    const auto quest = Quests().GetQuestsById(id);
+    return !quest || !game::quest_claim::QuestDone(quest->state);
+  });
+  if (open) {
     const auto window = ChapterWindow();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(window->data.recieveAllBtn->ActiveInHierarchy()) << "chapter " << chapter << ": its reward is offered";
-    Goods shown = AsTaken(DropOf(row->Awards));
-    for (const auto& [item, count] : window->GetAllRewards()) shown[item] += count;
-    shown = AsTaken(shown);
-    const Reading before = Read();
-    ASSERT_TRUE(Await(window->QuestToServerToRecieve())) << "chapter " << chapter << "'s reward is taken";
-    Frame(3);
-    ExpectChange(before, shown, fmt::format("chapter {}", chapter));
-    ExpectRefusedAgain(fmt::format("chapter {}", chapter), [&] { return Await(Quests().GetChapterReward(chapter)); });
-    ++chapters;
-    CloseAll();
+    EXPECT_FALSE(window->data.recieveAllBtn->ActiveInHierarchy())
+        << "chapter " << chapter << ": its reward is not offered before its quests are done";
+    EXPECT_FALSE(Await(Quests().GetChapterReward(chapter))) << "chapter " << chapter << " refused before its quests";
   }
-  EXPECT_TRUE(Quests().IsChapterEnd()) << "the story is played to its end";
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const auto quest = Quests().GetQuestsById(ids[i]);
+    ASSERT_TRUE(quest) << "quest " << ids[i] << " is given with its chapter";
+    if (quest->state == game::quest_claim::kUnfinished) {
+      CloseAll();
+      DoTheDeed(*quest);
+    }
+    ASSERT_TRUE(game::quest_claim::QuestClaimable(Quests().GetQuestsById(ids[i])->state))
+        << "quest " << ids[i] << " is done by its deed";
+    if (i + 1 == ids.size() && ids.size() > 1) break;  // left to the chapter's reward
+    if ((i + chapter) % 2 == 0) {
+      ClaimFromTheBook<game::QuestsMainListItem>(0, ids[i]);
+    } else {
+      ClaimFromTheChapter(ids[i]);
+    }
+  }
+  const auto done = ChapterWindow();
+  ASSERT_TRUE(done);
+  ASSERT_TRUE(done->data.recieveAllBtn->ActiveInHierarchy()) << "chapter " << chapter << ": its reward is offered";
+  Goods shown = AsTaken(DropOf(row->Awards));
+  for (const auto& [item, count] : done->GetAllRewards()) shown[item] += count;
+  shown = AsTaken(shown);
+  const Reading before = Read();
+  ASSERT_TRUE(Await(done->QuestToServerToRecieve())) << "chapter " << chapter << "'s reward is taken";
+  Frame(3);
+  ExpectChange(before, shown, fmt::format("chapter {}", chapter));
+  ExpectRefusedAgain(fmt::format("chapter {}", chapter), [&] { return Await(Quests().GetChapterReward(chapter)); });
+  CloseAll();
+  if (row->NextId == 0) {
+    EXPECT_TRUE(Quests().IsChapterEnd()) << "the story ends with its last chapter";
+  } else {
+    EXPECT_EQ(Quests().chapterId, row->NextId) << "the story moves on from chapter " << chapter;
+  }
+  std::cout << "Claimed " << claimed_ << " quests and chapter " << chapter << ".\n";
+}
 
-  // The random quests, dealt three at a time.
+INSTANTIATE_TEST_SUITE_P(ClaimsWalk, StoryClaimsWalk, testing::ValuesIn(kStoryChapters),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                           return fmt::format("Chapter{}", info.param);
+                         });
+
+// Past the seventh chapter the random quests open: each dealt one done and claimed from its tab, three deals running.
+TEST_F(ClaimsWalk, EveryRandomQuestThatItsTabDealsIsClaimed) {
+  Command(fmt::format("chapter {}", std::end(kStoryChapters)[-1]));
+  Frame(3);
   int random = 0;
   for (int turn = 0; turn < 3; ++turn) {
     for (const auto& quest : Quests().AnalysisQuests(game::QuestsType::Random)) {
@@ -1161,7 +1187,7 @@ TEST_F(ClaimsWalk, EveryStoryQuestAndChapterThatTheWindowsOfferIsClaimed) {
   }
   CloseAll();
   EXPECT_GT(random, 0) << "the random quests open after the seventh chapter";
-  std::cout << "Claimed " << claimed_ << " quests (" << random << " random) and " << chapters << " chapters.\n";
+  std::cout << "Claimed " << random << " random quests.\n";
 }
 
 // The day: each daily quest done by the requests that count it and claimed from its row, and each chest of the day's
@@ -1481,10 +1507,15 @@ TEST_F(ClaimsWalk, EveryDayAndBoxThatTheSignInPageOffersIsClaimed) {
   Frame(2);
 }
 
-// The honours: every stage of every honour of the window's tabs, reached by the requests that count it (the hall raised
-// at once for gold, soldiers trained, research done, heroes recruited, food gathered) and claimed from its marker's box
-// once it offers it, for what the reward box shows; before that its box offers no claim and a claim is refused.
-TEST_F(ClaimsWalk, EveryHonourStageThatItsWindowOffersIsClaimed) {
+// The honours of the window's tabs (the guild's are on the guild's window), each with a test of its own below.
+constexpr int32_t kHonours[] = {101, 102, 201, 202, 301};
+
+// One honour: every stage of it, reached by the requests that count it (the hall raised at once for gold, soldiers
+// trained, research done, heroes recruited, food gathered) and claimed from its marker's box once it offers it, for
+// what the reward box shows; before that its box offers no claim and a claim is refused.
+class HonourClaimsWalk : public ClaimsWalk, public testing::WithParamInterface<int32_t> {};
+
+TEST_P(HonourClaimsWalk, EveryHonourStageThatItsWindowOffersIsClaimed) {
   const auto open = [&](int32_t type) {
     CloseAll();
     if (const auto shown = UIManager::Instance().FindWindow<game::AchievementWindow>()) shown->FinishWindow();
@@ -1501,45 +1532,56 @@ TEST_F(ClaimsWalk, EveryHonourStageThatItsWindowOffersIsClaimed) {
     const auto honour = Honours().GetHonorByID(id);
     return honour && honour->honorOne ? int64_t{honour->honorOne->CurrVal} : 0;
   };
-  for (const auto& row : game::TableLoader::Config().Honor()) {
-    if (row->Type == game::AchievementManager::kGangDaily) continue;  // the guild's, on the guild's window
-    const auto honour = Honours().GetHonorByID(row->Id);
-    ASSERT_TRUE(honour && honour->honorOne) << "honour " << row->Id << " is told";
-    game::List<int32_t> targets;
-    for (const auto& stage : honour->honorOne->Awards) targets.push_back(stage->TarVal);
-    ASSERT_FALSE(targets.empty()) << "honour " << row->Id << " has stages";
-    for (const int32_t target : targets) {
-      const std::string where = fmt::format("honour {} at {}", row->Id, target);
-      auto window = open(row->Type);
-      ASSERT_TRUE(window) << where;
-      const auto marker = StageMarker(*window->node, row->Id, target);
-      ASSERT_TRUE(marker) << where << ": its tab shows the stage";
-      if (!StageOffered(*marker)) {
-        EXPECT_LT(count(row->Id), target) << where << ": reached, yet its box offers no claim";
-        EXPECT_FALSE(Await(Honours().HonorAward(row->Id, target))) << where << ": refused before it is reached";
-        const int64_t left = target - count(row->Id);
-        window->FinishWindow();
-        CloseAll();
-        switch (row->Kind) {
-          case 1: RaiseTo(game::ParseInt(game::Split(row->Data, ':').at(0)), target); break;
-          case 2: Train(left); break;
-          case 3: Research(left); break;
-          case 6: RecruitHeroes(left); break;
-          case 7: Gather([&] { return count(row->Id) >= target; }); break;
-          default: ADD_FAILURE() << where << ": an honour of kind " << row->Kind << " has no deed";
-        }
-        Frame(3);
-        window = open(row->Type);
-        ASSERT_TRUE(window) << where;
+  std::vector<int32_t> table;
+  game::Maybe<const game::HonorDefine> row;
+  for (const auto& each : game::TableLoader::Config().Honor()) {
+    if (each->Type == game::AchievementManager::kGangDaily) continue;
+    table.push_back(each->Id);
+    if (each->Id == GetParam()) row = each;
+  }
+  EXPECT_EQ(table, std::vector<int32_t>(std::begin(kHonours), std::end(kHonours))) << "every honour has its test";
+  ASSERT_TRUE(row) << "honour " << GetParam() << " is in the table";
+  const auto honour = Honours().GetHonorByID(row->Id);
+  ASSERT_TRUE(honour && honour->honorOne) << "honour " << row->Id << " is told";
+  game::List<int32_t> targets;
+  for (const auto& stage : honour->honorOne->Awards) targets.push_back(stage->TarVal);
+  ASSERT_FALSE(targets.empty()) << "honour " << row->Id << " has stages";
+  for (const int32_t target : targets) {
+    const std::string where = fmt::format("honour {} at {}", row->Id, target);
+    auto window = open(row->Type);
+    ASSERT_TRUE(window) << where;
+    const auto marker = StageMarker(*window->node, row->Id, target);
+    ASSERT_TRUE(marker) << where << ": its tab shows the stage";
+    if (!StageOffered(*marker)) {
+      EXPECT_LT(count(row->Id), target) << where << ": reached, yet its box offers no claim";
+      EXPECT_FALSE(Await(Honours().HonorAward(row->Id, target))) << where << ": refused before it is reached";
+      const int64_t left = target - count(row->Id);
+      window->FinishWindow();
+      CloseAll();
+      switch (row->Kind) {
+        case 1: RaiseTo(game::ParseInt(game::Split(row->Data, ':').at(0)), target); break;
+        case 2: Train(left); break;
+        case 3: Research(left); break;
+        case 6: RecruitHeroes(left); break;
+        case 7: Gather([&] { return count(row->Id) >= target; }); break;
+        default: ADD_FAILURE() << where << ": an honour of kind " << row->Kind << " has no deed";
       }
-      ClaimStage(*window->node, row->Id, target);
+      Frame(3);
+      window = open(row->Type);
+      ASSERT_TRUE(window) << where;
     }
+    ClaimStage(*window->node, row->Id, target);
   }
   CloseAll();
   if (const auto shown = UIManager::Instance().FindWindow<game::AchievementWindow>()) shown->FinishWindow();
   Frame(2);
-  std::cout << "Claimed " << claimed_ << " stages of the honours.\n";
+  std::cout << "Claimed " << claimed_ << " stages of honour " << row->Id << ".\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(ClaimsWalk, HonourClaimsWalk, testing::ValuesIn(kHonours),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                           return fmt::format("Honour{}", info.param);
+                         });
 
 // The guild's window, in a stand-in's guild that admits at once: the guild's honour, counted by a day's visit while
 // serving the guild, claimed from its marker once it offers it; and each city quest, handed in from the window that

@@ -48,6 +48,7 @@
 #include "worldmap/ui/ArmySpeedUpWindow.h"
 #include "worldmap/ui/MarchWindows.h"
 #include "worldmap/ui/MonsterDetail.h"
+#include "worldmap/ui/WorldMapSearchWindow.h"
 #include "worldmap/ui/WorldMapUIWindow.h"
 #include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapItemUI.h"
@@ -264,6 +265,48 @@ TEST_F(MapMenuJourney, EveryMenuButtonCanBeTappedNearEachEdgeAndCorner) {
       }
     }
     EXPECT_GE(opened, 4) << size.x << "x" << size.y;
+  }
+}
+
+// The map's menus and its search read the tables of the start that shows them: three starts of the client in one
+// process, each onto the map, each with a camp's details, a lord's menu and the search's tabs.
+TEST_F(MapMenuJourney, EachOfThreeStartsInOneProcessReadsTheMapsTablesAgain) {
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE(fmt::format("start {}", start));
+    if (start == 1) {
+      ASSERT_TRUE(OntoTheMap());
+    } else {
+      StartAgain();
+      ASSERT_TRUE(RunUntil([&] { return IsShown("MsgWindow/ConfirmBtn"); }, 20s)) << AllTexts();
+      Tap("MsgWindow/ConfirmBtn");
+      ASSERT_TRUE(RunUntil([&] { return IsShown("ServerWindow") && CanTap("ServerWindow/startBtn"); }, 10s))
+          << AllTexts();
+      Tap("ServerWindow/startBtn");
+      ASSERT_TRUE(RunUntil([&] { return InTheCity(); }, 20s)) << AllTexts();
+      DismissUnlockNotices();
+      ASSERT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/world/button/icon"); }, 10s)) << AllTexts();
+      Tap("MainCityWindow/world/button/icon");
+      ASSERT_TRUE(RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s))
+          << AllTexts();
+      Advance(2s);
+    }
+    TapTile(Nearest(12, 1));
+    ASSERT_TRUE(IsShown("MonsterDetail"));
+    EXPECT_TRUE(Shows("First-defeat rewards"));
+    UIManager::Instance().FinishWindow<MonsterDetail>();
+    Frame(3);
+    const WorldMapIndex lord = Nearest(10, 0, 0);
+    TapTile(lord);
+    ASSERT_TRUE(Panel()->GetMenuState());
+    EXPECT_TRUE(IsShown("SelectMenu(Clone)/slot1/button"));
+    TapTile(lord);  // a second tap closes it
+    Tap("WorldMapUIWindow/tools/search/icon");
+    ASSERT_TRUE(IsShown("WorldMapSearchWindow"));
+    Tap("WorldMapSearchWindow/tabs/cities");
+    Frame(2);
+    EXPECT_TRUE(CanTap("WorldMapSearchWindow/search"));
+    UIManager::Instance().FinishWindow<WorldMapSearchWindow>();
+    Frame(3);
   }
 }
 

@@ -80,7 +80,7 @@ void RaiseLoseTextOnHud(GameEntity& hero, const std::string& text) {
 
 const bool kLoseTextHooked = [] {
   RaiseLoseText = &RaiseLoseTextOnHud;
-  OnReset([] { RaiseLoseText = &RaiseLoseTextOnHud; });
+  OnEveryReset([] { RaiseLoseText = &RaiseLoseTextOnHud; });
   return true;
 }();
 

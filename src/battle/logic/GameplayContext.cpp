@@ -35,8 +35,9 @@ std::set<std::pair<std::string, int64_t>>& LoggedValues() {
   return logged;
 }
 
+// Registered once per process, so it stands for every shut-down.
 const bool kResetRegistered = [] {
-  OnReset([] {
+  OnEveryReset([] {
     GameplayContext::BattleType = 0;
     GameplayContext::IsInit = false;
     GameplayContext::AllGroupEntity.clear();

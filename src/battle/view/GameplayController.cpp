@@ -62,8 +62,9 @@ Ref<GameplayController>& CurrentInstance() {
   return instance;
 }
 
+// Registered once per process, so it stands for every shut-down.
 const bool kResetRegistered = [] {
-  OnReset([] {
+  OnEveryReset([] {
     CurrentInstance() = nullptr;
     GameplayController::ShowGameEndWindow = &GameEndWindow::ShowResult;
   });

@@ -6,12 +6,10 @@
 namespace game {
 namespace {
 
-Ptr<GodsWarInstance>& Current() {
-  static Ptr<GodsWarInstance> current;
-  static const bool registered = (OnReset([] { Current() = nullptr; }), true);
-  (void)registered;
-  return current;
-}
+// The war of one boot, with its own reset: a new boot starts with none.
+Resettable<Ptr<GodsWarInstance>> current;
+
+Ptr<GodsWarInstance>& Current() { return *current; }
 
 }  // namespace
 

@@ -15,6 +15,11 @@ std::vector<std::function<void()>>& Pending() {
   return pending;
 }
 
+std::vector<std::function<void()>>& Standing() {
+  static auto& standing = *new std::vector<std::function<void()>>;
+  return standing;
+}
+
 std::function<void()> TakeLatest() {
   const std::scoped_lock lock(mutex);
   if (Pending().empty()) return {};
@@ -30,8 +35,19 @@ void OnReset(std::function<void()> reset) {
   Pending().push_back(std::move(reset));
 }
 
+void OnEveryReset(std::function<void()> reset) {
+  const std::scoped_lock lock(mutex);
+  Standing().push_back(std::move(reset));
+}
+
 void RunResets() {
   while (const auto reset = TakeLatest()) Guard("shut-down", reset);
+  std::vector<std::function<void()>> standing;
+  {
+    const std::scoped_lock lock(mutex);
+    standing = Standing();
+  }
+  for (auto each = standing.rbegin(); each != standing.rend(); ++each) Guard("shut-down", *each);
 }
 
 }  // namespace engine

@@ -85,6 +85,21 @@ void GuideController::Reset() {
 
 bool GuideController::IsCurrentStop() const { return stop || !group || !group->define; }
 
+bool GuideController::Runs(uint64_t run) {
+  const Ptr<GuideController>& controller = *instance;
+  return controller && controller->IsStillRunning(run);
+}
+
+bool GuideController::Owns(uint64_t run) {
+  const Ptr<GuideController>& controller = *instance;
+  return controller && run == controller->run_;
+}
+
+uint64_t GuideController::BeginRun() {
+  stop = false;
+  return ++run_;
+}
+
 void GuideController::Stop() {
   stop = true;
   EndOverlay();
@@ -145,10 +160,13 @@ Task<> GuideController::RunMainChain() {
   for (const auto row : RowsOfType(kMainChain)) {
     if (row->Id > above) rows.push_back(row);
   }
-  // The HUD's mask is the main chain's: it goes however the chain ends.
-  const ScopeExit unmask([this] { SetMainCityWindowMask(false); });
-  const bool finished = co_await DoExcuteGroup(rows);
-  SetMainCityWindowMask(false);
+  // The HUD's mask is the main chain's: it goes however the chain ends, unless a newer chain holds it by then.
+  const uint64_t run = BeginRun();
+  const ScopeExit unmask([this, run] {
+    if (run == run_) SetMainCityWindowMask(false);
+  });
+  const bool finished = co_await RunGroups(run, rows);
+  if (run == run_) SetMainCityWindowMask(false);
   // Log-out stops the chain; what follows it belongs to a chain that ran to its end.
   if (!rows.empty() && finished) DoSpecial(rows.back());
 }
@@ -169,8 +187,11 @@ Task<> GuideController::RunChain(int32_t type, int32_t startGuideGroupId) {
   }
   List<Maybe<const GuideGroupDefine>> rows = RowsOfType(type);
   std::erase_if(rows, [&](const auto& row) { return row->Id < startGuideGroupId; });
-  const ScopeExit unmask([this] { SetMainCityWindowMask(false); });
-  co_await DoExcuteGroup(rows);
+  const uint64_t run = BeginRun();
+  const ScopeExit unmask([this, run] {
+    if (run == run_) SetMainCityWindowMask(false);
+  });
+  co_await RunGroups(run, rows);
 }
 
 void GuideController::DoSpecial(Maybe<const GuideGroupDefine> define) {
@@ -178,14 +199,17 @@ void GuideController::DoSpecial(Maybe<const GuideGroupDefine> define) {
 }
 
 Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> groups) {
-  stop = false;
-  const uint64_t run = ++run_;
+  return RunGroups(BeginRun(), std::move(groups));
+}
+
+Task<bool> GuideController::RunGroups(uint64_t run, List<Maybe<const GuideGroupDefine>> groups) {
   // A chain dropped with a wait of one of its steps leaves nothing over the screen; a newer chain owns the overlay.
   const ScopeExit left([this, run] {
     if (run == run_) EndOverlay();
   });
   for (const auto& row : groups) {
     group = New<GuideGroup>(row);
+    group->run = run;
     const Ptr<GuideGroup> current = group;
     ReportMilestone(*row);
     if (row->Type != kMainChain && current->IsStopConTrue()) {
@@ -231,6 +255,8 @@ Task<bool> GuideController::DoExcuteGroup(List<Maybe<const GuideGroupDefine>> gr
       });
       co_await current->Excute(mask, guideEvent, guidePointDown);
     }
+    // A newer chain owns the overlay by now: this one takes nothing of it down.
+    if (run != run_) co_return false;
     EndOverlay();
     if (!IsStillRunning(run) || IsCurrentStop()) co_return false;
     if (!current->define || current->define->LastGuide != 1) {

@@ -37,6 +37,11 @@ class GuideController : public Object {
   void DoSpecial(Maybe<const GuideGroupDefine> define);
 
   bool IsCurrentStop() const;
+  /// Whether that chain run goes on: neither stopped nor followed by a newer run. A step raises nothing otherwise.
+  static bool Runs(uint64_t run);
+  /// Whether no newer chain run has started since that one: what the overlay and the HUD's mask show is still its own
+  /// to take down.
+  static bool Owns(uint64_t run);
   /// A group has passed its start conditions and runs its steps: the finger may be pointing. The feature-unlock
   /// notices wait for it, and a group does not start while they play, so that no notice covers what it points at.
   bool IsGroupRunning() const { return runningGroupOf_ != 0 && runningGroupOf_ == run_; }
@@ -66,6 +71,9 @@ class GuideController : public Object {
   Task<> RunChain(int32_t type, int32_t startGuideGroupId);
   Task<> RunToLast();
   Task<> WaitForProgress(bool orUntilNotStopped);
+  /// A new chain run: the runs before it stop acting.
+  uint64_t BeginRun();
+  Task<bool> RunGroups(uint64_t run, List<Maybe<const GuideGroupDefine>> groups);
   /// Takes the overlay's parts from the root canvas where they are not set yet.
   void FindOverlay();
   void EndOverlay();

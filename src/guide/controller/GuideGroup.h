@@ -51,6 +51,8 @@ class GuideGroup : public Object {
   /// None after Release.
   std::optional<List<Ptr<GuideStep>>> steps;
   bool stop = false;
+  /// The chain run that made it (`GuideController`); its steps act only while that run goes on.
+  uint64_t run = 0;
   Ptr<GuideStep> currentStep;
   int32_t currentIndex = 0;
 

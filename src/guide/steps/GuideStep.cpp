@@ -14,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
+#include "guide/controller/GuideController.h"
 #include "guide/controller/GuideGroup.h"
 #include "guide/controller/GuideUpdate.h"
 #include "guide/overlay/GuideOverlay.h"
@@ -73,7 +74,7 @@ Task<bool> GuideStep::Excute(Ref<GuideMask> stepMask, Ref<GuideEvent> stepEvent,
   if (Interval() > 0) co_await WaitSeconds(Interval(), this);
   UIUtils::GuideLog(Named() + " start!");
   co_await RunOperation(type);
-  if (mask) {
+  if (mask && ChainOwnsTheOverlay()) {
     if (mask->node->ActiveSelf()) mask->ResetMask();
     mask->DoEnd();
   }
@@ -160,18 +161,28 @@ Task<bool> GuideStep::HotFixStep() { co_return true; }
 void GuideStep::StartGuideEvent() {
   if (!guideEvent) return;
   if (define && define->Event == kEventLayer) {
-    guideEvent->DoStart();
+    if (ChainRuns()) guideEvent->DoStart();
   } else {
-    guideEvent->DoEnd();
+    EndGuideEvent();
   }
 }
 
 void GuideStep::EndGuideEvent() {
-  if (guideEvent) guideEvent->DoEnd();
+  if (guideEvent && ChainOwnsTheOverlay()) guideEvent->DoEnd();
 }
 
+void GuideStep::EndMask() {
+  if (!mask || !ChainOwnsTheOverlay()) return;
+  mask->ResetMask();
+  mask->DoEnd();
+}
+
+bool GuideStep::ChainRuns() const { return group && GuideController::Runs(group->run); }
+
+bool GuideStep::ChainOwnsTheOverlay() const { return group && GuideController::Owns(group->run); }
+
 bool GuideStep::IsInvalid() const {
-  if (!group) return true;
+  if (!group || !ChainRuns()) return true;
   if (group->define && group->define->Type != kMainChain && group->IsStopConTrue()) return true;
   return group->stop || group->IsInvalidConTrue();
 }
@@ -199,6 +210,7 @@ void GuideStep::ShowMainCityMask(bool show) { SetMainCityWindowMask(show); }
 void GuideStep::SetCityWindowMask(bool enable) { SetMainCityWindowMask(enable); }
 
 void GuideStep::SetMainCityWindowMask(bool enable) {
+  if (enable ? !ChainRuns() : !ChainOwnsTheOverlay()) return;
   if (const auto hud = UIManager::Instance().FindWindow<MainCityWindow>()) hud->ShowEventMask(enable);
 }
 
@@ -217,13 +229,10 @@ bool GuideStep::FollowTarget(std::optional<bool> shown, bool withLayer) {
   if (shown == reachable) return reachable;
   if (reachable) {
     DrawMask();
-    if (withLayer && guideEvent) guideEvent->DoStart();
+    if (withLayer && guideEvent && ChainRuns()) guideEvent->DoStart();
   } else {
     if (withLayer) EndGuideEvent();
-    if (mask) {
-      mask->ResetMask();
-      mask->DoEnd();
-    }
+    EndMask();
   }
   return reachable;
 }
@@ -253,17 +262,14 @@ Task<bool> GuideStep::WaitForEventClick() {
   SetMainCityWindowMask(false);
   if (!group) co_return false;
   const GuideEvent::Listener listener{this, &GuideStep::OnClick};
-  if (guideEvent) guideEvent->AddClick(listener);
+  if (guideEvent && ChainRuns()) guideEvent->AddClick(listener);
   std::optional<bool> shown;
   while (!pointData && group && waitClick) {
     if (IsInvalid()) {
       UIUtils::GuideLog(Named() + " Invalid !!!!");
       if (guideEvent) guideEvent->RemoveClick(listener);
       EndGuideEvent();
-      if (mask) {
-        mask->ResetMask();
-        mask->DoEnd();
-      }
+      EndMask();
       co_return false;
     }
     // The layer and the finger stand only while the target can take the press, and come back with it.
@@ -320,17 +326,14 @@ Task<bool> GuideStep::WaitForPointDown() {
   SetMainCityWindowMask(false);
   if (!group) co_return false;
   isPointDown = false;
-  if (guidePointDown) guidePointDown->SetClick({this, &GuideStep::OnPointDown});
+  if (guidePointDown && ChainRuns()) guidePointDown->SetClick({this, &GuideStep::OnPointDown});
   std::optional<bool> shown;
   while (!isPointDown && group && waitClick) {
     shown = FollowTarget(shown, false);
     if (IsInvalid()) {
       UIUtils::GuideLog(Named() + " Invalid !!!!");
-      if (guidePointDown) guidePointDown->StopClick();
-      if (mask) {
-        mask->ResetMask();
-        mask->DoEnd();
-      }
+      if (guidePointDown && ChainOwnsTheOverlay()) guidePointDown->StopClick();
+      EndMask();
       isPointDown = true;
       co_return false;
     }
@@ -338,7 +341,7 @@ Task<bool> GuideStep::WaitForPointDown() {
   }
   isPointDown = true;
   waitClick = false;
-  if (guidePointDown) guidePointDown->StopClick();
+  if (guidePointDown && ChainOwnsTheOverlay()) guidePointDown->StopClick();
   co_return true;
 }
 
@@ -365,7 +368,7 @@ Task<bool> GuideStep::WaitForSceneObj(Ref<Node> obj) {
 }
 
 void GuideStep::DrawMask() {
-  if (!define || !mask) return;
+  if (!define || !mask || !ChainRuns()) return;
   if (define->Mask == 0) {
     mask->DoEnd();
     return;
@@ -428,16 +431,13 @@ Task<bool> GuideStep::WaitForGlobalEvent() {
   // come (a request that the game refused to send, or that the server turned down), and the event layer would then
   // take every press for good.
   EndGuideEvent();
-  GlobalEventDispatcher::OnGlobalEvent().Set({this, &GuideStep::GlobalEventAndswered});
+  if (ChainRuns()) GlobalEventDispatcher::OnGlobalEvent().Set({this, &GuideStep::GlobalEventAndswered});
   while (!waitEvent && define) {
     co_await NextFrame(this);
     if (IsInvalid()) {
       UIUtils::GuideLog(waiting + " Wait for global 【Invalid】!");
-      if (guideEvent) guideEvent->OnClickAction.clear();
-      if (mask) {
-        mask->ResetMask();
-        mask->DoEnd();
-      }
+      if (guideEvent && ChainOwnsTheOverlay()) guideEvent->OnClickAction.clear();
+      EndMask();
       co_return true;
     }
   }

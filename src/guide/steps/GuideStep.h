@@ -29,6 +29,12 @@ class GuideStep : public Object {
   void EndGuideEvent();
   /// The running step must give up: no group, its chain's stop, its group stopped or no longer needed.
   bool IsInvalid() const;
+  /// Its chain runs: neither stopped nor followed by a newer chain. Only then does the step raise anything of the
+  /// overlay, the HUD's mask or the listeners that they share with every chain.
+  bool ChainRuns() const;
+  /// No newer chain has started since its own: only then does the step take down what the overlay and the HUD's mask
+  /// show, which would otherwise be the newer chain's.
+  bool ChainOwnsTheOverlay() const;
   /// Ends every wait of the running step at its next frame.
   void Stop();
   /// A type without an operation of its own.
@@ -36,9 +42,11 @@ class GuideStep : public Object {
   /// The target path's ':' parts as numbers; a part that is not one throws.
   static List<int32_t> GetParamNum(const GuideStepDefine& row);
 
-  static void ShowMainCityMask(bool show);
-  static void SetMainCityWindowMask(bool enable);
-  static void SetCityWindowMask(bool enable);
+  /// The HUD's tutorial mask: raised only while this step's chain runs, taken down only while no newer chain has
+  /// started, whose mask it would be.
+  void ShowMainCityMask(bool show);
+  void SetMainCityWindowMask(bool enable);
+  void SetCityWindowMask(bool enable);
 
   // ---- Waits and clicks
   Task<bool> Click();
@@ -154,6 +162,8 @@ class GuideStep : public Object {
   /// The same for a scene object.
   Task<bool> PointAtFound(Callback<Ref<Node>()> lookup);
   void ClearTarget();
+  /// Takes the highlight down, while the chain owns it.
+  void EndMask();
   /// Shows the highlight, and the event layer when `withLayer`, while the target can take a press, and takes them
   /// down while it cannot; `shown` is what stands now (none at first, whatever an earlier part of the step left), and
   /// the result what stands after.

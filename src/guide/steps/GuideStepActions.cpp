@@ -233,8 +233,8 @@ Task<bool> GuideStep::GetGodsWarChapter() {
 }
 
 Task<bool> GuideStep::GetGuideQuestBtn() {
-  // The quest's row appears with its window, however late: the search has no end of its own, and nothing of the
-  // tutorial stands over the screen while it looks.
+  // The quest's row appears with its window, however late: the search has no end of its own while its chain runs,
+  // and nothing of the tutorial stands over the screen while it looks.
   if (!group || !define) co_return false;
   ClearTarget();
   const int32_t questId = TargetNumber();
@@ -242,6 +242,9 @@ Task<bool> GuideStep::GetGuideQuestBtn() {
   while (!found || !found->ActiveInHierarchy()) {
     if (!found) found = UIUtils::GetGuideQuestBtn(questId);
     co_await NextFrame(this);
+    // A chain that was stopped, or that a newer one replaced, looks no further: what it found would be pointed at
+    // over the newer chain's overlay.
+    if (!ChainRuns()) co_return false;
   }
   co_await NextFrame(this);
   co_return co_await WaitForClickObj(found);
@@ -371,7 +374,7 @@ Task<bool> GuideStep::PlayGuideScene(int scene) {
   if (scene == 1) Log::Info("ToGuideScene_1 1");
   ShowMainCityMask(true);
   // The HUD's mask goes however the scenes end, also when the map goes first and its play with it.
-  const engine::ScopeExit unmask([] { ShowMainCityMask(false); });
+  const engine::ScopeExit unmask([this] { ShowMainCityMask(false); });
   if (const Ref<GuideMapCtrl> map = GuideMap::Instance().GuideMapCtrl) {
     co_await map->Play(static_cast<GuideMapCtrl::PlayScene>(scene - 1));
   }

@@ -73,13 +73,11 @@ Ptr<PlayerData> OwnPlayer() { return MapItemData::playerData(); }
 
 void ClearSelection() { WorldMapControl::Instance().SetOldSelectItem({}); }
 
-Ptr<WorldMapMenuOperation>& Current() {
-  static Ptr<WorldMapMenuOperation> current;
-  // Its rows belong to the tables of one boot: a new boot reads them again.
-  static const bool registered = (OnReset([] { Current() = nullptr; }), true);
-  (void)registered;
-  return current;
-}
+// Made at its first use in a boot, with its own reset: its rows belong to the tables of that boot, and a new boot
+// reads them again.
+Resettable<Ptr<WorldMapMenuOperation>> current;
+
+Ptr<WorldMapMenuOperation>& Current() { return *current; }
 
 }  // namespace
 

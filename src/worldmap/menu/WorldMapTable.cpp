@@ -8,13 +8,11 @@
 namespace game {
 namespace {
 
-Ptr<WorldMapTable>& Current() {
-  static Ptr<WorldMapTable> current;
-  // Its rows belong to the tables of one boot: a new boot reads them again.
-  static const bool registered = (OnReset([] { Current() = nullptr; }), true);
-  (void)registered;
-  return current;
-}
+// Made at its first use in a boot, with its own reset: its rows belong to the tables of that boot, and a new boot
+// reads them again.
+Resettable<Ptr<WorldMapTable>> current;
+
+Ptr<WorldMapTable>& Current() { return *current; }
 
 }  // namespace
 
