@@ -3,6 +3,7 @@
 #include "config/city/Buildings.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/Node.h"
 #include "network/connection/ServerTime.h"
 #include "player/PlayerManager.h"
 #include "protocol/city/Buildings.h"
@@ -206,6 +207,23 @@ TEST_F(CityJourney, LookUpsMatchTypesByTheirDigits) {
   EXPECT_TRUE(manager.IsUnlock(1003, why));
   EXPECT_FLOAT_EQ(manager.GetBuffByLandID(107), 0);
   EXPECT_EQ(manager.GetMinOrMaxLevelLandData(true, false)->buildingData->Id, kMainHall);
+}
+
+// A building type that the pack has no template for is still built: the catalog's default, the bare plot, named and
+// placed at its land as any other.
+TEST_F(CityJourney, ABuildingTypeWithoutATemplateGetsTheDefaultPlot) {
+  LogIn();
+  const Ref<Node> root = Node::Create("city");
+  const Ref<Node> slot = Node::Create("slot", root);
+  slot->SetPosition({3, 4, 0});
+  const Ref<Node> built = Buildings().CreateBuilding(kEmptyFarmPlot, 1099, slot);
+  ASSERT_TRUE(built);
+  EXPECT_EQ(built->Name(), "113_1099");
+  EXPECT_EQ(built->Parent(), root);
+  EXPECT_EQ(built->Position(), slot->Position());
+  EXPECT_TRUE(built->Find("plot"));
+  EXPECT_TRUE(built->Find("scaffold"));
+  root->Destroy();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "court/captive/HeroReBirthWindow.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/layout/Layout.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
@@ -20,6 +21,7 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroShow.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/recruit/HeroGainWindow.h"
 #include "heroes/window/DimensionPropsPanel.h"
 #include "heroes/window/Hero2Window.h"
 #include "heroes/window/HeroBaseAttributHaveHeroView.h"
@@ -36,6 +38,7 @@
 #include "tests/city/CityJourney.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/items/ItemShowView.h"
 #include "ui/items/TipPanelWindow.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ModelContainers.h"
@@ -242,6 +245,46 @@ TEST_F(Hero2WindowJourney, TheFragmentsComposeTheirHeroFromThePickedStack) {
   Frame(3);
   EXPECT_EQ(server->Received<CS_ItemFragMake>().back()->Index, 4010003);
   EXPECT_TRUE(GameDocument::Instance()->HeroTrainManager->GetHeroById(10003));
+  // Composed here as in the bag: the hero is presented (the tip that names it goes as the presentation opens).
+  const auto gain = UIManager::Instance().FindWindow<HeroGainWindow>();
+  ASSERT_TRUE(gain);
+  EXPECT_EQ(gain->HeroId(), 10003);
+}
+
+// A fragment row that can compose asks its own question when tapped, and composes by the same path as the button.
+TEST_F(Hero2WindowJourney, AComposableFragmentRowAsksAndPresentsTheHero) {
+  server->RunCommand("grant 4010003:21");
+  Frame(2);
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Tap(Concat(kLists, "frag"));
+  Frame(2);
+  Tap("Hero2Window/mainRoot/body/Row/left/fragSorts/count");
+  Frame(2);
+  Ref<Hero2ListViewItem> row;
+  for (const auto& shown : window->inShowItems) {
+    if (shown && shown->Data() && !shown->Data()->IsHero && shown->Data()->Id() == 4010003) row = shown;
+  }
+  ASSERT_TRUE(row);
+  Tap(row->ItemView->GetItemActionButton()->node);
+  Frame(2);
+  EXPECT_TRUE(Shows("to your banner. Compose the hero now?"));
+  server->Refuse<CS_ItemFragMake>();
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  // Refused: nothing is shown.
+  server->Restore<CS_ItemFragMake>();
+  EXPECT_FALSE(UIManager::Instance().FindWindow<HeroGainWindow>());
+  Advance(3s);
+
+  Tap(row->ItemView->GetItemActionButton()->node);
+  Frame(2);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ItemFragMake>().size(), 2u);
+  const auto gain = UIManager::Instance().FindWindow<HeroGainWindow>();
+  ASSERT_TRUE(gain);
+  EXPECT_EQ(gain->HeroId(), 10003);
 }
 
 // Closed on the fragments, the window opens again on the heroes with the heroes' sorts, not the fragments'.

@@ -16,7 +16,9 @@
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "tests/items/EquipJourneyBase.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ItemWidgets.h"
@@ -227,6 +229,30 @@ TEST_F(EquipWindowJourney, StrengtheningAddsAStarAndItsGainsForTheNextRowsCost) 
   EXPECT_EQ(lit(stars), 2);
   EXPECT_FALSE(stars.dark->node->ActiveSelf());
   EXPECT_EQ(stars.darkCount->ItemUsed.Count(), 9);
+}
+
+// A window opened over the equipment window while a page's effect holds the input mask takes presses at once.
+TEST_F(EquipWindowJourney, AWindowOpenedOverItWhileAPageHoldsTheMaskTakesPresses) {
+  const auto window = OpenOnSword("3001002:1");
+  ASSERT_TRUE(window);
+  server->RunCommand("grant 106:5,12:5000");
+  Frame(3);
+  Tap("EquipWindow/mainRoot/body/tabs/info");
+  Frame(2);
+  Tap("EquipWindow/mainRoot/body/tabs/strength");
+  Advance(2s);
+  // The page holds the mask until the smith answers.
+  server->Withhold<CS_EquipQHLv>();
+  Tap(window->strengthPanel->leftBtn->node);
+  Frame(3);
+  const Ref<Node> mask = UICanvasRoot::Instance()->MaskGo;
+  ASSERT_TRUE(mask->ActiveSelf());
+  UIUtils::MsgWindowAsk("Leave the smithy?", {}, {});
+  Frame(2);
+  EXPECT_FALSE(mask->ActiveSelf());
+  EXPECT_TRUE(CanTap("MsgWindow/ConfirmBtn"));
+  Tap("MsgWindow/ConfirmBtn");
+  Advance(30s);
 }
 
 TEST_F(EquipWindowJourney, EnchantingRollsThePickedSlotsNextEnchantmentForItsGradesCost) {

@@ -7,6 +7,7 @@
 #include "engine/io/Clock.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
+#include "items/rewards/GameResourceSupllyWindow.h"
 #include "platform/analytics/Leaderboard.h"
 #include "platform/services/LocalServices.h"
 #include "protocol/army/Armies.h"
@@ -212,6 +213,32 @@ TEST_F(HospitalWindowJourney, TheTimeLeftCountsTheWholeSecondsGoneSinceTheStateC
   ASSERT_TRUE(RunUntil([&] { return Clock::UnixMilliseconds() - came >= 1090; }, 2s));
   // Between 1.09 and 1.2 s gone, into the second half of the next second: 99 whole seconds are left.
   EXPECT_EQ(manager.Hospital->healNeedTime(), 99);
+}
+
+// A resource short of what the chosen healing needs shows its "+", which opens the supply window for that resource
+// and the amount needed.
+TEST_F(HospitalWindowJourney, AShortResourcesPlusOpensItsSupplyWindowForTheAmountNeeded) {
+  server->RunCommand("grant 14:100000,15:100000,16:100000");
+  server->RunCommand("set 13 300");
+  server->RunCommand("wound 1001 40");  // 40 × 25 food
+  Frame(2);
+  const auto window = Open();
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(window->isResEnough);
+  Ref<HospitalResItem> food;
+  for (const auto& row : window->leftResItems) {
+    if (row->resType == ItemResType::Food) food = row;
+  }
+  ASSERT_TRUE(food);
+  EXPECT_FALSE(food->IsEnough);
+  Picture("HospitalWindowShort");
+  Tap(food->NotEnoughButton->node);
+  Frame(3);
+  const auto supply = UIManager::Instance().FindWindow<GameResourceSupllyWindow>();
+  ASSERT_TRUE(supply);
+  EXPECT_TRUE(Shows("Food Supply"));
+  EXPECT_EQ(supply->AimNumber, 1000);
+  EXPECT_TRUE(supply->node->ActiveInHierarchy());
 }
 
 TEST_F(HospitalWindowJourney, ARefusedHealingShowsItsTip) {

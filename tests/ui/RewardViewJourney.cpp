@@ -5,6 +5,7 @@
 #include "support/journey/ClientTest.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/ItemWidgets.h"
@@ -94,10 +95,12 @@ TEST_F(RewardViewJourney, ACostIconShowsWhatIsOwnedOverWhatIsNeeded) {
       <Row name="costs" gap="16" justify="center"/></Dialog>)",
                                        UIManager::Instance().root)
                             ->FindDeep("costs");
-  const Ref<UIItem> gold = AC_UI::GetAssetFromUI<Node>("UIItem", row)->Get<UIItem>();
-  const Ref<UIItem> food = AC_UI::GetAssetFromUI<Node>("UIItem", row)->Get<UIItem>();
-  gold->SetData(10, 500);
+  const Ref<UIItem> gold = UIUtils::AddUiItem(10, 500, row);
+  ASSERT_TRUE(gold);
+  EXPECT_EQ(gold->node->Parent(), row);
+  EXPECT_EQ(gold->node->LocalScale(), Vec3(1.f));
   gold->SetData(10, 500);  // the hero parts are made once
+  const Ref<UIItem> food = AC_UI::GetAssetFromUI<Node>("UIItem", row)->Get<UIItem>();
   food->SetData(13, 0);
   EXPECT_EQ(gold->viewNumber->Value(), "0/500");
   EXPECT_FALSE(gold->enaugh);
@@ -106,6 +109,28 @@ TEST_F(RewardViewJourney, ACostIconShowsWhatIsOwnedOverWhatIsNeeded) {
   EXPECT_EQ(gold->node->FindDeep("frameBox")->ChildCount(), 4);  // frame, icon and their hero copies
   EXPECT_TRUE(Shows("Gold"));
   Picture("TestUIItem");
+}
+
+// The shared opener: the common word for rewards stands for its own title, and a greyed button claims nothing.
+TEST_F(RewardViewJourney, TheOpenerTitlesTheRewardsAndGreysTheClaim) {
+  UIUtils::OpenRewardView({{10, 500}, {13, 3}}, "奖励",
+                          {kNoOwner, [this](const RewardView::Items& got) { claimed = got; }}, false, true, "领取");
+  Frame();
+  const auto view = UIManager::Instance().FindWindow<RewardView>();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(TextOf("RewardView/title"), "Rewards");
+  EXPECT_EQ(view->gridCount->ItemUsed.Count(), 2);
+  EXPECT_FALSE(CanTap("RewardView/claim"));
+  Tap("RewardView/close");
+  EXPECT_TRUE(claimed.empty());
+
+  UIUtils::OpenRewardView({{11, 1200}}, "详情", {kNoOwner, [this](const RewardView::Items& got) { claimed = got; }},
+                          false, false, "领取");
+  Frame();
+  EXPECT_EQ(TextOf("RewardView/title"), "Details");
+  Tap("RewardView/claim");
+  ASSERT_EQ(claimed.Count(), 1);
+  EXPECT_EQ(claimed[0], std::pair(11, 1200));
 }
 
 }  // namespace

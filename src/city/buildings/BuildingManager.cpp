@@ -263,8 +263,7 @@ Ptr<HandResData> BuildingManager::GetCanGatherBuild() const {
 Ref<Node> BuildingManager::CreateBuilding(int32_t landId, int32_t buildId, Ref<Node> parent) {
   std::string name = "build" + std::to_string(buildId);
   if (buildId == kSoldierCamps) name += "_" + std::to_string(landId);
-  // The container would give its default for an unlisted name; a type without a template gets no object.
-  if (!AC_CityBuild::IsIn_AC_CityBuild(name)) return {};
+  // A name that the catalog lacks gets the container's default, the bare plot with its scaffolding.
   const Ref<Node> building = AC_CityBuild::GetAssetFromCityBuild<Node>(name);
   if (!building) return {};
   building->SetName(std::to_string(landId) + "_" + std::to_string(buildId));

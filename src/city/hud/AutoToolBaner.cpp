@@ -15,6 +15,7 @@
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "player/PlayerManager.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/app/Session.h"
 #include "protocol/city/Automation.h"
@@ -75,9 +76,9 @@ void AutoToolBaner::OnUpdate() {
   UpdateTime();
 }
 
-// The player's data must be complete before the state is asked for.
+// The player's data from the server must be complete before the state is asked for.
 void AutoToolBaner::UpdateMes() {
-  if (!needAskMes || !GameDocument::AllManagerInitCompleted()) return;
+  if (!needAskMes || !PlayerManager::IsServerDataInitComplete()) return;
   needAskMes = false;
   AskMes();
 }

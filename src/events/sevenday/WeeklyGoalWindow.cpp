@@ -282,11 +282,7 @@ void WeeklyGoalPage::SetData(const Ptr<SC_GetSevenDayInfo>& data) {
 
 void WeeklyGoalPage::OnClickViewGiftButton() {
   if (!_configDefine) return;
-  RewardView::Items items;
-  for (const IntPair& item : GiftItems(*_configDefine)) items.emplace_back(item.x, item.y);
-  if (const auto popup = UIManager::Instance().OpenWindowReturnWin<RewardView>(kPopUp)) {
-    popup->SetItems(items, {}, false, true, ToLanguage(kGiftTitle), kClaimWord);
-  }
+  UIUtils::OpenRewardView(GiftItems(*_configDefine), ToLanguage(kGiftTitle), {}, true, false, kClaimWord);
 }
 
 Task<> WeeklyGoalPage::OnClickBuyButton() {

@@ -105,7 +105,7 @@ void AskToCompose(const Ptr<ItemBase>& stack, const ItemDefine& item) {
   const auto hero = ToHeroDefine(HeroOfFragments(*stack->GetItemDefine()));
   if (!hero) return;
   UIUtils::MsgWindowAsk(FormatText(kComposeAsk, ToLanguage(item.NameId), HeroNameWithColor(*hero)),
-                        {kNoOwner, [stack] { Items().ComposeHero(stack, 1); }}, {});
+                        {kNoOwner, [stack] { ItemBase::ComposeHero(stack); }}, {});
 }
 
 }  // namespace
@@ -667,7 +667,7 @@ void Hero2Window::OnComposeHeroBtnClick() {
     return;
   }
   UIUtils::MsgWindowAsk(FormatText(kComposeHeroAsk, need, ToLanguage(row->NameId)),
-                        {kNoOwner, [stack] { Items().ComposeHero(stack, 1); }}, {});
+                        {kNoOwner, [stack] { ItemBase::ComposeHero(stack); }}, {});
 }
 
 void Hero2Window::OnHeroDesBtn() {

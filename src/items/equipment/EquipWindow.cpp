@@ -575,6 +575,11 @@ void EquipWindow::DoDisable() {
   WindowBase::DoDisable();
   toggleGroup->OnSelect = {};
   Items().OnItemChangeAction.Remove(this, &EquipWindow::Refresh);
+}
+
+// Whatever opens over this window takes presses at once, even while a page's effect holds the mask.
+void EquipWindow::DoDisactive() {
+  WindowBase::DoDisactive();
   UICanvasRoot::HideMask();
 }
 
@@ -636,9 +641,11 @@ void EquipWindow::UpdateItemBase(int64_t id) {
 }
 
 void EquipWindow::Refresh() {
-  if (!itemBase || !hero) return;
+  if (!itemBase) return;
   const int position = itemBase->GetItemDefine()->Position;
-  for (const Ptr<ItemBase>& piece : Items().GetItemOnHero(hero->Id())) {
+  // Without a wearer there is nothing worn to show again.
+  const List<Ptr<ItemBase>> worn = hero ? Items().GetItemOnHero(hero->Id()) : List<Ptr<ItemBase>>{};
+  for (const Ptr<ItemBase>& piece : worn) {
     if (piece->GetItemDefine()->Position != position) continue;
     UICanvasRoot::HideMask();
     // The tabs are the pages 0, 1 and 2 in that order.

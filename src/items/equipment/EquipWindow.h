@@ -222,6 +222,7 @@ class EquipWindow : public WindowBase {
 
   void DoEnable() override;
   void DoDisable() override;
+  void DoDisactive() override;
   void ShowData(Ptr<ItemBase> item, Ptr<Hero> owner, int select);
   void Refresh();
   void OnLeftClick();

@@ -2,14 +2,18 @@
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/heroes/Heroes.h"
 #include "config/items/Equipment.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "heroes/model/HeroTrainManager.h"
+#include "heroes/recruit/HeroGainWindow.h"
+#include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "protocol/items/Items.h"
 #include "protocol/player/Player.h"
+#include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 
@@ -20,6 +24,7 @@ namespace {
 constexpr int kMaxEquipLevel = 98;
 constexpr int kMaxQhLevel = 8;
 constexpr int kFirstIntensifyGrade = 5;
+constexpr TextId kHeroComposed{10468};
 
 Maybe<const EquipFMExtDefine> FumoSlotsOf(int grade) {
   for (const auto row : TableLoader::Config().EquipFMExt()) {
@@ -33,6 +38,15 @@ Maybe<const EquipGemDefine> GemSocketsOf(int grade) {
     if (row->Quality == grade) return row;
   }
   return nullptr;
+}
+
+Task<> ComposeAndPresent(Ptr<ItemBase> item) {
+  const int heroId = ParseInt(Split(item->GetItemDefine()->Data, ':').at(0));
+  if (!co_await GameDocument::Instance()->ItemManager->ComposeHero(item, 1)) co_return;
+  if (const auto hero = TableLoaderExtension::ToHeroDefine(heroId)) {
+    UIUtils::SimpleTips(FormatText(kHeroComposed, ToLanguage(hero->NameId)), 0.6f, 1.2f);
+  }
+  UIUtils::OpenHeroGainWindow(heroId, {}, false);
 }
 
 }  // namespace
@@ -119,6 +133,8 @@ bool ItemBase::CanCompseHero() const {
   if (ItemNumer() < GetHeroFragNumNeed(*row)) return false;
   return !GameDocument::Instance()->HeroTrainManager->GetHeroById(heroId);
 }
+
+void ItemBase::ComposeHero(Ptr<ItemBase> item) { ComposeAndPresent(std::move(item)); }
 
 void ItemBase::desdroy() {}
 

@@ -71,6 +71,9 @@ class ItemBase : public Object {
   /// For hero fragments, whose `Data` is "hero:count". Both throw on a malformed cell.
   bool CanCompseHero() const;
   static int32_t GetHeroFragNumNeed(const ItemDefine& item);
+  /// The one way a hero is composed from its fragments, whichever window asks: the request, then, once it is taken,
+  /// the tip that names the hero and the hero-gain presentation. Returns at once; a refusal shows nothing.
+  static void ComposeHero(Ptr<ItemBase> item);
 
   void desdroy();
   void recircle();

@@ -62,7 +62,7 @@ constexpr int64_t kFirstBagItemId = 100;
 constexpr float kListSlideDistance = 20, kListSlideSeconds = 0.3f;
 constexpr TextId kNoItemChosen{10669}, kAskUseOne{10671}, kCostHead{10672}, kCostLine{10673}, kCostCovered{10675},
     kCostShort{10676}, kAskTakeApartOne{10680}, kTakenApart{10489}, kTakeApartFailed{10390}, kTooFewFragments{10681},
-    kAskCompose{10683}, kHeroComposed{10468};
+    kAskCompose{10683};
 constexpr float kPanelSlideDistance = 15, kPanelSlideSeconds = 0.3f, kPanelGrowSeconds = 0.2f;
 
 ItemManager& Items() { return *GameDocument::Instance()->ItemManager; }
@@ -445,13 +445,9 @@ void BackPackWindow::OnItemConposeHeroItemClick() {
                         {this, [this, item] { ComposeHero(item); }}, {});
 }
 
-Task<> BackPackWindow::ComposeHero(Ptr<ItemBase> item) {
-  const int heroId = ParseInt(Split(item->GetItemDefine()->Data, ':').at(0));
-  if (!co_await Items().ComposeHero(item, 1)) co_return;
-  if (const auto hero = TableLoaderExtension::ToHeroDefine(heroId)) {
-    UIUtils::SimpleTips(FormatText(kHeroComposed, ToLanguage(hero->NameId)));
-  }
-  UIUtils::OpenHeroGainWindow(heroId, {this, &BackPackWindow::OnReload}, false);
+void BackPackWindow::ComposeHero(Ptr<ItemBase> item) {
+  // The bag follows the store's change event, so the hero's arrival needs nothing of its own here.
+  ItemBase::ComposeHero(std::move(item));
 }
 
 }  // namespace game

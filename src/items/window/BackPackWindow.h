@@ -144,7 +144,7 @@ class BackPackWindow : public WindowBase {
   void OnItemTakeApartButtonClicked();
   Task<> TakeApartFrag(Ptr<ItemBase> item, int32_t n);
   void OnItemConposeHeroItemClick();
-  Task<> ComposeHero(Ptr<ItemBase> item);
+  void ComposeHero(Ptr<ItemBase> item);
   void OnOneKeyTakePartHeroClick();
   void OnSkillBookCompose();
   void OnGemMakeClick();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include "config/items/ItemIds.h"
 
+#include "assets/AC_UI.h"
 #include "common/formula/Met.h"
 #include "common/formula/VoidLisp.h"
 #include "common/text/Format.h"
@@ -17,6 +18,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "items/ItemManager.h"
@@ -24,6 +26,7 @@
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
 #include "ui/framework/PointerHelpers.h"
+#include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
@@ -31,11 +34,13 @@
 #include "ui/items/ItemShowControler.h"
 #include "ui/items/ItemsGainWindow.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ItemWidgets.h"
 
 namespace game::UIUtils {
 namespace {
 
 constexpr TextId kHeroLevel{10603};
+constexpr TextId kRewardsTitle{10639};
 
 }  // namespace
 
@@ -148,6 +153,27 @@ void ShowItemGotWindow(const List<IntPair>& lists, bool extra) {
 void ShowItemGotWindow(std::string_view configIdAndNumber, char char1, char char2) {
   const auto pairs = ParseExcelStringTool::GetIntVec2(configIdAndNumber, char1, char2);
   ShowItemGotWindow(pairs ? *pairs : List<IntPair>{}, false);
+}
+
+void OpenRewardView(List<IntPair> tList, std::string_view tittle,
+                    Callback<void(const List<std::pair<int, int>>&)> onConfirm, bool hideBtn, bool btnGry,
+                    std::string_view buttonName) {
+  const std::string title = tittle == "奖励" ? ToLanguage(kRewardsTitle) : std::string(tittle);
+  RewardView::Items items;
+  for (const IntPair& pair : tList) items.emplace_back(pair.x, pair.y);
+  if (const auto view = UIManager::Instance().OpenWindowReturnWin<RewardView>(kPopUp)) {
+    view->SetItems(std::move(items), std::move(onConfirm), !btnGry, hideBtn, title, buttonName);
+  }
+}
+
+Ref<UIItem> AddUiItem(int64_t itemConfigID, int needNumber, Ref<Node> parent) {
+  const auto made = AC_UI::GetAssetFromUI<Node>("UIItem", parent);
+  if (!made) return {};
+  made->SetLocalScale(1.f);
+  made->SetLocalPosition({0, 0, 0});
+  const Ref<UIItem> item = made->Get<UIItem>();
+  if (item) item->SetData(itemConfigID, needNumber);
+  return item;
 }
 
 void ShowHeroToItemShow(const HeroDefine& hero, IItemShowView& itemShow, int level) {

@@ -6,9 +6,14 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "config/Fwd.h"
 
+namespace engine {
+class Node;
+}
+
 namespace game {
 class IItemShowView;
-}
+class UIItem;
+}  // namespace game
 
 // Counts of owned over needed items, gold prices, drop lists and the windows that show rewards.
 namespace game::UIUtils {
@@ -40,5 +45,12 @@ void ShowItemGotWindow(List<ItemConfigIdAndNumber> configIdAndNumber, bool extra
 void ShowItemGotWindow(const List<IntPair>& lists, bool extra);
 void ShowItemGotWindow(std::string_view configIdAndNumber, char char1, char char2);
 void ShowHeroToItemShow(const HeroDefine& hero, IItemShowView& itemShow, int level);
+/// The reward preview over what is open. A title of "奖励" reads as the shared word for rewards; a greyed button
+/// claims nothing.
+void OpenRewardView(List<IntPair> tList, std::string_view tittle,
+                    Callback<void(const List<std::pair<int, int>>&)> onConfirm, bool hideBtn, bool btnGry,
+                    std::string_view buttonName);
+/// A new item cost widget under `parent`, at its origin.
+Ref<UIItem> AddUiItem(int64_t itemConfigID, int needNumber, Ref<engine::Node> parent);
 
 }  // namespace game::UIUtils

@@ -32,6 +32,7 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/helpers/PlatformEvents.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
@@ -129,6 +130,18 @@ void HospitalResItem::UpdataData() {
   NotEnoughButton->node->Parent()->SetActive(!IsEnough);
   ResNumText->SetText(UIUtils::ResourceFormat(_aimNum) + "/" + UIUtils::ResourceFormatByInt(_resHave));
 }
+
+void HospitalResItem::OnEnable() {
+  Component::OnEnable();
+  if (NotEnoughButton) NotEnoughButton->onClick.Add(this, &HospitalResItem::OpenSupply);
+}
+
+void HospitalResItem::OnDisable() {
+  if (NotEnoughButton) NotEnoughButton->onClick.RemoveAll(this);
+  Component::OnDisable();
+}
+
+void HospitalResItem::OpenSupply() { UIUtils::OpenResourceSupplyWindow(_aimNum, resType, {}); }
 
 // ---- The window
 

@@ -71,6 +71,14 @@ class HospitalResItem : public Component {
   void Init(ItemResType itemResType);
   void SetNeedRes(double num);
   void UpdataData();
+
+ protected:
+  // The "+" buys the shortfall only while the row is shown.
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OpenSupply();
 };
 
 /// The wounded soldiers and what healing the chosen ones costs; heal over time or at once, give up, or, while a
