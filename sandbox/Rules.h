@@ -39,7 +39,8 @@ class Rules {
     AddRequest(+rule);
   }
   // As above, for a rule that answers a refusal with more than its reply's defaults (the panel as it stands, which the
-  // window shows again): `refused(player, request)` gives that answer, of the rule's reply type.
+  // window shows again, or a tip before a failed SC_OperState): `refused(player, request)` gives that answer, of the
+  // rule's reply type; a rule of a bool's reply is refused whatever it gives.
   template <class Request, class Refused>
   void On(auto rule, Fields<Request> fields, Refused refused) {
     AddGate(Request::kMessageType, std::move(fields.rules));
@@ -76,8 +77,12 @@ class Rules {
       const auto& request = *static_cast<const Request*>(message.View().Address());
       // Refused at the gate as the rule itself refuses: with its reply's defaults, or a failed SC_OperState.
       if (!PassesGate(player, message)) {
-        if constexpr (std::is_void_v<Reply> || std::is_same_v<Reply, bool>) {
+        if constexpr (std::is_void_v<Reply>) {
           (void)refused;
+          SendOperState(player, Request::kMsgId, false);
+        } else if constexpr (std::is_same_v<Reply, bool>) {
+          // A refusal that the window tells in its own words sends them before the failed SC_OperState.
+          if (refused) (void)refused(player, request);
           SendOperState(player, Request::kMsgId, false);
         } else {
           player.Send(refused ? refused(player, request) : Reply{});

@@ -539,6 +539,8 @@ void Leave(Player& player) {
   }
   player.Data().GangId = 0;
   player.Data().GangName.clear();
+  // His armies at the guild's places, and his mates' at his city, stand there for the guild no more.
+  ReadStationedAgain(player);
   Own(player) = {};
   Members(player) = {};
   Applicants(player) = {};
@@ -811,12 +813,17 @@ void RenameMember(Player& player, const List<std::string>& arguments) {
   player.Send(Members(player));
 }
 
+// The one path by which a lord is put out of his guild, whoever puts him out: he leaves it and is told so.
+void PutOut(Player& lord) {
+  Leave(lord);
+  lord.Send(SC_GangActiveInfo{});
+  lord.Send(SC_GangBeKick{});
+}
+
 // "kick": the guild's officers remove the player.
 void Kick(Player& player, const List<std::string>&) {
   if (!HasGuild(player)) return;
-  Leave(player);
-  player.Send(SC_GangActiveInfo{});
-  player.Send(SC_GangBeKick{});
+  PutOut(player);
 }
 
 // "duty 2": the guild's leader gives the player that duty, as a stand-in leader's member card does.
@@ -920,10 +927,8 @@ bool RemoveMember(Player& player, const CS_GangKick& request) {
   Note(player, kLeftLine, {unit->Name});
   MateLeft(player, unit->PlayerId);
   // Another account put out is out of the guild on his side too.
-  if (Player* lord = OtherLordById(player, unit->PlayerId); lord && lord->Data().GangId == player.Data().GangId) {
-    Leave(*lord);
-    lord->Send(SC_GangActiveInfo{});
-  }
+  if (Player* lord = OtherLordById(player, unit->PlayerId); lord && lord->Data().GangId == player.Data().GangId)
+    PutOut(*lord);
   return true;
 }
 

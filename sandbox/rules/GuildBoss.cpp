@@ -349,12 +349,13 @@ Ptr<SC_ViewMoveOne> GuildBeastAt(Player& player, int x, int y) {
   return nullptr;
 }
 
-bool PayForBeastAttack(Player& player, int32_t modelId) {
+Goods BeastAttackPrice(int32_t modelId) {
   const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, modelId);
-  if (!row) return false;
+  if (!row) return {};
   const size_t colon = row->Consume.find(':');
-  if (colon == std::string::npos) return true;
-  return player.Charge(game::ParseInt(row->Consume.substr(0, colon)), game::ParseInt(row->Consume.substr(colon + 1)));
+  if (colon == std::string::npos) return {};
+  return {
+      {.item = game::ParseInt(row->Consume.substr(0, colon)), .count = game::ParseInt(row->Consume.substr(colon + 1))}};
 }
 
 Goods StrikeGuildBeast(Player& player, int32_t modelId, int64_t damage) {

@@ -134,26 +134,55 @@ void TakeOut(List<Ptr<GangCar>>& waiting, const Ptr<GangCar>& car, int64_t id) {
   if (car->Member.empty()) waiting.RemoveWhere([&car](const Ptr<GangCar>& each) { return each == car; });
 }
 
-// A lord who has left the guild rides in none of its caravans, which would otherwise wait for him.
-SharedCaravans* Shared(Player& player) {
-  SharedCaravans* shared = SharedGuildPart(player, MoveInCaravans);
-  if (!shared) return nullptr;
+// A caravan's riders are members of its guild: one who has left it or was put out rides in none of its caravans,
+// which would otherwise wait for him, and a stand-in rides under the name that the member list gives him.
+void OnlyMembersRide(Player& player, List<Ptr<GangCar>>& waiting) {
   const SC_GangUnits& members = GuildMembers(player);
   const auto listed = [&](int64_t id) {
-    return members.Units.Find([id](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; }) != nullptr;
+    return members.Units.Find([id](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; });
   };
-  for (const Ptr<GangCar>& car : List<Ptr<GangCar>>(shared->waiting)) {
+  for (const Ptr<GangCar>& car : List<Ptr<GangCar>>(waiting)) {
     for (const Ptr<CarMember>& member : List<Ptr<CarMember>>(car ? car->Member : List<Ptr<CarMember>>{})) {
-      if (member && IsLord(*member) && !listed(member->PlayerId)) TakeOut(shared->waiting, car, member->PlayerId);
+      if (!member) continue;
+      const Ptr<GangUnitMsg> unit = listed(member->PlayerId);
+      if (!unit) {
+        TakeOut(waiting, car, member->PlayerId);
+      } else if (!IsLord(*member) && member->Name != unit->Name) {
+        member->Name = unit->Name;
+        member->Img = FaceOf(unit->Name);
+      }
     }
   }
+}
+
+SharedCaravans* Shared(Player& player) {
+  SharedCaravans* shared = SharedGuildPart(player, MoveInCaravans);
+  if (shared) OnlyMembersRide(player, shared->waiting);
   return shared;
 }
 
 // The caravans waiting in the guild that the lord serves.
 List<Ptr<GangCar>>& Waiting(Player& player) {
   SharedCaravans* shared = Shared(player);
-  return shared ? shared->waiting : OwnCars(player).Info;
+  if (shared) return shared->waiting;
+  OnlyMembersRide(player, OwnCars(player).Info);
+  return OwnCars(player).Info;
+}
+
+// The guild's stand-in members, in the order of its member list, who form and ride in its caravans.
+List<Ptr<GangUnitMsg>> StandInMates(Player& player) {
+  return GuildMembers(player).Units.Where(
+      [](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId < kLordIds; });
+}
+
+// A stand-in member's place in a caravan, as the member list names him.
+Ptr<CarMember> StandInRider(const GangUnitMsg& unit, int32_t level, int32_t role, int32_t ready) {
+  return New<CarMember>(CarMember{.PlayerId = unit.PlayerId,
+                                  .Level = level,
+                                  .Img = FaceOf(unit.Name),
+                                  .Ready = ready,
+                                  .Role = role,
+                                  .Name = unit.Name});
 }
 
 // The caravan waiting that lists the lord, if any: he rides in one at a time.
@@ -215,9 +244,12 @@ void Seed(Player& player) {
   } else if (!player.State<GuildCaravanYard>().seededGuilds.insert(player.Data().GangId).second) {
     return;
   }
+  // Two of the guild's stand-in members, its second and fourth when it has them, form it; a guild without any has none.
+  const List<Ptr<GangUnitMsg>> mates = StandInMates(player);
+  if (mates.empty()) return;
   const Ptr<GangCar> car = NewCar(player);
-  car->Member.push_back(Member(7001, 24, "Aldric Vane", kLeaderRole, 0));
-  car->Member.push_back(Member(7003, 17, "Cedric Marsh", 0, kReadyMark));
+  car->Member.push_back(StandInRider(*mates[std::min(1, mates.Count() - 1)], 24, kLeaderRole, 0));
+  if (mates.Count() > 3) car->Member.push_back(StandInRider(*mates[3], 17, 0, kReadyMark));
   Waiting(player).push_back(car);
 }
 
@@ -284,7 +316,9 @@ void Form(Player& player, const CS_MakeOneGangCar&) {
   if (!may) return;
   const Ptr<GangCar> car = NewCar(player);
   car->Member.push_back(Self(player, kLeaderRole));
-  car->Member.push_back(Member(7002, 21, "Brenna Holt", 0, kReadyMark));
+  // A stand-in member of the guild rides with the lord's caravan, ready.
+  const List<Ptr<GangUnitMsg>> mates = StandInMates(player);
+  if (mates.Count() > 2) car->Member.push_back(StandInRider(*mates[2], 21, 0, kReadyMark));
   Waiting(player).push_back(car);
   ArmyOf(player) = 0;
   PushList(player);

@@ -556,6 +556,8 @@ bool Build(Player& player, const CS_GangCastleBuild& request) {
     }
     if (const auto fortress = GuildFortressAt(*member, base.PosX, base.PosY)) member->Send(SC_ViewMoveOne(*fortress));
   }
+  // Its defenders stood at the place that it left.
+  if (request.IsBuild != 0) ReadStationedAgain(player);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "config/items/Items.h"
 #include "config/worldmap/Map.h"
 #include "protocol/app/Session.h"
+#include "protocol/city/Warnings.h"
 #include "protocol/guild/Carts.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/Escort.h"
@@ -21,6 +22,7 @@
 #include "protocol/worldmap/Rallies.h"
 #include "protocol/worldmap/Scouting.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/core/Lords.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Bonuses.h"
 #include "sandbox/rules/CommonBuffs.h"
@@ -79,8 +81,12 @@ struct MarchOut {
   bool stays = false;
   // What an attack carried off from a lord's city, given to the player when the army is home.
   Goods loot;
+  // What the map's menu sent the army to do there (a `GotoType`; 0 in older saves), and what the send charged for it,
+  // given back when the army finds its reason gone.
+  int how = 0;
+  Goods charged;
   SAVED(armyId, troopType, state, startX, startY, startType, endX, endY, endType, startedAt, allTime, targetId, modelId,
-        rally, gatheredAt, gatherFrom, load, stays, loot);
+        rally, gatheredAt, gatherFrom, load, stays, loot, how, charged);
 };
 
 struct Marching {
@@ -177,10 +183,45 @@ int64_t PerMinute(Player& player, const ResourcesModelDefine& row) {
   return static_cast<int64_t>(row.CaijiSpeed * 60 * speed);
 }
 
+// The warning that an attack on another account's city raises in his tower: one for each army of the attacker's.
+int64_t WarningId(Player& player, const MarchOut& march) { return player.Data().Id * 1000 + march.armyId; }
+
+// The lord whose city an attack marches on hears of it by the path that tells of any lord's march: while the army is
+// on its way his tower shows it, with its arrival as it now stands; once it is there or turned back, no longer.
+void TellTheTarget(Player& player, const MarchOut& march) {
+  if (march.troopType != static_cast<int>(TroopType::ToPlayer)) return;
+  Player* lord = OtherLordById(player, march.targetId);
+  if (!lord) return;
+  if (march.state != static_cast<int>(ArmyState::GoOut)) return CallOffWarning(*lord, WarningId(player, march));
+  const PlayerData& data = player.Data();
+  const PlayerData& his = lord->Data();
+  auto info = New<WarningInfo>(WarningInfo{
+      .Enemy = New<WarningPlayerInfo>(
+          WarningPlayerInfo{.PlayerId = data.Id,
+                            .Name = data.Name,
+                            .Fortress = data.GangName,
+                            .Power = static_cast<int32_t>(std::clamp<int64_t>(data.Power, 0, INT32_MAX))}),
+      .FromPos = New<WarningPosInfo>(WarningPosInfo{.X = march.startX, .Y = march.startY, .Name = data.Name}),
+      .ToPos = New<WarningPosInfo>(WarningPosInfo{.X = march.endX, .Y = march.endY, .Name = his.Name}),
+      .ArriveTime = march.startedAt + march.allTime,
+      .Id = WarningId(player, march),
+      .Avatar = AvatarOf(player)});
+  const auto army =
+      player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
+  for (const auto& group : army ? army->ArmyInfo : List<Ptr<GroupInfo>>{}) {
+    if (!group || group->SoldNum <= 0) continue;
+    info->GroupInfo.push_back(New<WarningGroupInfo>(WarningGroupInfo{.GroupInfo = group}));
+    info->TotalSoldNum += group->SoldNum;
+    if (group->HeroId != 0) ++info->HeroNum;
+  }
+  WarnOfMarch(*lord, info);
+}
+
 void Push(Player& player, const MarchOut& march) {
   player.Send(*Record(player, march));
   player.StartTimer(kMarchJob, march.armyId, march.startedAt + march.allTime);
   player.Send(Queues(player));
+  TellTheTarget(player, march);
 }
 
 // Sends an army from the city to a tile.
@@ -632,6 +673,88 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
   return won;
 }
 
+// The tips that tell a lord why his army came home without doing what it was sent for, in the client's own words.
+constexpr int32_t kTargetGoneTip = 10470, kUnderProtectionTip = 19201, kOfficeTooLowTip = 12791;
+
+// Whether the map's menu on the tile sends an army there for that purpose: raiders, a great city, another guild's
+// fortress, a stranger's city, or a resource point free or gathered by a stranger, to attack or gather (a point as
+// the lord's office allows); a guild mate's city to reinforce; the guild's own fortress to defend; a beast or a world
+// boss to strike. The own city, what is under protection and what the lord or a mate gathers offer none. 0 when it
+// does, else the tip that tells why not. `targetId`, when not 0, is what the army was sent to, which must still stand
+// there. The gate and the send read it as the army sets out, the arrival again when it gets there, and an army
+// standing at its target whenever the place may have changed: one check, which none of them can leave out.
+int32_t WhyNotSent(Player& player, int x, int y, GotoType how, int64_t targetId) {
+  const auto target = ObjectAt(player, x, y);
+  if (!target || (targetId != 0 && target->Id != targetId)) return kTargetGoneTip;
+  if (target->ProState == 1) return kUnderProtectionTip;
+  const PlayerData& data = player.Data();
+  const int64_t guild = data.GangId;
+  const auto ours = [&](int64_t theirs) { return guild != 0 && theirs == guild; };
+  const auto sentAs = [&](GotoType offered) { return how == offered ? 0 : kTargetGoneTip; };
+  switch (target->SceneType) {
+    case kPlayerCityScene:
+      if (target->Id == data.Id) return kTargetGoneTip;
+      // A foe who became a mate on the way is attacked no more, and a mate who left is reinforced no more.
+      return sentAs(ours(target->Player ? target->Player->GangId : 0) ? GotoType::GotoPy : GotoType::GotoAtt);
+    case kResourceScene: {
+      if (how != GotoType::GotoAtt) return kTargetGoneTip;
+      if (target->Gather && target->Gather->PlayerId != 0 &&
+          (target->Gather->PlayerId == data.Id || ours(target->Gather->GangId)))
+        return kTargetGoneTip;
+      const auto row = FindRow(&ResourcesModelDefine::Id, target->ModelId);
+      return !row || data.Guanzhi >= row->Condition ? 0 : kOfficeTooLowTip;
+    }
+    case kFortressScene:
+      return sentAs(target->Castle && ours(target->Castle->GangId) ? GotoType::GotoDef : GotoType::GotoAtt);
+    case kBossScene: return sentAs(GotoType::GotoGangboss);
+    // The guild's beast is struck from its own button or from the monster window's march, as raiders are.
+    case kMonsterScene:
+      return how == GotoType::GotoAtt || (how == GotoType::GotoGangboss && GuildBeastAt(player, x, y)) ? 0
+                                                                                                       : kTargetGoneTip;
+    case kMapCityScene: return sentAs(GotoType::GotoAtt);
+    default: return kTargetGoneTip;
+  }
+}
+
+// What the map's menu sent the march to do: as it was sent, or, for a march of an older save, as its kind tells. None
+// for a march that the menu does not send (a scouting, a rally's, a great city's battle).
+std::optional<GotoType> SentAs(const MarchOut& march) {
+  if (march.rally.massId != 0) return std::nullopt;
+  if (march.how != 0) return static_cast<GotoType>(march.how);
+  switch (static_cast<TroopType>(march.troopType)) {
+    case TroopType::ToGangcastle: return GotoType::GotoDef;
+    case TroopType::ToMonster:
+    case TroopType::ToGather: return GotoType::GotoAtt;
+    case TroopType::ToPlayer:
+    case TroopType::ToCity:
+      if (march.endType == kBossScene) return GotoType::GotoGangboss;
+      return march.stays ? (march.endType == kFortressScene ? GotoType::GotoDef : GotoType::GotoPy) : GotoType::GotoAtt;
+    default: return std::nullopt;
+  }
+}
+
+bool Scoutable(Player& player, const SC_ViewMoveOne& target);
+
+// The march's reason read against the world as it is now: 0 while it stands, else the tip that tells why not. Scouts
+// look for what they were sent to, as the scouting window found it.
+int32_t WhyGone(Player& player, const MarchOut& march) {
+  if (march.troopType == static_cast<int>(TroopType::ToSpyon)) {
+    const auto target = ObjectAt(player, march.endX, march.endY);
+    if (!target || target->Id != march.targetId) return kTargetGoneTip;
+    if (target->ProState == 1) return kUnderProtectionTip;
+    return Scoutable(player, *target) ? 0 : kTargetGoneTip;
+  }
+  const std::optional<GotoType> how = SentAs(march);
+  return how ? WhyNotSent(player, march.endX, march.endY, *how, march.targetId) : 0;
+}
+
+// A march whose reason is gone comes home with its army and what it was charged for, and its lord is told why.
+void CalledOff(Player& player, MarchOut& march, int32_t why) {
+  if (!march.charged.empty()) player.Grant(std::exchange(march.charged, {}));
+  player.Send(SC_TipMsg{.MsgId = why});
+  TurnHome(player, march);
+}
+
 // What the scouts find at the march's end: a stand-in lord as the lord's card shows them, or the place as its tile
 // shows it.
 ScoutedTarget Scouted(Player& player, const MarchOut& march) {
@@ -687,6 +810,7 @@ bool Stationed(const MarchOut& march) {
 }
 
 void Arrive(Player& player, MarchOut& march) {
+  if (const int32_t why = WhyGone(player, march); why != 0) return CalledOff(player, march, why);
   if (march.stays) {
     // A great city's battle holds the army at the city; a fortress is defended; a mate's city is reinforced.
     march.state = static_cast<int>(march.troopType == static_cast<int>(TroopType::ToBigcity) ? ArmyState::BigcityWait
@@ -817,13 +941,16 @@ TroopType TroopFor(int sceneType) {
 // whose menu sends no army, or what is under protection, which the menu refuses, sends nothing.
 void GoToBattle(Player& player, const CS_GotoBattle& request) {
   if (!ArmyAtHome(player, request.ArmyId)) return;
-  const auto target = ObjectAt(player, request.Posx, request.Posy);
-  if (!target || target->ProState == 1 || (target->SceneType == kPlayerCityScene && target->Id == player.Data().Id))
-    return;
-  // Every attack on the guild's beast costs its consumption item.
-  if (GuildBeastAt(player, request.Posx, request.Posy) && !PayForBeastAttack(player, target->ModelId)) return;
-  // The guild's own fortress is defended and a guild mate's city reinforced: the army stays there until recalled.
   const auto how = static_cast<GotoType>(request.GotoType);
+  if (WhyNotSent(player, request.Posx, request.Posy, how, 0) != 0) return;
+  const auto target = ObjectAt(player, request.Posx, request.Posy);
+  // Every attack on the guild's beast costs its consumption item.
+  Goods charged;
+  if (GuildBeastAt(player, request.Posx, request.Posy)) {
+    charged = BeastAttackPrice(target->ModelId);
+    if (!player.Charge(charged)) return;
+  }
+  // The guild's own fortress is defended and a guild mate's city reinforced: the army stays there until recalled.
   const int64_t guild = player.Data().GangId;
   const bool ownFortress =
       target->SceneType == kFortressScene && target->Castle && guild != 0 && target->Castle->GangId == guild;
@@ -838,7 +965,9 @@ void GoToBattle(Player& player, const CS_GotoBattle& request) {
                           .endType = target->SceneType,
                           .targetId = target->Id,
                           .modelId = target->ModelId,
-                          .stays = stays});
+                          .stays = stays,
+                          .how = request.GotoType,
+                          .charged = charged});
   // An attack on another lord's city, a stand-in lord's or another account's, ends the attacker's protection.
   if (target->SceneType == kPlayerCityScene && !matesCity) ActAgainstLord(player);
 }
@@ -978,16 +1107,16 @@ bool Scoutable(Player& player, const SC_ViewMoveOne& target) {
 bool Scout(Player& player, const CS_SpyOnEnter& request) {
   const SC_SpyOn offer = Offer(player, CS_SpyOn{.SceneType = request.SceneType, .Id = request.Id});
   const auto target = offer.Id != 0 ? ObjectAt(player, offer.PosX, offer.PosY) : nullptr;
-  if (!target || !Scoutable(player, *target) ||
-      !player.Charge({{.item = kFood, .count = kScoutFood}, {.item = kCopper, .count = kScoutCopper}}))
-    return false;
+  const Goods price{{.item = kFood, .count = kScoutFood}, {.item = kCopper, .count = kScoutCopper}};
+  if (!target || !Scoutable(player, *target) || !player.Charge(price)) return false;
   Marching& marching = player.State<Marching>();
   Depart(player, MarchOut{.armyId = marching.nextScout++,
                           .troopType = static_cast<int>(TroopType::ToSpyon),
                           .endX = offer.PosX,
                           .endY = offer.PosY,
                           .endType = kPlayerCityScene,
-                          .targetId = offer.Id});
+                          .targetId = offer.Id,
+                          .charged = price});
   if (target->SceneType == kPlayerCityScene) ActAgainstLord(player);
   return true;
 }
@@ -1014,39 +1143,8 @@ void MarchCommand(Player& player, const List<std::string>& arguments) {
 
 // ---- What the map's menus and the march windows offer
 
-// Whether the map's menu on the tile sends an army there for that purpose: raiders, a great city, another guild's
-// fortress, a stranger's city, or a resource point free or gathered by a stranger, to attack or gather (a point as
-// the lord's office allows); a guild mate's city to reinforce; the guild's own fortress to defend; a beast or a world
-// boss to strike. The own city, what is under protection and what the lord or a mate gathers offer none.
 bool MenuSendsArmy(Player& player, const CS_GotoBattle& request) {
-  const auto target = ObjectAt(player, request.Posx, request.Posy);
-  if (!target || target->ProState == 1) return false;
-  const PlayerData& data = player.Data();
-  const int64_t guild = data.GangId;
-  const auto how = static_cast<GotoType>(request.GotoType);
-  const auto ours = [&](int64_t theirs) { return guild != 0 && theirs == guild; };
-  switch (target->SceneType) {
-    case kPlayerCityScene:
-      if (target->Id == data.Id) return false;
-      return how == (ours(target->Player ? target->Player->GangId : 0) ? GotoType::GotoPy : GotoType::GotoAtt);
-    case kResourceScene: {
-      if (how != GotoType::GotoAtt) return false;
-      if (target->Gather && target->Gather->PlayerId != 0 &&
-          (target->Gather->PlayerId == data.Id || ours(target->Gather->GangId)))
-        return false;
-      const auto row = FindRow(&ResourcesModelDefine::Id, target->ModelId);
-      return !row || data.Guanzhi >= row->Condition;
-    }
-    case kFortressScene:
-      return how == (target->Castle && ours(target->Castle->GangId) ? GotoType::GotoDef : GotoType::GotoAtt);
-    case kBossScene: return how == GotoType::GotoGangboss;
-    // The guild's beast is struck from its own button or from the monster window's march, as raiders are.
-    case kMonsterScene:
-      return how == GotoType::GotoAtt ||
-             (how == GotoType::GotoGangboss && GuildBeastAt(player, request.Posx, request.Posy));
-    case kMapCityScene: return how == GotoType::GotoAtt;
-    default: return false;
-  }
+  return WhyNotSent(player, request.Posx, request.Posy, static_cast<GotoType>(request.GotoType), 0) == 0;
 }
 
 // A march of the lord's that a window names, wherever it is: one of his armies, or a scouting party on its way.
@@ -1117,6 +1215,17 @@ void MarchToGreatCity(Player& player, int armyId, int x, int y, int64_t cityId) 
 }
 
 void CallHome(Player& player, int armyId) { Recall(player, CS_ArmyRecall{.ArmyId = armyId}); }
+void ReadStationedAgain(Player& player) {
+  std::vector<Player*> lords = OtherLordsWhere(player, [](const PlayerData&) { return true; });
+  lords.insert(lords.begin(), &player);
+  for (Player* lord : lords) {
+    for (MarchOut& march : All(*lord)) {
+      // Protection keeps foes out, not the mates already within.
+      const int32_t why = Stationed(march) ? WhyGone(*lord, march) : 0;
+      if (why != 0 && why != kUnderProtectionTip) CalledOff(*lord, march, why);
+    }
+  }
+}
 
 List<int> ArmiesStationedAt(Player& player, int x, int y) {
   List<int> armies;

@@ -72,7 +72,9 @@ struct TeamBook {
   int nextStandIn = 0;
   // The orders awaited in the stand-ins' teams that the player is in, by team.
   std::map<int64_t, SettingOut> orders;
-  SAVED(teams, bossDamage, nextStandIn, orders);
+  // The stand-ins' teams whose boss fell: off the list, and a join that a list shown before asks for is told why.
+  List<int64_t> ended;
+  SAVED(teams, bossDamage, nextStandIn, orders, ended);
 };
 
 TeamBook& Book(Player& player) { return player.State<TeamBook>(); }
@@ -264,7 +266,27 @@ void StartRole(Player& player) {
   }
 }
 
+// A team whose boss has fallen has ended: a stand-in captain's leaves the list at once, the lord's own stays on his
+// list, marked fallen, until he disbands it.
+void EndFallen(Player& player) {
+  TeamBook& book = Book(player);
+  bool freed = false;
+  for (const auto& team : List<Ptr<TeamInfoMsg>>(book.teams)) {
+    if (team->BaseInfo->TarDie != 1 || IsCaptain(player, *team) || Marching(*team)) continue;
+    const int64_t id = team->BaseInfo->TeamId;
+    freed = freed || Member(*team, player.Data().Id) != nullptr;
+    book.teams.Remove(team);
+    book.orders.erase(id);
+    player.CancelTimer(kJoinJob, id);
+    player.CancelTimer(kCaptainJob, id);
+    if (!book.ended.Contains(id)) book.ended.push_back(id);
+  }
+  // An army that waited in one is home.
+  if (freed) player.Send(Queues(player));
+}
+
 void LetIn(Player& player) {
+  EndFallen(player);
   player.Send(Fights(player));
   player.Send(OpenTeams(player));
 }
@@ -581,6 +603,9 @@ void TeamFights(Player& player, int64_t teamId) {
       for (const auto& other : Book(player).teams) {
         if (TargetOf(*other) == bossId) other->BaseInfo->TarDie = 1;
       }
+      // The team that fought is shown fallen below, and leaves the list with the others once it is home.
+      team->BaseInfo->State = 0;
+      EndFallen(player);
       player.Send(SC_ViewMoveDel{
           .SceneType = kBossScene, .Id = bossId, .X = team->BaseInfo->Def->Posx, .Y = team->BaseInfo->Def->Posy});
     }
@@ -634,6 +659,13 @@ bool InTeam(Player& player, int64_t id) {
   return team && Member(*team, player.Data().Id);
 }
 bool MemberOfTeam(Player& player, int64_t id) { return InTeam(player, id) && !LeadsTeam(player, id); }
+
+// A join of a team that ended after the list that the lord was shown: he is told that its boss has fallen.
+bool JoinRefused(Player& player, const CS_TeamJion& request) {
+  constexpr int32_t kTargetFallenTip = 13248;
+  if (Book(player).ended.Contains(request.TeamId)) player.Send(SC_TipMsg{.MsgId = kTargetFallenTip});
+  return false;
+}
 
 // The captain of the team joined and his army, as its window shows them.
 bool CaptainOf(Player& player, const CS_TeamJion& request, int64_t id) {
@@ -749,12 +781,14 @@ SANDBOX_RULES(Teams) {
                        {"Posx", kind::Place(AtTheBoss)},
                        {"Posy", kind::Place()},
                    });
-  rules.On(Join, Fields<CS_TeamJion>{
-                     {"MyArmyId", kind::ArmyAtHomeWithSoldiers()},
-                     {"TeamId", kind::Other("team", TeamListed)},
-                     {"TarPlayerId", kind::Other("captain", CaptainOf)},
-                     {"TarArmyId", kind::Choice(CaptainsArmy, 0, kInt32Top).Named("army").Reads()},
-                 });
+  rules.On(Join,
+           Fields<CS_TeamJion>{
+               {"MyArmyId", kind::ArmyAtHomeWithSoldiers()},
+               {"TeamId", kind::Other("team", TeamListed)},
+               {"TarPlayerId", kind::Other("captain", CaptainOf)},
+               {"TarArmyId", kind::Choice(CaptainsArmy, 0, kInt32Top).Named("army").Reads()},
+           },
+           JoinRefused);
   rules.On(Kick, Fields<CS_TeamKick>{
                      {"TeamId", kind::Other("team", LeadsTeam)},
                      {"PlayerId", kind::Other("member", OtherMember)},

@@ -36,6 +36,26 @@ void ForgetArrived(Player& player) {
   });
 }
 
+}  // namespace
+
+// The one path by which a lord's tower hears of a march on his city, whoever sent it: a warning of the same id is
+// replaced, as when the march is sped up.
+void WarnOfMarch(Player& lord, const Ptr<WarningInfo>& info) {
+  if (!info) return;
+  auto& towers = Tower(lord).TowerInfo;
+  towers.RemoveWhere([&](const Ptr<TowerInfo>& t) { return t->WarningInfo && t->WarningInfo->Id == info->Id; });
+  towers.push_back(New<TowerInfo>(TowerInfo{.WarningInfo = info}));
+  lord.StartTimer(kArrivalJob, info->Id, info->ArriveTime);
+  lord.Send(SC_WarningInfo{.WarningInfo = info});
+}
+
+void CallOffWarning(Player& lord, int64_t id) {
+  if (Tower(lord).TowerInfo.Find([&](const Ptr<TowerInfo>& t) { return t->WarningInfo && t->WarningInfo->Id == id; }))
+    Release(lord, id);
+}
+
+namespace {
+
 // The march sets out from a fortress a little way off and heads for the city where it stands.
 void Attack(Player& player, const List<std::string>& arguments) {
   const int groups = arguments.empty() ? 1 : game::ParseInt(arguments.at(0));
@@ -54,9 +74,7 @@ void Attack(Player& player, const List<std::string>& arguments) {
     info->GroupInfo.push_back(New<WarningGroupInfo>(
         WarningGroupInfo{.GroupInfo = New<GroupInfo>(GroupInfo{.SoldId = 1001 + i % 2, .SoldNum = 400})}));
   }
-  Tower(player).TowerInfo.push_back(New<TowerInfo>(TowerInfo{.WarningInfo = info}));
-  player.StartTimer(kArrivalJob, info->Id, info->ArriveTime);
-  player.Send(SC_WarningInfo{.WarningInfo = info});
+  WarnOfMarch(player, info);
 }
 
 // "retreat <id>"

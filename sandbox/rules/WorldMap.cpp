@@ -633,6 +633,8 @@ SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
   data.X = x;
   data.Y = y;
   StandOnTheMap(player);
+  // The armies that mates sent to reinforce the city stood at the place that it left.
+  ReadStationedAgain(player);
   return {.Res = 1, .Posx = x, .Posy = y};
 }
 

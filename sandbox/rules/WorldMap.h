@@ -9,7 +9,8 @@
 
 namespace proto {
 struct GroupInfo;
-}
+struct WarningInfo;
+}  // namespace proto
 
 namespace sandbox {
 
@@ -62,8 +63,8 @@ Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y);
 Ptr<SC_ViewMoveOne> GuildFortressAt(Player& player, int x, int y);
 // The guild's called beast standing on this tile while it has health left (rules/GuildBoss.cpp); none elsewhere.
 Ptr<SC_ViewMoveOne> GuildBeastAt(Player& player, int x, int y);
-// Charges what an attack on the guild's beast of this model costs (its row's consume); false when the player lacks it.
-bool PayForBeastAttack(Player& player, int32_t modelId);
+// What an attack on the guild's beast of this model costs (its row's consume).
+Goods BeastAttackPrice(int32_t modelId);
 // The player's own army struck the guild's called beast of this model for that much: its health and ranking follow,
 // and the guild hears of it. Gives what the fight paid the player.
 Goods StrikeGuildBeast(Player& player, int32_t modelId, int64_t damage);
@@ -105,6 +106,13 @@ void MarchToGreatCity(Player& player, int armyId, int x, int y, int64_t cityId);
 List<int> ArmiesStationedAt(Player& player, int x, int y);
 // The army's march turns home, as its recall would turn it.
 void CallHome(Player& player, int armyId);
+// The place where armies stand (a mate's city, the guild's fortress) may have moved, or its lord left the guild: every
+// lord's army that stands there for a reason that is gone comes home, each lord told why.
+void ReadStationedAgain(Player& player);
+// The lord's watchtower hears of a march on his city, by one path whoever sent it (rules/Watchtower.cpp); a warning
+// of the same id is replaced. A march that turned back or arrived calls its warning off.
+void WarnOfMarch(Player& lord, const Ptr<proto::WarningInfo>& info);
+void CallOffWarning(Player& lord, int64_t id);
 
 // Whether the army is one of the player's, with soldiers, and at home: one that the map's army picker offers.
 bool ArmyAtHome(Player& player, int armyId);

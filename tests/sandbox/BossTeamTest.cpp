@@ -8,6 +8,7 @@
 
 #include "network/SendMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
+#include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/social/Mail.h"
@@ -260,6 +261,35 @@ TEST_F(BossTeamTest, AFourHeroArmyFightsWholeBesideTwoStandInsArmies) {
   Frame(3);
   EXPECT_EQ(me.Count(kGold), gold + 50);
   EXPECT_EQ(me.State<SC_MailList>().Mails.size(), reports);
+}
+
+// A boss that falls ends every team against it: a stand-in captain's leaves the list at once, the lord's own stays on
+// his list marked fallen until he disbands it, and a join of an ended team from a list shown before is told why.
+TEST_F(BossTeamTest, ATeamWhoseBossFellLeavesTheListButItsCaptainsAndAJoinOfItIsToldWhy) {
+  Keep({SC_TipMsg::kMsgId});
+  const auto first = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
+  ASSERT_TRUE(first && !first->Info.empty());
+  const Ptr<TeamListInfo> theirs = first->Info[0];
+  ASSERT_NE(theirs->PlayerId, server->CurrentPlayer().Data().Id) << "a stand-in captains it";
+  const int64_t team = OwnTeam();
+  ASSERT_NE(team, 0);
+  for (int fight = 0; fight < 3; ++fight) Fight(team);
+
+  const auto after = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
+  ASSERT_TRUE(after);
+  ASSERT_EQ(after->Info.size(), 1u) << "the stand-in's ended team is off the list";
+  EXPECT_EQ(after->Info[0]->TeamId, team);
+  EXPECT_EQ(after->Info[0]->TarDie, 1) << "the captain's own, marked fallen";
+
+  // The join that the earlier list offered is refused with the team window's own words.
+  ServerConnector::SendToGameSvr(CS_TeamJion{
+      .MyArmyId = 2, .TarPlayerId = theirs->PlayerId, .TarArmyId = theirs->ArmyId, .TeamId = theirs->TeamId});
+  Frame(3);
+  ASSERT_TRUE(Last<SC_TipMsg>());
+  EXPECT_EQ(Last<SC_TipMsg>()->MsgId, 13248);
+  EXPECT_TRUE(Await(SendOperation(CS_TeamCancel{.TeamId = team}))) << "its captain disbands it";
+  const auto none = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
+  EXPECT_TRUE(none && none->Info.empty());
 }
 
 }  // namespace

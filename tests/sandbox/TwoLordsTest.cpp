@@ -20,6 +20,7 @@
 #include "protocol/MsgIdEnum.h"
 #include "protocol/army/Armies.h"
 #include "protocol/battle/Results.h"
+#include "protocol/city/Warnings.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Carts.h"
 #include "protocol/guild/Fortress.h"
@@ -1311,6 +1312,44 @@ TEST_F(TwoLordsGuildPartsTest, InAStandInsGuildEachLordKeepsHisOwnCaravansAndLog
   EXPECT_EQ(cars->Info[0]->Member.size(), 2u) << "the stand-ins' caravan, without Bob";
 }
 
+// A caravan's riders are members of its guild, as its member list names them; one put out of the guild rides no more.
+TEST_F(TwoLordsGuildPartsTest, ACaravansRidersAreMembersOfItsGuildAndOnePutOutRidesNoMore) {
+  constexpr int64_t kOakAndEmber = 101;
+  Keep({SC_GangCarNum::kMsgId});
+  Player& ann = server->CurrentPlayer();
+  const auto ridersAreMembers = [&](Player& lord, const Ptr<SC_GangCarNum>& cars) {
+    ASSERT_TRUE(cars && !cars->Info.empty());
+    for (const auto& car : cars->Info) {
+      for (const auto& rider : car->Member) {
+        const auto unit =
+            GuildMembers(lord).Units.Find([&](const auto& one) { return one->PlayerId == rider->PlayerId; });
+        ASSERT_TRUE(unit) << rider->Name << " (" << rider->PlayerId << ") rides in " << car->Name;
+        EXPECT_EQ(unit->Name, rider->Name);
+      }
+    }
+  };
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = kOakAndEmber, .Oper = 1})));
+  ASSERT_EQ(ann.Data().GangId, kOakAndEmber);
+  ridersAreMembers(ann, AnnsCaravans());
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangQuit{})));
+
+  // In a guild that Bob founded, he puts out the stand-in who leads its caravan: the next rider leads it.
+  Player& bob = Bob();
+  FoundAndJoin(bob);
+  const auto cars = AnnsCaravans();
+  ridersAreMembers(ann, cars);
+  const auto first = cars->Info[0];
+  ASSERT_GE(first->Member.size(), 2u);
+  const int64_t leader = first->Member[0]->PlayerId, next = first->Member[1]->PlayerId;
+  ASSERT_TRUE(server->Receive(New<CS_GangKick>(CS_GangKick{.PlayerId = leader})));
+  const auto after = AnnsCaravans();
+  ridersAreMembers(ann, after);
+  const auto car = after->Info.Find([&](const auto& one) { return one->Id == first->Id; });
+  ASSERT_TRUE(car);
+  EXPECT_EQ(car->Member[0]->PlayerId, next);
+  EXPECT_EQ(car->Member[0]->Role, 1) << "who leads it now";
+}
+
 TEST_F(TwoLordsGuildPartsTest, AnOlderSaveWhoseBeastsCaravansAndLogEachKeptLoadsIntoTheOneGuild) {
   Player& ann = server->CurrentPlayer();
   Player& bob = Bob();
@@ -1885,6 +1924,223 @@ TEST_F(TwoLordsShieldTest, AnAttackOfAnAccountAwayLandsAtItsEndAndHeFindsItHomeO
   EXPECT_EQ(days(Bob()), bobsDays + 1) << "at his log-in";
   Frame(3);
   EXPECT_EQ(days(Bob()), bobsDays + 1) << "once";
+}
+
+// A march is checked when it sets out, and the world changes while it is on the way: each job reads its target again
+// when it gets there, and one whose reason is gone comes home with what it was charged for, its lord told why. The
+// lord it marches on is told of it as of any lord's march, and a lord put out of his guild by another is told so.
+class TwoLordsArrivalTest : public TwoLordsAttackTest {
+ protected:
+  static constexpr int kTargetGone = 10470, kUnderProtection = 19201;
+
+  TwoLordsArrivalTest() {
+    Keep({SC_TipMsg::kMsgId, SC_WarningInfo::kMsgId, SC_WarningRelease::kMsgId, SC_PushArmyOne::kMsgId,
+          SC_GangBeKick::kMsgId});
+  }
+
+  bool Told(int tip) {
+    Frame(2);
+    return Last<SC_TipMsg>() && Last<SC_TipMsg>()->MsgId == tip;
+  }
+  // The current lord moves his city onto the first free place east of it, for gold; false when none was free.
+  bool Relocate(Player& lord) {
+    server->RunCommand("grant 10:100000");
+    for (int dx = 12; dx < 80; dx += 3) {
+      const int x = lord.Data().X + dx, y = lord.Data().Y;
+      const auto moved = server->Receive(New<CS_Migrate>(CS_Migrate{.Posx = x, .Posy = y}));
+      if (moved && lord.Data().X == x) return true;
+    }
+    return false;
+  }
+  CS_GotoBattle At(Player& lord, GotoType how) {
+    return CS_GotoBattle{.Posx = lord.Data().X,
+                         .Posy = lord.Data().Y,
+                         .SceneType = kPlayerCityScene,
+                         .Id = lord.Data().Id,
+                         .ArmyId = 1,
+                         .GotoType = static_cast<int>(how)};
+  }
+  // Ann's army 1 on its way or standing: its state as the map last drew it.
+  int ArmyState1() {
+    Frame(2);
+    const auto line = Last<SC_PushArmyOne>();
+    return line && line->ArmyId == 1 ? line->State : -1;
+  }
+};
+
+TEST_F(TwoLordsArrivalTest, AnAccountsAttackIsWarnedInTheTowerOfTheLordItMarchesOnUntilItLandsOrTurnsBack) {
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(60))));
+  Player& bob = Bob();
+  server->RunCommand("addsold 2000");
+  ASSERT_TRUE(server->Receive(New<CS_ArmyConf>(Army(300))));
+  const auto tower = [&] { return ann.State<SC_TowerInfo>().TowerInfo.Count(); };
+
+  // His attack sets out: her tower shows it at once, as it shows a stand-in lord's, with his army and its arrival.
+  ASSERT_TRUE(server->Receive(New<CS_GotoBattle>(At(ann, GotoType::GotoAtt))));
+  const int64_t sentAt = Now();
+  const auto out = Marches(bob).Armys.Find([](const auto& one) { return one && one->ArmyId == 1; });
+  ASSERT_TRUE(out);
+  Frame(3);
+  const auto warning = Last<SC_WarningInfo>();
+  ASSERT_TRUE(warning && warning->WarningInfo) << "the watchtower's warning";
+  const WarningInfo& info = *warning->WarningInfo;
+  ASSERT_TRUE(info.Enemy && info.ToPos && info.FromPos);
+  EXPECT_EQ(info.Enemy->PlayerId, bob.Data().Id);
+  EXPECT_EQ(info.Enemy->Name, "Bob2");
+  EXPECT_EQ(std::pair(info.ToPos->X, info.ToPos->Y), std::pair(ann.Data().X, ann.Data().Y));
+  EXPECT_EQ(std::pair(info.FromPos->X, info.FromPos->Y), std::pair(bob.Data().X, bob.Data().Y));
+  EXPECT_EQ(info.ArriveTime, sentAt + out->AllTime) << "its arrival";
+  EXPECT_EQ(info.TotalSoldNum, 300);
+  EXPECT_EQ(info.HeroNum, 1);
+  EXPECT_EQ(tower(), 1);
+
+  // Called back, it leaves her tower; sent again, it is warned again and leaves the tower when it lands.
+  ASSERT_TRUE(server->Receive(New<CS_ArmyRecall>(CS_ArmyRecall{.ArmyId = 1})));
+  Frame(3);
+  ASSERT_TRUE(Last<SC_WarningRelease>());
+  EXPECT_EQ(Last<SC_WarningRelease>()->Id, info.Id);
+  EXPECT_EQ(tower(), 0);
+  Pass(std::chrono::minutes(20));
+  ASSERT_FALSE(ArmyAway(bob, 1));
+  ASSERT_TRUE(server->Receive(New<CS_GotoBattle>(At(ann, GotoType::GotoAtt))));
+  EXPECT_EQ(tower(), 1);
+  Pass(std::chrono::milliseconds(out->AllTime) + std::chrono::seconds(2));
+  EXPECT_EQ(tower(), 0) << "landed";
+  EXPECT_EQ(CityReports(ann).size(), 1u);
+}
+
+TEST_F(TwoLordsArrivalTest, AnAttackOnALordWhoJoinedTheAttackersGuildOnTheWayTakesNothingAndComesHomeTold) {
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 2000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  Player& bob = Bob();
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(server->Receive(New<CS_ArmyConf>(Army(60))));
+  server->RunCommand("grant 13:600000");
+  const int64_t bobsStores = Stores(bob), annsStores = Stores(ann);
+
+  const auto march = Attack(bob);
+  ASSERT_TRUE(march);
+  // On the way, Bob founds a guild and Ann joins it: his city is a mate's when her army gets there.
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  EXPECT_TRUE(Told(kTargetGone)) << "her army's reason is gone, in the client's words";
+  EXPECT_TRUE(CityReports(ann).empty() && CityReports(bob).empty()) << "no battle";
+  EXPECT_EQ(InArmy(bob), 60);
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  EXPECT_FALSE(ArmyAway(ann, 1)) << "home";
+  EXPECT_EQ(InArmy(ann), 300) << "whole";
+  EXPECT_EQ(Stores(bob), bobsStores) << "nothing looted";
+  EXPECT_EQ(Stores(ann), annsStores) << "nothing carried off";
+}
+
+TEST_F(TwoLordsArrivalTest, AMarchOnACityThatMovedOrWentUnderProtectionOnTheWayComesHomeAndScoutsAreRepaid) {
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 2000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  Player& bob = Bob();
+
+  // The city moved: the army finds the tile empty.
+  auto march = Attack(bob);
+  ASSERT_TRUE(march);
+  ASSERT_TRUE(Relocate(bob));
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  EXPECT_TRUE(Told(kTargetGone));
+  EXPECT_EQ(ArmyState1(), static_cast<int>(ArmyState::GoBack));
+  Pass(std::chrono::minutes(20));
+  EXPECT_FALSE(ArmyAway(ann, 1));
+  EXPECT_TRUE(CityReports(bob).empty());
+
+  // Under protection by the time it gets there: it is told so.
+  march = Attack(bob);
+  ASSERT_TRUE(march);
+  server->RunCommand("commonbuff 1013 3600");
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  EXPECT_TRUE(Told(kUnderProtection));
+  Pass(std::chrono::minutes(20));
+  EXPECT_FALSE(ArmyAway(ann, 1));
+  EXPECT_EQ(InArmy(ann), 300);
+  server->RunCommand("commonbuff 1013 0");
+
+  // Scouts whose city moved come home with the food and copper that they cost, and no report.
+  ann.Grant(12, 1000);
+  ann.Grant(13, 1000);
+  const int64_t food = ann.Count(13), copper = ann.Count(12);
+  const size_t mails = ann.State<SC_MailList>().Mails.size();
+  ServerConnector::SendToGameSvr(CS_SpyOnEnter{.SceneType = kPlayerCityScene, .Id = bob.Data().Id});
+  Frame(3);
+  ASSERT_EQ(ann.Count(13), food - kScoutFood) << "the scouts were paid for";
+  ASSERT_TRUE(Relocate(bob));
+  Pass(std::chrono::minutes(20));
+  EXPECT_TRUE(Told(kTargetGone));
+  EXPECT_EQ(ann.Count(13), food);
+  EXPECT_EQ(ann.Count(12), copper);
+  EXPECT_EQ(ann.State<SC_MailList>().Mails.size(), mails) << "no scouts' report";
+}
+
+TEST_F(TwoLordsArrivalTest, AnArmyStandingAtAMatesPlaceComesHomeWhenThePlaceMovesOrTheGuildIsLeft) {
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 2000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+
+  // Reinforcing his city: it moves, and her army comes home from the empty tile.
+  const auto help = Ask<SC_PushArmyOne>(At(bob, GotoType::GotoPy));
+  ASSERT_TRUE(help);
+  Pass(std::chrono::milliseconds(help->AllTime) + std::chrono::seconds(2));
+  ASSERT_EQ(ArmyState1(), static_cast<int>(ArmyState::Help));
+  ASSERT_TRUE(Relocate(bob));
+  EXPECT_EQ(ArmyState1(), static_cast<int>(ArmyState::GoBack)) << "off the tile that the city left";
+  EXPECT_TRUE(Told(kTargetGone));
+  Pass(std::chrono::minutes(20));
+  EXPECT_FALSE(ArmyAway(ann, 1));
+
+  // Defending the guild's fortress: the leader moves it, and her army comes home.
+  server->RunCommand("grant 21:100000");
+  const int x = bob.Data().X + 6, y = bob.Data().Y;
+  ASSERT_TRUE(server->Receive(New<CS_GangCastleBuild>(CS_GangCastleBuild{.Posx = x, .Posy = y, .IsBuild = 0})));
+  const auto fortress = ObjectAt(ann, x, y);
+  ASSERT_TRUE(fortress);
+  const auto defend = Ask<SC_PushArmyOne>(CS_GotoBattle{.Posx = x,
+                                                        .Posy = y,
+                                                        .SceneType = fortress->SceneTypeSub,
+                                                        .Id = fortress->Id,
+                                                        .ArmyId = 1,
+                                                        .GotoType = static_cast<int>(GotoType::GotoDef)});
+  ASSERT_TRUE(defend);
+  Pass(std::chrono::milliseconds(defend->AllTime) + std::chrono::seconds(2));
+  ASSERT_EQ(ArmyState1(), static_cast<int>(ArmyState::Defend));
+  ASSERT_TRUE(server->Receive(New<CS_GangCastleBuild>(CS_GangCastleBuild{.Posx = x + 2, .Posy = y + 5, .IsBuild = 1})));
+  EXPECT_EQ(ArmyState1(), static_cast<int>(ArmyState::GoBack)) << "off the tile that the fortress left";
+  Pass(std::chrono::minutes(20));
+  EXPECT_FALSE(ArmyAway(ann, 1));
+
+  // Reinforcing his city again: he leaves the guild, and hers is a mate's city no more.
+  const auto again = Ask<SC_PushArmyOne>(At(bob, GotoType::GotoPy));
+  ASSERT_TRUE(again);
+  Pass(std::chrono::milliseconds(again->AllTime) + std::chrono::seconds(2));
+  ASSERT_EQ(ArmyState1(), static_cast<int>(ArmyState::Help));
+  ServerConnector::SendToGameSvr(CS_GangQuit{});
+  Frame(3);
+  EXPECT_EQ(ann.Data().GangId, 0);
+  EXPECT_EQ(ArmyState1(), static_cast<int>(ArmyState::GoBack)) << "a stranger's city is reinforced no more";
+  Pass(std::chrono::minutes(20));
+  EXPECT_FALSE(ArmyAway(ann, 1));
+  EXPECT_EQ(InArmy(ann), 300);
+}
+
+TEST_F(TwoLordsArrivalTest, AMemberPutOutByALeaderWhoIsAnAccountIsToldAsByAStandIn) {
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  ASSERT_FALSE(Last<SC_GangBeKick>());
+  ASSERT_TRUE(server->Receive(New<CS_GangKick>(CS_GangKick{.PlayerId = ann.Data().Id})));
+  Frame(3);
+  EXPECT_TRUE(Last<SC_GangBeKick>()) << "the push that shows tip 10456";
+  EXPECT_EQ(ann.Data().GangId, 0);
 }
 
 }  // namespace
