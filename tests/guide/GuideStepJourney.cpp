@@ -12,7 +12,11 @@
 #include "config/guide/Guide.h"
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/input/Collider.h"
+#include "engine/input/Pointers.h"
+#include "engine/input/PressReach.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneGraph.h"
@@ -123,6 +127,60 @@ TEST_F(GuideStepJourney, AForcedStepDarkensTheScreenLetsOnlyItsControlThroughAnd
   EXPECT_TRUE(UIManager::Instance().FindWindow<Hero2Window>());
   EXPECT_FALSE(Overlay()->mask->node->ActiveSelf());
   EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
+}
+
+// Whether the tutorial may point at a control and whether the tests let its layer stand over it are one rule: a
+// control whose middle lies under something else, but whose edge sticks out, takes the press by both, as a tap at
+// that edge shows; one covered whole takes it by neither.
+TEST_F(GuideStepJourney, TheTutorialAndTheTestsJudgeByOneRuleWhetherAControlTakesThePress) {
+  constexpr std::string_view kIcon = "MainCityWindow/Bottom/heroes/button/icon";
+  LogIn();
+  OpenHud();
+  const Ref<Node> icon = Find(kIcon);
+  const Rect around = CanvasSpace::ScreenRect(icon);
+  // Over the icon, last in its window: a patch that takes presses.
+  const Ref<Node> cover = Node::Create("cover", Find("MainCityWindow"));
+  cover->SetLayer(icon->Layer());
+  cover->Add<Image>();
+  const auto coverBy = [&](float share) {
+    cover->SetActive(share > 0);
+    cover->SetPosition(icon->Position());
+    cover->SetSize(Vec2(1));
+    Canvas::UpdateAll();
+    const Vec2 unit = CanvasSpace::ScreenRect(cover).Size();
+    cover->SetSize(around.Size() * share / unit);
+    Canvas::UpdateAll();
+  };
+  struct Case {
+    float share;
+    bool takes;
+  };
+  for (const Case& c : {Case{0, true}, Case{0.4f, true}, Case{1.5f, false}}) {
+    SCOPED_TRACE(fmt::format("covered by {} of its size", c.share));
+    coverBy(c.share);
+    Frame(2);
+    EXPECT_EQ(GuideUtils::CanTakeThePress(icon), c.takes);
+    EXPECT_EQ(WhyNotReachableThrough(icon, {}).empty(), c.takes) << WhyNotReachableThrough(icon, {});
+    EXPECT_EQ(CanTap(kIcon), c.takes) << WhyNotTappable(kIcon);
+  }
+
+  // The middle covered: the tutorial points at the icon, its layer stands, and the tests find the top answering.
+  coverBy(0.4f);
+  UseChain({Masked({.Id = 501011, .Desc = "the heroes", .Event = 1, .ShapeType = 2, .Radius = 60})});
+  StartChain();
+  ASSERT_TRUE(RunUntil([] { return Masking() && Overlay()->guideEvent->node->ActiveSelf(); }));
+  Advance(4s);
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+  // The press goes where it comes to the icon through the layer, beside the patch, and the layer hands it on.
+  const Ref<Node> layer[] = {Overlay()->node};
+  const std::optional<Vec2> edge = PressReach::PlaceOn(icon, layer);
+  ASSERT_TRUE(edge);
+  EXPECT_GT(glm::distance(*edge, around.Center()), 10.f);
+  Tap(*edge);
+  EXPECT_TRUE(RunUntil([] { return !Running(); }));
+  Frame(5);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<Hero2Window>());
+  cover->Destroy();
 }
 
 // A forced group that waits for the HUD to be clear must leave the window that covers it closable: the layer that takes

@@ -367,6 +367,39 @@ TEST_F(Hero2WindowJourney, TheDetailsLevelTheHeroAndTheirBarRollsUpToTheNewLevel
   EXPECT_EQ(page->loyatyText->Value(), fmt::format("{}/{}", std::min(80 + 20, Hero::MaxLoyal()), Hero::MaxLoyal()));
 }
 
+// What the level-up panel previews for the tomes chosen is what the hero then reaches: the level that its box computes
+// is the stand-in's, and the panel names the level after it, never past the cap. One tome from level 1, one from the
+// level that brought, then two, then the rest up to the cap.
+TEST_F(Hero2WindowJourney, EachLevelUpPreviewIsTheLevelTheHeroThenReaches) {
+  server->RunCommand("grant 3003001:20");
+  const auto window = OpenDetailsWithTomes();
+  ASSERT_TRUE(window);
+  const auto page = window->HeroBaseAttributHaveHeroView;
+  const auto& roster = *GameDocument::Instance()->HeroTrainManager;
+  const auto level = [&] { return roster.GetHeroById(10027)->dynamicData()->Level; };
+  for (const int tomes : {1, 1, 2, 0}) {
+    const int before = level();
+    SCOPED_TRACE(fmt::format("{} tomes from level {}", tomes, before));
+    if (before >= Hero::ToCanLevelUpMaxLevel()) break;
+    Tap(Concat(page->node->Path(), "/level/levelUp"));
+    Frame(2);
+    const auto levelUp = page->heroUpGradeLevel;
+    ASSERT_TRUE(levelUp->node->ActiveSelf());
+    // 0 types past the slider's top, which keeps to as many as the cap takes.
+    Type(levelUp->NumInputSlider->NumInput->node, std::to_string(tomes > 0 ? tomes : 99));
+    Frame(2);
+    EXPECT_EQ(levelUp->lv->Value(), fmt::format("Lv.{}", before));
+    const int reaches = levelUp->NextLevel();
+    const std::string shown = levelUp->next_lv->Value();
+    EXPECT_GT(reaches, before) << "a tome's worth brings a level here";
+    Tap(Concat(levelUp->node->Path(), "/frame/buttons/levelUp"));
+    ASSERT_TRUE(RunUntil([&] { return level() > before; }));
+    Advance(3s);
+    EXPECT_EQ(level(), reaches) << "the level the panel computed";
+    EXPECT_EQ(shown, fmt::format("Lv.{}", std::min(Hero::ToCanLevelUpMaxLevel(), level() + 1)));
+  }
+}
+
 TEST_F(Hero2WindowJourney, ARefusedRiseKeepsThePanelFeedingAllStopsAtTheCapAndLoyaltyWithoutLettersIsBought) {
   const auto window = OpenDetailsWithTomes();
   ASSERT_TRUE(window);

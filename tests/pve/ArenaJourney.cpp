@@ -32,6 +32,7 @@
 #include "reliability/LoggedInJourney.h"
 #include "sandbox/GameServer.h"
 #include "sandbox/core/Player.h"
+#include "tests/battle/LevelBarSteps.h"
 #include "tests/city/CityJourney.h"
 #include "tests/pve/ArmyPickerSteps.h"
 #include "ui/lists/UIGridCount.h"
@@ -159,6 +160,8 @@ TEST_F(ArenaBattleJourney, AnAttackIsFoughtAndTheArenaComesBackWithTheCoolDownAn
   EXPECT_TRUE(GameDocument::Instance()->PvpManager->shouldOpen);
   const Ref<GameEndWindow> result = UIManager::Instance().FindWindow<GameEndWindow>();
   ASSERT_TRUE(result);
+  // The bar shows where the lord then stands.
+  test::ExpectTheLevelBarWhereTheLordStands(*result->LevelBar, lordBefore.first, server->CurrentPlayer());
   const std::string shownGain = result->LevelBar->AddExpText->PlainText();
   ASSERT_TRUE(shownGain.starts_with("+"));
   const int gain = std::stoi(shownGain.substr(1));

@@ -22,6 +22,7 @@
 #include "reliability/LoggedInJourney.h"
 #include "sandbox/GameServer.h"
 #include "sandbox/core/Player.h"
+#include "tests/battle/LevelBarSteps.h"
 #include "tests/city/CityJourney.h"
 #include "tests/pve/LadderSteps.h"
 #include "ui/items/ItemShowView.h"
@@ -380,6 +381,7 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
     return List<int64_t>{lord.Count(kGold), lord.Count(kSilver), lord.Count(kFood), lord.Count(kRations)};
   };
   const List<int64_t> before = holding();
+  const int32_t levelBefore = lord.Data().PlayerLevel;
   Tap(std::string(kStagePage) + "/go/fight");
   ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_Challenge>().empty(); }, 5s)) << AllTexts();
   const auto sent = server->Received<CS_Challenge>().back();
@@ -389,6 +391,9 @@ TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   EXPECT_EQ(sent->Army[0]->HeroId, stages.Army()->ArmyInfo[0]->HeroId);
   ASSERT_TRUE(RunUntil([&] { return IsShown("BreakGameEndWindow/content/tapTip"); }, 240s)) << AllTexts();
   Picture("BreakGameEndWindowOverTheBattle");
+  // The bar shows where the lord then stands.
+  test::ExpectTheLevelBarWhereTheLordStands(*Find("BreakGameEndWindow")->GetInChildren<PlayerLevelBar>(), levelBefore,
+                                            lord);
   // The battle's experience may raise the lord a level, whose own reward is gold and food too.
   const List<int64_t> won = holding();
   EXPECT_GE(won[0], before[0] + 20);

@@ -6,6 +6,7 @@
 #include "engine/canvas/widgets/Selectable.h"
 #include "engine/input/Collider.h"
 #include "engine/input/Pointers.h"
+#include "engine/input/PressReach.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,8 +22,6 @@ using Kind = InputEvent::Kind;
 constexpr int kGestureSteps = 6;
 constexpr std::string_view kOffTheScreen = "it is off the screen";
 constexpr int kRestingFrames = 14;
-// The middle first; then a player would try the parts of a button that stick out.
-constexpr Vec2 kPlacesToTry[] = {{0, 0}, {0, .35f}, {0, -.35f}, {-.35f, 0}, {.35f, 0}};
 // Across a scene object's box, this many places a side are tried for one where its picture is drawn.
 constexpr int kSceneSteps = 9;
 constexpr float kDrawn = 0.1f;
@@ -45,8 +44,8 @@ Vec3 MiddleOf(Ref<Collider> collider) {
   return collider->node->ToWorld(middle);
 }
 
-// How much of the screen the collider spans: a point this far from its middle, by the parts of kPlacesToTry, still
-// lies on it.
+// How much of the screen the collider spans: a point this far from its middle, by the parts of PressReach::kPlaces,
+// still lies on it.
 Vec2 ScreenSizeOf(Ref<Collider> collider) {
   Vec3 low(0), high(0);
   if (const Ref<BoxCollider> box = collider.As<BoxCollider>()) {
@@ -71,20 +70,16 @@ Vec2 ScreenSizeOf(Ref<Collider> collider) {
 
 bool IsOnScreen(Vec2 point) { return Rect::FromMinMax({0, 0}, Screen::Size()).Contains(point); }
 
-/// A hit counts when it is on the target, inside it, or on the control that the target is a mere label of.
-bool Reaches(Ref<Node> hit, Ref<Node> target) {
-  if (!hit) return false;
-  const Ref<Node> handler = Pointers::FindHandler(hit, PointerAction::Click);
-  if (hit->IsUnder(target)) return true;
-  return handler && target->IsUnder(hit) && handler == Pointers::FindHandler(target, PointerAction::Click);
-}
+/// A hit counts when it is on the target, inside it, or on the control that the target is a mere label of: the rule
+/// that the client asks too.
+bool Reaches(Ref<Node> hit, Ref<Node> target) { return PressReach::IsOn(hit, target); }
 
-std::string ObstacleAt(Vec2 point, Ref<Node> target) {
+/// Why a press at the point does not come to the target, by the client's rule; empty when it does.
+std::string ObstacleAt(Vec2 point, Ref<Node> target, std::span<const Ref<Node>> through = {}) {
   if (!IsOnScreen(point)) return fmt::format("{}, at ({:.0f}, {:.0f})", kOffTheScreen, point.x, point.y);
-  const PointerHit hit = Pointers::Raycast(point);
-  if (Reaches(hit.node, target)) return {};
+  if (PressReach::ComesTo(point, target, through)) return {};
+  const PointerHit hit = PressReach::FirstHit(point, through);
   const bool inScene = !Canvas::Of(target);
-  if (inScene && !hit.isInterface) return {};
   const auto isTarget = [&](const PointerHit& each) { return Reaches(each.node, target); };
   if (inScene || std::ranges::any_of(Pointers::RaycastAll(point), isTarget))
     return "it is covered by " + hit.node->Path();
@@ -129,7 +124,7 @@ ScreenTest::Aim ScreenTest::AimAt(const Spot& spot, bool needsUsable) {
       if (Reaches(hit.node, target) && picture->IsOpaqueAt(hit.worldPosition, kDrawn)) return {point, {}};
     }
   }
-  for (Vec2 place : kPlacesToTry) {
+  for (Vec2 place : PressReach::kPlaces) {
     const Vec2 point = centre + place * size;
     if (!ObstacleAt(point, target).empty()) continue;
     const Ref<Selectable> control = target->GetInParent<Selectable>();
@@ -168,16 +163,12 @@ std::string ScreenTest::WhyNotTappable(const Spot& spot) {
 std::string ScreenTest::WhyNotReachableThrough(const Spot& spot, const std::vector<Ref<Node>>& layers) {
   const Ref<Node> target = NodeOf(spot);
   if (!target->ActiveInHierarchy()) return "it is hidden";
-  const Vec2 point = CenterOf(target);
-  if (!IsOnScreen(point)) return fmt::format("{}, at ({:.0f}, {:.0f})", kOffTheScreen, point.x, point.y);
-  const bool inScene = !Canvas::Of(target);
-  for (const PointerHit& hit : Pointers::RaycastAll(point)) {
-    const auto passes = [&](const Ref<Node>& layer) { return layer && hit.node->IsUnder(layer); };
-    if (!hit.node || std::ranges::any_of(layers, passes)) continue;
-    if (Reaches(hit.node, target) || (inScene && !hit.isInterface)) return {};
-    return "it is covered by " + hit.node->Path();
-  }
-  return inScene ? std::string() : "the pointer passes through it: it is empty, clipped by a mask or no raycast target";
+  // A control of a canvas by the places that the client tries too; a scene object at its middle.
+  if (Canvas::Of(target) && PressReach::PlaceOn(target, layers)) return {};
+  const std::string why = ObstacleAt(CenterOf(target), target, layers);
+  return why.starts_with("the pointer passes through")
+             ? "the pointer passes through it: it is empty, clipped by a mask or no raycast target"
+             : why;
 }
 
 void ScreenTest::Send(InputEvent event) {

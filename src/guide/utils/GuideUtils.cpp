@@ -5,6 +5,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/input/Pointers.h"
+#include "engine/input/PressReach.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
@@ -73,31 +74,12 @@ void GuideUtils::BringIntoView(Ref<Node> target) {
 
 bool GuideUtils::CanTakeThePress(Ref<Node> target) {
   if (!target || !target->ActiveInHierarchy() || !Pointers::IsEnabled()) return false;
+  // The tutorial's own overlay hands its presses on through the hole.
   const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
-  const Ref<Node> overlay = root && root->GuideView ? root->GuideView->node : nullptr;
-  const Ref<Node> handler = Pointers::FindHandler(target, PointerAction::Click);
-  const bool inScene = !Canvas::Of(target);
-  const Rect screen = Rect::FromMinMax({0, 0}, Screen::Size());
-  const auto reaches = [&](Vec2 point) {
-    if (!screen.Contains(point)) return false;
-    for (const PointerHit& hit : Pointers::RaycastAll(point)) {
-      if (!hit.node || (overlay && hit.node->IsUnder(overlay))) continue;
-      if (hit.node->IsUnder(target)) return true;
-      // The target may be a mere label of the control that takes its press.
-      if (handler && target->IsUnder(hit.node) && Pointers::FindHandler(hit.node, PointerAction::Click) == handler)
-        return true;
-      return inScene && !hit.isInterface;
-    }
-    return inScene;
-  };
-  if (inScene) {
-    const Ref<Camera> camera = Camera::Main();
-    return camera && reaches(Vec2(camera->WorldToScreenPoint(target->Position())));
-  }
-  // The middle, else a part of the control that sticks out from under what lies over the rest.
-  const Rect rect = CanvasSpace::ScreenRect(target);
-  constexpr Vec2 kPlaces[] = {{0, 0}, {0, .35f}, {0, -.35f}, {-.35f, 0}, {.35f, 0}};
-  return std::ranges::any_of(kPlaces, [&](Vec2 place) { return reaches(rect.Center() + place * rect.Size()); });
+  const Ref<Node> overlay[] = {root && root->GuideView ? root->GuideView->node : nullptr};
+  if (Canvas::Of(target)) return PressReach::PlaceOn(target, overlay).has_value();
+  const Ref<Camera> camera = Camera::Main();
+  return camera && PressReach::ComesTo(Vec2(camera->WorldToScreenPoint(target->Position())), target, overlay);
 }
 
 void GuideUtils::OpenChapterQuickGuide(const List<std::string>& data) {

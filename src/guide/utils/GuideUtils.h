@@ -23,8 +23,9 @@ Vec2 GetCenterInCanvas(Ref<Node> target);
 /// Scrolls each scroll area that holds the element so that the whole entry it lies in shows: the finger never points
 /// past a list's edge, where a tap would miss it, and the mask it draws keeps the player from scrolling there.
 void BringIntoView(Ref<Node> target);
-/// A press at the middle of the element would reach it, were the tutorial's own overlay not there: it is shown, on
-/// the screen, and no window or other element lies over it (a scene object: no element of the interface).
+/// A press would reach the element, were the tutorial's own overlay not there: it is shown, and at its middle or a part
+/// of it that sticks out no window or other element lies over it (a scene object: no element of the interface at its
+/// position). The rule is `engine::PressReach`'s, which the tests' taps use too.
 bool CanTakeThePress(Ref<Node> target);
 
 /// Runs the first quick-open entry of a quest. Nothing for an empty one.
