@@ -246,6 +246,17 @@ TEST_F(PointerTest, TheControlThatComesUnderTheLastPressWaitsAMoment) {
   Advance(0.6s);
   Tap("row");
   EXPECT_EQ(rows, 2);
+
+  // Shown again, as a box is with the next question: it reads as before but has just come.
+  Advance(0.6s);
+  const Ref<Node> row = Find("row");
+  row->GetInChildren<Text>()->SetText("Cedric");  // as the first handler leaves it
+  At<Button>("row")->onClick.Add(kNoOwner, [row] {
+    row->SetActive(false);
+    row->SetActive(true);
+  });
+  QuickTaps("row", {70ms});
+  EXPECT_EQ(rows, 3);
 }
 
 TEST_F(PointerTest, TypingGoesToTheSelectedNodeUntilAPressElsewhere) {

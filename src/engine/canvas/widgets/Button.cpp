@@ -2,6 +2,7 @@
 
 #include "engine/canvas/widgets/PressHold.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 
@@ -9,6 +10,11 @@ COMPONENT(Button, Selectable, FIELDS(onClick, keepsTakingPresses));
 static const ImpliedComponent implied("Button", {"onClick"});
 
 bool Button::IsHeld() const { return PressHold::Holds(*this); }
+
+void Button::OnEnable() {
+  Selectable::OnEnable();
+  shownAt_ = Time::RealNow();
+}
 
 void Button::OnPointerClick(PointerEvent& event) {
   if (!IsUsable() || !PressHold::WhyRefused(*this, event.position).empty()) return;

@@ -22,6 +22,14 @@ class Button : public Selectable, public ClickHandler {
   bool IsHeld() const;
 
   void OnPointerClick(PointerEvent& event) override;
+  /// When it was last shown: a button shown after the last press where it stands has just come under the pointer.
+  double ShownAt() const { return shownAt_; }
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  double shownAt_ = 0;
 };
 
 }  // namespace engine

@@ -64,16 +64,25 @@ std::string WhyHeld(const Button& button) {
   return {};
 }
 
-// Whether the control has just taken the place of the last press's, at that point.
+// Whether it stands where it stood, as near as a press's own look (a button that shrinks while held) or a pivot off its
+// middle lets it.
+bool StandsStill(const Rect& now, const Rect& then) {
+  const Vec2 moved = glm::abs(now.Center() - then.Center());
+  return moved.x <= .15f * then.width + 1 && moved.y <= .15f * then.height + 1;
+}
+
+// Whether the control has just taken the place of the last press's, at that point: another control, or the same one
+// shown again since, moved there or reading otherwise.
 std::string WhySlidUnder(const Button& button, Vec2 point) {
   const std::optional<LastPress>& last = state->last;
   if (!last || !last->rect.Contains(point)) return {};
   const Button* before = last->button.Get();
-  if (before == &button && LookOf(button) == last->look && CanvasSpace::ScreenRect(button.node) == last->rect)
+  if (before == &button && button.ShownAt() < last->at && LookOf(button) == last->look &&
+      StandsStill(CanvasSpace::ScreenRect(button.node), last->rect))
     return {};
-  // The moment lasts while what that press asked for is out, and a little after.
+  // The moment lasts while what that press asked for is out, and a little after it, or after this one came.
   if (!before || !OpenClaimOf(*before)) {
-    const double since = std::max(last->at, before ? AnsweredAt(*before) : -INFINITY);
+    const double since = std::max({last->at, before ? AnsweredAt(*before) : -INFINITY, button.ShownAt()});
     if (Time::RealNow() >= since + PressHold::kSettleSeconds) return {};
   }
   return fmt::format("it has just come where {} was pressed", before ? before->node->Path() : "a control now gone");
