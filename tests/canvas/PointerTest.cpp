@@ -1,5 +1,6 @@
 #include "canvas/CanvasFixture.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/PressHold.h"
 #include "engine/input/Collider.h"
 #include "engine/input/Pointers.h"
 #include "engine/render/Bitmap.h"
@@ -7,6 +8,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Reflect.h"
+#include "engine/tasks/Task.h"
+#include "engine/text/Text.h"
 
 namespace test {
 namespace {
@@ -147,6 +150,113 @@ TEST_F(PointerTest, AHandlerMayDestroyTheWholeCanvas) {
   EXPECT_TRUE(Pointers::IsOverInterface()) << "the scene behind must not take the same tap";
   Frame();
   EXPECT_FALSE(Pointers::IsOverInterface());
+}
+
+// What a press asked for, at once or after a wait; what it claims stays with it.
+std::vector<Ptr<PressClaim>> claims;
+
+Task<> AskAfter(Task<> wait, std::string what) {
+  co_await wait;
+  claims.push_back(PressHold::Claim(std::move(what)));
+}
+
+TEST_F(PointerTest, APressHoldsItsButtonUntilWhatItAskedForEndsAndAMomentAfter) {
+  claims.clear();
+  Show("<Button name='buy' size='80'/><Button name='far' x='300' size='80'/>");
+  int presses = 0;
+  const TaskSource<> answer(At<Button>("buy"));
+  At<Button>("buy")->onClick.Add(kNoOwner, [&] {
+    ++presses;
+    claims.push_back(PressHold::Claim("CS_Buy"));
+    AskAfter(answer.GetTask(), "CS_Confirm");
+  });
+  QuickTaps("buy", {70ms, 70ms});
+  EXPECT_EQ(presses, 1);
+  EXPECT_THAT(WhyNotTappable("buy"), HasSubstr("CS_Buy"));
+  EXPECT_TRUE(WhyNotTappable("far").empty()) << "another button is not held";
+  // Outside every press, the flow that the press started still asks on its behalf.
+  EXPECT_EQ(PressHold::Claim("CS_Nobody"), nullptr);
+  claims.at(0)->End();
+  answer.Resolve();
+  ASSERT_EQ(claims.size(), 2u);
+  ASSERT_TRUE(claims.at(1));
+  EXPECT_THAT(WhyNotTappable("buy"), HasSubstr("CS_Confirm"));
+  claims.clear();  // a claim that goes ends
+  EXPECT_THAT(WhyNotTappable("buy"), HasSubstr("a moment after its answer"));
+  Advance(0.6s);
+  EXPECT_TRUE(WhyNotTappable("buy").empty());
+  Tap("buy");
+  EXPECT_EQ(presses, 2);
+  EXPECT_TRUE(PressHold::TakeBreaches().empty());
+
+  // A flow of the first press that asks while the second press's request is out breaks the rule, and says so.
+  const Ref<Button> buy = At<Button>("buy");
+  {
+    const PressScope earlier({.control = buy, .press = 1});
+    claims.push_back(PressHold::Claim("CS_Late"));
+  }
+  const std::vector<std::string> breaches = PressHold::TakeBreaches();
+  ASSERT_EQ(breaches.size(), 1u);
+  EXPECT_THAT(breaches[0], HasSubstr("Canvas/buy sent CS_Late while CS_Buy"));
+  claims.clear();
+}
+
+TEST_F(PointerTest, AButtonThatTakesPressesMeanwhileSaysSo) {
+  claims.clear();
+  Show("<Button name='more' size='80' keepsTakingPresses='true'/>");
+  int presses = 0;
+  At<Button>("more")->onClick.Add(kNoOwner, [&] {
+    ++presses;
+    claims.push_back(PressHold::Claim("CS_More"));
+  });
+  QuickTaps("more", {70ms, 70ms});
+  EXPECT_EQ(presses, 3);
+  EXPECT_TRUE(PressHold::TakeBreaches().empty());
+  claims.clear();
+}
+
+// A control that takes the place of the one just pressed, or that now reads otherwise, takes no press for a moment.
+TEST_F(PointerTest, TheControlThatComesUnderTheLastPressWaitsAMoment) {
+  Show(
+      "<Button name='equip' size='120 60'><Text text='Equip All'/></Button>"
+      "<Button name='remove' size='120 60'><Text text='Remove All'/></Button>"
+      "<Button name='row' y='200' size='120 60'><Text text='Ann'/></Button>");
+  int removed = 0, rows = 0;
+  const Ref<Node> equip = Find("equip"), remove = Find("remove");
+  remove->SetActive(false);
+  At<Button>("equip")->onClick.Add(kNoOwner, [&] {
+    equip->SetActive(false);
+    remove->SetActive(true);
+  });
+  remove->Get<Button>()->onClick.Add(kNoOwner, [&] { ++removed; });
+  QuickTaps("equip", {70ms});
+  EXPECT_EQ(removed, 0);
+  EXPECT_THAT(WhyNotTappable("remove"), HasSubstr("it has just come where Canvas/equip was pressed"));
+  Advance(0.6s);
+  Tap("remove");
+  EXPECT_EQ(removed, 1);
+
+  // A row given the next one's data under the finger.
+  At<Button>("row")->onClick.Add(kNoOwner, [&] {
+    ++rows;
+    Find("row")->GetInChildren<Text>()->SetText("Cedric");
+  });
+  QuickTaps("row", {70ms});
+  EXPECT_EQ(rows, 1);
+  Advance(0.6s);
+  Tap("row");
+  EXPECT_EQ(rows, 2);
+
+  // Shown again, as a box is with the next question: it reads as before but has just come.
+  Advance(0.6s);
+  const Ref<Node> row = Find("row");
+  row->GetInChildren<Text>()->SetText("Cedric");  // as the first handler leaves it
+  At<Button>("row")->onClick.Add(kNoOwner, [row] {
+    row->SetActive(false);
+    row->SetActive(true);
+  });
+  QuickTaps("row", {70ms});
+  EXPECT_EQ(rows, 3);
 }
 
 TEST_F(PointerTest, TypingGoesToTheSelectedNodeUntilAPressElsewhere) {

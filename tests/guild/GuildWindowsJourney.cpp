@@ -833,6 +833,25 @@ TEST_F(GuildWindowsJourney, TheHelpWindowHelpsOneOrAllAndReloadsOnANewCount) {
   EXPECT_TRUE(UIManager::Instance().FindWindow<GangHelpWindow>()->selfListView->helpInfos.empty());
 }
 
+// Helped, a request leaves the list and the next one takes its row: a double tap helps the first alone.
+TEST_F(GuildWindowsJourney, ADoubleTapOnHelpHelpsOneRequest) {
+  FoundThroughTheWindow();
+  server->RunCommand("helpasks 3");
+  Frame(2);
+  Tap("GangWindow/rooms/help");
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<GangHelpWindow>();
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->otherListView->helpInfos.size(), 3u);
+  const std::string next = TextOf("GangHelpWindow/others/request1/who");
+  QuickTaps("GangHelpWindow/others/request0/help", {70ms});
+  Advance(2s);
+  EXPECT_EQ(server->Received<CS_GangHelp>().size(), 1u);
+  EXPECT_EQ(window->otherListView->helpInfos.size(), 2u);
+  EXPECT_EQ(TextOf("GangHelpWindow/others/request0/who"), next);
+  EXPECT_EQ(TextOf("GangHelpWindow/honour/bar/text"), "10/500");
+}
+
 TEST_F(GuildWindowsJourney, TheLogHasTwoCategoriesAndDrawsNamesAsWritten) {
   FoundThroughTheWindow();
   Tap("GangWindow/rooms/history");

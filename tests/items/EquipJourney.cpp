@@ -158,6 +158,26 @@ TEST_F(EquipJourney, OneKeyDressPutsOnTheBestFitReachesSetsAndFloatsTheGainsThen
   EXPECT_EQ(lines.front()->Num->Value().front(), '-');
 }
 
+// Equip All gives its place to Remove All once every piece is on: a double tap puts the pieces on and leaves them on.
+TEST_F(EquipJourney, ADoubleTapOnEquipAllPutsThePiecesOnOnce) {
+  server->RunCommand("grant 3101001:1,3102001:1,3103001:1,3105001:1");
+  Frame(2);
+  const auto view = OpenEquipment();
+  ASSERT_TRUE(view);
+  QuickTaps(std::string(kPage) + "actions/dressAll", {70ms});
+  Advance(2s);
+  ASSERT_EQ(server->Received<CS_ItemDressAll>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_ItemDressAll>().back()->HeroId, kAldric);
+  EXPECT_EQ(WornModels(), (List<int>{kIronSword, kIronHelm, kChainMail, kRidingBoots}));
+  EXPECT_TRUE(view->OneKeyDisDress->ActiveSelf());
+  EXPECT_FALSE(view->OneKeyDress->ActiveSelf());
+  // Tapped once the page has been seen, Remove All takes them all off.
+  Tap(std::string(kPage) + "actions/undressAll");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ItemDressAll>().size(), 2u);
+  EXPECT_TRUE(WornModels().empty());
+}
+
 // A hero who rises a level in his equipment keeps what it adds: taken off afterwards, the pieces leave him as a hero
 // of his new level who never wore them.
 TEST_F(EquipJourney, ALevelGainedInEquipmentKeepsWhatThePiecesAdd) {

@@ -208,10 +208,10 @@ TEST_F(TopUpJourney, TheCountersAddButtonListsTheResourcesPacksToBuyOrUse) {
   // A second tap while the purchase waits is ignored.
   DismissUnlockNotices();
   server->Withhold<CS_FastBuyItemById>();
-  Tap("ItemByAndUseWindow/row/buy");
-  Tap("ItemByAndUseWindow/row/buy");
+  QuickTaps("ItemByAndUseWindow/row/buy", {70ms});
   Frame(2);
   EXPECT_EQ(server->Received<CS_FastBuyItemById>().size(), 1u);
+  EXPECT_THAT(WhyNotTappable("ItemByAndUseWindow/row/buy"), testing::HasSubstr("CS_FastBuyItemById"));
   AllowError("");  // the time-out is logged
   Advance(31s);
   server->Restore<CS_FastBuyItemById>();

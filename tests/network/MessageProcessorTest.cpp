@@ -1,5 +1,7 @@
 #include <thread>
 
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/PressHold.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
 #include "network/SendMessageExtension.h"
@@ -168,6 +170,66 @@ TEST_F(MessageProcessorTest, AbandonedRequestsEndAtOnceWhileTimeStandsStill) {
   Request();
   ReceiveReply();
   EXPECT_EQ(TakeStory(), "mask state1 unmask ");
+}
+
+// A request sent while a button's press is handled holds the button until it ends: an awaited one with its wait; one
+// that nothing awaits with the server's next message that answers no earlier request, with a refusal of its id, with
+// the loss of the line or with its time-out.
+TEST_F(MessageProcessorTest, ARequestHoldsThePressThatSentItUntilItEnds) {
+  const Ref<Button> button = Node::Create("buy")->Add<Button>();
+  uint64_t presses = 0;
+  const auto send = [&](auto request) {
+    const PressScope press({.control = button, .press = ++presses});
+    processor_->Send(request);
+  };
+  const auto held = [&] { return PressHold::Holds(*button); };
+  const auto settled = [&] {
+    Advance(1s);
+    return !held();
+  };
+  const Bytes ping{0x04, 0x4D}, refusal{0x03, 0xF1, 0x08, 0x82, 0x08};
+
+  {
+    const PressScope press({.control = button, .press = ++presses});
+    Request();
+  }
+  EXPECT_TRUE(held());
+  ReceiveReply();
+  EXPECT_TRUE(held()) << "a moment after the answer";
+  EXPECT_TRUE(settled());
+
+  send(CS_ShareGame{});
+  ASSERT_TRUE(held());
+  Receive(ping);
+  EXPECT_TRUE(settled()) << "the next message answers it";
+
+  send(CS_ShareGame{});
+  Receive(refusal);
+  EXPECT_TRUE(settled()) << "refused";
+
+  // The answer to a request sent before it is not its answer.
+  Request();
+  send(CS_Ping{});
+  ReceiveReply();
+  Advance(1s);
+  EXPECT_TRUE(held());
+  Receive(ping);
+  EXPECT_TRUE(settled());
+
+  send(CS_ShareGame{});
+  Advance(4s);
+  EXPECT_TRUE(held());
+  Advance(1.5s);
+  EXPECT_TRUE(settled()) << "timed out";
+
+  send(CS_ShareGame{});
+  processor_->AbandonPending("given up");
+  EXPECT_TRUE(settled()) << "the line lost";
+
+  // Outside a press nothing is held, and nothing broke the rule meanwhile.
+  processor_->Send(CS_ShareGame{});
+  EXPECT_FALSE(held());
+  EXPECT_EQ(PressHold::TakeBreaches(), std::vector<std::string>{});
 }
 
 TEST_F(MessageProcessorTest, TheOverrideTableDecidesWhetherAFailureResumes) {

@@ -159,6 +159,33 @@ TEST_F(LadderActionsJourney, AThreeStarStageIsSweptOnceAndThenForEveryFightLeft)
   EXPECT_FALSE(IsShown("ChanlelengeWindow"));
 }
 
+// Two taps 70 ms apart are one press of a player in a hurry: the second lands while the first sweep is answered.
+TEST_F(LadderActionsJourney, ADoubleTapOnSweepOnceSweepsOnce) {
+  server->RunCommand("stagestars 5 3");
+  const auto ladder = EnterPassedStage(5);
+  ASSERT_TRUE(ladder);
+  Tap(Page("go/sweep"));
+  Frame(3);
+  ASSERT_TRUE(IsShown("ChanlelengeWindow"));
+  constexpr int kStamina = 25;
+  sandbox::Player& lord = server->CurrentPlayer();
+  const int64_t stamina = lord.Count(kStamina), silver = lord.Count(kSilver);
+  QuickTaps("ChanlelengeWindow/once", {70ms});
+  Advance(2s);
+  ASSERT_EQ(server->Received<CS_QuickChallenge>().size(), 1u);
+  EXPECT_EQ(lord.Count(kStamina), stamina - 1);
+  EXPECT_EQ(lord.Count(kSilver), silver + 300);
+  EXPECT_EQ(TextOf(Page("body/main/fights/count")), "Fights left today: 4");
+  EXPECT_EQ(TextOf("ChanlelengeWindow/all/label"), "Sweep ×4");
+
+  // Once its answer has been seen, the button sweeps again; a triple tap is one sweep too.
+  QuickTaps("ChanlelengeWindow/once", {40ms, 40ms});
+  Advance(2s);
+  EXPECT_EQ(server->Received<CS_QuickChallenge>().size(), 2u);
+  EXPECT_EQ(lord.Count(kStamina), stamina - 2);
+  EXPECT_EQ(TextOf(Page("body/main/fights/count")), "Fights left today: 3");
+}
+
 TEST_F(LadderActionsJourney, APageBoxIsClaimedOnceItsStarsAreWon) {
   for (int stage = 1; stage <= 4; ++stage) server->RunCommand("stagestars " + std::to_string(stage) + " 3");
   server->RunCommand("stage 0 10");

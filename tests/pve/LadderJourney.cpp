@@ -329,6 +329,25 @@ TEST_F(LadderJourney, InTestModeTheLadderAsksTheServerNothing) {
   EXPECT_EQ(ladder->Stage(ladder->SelectedStageId())->FullData->Up, 8);
 }
 
+// "Inspire 20" charges its 20 gold once for a double tap: the second tap comes before the stage's answer is seen.
+TEST_F(LadderBattleJourney, ADoubleTapOnInspireChargesOnce) {
+  ASSERT_TRUE(OpenLadder());
+  Tap(PointPath(1));
+  Frame(3);
+  PlayThroughStory();
+  ASSERT_TRUE(ChooseTheStagesArmy("BreakThroughArmyPickerForInspiration"));
+  const std::string inspire = std::string(kStagePage) + "/body/main/inspiration/inspire";
+  ASSERT_TRUE(IsShown(inspire));
+  constexpr int32_t kGold = 10;
+  sandbox::Player& lord = server->CurrentPlayer();
+  const int64_t gold = lord.Count(kGold);
+  QuickTaps(inspire, {70ms});
+  Advance(2s);
+  EXPECT_EQ(server->Received<CS_ChallengeInspire>().size(), 1u);
+  EXPECT_EQ(lord.Count(kGold), gold - 20);
+  EXPECT_EQ(TextOf(std::string(kStagePage) + "/body/main/inspiration/buff"), "Attack +5% in this stage's battles");
+}
+
 TEST_F(LadderBattleJourney, AStageIsFoughtAndWonWithItsStarsAndTheLadderMoves) {
   auto ladder = OpenLadder();
   ASSERT_TRUE(ladder);

@@ -95,6 +95,7 @@ class MonkeyJourney : public LoggedInJourney {
   // The window on top does not answer once the stack has stood still: a finding like the others, with the actions
   // that led there.
   void TopDoesNotAnswer(const std::string& why) override { Finding("the top window: " + why, why); }
+  void PressHoldBroken(const std::string& what) override { Finding("a press's hold: " + what, what); }
 
   void Finding(const std::string& kind, const std::string& what) {
     if (!reported_.insert(kind).second) return;
@@ -259,10 +260,19 @@ class MonkeyJourney : public LoggedInJourney {
             static_cast<float>(Below(static_cast<uint32_t>(Screen::Height())))};
   }
 
+  // A double or triple tap, 30 to 120 ms from press to press, where the first tap lands.
+  std::string QuickTapsAt(const test::Spot& spot) {
+    std::vector<test::Seconds> gaps(1 + Below(2));
+    for (test::Seconds& gap : gaps) gap = std::chrono::milliseconds(30 + Below(91));
+    QuickTaps(spot, gaps);
+    return fmt::format("{} taps", gaps.size() + 1);
+  }
+
   std::string Act() {
     const uint32_t roll = Below(100);
     if (roll < 30) {
       const Vec2 point = AnyPoint();
+      if (Below(4) == 0) return fmt::format("{} at {} {}", QuickTapsAt(point), point.x, point.y);
       Tap(point);
       return fmt::format("tap {} {}", point.x, point.y);
     }
@@ -278,6 +288,8 @@ class MonkeyJourney : public LoggedInJourney {
       const Ref<WindowBase> window = button->GetInParent<WindowBase>();
       if (name == "ConfirmBtn" && window && window->node->Name().starts_with("MsgWindow")) {
         Confirm(window->node, button);
+      } else if (Below(3) == 0) {
+        return fmt::format("{} on {}", QuickTapsAt(button), name);
       } else {
         Tap(button);
       }

@@ -2,6 +2,7 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/PressHold.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/canvas/widgets/Selectable.h"
 #include "engine/input/Collider.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Time.h"
 
 namespace test {
 
@@ -131,8 +133,9 @@ ScreenTest::Aim ScreenTest::AimAt(const Spot& spot, bool needsUsable) {
     const bool isHandler = control && control->node == Pointers::FindHandler(target, PointerAction::Click);
     const bool locked = needsUsable && isHandler && !control->IsUsable();
     const Ref<Button> button = isHandler ? control.As<Button>() : nullptr;
-    if (needsUsable && button && button->IsHeld())
-      return {point, "it holds its press until what it asked for is answered"};
+    if (needsUsable && button && !locked) {
+      if (std::string held = PressHold::WhyRefused(*button, point); !held.empty()) return {point, std::move(held)};
+    }
     return {point, locked ? "it is not interactable" : ""};
   }
   return {centre, ObstacleAt(centre, target)};
@@ -151,6 +154,15 @@ Vec2 ScreenTest::Reach(const Spot& spot, bool needsUsable) {
     aim = AimAt(target, needsUsable);
   }
   if (aim.obstacle.starts_with(kOffTheScreen) && PanToward(aim.point)) aim = AimAt(target, needsUsable);
+  // A player waits for a button that holds its press: what it asked for always ends.
+  if (IsAHold(aim.obstacle)) {
+    RunUntil(
+        [&] {
+          aim = AimAt(target, needsUsable);
+          return !IsAHold(aim.obstacle);
+        },
+        60s);
+  }
   if (!aim.obstacle.empty()) throw Error(fmt::format("Cannot reach {}: {}", target->Path(), aim.obstacle));
   return aim.point;
 }
@@ -180,9 +192,30 @@ void ScreenTest::Press(const Spot& spot) { Send({.kind = Kind::MouseDown, .posit
 void ScreenTest::MoveTo(const Spot& spot) { Send({.kind = Kind::MouseMove, .position = CenterOf(spot)}); }
 void ScreenTest::Release() { Send({.kind = Kind::MouseUp, .position = Input::MousePosition()}); }
 
+bool ScreenTest::IsAHold(std::string_view obstacle) {
+  return obstacle.starts_with("it holds its press") || obstacle.starts_with("it has just come");
+}
+
 void ScreenTest::Tap(const Spot& spot) {
   Press(Reach(spot, true));
   Release();
+}
+
+void ScreenTest::QuickTaps(const Spot& spot, std::vector<Seconds> gaps) {
+  const Vec2 point = Reach(spot, true);
+  double downAt = 0;
+  const auto tap = [&] {
+    downAt = Time::RealNow();
+    Send({.kind = Kind::MouseDown, .position = point});
+    Send({.kind = Kind::MouseUp, .position = point});
+  };
+  tap();
+  // From press to press, as near as the frames allow.
+  for (const Seconds gap : gaps) {
+    const Seconds left = gap - Seconds(Time::RealNow() - downAt);
+    if (left > Seconds(0)) Advance(left);
+    tap();
+  }
 }
 
 void ScreenTest::LongPress(const Spot& spot, Seconds span) {

@@ -28,6 +28,11 @@ class ScreenTest : public EngineTest {
   /// Scrolls the target into view first, where a scroll rect can. A control that is not interactable fails too.
   void Tap(const Spot& spot);
   void LongPress(const Spot& spot, Seconds span = 1s);
+  /// Taps the point where the spot is now once, and again after each gap, wherever the gap brings what: the second
+  /// tap of a player's double tap lands where the first did.
+  void QuickTaps(const Spot& spot, std::vector<Seconds> gaps);
+  /// Whether what `WhyNotTappable` says is a button's hold, which ends by itself.
+  static bool IsAHold(std::string_view obstacle);
   /// Why a tap on the node would not work; empty when it would.
   std::string WhyNotTappable(const Spot& spot);
   bool CanTap(const Spot& spot) { return WhyNotTappable(spot).empty(); }

@@ -540,6 +540,32 @@ TEST_F(ContestJourney, ACountysSystemArmyRecruitsAndAPlayerArmyIsDispatchedToIts
   EXPECT_TRUE(server->Received<CS_DispatchArmyMake>().back()->ArmyDispatch.empty());
 }
 
+// "Power up" sends its order and forgets it: a double tap still pays its 100 gold once, for one level.
+TEST_F(ContestJourney, ADoubleTapOnPowerUpPaysOnce) {
+  ASSERT_TRUE(OntoTheMap());
+  // A lord far enough on that the garrison's groups are below the top of their power-ups.
+  server->CurrentPlayer().Data().PlayerLevel = 10;
+  server->RunCommand("hold 4");
+  OpenCityMenu(128, 128);
+  Tap("SelectMenu(Clone)/slot1/button");
+  RunUntil([&] { return IsShown("WorldCountyWindow"); }, 5s);
+  const Ref<WorldCountyWindow> window = UIManager::Instance().FindWindow<WorldCountyWindow>();
+  ASSERT_TRUE(window);
+  Frame(3);
+  ASSERT_TRUE(window->curArmyData && !window->curArmyData->soldierInfo.empty());
+  const int32_t level = window->curArmyData->soldierInfo[0]->Level;
+  server->RunCommand("set 10 1000");
+  Frame(3);
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  QuickTaps(window->node->FindDeep("powerUp", false), {70ms});
+  Advance(2s);
+  const auto orders = server->Received<CS_SysArmyMake>();
+  EXPECT_EQ(std::ranges::count(orders, 2, [](const auto& order) { return order->Oper; }), 1);
+  EXPECT_EQ(gold - server->CurrentPlayer().Count(10), 100);
+  ASSERT_TRUE(window->curArmyData && !window->curArmyData->soldierInfo.empty());
+  EXPECT_EQ(window->curArmyData->soldierInfo[0]->Level, level + 1);
+}
+
 TEST_F(ContestJourney, AStrongholdsGarrisonRecruitsForGoldAndItsSecondCityPaysItsResources) {
   ASSERT_TRUE(OntoTheMap());
   server->RunCommand("grant 10:2000,13:20000,14:20000");

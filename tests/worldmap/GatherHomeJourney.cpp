@@ -103,9 +103,17 @@ TEST_P(GatherHomeJourney, ThePointShowsNoArmyOnceItIsHome) {
   } else {
     Advance(10s);
     ASSERT_TRUE(IsShown(slot + "/btn_zhaohui"));
-    Tap(slot + "/btn_zhaohui");
+    if (GetParam() == Way::RecalledAndWalked) {
+      // A double tap: Speed up takes Recall's place under the finger and must not take the second tap.
+      QuickTaps(slot + "/btn_zhaohui", {70ms});
+    } else {
+      Tap(slot + "/btn_zhaohui");
+    }
     ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_ArmyRecall>().empty(); }, 5s));
     ASSERT_TRUE(RunUntil([&] { return lines->datas.front()->State == static_cast<int>(ArmyState::GoBack); }, 5s));
+    Advance(1s);
+    EXPECT_EQ(server->Received<CS_ArmyRecall>().size(), 1u);
+    EXPECT_FALSE(IsShown("ArmySpeedUpWindow"));
   }
   if (GetParam() == Way::RecalledAndFinishedWithGold) {
     ASSERT_TRUE(RunUntil([&] { return IsShown(slot + "/btn_speedUp"); }, 5s));

@@ -46,6 +46,7 @@ void Outcome::OnOwnerDestroyed() { Abandon(); }
 Flow::Flow(Outcome* outcome, const Object* receiver)
     : outcome_(outcome, std::default_delete<Outcome>(), blocks::Allocator<Outcome>()),
       life_(Life::Begin()),
+      press_(PressContext::Now()),
       previous_(latestFlow) {
   if (receiver) keepAlive_ = receiver->weak_from_this().lock();
   // Nothing can keep a receiver on the stack or in a member, so its flows end with it.
@@ -71,8 +72,10 @@ std::suspend_never Flow::final_suspend() noexcept {
 void Flow::unhandled_exception() noexcept { outcome_->error = std::current_exception(); }
 
 void Flow::Resume() {
-  if (receiver_.Alive()) return handle_.resume();
-  Drop();
+  if (!receiver_.Alive()) return Drop();
+  // The frame may end inside, so the press is copied out first.
+  const PressScope press(press_);
+  handle_.resume();
 }
 
 void Flow::Drop() {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Blocks.h"
 #include "engine/core/Object.h"
+#include "engine/tasks/PressContext.h"
 
 namespace engine {
 
@@ -83,6 +84,7 @@ class Flow {
   std::shared_ptr<const Object> keepAlive_;
   Life receiver_;
   Life life_;
+  PressContext press_;  // the press that started it, at work again at each resumption
   Flow* previous_ = nullptr;
   Flow* next_ = nullptr;
 };

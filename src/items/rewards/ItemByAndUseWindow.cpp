@@ -68,16 +68,14 @@ void ItemByAndUseItem::OnUseClick() {
   if (const auto owned = Items().GetItemBaseByModelID(_id)) Items().UseItem(owned, 1);
 }
 
+// A second tap before the answer buys nothing: the press holds its button meanwhile.
 Task<> ItemByAndUseItem::OnBuyAndUseClick() {
-  if (_isBuying) co_return;
-  _isBuying = true;
   if (_isRes) {
     Items().BuyAddUseResItem(_id, 1);
   } else {
     // The bought item arrives through the item pushes; the reply only ends the wait.
     co_await SendWithAwaiter<SC_FastBuyItemById>(this, CS_FastBuyItemById{.ItemId = _id, .ItemNum = 1});
   }
-  _isBuying = false;
 }
 
 // ---- The window

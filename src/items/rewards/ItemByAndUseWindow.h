@@ -25,7 +25,6 @@ class ItemByAndUseItem : public Component {
 
   int32_t Id() const { return _id; }
   int32_t Owned() const { return _num; }
-  bool IsBuying() const { return _isBuying; }
 
   void Show(int32_t id, bool isRes);
   void RefreshItems();
@@ -40,7 +39,6 @@ class ItemByAndUseItem : public Component {
   int32_t _id = 0;
   int32_t _num = 0;
   bool _isRes = false;
-  bool _isBuying = false;
 };
 
 /// A few items that serve one purpose (a resource's packs, energy, challenge tickets), best grade first, each to use or

@@ -4,6 +4,7 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "common/time/Timer.h"
+#include "engine/canvas/widgets/PressHold.h"
 #include "engine/core/Blocks.h"
 #include "engine/io/Clock.h"
 #include "network/connection/GameNetworkSetting.h"
@@ -14,6 +15,7 @@
 #include "network/transport/NetworkLogger.h"
 #include "protocol/MessageHub.h"
 #include "protocol/MsgIdEnum.h"
+#include "protocol/app/Session.h"
 #include "protocol/wire/MessageWriter.h"
 
 namespace game {
@@ -23,6 +25,10 @@ constexpr std::chrono::milliseconds kSlowDispatch{101};
 constexpr int kGivenUpKept = 32;
 
 bool IsLogOn() { return NetworkLogger::NeedToLog()(); }
+
+void EndClaim(const Ptr<engine::PressClaim>& claim) {
+  if (claim) claim->End();
+}
 
 }  // namespace
 
@@ -100,6 +106,14 @@ MessageProcessor& MessageProcessor::Send(int16_t msgId, MessageView message, boo
   LastSendState = allowed && networkSolution_->Send(std::move(frame));
   if (IsLogOn()) LastSendState ? LogSend(msgId, message, size) : LogSendFail(msgId);
   if (!LastSendState && msgId >= 0 && !blockedLogMsgId_.contains(msgId)) onSendFailed_.Raise(msgId);
+  const uint64_t sent = ++sends_;
+  // What was never sent is never answered: it holds nothing.
+  if (!LastSendState) return *this;
+  if (Ptr<engine::PressClaim> claim = engine::PressHold::Claim(std::string(message.Type().name))) {
+    const float seconds = GameNetworkSetting::Value().GetMsgTimeout();
+    Ptr<Timer> timeout = Timer::DelayAction(seconds, {this, [this, sent] { EndUnawaitedBefore(sent + 1); }});
+    unawaited_.push_back({.sent = sent, .msgId = msgId, .claim = std::move(claim), .timeout = std::move(timeout)});
+  }
   return *this;
 }
 
@@ -128,6 +142,13 @@ Task<IMessage> MessageProcessor::WithPromise(int16_t expectedMsgId, Callback<boo
   promise->ExpectedMsgId = expectedMsgId;
   promise->resolveCheck_ = std::move(resolveCheck);
   promise->outcome_ = TaskSource<IMessage>(this);
+  promise->sent_ = sends_;
+  // The send just before is awaited here: its hold ends with this wait.
+  if (!unawaited_.empty() && unawaited_.back().sent == sends_) {
+    if (unawaited_.back().timeout) unawaited_.back().timeout->Kill();
+    promise->claim_ = std::move(unawaited_.back().claim);
+    unawaited_.pop_back();
+  }
   if (!blockedLogMsgId_.contains(expectedMsgId)) promise->serial_ = ++requestsMade_;
   const float seconds = GameNetworkSetting::Value().GetMsgTimeout();
   promise->timeout_ =
@@ -146,13 +167,8 @@ Task<IMessage> MessageProcessor::WithPromise(int16_t expectedMsgId, Callback<boo
   return promise->outcome_.GetTask();
 }
 
-uint64_t MessageProcessor::RequestsMade() const { return requestsMade_; }
-
-bool MessageProcessor::AwaitsSince(uint64_t made) const {
-  return std::ranges::any_of(pendingToResolve_, [made](const auto& entry) { return entry->serial_ > made; });
-}
-
 void MessageProcessor::MessageDispatch(int16_t msgId, const IMessage& message) {
+  EndUnawaited(msgId, message);
   if (MessageHub::IsNativeMsgId(msgId)) {
     Guard("A message handler", [&] { PrivateMsgDispatcher.Invoke(msgId, message); });
     if (SharedMsgDispatcher) Guard("A shared message handler", [&] { SharedMsgDispatcher->Invoke(msgId, message); });
@@ -166,8 +182,10 @@ void MessageProcessor::AbandonPending(std::string_view why) {
   // A caller that resumes may send again: its request joins the list afresh and is not ended here.
   const List<Ptr<MessagePromise>> abandoned = std::exchange(pendingToResolve_, {});
   UpdateWaitingState();
+  EndUnawaitedBefore(sends_ + 1);
   for (const Ptr<MessagePromise>& promise : abandoned) {
     if (promise->timeout_) promise->timeout_->Kill();
+    EndClaim(promise->claim_);
     if (!promise->outcome_.IsPending()) continue;
     promise->outcome_.Reject(
         std::make_exception_ptr(IoError(fmt::format("{} {}", MessageHub::MsgIdToString(promise->SendMsgId), why))));
@@ -212,6 +230,8 @@ void MessageProcessor::ProcessPromise(int16_t msgId, const IMessage& message) {
     if (givenUp_.Remove(msgId)) onLateReply_.Raise(msgId);
     return;
   }
+  // Answered, whether or not the one who waited is still there to take it.
+  EndClaim(promise->claim_);
   Guard("A resolve check", [&] {
     if (!message || !promise->CanResole()) return;
     if (promise->timeout_) promise->timeout_->Kill();
@@ -231,6 +251,7 @@ void MessageProcessor::MessageTimeout(const Ptr<MessagePromise>& promise, float 
     if (givenUp_.Count() > kGivenUpKept) givenUp_.RemoveAt(0);
   }
   UpdateWaitingState();
+  EndClaim(promise->claim_);
   Log::Warning(FailureText(failure));
   onMsgTimeout_.Raise(*promise);
   promise->outcome_.Reject(failure);
@@ -240,6 +261,7 @@ void MessageProcessor::Fail(const Ptr<MessagePromise>& promise, std::exception_p
   if (promise->timeout_) promise->timeout_->Kill();
   pendingToResolve_.Remove(promise);
   UpdateWaitingState();
+  EndClaim(promise->claim_);
   promise->outcome_.Reject(std::move(failure));
 }
 
@@ -247,6 +269,34 @@ void MessageProcessor::UpdateWaitingState() {
   const bool waiting = std::ranges::any_of(
       pendingToResolve_, [&](const auto& entry) { return !blockedLogMsgId_.contains(entry->ExpectedMsgId); });
   if (std::exchange(isWaiting_, waiting) != waiting) onWaitingState_.Raise(waiting);
+}
+
+void MessageProcessor::EndUnawaited(int16_t msgId, const IMessage& message) {
+  if (unawaited_.empty()) return;
+  if (msgId == SC_OperState::kMsgId) {
+    if (const auto verdict = message.As<SC_OperState>()) {
+      const auto refused =
+          std::ranges::find_if(unawaited_, [&](const Unawaited& entry) { return entry.msgId == verdict->MsgId; });
+      if (refused != unawaited_.end()) EndUnawaitedBefore(refused->sent + 1);
+      if (unawaited_.empty()) return;
+    }
+  }
+  // The answer to a request tells that the server is done with those sent before it; any other message is the
+  // answer of the oldest one, or comes after it.
+  const auto awaiting = pendingToResolve_.Find([&](const auto& entry) { return entry->ExpectedMsgId == msgId; });
+  EndUnawaitedBefore(awaiting ? awaiting->sent_ : unawaited_.front().sent + 1);
+}
+
+void MessageProcessor::EndUnawaitedBefore(uint64_t sent) {
+  List<Unawaited> ended;
+  while (!unawaited_.empty() && unawaited_.front().sent < sent) {
+    ended.push_back(std::move(unawaited_.front()));
+    unawaited_.erase(unawaited_.begin());
+  }
+  for (Unawaited& entry : ended) {
+    if (entry.timeout) entry.timeout->Kill();
+    EndClaim(entry.claim);
+  }
 }
 
 void MessageProcessor::LogSend(int16_t msgId, MessageView message, int size) const {

@@ -6,6 +6,10 @@
 #include "network/connection/MessageAwaitRequest.h"
 #include "protocol/MessageDispatcher.h"
 
+namespace engine {
+class PressClaim;
+}  // namespace engine
+
 namespace game {
 
 class INetworkSolution;
@@ -25,11 +29,19 @@ class MessagePromise {
   Callback<bool()> resolveCheck_;
   TaskSource<IMessage> outcome_;
   Ref<Timer> timeout_;
-  uint64_t serial_ = 0;  // 0 for a reply that the waiting state leaves out
+  uint64_t serial_ = 0;            // 0 for a reply that the waiting state leaves out
+  uint64_t sent_ = 0;              // which send it answers, counted from the first
+  Ptr<engine::PressClaim> claim_;  // the press that sent it waits with it
 };
 
 // Sends messages over one transport, hands what arrives to the dispatchers, and then to the request that awaits it.
 // Replies are matched by id alone, so a newer request for the same reply supersedes the older one.
+//
+// A request sent while a button's press is at work holds that button until it ends. One that is awaited ends with its
+// wait: its reply, its refusal, its time-out, the line's loss. One that nothing awaits ends with the first message
+// that the server sends after it and that answers no request sent before it (the server answers a lord's requests in
+// turn, so that is its answer, its refusal or the push its action makes), with an SC_OperState for its id, with the
+// answer to a request sent after it, or with the time-out an awaited one would have.
 class MessageProcessor : public Object {
  public:
   static constexpr std::string_view TimeoutStr = "MsgTimeout";
@@ -76,11 +88,6 @@ class MessageProcessor : public Object {
     co_return (co_await WithPromise(T::kMsgId, std::move(resolveCheck))).template As<T>();
   }
 
-  // How many requests have awaited a reply so far, those left out of the waiting state not counted; and whether one
-  // made after that many still awaits it. A control that sent a request can so hold until it is answered.
-  uint64_t RequestsMade() const;
-  bool AwaitsSince(uint64_t made) const;
-
   // Treats a message as just received.
   void MessageDispatch(int16_t msgId, const IMessage& message);
   // Ends every request still waiting with an IoError that names it and `why`, as a failed send does: at once, with no
@@ -104,6 +111,9 @@ class MessageProcessor : public Object {
   void MessageTimeout(const Ptr<MessagePromise>& promise, float seconds);
   void Fail(const Ptr<MessagePromise>& promise, std::exception_ptr failure);
   void UpdateWaitingState();
+  // The unawaited requests that the message ends, before it is handed over: what its handlers send is newer.
+  void EndUnawaited(int16_t msgId, const IMessage& message);
+  void EndUnawaitedBefore(uint64_t sent);
 
   void LogSend(int16_t msgId, MessageView message, int size) const;
   void LogSendFail(int16_t msgId) const;
@@ -117,6 +127,15 @@ class MessageProcessor : public Object {
   Event<int16_t> onSendFailed_;
   bool isWaiting_ = false;
   uint64_t requestsMade_ = 0;
+  uint64_t sends_ = 0;
+  // Requests that hold a press and that no wait has taken, oldest first.
+  struct Unawaited {
+    uint64_t sent = 0;
+    int16_t msgId = 0;
+    Ptr<engine::PressClaim> claim;
+    Ptr<Timer> timeout;
+  };
+  List<Unawaited> unawaited_;
   List<Ptr<MessagePromise>> pendingToResolve_;  // At most one for each expected id.
   List<int16_t> givenUp_;                       // The replies of the latest requests that timed out, oldest first.
   std::set<int16_t> blockedLogMsgId_;

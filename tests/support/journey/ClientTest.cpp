@@ -19,6 +19,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/PressHold.h"
 #include "engine/io/Clock.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Preferences.h"
@@ -146,8 +147,11 @@ void ClientTest::BootServices() {
 void ClientTest::Step(float seconds) {
   FollowTheClock(seconds);
   ScreenTest::Step(seconds);
+  for (const std::string& breach : PressHold::TakeBreaches()) PressHoldBroken(breach);
   WatchTheTop(seconds);
 }
+
+void ClientTest::PressHoldBroken(const std::string& what) { ADD_FAILURE() << "a press's hold: " << what; }
 
 bool ClientTest::IsCloser(std::string_view name) { return std::ranges::find(kClosers, name) != std::end(kClosers); }
 

@@ -73,6 +73,9 @@ class ClientTest : public ScreenTest {
   /// The window on top does not answer, for a reason that no `AllowBlocker` names: fails the test, once for each
   /// reason. A journey that reports its findings its own way overrides it.
   virtual void TopDoesNotAnswer(const std::string& why);
+  /// A button sent while an earlier request of its own was out, or took a press that had just come under the
+  /// pointer (`PressHold`): fails the test, naming the button and both requests.
+  virtual void PressHoldBroken(const std::string& what);
   /// Glides the city's camera, where there is one, until the point is in the middle of the screen.
   bool PanToward(engine::Vec2 point) override;
 

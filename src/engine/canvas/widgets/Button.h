@@ -6,20 +6,30 @@
 namespace engine {
 
 /// Writing `onClick` on any element adds one.
+///
+/// What a press sets going belongs to it (`PressHold`): a request that its handlers send, at once or after a wait,
+/// holds the button, which takes no press and looks as it does until each such request has ended.
 class Button : public Selectable, public ClickHandler {
   REFLECTED;
 
   /// `onClick.Raise()` runs the handlers whatever the button's state.
   Event<> onClick;
+  /// For a button whose presses are each wanted while the last one's request is out, such as one that repeats a
+  /// step: it is not held.
+  bool keepsTakingPresses = false;
 
-  /// A held button takes no click and looks as it does: what its last click asked for is not answered yet.
+  /// Held for what its presses asked for: it takes no click and looks as it does.
   bool IsHeld() const;
-  void SetHeld(bool held);
 
   void OnPointerClick(PointerEvent& event) override;
+  /// When it was last shown: a button shown after the last press where it stands has just come under the pointer.
+  double ShownAt() const { return shownAt_; }
+
+ protected:
+  void OnEnable() override;
 
  private:
-  bool held_ = false;
+  double shownAt_ = 0;
 };
 
 }  // namespace engine

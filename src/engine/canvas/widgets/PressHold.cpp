@@ -1,0 +1,144 @@
+#include "engine/canvas/widgets/PressHold.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/core/Reset.h"
+#include "engine/scene/Time.h"
+#include "engine/text/Text.h"
+
+namespace engine {
+namespace {
+
+// Where the last press was taken, and what took it.
+struct LastPress {
+  Ref<Button> button;
+  Rect rect;
+  std::string look;
+  double at = 0;
+};
+
+struct State {
+  std::vector<PressClaim*> open;
+  // When each button's last claim ended, while that still matters.
+  std::vector<std::pair<Ref<Button>, double>> answered;
+  std::optional<LastPress> last;
+  uint64_t presses = 0;
+  std::vector<std::string> breaches;
+};
+Resettable<State> state;
+
+// What a player reads on the control: a row given other data, or a button that now does the other thing, reads
+// otherwise.
+std::string LookOf(const Button& button) {
+  std::string look = button.node->Name();
+  for (const Ref<Text>& label : button.node->GetAllInChildren<Text>()) look += '|' + label->PlainText();
+  return look;
+}
+
+std::string PathOf(const Ref<Button>& button) { return button ? button->node->Path() : std::string("a button gone"); }
+
+const PressClaim* OpenClaimOf(const Button& button) {
+  const auto it =
+      std::ranges::find_if(state->open, [&](const PressClaim* claim) { return claim->Owner().Get() == &button; });
+  return it == state->open.end() ? nullptr : *it;
+}
+
+double AnsweredAt(const Button& button) {
+  for (const auto& [who, at] : state->answered) {
+    if (who.Get() == &button) return at;
+  }
+  return -INFINITY;
+}
+
+// Its own claims, and the moment after them.
+std::string WhyHeld(const Button& button) {
+  if (button.keepsTakingPresses) return {};
+  if (const PressClaim* claim = OpenClaimOf(button))
+    return fmt::format("it holds its press until {} is answered", claim->What());
+  if (Time::RealNow() < AnsweredAt(button) + PressHold::kSettleSeconds)
+    return "it holds its press a moment after its answer";
+  return {};
+}
+
+// Whether it stands where it stood, as near as a press's own look (a button that shrinks while held) or a pivot off its
+// middle lets it.
+bool StandsStill(const Rect& now, const Rect& then) {
+  const Vec2 moved = glm::abs(now.Center() - then.Center());
+  return moved.x <= .15f * then.width + 1 && moved.y <= .15f * then.height + 1;
+}
+
+// Whether the control has just taken the place of the last press's, at that point: another control, or the same one
+// shown again since, moved there or reading otherwise.
+std::string WhySlidUnder(const Button& button, Vec2 point) {
+  const std::optional<LastPress>& last = state->last;
+  if (!last || !last->rect.Contains(point)) return {};
+  const Button* before = last->button.Get();
+  if (before == &button && button.ShownAt() < last->at && LookOf(button) == last->look &&
+      StandsStill(CanvasSpace::ScreenRect(button.node), last->rect))
+    return {};
+  // The moment lasts while what that press asked for is out, and a little after it, or after this one came.
+  if (!before || !OpenClaimOf(*before)) {
+    const double since = std::max({last->at, before ? AnsweredAt(*before) : -INFINITY, button.ShownAt()});
+    if (Time::RealNow() >= since + PressHold::kSettleSeconds) return {};
+  }
+  return fmt::format("it has just come where {} was pressed", before ? before->node->Path() : "a control now gone");
+}
+
+}  // namespace
+
+PressClaim::PressClaim(Ref<Button> button, uint64_t press, std::string what)
+    : button_(button), press_(press), what_(std::move(what)) {}
+
+PressClaim::~PressClaim() { End(); }
+
+void PressClaim::End() {
+  if (!std::exchange(open_, false)) return;
+  std::erase(state->open, this);
+  auto& answered = state->answered;
+  const double now = Time::RealNow();
+  std::erase_if(answered, [&](const auto& entry) {
+    return !entry.first || entry.first == button_ || entry.second + PressHold::kSettleSeconds < now;
+  });
+  if (button_) answered.emplace_back(button_, now);
+}
+
+Ptr<PressClaim> PressHold::Claim(std::string what) {
+  const PressContext& press = PressContext::Now();
+  const Ref<Button> button = press.control.As<Button>();
+  if (!button) return nullptr;
+  if (!button->keepsTakingPresses) {
+    for (const PressClaim* claim : state->open) {
+      if (claim->Owner() != button || claim->Press() == press.press) continue;
+      state->breaches.push_back(fmt::format("{} sent {} while {}, which an earlier press of it sent, was still out",
+                                            PathOf(button), what, claim->What()));
+      break;
+    }
+  }
+  auto claim = std::make_shared<PressClaim>(button, press.press, std::move(what));
+  state->open.push_back(claim.get());
+  return claim;
+}
+
+std::string PressHold::WhyRefused(const Button& button, Vec2 screenPoint) {
+  std::string why = WhyHeld(button);
+  return why.empty() ? WhySlidUnder(button, screenPoint) : why;
+}
+
+bool PressHold::Holds(const Button& button) { return !WhyHeld(button).empty(); }
+
+PressContext PressHold::Take(Button& button, Vec2 screenPoint) {
+  // A press that gets here while the rule says no is a fault below the buttons, and is told as one.
+  if (const std::string why = WhyRefused(button, screenPoint); !why.empty())
+    state->breaches.push_back(fmt::format("{} took a press although {}", button.node->Path(), why));
+  state->last = LastPress{
+      .button = &button, .rect = CanvasSpace::ScreenRect(button.node), .look = LookOf(button), .at = Time::RealNow()};
+  return {.control = &button, .press = ++state->presses};
+}
+
+std::vector<std::string> PressHold::TakeBreaches() { return std::exchange(state->breaches, {}); }
+
+}  // namespace engine

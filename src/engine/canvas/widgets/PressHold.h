@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/tasks/PressContext.h"
+
+namespace engine {
+
+class Button;
+
+/// Something that a press of a button asked for, a request as a rule, and that the button waits for: while one is
+/// open, the button takes no press. It ends when told or when it goes, so whoever keeps it ends the hold.
+class PressClaim {
+ public:
+  PressClaim(Ref<Button> button, uint64_t press, std::string what);
+  ~PressClaim();
+  PressClaim(const PressClaim&) = delete;
+  PressClaim& operator=(const PressClaim&) = delete;
+
+  void End();
+  bool IsOpen() const { return open_; }
+  const std::string& What() const { return what_; }
+  Ref<Button> Owner() const { return button_; }
+  uint64_t Press() const { return press_; }
+
+ private:
+  Ref<Button> button_;
+  uint64_t press_;
+  std::string what_;
+  bool open_ = true;
+};
+
+/// A press holds its own button until what it asked for has ended, and a control takes no press for a moment after it
+/// has come under the place of the last press, moved there or changed what it reads: a quick second tap so lands on
+/// nothing, rather than on the control that took the first one's place.
+namespace PressHold {
+
+/// How long a button still takes no press after its last claim ended, and a control that took the place of the last
+/// press's: long enough for a double tap, and for the player to see what the window shows now.
+inline constexpr double kSettleSeconds = 0.5;
+
+/// Claims the button of the press at work for `what`; none outside a press.
+Ptr<PressClaim> Claim(std::string what);
+/// Why the button would take no press at that screen point now; empty when it would.
+std::string WhyRefused(const Button& button, Vec2 screenPoint);
+/// Whether the button holds for claims of its own, or in the moment after they ended.
+bool Holds(const Button& button);
+/// The button takes a press at that point: what its handlers set going belongs to the press returned.
+PressContext Take(Button& button, Vec2 screenPoint);
+
+/// What broke the rule since the last call: a button that sent while an earlier request of its own was out, or a
+/// press taken by a control that had just come under the pointer. Each names the button and both requests.
+std::vector<std::string> TakeBreaches();
+
+}  // namespace PressHold
+}  // namespace engine

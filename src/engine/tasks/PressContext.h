@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+/// The press whose handlers are running: which control took it, and which of its presses it is. A flow started
+/// meanwhile carries it into each of its resumptions, so that what the press sets going, now or after a wait, is
+/// still that press's.
+struct PressContext {
+  Ref<Object> control;
+  uint64_t press = 0;
+
+  /// The one at work, or an empty one outside every press.
+  static const PressContext& Now();
+};
+
+/// Puts a press to work for as long as it stands, and then the one before it again.
+class PressScope {
+ public:
+  explicit PressScope(PressContext context);
+  ~PressScope();
+  PressScope(const PressScope&) = delete;
+  PressScope& operator=(const PressScope&) = delete;
+
+ private:
+  PressContext saved_;
+};
+
+}  // namespace engine
