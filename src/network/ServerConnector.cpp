@@ -89,6 +89,12 @@ void ServerConnector::SetMessageWaitingState(bool waiting) { setup_.SetWaiting(W
 void ServerConnector::OnServerStateChanged(ServerState state) {
   const std::optional<TextId> text = WaitingTextOf(state);
   setup_.SetWaiting(WaitingBit::Network, text.has_value(), text ? setup_.ToLanguage(*text) : "");
+  // A request written just before the line went, with no word from the server since, most likely never arrived: the
+  // player is told, as for one that could not be written at all. What did arrive is read again once the line is back.
+  const ServerState was = std::exchange(state_, state);
+  if (was == ServerState::Verified && state != ServerState::Verified && gameSvrMsgProcessor_->SentSinceLastWord()) {
+    SendFailed(gameSvrMsgProcessor_->LastSendMsgId);
+  }
 }
 
 // The text may name the request that went unanswered ({0}) and the reply it awaited ({1}).

@@ -29,6 +29,7 @@
 #include "network/connection/GameSvrConnectProcessor.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "support/journey/FreshWindow.h"
 #include "ui/framework/BackgroundDrag.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -78,6 +79,8 @@ std::map<int64_t, int64_t> Holdings() {
 class MonkeyJourney : public LoggedInJourney {
  protected:
   static constexpr double kLongestWait = 10;
+  // How often, in actions, the window on top is compared with a fresh one.
+  static constexpr int kCompareEvery = 5;
 
   // The campaign map editor, which the monkey may open and save, writes into the test's folder, not the checkout.
   MonkeyJourney() {
@@ -320,6 +323,7 @@ class MonkeyJourney : public LoggedInJourney {
     }
     // The line.
     const uint32_t line = Below(10);
+    quiet_ = line < 4;
     if (line < 4) {
       server->SetMood(Mood::Normal);
       return "server normal";
@@ -338,6 +342,30 @@ class MonkeyJourney : public LoggedInJourney {
     }
     server->DropConnections();
     return "line dropped";
+  }
+
+  // On a quiet line, the window on top that the monkey opened by name shows what the same window shows closed and
+  // opened again by name on the same state; a difference names the control and both values.
+  void CompareTheTopWithAFreshOne() {
+    if (!quiet_ || !InCity() || openedByName_.empty()) return;
+    if (ServerConnector::GameSvrConnector().ServerState() != ServerState::Verified) return;
+    const Ref<WindowBase> top = test::TopWindowShown();
+    const std::string name = openedByName_.back();
+    if (!top || top->WinName() != name || top->winStatus != WindowStatus::Active) return;
+    Advance(1.5s);  // what its opening asked for has come
+    if (test::TopWindowShown() != top || ServerConnector::GameSvrMsgSender().IsWaiting()) return;
+    const test::ShownState shown = test::ShownStateOf(top->node);
+    top->FinishWindow();
+    Frame(2);
+    UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
+    Advance(1.5s);
+    const Ref<WindowBase> afresh = UIManager::Instance().FindWindow(name);
+    if (!afresh || afresh->winStatus != WindowStatus::Active) return;
+    ++compared_;
+    if (const std::string differences = test::Differences(shown, test::ShownStateOf(afresh->node));
+        !differences.empty()) {
+      Finding("fresh " + name, name + " does not show what it shows opened afresh:\n" + differences);
+    }
   }
 
   // As a player would: confirm what asks, sign in again where the game went back to the sign-in.
@@ -490,6 +518,8 @@ class MonkeyJourney : public LoggedInJourney {
   std::mt19937 random{seed};
   std::vector<std::string> recent;
   bool watching_ = false;
+  bool quiet_ = true;  // the server answers by its rules
+  int compared_ = 0;
 
  private:
   double played_ = 0, lastWord_ = 0;
@@ -516,6 +546,7 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
       recent.push_back(fmt::format("not done: {}", error.what()));  // such as typing with no field in focus
     }
     if (recent.size() > 12) recent.erase(recent.begin());
+    if (action % kCompareEvery == kCompareEvery - 1) CompareTheTopWithAFreshOne();
     if (trace) {
       // Each action, and each time the city is reached or left, for following a failing run step by step.
       fmt::print("monkey action {}: {}\n", action + 1, recent.back());
@@ -546,6 +577,7 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
       std::fflush(stdout);  // a long run's progress, read while it plays
     }
   }
+  fmt::print("monkey seed {}: {} windows compared with a fresh one\n", seed, compared_);
   server->SetMood(Mood::Normal);
   Advance(10s);  // what the server held back arrives
   EXPECT_TRUE(FindTheWayBack()) << "after " << fmt::format("{}", fmt::join(recent, ", ")) << "\nscene "

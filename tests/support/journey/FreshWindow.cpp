@@ -2,9 +2,11 @@
 
 #include <regex>
 
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Selectable.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "ui/framework/UIManager.h"
 
 namespace test {
 namespace {
@@ -36,6 +38,26 @@ void Read(const engine::Ref<engine::Node>& node, const std::string& path, ShownS
 }
 
 }  // namespace
+
+engine::Ref<game::WindowBase> TopWindowShown() {
+  const engine::Ref<engine::Node> windows = game::UIManager::Instance().root;
+  if (!windows || !windows->ActiveInHierarchy()) return {};
+  engine::Ref<game::WindowBase> top;
+  int highest = 0;
+  for (const auto& child : windows->RawChildren()) {
+    if (!child || !child->ActiveInHierarchy()) continue;
+    const engine::Ref<game::WindowBase> window = child->Get<game::WindowBase>();
+    if (!window || !window->canvas || window->winStatus == game::WindowStatus::End ||
+        window->winStatus == game::WindowStatus::Destroyed)
+      continue;
+    const int order = window->canvas->SortingOrder();
+    if (!top || order >= highest) {
+      top = window;
+      highest = order;
+    }
+  }
+  return top;
+}
 
 ShownState ShownStateOf(const engine::Ref<engine::Node>& window) {
   ShownState state;

@@ -9,6 +9,9 @@
 namespace engine {
 class Node;
 }
+namespace game {
+class WindowBase;
+}
 
 namespace test {
 
@@ -17,6 +20,9 @@ namespace test {
 using ShownState = std::map<std::string, std::string>;
 
 ShownState ShownStateOf(const engine::Ref<engine::Node>& window);
+
+/// The window that the player sees on top: the highest of the stack's windows that are shown and not finished.
+engine::Ref<game::WindowBase> TopWindowShown();
 
 /// The controls whose state differs, one a line with both values; empty when the two agree.
 std::string Differences(const ShownState& shown, const ShownState& afresh);
