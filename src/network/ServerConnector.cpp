@@ -14,7 +14,6 @@ constexpr TextId kConnecting{10421};
 constexpr TextId kVerifying{10422};
 constexpr TextId kWaitingToReconnect{10423};
 constexpr TextId kRequestTimedOut{10425};
-constexpr TextId kNotSent{10424};
 
 // Requests that fail together, such as a window's several reads, are told once.
 constexpr int64_t kNotSentToldEvery = 2'000;
@@ -111,7 +110,7 @@ void ServerConnector::SendFailed(int16_t /*msgId*/) {
   const int64_t now = Clock::UnixMilliseconds();
   if (notSentToldAt_ >= 0 && now - notSentToldAt_ < kNotSentToldEvery) return;
   notSentToldAt_ = now;
-  setup_.ShowTip(setup_.ToLanguage(kNotSent), kTipSeconds, kTipFadeSeconds);
+  setup_.ShowTip(setup_.ToLanguage(kWaitingToReconnect), kTipSeconds, kTipFadeSeconds);
 }
 
 }  // namespace game

@@ -127,9 +127,7 @@ TEST_F(MarchPickerJourney, AMarchConfirmedWhileTheLineIsDownSaysItWasNotSentAndT
   ServerConnector::GameSvrConnector().Close();
   ASSERT_TRUE(CanTap(picker->_confirmName->node->Parent()));
   Tap(picker->_confirmName->node->Parent());
-  EXPECT_TRUE(RunUntil(
-      [&] { return Shows("The connection is lost, so this was not sent. Please try again in a moment."); }, 3s))
-      << AllTexts();
+  EXPECT_TRUE(RunUntil([&] { return Shows("Connection lost. Trying again…"); }, 3s)) << AllTexts();
   Picture("MarchNotSent");
   Advance(3s);
   EXPECT_TRUE(server->Received<CS_GotoBattle>().empty());

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <random>
 #include <regex>
 
@@ -80,7 +81,7 @@ class MonkeyJourney : public LoggedInJourney {
  protected:
   static constexpr double kLongestWait = 10;
   // How often, in actions, the window on top is compared with a fresh one.
-  static constexpr int kCompareEvery = 5;
+  static constexpr int kCompareEvery = 1;
 
   // The campaign map editor, which the monkey may open and save, writes into the test's folder, not the checkout.
   MonkeyJourney() {
@@ -310,7 +311,11 @@ class MonkeyJourney : public LoggedInJourney {
         return "no window opens at the sign-in";
       // The parts of other screens, which the game opens only with them, refuse to open by name.
       if (windows_.empty()) windows_ = EveryWindow();
-      const std::string& name = windows_[Below(static_cast<uint32_t>(windows_.size()))];
+      if (linked_.empty()) linked_ = LinkedWindows();
+      // Half of them as the pack's links open them, which the window on top is then compared with afresh.
+      const std::vector<std::string> linked(linked_.begin(), linked_.end());
+      const std::vector<std::string>& from = Below(2) == 0 && !linked.empty() ? linked : windows_;
+      const std::string name = from[Below(static_cast<uint32_t>(from.size()))];
       UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
       std::erase(openedByName_, name);
       if (UIManager::Instance().FindWindow(name)) openedByName_.push_back(name);
@@ -344,14 +349,26 @@ class MonkeyJourney : public LoggedInJourney {
     return "line dropped";
   }
 
-  // On a quiet line, the window on top that the monkey opened by name shows what the same window shows closed and
-  // opened again by name on the same state; a difference names the control and both values.
+  // What the last action did to the window that the monkey opened by name: a tap, drag or typing may have chosen a
+  // tab or scrolled a list, which an opening afresh does not keep; waiting, the server's mood and the line leave it
+  // as the player left it, and only what it was told can have changed it.
+  void Touched(const std::string& action) {
+    if (action.starts_with("open ")) {
+      untouched_ = action.substr(5);
+    } else if (action != "wait" && !action.starts_with("server") && action != "line dropped") {
+      untouched_.clear();
+    }
+  }
+
+  // On a quiet line, the window on top that the monkey opened by name and has not touched since shows what the same
+  // window shows closed and opened again by name on the same state; a difference names the control and both values.
   void CompareTheTopWithAFreshOne() {
-    if (!quiet_ || !InCity() || openedByName_.empty()) return;
+    if (!quiet_ || untouched_.empty() || GameplayController::IsInBattle()) return;
+    if (linked_.empty()) linked_ = LinkedWindows();
     if (ServerConnector::GameSvrConnector().ServerState() != ServerState::Verified) return;
     const Ref<WindowBase> top = test::TopWindowShown();
-    const std::string name = openedByName_.back();
-    if (!top || top->WinName() != name || top->winStatus != WindowStatus::Active) return;
+    const std::string name = untouched_;
+    if (!top || top->WinName() != name || top->winStatus != WindowStatus::Active || !linked_.contains(name)) return;
     Advance(1.5s);  // what its opening asked for has come
     if (test::TopWindowShown() != top || ServerConnector::GameSvrMsgSender().IsWaiting()) return;
     const test::ShownState shown = test::ShownStateOf(top->node);
@@ -366,6 +383,22 @@ class MonkeyJourney : public LoggedInJourney {
         !differences.empty()) {
       Finding("fresh " + name, name + " does not show what it shows opened afresh:\n" + differences);
     }
+  }
+
+  // The windows that the pack's tables open by name, as a quest's or an item's link does: opened so, each shows all
+  // that it would show a player. Others opened by name lack what their opener gives them, and afresh show none of it.
+  static std::set<std::string> LinkedWindows() {
+    std::string tables;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(test::SourceDir() / "content")) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".csv") continue;
+      std::ifstream file(entry.path());
+      tables.append(std::istreambuf_iterator<char>(file), {});
+    }
+    std::set<std::string> linked;
+    for (const std::string& window : EveryWindow()) {
+      if (tables.contains(window)) linked.insert(window);
+    }
+    return linked;
   }
 
   // As a player would: confirm what asks, sign in again where the game went back to the sign-in.
@@ -520,6 +553,8 @@ class MonkeyJourney : public LoggedInJourney {
   bool watching_ = false;
   bool quiet_ = true;  // the server answers by its rules
   int compared_ = 0;
+  std::set<std::string> linked_;
+  std::string untouched_;  // the window opened by name that no action has touched since
 
  private:
   double played_ = 0, lastWord_ = 0;
@@ -546,6 +581,7 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
       recent.push_back(fmt::format("not done: {}", error.what()));  // such as typing with no field in focus
     }
     if (recent.size() > 12) recent.erase(recent.begin());
+    Touched(recent.back());
     if (action % kCompareEvery == kCompareEvery - 1) CompareTheTopWithAFreshOne();
     if (trace) {
       // Each action, and each time the city is reached or left, for following a failing run step by step.

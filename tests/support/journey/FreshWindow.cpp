@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/canvas/widgets/Selectable.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
@@ -21,8 +22,9 @@ bool IsBadge(std::string_view name) {
   return name == "redPoint" || name == "RedPoint" || name == "red" || name == "badge" || name == "redDot";
 }
 
-void Read(const engine::Ref<engine::Node>& node, const std::string& path, ShownState& state) {
+void Read(const engine::Ref<engine::Node>& node, const std::string& path, bool scrolled, ShownState& state) {
   if (!node->ActiveSelf()) return;
+  if (!scrolled && node->Get<engine::ScrollRect>()) return;
   if (const auto text = node->Get<engine::Text>(); text && text->Enabled()) {
     state[path] = "text \"" + WithoutRunningTime(text->Value()) + "\"";
   }
@@ -33,7 +35,7 @@ void Read(const engine::Ref<engine::Node>& node, const std::string& path, ShownS
   std::map<std::string, int> seen;
   for (const engine::Ref<engine::Node>& child : node->Children()) {
     const int index = seen[child->Name()]++;
-    Read(child, path + "/" + child->Name() + (index > 0 ? "#" + std::to_string(index) : ""), state);
+    Read(child, path + "/" + child->Name() + (index > 0 ? "#" + std::to_string(index) : ""), scrolled, state);
   }
 }
 
@@ -59,9 +61,9 @@ engine::Ref<game::WindowBase> TopWindowShown() {
   return top;
 }
 
-ShownState ShownStateOf(const engine::Ref<engine::Node>& window) {
+ShownState ShownStateOf(const engine::Ref<engine::Node>& window, bool scrolled) {
   ShownState state;
-  if (window) Read(window, window->Name(), state);
+  if (window) Read(window, window->Name(), scrolled, state);
   return state;
 }
 
