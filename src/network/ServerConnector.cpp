@@ -14,7 +14,6 @@ constexpr TextId kConnecting{10421};
 constexpr TextId kVerifying{10422};
 constexpr TextId kWaitingToReconnect{10423};
 constexpr TextId kRequestTimedOut{10425};
-constexpr TextId kNotSent{10424};
 
 // Requests that fail together, such as a window's several reads, are told once.
 constexpr int64_t kNotSentToldEvery = 2'000;
@@ -89,6 +88,12 @@ void ServerConnector::SetMessageWaitingState(bool waiting) { setup_.SetWaiting(W
 void ServerConnector::OnServerStateChanged(ServerState state) {
   const std::optional<TextId> text = WaitingTextOf(state);
   setup_.SetWaiting(WaitingBit::Network, text.has_value(), text ? setup_.ToLanguage(*text) : "");
+  // A request written just before the line went, with no word from the server since, most likely never arrived: the
+  // player is told, as for one that could not be written at all. What did arrive is read again once the line is back.
+  const ServerState was = std::exchange(state_, state);
+  if (was == ServerState::Verified && state != ServerState::Verified && gameSvrMsgProcessor_->SentSinceLastWord()) {
+    SendFailed(gameSvrMsgProcessor_->LastSendMsgId);
+  }
 }
 
 // The text may name the request that went unanswered ({0}) and the reply it awaited ({1}).
@@ -105,7 +110,7 @@ void ServerConnector::SendFailed(int16_t /*msgId*/) {
   const int64_t now = Clock::UnixMilliseconds();
   if (notSentToldAt_ >= 0 && now - notSentToldAt_ < kNotSentToldEvery) return;
   notSentToldAt_ = now;
-  setup_.ShowTip(setup_.ToLanguage(kNotSent), kTipSeconds, kTipFadeSeconds);
+  setup_.ShowTip(setup_.ToLanguage(kWaitingToReconnect), kTipSeconds, kTipFadeSeconds);
 }
 
 }  // namespace game

@@ -62,6 +62,7 @@ class ServerConnector : public Object {
 
   Setup setup_;
   int64_t notSentToldAt_ = -1;
+  ServerState state_ = ServerState::Idle;
   Ptr<IPersistentSolution> gameSvrSolution_;
   Ptr<MessageProcessor> gameSvrMsgProcessor_;
   Ptr<GameSvrConnectProcessor> gameSvrConnectProcessor_;

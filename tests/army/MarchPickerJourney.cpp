@@ -109,6 +109,33 @@ TEST_F(MarchPickerJourney, AnAttackOnACampGoesThroughThePickerAndMarchesTheChose
   Picture("MarchSentFromACamp");
 }
 
+// A march confirmed while the line is down goes nowhere: it says so with the lost line's tip, the server hears
+// nothing and nothing is taken.
+TEST_F(MarchPickerJourney, AMarchConfirmedWhileTheLineIsDownSaysItWasNotSentAndTakesNothing) {
+  ASSERT_TRUE(OntoTheMap());
+  const WorldMapIndex camp = NearestCamp();
+  TapTile(camp);
+  ASSERT_TRUE(IsShown("MonsterDetail"));
+  Tap("MonsterDetail/buttons/attack/march");
+  Frame(3);
+  const auto picker = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  std::map<int, int64_t> before;
+  for (const auto& row : sandbox::Rows<ItemDefine>()) before[row->Id] = server->CurrentPlayer().Count(row->Id);
+  const std::string soldiers = server->CurrentPlayer().State<SC_SoldInfo>().ToString();
+  // The line is closed under the picker, with nothing over it yet.
+  ServerConnector::GameSvrConnector().Close();
+  ASSERT_TRUE(CanTap(picker->_confirmName->node->Parent()));
+  Tap(picker->_confirmName->node->Parent());
+  EXPECT_TRUE(RunUntil([&] { return Shows("Connection lost. Trying again…"); }, 3s)) << AllTexts();
+  Picture("MarchNotSent");
+  Advance(3s);
+  EXPECT_TRUE(server->Received<CS_GotoBattle>().empty());
+  EXPECT_EQ(March(1), nullptr);
+  for (const auto& [item, count] : before) EXPECT_EQ(server->CurrentPlayer().Count(item), count) << "item " << item;
+  EXPECT_EQ(server->CurrentPlayer().State<SC_SoldInfo>().ToString(), soldiers);
+}
+
 TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAndComesHome) {
   ASSERT_TRUE(OntoTheMap());
   const WorldMapIndex camp = NearestCamp();

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <random>
 #include <regex>
 
@@ -29,6 +30,7 @@
 #include "network/connection/GameSvrConnectProcessor.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "support/journey/FreshWindow.h"
 #include "ui/framework/BackgroundDrag.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -78,6 +80,8 @@ std::map<int64_t, int64_t> Holdings() {
 class MonkeyJourney : public LoggedInJourney {
  protected:
   static constexpr double kLongestWait = 10;
+  // How often, in actions, the window on top is compared with a fresh one.
+  static constexpr int kCompareEvery = 1;
 
   // The campaign map editor, which the monkey may open and save, writes into the test's folder, not the checkout.
   MonkeyJourney() {
@@ -319,7 +323,11 @@ class MonkeyJourney : public LoggedInJourney {
         return "no window opens at the sign-in";
       // The parts of other screens, which the game opens only with them, refuse to open by name.
       if (windows_.empty()) windows_ = EveryWindow();
-      const std::string& name = windows_[Below(static_cast<uint32_t>(windows_.size()))];
+      if (linked_.empty()) linked_ = LinkedWindows();
+      // Half of them as the pack's links open them, which the window on top is then compared with afresh.
+      const std::vector<std::string> linked(linked_.begin(), linked_.end());
+      const std::vector<std::string>& from = Below(2) == 0 && !linked.empty() ? linked : windows_;
+      const std::string name = from[Below(static_cast<uint32_t>(from.size()))];
       UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
       std::erase(openedByName_, name);
       if (UIManager::Instance().FindWindow(name)) openedByName_.push_back(name);
@@ -332,6 +340,7 @@ class MonkeyJourney : public LoggedInJourney {
     }
     // The line.
     const uint32_t line = Below(10);
+    quiet_ = line < 4;
     if (line < 4) {
       server->SetMood(Mood::Normal);
       return "server normal";
@@ -350,6 +359,58 @@ class MonkeyJourney : public LoggedInJourney {
     }
     server->DropConnections();
     return "line dropped";
+  }
+
+  // What the last action did to the window that the monkey opened by name: a tap, drag or typing may have chosen a
+  // tab or scrolled a list, which an opening afresh does not keep; waiting, the server's mood and the line leave it
+  // as the player left it, and only what it was told can have changed it.
+  void Touched(const std::string& action) {
+    if (action.starts_with("open ")) {
+      untouched_ = action.substr(5);
+    } else if (action != "wait" && !action.starts_with("server") && action != "line dropped") {
+      untouched_.clear();
+    }
+  }
+
+  // On a quiet line, the window on top that the monkey opened by name and has not touched since shows what the same
+  // window shows closed and opened again by name on the same state; a difference names the control and both values.
+  void CompareTheTopWithAFreshOne() {
+    if (!quiet_ || untouched_.empty() || GameplayController::IsInBattle()) return;
+    if (linked_.empty()) linked_ = LinkedWindows();
+    if (ServerConnector::GameSvrConnector().ServerState() != ServerState::Verified) return;
+    const Ref<WindowBase> top = test::TopWindowShown();
+    const std::string name = untouched_;
+    if (!top || top->WinName() != name || top->winStatus != WindowStatus::Active || !linked_.contains(name)) return;
+    Advance(1.5s);  // what its opening asked for has come
+    if (test::TopWindowShown() != top || ServerConnector::GameSvrMsgSender().IsWaiting()) return;
+    const test::ShownState shown = test::ShownStateOf(top->node);
+    top->FinishWindow();
+    Frame(2);
+    UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
+    Advance(1.5s);
+    const Ref<WindowBase> afresh = UIManager::Instance().FindWindow(name);
+    if (!afresh || afresh->winStatus != WindowStatus::Active) return;
+    ++compared_;
+    if (const std::string differences = test::Differences(shown, test::ShownStateOf(afresh->node));
+        !differences.empty()) {
+      Finding("fresh " + name, name + " does not show what it shows opened afresh:\n" + differences);
+    }
+  }
+
+  // The windows that the pack's tables open by name, as a quest's or an item's link does: opened so, each shows all
+  // that it would show a player. Others opened by name lack what their opener gives them, and afresh show none of it.
+  static std::set<std::string> LinkedWindows() {
+    std::string tables;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(test::SourceDir() / "content")) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".csv") continue;
+      std::ifstream file(entry.path());
+      tables.append(std::istreambuf_iterator<char>(file), {});
+    }
+    std::set<std::string> linked;
+    for (const std::string& window : EveryWindow()) {
+      if (tables.contains(window)) linked.insert(window);
+    }
+    return linked;
   }
 
   // As a player would: confirm what asks, sign in again where the game went back to the sign-in.
@@ -502,6 +563,10 @@ class MonkeyJourney : public LoggedInJourney {
   std::mt19937 random{seed};
   std::vector<std::string> recent;
   bool watching_ = false;
+  bool quiet_ = true;  // the server answers by its rules
+  int compared_ = 0;
+  std::set<std::string> linked_;
+  std::string untouched_;  // the window opened by name that no action has touched since
 
  private:
   double played_ = 0, lastWord_ = 0;
@@ -528,6 +593,8 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
       recent.push_back(fmt::format("not done: {}", error.what()));  // such as typing with no field in focus
     }
     if (recent.size() > 12) recent.erase(recent.begin());
+    Touched(recent.back());
+    if (action % kCompareEvery == kCompareEvery - 1) CompareTheTopWithAFreshOne();
     if (trace) {
       // Each action, and each time the city is reached or left, for following a failing run step by step.
       fmt::print("monkey action {}: {}\n", action + 1, recent.back());
@@ -558,6 +625,7 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
       std::fflush(stdout);  // a long run's progress, read while it plays
     }
   }
+  fmt::print("monkey seed {}: {} windows compared with a fresh one\n", seed, compared_);
   server->SetMood(Mood::Normal);
   Advance(10s);  // what the server held back arrives
   EXPECT_TRUE(FindTheWayBack()) << "after " << fmt::format("{}", fmt::join(recent, ", ")) << "\nscene "

@@ -105,7 +105,10 @@ MessageProcessor& MessageProcessor::Send(int16_t msgId, MessageView message, boo
   LastSendMsgId = msgId;
   LastSendState = allowed && networkSolution_->Send(std::move(frame));
   if (IsLogOn()) LastSendState ? LogSend(msgId, message, size) : LogSendFail(msgId);
-  if (!LastSendState && msgId >= 0 && !blockedLogMsgId_.contains(msgId)) onSendFailed_.Raise(msgId);
+  if (msgId >= 0 && !blockedLogMsgId_.contains(msgId)) {
+    if (LastSendState) sentSinceLastWord_ = true;
+    if (!LastSendState) onSendFailed_.Raise(msgId);
+  }
   const uint64_t sent = ++sends_;
   // What was never sent is never answered: it holds nothing.
   if (!LastSendState) return *this;
@@ -206,6 +209,7 @@ void MessageProcessor::OnPacketReceived(Ref<MessageProcessor> self, int link, By
 }
 
 void MessageProcessor::OnMessageReceived(int16_t msgId, const IMessage& message, int length) {
+  sentSinceLastWord_ = false;
   if (!IsLogOn()) return MessageDispatch(msgId, message);
 
   LogReceive(msgId, message, length);

@@ -94,6 +94,8 @@ class MessageProcessor : public Object {
   // time-out callback. For a session that ends while its time-outs cannot run, such as in a game stopped for a tip.
   void AbandonPending(std::string_view why);
 
+  // Whether a request went out since the last message came: one that a line lost now may have taken with it.
+  bool SentSinceLastWord() const { return sentSinceLastWord_; }
   // Whether a request that the waiting state counts still awaits its reply.
   bool IsWaiting() const { return isWaiting_; }
 
@@ -126,6 +128,7 @@ class MessageProcessor : public Object {
   Event<int16_t> onLateReply_;
   Event<int16_t> onSendFailed_;
   bool isWaiting_ = false;
+  bool sentSinceLastWord_ = false;
   uint64_t requestsMade_ = 0;
   uint64_t sends_ = 0;
   // Requests that hold a press and that no wait has taken, oldest first.

@@ -2,9 +2,12 @@
 
 #include <regex>
 
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/canvas/widgets/Selectable.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "ui/framework/UIManager.h"
 
 namespace test {
 namespace {
@@ -19,8 +22,9 @@ bool IsBadge(std::string_view name) {
   return name == "redPoint" || name == "RedPoint" || name == "red" || name == "badge" || name == "redDot";
 }
 
-void Read(const engine::Ref<engine::Node>& node, const std::string& path, ShownState& state) {
+void Read(const engine::Ref<engine::Node>& node, const std::string& path, bool scrolled, ShownState& state) {
   if (!node->ActiveSelf()) return;
+  if (!scrolled && node->Get<engine::ScrollRect>()) return;
   if (const auto text = node->Get<engine::Text>(); text && text->Enabled()) {
     state[path] = "text \"" + WithoutRunningTime(text->Value()) + "\"";
   }
@@ -31,15 +35,35 @@ void Read(const engine::Ref<engine::Node>& node, const std::string& path, ShownS
   std::map<std::string, int> seen;
   for (const engine::Ref<engine::Node>& child : node->Children()) {
     const int index = seen[child->Name()]++;
-    Read(child, path + "/" + child->Name() + (index > 0 ? "#" + std::to_string(index) : ""), state);
+    Read(child, path + "/" + child->Name() + (index > 0 ? "#" + std::to_string(index) : ""), scrolled, state);
   }
 }
 
 }  // namespace
 
-ShownState ShownStateOf(const engine::Ref<engine::Node>& window) {
+engine::Ref<game::WindowBase> TopWindowShown() {
+  const engine::Ref<engine::Node> windows = game::UIManager::Instance().root;
+  if (!windows || !windows->ActiveInHierarchy()) return {};
+  engine::Ref<game::WindowBase> top;
+  int highest = 0;
+  for (const auto& child : windows->RawChildren()) {
+    if (!child || !child->ActiveInHierarchy()) continue;
+    const engine::Ref<game::WindowBase> window = child->Get<game::WindowBase>();
+    if (!window || !window->canvas || window->winStatus == game::WindowStatus::End ||
+        window->winStatus == game::WindowStatus::Destroyed)
+      continue;
+    const int order = window->canvas->SortingOrder();
+    if (!top || order >= highest) {
+      top = window;
+      highest = order;
+    }
+  }
+  return top;
+}
+
+ShownState ShownStateOf(const engine::Ref<engine::Node>& window, bool scrolled) {
   ShownState state;
-  if (window) Read(window, window->Name(), state);
+  if (window) Read(window, window->Name(), scrolled, state);
   return state;
 }
 
