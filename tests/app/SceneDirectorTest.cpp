@@ -1,5 +1,6 @@
 #include "app/scenes/SceneDirector.h"
 #include "app/scenes/SceneLoadingView.h"
+#include "common/animate/ProgressiveUpdater.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
@@ -73,6 +74,20 @@ TEST_F(SceneDirectorTest, TheCoverStartsAtNoughtPercentWhateverTheLastSwitchLeft
     view->SetProgress(share);
     EXPECT_EQ(TextOf("SceneLoading/ProgressTxt"), shown);
   }
+  view->SetComplete();
+}
+
+// The cover is in once its updater stands at its own target, which need not be the end of the bar.
+TEST_F(SceneDirectorTest, TheCoverIsInWhenItsUpdaterReachesItsOwnTarget) {
+  const Ref<SceneLoadingView> view = UICanvasRoot::Instance()->SceneLoading->Get<SceneLoadingView>();
+  view->SetComplete();
+  view->Updater->TriggerOnEnable = false;
+  view->Updater->InitProgress(0.4f);
+  const auto open = view->Open();
+  Frame(2);
+  EXPECT_TRUE(open.IsDone());
+  EXPECT_TRUE(view->Indicators->ActiveSelf());
+  view->Updater->TriggerOnEnable = true;
   view->SetComplete();
 }
 

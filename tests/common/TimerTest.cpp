@@ -100,6 +100,18 @@ TEST_F(Timers, TweensEndExactlyAtOne) {
   EXPECT_THAT(instant, ElementsAre(1));
 }
 
+// The share of the span gone, clamped: a span of no length reads done, a negative one never gets under way.
+TEST_F(Timers, ProgressIsTheShareOfTheSpanGoneClamped) {
+  const Ptr<Timer> timer = Timer::Create();
+  for (const auto& [span, elapsed, progress] :
+       {std::tuple(2.f, 0.5f, 0.25f), {2.f, 3.f, 1.f}, {0.f, 0.f, 1.f}, {-2.f, 1.f, 0.f}}) {
+    timer->SetTimeSpan(span);
+    timer->SetProgress(0);
+    timer->SetProgress(elapsed / (span == 0 ? 1 : span));
+    EXPECT_FLOAT_EQ(timer->Progress(), progress) << span << " " << elapsed;
+  }
+}
+
 TEST_F(Timers, CallbacksMayCreateAndKillTimers) {
   Timer::DelayActionNextFrame({kNoOwner, [&] {
                                  Timer::DelayActionNextFrame(Note("late;"));

@@ -99,14 +99,14 @@ TEST_F(StageDialJourney, TheDialTurnsToAHarderDifficultyAndLoadsItsStages) {
   EXPECT_FLOAT_EQ(Hue(Slot(3), "selecBg"), 0.55f);
   EXPECT_FLOAT_EQ(Hue(Slot(3), "selecBg/selecBg (1)"), 0.55f);
   EXPECT_NEAR(dial->bg->LocalEuler().z, 0, 0.01);
-  // Each difficulty reads level, the one turned aside too.
+  // Each difficulty's plate turns with the dial.
   const auto tilt = [&](int slot) {
     const Ref<engine::Node> name = Find(Slot(slot) + "/name");
     const Vec3 from = name->ToWorld({0, 0, 0}), to = name->ToWorld({10, 0, 0});
     return glm::degrees(std::atan2(to.y - from.y, to.x - from.x));
   };
   EXPECT_NEAR(tilt(2), 0, 0.5);
-  EXPECT_NEAR(tilt(3), 0, 0.5);
+  EXPECT_NEAR(tilt(3), -30, 0.5);
 
   Tap(Slot(3));
   Frame();
@@ -116,8 +116,8 @@ TEST_F(StageDialJourney, TheDialTurnsToAHarderDifficultyAndLoadsItsStages) {
   Advance(1s);
   EXPECT_FALSE(dial->IsTurning());
   // The chosen slot rests pointing right.
-  EXPECT_NEAR(dial->bg->LocalEuler().z, 40, 0.01);
-  EXPECT_NEAR(tilt(2), 0, 0.5);
+  EXPECT_NEAR(dial->bg->LocalEuler().z, 30, 0.01);
+  EXPECT_NEAR(tilt(2), 30, 0.5);
   EXPECT_NEAR(tilt(3), 0, 0.5);
   // The difficulty turned up above the chosen one stays on the board.
   EXPECT_TRUE(CanvasSpace::ScreenRect(ladder->node->FindDeep("board"))
@@ -156,7 +156,7 @@ TEST_F(StageDialJourney, OpenedOnAStageOfAnotherDifficultyTheDialTurnsToIt) {
   EXPECT_FALSE(again->difficultUI->IsTurning());
   EXPECT_EQ(server->Received<CS_GetAllChallengeInfo>().back()->Difficult, 1);
   EXPECT_EQ(again->SelectedStageId(), 1001);
-  EXPECT_NEAR(again->difficultUI->bg->LocalEuler().z, 40, 0.01);
+  EXPECT_NEAR(again->difficultUI->bg->LocalEuler().z, 30, 0.01);
   EXPECT_TRUE(IsShown(Slot(3) + "/selected"));
   EXPECT_FALSE(IsShown(Slot(2) + "/selected"));
 }

@@ -1,3 +1,4 @@
+#include "city/hospital/HealSpeedMenu.h"
 #include "city/hospital/HospitalManager.h"
 #include "city/hospital/window/HospitalWindow.h"
 #include "config/army/Armies.h"
@@ -239,6 +240,22 @@ TEST_F(HospitalWindowJourney, AShortResourcesPlusOpensItsSupplyWindowForTheAmoun
   EXPECT_TRUE(Shows("Food Supply"));
   EXPECT_EQ(supply->AimNumber, 1000);
   EXPECT_TRUE(supply->node->ActiveInHierarchy());
+}
+
+// Once the time has run out on the device clock, before the server's end message, the speed-up's count goes below 0
+// while the hospital's own count stays at 0.
+TEST_F(HospitalWindowJourney, TheSpeedUpsTimeLeftGoesBelowNoughtBeforeTheEndMessage) {
+  HospitalManager& manager = *GameDocument::Instance()->HospitalManager;
+  HealSpeedMenu menu;
+  HospitalTipProgressBehavior tip;
+  EXPECT_EQ(menu.RemainingTime(), 0) << "no healing runs";
+  manager.OnHospitalDataUpdate(New<SC_HospitalInfo>(SC_HospitalInfo{
+      .TreatTime = 2, .Capacity = 2000, .TreatData = {New<SoldTreatData>(SoldTreatData{.SoldId = 1001, .Num = 5})}}));
+  EXPECT_EQ(menu.RemainingTime(), 2);
+  Advance(5s);
+  EXPECT_EQ(manager.Hospital->healNeedTime(), 0);
+  EXPECT_EQ(menu.RemainingTime(), -3);
+  EXPECT_EQ(tip.DataSource(), -3);
 }
 
 TEST_F(HospitalWindowJourney, ARefusedHealingShowsItsTip) {

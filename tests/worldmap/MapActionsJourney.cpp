@@ -432,23 +432,5 @@ TEST_F(MapActionsJourney, TheWorldOverviewsSwitchesStartAsItsTemplateSetsThemAnd
   EXPECT_FALSE(tipShown());
 }
 
-// The navigation map on the map's HUD: its mark of the view follows the view wherever the map goes, and a tap on
-// the diamond opens the world overview.
-TEST_F(MapActionsJourney, TheNavigationMapFollowsTheViewAndATapOnItOpensTheWorldOverview) {
-  ASSERT_TRUE(OntoTheMap());
-  const Ref<WorldMapUIWindow> hud = WorldMapUIWindow::Instance();
-  ASSERT_TRUE(hud->viewPoint);
-  const auto marked = [&] { return Vec2(hud->viewPoint->node->LocalPosition()); };
-  EXPECT_EQ(marked(), hud->viewPoint->GetPos(Own().X, Own().Y));
-  for (const auto& [x, y] : {std::pair{120, 80}, {400, 300}}) {
-    WorldMapControl::Instance().GotoTarget(x, y);
-    Frame(3);
-    EXPECT_EQ(marked(), hud->viewPoint->GetPos(x, y)) << x << "," << y;
-  }
-  Picture("NavigationMapFollowsTheView");
-  Tap("WorldMapUIWindow/navigation/panel/diamond");
-  EXPECT_TRUE(RunUntil([&] { return IsShown("MiniMapWindow"); }, 3s));
-}
-
 }  // namespace
 }  // namespace game

@@ -16,7 +16,6 @@ COMPONENT(SceneLoadingCloudAnimation, Component, FIELDS(animator1, animator2));
 
 namespace {
 
-constexpr float kCompleteWithin = 0.001f;
 constexpr float kCloudClosed = 0.8f;
 
 }  // namespace
@@ -26,7 +25,7 @@ Task<> SceneLoadingView::Open() {
   SetProgress(0);
   SetActive(true);
   Indicators->SetActive(false);
-  co_await WaitUntil({this, [this] { return std::abs(Updater->Progress() - 1) <= kCompleteWithin; }});
+  co_await WaitUntil({this, [this] { return Updater->IsComplete(); }});
   Indicators->SetActive(true);
 }
 

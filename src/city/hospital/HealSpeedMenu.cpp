@@ -20,7 +20,8 @@ int32_t SecondsLeft() {
   const auto& ward = Ward();
   // An idle hospital's state carries no stored time to count from.
   if (!ward.nearlyMessage || !ward.inHeal()) return 0;
-  return static_cast<int32_t>(std::min<int64_t>(ward.healNeedTime(), std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(std::clamp<int64_t>(ward.healTimeLeft(), std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 

@@ -11,7 +11,7 @@ class HealSpeedMenu : public ISpeedUpMenuLogic {
  public:
   /// The seconds that were left when the hospital's state was stored.
   float TotalTime() override;
-  /// On the device clock, and not held at 0.
+  /// On the device clock: below 0 once the time has passed before the server's end message.
   int32_t RemainingTime() override;
   std::string ProductName() override;
   std::string ProductNum() override { return {}; }

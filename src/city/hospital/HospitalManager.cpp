@@ -19,14 +19,15 @@ namespace {
 constexpr int32_t kSpeedUpApplied = 1;
 }
 
-int64_t Hospital::healNeedTime() const {
+int64_t Hospital::healNeedTime() const { return std::max<int64_t>(healTimeLeft(), 0); }
+
+int64_t Hospital::healTimeLeft() const {
   if (!nearlyMessage) return 0;
   // Whole seconds gone since the state came, counted from its arrival's millisecond: the time left then falls on the
   // same seconds as the server's, so that a finish-now's price is what the server takes. Wide enough for any time.
   const int64_t gone = HospitalManager::GetTimeStamp(false) - nearlyMessageTime;
   const int64_t elapsed = gone >= 0 ? gone / 1000 : -((999 - gone) / 1000);
-  const int64_t left = int64_t{nearlyMessage->TreatTime} - elapsed;
-  return std::max<int64_t>(left, 0);
+  return int64_t{nearlyMessage->TreatTime} - elapsed;
 }
 
 Task<bool> Hospital::InHealSpeedUpRequest(int32_t ItemId, int32_t number) {

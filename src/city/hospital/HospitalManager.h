@@ -29,6 +29,8 @@ class Hospital : public Object {
   void SetInHeal(bool value) { inHeal_ = value; }
   /// Seconds of healing left, never below 0.
   int64_t healNeedTime() const;
+  /// The same count, going below 0 once the time has passed on the device clock; 0 without a state.
+  int64_t healTimeLeft() const;
   /// Item 10, gold, finishes the healing. Refused or unanswered: false, and nothing changes.
   Task<bool> InHealSpeedUpRequest(int32_t ItemId, int32_t number);
   void OnHospttalDataChanged();

@@ -194,7 +194,8 @@ void Timer::SetCurrentState(State state) {
 
 float Timer::Progress() const {
   if (isEndless_) return 0;
-  return timeSpan_ <= 0 ? 1 : Clamp01(timeElapsed_ / timeSpan_);
+  // A timer of no length is done at once rather than reading a division by zero.
+  return timeSpan_ == 0 ? 1 : Clamp01(timeElapsed_ / timeSpan_);
 }
 
 void Timer::SetProgress(float progress) {

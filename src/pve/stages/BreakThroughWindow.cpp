@@ -295,17 +295,6 @@ void BreackDifficultUI::OnUpdate() {
   }
   const float eased = curve.IsEmpty() ? t : curve(t);
   bg->SetLocalEuler({0, 0, _startVal + eased * (_aimVal - _startVal)});
-  KeepSlotsLevel();
-}
-
-// The slots ride round the dial, but each one's plate and name turn back by the dial's and the slot's own angle, so
-// that every difficulty reads level wherever the dial has turned it.
-void BreackDifficultUI::KeepSlotsLevel() {
-  for (const auto& slot : selections) {
-    if (!slot || !slot->node->ActiveSelf()) continue;
-    const float back = -(bg->LocalEuler().z + slot->node->LocalEuler().z);
-    for (const Ref<Node>& part : slot->node->Children()) part->SetLocalEuler({0, 0, back});
-  }
 }
 
 void BreackDifficultUI::OnEnable() { _isAning = false; }
@@ -344,7 +333,6 @@ void BreackDifficultUI::InitSelections() {
     if (slot->diffId == SelectedDiff()) noted = slot;
   }
   if (noted) bg->SetLocalEuler({0, 0, initR - noted->node->LocalEuler().z});
-  KeepSlotsLevel();
 }
 
 bool BreackDifficultUI::CanDiffOpen(int diff) {

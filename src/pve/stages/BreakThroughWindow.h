@@ -187,7 +187,6 @@ class BreackDifficultUI : public Component {
 
  private:
   void StartTurn(float aim);
-  void KeepSlotsLevel();
 
   bool inited = false;
   int _selectedDiff = 0;

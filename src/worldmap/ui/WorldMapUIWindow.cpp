@@ -38,7 +38,7 @@ namespace game {
 
 COMPONENT(WorldMapRangeUI, Component, FIELDS(_distance, _item1), ACTIONS(OnClick_BackSelfCity));
 COMPONENT(NavigationMapPoint, EasyGridItem, FIELDS(points, width, height));
-COMPONENT(WorldMapUIWindow, WindowBase, FIELDS(_position, btnTf, navigationGrid), OPTIONAL(animation, viewPoint),
+COMPONENT(WorldMapUIWindow, WindowBase, FIELDS(_position, btnTf, navigationGrid), OPTIONAL(animation),
           ACTIONS(OnClick_BackCity, OnClick_BackSelfCity, OnClick_OpenCollection, OnClick_OpenOccupy, OnClick_OpenGoto,
                   OnClick_OpenMiniMap, OnClick_OpenSearch, OnClick_SwitchState, OnAnimationComplete));
 
@@ -297,7 +297,6 @@ void WorldMapUIWindow::ShowPosition(const WorldMapIndex& index) {
   const Ptr<PlayerData> player = OwnPlayer();
   if (!updateRange || !player) return;
   showPosition = WorldMapIndex(index.x - WorldMapTool::mapConfine, index.y - WorldMapTool::mapConfine, false);
-  if (viewPoint) viewPoint->UpdatePos(showPosition.x, showPosition.y);
   distance = WorldMapTool::MapDistance(player->X, player->Y, showPosition.x, showPosition.y);
   const Ptr<WorldMapManager> map = WorldMapControl::Instance().MapManager();
   // An open menu stands where the player looks, over the middle of the view: the way home waits until it closes.

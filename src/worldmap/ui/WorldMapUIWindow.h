@@ -86,8 +86,6 @@ class WorldMapUIWindow : public WindowBase {
   /// The side panel's slide.
   Ref<TweenAnimation> animation;
   Ref<EasyGrid> navigationGrid;
-  /// The navigation map's mark of where the view lies, which follows it.
-  Ref<NavigationMapPoint> viewPoint;
   Ptr<SC_SmallMapInfo> smallInfoData;
   List<NavigationMapPoint::Triple> navigationList;
   List<Ptr<SC_SmallMapAtt>> listAttData;

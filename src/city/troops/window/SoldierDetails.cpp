@@ -203,7 +203,6 @@ void SoldierDismiss::Init(Ptr<Soldier> soldier, Action onDone) {
   ui.icon->SetSprite(data->HeadIcon());
   const auto row = data->staticData();
   ui.name->SetText(row ? ToLanguage(row->NameId) : std::string());
-  if (row) ui.iconBg->SetSprite(UIUtils::GetItemIconBgByQuatity(row->Quality, UIUtils::ItemIconType::Sold));
 }
 
 void SoldierDismiss::OnClick_Confirm() {
