@@ -70,6 +70,7 @@
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "player/talents/TalantManager.h"
+#include "player/talents/TalentWindow.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Party.h"
 #include "protocol/city/Science.h"
@@ -642,6 +643,8 @@ TEST_F(OffersWalk, EveryResearchThatTheCollegesListOffersIsTaken) {
 // one and no good moves (the panel shows a point as the whole price). Then each alternative of every "any of" row
 // alone: the page reset as its button resets it, only the talents on the way to that alternative learned, and the row's
 // talent offered and taken.
+// The talent panel decides what it offers: each talent shown in its detail as a tap on the tree shows it, learnt with
+// the detail's learn button wherever the button shows, and saved as the save button sends it, after its question.
 TEST_F(OffersWalk, EveryTalentThatThePanelOffersIsLearned) {
   auto& talents = *game::GameDocument::Instance()->TalantManager;
   // The lord at the top level, each level's points on every page.
@@ -650,25 +653,37 @@ TEST_F(OffersWalk, EveryTalentThatThePanelOffersIsLearned) {
   const auto inUse = std::ranges::find_if(talents.AllData, [](const auto& entry) { return entry.second->InUse == 1; });
   ASSERT_NE(inUse, talents.AllData.end()) << "a page is in use";
   const int group = inUse->first;
-  const int level = game::GameDocument::Instance()->PlayerManager->mPlayerData->PlayerLevel;
+  const auto window = UIManager::Instance().OpenWindowReturnWin<game::TalentWindow>(game::kFullScreen);
+  ASSERT_TRUE(window);
+  Frame(3);
+  window->SelectAGroup(group);
+  Frame(2);
   const auto levelOf = [&](int id) { return talents.GetTalentDataById(group, id)->Level; };
+  // What the detail's learn button shows for the talent, tapped on the tree.
   const auto offered = [&](int id) {
-    const auto& talent = talents.TalentStaticData.at(id);
-    const int held = levelOf(id);
-    if (held >= talent->TalentDefine->MaxLevel) return false;
-    const auto next = talent->TalentLevelDefines.Get(held + 1);
-    return next && game::talent_choice::Learnable(*next, level, levelOf);
+    window->OnTanlentClictd(id);
+    Frame(1);
+    return window->TalentShow->LearnButton->node->ActiveInHierarchy();
   };
   int learned = 0;
-  // Learns one point as the save sends it: taken, one point gone, no good moved.
+  // Learns one point as the learn button and the save send it: taken, one point gone, no good moved.
   const auto learn = [&](int id, const std::string& why) {
     const int held = levelOf(id);
     const std::string where = fmt::format("talent {}, level {}{}", id, held + 1, why);
     ASSERT_TRUE(offered(id)) << where << ": the learn button offers it";
     const int points = talents.GeTalentDatasByGroupId(group)->Point;
     const Reading before = Read();
-    ASSERT_TRUE(Await(talents.LearnTelent(group, id))) << where << ": taken";
+    window->TalentShow->OnLearnThis();
+    Frame(1);
+    ASSERT_EQ(window->editList.Count(), 1) << where << ": learnt on the page";
+    const auto saved = window->SaveTalent();
+    Frame(2);
+    const auto question = UIManager::Instance().FindWindow<game::MsgWindow>();
+    ASSERT_TRUE(question) << where << ": the save asks";
+    question->ConfirmBtnClick();
+    ASSERT_TRUE(Await(saved)) << where << ": taken";
     Frame(3);
+    EXPECT_TRUE(window->editList.empty()) << where;
     EXPECT_EQ(levelOf(id), held + 1) << where;
     EXPECT_EQ(talents.GeTalentDatasByGroupId(group)->Point, points - 1) << where;
     ExpectChange(before, {}, where + ": a point is its whole price");
@@ -708,6 +723,7 @@ TEST_F(OffersWalk, EveryTalentThatThePanelOffersIsLearned) {
         if (!need) continue;
         ASSERT_TRUE(Await(talents.ResetTanlent(group))) << "the page is reset";
         Frame(3);
+        window->Refresh();
         learnUpTo(need->first, need->second);
         if (id != need->first) learnUpTo(id, at - 1);
         learn(id, fmt::format(", {} alone of its \"any of\"", entry));
@@ -718,6 +734,8 @@ TEST_F(OffersWalk, EveryTalentThatThePanelOffersIsLearned) {
   EXPECT_GT(alternatives, 1) << "a row offers its talent for either of its alternatives";
   std::cout << "Learned " << learned << " talent levels that the panel offers, " << alternatives
             << " of them by one alternative of an \"any of\".\n";
+  window->FinishWindow();
+  Frame(2);
 }
 
 // ---- The claims of the quest windows: each goal reached by the requests that count it, each claim sent as its button
