@@ -383,10 +383,12 @@ void DebugConsole::Run(std::string_view line) {
     rebuilt += '"';
   }
 
-  List<std::string> pieces = SplitCommandLine(rebuilt);
-  if (pieces.empty()) return;
-  const std::string name = pieces.front();
-  pieces.erase(pieces.begin());
+  // The name is the text up to the first blank, even when it starts like a group; only the arguments group.
+  const std::string_view trimmed = Trim(rebuilt);
+  if (trimmed.empty()) return;
+  const std::size_t nameEnd = std::min(trimmed.find(' '), trimmed.size());
+  const std::string name(trimmed.substr(0, nameEnd));
+  List<std::string> pieces = SplitCommandLine(trimmed.substr(nameEnd));
   const auto command = std::ranges::find(commands_, name, &ConsoleCommand::name);
   if (command == commands_.end()) {
     engine::Log::Error("Console: no command \"{}\"", name);

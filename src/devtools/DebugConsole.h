@@ -226,8 +226,8 @@ class DebugConsole : public engine::Component {
   /// The log view, while the console is set up.
   Ref<DebugConsoleView> View() const { return view_; }
 
-  /// The command line parser, without the list-string rewriting: name, then arguments, parted at blanks except
-  /// inside a quoted or bracketed group.
+  /// The command line parser, without the list-string rewriting: pieces parted at blanks except inside a quoted or
+  /// bracketed group. A line's name is taken off before, up to its first blank.
   static List<std::string> SplitCommandLine(std::string_view line);
 
   void OnUpdate() override;

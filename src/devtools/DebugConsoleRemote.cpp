@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devtools/DebugConsole.h"
+#include "devtools/DebugConsoleView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
 #include "engine/io/Clock.h"
@@ -74,8 +75,7 @@ void Finish(const std::shared_ptr<Attempt>& attempt, bool accepted, const Endpoi
     launchTime = attempt->launchTime;
     engine::Log::Info("RemoteDebugConsoleSetup success");
     if (DebugConsole::IsInstalled()) DebugConsole::GetInstance().SetupConsole();
-    const engine::DeviceInfo& device = engine::Device::Info();
-    engine::Log::Info("Device: {} {} / {}", device.model, device.name, device.operatingSystem);
+    DebugConsoleView::LogSystemInfo();
   });
 }
 

@@ -115,10 +115,7 @@ Task<> SendGm(std::string cmd) {
   }
 }
 
-void SelectPlatform(int index) {
-  AppSettings::SelectPlatform(index);
-  Log::Info("Platform set {}", index);
-}
+void SelectPlatform(int index) { AppSettings::SelectPlatform(index); }
 
 // Runs each line in its own frame.
 Task<> RunPaced(List<std::string> lines) {
@@ -133,10 +130,7 @@ void CallPatch(std::string_view type, std::string_view method) { HotMgr::Appdoma
 
 constexpr std::string_view kTestWindow = "TestWindow";
 
-void SetGraphic(int level) {
-  GameSettingManager::GetInstance().SetGraphic(level);
-  Log::Info("Graphic level {}", level);
-}
+void SetGraphic(int level) { GameSettingManager::GetInstance().SetGraphic(level); }
 
 // ---- the commands, in declaration order
 
@@ -250,8 +244,12 @@ Task<> PlayIntroduction() {
   const Ref<SceneDirector> director = SceneDirector::Current();
   if (!director) co_return;
   co_await director->EnterScene(AC_Scenes::Items::GuideMap, true, nullptr);
-  if (const Ref<GuideMapCtrl> map = GuideMap::Instance().GuideMapCtrl)
-    co_await map->Play(GuideMapCtrl::PlayScene::Scene1);
+  const Ref<GuideMapCtrl> map = GuideMap::Instance().GuideMapCtrl;
+  if (!map) {
+    Log::Error("bt4: the introduction map has no player");
+    co_return;
+  }
+  co_await map->Play(GuideMapCtrl::PlayScene::Scene1);
   Log::Info("ToGuideScene_1");
 }
 void bt4() {
@@ -286,14 +284,8 @@ void netconnect() { Reconnect(); }
 void resetcg() { engine::Preferences::SetInt("k47_cg", 0); }
 
 void inter() { SelectPlatform(0); }
-void korean() {
-  AppSettings::SelectKoreanPlatform();
-  Log::Info("Platform set {}", 4);
-}
-void exter() {
-  AppSettings::SelectInternalPlatform();
-  Log::Info("Platform set {}", 0);
-}
+void korean() { AppSettings::SelectKoreanPlatform(); }
+void exter() { AppSettings::SelectInternalPlatform(); }
 void extertest() { SelectPlatform(2); }
 void exterHK() { SelectPlatform(3); }
 void changep(std::string index) { SelectPlatform(ReadInt(index)); }
@@ -392,10 +384,7 @@ void build(int level) { DebugConsole::ExecuteCommand(fmt::format("gm buildlv 0 {
 
 void sd(int day) { WeeklyGoalWindow::OpenWindowByDay(day); }
 
-void bloom() {
-  engine::Bloom::SetEnable(!engine::Bloom::IsEnable());
-  Log::Info("Bloom {}", engine::Bloom::IsEnable() ? "on" : "off");
-}
+void bloom() { engine::Bloom::SetEnable(!engine::Bloom::IsEnable()); }
 
 void bw() {
   UIManager::Instance().OpenWindow<BloomDebugWindow>([](Ref<BloomDebugWindow> window) { window->Show(); }, OpenFlags{});

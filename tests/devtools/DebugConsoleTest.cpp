@@ -117,6 +117,9 @@ TEST_F(DebugConsoleTest, RunsCommandLinesAndRefusesBadOnes) {
   ExpectError("pair takes 2 arguments, not 1");
   DebugConsole::ExecuteCommand("pair (open only");
   DebugConsole::ExecuteCommand("nope 1");
+  // The name runs to the first blank: a bracket there is part of it.
+  ExpectError("no command \"(add)\"");
+  DebugConsole::ExecuteCommand("(add) 2 3");
   DebugConsole::ExecuteCommand("fail");
   DebugConsole::ExecuteCommand("preset");
   EXPECT_THAT(calls, testing::ElementsAre("gm[addres 10 5]", "gm[ two blanks]", "add 5", "pair[a b|c d]", "preset"));
@@ -339,6 +342,9 @@ TEST_F(RemoteConsoleTest, ARightProofSetsTheConsoleUpAndLogsFollowAsJson) {
   EXPECT_TRUE(std::ranges::all_of(loginStr, [](char c) { return c >= 'A' && c <= 'Z'; }));
   ASSERT_TRUE(WaitFor([] { return DebugConsole::NeedToLog(); }));
   EXPECT_TRUE(Remote::Enabled());
+  // Once set up, the console view logs its summary of the device and the system.
+  EXPECT_TRUE(
+      std::ranges::any_of(passed, [](const std::string& line) { return line.starts_with("sysinfo\nDevice: "); }));
 
   Info("hello listener");
   std::optional<engine::Datagram> entry;
