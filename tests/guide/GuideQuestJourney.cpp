@@ -108,7 +108,9 @@ TEST_F(GuideQuestJourney, TheFingerScrollsAQuestBelowTheListsEdgeIntoViewBeforeI
   const Ref<Node> claim = window->GetItemById(1004)->data.recieveBtn;
   ASSERT_EQ(window->GetCurrentGuideObj(), claim);
   ASSERT_TRUE(FingerShown());
-  // Reached where it stands, with no scrolling by the player; and the hand is on it.
+  // Reached where it stands, with no scrolling by the player, once the moment that a row which has just come under
+  // the last tap waits is over; and the hand is on it.
+  Advance(0.5s);
   EXPECT_EQ(WhyNotTappable(claim), "");
   EXPECT_LT(glm::distance(CenterOf("GuideQuestWindow/mask/hand"), CenterOf(claim)), 2.f);
   Advance(3s);  // the claims' tips fade; the finger stays until a touch

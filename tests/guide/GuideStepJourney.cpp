@@ -198,6 +198,7 @@ TEST_F(GuideStepJourney, AForcedGroupWaitingForAClearHudLeavesThePopUpOverItClos
   Frame(10);
   EXPECT_TRUE(Running());
   EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
+  Advance(0.5s);  // this notice's close came where the last one's was pressed, and waits a moment
   ASSERT_TRUE(CanTap("UnlockBtnWindow/mainRoot/header/close"))
       << WhyNotTappable("UnlockBtnWindow/mainRoot/header/close");
 

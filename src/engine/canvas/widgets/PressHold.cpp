@@ -7,6 +7,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/core/Reset.h"
+#include "engine/input/Pointers.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
 
@@ -16,6 +17,7 @@ namespace {
 // Where the last press was taken, and what took it.
 struct LastPress {
   Ref<Button> button;
+  Vec2 point{0};
   Rect rect;
   std::string look;
   double at = 0;
@@ -64,6 +66,9 @@ std::string WhyHeld(const Button& button) {
   return {};
 }
 
+// How far from the last press a tap still counts as landing where it did, in drag thresholds.
+constexpr float kFingerReach = 4;
+
 // Whether it stands where it stood, as near as a press's own look (a button that shrinks while held) or a pivot off its
 // middle lets it.
 bool StandsStill(const Rect& now, const Rect& then) {
@@ -75,7 +80,8 @@ bool StandsStill(const Rect& now, const Rect& then) {
 // shown again since, moved there or reading otherwise.
 std::string WhySlidUnder(const Button& button, Vec2 point) {
   const std::optional<LastPress>& last = state->last;
-  if (!last || !last->rect.Contains(point)) return {};
+  // Under the finger: where a second tap of a double tap lands.
+  if (!last || glm::distance(point, last->point) > kFingerReach * Pointers::DragThreshold()) return {};
   const Button* before = last->button.Get();
   if (before == &button && button.ShownAt() < last->at && LookOf(button) == last->look &&
       StandsStill(CanvasSpace::ScreenRect(button.node), last->rect))
@@ -134,8 +140,11 @@ PressContext PressHold::Take(Button& button, Vec2 screenPoint) {
   // A press that gets here while the rule says no is a fault below the buttons, and is told as one.
   if (const std::string why = WhyRefused(button, screenPoint); !why.empty())
     state->breaches.push_back(fmt::format("{} took a press although {}", button.node->Path(), why));
-  state->last = LastPress{
-      .button = &button, .rect = CanvasSpace::ScreenRect(button.node), .look = LookOf(button), .at = Time::RealNow()};
+  state->last = LastPress{.button = &button,
+                          .point = screenPoint,
+                          .rect = CanvasSpace::ScreenRect(button.node),
+                          .look = LookOf(button),
+                          .at = Time::RealNow()};
   return {.control = &button, .press = ++state->presses};
 }
 
