@@ -236,10 +236,21 @@ void CityBuildBase::ShowUpLevelEffect() {
                                                                     : std::string();
   // An effect the pack lacks shows nothing.
   if (effect.empty() || !AC_UI::IsIn_AC_UI(effect)) return;
-  if (const auto shown = AC_UI::GetAssetFromUI<Node>(effect, node)) {
-    shown->SetLocalPosition(Vec3(0));
-    ShowCelebrationFor(shown);
+  Celebrate(std::move(effect));
+}
+
+// Loaded without blocking the frame; a building gone during the load shows nothing.
+Task<> CityBuildBase::Celebrate(std::string effect) {
+  const Ref<CityBuildBase> self = this;
+  const Ref<Node> shown = co_await AC_UI::GetAssetAsyncFromUI<Node>(std::move(effect));
+  if (!shown) co_return;
+  if (!self) {
+    shown->Destroy();
+    co_return;
   }
+  shown->SetParent(node, false);
+  shown->SetLocalPosition(Vec3(0));
+  co_await ShowCelebrationFor(shown);
 }
 
 void CityBuildBase::RemoveBuilding() {
@@ -291,6 +302,8 @@ bool CityBuildBase::IsDrawnAt(Vec3 worldPoint) const {
   return spriteRenderer->IsDrawnAround(worldPoint, kOpaqueEnoughToTap, kGapAFingerBridges);
 }
 
+void CityBuildBase::OnBuildingClick() { AudioEffect(); }
+
 void CityBuildBase::Click() {
   if (!cityBuilding) return;
   std::string condition;
@@ -299,7 +312,6 @@ void CityBuildBase::Click() {
     return;
   }
   OnBuildingClick();
-  AudioEffect();
   const auto& functions = cityBuilding->StaticData()->Function;
   if (functions.Count() == 1 && functions[0] == 0) {
     BuildingClick();

@@ -67,7 +67,8 @@ class CityBuildBase : public Component, public PressHandler, public ClickHandler
   virtual void FunctionBtnClick_3();
   virtual void FunctionBtnClick_4();
   virtual void FunctionBtnClick_5();
-  virtual void OnBuildingClick() {}
+  /// The tap's sound.
+  virtual void OnBuildingClick();
   /// What a building of the single function 0 does on a tap.
   virtual void BuildingClick();
   /// While idle, the name label shows the building's work icon, whose tap runs its first own function.
@@ -97,6 +98,7 @@ class CityBuildBase : public Component, public PressHandler, public ClickHandler
   void OnDisable() override;
 
  private:
+  Task<> Celebrate(std::string effect);
   Task<> ShowCelebrationFor(Ref<Node> effect);
 
   Ref<BuildingManager> buildingManager;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/time/DateTimeUtils.h"
+#include "common/value/Enums.h"
 #include "common/value/RandomUtils.h"
 #include "config/shop/Market.h"
 #include "config/store/TableLoader.h"
@@ -10,6 +11,7 @@
 #include "network/ServerConnector.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/shop/Market.h"
+#include "protocol/wire/Dumper.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -63,14 +65,14 @@ Ptr<MarketData> ItemMarketManager::GetMarketDataOrRefresh(MarketType type) {
 
 Task<> ItemMarketManager::RequestData(MarketType type) {
   if (_isRequesting) co_return;
-  Log::Info("requesting {}", Key(type));
+  Log::Info("requesting {}", EnumeratorName(type));
   _isRequesting = true;
   const Ref<ItemMarketManager> self = this;
   const auto reply =
       co_await ServerConnector::SendToGameSvr(CS_NewMarketInfo{.MarketType = type}).WithAwaiter<SC_NewMarketInfo>(true);
   if (!self) co_return;
   if (reply.IsSuccess() && reply.Result) {
-    Log::Info("请求商品返回：Result {}", reply.Result->Result);
+    Log::Info("请求商品返回：{}", proto::Dumper::DumpAsString(*reply.Result));
     MarketLockState[Key(type)] = static_cast<MarketState>(reply.Result->Result);
     OnScNewMarketInfo(*reply.Result);
   } else {
@@ -113,7 +115,7 @@ int ItemMarketManager::GetCountDownInt(MarketType type) {
 
 Task<int> ItemMarketManager::GoldRequestData(MarketType type) {
   if (_isGoldRequesting) co_return 2;
-  Log::Info("Refreshing {}", Key(type));
+  Log::Info("Refreshing {}", EnumeratorName(type));
   _isGoldRequesting = true;
   const Ref<ItemMarketManager> self = this;
   const auto reply =
@@ -124,7 +126,7 @@ Task<int> ItemMarketManager::GoldRequestData(MarketType type) {
     Log::Error("connect 商店数据求情失败");
     co_return 0;
   }
-  Log::Info("刷新商品返回：Result {}", reply.Result->Result);
+  Log::Info("刷新商品返回：{}", proto::Dumper::DumpAsString(*reply.Result));
   if (reply.Result->Result == 1) OnScNewMarketInfo(SC_NewMarketInfo{.Result = 1, .MarketData = reply.Result->Data});
   co_return reply.Result->Result;
 }

@@ -179,7 +179,7 @@ void SecondCityWindow::ResMes() {
 
 void SecondCityWindow::AskSecondCampData() {
   const auto now = static_cast<float>(Time::Now());
-  if (lastAskTime != 0 && now - lastAskTime < kAskInterval) return;
+  if (now - lastAskTime < kAskInterval) return;
   lastAskTime = now;
   if (const Ref<SoldierManager> soldiers = Soldiers()) soldiers->AskSecondCity(cityId);
 }
