@@ -1162,6 +1162,44 @@ TEST_F(TwoLordsGuildPartsTest, ALordWhoLeavesTheGuildLeavesItsCaravans) {
   EXPECT_EQ(again->Member.size(), 2u) << "Bob and his stand-in";
 }
 
+// A leader who hands on the guild's lead and leaves it leaves the caravan that he led whole: its next rider leads it,
+// the rider online is shown it at once, and with every rider ready its stand-in leader sets it out.
+TEST_F(TwoLordsGuildPartsTest, ALeaderWhoLeavesTheGuildLeavesHisCaravanToTheNextRiderWhoSetsItOut) {
+  Keep({SC_GangCarNum::kMsgId, SC_StartGangCar::kMsgId});
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  ASSERT_TRUE(AnnsCaravans());
+  server->RunCommand("grant 21:1000");
+  ASSERT_TRUE(server->Receive(New<CS_MakeOneGangCar>(CS_MakeOneGangCar{})));
+  Frame(3);
+  const auto bobs = Last<SC_GangCarNum>()->Info.Find([](const auto& car) { return car->Index == 2; });
+  ASSERT_TRUE(bobs);
+  ASSERT_TRUE(Await(game::SendOperation(CS_JoinGangCar{.Id = bobs->Id, .ArmyId = 1})));
+  ASSERT_TRUE(Await(game::SendOperation(CS_StartGangCar{})));
+  Frame(3);
+
+  ASSERT_TRUE(server->Receive(New<CS_GangLeaveWork>(CS_GangLeaveWork{.PlayerId = ann.Data().Id})));
+  ASSERT_TRUE(server->Receive(New<CS_GangQuit>(CS_GangQuit{})));
+  ASSERT_EQ(bob.Data().GangId, 0);
+  Frame(3);
+  ASSERT_TRUE(Last<SC_StartGangCar>() && Last<SC_StartGangCar>()->Car);
+  const auto& riders = Last<SC_StartGangCar>()->Car->Member;
+  ASSERT_EQ(riders.size(), 2u) << "his stand-in and Ann";
+  EXPECT_NE(riders[0]->PlayerId, bob.Data().Id);
+  EXPECT_EQ(riders[0]->Role, 1) << "the next rider leads it";
+  EXPECT_EQ(Last<SC_StartGangCar>()->State, 0) << "shown to Ann as it changed";
+  const auto listed = Last<SC_GangCarNum>()->Info.Find([&](const auto& car) { return car->Id == bobs->Id; });
+  ASSERT_TRUE(listed);
+  EXPECT_FALSE(listed->Member.Find([&](const auto& one) { return one->PlayerId == bob.Data().Id; }));
+
+  Advance(std::chrono::seconds(25));
+  Frame(3);
+  EXPECT_EQ(Last<SC_StartGangCar>()->State, 1) << "set out by its stand-in leader";
+  EXPECT_EQ(ArmyHeldBy(ann, 1), "guild caravan");
+  EXPECT_EQ(ArmyHeldBy(bob, 1), "") << "his army stayed at home";
+}
+
 // A new member is called to the caravan that waits by its stand-in leader, never in the name of a lord who said
 // nothing.
 TEST_F(TwoLordsGuildPartsTest, ANewMemberIsCalledToACaravanOnlyByAStandInLeader) {
@@ -1855,7 +1893,7 @@ TEST_F(TwoLordsShieldTest, AnAttackOfAnAccountAwayLandsAtItsEndAndHeFindsItHomeO
 // lord it marches on is told of it as of any lord's march, and a lord put out of his guild by another is told so.
 class TwoLordsArrivalTest : public TwoLordsAttackTest {
  protected:
-  static constexpr int kTargetGone = 10470, kUnderProtection = 19201;
+  static constexpr int kTargetGone = 10470, kUnderProtection = 1000001;
 
   TwoLordsArrivalTest() {
     Keep({SC_TipMsg::kMsgId, SC_WarningInfo::kMsgId, SC_WarningRelease::kMsgId, SC_PushArmyOne::kMsgId,
