@@ -1047,6 +1047,43 @@ TEST_F(TwoLordsGuildPartsTest, TheGuildsBeastsAreOneForBothAccountsAndAFallPaysE
   EXPECT_EQ(Troll(*fallen)->BossId, called.BossId);
 }
 
+// An army sent at the guild's beast that a mate brings down on the way comes home with the item its attack cost.
+TEST_F(TwoLordsGuildPartsTest, AnAttackOnABeastThatFellOnTheWayComesHomeWithItsItem) {
+  Keep({SC_TipMsg::kMsgId});
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(Await(game::SendOperation(CS_ArmyConf{
+      .TeamId = 1,
+      .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 100})}})));
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  ReadyToCall(bob);
+  ASSERT_TRUE(server->Receive(New<CS_GangCallBoss>(CS_GangCallBoss{.ModelId = kTroll})));
+  const auto list = Ask<SC_GangBossInfo>(CS_GangBossInfo{});
+  ASSERT_TRUE(list && Troll(*list));
+  const GangBossInfoMsg called = *Troll(*list);
+  const std::optional<Goods> price = BeastAttackPrice(kTroll);
+  ASSERT_TRUE(price && !price->empty()) << "an attack on the troll costs an item";
+  ann.Grant(*price);
+  const int item = (*price)[0].item;
+  const int64_t held = ann.Count(item);
+
+  const auto march = Ask<SC_PushArmyOne>(CS_GotoBattle{
+      .Posx = called.X, .Posy = called.Y, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoGangboss)});
+  ASSERT_TRUE(march);
+  EXPECT_EQ(ann.Count(item), held - (*price)[0].count) << "paid as it set out";
+  server->RunCommand("beaststrike 5001 100000000");
+  ASSERT_FALSE(GuildBeastAt(ann, called.X, called.Y)) << "the troll fell";
+  engine::Clock::Advance(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  Frame(3);
+  ASSERT_TRUE(Last<SC_TipMsg>());
+  EXPECT_EQ(Last<SC_TipMsg>()->MsgId, 10470);
+  EXPECT_EQ(ann.Count(item), held) << "given back";
+  engine::Clock::Advance(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  Frame(3);
+  EXPECT_FALSE(ArmyAway(ann, 1));
+}
+
 TEST_F(TwoLordsGuildPartsTest, ACaravanOfOneAccountTakesTheOthersArmyAndPaysEachHisGoodsOnce) {
   Keep({SC_GangCarNum::kMsgId, SC_StartGangCar::kMsgId});
   Player& ann = server->CurrentPlayer();
