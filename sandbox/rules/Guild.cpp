@@ -480,6 +480,8 @@ void Joined(Player& player) {
   PushOwn(player);
   player.Send(SC_GangJoinSuccess{});
   MatesAsk(player);
+  // Each member online sees the other's city as a mate's now, and its menu offers what a mate's does.
+  ShowCitiesBetween(player, GuildAccountsOnline(player));
   player.Did(Deed::Kind::GuildJoined);
 }
 
@@ -526,6 +528,7 @@ void Enter(Player& player, SC_GangMain main, const List<StandIn>& others, bool f
 void TellMembers(Player& player, GuildHall& hall);
 
 void Leave(Player& player) {
+  const std::vector<Player*> mates = GuildAccountsOnline(player);
   GuildLeft(player);
   // A guild of the accounts stays as it is for the others, its research going on; he is off its list.
   if (GuildHall* hall = HallOf(player)) {
@@ -539,8 +542,11 @@ void Leave(Player& player) {
   }
   player.Data().GangId = 0;
   player.Data().GangName.clear();
-  // His armies at the guild's places, and his mates' at his city, stand there for the guild no more.
+  // His armies at the guild's places, and his mates' at his city, stand there for the guild no more; each sees the
+  // other's city as a stranger's, and the caravans that he rode in without him.
   ReadStationedAgain(player);
+  ShowCitiesBetween(player, mates);
+  CaravansAfterLeaving(mates);
   Own(player) = {};
   Members(player) = {};
   Applicants(player) = {};
@@ -926,6 +932,12 @@ bool RemoveMember(Player& player, const CS_GangKick& request) {
   Own(player).Gang->AllPower = MembersPower(player);
   Note(player, kLeftLine, {unit->Name});
   MateLeft(player, unit->PlayerId);
+  // A stand-in put out rides in no caravan of the guild.
+  if (IsStandIn(unit->PlayerId)) {
+    std::vector<Player*> members = GuildAccountsOnline(player);
+    members.insert(members.begin(), &player);
+    CaravansAfterLeaving(members);
+  }
   // Another account put out is out of the guild on his side too.
   if (Player* lord = OtherLordById(player, unit->PlayerId); lord && lord->Data().GangId == player.Data().GangId)
     PutOut(*lord);

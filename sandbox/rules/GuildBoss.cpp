@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -349,12 +350,12 @@ Ptr<SC_ViewMoveOne> GuildBeastAt(Player& player, int x, int y) {
   return nullptr;
 }
 
-Goods BeastAttackPrice(int32_t modelId) {
+std::optional<Goods> BeastAttackPrice(int32_t modelId) {
   const Ptr<GangBossDefine> row = FindRow(&GangBossDefine::MonsterId, modelId);
-  if (!row) return {};
+  if (!row) return std::nullopt;
   const size_t colon = row->Consume.find(':');
-  if (colon == std::string::npos) return {};
-  return {
+  if (colon == std::string::npos) return Goods{};
+  return Goods{
       {.item = game::ParseInt(row->Consume.substr(0, colon)), .count = game::ParseInt(row->Consume.substr(colon + 1))}};
 }
 

@@ -244,12 +244,12 @@ void Seed(Player& player) {
   } else if (!player.State<GuildCaravanYard>().seededGuilds.insert(player.Data().GangId).second) {
     return;
   }
-  // Two of the guild's stand-in members, its second and fourth when it has them, form it; a guild without any has none.
+  // Two of the guild's stand-in members, its first and third when it has them, form it; a guild without any has none.
   const List<Ptr<GangUnitMsg>> mates = StandInMates(player);
   if (mates.empty()) return;
   const Ptr<GangCar> car = NewCar(player);
-  car->Member.push_back(StandInRider(*mates[std::min(1, mates.Count() - 1)], 24, kLeaderRole, 0));
-  if (mates.Count() > 3) car->Member.push_back(StandInRider(*mates[3], 17, 0, kReadyMark));
+  car->Member.push_back(StandInRider(*mates[0], 24, kLeaderRole, 0));
+  if (mates.Count() > 2) car->Member.push_back(StandInRider(*mates[2], 17, 0, kReadyMark));
   Waiting(player).push_back(car);
 }
 
@@ -318,7 +318,7 @@ void Form(Player& player, const CS_MakeOneGangCar&) {
   car->Member.push_back(Self(player, kLeaderRole));
   // A stand-in member of the guild rides with the lord's caravan, ready.
   const List<Ptr<GangUnitMsg>> mates = StandInMates(player);
-  if (mates.Count() > 2) car->Member.push_back(StandInRider(*mates[2], 21, 0, kReadyMark));
+  if (mates.Count() > 1) car->Member.push_back(StandInRider(*mates[1], 21, 0, kReadyMark));
   Waiting(player).push_back(car);
   ArmyOf(player) = 0;
   PushList(player);
@@ -493,6 +493,20 @@ void CallToTheCaravan(Player& player, const Deed& deed) {
 }
 
 }  // namespace
+
+void CaravansAfterLeaving(const std::vector<Player*>& members) {
+  for (Player* member : members) {
+    if (!member || !InGuild(*member)) continue;
+    PushList(*member);
+    const Ptr<GangCar> car = JoinedCar(*member);
+    if (!car) continue;
+    member->Send(SC_StartGangCar{.Car = car, .State = kChanged});
+    // A caravan whose lead went to a stand-in with every rider ready sets out as a stand-in leader's does.
+    const Ptr<CarMember> self = FindMember(car, member->Data().Id);
+    if (self && self->Role != kLeaderRole && self->Ready == kReadyMark && AllReady(*car) && LedByAStandIn(*car))
+      member->StartTimer(kStandInLeaderJob, car->Id, Now() + kStandInReady);
+  }
+}
 
 bool RidesWithTheCaravan(Player& player, int armyId) {
   return std::ranges::any_of(player.State<GuildCaravanYard>().riders,

@@ -31,6 +31,10 @@ SharedRecord* SharedGuildRecord(Player& player);
 std::vector<Player*> GuildAccounts(Player& player);
 std::vector<Player*> GuildAccountsOnline(Player& player);
 
+// A lord left the guild or was put out of it: the caravans that he led or rode in go on without him, and each of these
+// members still in it is shown them as they now stand (rules/GuildCaravan.cpp).
+void CaravansAfterLeaving(const std::vector<Player*>& members);
+
 // The fund of the guild that the lord serves; 0 without one.
 int64_t GuildFund(Player& player);
 // From the fund of the guild that the lord serves: all or nothing, refused without a guild.

@@ -210,7 +210,9 @@ void TellTheTarget(Player& player, const MarchOut& march) {
       player.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& team) { return team->TeamId == march.armyId; });
   for (const auto& group : army ? army->ArmyInfo : List<Ptr<GroupInfo>>{}) {
     if (!group || group->SoldNum <= 0) continue;
-    info->GroupInfo.push_back(New<WarningGroupInfo>(WarningGroupInfo{.GroupInfo = group}));
+    // His hero as his own hero list has him, that the tower shows by name and level.
+    info->GroupInfo.push_back(New<WarningGroupInfo>(WarningGroupInfo{
+        .GroupInfo = group, .HeroInfoOne = group->HeroId != 0 ? OwnedHero(player, group->HeroId) : nullptr}));
     info->TotalSoldNum += group->SoldNum;
     if (group->HeroId != 0) ++info->HeroNum;
   }
@@ -673,8 +675,10 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
   return won;
 }
 
-// The tips that tell a lord why his army came home without doing what it was sent for, in the client's own words.
-constexpr int32_t kTargetGoneTip = 10470, kUnderProtectionTip = 19201, kOfficeTooLowTip = 12791;
+// The tips that tell a lord why his army came home without doing what it was sent for, in the client's own words:
+// "The target is gone." (also for a target that is no longer what the army was sent to, for which the client has no
+// words of its own) and "That lord is under protection and cannot be targeted.".
+constexpr int32_t kTargetGoneTip = 10470, kUnderProtectionTip = 1000001;
 
 // Whether the map's menu on the tile sends an army there for that purpose: raiders, a great city, another guild's
 // fortress, a stranger's city, or a resource point free or gathered by a stranger, to attack or gather (a point as
@@ -702,7 +706,7 @@ int32_t WhyNotSent(Player& player, int x, int y, GotoType how, int64_t targetId)
           (target->Gather->PlayerId == data.Id || ours(target->Gather->GangId)))
         return kTargetGoneTip;
       const auto row = FindRow(&ResourcesModelDefine::Id, target->ModelId);
-      return !row || data.Guanzhi >= row->Condition ? 0 : kOfficeTooLowTip;
+      return !row || data.Guanzhi >= row->Condition ? 0 : kTargetGoneTip;
     }
     case kFortressScene:
       return sentAs(target->Castle && ours(target->Castle->GangId) ? GotoType::GotoDef : GotoType::GotoAtt);
@@ -753,6 +757,17 @@ void CalledOff(Player& player, MarchOut& march, int32_t why) {
   if (!march.charged.empty()) player.Grant(std::exchange(march.charged, {}));
   player.Send(SC_TipMsg{.MsgId = why});
   TurnHome(player, march);
+}
+
+bool Stationed(const MarchOut& march);
+
+// The lord's armies that stand at a place read it again: one whose reason is gone comes home. Protection keeps foes
+// out, not the mates already within.
+void ReadOwnStationedAgain(Player& lord) {
+  for (MarchOut& march : All(lord)) {
+    const int32_t why = Stationed(march) ? WhyGone(lord, march) : 0;
+    if (why != 0 && why != kUnderProtectionTip) CalledOff(lord, march, why);
+  }
 }
 
 // What the scouts find at the march's end: a stand-in lord as the lord's card shows them, or the place as its tile
@@ -834,7 +849,11 @@ void Arrive(Player& player, MarchOut& march) {
       // first is gone, and there is nothing to fight.
       const int64_t massId = march.rally.massId;
       const Ptr<SC_MassInfo> rally = TakeMarchingRally(player, massId);
-      if (rally && ObjectAt(player, march.endX, march.endY)) FightForRally(player, march, *rally);
+      if (rally && ObjectAt(player, march.endX, march.endY)) {
+        FightForRally(player, march, *rally);
+      } else if (rally) {
+        player.Send(SC_TipMsg{.MsgId = kTargetGoneTip});
+      }
       for (MarchOut* each : RallyMarches(player, massId)) {
         if (each->state == static_cast<int>(ArmyState::GoOut)) TurnHome(player, *each);
       }
@@ -947,8 +966,9 @@ void GoToBattle(Player& player, const CS_GotoBattle& request) {
   // Every attack on the guild's beast costs its consumption item.
   Goods charged;
   if (GuildBeastAt(player, request.Posx, request.Posy)) {
-    charged = BeastAttackPrice(target->ModelId);
-    if (!player.Charge(charged)) return;
+    const std::optional<Goods> price = BeastAttackPrice(target->ModelId);
+    if (!price || !player.Charge(*price)) return;
+    charged = *price;
   }
   // The guild's own fortress is defended and a guild mate's city reinforced: the army stays there until recalled.
   const int64_t guild = player.Data().GangId;
@@ -1216,15 +1236,10 @@ void MarchToGreatCity(Player& player, int armyId, int x, int y, int64_t cityId) 
 
 void CallHome(Player& player, int armyId) { Recall(player, CS_ArmyRecall{.ArmyId = armyId}); }
 void ReadStationedAgain(Player& player) {
-  std::vector<Player*> lords = OtherLordsWhere(player, [](const PlayerData&) { return true; });
+  // A lord only saved reads his own again as he signs in.
+  std::vector<Player*> lords = OtherLordsOpen(player);
   lords.insert(lords.begin(), &player);
-  for (Player* lord : lords) {
-    for (MarchOut& march : All(*lord)) {
-      // Protection keeps foes out, not the mates already within.
-      const int32_t why = Stationed(march) ? WhyGone(*lord, march) : 0;
-      if (why != 0 && why != kUnderProtectionTip) CalledOff(*lord, march, why);
-    }
-  }
+  for (Player* lord : lords) ReadOwnStationedAgain(*lord);
 }
 
 List<int> ArmiesStationedAt(Player& player, int x, int y) {
@@ -1351,6 +1366,7 @@ SANDBOX_RULES(Marches) {
   rules.OnLogin([](Player& player) {
     player.Send(Beaten(player));
     player.Send(FirstAwards(player));
+    ReadOwnStationedAgain(player);
   });
   rules.OnTimer(kMarchJob, Step);
   rules.On(

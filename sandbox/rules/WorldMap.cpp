@@ -383,13 +383,20 @@ SC_SmallMapInfo NavigationPoints() {
   return points;
 }
 
+// The middle of the view that the lord's map last asked for, whose objects his client holds.
+struct LastView {
+  int x = -1, y = -1;
+  SAVED(x, y);
+};
+
 void Look(Player& player, const CS_ViewMove& request) {
   if (!player.State<WorldCity>().placed) Place(player);
   // Leaving ends the view; the server's numbering has "enter" for it.
   if (request.Oper == ViewMoveOper::OperEnter) return;
   if (request.Oper == ViewMoveOper::OperLeave) player.Send(NavigationPoints());
-  player.Send(
-      View(player, request.Oper, std::clamp(request.Posx, 0, kSide - 1), std::clamp(request.Posy, 0, kSide - 1)));
+  const int x = std::clamp(request.Posx, 0, kSide - 1), y = std::clamp(request.Posy, 0, kSide - 1);
+  player.State<LastView>() = {.x = x, .y = y};
+  player.Send(View(player, request.Oper, x, y));
   player.Send(Marches(player));
 }
 
@@ -620,6 +627,19 @@ bool FreeToRelocate(Player& player, const CS_Migrate& request, int64_t) {
                              [&](int x, int y) { return OccupantFor(player, x, y); });
 }
 
+}  // namespace
+
+void ShowCitiesBetween(Player& lord, const std::vector<Player*>& others) {
+  const PlayerData& data = lord.Data();
+  for (Player* other : others) {
+    if (!other || other == &lord) continue;
+    if (const auto city = ObjectAt(*other, data.X, data.Y)) other->Send(SC_ViewMoveOne(*city));
+    if (const auto theirs = ObjectAt(lord, other->Data().X, other->Data().Y)) lord.Send(SC_ViewMoveOne(*theirs));
+  }
+}
+
+namespace {
+
 // The place is free (at the gate).
 SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
   const int x = request.Posx, y = request.Posy;
@@ -630,10 +650,18 @@ SC_Migrate Relocate(Player& player, const CS_Migrate& request) {
     player.Send(SC_TipMsg{.MsgId = kCannotPayRelocation});
     return {.Res = 0};
   }
+  const int fromX = data.X, fromY = data.Y;
   data.X = x;
   data.Y = y;
   StandOnTheMap(player);
-  // The armies that mates sent to reinforce the city stood at the place that it left.
+  // The other lords online see it leave its place and stand at the new one; the armies that mates sent to reinforce
+  // it stood at the place that it left.
+  for (Player* other : OtherLordsOpen(player)) {
+    const LastView& seen = other->State<LastView>();
+    if (seen.x >= 0 && std::abs(fromX - seen.x) <= kViewReach && std::abs(fromY - seen.y) <= kViewReach)
+      other->Send(SC_ViewMoveDel{.SceneType = kPlayerCityScene, .Id = data.Id, .X = fromX, .Y = fromY});
+  }
+  ShowCitiesBetween(player, OtherLordsOpen(player));
   ReadStationedAgain(player);
   return {.Res = 1, .Posx = x, .Posy = y};
 }

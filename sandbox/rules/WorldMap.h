@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
@@ -63,8 +64,9 @@ Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y);
 Ptr<SC_ViewMoveOne> GuildFortressAt(Player& player, int x, int y);
 // The guild's called beast standing on this tile while it has health left (rules/GuildBoss.cpp); none elsewhere.
 Ptr<SC_ViewMoveOne> GuildBeastAt(Player& player, int x, int y);
-// What an attack on the guild's beast of this model costs (its row's consume).
-Goods BeastAttackPrice(int32_t modelId);
+// What an attack on the guild's beast of this model costs (its row's consume); none for a beast that no row prices,
+// which is not attacked.
+std::optional<Goods> BeastAttackPrice(int32_t modelId);
 // The player's own army struck the guild's called beast of this model for that much: its health and ranking follow,
 // and the guild hears of it. Gives what the fight paid the player.
 Goods StrikeGuildBeast(Player& player, int32_t modelId, int64_t damage);
@@ -109,6 +111,9 @@ void CallHome(Player& player, int armyId);
 // The place where armies stand (a mate's city, the guild's fortress) may have moved, or its lord left the guild: every
 // lord's army that stands there for a reason that is gone comes home, each lord told why.
 void ReadStationedAgain(Player& player);
+// The lord and each of the others see each other's city on the map as it now stands for them (a mate's or a
+// stranger's), pushed to whoever is online.
+void ShowCitiesBetween(Player& lord, const std::vector<Player*>& others);
 // The lord's watchtower hears of a march on his city, by one path whoever sent it (rules/Watchtower.cpp); a warning
 // of the same id is replaced. A march that turned back or arrived calls its warning off.
 void WarnOfMarch(Player& lord, const Ptr<proto::WarningInfo>& info);

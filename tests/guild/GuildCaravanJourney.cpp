@@ -164,7 +164,7 @@ TEST_F(GuildCaravanJourney, AFounderJoinsTheGuildsCaravanThenFormsOneOfHisOwnAnd
   Tap("MsgWindow/ConfirmBtn");
   Frame(5);
   ASSERT_EQ(server->Received<CS_KickCarMember>().size(), 1u);
-  EXPECT_EQ(server->Received<CS_KickCarMember>()[0]->MemberId, 7002);
+  EXPECT_EQ(server->Received<CS_KickCarMember>()[0]->MemberId, 7001) << "Brenna Holt as the member list numbers her";
   EXPECT_FALSE(Shows("Brenna Holt"));
   PickTheFirstArmy();
   ASSERT_FALSE(server->Received<CS_GangCarArmy>().empty());
@@ -214,7 +214,7 @@ TEST_F(GuildCaravanJourney, ANewMemberFindsTheCaravansCallInGuildChatAndItsLinkO
   Frame(5);
   EXPECT_EQ(server->Received<CS_CheckJoinCar>().size(), 1u);
   EXPECT_TRUE(Shows("Caravan 1")) << AllTexts();
-  EXPECT_TRUE(Shows("Aldric Vane"));
+  EXPECT_TRUE(Shows("Elswyth Fairfax")) << "led by a member of Oak and Ember, its leader";
 }
 
 TEST_F(GuildCaravanJourney, AStandInLeaderSetsOutOnceThePlayerIsReadyAndTheRewardsComeHome) {

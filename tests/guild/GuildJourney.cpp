@@ -2,6 +2,7 @@
 #include "guild/GangManager.h"
 #include "guild/OwnPlayer.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
 #include "player/rankings/RankRewards.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Fortress.h"
@@ -9,6 +10,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/social/Chat.h"
 #include "protocol/social/Mail.h"
+#include "sandbox/GameServer.h"
 #include "social/chat/ChatManager.h"
 #include "support/journey/SandboxClientTest.h"
 
@@ -245,6 +247,34 @@ TEST_F(GuildJourney, RequestsWithoutAnAnswerChangeNothingAndALogOutIsSafe) {
   LogOut();
   EXPECT_FALSE(Await(pending));
   EXPECT_TRUE(Gang().memberList.empty());
+}
+
+// A member put out by a leader who is another account is told as one put out by a stand-in: the kick and its tip.
+TEST_F(GuildJourney, AMemberPutOutByALeaderWhoIsAnAccountIsToldSo) {
+  LogIn();
+  const int64_t ann = GameDocument::Instance()->PlayerManager->mPlayerData->Id;
+  server->AutoRoleName = "Bob2";
+  sandbox::Player& bob = server->SignInAway("bob");
+  server->RunCommand("grant 10:500");
+  server->RunCommand("buildlv 1001 5");
+  ASSERT_TRUE(server->Receive(
+      New<CS_GangCreate>(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                       .Name = "Twin Keep",
+                                       .NameSimple = "TWK",
+                                       .NoticeSide = "Brothers in arms."})));
+  ASSERT_TRUE(
+      server->Receive(New<CS_GangJoinLimit>(CS_GangJoinLimit{.Level = 1, .AutoJion = 1, .NoticeSide = "Come in."})));
+  ASSERT_TRUE(Await(Gang().JoinGang(bob.Data().GangId, 1)));
+  Frame(3);
+  ASSERT_NE(Gang().GetGangDuty(), 0) << "Ann serves in his guild";
+  int kicks = 0;
+  Gang().OnBeKick.Add(kNoOwner, [&] { ++kicks; });
+  ASSERT_TRUE(server->Receive(New<CS_GangKick>(CS_GangKick{.PlayerId = ann})));
+  Frame(2);
+  EXPECT_EQ(kicks, 1);
+  EXPECT_TRUE(Shows("You have been removed from your guild."));
+  EXPECT_FALSE(Gang().activeInfo);
+  Picture("GuildKickedByAnAccount");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "config/worldmap/Map.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
+#include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/battle/Results.h"
@@ -19,6 +20,7 @@
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Ledger.h"
+#include "sandbox/rules/WorldMap.h"
 #include "tests/sandbox/SandboxTest.h"
 
 namespace sandbox {
@@ -184,6 +186,30 @@ TEST_F(RallyFightTest, AFiveHeroArmyAndTwoMatesArmiesAllFightAsTheRallysWindowSh
   for (size_t i = 0; i < mine.size(); ++i) {
     EXPECT_EQ(InArmy(mine[i]), groups[i]->SoldNum - rows[static_cast<int>(i)]->HurtSold) << mine[i];
   }
+}
+
+// A rally whose camp another took on the way fights nothing there: its armies come home and its leader is told why.
+TEST_F(RallyFightTest, ARallyWhoseCampIsGoneWhenItArrivesComesHomeAndSaysWhy) {
+  Keep({SC_TipMsg::kMsgId});
+  ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
+  ASSERT_TRUE(Await(SendOperation(CS_ArmyConf{
+      .TeamId = 1,
+      .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = kSwordsman, .SoldNum = 200})}})));
+  const Ptr<SC_ViewMoveOne> camp = Warcamp();
+  ASSERT_TRUE(camp);
+  ASSERT_TRUE(Ask<SC_MassInfo>(CS_MassSend{
+      .Posx = camp->X, .Posy = camp->Y, .SceneType = camp->SceneTypeSub, .Id = camp->Id, .ArmyId = 1, .Time = 5}));
+  server->RunCommand("rally end");
+  Pass(5s);
+  ClearCamp(Me(), camp->X, camp->Y);
+  const size_t mails = Me().State<SC_MailList>().Mails.size();
+  Pass(30min);
+  ASSERT_TRUE(Last<SC_TipMsg>());
+  EXPECT_EQ(Last<SC_TipMsg>()->MsgId, 10470) << "The target is gone.";
+  EXPECT_FALSE(Last<SC_ReadyJoinBattle>()) << "no battle";
+  EXPECT_EQ(Me().State<SC_MailList>().Mails.size(), mails) << "no report";
+  EXPECT_EQ(ArmyHeldBy(Me(), 1), "") << "home";
+  EXPECT_EQ(InArmy(10027), 200) << "whole";
 }
 
 }  // namespace

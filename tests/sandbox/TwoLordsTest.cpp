@@ -1123,6 +1123,43 @@ TEST_F(TwoLordsGuildPartsTest, TheGuildsBeastsAreOneForBothAccountsAndAFallPaysE
   EXPECT_EQ(Troll(*fallen)->BossId, called.BossId);
 }
 
+// An army sent at the guild's beast that a mate brings down on the way comes home with the item its attack cost.
+TEST_F(TwoLordsGuildPartsTest, AnAttackOnABeastThatFellOnTheWayComesHomeWithItsItem) {
+  Keep({SC_TipMsg::kMsgId});
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(Await(game::SendOperation(CS_ArmyConf{
+      .TeamId = 1,
+      .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 100})}})));
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  ReadyToCall(bob);
+  ASSERT_TRUE(server->Receive(New<CS_GangCallBoss>(CS_GangCallBoss{.ModelId = kTroll})));
+  const auto list = Ask<SC_GangBossInfo>(CS_GangBossInfo{});
+  ASSERT_TRUE(list && Troll(*list));
+  const GangBossInfoMsg called = *Troll(*list);
+  const std::optional<Goods> price = BeastAttackPrice(kTroll);
+  ASSERT_TRUE(price && !price->empty()) << "an attack on the troll costs an item";
+  ann.Grant(*price);
+  const int item = (*price)[0].item;
+  const int64_t held = ann.Count(item);
+
+  const auto march = Ask<SC_PushArmyOne>(CS_GotoBattle{
+      .Posx = called.X, .Posy = called.Y, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoGangboss)});
+  ASSERT_TRUE(march);
+  EXPECT_EQ(ann.Count(item), held - (*price)[0].count) << "paid as it set out";
+  server->RunCommand("beaststrike 5001 100000000");
+  ASSERT_FALSE(GuildBeastAt(ann, called.X, called.Y)) << "the troll fell";
+  engine::Clock::Advance(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  Frame(3);
+  ASSERT_TRUE(Last<SC_TipMsg>());
+  EXPECT_EQ(Last<SC_TipMsg>()->MsgId, 10470);
+  EXPECT_EQ(ann.Count(item), held) << "given back";
+  engine::Clock::Advance(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  Frame(3);
+  EXPECT_FALSE(ArmyAway(ann, 1));
+}
+
 TEST_F(TwoLordsGuildPartsTest, ACaravanOfOneAccountTakesTheOthersArmyAndPaysEachHisGoodsOnce) {
   Keep({SC_GangCarNum::kMsgId, SC_StartGangCar::kMsgId});
   Player& ann = server->CurrentPlayer();
@@ -1236,6 +1273,44 @@ TEST_F(TwoLordsGuildPartsTest, ALordWhoLeavesTheGuildLeavesItsCaravans) {
   const auto again = cars->Info.Find([&](const auto& car) { return car->Id == bobsCar->Id; });
   ASSERT_TRUE(again);
   EXPECT_EQ(again->Member.size(), 2u) << "Bob and his stand-in";
+}
+
+// A leader who hands on the guild's lead and leaves it leaves the caravan that he led whole: its next rider leads it,
+// the rider online is shown it at once, and with every rider ready its stand-in leader sets it out.
+TEST_F(TwoLordsGuildPartsTest, ALeaderWhoLeavesTheGuildLeavesHisCaravanToTheNextRiderWhoSetsItOut) {
+  Keep({SC_GangCarNum::kMsgId, SC_StartGangCar::kMsgId});
+  Player& ann = server->CurrentPlayer();
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  ASSERT_TRUE(AnnsCaravans());
+  server->RunCommand("grant 21:1000");
+  ASSERT_TRUE(server->Receive(New<CS_MakeOneGangCar>(CS_MakeOneGangCar{})));
+  Frame(3);
+  const auto bobs = Last<SC_GangCarNum>()->Info.Find([](const auto& car) { return car->Index == 2; });
+  ASSERT_TRUE(bobs);
+  ASSERT_TRUE(Await(game::SendOperation(CS_JoinGangCar{.Id = bobs->Id, .ArmyId = 1})));
+  ASSERT_TRUE(Await(game::SendOperation(CS_StartGangCar{})));
+  Frame(3);
+
+  ASSERT_TRUE(server->Receive(New<CS_GangLeaveWork>(CS_GangLeaveWork{.PlayerId = ann.Data().Id})));
+  ASSERT_TRUE(server->Receive(New<CS_GangQuit>(CS_GangQuit{})));
+  ASSERT_EQ(bob.Data().GangId, 0);
+  Frame(3);
+  ASSERT_TRUE(Last<SC_StartGangCar>() && Last<SC_StartGangCar>()->Car);
+  const auto& riders = Last<SC_StartGangCar>()->Car->Member;
+  ASSERT_EQ(riders.size(), 2u) << "his stand-in and Ann";
+  EXPECT_NE(riders[0]->PlayerId, bob.Data().Id);
+  EXPECT_EQ(riders[0]->Role, 1) << "the next rider leads it";
+  EXPECT_EQ(Last<SC_StartGangCar>()->State, 0) << "shown to Ann as it changed";
+  const auto listed = Last<SC_GangCarNum>()->Info.Find([&](const auto& car) { return car->Id == bobs->Id; });
+  ASSERT_TRUE(listed);
+  EXPECT_FALSE(listed->Member.Find([&](const auto& one) { return one->PlayerId == bob.Data().Id; }));
+
+  Advance(std::chrono::seconds(25));
+  Frame(3);
+  EXPECT_EQ(Last<SC_StartGangCar>()->State, 1) << "set out by its stand-in leader";
+  EXPECT_EQ(ArmyHeldBy(ann, 1), "guild caravan");
+  EXPECT_EQ(ArmyHeldBy(bob, 1), "") << "his army stayed at home";
 }
 
 // A new member is called to the caravan that waits by its stand-in leader, never in the name of a lord who said
@@ -1931,7 +2006,7 @@ TEST_F(TwoLordsShieldTest, AnAttackOfAnAccountAwayLandsAtItsEndAndHeFindsItHomeO
 // lord it marches on is told of it as of any lord's march, and a lord put out of his guild by another is told so.
 class TwoLordsArrivalTest : public TwoLordsAttackTest {
  protected:
-  static constexpr int kTargetGone = 10470, kUnderProtection = 19201;
+  static constexpr int kTargetGone = 10470, kUnderProtection = 1000001;
 
   TwoLordsArrivalTest() {
     Keep({SC_TipMsg::kMsgId, SC_WarningInfo::kMsgId, SC_WarningRelease::kMsgId, SC_PushArmyOne::kMsgId,

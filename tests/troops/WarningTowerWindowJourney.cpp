@@ -13,8 +13,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "player/PlayerManager.h"
+#include "protocol/army/Armies.h"
 #include "protocol/city/Warnings.h"
 #include "protocol/social/Chat.h"
+#include "protocol/worldmap/Marches.h"
+#include "sandbox/GameServer.h"
 #include "social/chat/ChatManager.h"
 #include "tests/guild/GuildSteps.h"
 #include "tests/troops/TroopsJourney.h"
@@ -163,6 +166,48 @@ TEST_F(WarningTowerWindowJourney, AMarchWithHiddenDetailsReadsUnknownAndHasNoBut
   EXPECT_FALSE(window->view->node->ActiveSelf());
   Advance(10s);
   EXPECT_FALSE(row->transformData.arrivedLbl->node->ActiveSelf());
+}
+
+// Another account's attack is warned by the path of any lord's march: his name, the city it heads for and his army,
+// and called off with the march.
+TEST_F(WarningTowerWindowJourney, AnAttackByAnotherAccountIsWarnedAsAnyLordsAndGoesWhenHeCallsItBack) {
+  auto window = OpenFromTheTower();
+  ASSERT_TRUE(window);
+  const auto ann = server->CurrentPlayer().Data();
+  server->AutoRoleName = "Bob2";
+  server->SignInAway("bob");
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(server->Receive(New<CS_ArmyConf>(CS_ArmyConf{
+      .TeamId = 1,
+      .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 300})}})));
+  ASSERT_TRUE(server->Receive(New<CS_GotoBattle>(CS_GotoBattle{.Posx = ann.X,
+                                                               .Posy = ann.Y,
+                                                               .SceneType = 10,
+                                                               .Id = ann.Id,
+                                                               .ArmyId = 1,
+                                                               .GotoType = static_cast<int32_t>(GotoType::GotoAtt)})));
+  Frame(3);
+  EXPECT_FALSE(window->noWarningObj->ActiveSelf());
+  EXPECT_TRUE(Tower_()->fireEffect->ActiveSelf());
+  const auto row = FirstRow();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->transformData.enemy.nameLbl->Value(), "Bob2");
+  EXPECT_EQ(row->transformData.myself.vec2Lbl->Value(), UIUtils::GetPositionWithUnderLine(ann.X, ann.Y, true));
+  Picture("WarningTowerWindowAccount");
+  Tap(row->transformData.enemyInfoBtn->node);
+  Frame(3);
+  EXPECT_TRUE(window->view->node->ActiveSelf());
+  EXPECT_EQ(window->view->gridCount->ItemUsed.Count(), 1) << "his one group";
+  EXPECT_TRUE(Shows("Swordsmen"));
+  Picture("WarningTowerAccountArmy");
+  Tap(window->view->returnBtn->node);
+  Frame(2);
+
+  ASSERT_TRUE(server->Receive(New<CS_ArmyRecall>(CS_ArmyRecall{.ArmyId = 1})));
+  Frame(3);
+  EXPECT_TRUE(Tower().dataList().empty());
+  EXPECT_TRUE(window->noWarningObj->ActiveSelf());
+  EXPECT_FALSE(Tower_()->fireEffect->ActiveSelf());
 }
 
 }  // namespace

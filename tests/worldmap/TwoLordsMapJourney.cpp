@@ -3,6 +3,16 @@
 
 #include <gmock/gmock.h>
 
+#include "army/window/DrillGroundWindow.h"
+#include "engine/text/Text.h"
+#include "guild/GangManager.h"
+#include "network/GameDocument.h"
+#include "protocol/army/Armies.h"
+#include "protocol/guild/Membership.h"
+#include "protocol/social/Mail.h"
+#include "sandbox/rules/WorldMap.h"
+#include "ui/framework/UIManager.h"
+
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
@@ -27,6 +37,59 @@ class TwoLordsMapJourney : public test::MapJourney {
     const auto data = WorldMapStage::Instance()->Manager()->Data(tile.x + WorldMapTool::mapConfine,
                                                                  tile.y + WorldMapTool::mapConfine);
     return data ? data->dynamicData : nullptr;
+  }
+  /// The button of the open menu's slot that reads `label`.
+  static Ref<Node> MenuButton(std::string_view label) {
+    const Ref<WorldMapMenuUI> panel = WorldMapControl::Instance().MapMenuUI();
+    for (const Ref<Text>& text : panel->node->GetAllInChildren<Text>()) {
+      if (text->node->ActiveInHierarchy() && text->Value() == label) return text->node->Parent()->Find("button");
+    }
+    return {};
+  }
+  /// Bob, a second account of this stand-in, moves his city a few tiles from Ann's, which her map then shows; he is
+  /// the stand-in's current lord from then on.
+  sandbox::Player& BobNearby() {
+    const std::pair<int, int> place = test::OpenPlaceForACity(Own().X, Own().Y);
+    EXPECT_GE(place.first, 0);
+    server->AutoRoleName = "Bob2";
+    sandbox::Player& bob = server->SignInAway("bob");
+    server->RunCommand("grant 10:100000");
+    EXPECT_TRUE(server->Receive(New<CS_Migrate>(CS_Migrate{.Posx = place.first, .Posy = place.second})));
+    return bob;
+  }
+  /// Ann taps his city and sends her army from the menu's button that reads `label`: the army that she sent.
+  int SendFromHisMenu(sandbox::Player& bob, std::string_view label) {
+    const WorldMapIndex tile(bob.Data().X, bob.Data().Y, false);
+    const int64_t bobId = bob.Data().Id;
+    WorldMapControl::Instance().GotoTarget(tile.x, tile.y);
+    if (!RunUntil([&] { return RecordAt(tile) && RecordAt(tile)->Id == bobId; }, 10s)) return 0;
+    Advance(1s);
+    TapTile(tile);
+    const Ref<Node> button = MenuButton(label);
+    if (!button) return 0;
+    const size_t sent = server->Received<CS_GotoBattle>().size();
+    Tap(button);
+    if (!RunUntil([&] { return IsShown("DrillGroundWindow"); }, 5s)) return 0;
+    Frame(3);
+    Tap(UIManager::Instance().FindWindow<DrillGroundWindow>()->_confirmName->node->Parent());
+    if (!RunUntil([&] { return server->Received<CS_GotoBattle>().size() > sent; }, 5s)) return 0;
+    Frame(3);
+    return server->Received<CS_GotoBattle>().back()->ArmyId;
+  }
+  /// Plays until the words show, a tenth of a second at a time, for at most `within`.
+  bool ShowsWithin(std::string_view words, std::chrono::milliseconds within) {
+    for (auto played = 0ms; played < within; played += 100ms) {
+      if (Shows(words)) return true;
+      Advance(100ms);
+    }
+    return Shows(words);
+  }
+  /// The soldiers in Ann's army.
+  static int InArmy(sandbox::Player& ann, int army) {
+    const auto team = ann.State<SC_ArmyInfo>().ArmyAll.Find([&](const auto& one) { return one->TeamId == army; });
+    int soldiers = 0;
+    for (const auto& group : team ? team->ArmyInfo : List<Ptr<GroupInfo>>{}) soldiers += group->SoldNum;
+    return soldiers;
   }
 };
 
@@ -70,6 +133,65 @@ TEST_F(TwoLordsMapJourney, TheOtherAccountsCityIsOnTheMapWithHisCardAndHisScouti
   Tap("WorldMapScoutWindow/confirm");
   ASSERT_TRUE(RunUntil([&] { return !IsShown("WorldMapScoutWindow"); }, 5s));
   EXPECT_EQ(server->Received<CS_SpyOnEnter>().back()->Id, bob.Data().Id);
+}
+
+// A march is checked when it sets out and again when it gets there: an attack on a city that went under protection or
+// whose lord joined Ann's guild on the way comes home whole with nothing fought, and says why in the client's words;
+// her army reinforcing his city comes home when the city moves.
+TEST_F(TwoLordsMapJourney, AnArmyWhoseTargetChangedOnTheWayComesHomeWholeAndSaysWhy) {
+  ASSERT_TRUE(OntoTheMap());
+  sandbox::Player& ann = server->CurrentPlayer();
+  sandbox::Player& bob = BobNearby();
+  const size_t reports = ann.State<SC_MailList>().Mails.size();
+
+  // Under his protection by the time it gets there.
+  int army = SendFromHisMenu(bob, "Attack");
+  ASSERT_GT(army, 0);
+  const int soldiers = InArmy(ann, army);
+  server->RunCommand("commonbuff 1013 3600");
+  ASSERT_TRUE(ShowsWithin("That lord is under protection and cannot be targeted.", 5min));
+  Picture("TwoLordsMapArrivalProtected");
+  Advance(5min);
+  EXPECT_FALSE(sandbox::ArmyAway(ann, army)) << "home";
+  EXPECT_EQ(InArmy(ann, army), soldiers);
+  server->RunCommand("commonbuff 1013 0");
+
+  // His lord joins her guild on the way: a mate's city is not attacked.
+  army = SendFromHisMenu(bob, "Attack");
+  ASSERT_GT(army, 0);
+  server->RunCommand("grant 10:500");
+  server->RunCommand("buildlv 1001 5");
+  ASSERT_TRUE(server->Receive(
+      New<CS_GangCreate>(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                       .Name = "Twin Keep",
+                                       .NameSimple = "TWK",
+                                       .NoticeSide = "Brothers in arms."})));
+  ASSERT_TRUE(
+      server->Receive(New<CS_GangJoinLimit>(CS_GangJoinLimit{.Level = 1, .AutoJion = 1, .NoticeSide = "Come in."})));
+  const Task<bool> joined = GameDocument::Instance()->GangManager->JoinGang(bob.Data().GangId, 1);
+  ASSERT_TRUE(RunUntil([&] { return !joined.IsPending(); }, 5s));
+  ASSERT_TRUE(joined.Result()) << "Ann serves in his guild";
+  ASSERT_TRUE(ShowsWithin("The target is gone.", 5min));
+  Picture("TwoLordsMapArrivalMate");
+  Advance(5min);
+  EXPECT_FALSE(sandbox::ArmyAway(ann, army));
+  EXPECT_EQ(InArmy(ann, army), soldiers);
+  EXPECT_EQ(ann.State<SC_MailList>().Mails.size(), reports) << "no battle, no report";
+
+  // Reinforcing his city, which moves: her army leaves the empty tile.
+  army = SendFromHisMenu(bob, "Reinforce");
+  ASSERT_GT(army, 0);
+  Advance(5min);
+  ASSERT_TRUE(sandbox::ArmyAway(ann, army)) << "it stays at his city";
+  const std::pair<int, int> was{bob.Data().X, bob.Data().Y};
+  for (int dx = 12; dx < 60 && std::pair(bob.Data().X, bob.Data().Y) == was; dx += 3)
+    server->Receive(New<CS_Migrate>(CS_Migrate{.Posx = was.first + dx, .Posy = was.second}));
+  ASSERT_NE(std::pair(bob.Data().X, bob.Data().Y), was) << "his city moved";
+  ASSERT_TRUE(ShowsWithin("The target is gone.", 3s));
+  Picture("TwoLordsMapArrivalMoved");
+  Advance(5min);
+  EXPECT_FALSE(sandbox::ArmyAway(ann, army)) << "home from the tile that his city left";
+  EXPECT_EQ(InArmy(ann, army), soldiers);
 }
 
 }  // namespace
