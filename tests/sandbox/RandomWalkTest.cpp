@@ -163,7 +163,8 @@ class RandomWalkTest : public test::SandboxTest {
       // The map: a march for an army at home with soldiers, to gather or, between rivals, on the other's city.
       if (home && soldiers) {
         const auto point = Nearest(lord, [&](const SC_ViewMoveOne& one) {
-          if (one.SceneType != kResourceScene || !one.Gather) return false;
+          // A point that no army holds: one that an army gathers at offers its recall or an attack instead.
+          if (one.SceneType != kResourceScene || !one.Gather || one.Gather->PlayerId != 0) return false;
           const auto row = FindRow(&ResourcesModelDefine::Id, one.ModelId);
           return !row || row->Condition <= lord.Data().Guanzhi;
         });
