@@ -43,7 +43,10 @@ struct Rallies {
   List<Ptr<SC_MassInfo>> open;
   // Rallies that the player's armies march with, until they meet their target.
   List<Ptr<SC_MassInfo>> marching;
-  SAVED(open, marching);
+  // Where the city of each mate who leads a rally stands on the player's map, by the rally's id: the battle list's
+  // place for him, where the map draws his city.
+  std::map<int64_t, std::pair<int32_t, int32_t>> mateCities;
+  SAVED(open, marching, mateCities);
 };
 
 Rallies& State(Player& player) { return player.State<Rallies>(); }
@@ -145,10 +148,35 @@ bool Joined(const SC_MassInfo& rally, int64_t playerId) {
 
 void Count(SC_MassInfo& rally) { rally.CurrNum = static_cast<int32_t>(rally.Units.size()); }
 
-// Where the rally gathers: at its leader's city.
+// Where the rally gathers: at its leader's city, a mate's where the map draws it.
 std::pair<int32_t, int32_t> GatheringPoint(Player& player, const SC_MassInfo& rally) {
   if (rally.PlayerId == player.Data().Id) return {player.Data().X, player.Data().Y};
+  const auto& cities = State(player).mateCities;
+  if (const auto found = cities.find(rally.MassId); found != cities.end()) return found->second;
   return {rally.Posx - 6, rally.Posy + 4};
+}
+
+// A place for a mate's city near the rally's target, on the first ring around it where a city's footprint and the
+// tiles beside it are open land that the map draws nothing on.
+std::pair<int32_t, int32_t> MateCityPlace(Player& player, int32_t targetX, int32_t targetY) {
+  constexpr int kFootprint = 2, kFrom = 5, kReach = 30;
+  const auto clear = [&](int x, int y) {
+    for (int dx = -1; dx <= kFootprint; ++dx) {
+      for (int dy = -1; dy <= kFootprint; ++dy) {
+        if (!OpenTile(x + dx, y + dy) || ObjectAt(player, x + dx, y + dy)) return false;
+      }
+    }
+    return true;
+  };
+  for (int ring = kFrom; ring <= kReach; ++ring) {
+    for (int dx = -ring; dx <= ring; ++dx) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+        if (clear(targetX + dx, targetY + dy)) return {targetX + dx, targetY + dy};
+      }
+    }
+  }
+  return {targetX - 6, targetY + 4};
 }
 
 // Whose the rally's target is, as its tile tells it: the guild holding a city, or the raiders' company.
@@ -260,6 +288,12 @@ void Seed(Player& player) {
                                             .ArmyId = kMateArmy,
                                             .MassId = player.NewId()});
   Aim(player, *rally);
+  // The places of rallies over and gone are forgotten.
+  std::erase_if(rallies.mateCities, [&](const auto& entry) {
+    const auto named = [&](const Ptr<SC_MassInfo>& one) { return one && one->MassId == entry.first; };
+    return !rallies.open.Find(named) && !rallies.marching.Find(named);
+  });
+  rallies.mateCities[rally->MassId] = MateCityPlace(player, rally->Posx, rally->Posy);
   const int64_t target = TargetPower(player, *rally);
   rally->Units.push_back(Unit(*leader[0], 0, target * kLeadShare / kShares, now, 1));
   for (const auto& mate : MatesAt(player, {2})) {
@@ -764,6 +798,28 @@ SC_GangHouse Treasury(Player& player) {
 }
 
 namespace {}  // namespace
+
+Ptr<SC_ViewMoveOne> MateCityAt(Player& player, int x, int y) {
+  if (!InGuild(player)) return nullptr;
+  Rallies& rallies = State(player);
+  for (const auto& [massId, place] : rallies.mateCities) {
+    if (place != std::pair{x, y}) continue;
+    const auto named = [&](const Ptr<SC_MassInfo>& one) { return one && one->MassId == massId; };
+    Ptr<SC_MassInfo> rally = rallies.open.Find(named);
+    if (!rally) rally = rallies.marching.Find(named);
+    const Ptr<MassUnitInfo> leader = rally && !rally->Units.empty() ? rally->Units.front() : nullptr;
+    if (!leader) continue;
+    auto city = New<SC_ViewMoveOne>(
+        SC_ViewMoveOne{.SceneType = kPlayerCityScene, .Id = leader->PlayerId, .X = x, .Y = y, .Level = 10});
+    city->Name = leader->Name;
+    city->Power = leader->Power;
+    city->Player = New<ViewPlayer>(ViewPlayer{.Jifeizhi = 1000, .Skin = 1});
+    city->Player->GangName = GuildName(player);
+    city->Player->GangId = player.Data().GangId;
+    return city;
+  }
+  return nullptr;
+}
 
 Ptr<SC_ViewMoveOne> GuildFortressAt(Player& player, int x, int y) {
   if (!InGuild(player)) return nullptr;

@@ -766,6 +766,7 @@ Ptr<SC_ViewMoveOne> ObjectAt(Player& player, int x, int y) {
   if (auto city = MapCityAt(player, x, y)) return city;
   if (auto beast = GuildBeastAt(player, x, y)) return beast;
   if (auto fortress = GuildFortressAt(player, x, y)) return fortress;
+  if (auto mate = MateCityAt(player, x, y)) return mate;
   if (LordAt(x, y)) {
     const Lord lord = LordOf(x, y);
     return CityRecord(lord.id, lord.name, x, y, lord.cityLevel, lord.guild, lord.shielded, lord.burning);

@@ -60,6 +60,9 @@ bool WorldBossAt(int x, int y);
 // The world boss standing at (x, y) as the player sees it, none once it has fallen; its health is the player's
 // own tally (Teams.cpp).
 Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y);
+// The city of a guild mate who leads a rally, where the guild's battle list places him (rules/GuildWar.cpp); none
+// elsewhere.
+Ptr<SC_ViewMoveOne> MateCityAt(Player& player, int x, int y);
 // The guild's fortress standing on this tile once built (rules/GuildWar.cpp); none elsewhere.
 Ptr<SC_ViewMoveOne> GuildFortressAt(Player& player, int x, int y);
 // The guild's called beast standing on this tile while it has health left (rules/GuildBoss.cpp); none elsewhere.

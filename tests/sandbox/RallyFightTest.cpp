@@ -212,5 +212,26 @@ TEST_F(RallyFightTest, ARallyWhoseCampIsGoneWhenItArrivesComesHomeAndSaysWhy) {
   EXPECT_EQ(InArmy(10027), 200) << "whole";
 }
 
+// A guild mate's rally in the battle list names his city's place: the map draws his city there, by his name, on a
+// tile of open land that nothing else stands on, and his march sets out from it.
+TEST_F(RallyFightTest, AMatesRallyGathersAtHisCityWhereTheMapDrawsIt) {
+  ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
+  Frame(3);
+  const auto list = Ask<SC_MassList>(CS_MassList{});
+  ASSERT_TRUE(list);
+  const auto mates = list->Att.Find([&](const auto& rally) { return rally && rally->PlayerId != Me().Data().Id; });
+  ASSERT_TRUE(mates && mates->AttInfo) << "a mate's rally to join";
+  const int x = mates->AttInfo->Posx, y = mates->AttInfo->Posy;
+  const auto view = Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = x, .Posy = y});
+  ASSERT_TRUE(view);
+  const auto city = view->Infos.Find([&](const auto& object) { return object->X == x && object->Y == y; });
+  ASSERT_TRUE(city) << "the map draws something where the list places the mate";
+  EXPECT_EQ(city->SceneType, 10) << "a city";
+  EXPECT_EQ(city->Name, mates->AttInfo->Name);
+  EXPECT_EQ(city->Id, mates->PlayerId);
+  EXPECT_EQ(std::ranges::count_if(view->Infos, [&](const auto& object) { return object->X == x && object->Y == y; }),
+            1);
+}
+
 }  // namespace
 }  // namespace sandbox

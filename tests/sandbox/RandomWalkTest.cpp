@@ -108,18 +108,22 @@ class RandomWalkTest : public test::SandboxTest {
   static Ptr<SC_PushArmyOne> MarchOf(Player& lord, int army) {
     return Marches(lord).Armys.Find([&](const auto& march) { return march && march->ArmyId == army; });
   }
-  // What the map shows nearest the lord's city, of a view around (x, y): his own city's by default.
+  // What the lord's map shows nearest his city, of his view around (x, y) (his own city's by default), as the view
+  // that his client is sent builds it.
   Ptr<SC_ViewMoveOne> Nearest(Player& lord, const std::function<bool(const SC_ViewMoveOne&)>& is,
                               std::optional<std::pair<int, int>> around = std::nullopt) {
+    constexpr int kReach = 15;  // as far as a view reaches
     const PlayerData& data = lord.Data();
-    const auto [x, y] = around.value_or(std::pair{data.X, data.Y});
-    const auto view = Ask<SC_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = x, .Posy = y});
+    const auto [cx, cy] = around.value_or(std::pair{data.X, data.Y});
     Ptr<SC_ViewMoveOne> nearest;
-    for (const auto& object : view ? view->Infos : List<Ptr<SC_ViewMoveOne>>{}) {
-      if (!object || !is(*object)) continue;
-      if (!nearest ||
-          std::hypot(object->X - data.X, object->Y - data.Y) < std::hypot(nearest->X - data.X, nearest->Y - data.Y))
-        nearest = object;
+    for (int x = cx - kReach; x <= cx + kReach; ++x) {
+      for (int y = cy - kReach; y <= cy + kReach; ++y) {
+        const auto object = x >= 0 && y >= 0 ? ObjectAt(lord, x, y) : nullptr;
+        if (!object || !is(*object)) continue;
+        if (!nearest ||
+            std::hypot(object->X - data.X, object->Y - data.Y) < std::hypot(nearest->X - data.X, nearest->Y - data.Y))
+          nearest = object;
+      }
     }
     return nearest;
   }
@@ -163,7 +167,8 @@ class RandomWalkTest : public test::SandboxTest {
       // The map: a march for an army at home with soldiers, to gather or, between rivals, on the other's city.
       if (home && soldiers) {
         const auto point = Nearest(lord, [&](const SC_ViewMoveOne& one) {
-          if (one.SceneType != kResourceScene || !one.Gather) return false;
+          // A point that no army holds: one that an army gathers at offers its recall or an attack instead.
+          if (one.SceneType != kResourceScene || !one.Gather || one.Gather->PlayerId != 0) return false;
           const auto row = FindRow(&ResourcesModelDefine::Id, one.ModelId);
           return !row || row->Condition <= lord.Data().Guanzhi;
         });
