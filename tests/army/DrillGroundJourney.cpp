@@ -17,6 +17,7 @@
 #include "city/troops/SoldierManager.h"
 #include "city/wall/WallManager.h"
 #include "config/army/Armies.h"
+#include "config/guide/Guide.h"
 #include "config/heroes/Heroes.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
@@ -34,6 +35,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
+#include "guide/steps/GuideStep.h"
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
@@ -344,6 +346,19 @@ TEST_F(DrillGroundJourney, EachGroupStandsAsItsHerosFigureOnTheYardWhichComesAnd
   const auto again = OpenDrillGround();
   ASSERT_TRUE(again && again->sceneLoaded);
   EXPECT_TRUE(Scenes::ByName("buzhenBG4"));
+}
+
+// The yard's camera lives in the yard's own scene, not under the window: the tutorial's step reaches it through the
+// window.
+TEST_F(DrillGroundJourney, TheTutorialsStepStopsTheYardTakingTaps) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window && window->armyRayCaster);
+  ASSERT_TRUE(window->armyRayCaster->Enabled());
+  const GuideStepDefine row{.Id = 1, .Type = 11};
+  const auto step = New<GuideStep>(Maybe<const GuideStepDefine>(&row));
+  const auto done = step->CloseDrillWindowRayCaster();
+  Frame(2);
+  EXPECT_FALSE(window->armyRayCaster->Enabled());
 }
 
 TEST_F(DrillGroundJourney, AnArmyThatTheServerPushesIsRedrawnOnTheOpenScreen) {

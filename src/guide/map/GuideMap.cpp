@@ -18,7 +18,6 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 #include "worldmap/WorldMapControl.h"
-#include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/marches/WorldMapArmyItinerary.h"
 #include "worldmap/tiles/WorldMapGrid.h"
@@ -125,6 +124,10 @@ void GuideMapArmyItem::Init(std::string_view modelName1, std::string_view /*mode
   ui.generalModel->ModelName = std::string(modelName1);
 }
 
+// The introduction keeps the templates' own figures; these are here for a patch to give them others.
+void GuideMapArmyItem::UpdateGeneralModel(std::string_view /*modelName*/) {}
+void GuideMapArmyItem::UpdateSoldierModel(std::string_view /*modelName*/) {}
+
 // ---- Controller
 
 RECORD(GuideMapCtrl::UI, FIELDS(mapManager, model, army, army1, army2, roleArmy, cameraAnimation));
@@ -189,8 +192,7 @@ void GuideMapCtrl::ShowMainCityMask(bool show) {
 void GuideMapCtrl::InitCity(int level) {
   const Ptr<WorldMapManager> manager = ui.mapManager->Manager();
   for (const StagedCity& city : kCities) manager->RefreshView(City(city, level));
-  const int confine = WorldMapTool::mapConfine;
-  GuideMap::Instance().MapItem = ui.mapManager->ObjectViewAt(kCities[0].x + confine, kCities[0].y + confine);
+  GuideMap::Instance().MapItem = ui.mapManager->GetMapItem(kCities[0].id);
 }
 
 Task<> GuideMapCtrl::PlayScene1() {
@@ -240,8 +242,10 @@ Task<> GuideMapCtrl::GuideDialog(int id, float waitTime) { co_await UIUtils::Sho
 Task<> GuideMapCtrl::GetHero(int heroId) {
   auto finished = New<bool>(false);
   UIUtils::OpenHeroGainWindow(heroId, {kNoOwner, [finished] { *finished = true; }}, false);
-  while (!*finished) co_await NextFrame(this);
-  co_await NextFrame(this);
+  // Checked once a frame, so this ends on the first frame after the window has finished.
+  do {
+    co_await NextFrame(this);
+  } while (!*finished);
 }
 
 Ref<Node> GuideMapCtrl::Copy(const Ref<Node>& prototype, Vec2 point) {

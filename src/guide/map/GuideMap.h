@@ -42,6 +42,8 @@ class GuideMapArmyItem : public Component {
 
   /// The commander takes the first model; the soldiers keep theirs.
   void Init(std::string_view modelName1, std::string_view modelName2);
+  void UpdateGeneralModel(std::string_view modelName);
+  void UpdateSoldierModel(std::string_view modelName);
 
  protected:
   void OnCreate() override;

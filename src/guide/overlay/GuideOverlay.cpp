@@ -278,7 +278,6 @@ void HandPointShow::Show(Vec2 centre, Action onClick) {
                      if (onClick) onClick();
                      node->SetActive(false);
                    }});
-  mask->DoStart();
   mask->DrawCircle(centre, 0, false);
 }
 

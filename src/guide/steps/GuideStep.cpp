@@ -505,9 +505,8 @@ Task<bool> GuideStep::CloseWindow() {
 
 Task<bool> GuideStep::CloseDrillWindowRayCaster() {
   co_await NextFrame(this);
-  if (const auto drill = UIManager::Instance().FindWindow<DrillGroundWindow>()) {
-    for (const Ref<UIClickToScene>& caster : drill->node->GetAllInChildren<UIClickToScene>()) caster->SetEnabled(false);
-  }
+  const auto drill = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  if (drill && drill->armyRayCaster) drill->armyRayCaster->SetEnabled(false);
   co_return true;
 }
 

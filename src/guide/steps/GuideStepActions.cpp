@@ -17,6 +17,7 @@
 #include "city/watchtower/WarningTowerManager.h"
 #include "city/windows/CityWindowOpeners.h"
 #include "common/text/Parse.h"
+#include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
 #include "config/guide/Guide.h"
 #include "engine/canvas/widgets/Button.h"
@@ -586,12 +587,9 @@ Task<bool> GuideStep::UnlockGuideBuild() {
   co_await WaitSeconds(kBuildUnlockBefore, this);
   if (const Ref<CitySceneManager> city = CitySceneManager::Instance()) city->SetGuideBuildUnlock();
   co_await WaitSeconds(kBuildUnlockAfter, this);
-  for (const std::string& pair : Split(define ? define->TargetPath : "", '|', EmptyPieces::Drop)) {
-    const List<std::string> numbers = Split(pair, ':');
-    if (numbers.size() < 2 || numbers[0].empty() || numbers[1].empty()) continue;
-    const int posId = ParseInt(numbers[0]);
-    if (posId < 0) continue;
-    co_await GameDocument::Instance()->BuildingManager->BuildBuilding(posId, ParseInt(numbers[1]));
+  const Ptr<List<IntPair>> pairs = ParseExcelStringTool::GetIntVec2(define ? define->TargetPath : "", '|', ':');
+  for (const IntPair& pair : pairs ? *pairs : List<IntPair>{}) {
+    co_await GameDocument::Instance()->BuildingManager->BuildBuilding(pair.x, pair.y);
   }
   co_return true;
 }
