@@ -238,6 +238,21 @@ TEST_F(ContestJourney, ACountysDefendersAreItsSystemArmyAndTheArmiesDispatchedTo
   Picture("CityDefendersDispatched");
 }
 
+// A city's holder is named in its information as his guild wrote its name: its tags are letters, not markup.
+TEST_F(ContestJourney, ACitysInformationNamesItsHolderAsTheGuildWroteIt) {
+  ASSERT_TRUE(OntoTheMap());
+  server->RunCommand("hold 4");
+  constexpr std::string_view kGuild = "<size=500>Ravens <color=red>of <";
+  server->Answer<CS_SeeCity>(SC_SeeCity{.CityId = 4, .HoldName = std::string(kGuild), .X = 128, .Y = 128});
+  OpenCityMenu(128, 128);
+  Tap("SelectMenu(Clone)/slot0/button");
+  RunUntil([&] { return IsShown("CityInfoWindow"); }, 5s);
+  const Ref<CityInfoWindow> info = UIManager::Instance().FindWindow<CityInfoWindow>();
+  ASSERT_TRUE(info && info->data.gangName);
+  EXPECT_TRUE(info->data.gangName->PlainText().contains("<size=500>Ravens")) << info->data.gangName->Value();
+  Picture("CityInfoWindowMarkup");
+}
+
 class ContestBannerJourney : public GuildSteps<ContestJourney> {};
 
 // A guild's pledge row flies the flag that its hall shows: the same cloth, emblem and shape.

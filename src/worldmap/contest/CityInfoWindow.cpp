@@ -17,6 +17,7 @@
 #include "ui/helpers/Descriptions.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/Lookups.h"
+#include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/Sliders.h"
@@ -72,7 +73,12 @@ void CityInfoWindow::ShowData(const Ptr<SC_SeeCity>& city) {
   if (data.cityIcon) data.cityIcon->SetSprite(define ? UIUtils::GetIconByString(define->Icon) : nullptr);
   if (data.cord) data.cord->SetText(fmt::format("({0},{1})", city->X, city->Y));
   if (data.cityName) data.cityName->SetText(CityNameAndType(city->CityId));
-  if (data.gangName) data.gangName->SetText(city->HoldName.empty() ? ToLanguage(kNoHolder) : city->HoldName);
+  // The holder's name is the guild's own words: its tags read as letters.
+  if (city->HoldName.empty()) {
+    if (data.gangName) data.gangName->SetText(ToLanguage(kNoHolder));
+  } else {
+    UIUtils::SetPlayerText(data.gangName, city->HoldName);
+  }
   if (data.fight) data.fight->SetText(fmt::format("{0}", city->Power));
 
   const int32_t type = CityType();
