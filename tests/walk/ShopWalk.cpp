@@ -201,6 +201,7 @@ WALK_ROWS(Shop) {
                   "the next costs the next row",
           .prepare =
               [](Walk& w) {
+                w.Command("buildlv 1001 3");  // the city's market opens with the third level of the hall
                 w.Command("grant 10:1000");
                 w.Await(Markets().RequestData(game::MarketType::MktpGrocery));
                 w.Frame(2);
@@ -365,6 +366,15 @@ WALK_UNTAPPED(Shop) {
                      // Its answer is the card's page, sent either way; the goods tell.
                      w.Post(game::CS_GetMonthCardDaily{.Day = 1});
                      return false;
+                   }},
+      Untapped{.request = "CS_RefreshMarket",
+               .what = "refreshes the city's market before the Town Hall opens it, which its tab shows locked",
+               .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<game::SC_RefreshMarket>(
+                                 game::CS_RefreshMarket{.Type = static_cast<int>(game::MarketType::MktpGrocery)})
+                                .Result == 1;
                    }},
       Untapped{
           .request = "CS_RefreshMarket",
