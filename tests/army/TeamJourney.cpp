@@ -354,7 +354,8 @@ TEST_F(TeamJourney, ATeamFormedAgainstAWorldBossFillsWithTwoLordsAndItsBattleIsP
   ASSERT_TRUE(RunUntil([&] { return IsShown("BossgardInfoWindow"); }, 5s));
   const auto boss = UIManager::Instance().FindWindow<BossgardInfoWindow>();
   EXPECT_TRUE(Shows("The Ashen Tyrant"));
-  EXPECT_EQ(boss->ui.showHp->Value(), "100.00%");
+  EXPECT_EQ(boss->ui.showHp->Value(), "100.00");
+  EXPECT_TRUE(Shows("%"));
   // A reward says whether it is sure to drop or may: nothing is ticked as earned before the boss falls.
   ASSERT_GT(boss->ui.killRewardGrid->ItemUsed.Count(), 0);
   for (const Ref<Node>& reward : boss->ui.killRewardGrid->ItemUsed) {

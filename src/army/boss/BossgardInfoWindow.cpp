@@ -98,8 +98,7 @@ void BossgardInfoWindow::RefreshLeft() {
   if (define && ui.modleTool) ui.modleTool->SetModelAsync(define->ModelName, 1, false, false);
   ui.fightPower->SetText(Format("{0}", data->Power));
   ui.slider->SetValue(percent);
-  // A share of the whole, as the map's health bars read.
-  ui.showHp->SetText(ToText(percent, "0.00") + "%");
+  ui.showHp->SetText(ToText(percent, "0.00"));
 }
 
 void BossgardInfoWindow::RefreshBottom() {

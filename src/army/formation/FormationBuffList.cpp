@@ -62,10 +62,11 @@ void FormationBuffItem::UpdateUI() {
     frames[i]->SetSprite(sprite);
     frames[i]->node->SetActive(i == data.iconType);
   }
-  ui.hint->SetText(Concat(data.name, "\n", data.effect));
+  ui.hint->SetText(data.effect);
   ui.hint->node->SetActive(false);
 }
 
+// Nothing else closes the hint, so a second tap puts it away.
 void FormationBuffItem::OnClick_ShowHint() { ui.hint->node->SetActive(!ui.hint->node->ActiveSelf()); }
 
 // ---- The list

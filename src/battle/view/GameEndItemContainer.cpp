@@ -13,7 +13,7 @@
 
 namespace game {
 
-COMPONENT(GameEndItemContainer, Component, OPTIONAL(scaleCurve));
+COMPONENT(GameEndItemContainer, Component, OPTIONAL(ItemScaleCurve));
 
 void GameEndItemContainer::Init() {
   for (const auto& icon : pool_) {
@@ -44,7 +44,7 @@ Task<List<Ref<ItemShowView>>> GameEndItemContainer::Show(List<Ptr<ItemSturct>> i
   co_await NextFrame(this);
   for (const auto& view : views) {
     if (!view) continue;
-    Tweens::Scale(view->node, 1.f, kGrowSeconds).SetEase(scaleCurve);
+    Tweens::Scale(view->node, 1.f, kGrowSeconds).SetEase(ItemScaleCurve);
     co_await WaitSeconds(kGrowSeconds, this);
   }
   co_return views;

@@ -15,7 +15,7 @@ class GameEndItemContainer : public Component {
   REFLECTED;
 
   /// How each icon grows, over its 0.15 s.
-  Curve scaleCurve = Curve::FromEase(Ease::OutBack);
+  Curve ItemScaleCurve = Curve::FromEase(Ease::OutBack);
 
   /// Hides the icons of an earlier showing; they are made under the container as the rewards need them, and kept.
   void Init();

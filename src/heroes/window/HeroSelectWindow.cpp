@@ -39,7 +39,6 @@ void HeroVisitListViewItem::SetData(const std::any& entry, Ref<ListView> listVie
 void HeroVisitListViewItem::OnHeroClicted() {
   if (!data) return;
   if (data->contoler) data->contoler->SelectHero(data);
-  if (data->win) data->win->SelectHero(data);
 }
 
 // ---- The window

@@ -71,7 +71,7 @@ void ShowIf(const Ref<Node>& object, bool shown) {
 
 void Hero2EquipChangeShow::Show(const List<EquipChangeEntry>& entries, bool add) {
   if (!_pool) _pool = std::make_unique<GoPool<EquipAttrNameAndNum>>(itemMod);
-  for (const EquipChangeEntry& entry : entries) _queue.push_back(entry);
+  for (const EquipChangeEntry& entry : entries) queue.push_back(entry);
   if (add && Effect) {
     Effect->SetActive(false);
     Effect->SetActive(true);
@@ -104,9 +104,9 @@ void Hero2EquipChangeShow::OnUpdate() {
     SetAlphaOfItem(*line, alphaAnimationCurve(t));
   }
   for (const Ref<EquipAttrNameAndNum>& line : _markedToRecycleList) _pool->Recycle(line);
-  if (now - _lastFlyTime < DisTime || _queue.empty()) return;
-  const EquipChangeEntry entry = _queue.front();
-  _queue.pop_front();
+  if (now - _lastFlyTime < DisTime || queue.empty()) return;
+  const EquipChangeEntry entry = queue.front();
+  queue.pop_front();
   const Ref<EquipAttrNameAndNum> line = _pool->Get(true);
   line->node->SetLocalPosition({0, 0, 0});
   const auto property = TableLoaderExtension::ToPropertyDefine(static_cast<propKey>(entry.key));

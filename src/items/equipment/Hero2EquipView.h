@@ -49,14 +49,14 @@ class Hero2EquipChangeShow : public Component {
 
   void Show(const List<EquipChangeEntry>& entries, bool add);
   static void SetAlphaOfItem(EquipAttrNameAndNum& line, float alpha);
-  size_t Queued() const { return _queue.size(); }
+  size_t Queued() const { return queue.size(); }
   List<Ref<EquipAttrNameAndNum>> Flying() const;
 
  private:
   void OnUpdate() override;
 
   std::unique_ptr<GoPool<EquipAttrNameAndNum>> _pool;
-  std::deque<EquipChangeEntry> _queue;
+  std::deque<EquipChangeEntry> queue;
   float _lastFlyTime = 0;
   List<Ref<EquipAttrNameAndNum>> _markedToRecycleList;
 };
