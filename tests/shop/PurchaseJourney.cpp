@@ -284,7 +284,11 @@ TEST_F(PurchaseJourney, TheShopOpenedInTheSecondAnOfferRunsOutReplacesItOnce) {
   EXPECT_LE(expiries, 5);
   const List<int32_t> after = stored();
   ASSERT_EQ(after.size(), 3u);
-  EXPECT_FALSE(after.Contains(31));
+  // The card that ran out is drawn anew: any offer of the label may take it, the one that ran out among them, but
+  // nothing that has lived its day stays.
+  for (const auto& item : ProtobufLocalDoc::Load<RmbShopClientCache>()->Items) {
+    EXPECT_GT(item->TimeStampInSec, now - 86'400) << item->ShopItemId;
+  }
   EXPECT_EQ(shop->ItemParent->ChildCount(), 3);
   for (int i = 0; i < shop->ItemParent->ChildCount(); ++i) {
     const auto card = shop->ItemParent->Child(i)->Get<TimeLimitedRmbShopItem>();

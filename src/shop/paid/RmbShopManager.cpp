@@ -230,7 +230,6 @@ List<Ptr<RmbShopClientCacheItem>> RmbShopType1ItemController::GetItemsByLabel(
   const Ptr<RmbShopClientCache> cache = ProtobufLocalDoc::Load<RmbShopClientCache>();
   bool changed = false;
   RepeatedField<Ptr<RmbShopClientCacheItem>> kept;
-  List<int32_t> ended;  // what just ran out gives its card to another offer, where there is one
   for (const auto& item : cache->Items) {
     if (!item) continue;
     if (item->LabelId != labelId) {
@@ -240,7 +239,6 @@ List<Ptr<RmbShopClientCacheItem>> RmbShopType1ItemController::GetItemsByLabel(
     const Maybe<const RmbShopDefine> row = ToRmbShopDefine(item->ShopItemId);
     if (!row || row->Type != RmbShopManager::TypeTimeLimited || CheckExpired(*item, timeStampInSec, *label) ||
         CheckPurchased(*item)) {
-      ended.push_back(item->ShopItemId);
       changed = true;
       continue;
     }
@@ -260,9 +258,6 @@ List<Ptr<RmbShopClientCacheItem>> RmbShopType1ItemController::GetItemsByLabel(
       const bool shown = std::ranges::any_of(result, [&](const auto& item) { return item->ShopItemId == row->Id; });
       if (row->Type1LabelId == labelId && !shown) candidates.push_back(row);
     }
-    List<Maybe<const RmbShopDefine>> others = candidates;
-    std::erase_if(others, [&](const auto& row) { return ended.Contains(row->Id); });
-    if (others.Count() >= need) candidates = std::move(others);
     for (const auto& row : RandomUtils::RandomItems(candidates, need)) {
       const auto item = New<RmbShopClientCacheItem>(
           RmbShopClientCacheItem{.LabelId = labelId, .ShopItemId = row->Id, .TimeStampInSec = timeStampInSec});
