@@ -8,8 +8,6 @@ namespace {
 
 Ptr<GodsWarInstance>& Current() {
   static Ptr<GodsWarInstance> current;
-  static const bool registered = (OnReset([] { Current() = nullptr; }), true);
-  (void)registered;
   return current;
 }
 
@@ -24,6 +22,8 @@ GodsWarInstance& GodsWarInstance::Create() {
   instance->AttackRange = New<WarRangeManager>(*instance->DataManager);
   instance->SelectManager = New<WarSelectManager>();
   Current() = instance;
+  // A reset runs once: each instance asks to be dropped with the boot that made it.
+  OnReset([] { Current() = nullptr; });
   return *instance;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/Reset.h"
 
+#include "engine/core/EveryReset.h"
+
 #include <mutex>
 #include <vector>
 
@@ -13,6 +15,11 @@ std::mutex mutex;
 std::vector<std::function<void()>>& Pending() {
   static auto& pending = *new std::vector<std::function<void()>>;
   return pending;
+}
+
+std::vector<std::function<void()>>& Every() {
+  static auto& every = *new std::vector<std::function<void()>>;
+  return every;
 }
 
 std::function<void()> TakeLatest() {
@@ -30,8 +37,19 @@ void OnReset(std::function<void()> reset) {
   Pending().push_back(std::move(reset));
 }
 
+void OnEveryReset(std::function<void()> reset) {
+  const std::scoped_lock lock(mutex);
+  Every().push_back(std::move(reset));
+}
+
 void RunResets() {
   while (const auto reset = TakeLatest()) Guard("shut-down", reset);
+  std::vector<std::function<void()>> every;
+  {
+    const std::scoped_lock lock(mutex);
+    every = Every();
+  }
+  for (auto reset = every.rbegin(); reset != every.rend(); ++reset) Guard("shut-down", *reset);
 }
 
 }  // namespace engine

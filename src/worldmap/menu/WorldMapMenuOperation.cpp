@@ -75,9 +75,6 @@ void ClearSelection() { WorldMapControl::Instance().SetOldSelectItem({}); }
 
 Ptr<WorldMapMenuOperation>& Current() {
   static Ptr<WorldMapMenuOperation> current;
-  // Its rows belong to the tables of one boot: a new boot reads them again.
-  static const bool registered = (OnReset([] { Current() = nullptr; }), true);
-  (void)registered;
   return current;
 }
 
@@ -87,6 +84,8 @@ WorldMapMenuOperation& WorldMapMenuOperation::Instance() {
   Ptr<WorldMapMenuOperation>& operation = Current();
   if (!operation) {
     operation = New<WorldMapMenuOperation>();
+    // Its rows belong to the tables of this boot; a reset runs once, so each boot's copy asks for its own.
+    OnReset([] { Current() = nullptr; });
     operation->InitOperation();
     operation->InitMenu();
   }

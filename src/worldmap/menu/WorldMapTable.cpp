@@ -10,9 +10,6 @@ namespace {
 
 Ptr<WorldMapTable>& Current() {
   static Ptr<WorldMapTable> current;
-  // Its rows belong to the tables of one boot: a new boot reads them again.
-  static const bool registered = (OnReset([] { Current() = nullptr; }), true);
-  (void)registered;
   return current;
 }
 
@@ -22,6 +19,8 @@ WorldMapTable& WorldMapTable::Instance() {
   Ptr<WorldMapTable>& table = Current();
   if (table) return *table;
   table = New<WorldMapTable>();
+  // Its rows belong to the tables of this boot; a reset runs once, so each boot's table asks for its own.
+  OnReset([] { Current() = nullptr; });
   const ConfigFacade& config = TableLoader::Config();
   for (const auto& row : config.MapMenu()) table->MenuConfig[row->Id] = row;
   for (const auto& row : config.MapOperation()) table->OperationConfig[row->Id] = row;
