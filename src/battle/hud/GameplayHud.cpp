@@ -30,6 +30,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/core/EveryReset.h"
 #include "engine/core/Reset.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
@@ -80,7 +81,7 @@ void RaiseLoseTextOnHud(GameEntity& hero, const std::string& text) {
 
 const bool kLoseTextHooked = [] {
   RaiseLoseText = &RaiseLoseTextOnHud;
-  OnReset([] { RaiseLoseText = &RaiseLoseTextOnHud; });
+  OnEveryReset([] { RaiseLoseText = &RaiseLoseTextOnHud; });
   return true;
 }();
 

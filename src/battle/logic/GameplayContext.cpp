@@ -15,6 +15,7 @@
 #include "config/army/Armies.h"
 #include "config/battle/Battle.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/core/EveryReset.h"
 #include "engine/entities/Systems.h"
 #include "engine/scene/Time.h"
 #include "protocol/battle/LiveBattle.h"
@@ -36,7 +37,7 @@ std::set<std::pair<std::string, int64_t>>& LoggedValues() {
 }
 
 const bool kResetRegistered = [] {
-  OnReset([] {
+  OnEveryReset([] {
     GameplayContext::BattleType = 0;
     GameplayContext::IsInit = false;
     GameplayContext::AllGroupEntity.clear();

@@ -22,6 +22,7 @@
 #include "config/battle/Battle.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/EveryReset.h"
 #include "engine/entities/Systems.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
@@ -63,7 +64,7 @@ Ref<GameplayController>& CurrentInstance() {
 }
 
 const bool kResetRegistered = [] {
-  OnReset([] {
+  OnEveryReset([] {
     CurrentInstance() = nullptr;
     GameplayController::ShowGameEndWindow = &GameEndWindow::ShowResult;
   });
