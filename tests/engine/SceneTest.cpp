@@ -1,5 +1,6 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/core/Reset.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Template.h"
@@ -201,6 +202,24 @@ TEST_F(SceneTest, AMessageReachesTheComponentsThatListItsAction) {
   EXPECT_FALSE(leaves);
   EXPECT_THAT(Taken(), ElementsAre("row virtualize", "row virtualize", "fails virtualize", "fails virtualize",
                                    "leaves virtualize"));
+}
+
+std::string& ResetTrace() {
+  static auto& trace = *new std::string;
+  return trace;
+}
+
+// A reset asked for once runs at the next shut-down only; one that a static initialiser asks for runs at every
+// shut-down, after the others, so that every boot of one process starts clean.
+TEST(Resets, OnceRunsAtTheNextShutDownAndEveryAtEach) {
+  RunResets();
+  ResetTrace().clear();
+  static const bool registered = (OnEveryReset([] { ResetTrace() += "every;"; }), true);
+  (void)registered;
+  OnReset([] { ResetTrace() += "once;"; });
+  RunResets();
+  RunResets();
+  EXPECT_EQ(ResetTrace(), "once;every;every;");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "config/army/Armies.h"
 #include "config/battle/Battle.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/core/Reset.h"
 #include "engine/entities/Systems.h"
 #include "engine/scene/Time.h"
 #include "protocol/battle/LiveBattle.h"

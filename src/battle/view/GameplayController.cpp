@@ -22,6 +22,7 @@
 #include "config/battle/Battle.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Reset.h"
 #include "engine/entities/Systems.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
