@@ -282,13 +282,17 @@ TEST_F(PurchaseJourney, TheShopOpenedInTheSecondAnOfferRunsOutReplacesItOnce) {
   Advance(2s);
   EXPECT_GE(expiries, 1);
   EXPECT_LE(expiries, 5);
-  const List<int32_t> after = stored();
-  ASSERT_EQ(after.size(), 3u);
-  // The card that ran out is drawn anew: any offer of the label may take it, the one that ran out among them, but
-  // nothing that has lived its day stays.
-  for (const auto& item : ProtobufLocalDoc::Load<RmbShopClientCache>()->Items) {
-    EXPECT_GT(item->TimeStampInSec, now - 86'400) << item->ShopItemId;
-  }
+  // The draw may take the offer that ran out again, as a fresh offer of the later second: what must be gone is the
+  // offer as it was stored, and the two still in their day keep their places.
+  const auto kept = ProtobufLocalDoc::Load<RmbShopClientCache>()->Items;
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[0]->ShopItemId, 32);
+  EXPECT_EQ(kept[0]->TimeStampInSec, now);
+  EXPECT_EQ(kept[1]->ShopItemId, 33);
+  EXPECT_EQ(kept[1]->TimeStampInSec, now);
+  EXPECT_GT(kept[2]->TimeStampInSec, now);
+  EXPECT_NE(kept[2]->ShopItemId, 32);
+  EXPECT_NE(kept[2]->ShopItemId, 33);
   EXPECT_EQ(shop->ItemParent->ChildCount(), 3);
   for (int i = 0; i < shop->ItemParent->ChildCount(); ++i) {
     const auto card = shop->ItemParent->Child(i)->Get<TimeLimitedRmbShopItem>();
