@@ -426,11 +426,8 @@ void LeaveRally(Player& player, int64_t massId) {
 }
 
 void GuildLeft(Player& player) {
-  // The armies that defend the guild's fortress are no longer the guild's to keep there: they come home.
-  const Ptr<GangCantleBase> fortress = GuildFortress(player).Base;
-  if (fortress && fortress->Level >= 1) {
-    for (const int army : ArmiesStationedAt(player, fortress->PosX, fortress->PosY)) CallHome(player, army);
-  }
+  // The armies that defend the guild's fortress come home by the rule that reads every stationed army again
+  // (`ReadStationedAgain`), which leaving and being put out both run.
   Rallies& rallies = State(player);
   for (const auto& rally : rallies.open) {
     player.CancelTimer(kRallyJob, rally->MassId);

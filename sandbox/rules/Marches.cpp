@@ -1234,7 +1234,6 @@ void MarchToGreatCity(Player& player, int armyId, int x, int y, int64_t cityId) 
                           .stays = true});
 }
 
-void CallHome(Player& player, int armyId) { Recall(player, CS_ArmyRecall{.ArmyId = armyId}); }
 void ReadStationedAgain(Player& player) {
   // A lord only saved reads his own again as he signs in.
   std::vector<Player*> lords = OtherLordsOpen(player);

@@ -109,8 +109,6 @@ bool ArmyAway(Player& player, int armyId);
 void MarchToGreatCity(Player& player, int armyId, int x, int y, int64_t cityId);
 // The player's armies that stand at the tile to defend or reinforce it, or in its great city's battle.
 List<int> ArmiesStationedAt(Player& player, int x, int y);
-// The army's march turns home, as its recall would turn it.
-void CallHome(Player& player, int armyId);
 // The place where armies stand (a mate's city, the guild's fortress) may have moved, or its lord left the guild: every
 // lord's army that stands there for a reason that is gone comes home, each lord told why.
 void ReadStationedAgain(Player& player);
