@@ -75,8 +75,11 @@ class WindowBase : public Component {
   virtual void FinishWindow();
   /// Reads what it shows again, as its opening read it, while it is open: the line came back, a reply came after its
   /// wait gave up, or a day turned. By default it is shown again (`DoDisable`, then `DoEnable`); a window whose opening
-  /// asks the server overrides it to ask again.
+  /// asks the server overrides it to ask again. A re-read asks for data only: what an opening does once (a mark, a
+  /// tutorial step, a greeting, an unlock's notice) checks `IsReadingAgain()` and is left to a real opening.
   virtual void ReadAgain();
+  /// True while `ReadAgain` runs its hooks.
+  bool IsReadingAgain() const;
   /// Receives the parameters of an opening by name.
   virtual void DynamicCall(const List<std::string>& param);
   /// Drops the floating tips that still wait; runs first whenever it is shown. The two HUD windows let them run on.
@@ -97,6 +100,9 @@ class WindowBase : public Component {
 
   bool _awakeCalled = false;
   bool _enableCalled = false;
+
+ private:
+  bool readingAgain_ = false;
 };
 
 }  // namespace game
