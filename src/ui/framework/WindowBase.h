@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "common/Prelude.h"
 #include "engine/scene/Component.h"
 #include "ui/widgets/BindableProperty.h"
@@ -57,6 +60,11 @@ class WindowBase : public Component {
   int LeastOrder = 0;
   /// The sorting order that its place in the stack gives it.
   BindableProperty<int> Order;
+  /// Counts its openings among all windows', so that two openings of one cached instance tell apart.
+  uint64_t Opening = 0;
+  /// What its last opening gave it when its name and parameters were all (a link, a notice, a plain opening): opened
+  /// so again it shows what it shows afresh. None when its opener set it up by code.
+  std::optional<List<std::string>> OpenedWith;
 
   virtual std::string_view WinName() const;
 
