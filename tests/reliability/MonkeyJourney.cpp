@@ -13,6 +13,7 @@
 #include "config/guide/Guide.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/input/Key.h"
 #include "engine/input/Pointers.h"
@@ -278,7 +279,6 @@ class MonkeyJourney : public LoggedInJourney {
       const Vec2 point = AnyPoint();
       if (Below(4) == 0) return fmt::format("{} at {} {}", QuickTapsAt(point), point.x, point.y);
       Tap(point);
-      tapped_ = test::Spot(point);
       return fmt::format("tap {} {}", point.x, point.y);
     }
     if (roll < 50) {
@@ -297,7 +297,8 @@ class MonkeyJourney : public LoggedInJourney {
         return fmt::format("{} on {}", QuickTapsAt(button), name);
       } else {
         Tap(button);
-        tapped_ = test::Spot(button);
+        // A row of a scrolling list may show another record by the time it is tapped again: it is not tapped again.
+        if (!button->GetInParent<engine::ScrollRect>()) tapped_ = test::Spot(button);
       }
       return "button " + name;
     }
@@ -398,7 +399,8 @@ class MonkeyJourney : public LoggedInJourney {
     const Ref<WindowBase> top = test::TopWindowShown();
     if (!top || top->winStatus != WindowStatus::Active || top->PartOfScreen) return;
     const uint64_t opening = top->Opening;
-    // Set up by code, it opens again as the player opened it: by the same button, still there under it.
+    // Set up by code, it opens again as the player opened it: by the same button, still there under it and outside any
+    // scrolling list.
     const auto opener = openedBy_.find(opening);
     if (!top->OpenedWith && opener == openedBy_.end()) return;
     if (touched_.contains(opening) || !comparedOpenings_.insert(opening).second) return;
@@ -406,8 +408,8 @@ class MonkeyJourney : public LoggedInJourney {
     if (name == "MainCityWindow" || UIManager::Instance().IsPartOfScreen(name)) return;
     const std::optional<List<std::string>> with = top->OpenedWith;
     // What its opening asked for has come.
-    RunUntil([] { return !ServerConnector::GameSvrMsgSender().IsWaiting(); }, 3s);
-    Advance(0.5s);
+    RunUntil([] { return !ServerConnector::GameSvrMsgSender().IsWaiting(); }, 2s);
+    Frame(3);
     if (test::TopWindowShown() != top || top->Opening != opening || ServerConnector::GameSvrMsgSender().IsWaiting())
       return;
     const test::ShownState shown = test::ShownStateOf(top->node, false);
@@ -420,8 +422,8 @@ class MonkeyJourney : public LoggedInJourney {
       if ((spot.node && !spot.node->ActiveInHierarchy()) || !CanTap(spot)) return;
       Tap(spot);
     }
-    RunUntil([] { return !ServerConnector::GameSvrMsgSender().IsWaiting(); }, 3s);
-    Advance(0.5s);
+    RunUntil([] { return !ServerConnector::GameSvrMsgSender().IsWaiting(); }, 2s);
+    Frame(3);
     const Ref<WindowBase> afresh = test::TopWindowShown();
     if (!afresh || afresh->WinName() != name || afresh->winStatus != WindowStatus::Active || afresh->Opening == opening)
       return;
