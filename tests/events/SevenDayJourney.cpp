@@ -136,6 +136,7 @@ TEST_F(SevenDayJourney, ADaysGiftIsSoldOnItsOwnDayOnly) {
   EXPECT_TRUE(dayOne->GiftButton[2]->ActiveSelf());
   EXPECT_TRUE(Shows("Sold on its day only"));
   Picture("WeeklyGoalGiftDayOver");
+  EXPECT_EQ(TopAgainstAfresh([&] { OpenAt(1); }), "");
   const int64_t gold = server->CurrentPlayer().Count(kGold);
   EXPECT_FALSE(Await(SendOperation(CS_BuySevenDayGift{.Day = 1})));
   EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold);

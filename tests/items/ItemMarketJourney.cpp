@@ -423,9 +423,7 @@ TEST_F(ItemMarketJourney, ANewDaysFirstRefreshCostsWhatItsQuestionNames) {
   PlayOnToMidnight();
   Frame(5);
   EXPECT_EQ(window->View->LastRefreshCountTxt->Value(), "Refreshes: 3/3");
-  window->OnClose();
-  Frame(3);
-  window = OpenFrom(kMarketLand, 0);
+  EXPECT_EQ(TopAgainstAfresh([&] { window = OpenFrom(kMarketLand, 0); }), "");
   ASSERT_TRUE(window);
   EXPECT_EQ(window->View->LastRefreshCountTxt->Value(), "Refreshes: 3/3");
   Tap(window->View->RefreshButton->node);

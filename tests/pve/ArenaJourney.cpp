@@ -560,12 +560,11 @@ TEST_F(ArenaJourney, TheDaysWorshipsComeBackAfterMidnight) {
   ASSERT_EQ(server->Received<CS_Mobai>().size(), 3u);
   EXPECT_FALSE(CanTap(row(0)->mobaiBtn->node));
 
-  // Past midnight, online: the same window is opened again.
+  // Past midnight, online: the window open across it shows what it shows opened again.
   PlayOnToMidnight();
   Frame(5);
-  worship->FinishWindow();
-  Frame(2);
-  worship = openWorship();
+  EXPECT_EQ(TopAgainstAfresh([&] { openWorship(); }), "");
+  worship = UIManager::Instance().FindWindow<WorshipWindow>();
   ASSERT_TRUE(worship);
   EXPECT_EQ(worship->data->CanMobaiNum, 3);
   for (int i = 0; i < 6; ++i) EXPECT_TRUE(CanTap(row(i)->mobaiBtn->node)) << i;

@@ -13,6 +13,7 @@
 #include "config/guide/Guide.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/input/Key.h"
 #include "engine/input/Pointers.h"
@@ -296,6 +297,8 @@ class MonkeyJourney : public LoggedInJourney {
         return fmt::format("{} on {}", QuickTapsAt(button), name);
       } else {
         Tap(button);
+        // A row of a scrolling list may show another record by the time it is tapped again: it is not tapped again.
+        if (!button->GetInParent<engine::ScrollRect>()) tapped_ = test::Spot(button);
       }
       return "button " + name;
     }
@@ -341,6 +344,8 @@ class MonkeyJourney : public LoggedInJourney {
     // The line.
     const uint32_t line = Below(10);
     quiet_ = line < 4;
+    // A bad line comes and goes: it lasts a few dozen actions, so that windows are also opened on a good one.
+    badUntil_ = played_actions_ + 10 + static_cast<int>(Below(40));
     if (line < 4) {
       server->SetMood(Mood::Normal);
       return "server normal";
@@ -361,37 +366,71 @@ class MonkeyJourney : public LoggedInJourney {
     return "line dropped";
   }
 
-  // What the last action did to the window that the monkey opened by name: a tap, drag or typing may have chosen a
-  // tab or scrolled a list, which an opening afresh does not keep; waiting, the server's mood and the line leave it
-  // as the player left it, and only what it was told can have changed it.
-  void Touched(const std::string& action) {
-    if (action.starts_with("open ")) {
-      untouched_ = action.substr(5);
-    } else if (action != "wait" && !action.starts_with("server") && action != "line dropped") {
-      untouched_.clear();
+  // What the last action did to the window on top: a tap, drag or typing may have chosen a tab, scrolled a list or
+  // filled a field, which an opening afresh does not keep; waiting, the server's mood, the line and an opening leave
+  // it as the player left it, and only what it was told can have changed it. An opening is told by its count, so a
+  // cached window opened again is untouched again.
+  void Touched(const std::string& action, uint64_t topBefore) {
+    const std::optional<test::Spot> tapped = std::exchange(tapped_, std::nullopt);
+    if (const Ref<WindowBase> top = test::TopWindowShown(); top && top->Opening != topBefore && tapped) {
+      openedBy_.insert_or_assign(top->Opening, *tapped);
+    }
+    if (action == "wait" || action.starts_with("server") || action == "line dropped" || action.starts_with("open ") ||
+        action == "battle")
+      return;
+    touched_.insert(topBefore);
+    if (const Ref<WindowBase> top = test::TopWindowShown()) {
+      if (top->Opening == topBefore) touched_.insert(top->Opening);
     }
   }
 
-  // On a quiet line, the window on top that the monkey opened by name and has not touched since shows what the same
-  // window shows closed and opened again by name on the same state; a difference names the control and both values.
+  static uint64_t TopOpening() {
+    const Ref<WindowBase> top = test::TopWindowShown();
+    return top ? top->Opening : 0;
+  }
+
+  // On a quiet line, a window on top that its opening set up by name and parameters alone (a link, a notice, a button
+  // that opens it plainly) and that no action has touched since shows what the same window shows closed and opened
+  // again so on the same state: a second opening, never the window compared with itself. Each opening is compared
+  // once, after it has settled; a difference names the control and both values.
   void CompareTheTopWithAFreshOne() {
-    if (!quiet_ || untouched_.empty() || GameplayController::IsInBattle()) return;
-    if (linked_.empty()) linked_ = LinkedWindows();
+    if (!quiet_ || GameplayController::IsInBattle()) return;
     if (ServerConnector::GameSvrConnector().ServerState() != ServerState::Verified) return;
     const Ref<WindowBase> top = test::TopWindowShown();
-    const std::string name = untouched_;
-    if (!top || top->WinName() != name || top->winStatus != WindowStatus::Active || !linked_.contains(name)) return;
-    Advance(1.5s);  // what its opening asked for has come
-    if (test::TopWindowShown() != top || ServerConnector::GameSvrMsgSender().IsWaiting()) return;
-    const test::ShownState shown = test::ShownStateOf(top->node);
+    if (!top || top->winStatus != WindowStatus::Active || top->PartOfScreen) return;
+    const uint64_t opening = top->Opening;
+    // Set up by code, it opens again as the player opened it: by the same button, still there under it and outside any
+    // scrolling list.
+    const auto opener = openedBy_.find(opening);
+    if (!top->OpenedWith && opener == openedBy_.end()) return;
+    if (touched_.contains(opening) || !comparedOpenings_.insert(opening).second) return;
+    const std::string name(top->WinName());
+    if (name == "MainCityWindow" || UIManager::Instance().IsPartOfScreen(name)) return;
+    const std::optional<List<std::string>> with = top->OpenedWith;
+    // What its opening asked for has come.
+    RunUntil([] { return !ServerConnector::GameSvrMsgSender().IsWaiting(); }, 2s);
+    Frame(3);
+    if (test::TopWindowShown() != top || top->Opening != opening || ServerConnector::GameSvrMsgSender().IsWaiting())
+      return;
+    const test::ShownState shown = test::ShownStateOf(top->node, false);
     top->FinishWindow();
     Frame(2);
-    UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
-    Advance(1.5s);
-    const Ref<WindowBase> afresh = UIManager::Instance().FindWindow(name);
-    if (!afresh || afresh->winStatus != WindowStatus::Active) return;
+    if (with) {
+      UIManager::Instance().OpenWindowByStrAndParam(name, *with, kPopUp);
+    } else {
+      const test::Spot spot = opener->second;
+      if ((spot.node && !spot.node->ActiveInHierarchy()) || !CanTap(spot)) return;
+      Tap(spot);
+    }
+    RunUntil([] { return !ServerConnector::GameSvrMsgSender().IsWaiting(); }, 2s);
+    Frame(3);
+    const Ref<WindowBase> afresh = test::TopWindowShown();
+    if (!afresh || afresh->WinName() != name || afresh->winStatus != WindowStatus::Active || afresh->Opening == opening)
+      return;
+    comparedOpenings_.insert(afresh->Opening);
     ++compared_;
-    if (const std::string differences = test::Differences(shown, test::ShownStateOf(afresh->node));
+    ++comparedByName_[name];
+    if (const std::string differences = test::Differences(shown, test::ShownStateOf(afresh->node, false));
         !differences.empty()) {
       Finding("fresh " + name, name + " does not show what it shows opened afresh:\n" + differences);
     }
@@ -564,9 +603,15 @@ class MonkeyJourney : public LoggedInJourney {
   std::vector<std::string> recent;
   bool watching_ = false;
   bool quiet_ = true;  // the server answers by its rules
+  int played_actions_ = 0;
+  int badUntil_ = 0;  // the action at which a bad line turns good again
   int compared_ = 0;
   std::set<std::string> linked_;
-  std::string untouched_;  // the window opened by name that no action has touched since
+  std::set<uint64_t> touched_;           // openings of windows that an action touched while on top
+  std::set<uint64_t> comparedOpenings_;  // each compared once
+  std::map<std::string, int> comparedByName_;
+  std::optional<test::Spot> tapped_;         // what the last action tapped once
+  std::map<uint64_t, test::Spot> openedBy_;  // the tap that opened a window, by its opening
 
  private:
   double played_ = 0, lastWord_ = 0;
@@ -587,13 +632,20 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
   const bool trace = std::getenv("MONKEY_TRACE") != nullptr;
   bool wasInCity = true;
   for (int action = 0; action < actions; ++action) {
+    const uint64_t topBefore = TopOpening();
+    played_actions_ = action;
+    if (!quiet_ && action >= badUntil_) {
+      server->SetMood(Mood::Normal);
+      quiet_ = true;
+      recent.push_back("server normal again");
+    }
     try {
       recent.push_back(Act());
     } catch (const std::exception& error) {
       recent.push_back(fmt::format("not done: {}", error.what()));  // such as typing with no field in focus
     }
     if (recent.size() > 12) recent.erase(recent.begin());
-    Touched(recent.back());
+    Touched(recent.back(), topBefore);
     if (action % kCompareEvery == kCompareEvery - 1) CompareTheTopWithAFreshOne();
     if (trace) {
       // Each action, and each time the city is reached or left, for following a failing run step by step.
@@ -625,7 +677,8 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
       std::fflush(stdout);  // a long run's progress, read while it plays
     }
   }
-  fmt::print("monkey seed {}: {} windows compared with a fresh one\n", seed, compared_);
+  fmt::print("monkey seed {}: {} windows compared with a fresh one, {} kinds\n", seed, compared_,
+             comparedByName_.size());
   server->SetMood(Mood::Normal);
   Advance(10s);  // what the server held back arrives
   EXPECT_TRUE(FindTheWayBack()) << "after " << fmt::format("{}", fmt::join(recent, ", ")) << "\nscene "

@@ -138,13 +138,14 @@ void MainCityWindow::DoEnable() {
   OnRedpointUpdate();
   if (document && document->TiggerHeroManager) TiggerHeroCityBtn->ShowData(document->TiggerHeroManager->btnData);
   OnTeamBtnChange(nullptr);
-  EnableLater();
+  EnableLater(!IsReadingAgain());
 }
 
-// Runs to its end even when the window is hidden meanwhile.
-Task<> MainCityWindow::EnableLater() {
+// Runs to its end even when the window is hidden meanwhile. The unlock pass marks buttons seen, closes windows and
+// starts the tutorial, which only an opening does: a re-read, with the HUD perhaps under another window, reads only.
+Task<> MainCityWindow::EnableLater(bool opening) {
   co_await WaitForUpdate(this);
-  co_await BtnUnlockController::Instance()->OnBtnUnlock();
+  if (opening) co_await BtnUnlockController::Instance()->OnBtnUnlock();
   if (const auto document = Document(); document && document->LinkPackManager) {
     co_await document->LinkPackManager->Send_CS_LinkPackPanel();
     // A log-out while the request was out makes the managers anew: read them again.

@@ -127,7 +127,7 @@ class MainCityWindow : public WindowBase {
   void FoldQueuesIn(List<Rect>& controls) const;
 
  private:
-  Task<> EnableLater();
+  Task<> EnableLater(bool opening);
   Task<> ReactiveLater();
   void InitNaturalResources();
   void RoleInfo(bool showPowerAnimation);

@@ -95,7 +95,9 @@ void TiggerHeroCityBtn::ShowData(const Ptr<SC_TiggerHeroBtn>& state) {
   const auto document = GameDocument::Instance();
   const bool reconnecting = (document->ForeignMnager && document->ForeignMnager->needReconnect) ||
                             (document->GodsWarManager && document->GodsWarManager->NeedReconnect());
-  if (UIManager::Instance().FindWindow<MainCityWindow>() && !reconnecting) {
+  // The HUD's re-read shows the button again and leaves the unlock pass to an opening or to the button's change.
+  const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>();
+  if (hud && !hud->IsReadingAgain() && !reconnecting) {
     BtnUnlockController::Instance()->StartBtnUnlock();
   }
   const auto stage = TableLoaderExtension::ToTiggerHeroDefine(state->Id);

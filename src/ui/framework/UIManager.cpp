@@ -68,6 +68,7 @@ Ref<WindowBase> UIManager::OpenWindowReturnWin(std::string_view winName, OpenFla
   Ref<WindowBase> window = FindWindow(winName);
   if (window && window == oldTop) {
     if (kept) windowList_.push_back(kept);
+    NoteOpening(window);
     return window;
   }
 
@@ -83,6 +84,7 @@ Ref<WindowBase> UIManager::OpenWindowReturnWin(std::string_view winName, OpenFla
     return {};
   }
   AddWindow(window);
+  NoteOpening(window);
   HandleTopWindow(oldTop, flags.closeTop, flags.hideTop);
   if (flags.loadMaskLayer) LoadMaskLayer(window);
   const int keptOrder = kept && kept->canvas ? kept->canvas->SortingOrder() : 0;
@@ -102,7 +104,20 @@ void UIManager::OpenWindowByStrAndParam(std::string_view windowName, const List<
     Log::Error("{} is part of a screen and opens only with it, not by its name", windowName);
     return;
   }
-  if (const Ref<WindowBase> window = OpenWindowReturnWin(windowName, flags)) window->DynamicCall(list);
+  if (const Ref<WindowBase> window = OpenWindowReturnWin(windowName, flags)) {
+    window->DynamicCall(list);
+    window->OpenedWith = list;
+  }
+}
+
+void UIManager::NoteOpening(const Ref<WindowBase>& window) {
+  static uint64_t openings = 0;
+  window->Opening = ++openings;
+  window->OpenedWith.reset();
+}
+
+void UIManager::NotePlainOpening(const Ref<WindowBase>& window) {
+  if (window) window->OpenedWith.emplace();
 }
 
 // Read from the open window or from its template's prototype, which opening it would build anyway; a name the pack

@@ -60,11 +60,13 @@ class UIManager {
   }
   template <class T>
   void OpenWindow(OpenFlags flags) {
-    OpenWindowReturnWin<T>(flags);
+    NotePlainOpening(OpenWindowReturnWin<T>(flags));
   }
   /// As a link or a notice opens a window, by its name alone: a part of a screen (`PartOfScreen` in its template) is
   /// refused with an error and nothing opens.
   void OpenWindowByStrAndParam(std::string_view windowName, const List<std::string>& list, OpenFlags flags);
+  /// Its name was all that the opening gave it (`WindowBase::OpenedWith`).
+  void NotePlainOpening(const Ref<WindowBase>& window);
   /// Whether the window of that name opens only with its screen.
   bool IsPartOfScreen(std::string_view winName) const;
 
@@ -111,6 +113,7 @@ class UIManager {
   Ref<WindowBase> KeptOnTop() const;
   Ref<WindowBase> LoadWinBase(std::string_view name);
   void AddWindow(Ref<WindowBase> win);
+  void NoteOpening(const Ref<WindowBase>& window);
   void HandleTopWindow(Ref<WindowBase> topWindow, bool closeTop, bool hideTop);
   void LoadMaskLayer(Ref<WindowBase> win);
   void ResetOrderLayer();

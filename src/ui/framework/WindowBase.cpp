@@ -1,6 +1,9 @@
 #include "ui/framework/WindowBase.h"
 
+#include <utility>
+
 #include "engine/canvas/Canvas.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/scene/Reflect.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -25,9 +28,13 @@ void WindowBase::DynamicCall(const List<std::string>&) {}
 
 void WindowBase::ReadAgain() {
   if (winStatus != WindowStatus::Active || !node->ActiveInHierarchy()) return;
+  const bool outer = std::exchange(readingAgain_, true);
+  const ScopeExit done([this, outer] { readingAgain_ = outer; });
   DoDisable();
   DoEnable();
 }
+
+bool WindowBase::IsReadingAgain() const { return readingAgain_; }
 
 void WindowBase::FinishWindow() {
   winStatus = WindowStatus::End;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "common/Prelude.h"
 #include "engine/scene/Component.h"
 #include "ui/widgets/BindableProperty.h"
@@ -57,6 +60,11 @@ class WindowBase : public Component {
   int LeastOrder = 0;
   /// The sorting order that its place in the stack gives it.
   BindableProperty<int> Order;
+  /// Counts its openings among all windows', so that two openings of one cached instance tell apart.
+  uint64_t Opening = 0;
+  /// What its last opening gave it when its name and parameters were all (a link, a notice, a plain opening): opened
+  /// so again it shows what it shows afresh. None when its opener set it up by code.
+  std::optional<List<std::string>> OpenedWith;
 
   virtual std::string_view WinName() const;
 
@@ -75,8 +83,11 @@ class WindowBase : public Component {
   virtual void FinishWindow();
   /// Reads what it shows again, as its opening read it, while it is open: the line came back, a reply came after its
   /// wait gave up, or a day turned. By default it is shown again (`DoDisable`, then `DoEnable`); a window whose opening
-  /// asks the server overrides it to ask again.
+  /// asks the server overrides it to ask again. A re-read asks for data only: what an opening does once (a mark, a
+  /// tutorial step, a greeting, an unlock's notice) checks `IsReadingAgain()` and is left to a real opening.
   virtual void ReadAgain();
+  /// True while `ReadAgain` runs its hooks.
+  bool IsReadingAgain() const;
   /// Receives the parameters of an opening by name.
   virtual void DynamicCall(const List<std::string>& param);
   /// Drops the floating tips that still wait; runs first whenever it is shown. The two HUD windows let them run on.
@@ -97,6 +108,9 @@ class WindowBase : public Component {
 
   bool _awakeCalled = false;
   bool _enableCalled = false;
+
+ private:
+  bool readingAgain_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "support/journey/ClientTest.h"
 
+#include "support/journey/FreshWindow.h"
+
 #include <cctype>
 
 #include <nlohmann/json.hpp>
@@ -40,6 +42,7 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
+#include "ui/framework/WindowBase.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace test {
@@ -345,6 +348,42 @@ void ClientTest::PlayOnToMidnight() {
     serverTime.SetTime(serverTime.ClientTimeMillisecond() + jump.count());
   }
   Advance(4s);
+}
+
+std::string ClientTest::TopAgainstAfresh(const std::function<void()>& open) {
+  const auto settle = [this] {
+    RunUntil([] { return !game::ServerConnector::GameSvrMsgSender().IsWaiting(); }, 5s);
+    Advance(0.5s);
+  };
+  settle();
+  const Ref<game::WindowBase> top = TopWindowShown();
+  if (!top) {
+    ADD_FAILURE() << "no window is on top to compare";
+    return {};
+  }
+  const std::string name(top->WinName());
+  if (!open && !top->OpenedWith) {
+    ADD_FAILURE() << name << " was set up by code at its opening and cannot be opened so again";
+    return {};
+  }
+  const List<std::string> with = top->OpenedWith.value_or(List<std::string>{});
+  const uint64_t opening = top->Opening;
+  const ShownState shown = ShownStateOf(top->node, false);
+  if (shown.empty()) ADD_FAILURE() << name << " shows nothing to compare";
+  top->FinishWindow();
+  Frame(2);
+  if (open) {
+    open();
+  } else {
+    game::UIManager::Instance().OpenWindowByStrAndParam(name, with, game::kPopUp);
+  }
+  settle();
+  const Ref<game::WindowBase> afresh = game::UIManager::Instance().FindWindow(name);
+  if (!afresh || afresh->winStatus != game::WindowStatus::Active || afresh->Opening == opening) {
+    ADD_FAILURE() << name << " did not open again";
+    return {};
+  }
+  return Differences(shown, ShownStateOf(afresh->node, false));
 }
 
 bool ClientTest::Comes(std::string_view what, const std::function<bool()>& condition, Seconds limit) {

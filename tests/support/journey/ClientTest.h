@@ -32,6 +32,12 @@ class ClientTest : public ScreenTest {
   /// The day passes while the player stays in the game: the clock jumps to two seconds before the next midnight and the
   /// four seconds across it are played, so that what falls due at midnight happens as it would online.
   void PlayOnToMidnight();
+  /// The window on top, closed and opened again as its opening opened it (`WindowBase::OpenedWith`) on the same state
+  /// once what each asked for has come: the controls whose state differs, one a line with both values, and empty when
+  /// they agree; what lies in a scrolling list is left out. A window that its opener set up by code, or that does not
+  /// open again, is a failure of the test. With `open`, the top is closed and `open` opens it afresh as the player
+  /// does.
+  std::string TopAgainstAfresh(const std::function<void()>& open = {});
 
   /// Opens the bundle and what it depends on, as a load through the bundle manager does.
   void OpenBundle(const std::string& bundle);
