@@ -75,6 +75,19 @@ struct Payments {
 
 }  // namespace
 
+class GameServer::Visit {
+ public:
+  explicit Visit(GameServer& server) : server_(server) { ++server_.visits_; }
+  ~Visit() {
+    if (--server_.visits_ == 0) Guard("Closing the sandbox accounts no one needs", [&] { server_.CloseUnneeded(); });
+  }
+  Visit(const Visit&) = delete;
+  Visit& operator=(const Visit&) = delete;
+
+ private:
+  GameServer& server_;
+};
+
 GameServer::GameServer(Options options)
     : options_(std::move(options)),
       port_(std::make_unique<GamePort>(options_.port,
@@ -101,7 +114,7 @@ GameServer::GameServer(Options options)
                      [this](const Player& asking) {
                        std::vector<Player*> open;
                        for (auto& [userId, account] : accounts_) {
-                         if (account.player && account.player.get() != &asking) open.push_back(account.player.get());
+                         if (account.entered && account.player.get() != &asking) open.push_back(account.player.get());
                        }
                        return open;
                      },
@@ -126,6 +139,7 @@ uint16_t GameServer::Port() const { return port_->Number(); }
 
 bool GameServer::Pump() {
   const std::scoped_lock lock(workMutex_);
+  const Visit visit(*this);
   if (!held_.empty()) ReleaseHeld();
   RunQueuedCommands();
   for (auto& [userId, account] : accounts_) {
@@ -231,6 +245,7 @@ void GameServer::Serve(Account& account, const IMessage& request) {
 
 Player& GameServer::SignInAway(const std::string& userId) {
   const std::scoped_lock lock(workMutex_);
+  const Visit visit(*this);
   Account& account = Open(userId);
   current_ = &account;
   if (!account.player && !AutoRoleName.empty()) MakeRole(account, AutoRoleName, kDefaultAvatar);
@@ -242,6 +257,7 @@ Player& GameServer::SignInAway(const std::string& userId) {
 
 bool GameServer::Receive(const IMessage& request) {
   const std::scoped_lock lock(workMutex_);
+  const Visit visit(*this);
   Account& account = CurrentAccount();
   if (options_.recordRequests) received_.push_back(ParseMessage(request.Type(), request.ToByteArray()));
   // As for a lord online, whose due jobs Pump ends before it reads his requests.
@@ -319,6 +335,7 @@ void GameServer::MakeRole(Account& account, const std::string& name, const std::
 
 void GameServer::Enter(Account& account) {
   Player& player = *account.player;
+  account.entered = true;
   player.Language = account.language;
   player.RunDueTimers();
   player.Did(Deed::Kind::LoggedIn);
@@ -458,6 +475,10 @@ void GameServer::SaveAccounts() {
   for (auto& [userId, account] : accounts_) {
     if (account.player && (account.unsaved || account.player->touched_)) SaveAccount(account);
   }
+  SaveShared();
+}
+
+void GameServer::SaveShared() {
   if (options_.accountsFolder.empty()) return;
   for (auto& [name, record] : shared_) {
     if (!record.TakeTouched()) continue;
@@ -466,6 +487,26 @@ void GameServer::SaveAccounts() {
       Files::WriteAllText(SharedPath(name), record.Save().ToJson());
     });
   }
+}
+
+void GameServer::CloseUnneeded() {
+  // Without a folder, an account lasts as long as the server.
+  if (options_.accountsFolder.empty()) return;
+  bool closed = false;
+  for (auto at = accounts_.begin(); at != accounts_.end();) {
+    Account& account = at->second;
+    bool close = account.connection == 0 && !account.entered && &account != current_;
+    if (close) {
+      // Away, so what it would push is dropped; what changed is kept in its file before it goes.
+      Flush(account);
+      close = !account.player || !(account.unsaved || account.player->touched_) || SaveAccount(account);
+    }
+    closed |= close;
+    at = close ? accounts_.erase(at) : std::next(at);
+  }
+  // An account's file that held a copy of what the accounts share was opened into the live record and is saved
+  // without it now: the record goes to its own file too.
+  if (closed) SaveShared();
 }
 
 bool GameServer::SaveAccount(Account& account) {
@@ -506,6 +547,7 @@ void GameServer::Push(MessageView message) {
 
 void GameServer::RunCommand(const std::string& line) {
   const std::scoped_lock lock(workMutex_);
+  const Visit visit(*this);
   Execute(CurrentPlayer(), line);
 }
 
@@ -525,6 +567,7 @@ bool GameServer::GrantPurchase(const std::string& userId, const std::string& pay
 
 bool GameServer::RunAndSave(const std::string& userId, const std::string& line, const std::string& payment) {
   const std::scoped_lock lock(workMutex_);
+  const Visit visit(*this);
   Account* account = nullptr;
   if (!Guard("Opening a sandbox account for the web side", [&] { account = &Open(userId); })) return false;
   if (!account->player) {

@@ -136,6 +136,9 @@ class GameServer {
   std::string CurrentPlayerSaved();
   // The file that keeps the account of that user id, which a server started on the same folder reads.
   std::string AccountFile(const std::string& userId) const { return PathOf(userId); }
+  // How many accounts it holds in memory now: those signed in since it started, and none that a rule only looked up
+  // once the request, job or command that opened it has ended.
+  size_t OpenAccounts() const { return accounts_.size(); }
 
  private:
   struct Account {
@@ -144,7 +147,11 @@ class GameServer {
     int connection = 0;              // 0 while away.
     int language = 0;
     bool unsaved = false;
+    bool entered = false;  // Signed in since the server started, with a client or without: held open from then on.
   };
+  // Held by each of the server's entry points while it works. A lord that a rule opens stays open until the outermost
+  // one ends, so that every Player* a rule was given lasts through it; then those not needed are saved and closed.
+  class Visit;
 
   void OnPacket(int connection, ByteView packet);
   void Answer(int connection, ByteView packet);
@@ -167,9 +174,10 @@ class GameServer {
   Account& Open(const std::string& userId);
   // Whether a role other than this account's goes by the name, among the open accounts and the saved ones.
   bool NameInUse(const std::string& name, const Account& asking) const;
-  // The role of another account, open or saved, that goes by the name; it is opened if it was only saved.
+  // The role of another account, open or saved, that goes by the name; it is opened if it was only saved, until the
+  // outermost Visit ends.
   Player* LordNamed(const Player& asking, std::string_view name);
-  // The role of another account, open or saved, that `is` picks out; it is opened if it was only saved.
+  // The role of another account, open or saved, that `is` picks out; opened as above.
   Player* LordWhere(const Player& asking, const std::function<bool(const PlayerData&)>& is);
   // All of them, or the first `most`.
   std::vector<Player*> LordsWhere(const Player& asking, const std::function<bool(const PlayerData&)>& is,
@@ -178,7 +186,11 @@ class GameServer {
   Account& CurrentAccount();
   std::string PathOf(const std::string& userId) const;
   void SaveAccounts();
+  // Saves and closes each account that no one needs once the work that opened it is done: not online, not signed in
+  // since the start, not the current one. An account whose save failed stays open, to be saved again.
+  void CloseUnneeded();
   bool SaveAccount(Account& account);
+  void SaveShared();
   // What the accounts share (sandbox/core/Lords.h), read from its file at first use.
   SharedRecord& Shared(std::string_view name);
   std::string SharedPath(std::string_view name) const;
@@ -188,6 +200,7 @@ class GameServer {
   std::map<std::string, Account> accounts_;
   std::map<std::string, SharedRecord, std::less<>> shared_;
   Account* current_ = nullptr;
+  int visits_ = 0;  // Entry points under way.
   std::map<int16_t, Bytes> overrides_;
   std::vector<IMessage> received_;
   std::mutex commandsMutex_;

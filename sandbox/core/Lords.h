@@ -14,13 +14,14 @@ namespace sandbox {
 
 // Another lord of this stand-in: the role of another of its accounts that goes by the name, whether he is online,
 // away or only saved; null when no other account's role does. A rule acts on him as on the lord who asked: what it
-// changes is pushed to him if he is online, and kept.
+// changes is pushed to him if he is online, and kept. One only saved is opened for the request, job or command under
+// way, and saved and closed once it ends: the pointer lasts as long as that, and is not to be kept beyond it.
 Player* OtherLordNamed(const Player& asking, std::string_view name);
 
 // The same, found by the lord's id (as a chat line or a guild's card shows it).
 Player* OtherLordById(const Player& asking, int64_t id);
 
-// The roles of every other account, open or saved, whose data `is` picks out; those only saved are opened.
+// The roles of every other account, open or saved, whose data `is` picks out; those only saved are opened, as above.
 std::vector<Player*> OtherLordsWhere(const Player& asking, const std::function<bool(const PlayerData&)>& is);
 
 // The roles of the other accounts that this stand-in has open (signed in since it started): those who hear the
