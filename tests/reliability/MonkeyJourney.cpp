@@ -393,6 +393,11 @@ class MonkeyJourney : public LoggedInJourney {
   // that opens it plainly) and that no action has touched since shows what the same window shows closed and opened
   // again so on the same state: a second opening, never the window compared with itself. Each opening is compared
   // once, after it has settled; a difference names the control and both values.
+  // Up to 2 s for what is asked to be answered; on a bad line it may never be, and the comparison is then skipped.
+  void WaitAWhileForReplies() {
+    for (int frame = 0; frame < 60 && ServerConnector::GameSvrMsgSender().IsWaiting(); ++frame) Frame();
+  }
+
   void CompareTheTopWithAFreshOne() {
     if (!quiet_ || GameplayController::IsInBattle()) return;
     if (ServerConnector::GameSvrConnector().ServerState() != ServerState::Verified) return;
@@ -408,7 +413,7 @@ class MonkeyJourney : public LoggedInJourney {
     if (name == "MainCityWindow" || UIManager::Instance().IsPartOfScreen(name)) return;
     const std::optional<List<std::string>> with = top->OpenedWith;
     // What its opening asked for has come.
-    RunUntil([] { return !ServerConnector::GameSvrMsgSender().IsWaiting(); }, 2s);
+    WaitAWhileForReplies();
     Frame(3);
     if (test::TopWindowShown() != top || top->Opening != opening || ServerConnector::GameSvrMsgSender().IsWaiting())
       return;
@@ -422,7 +427,7 @@ class MonkeyJourney : public LoggedInJourney {
       if ((spot.node && !spot.node->ActiveInHierarchy()) || !CanTap(spot)) return;
       Tap(spot);
     }
-    RunUntil([] { return !ServerConnector::GameSvrMsgSender().IsWaiting(); }, 2s);
+    WaitAWhileForReplies();
     Frame(3);
     const Ref<WindowBase> afresh = test::TopWindowShown();
     if (!afresh || afresh->WinName() != name || afresh->winStatus != WindowStatus::Active || afresh->Opening == opening)
