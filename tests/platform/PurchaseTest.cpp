@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "config/records/StorePrice.h"
 #include "platform/PlatformTest.h"
 #include "platform/channels/SDKManager.h"
 #include "platform/purchases/IAPStore.h"
@@ -98,6 +99,23 @@ TEST(LocalStorePrices, EachRegionPaysItsOwnCurrencyInPriceTiers) {
     EXPECT_EQ(product.isoCurrencyCode, each.code) << each.region;
     EXPECT_EQ(product.localizedPriceString, each.text) << each.region << " " << each.won;
   }
+}
+
+// What a store's charge counts toward the recharges: its worth in US cents at the rates that the prices are set by,
+// whichever region paid it; nothing for a currency that no region pays in, and no overflow for a wild amount.
+TEST(LocalStorePrices, AChargeCountsItsWorthInDollarCents) {
+  const struct {
+    std::string region;
+    double won;
+    int64_t cents;
+  } charges[] = {{"US", 5900, 499}, {"KR", 5900, 472}, {"GB", 5900, 479}, {"DE", 2500, 199}, {"JP", 1200, 96}};
+  for (const auto& each : charges) {
+    const StorePrice price = StorePriceIn(each.region, each.won);
+    EXPECT_EQ(StoreChargeInCents(price.currency, price.micros), each.cents) << each.region;
+  }
+  EXPECT_EQ(StoreChargeInCents("XYZ", 4'990'000), 0);
+  EXPECT_EQ(StoreChargeInCents("USD", -1), 0);
+  EXPECT_EQ(StoreChargeInCents("KRW", std::numeric_limits<int64_t>::max()), 737'869'762'948);
 }
 
 TEST(LocalStorePrices, TheDevicesRegionIsItsLocalesTerritory) {

@@ -52,15 +52,16 @@ class PaymentsTest : public test::SandboxTest {
 
   void StartWeb() {
     web.reset();
-    web.emplace(WebServer::Options{.dataFolder = Folder() / "web",
-                                   .clients = {{std::string(kClient), std::string(kSecret), std::string(kSalt)}},
-                                   .paid = [this](const std::string& user, const std::string& payType,
-                                                  const std::string& product, const std::string& payment) {
-                                     if (beforeGrant) beforeGrant();
-                                     const bool granted = server->GrantPurchase(user, payType, product, payment);
-                                     if (afterGrant) afterGrant();
-                                     return granted;
-                                   }});
+    web.emplace(WebServer::Options{
+        .dataFolder = Folder() / "web",
+        .clients = {{std::string(kClient), std::string(kSecret), std::string(kSalt)}},
+        .paid = [this](const std::string& user, const std::string& payType, const std::string& product,
+                       const std::string& payment, const std::string& currency, int64_t micros) {
+          if (beforeGrant) beforeGrant();
+          const bool granted = server->GrantPurchase(user, payType, product, payment, currency, micros);
+          if (afterGrant) afterGrant();
+          return granted;
+        }});
     engine::Http::SetExtraTrustedCertificate(web->CertificatePem());
   }
 
