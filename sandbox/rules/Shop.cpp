@@ -2,6 +2,7 @@
 // real: "pay <offer>" buys an offer as the store would; the pay server's accepted receipts arrive as "paid".
 
 #include <map>
+#include <optional>
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -214,13 +215,36 @@ bool BuyLinkPack(Player& player, const CS_LinkPackReward& request) {
   return true;
 }
 
-// What a store of the region asks for the offer, as the client's own store sets its price from the sample's won
-// prices. The offer's fixed price in yuan is the client's figure for its revenue, not what was paid here.
-game::StorePrice ListedPrice(const RmbShopDefine& offer, std::string_view region) {
+// The won price that the sample's stand-in store lists the offer's product at, from which each store region's price
+// is set; none for a product that it does not list. The offer's fixed price in yuan is the client's figure for its
+// revenue, not what was paid here.
+std::optional<double> ListedWon(const RmbShopDefine& offer) {
   static const std::map<std::string, double> prices =
       WebServer::StorePricesFromSettings(WebServer::DefaultSettingsFile());
   const auto price = prices.find(offer.Code);
-  return price == prices.end() ? game::StorePrice{} : game::StorePriceIn(region, price->second);
+  return price == prices.end() ? std::nullopt : std::optional(price->second);
+}
+
+// What a store region asks for the offer, as the client's own store sets it.
+game::StorePrice ListedPrice(const RmbShopDefine& offer, std::string_view region) {
+  const std::optional<double> won = ListedWon(offer);
+  return won ? game::StorePriceIn(region, *won) : game::StorePrice{};
+}
+
+// What a charge for the offer counts toward the recharges, in US cents: the dollar price of its tier, when it is what
+// the store asks for the product in that currency. Any other charge is counted as nothing, and logged, but its goods
+// are still granted: the player paid the store, and refusing the receipt would keep those from him for good.
+int64_t CountedCents(const RmbShopDefine& offer, std::string_view currency, int64_t micros) {
+  const std::optional<double> won = ListedWon(offer);
+  if (!won) return 0;
+  const std::optional<int64_t> cents = game::StoreChargeInCents(*won, currency, micros);
+  if (!cents) {
+    Log::Error(
+        "A charge of {} millionths of {} is no price that the store asks for {}; it counts nothing toward the "
+        "recharges",
+        micros, currency, offer.Code);
+  }
+  return cents.value_or(0);
 }
 
 // The store's receipt for the offer has reached the server: its goods, the first time its first goods where it has
@@ -229,7 +253,7 @@ game::StorePrice ListedPrice(const RmbShopDefine& offer, std::string_view region
 void Grant(Player& player, const RmbShopDefine& offer, const game::StorePrice& charged) {
   Purchases& bought = Bought(player);
   const bool first = bought.counts[offer.Id]++ == 0 && !offer.FirstGoods.empty();
-  const int64_t paid = game::StoreChargeInCents(charged.currency, charged.micros);
+  const int64_t paid = CountedCents(offer, charged.currency, charged.micros);
   bought.paidCents += paid;
   player.Grant(Goods(first ? offer.FirstGoods : offer.Goods));
   if (offer.VipExp > 0) AddVipPoints(player, offer.VipExp);

@@ -334,10 +334,10 @@ TEST_F(PurchaseJourney, TheStorePricesInItsRegionsCurrencyAndChargesOnlyAfterIts
 }
 
 // The price that the shop's card shows is what the store charges and what its receipt names, and the recharges count
-// that charge at its worth in dollars, the tiers' unit: 5,900 won is $4.72, not the $4.99 that a buyer in the United
-// States pays for the same offer.
+// that charge as the dollar price of its tier, the unit that the recharge tiers are set in: the cheapest offer,
+// ₩1,200 in Korea, counts $0.99 as it does in the United States, and so reaches the first recharge's first tier.
 struct ChargedIn {
-  std::string region, shown, currency;
+  std::string region, card, product, shown, currency;
   int64_t micros, countedCents;
 };
 void PrintTo(const ChargedIn& charged, std::ostream* out) { *out << charged.region; }
@@ -354,7 +354,7 @@ TEST_P(ChargeJourney, TheShownPriceIsChargedAndCountedTowardTheRecharges) {
   const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
   Ref<Node> card;
   for (const Ref<Node>& each : shop->GoldItemParent->Children()) {
-    if (each->Get<GoldRmbShopItem>()->NameText->Value() == "300 Gold") card = each;
+    if (each->Get<GoldRmbShopItem>()->NameText->Value() == want.card) card = each;
   }
   ASSERT_TRUE(card);
   EXPECT_EQ(card->Get<GoldRmbShopItem>()->BuyMoneyText->Value(), want.shown);
@@ -366,7 +366,7 @@ TEST_P(ChargeJourney, TheShownPriceIsChargedAndCountedTowardTheRecharges) {
   ASSERT_TRUE(Comes("The goods", GoodsShown));
   const Json report = Json::parse(web->Received("pay/reportPayOrder").back());
   const Json purchase = Json::parse(report["purchaseData"].get<std::string>());
-  EXPECT_EQ(purchase.value("productId", ""), "gold_300");
+  EXPECT_EQ(purchase.value("productId", ""), want.product);
   EXPECT_EQ(purchase.value("priceCurrencyCode", ""), want.currency);
   EXPECT_EQ(purchase.value("priceAmountMicros", int64_t{0}), want.micros);
 
@@ -379,11 +379,16 @@ TEST_P(ChargeJourney, TheShownPriceIsChargedAndCountedTowardTheRecharges) {
   const auto daily = Ask<SC_OpenDailyRechargePanel>(CS_OpenDailyRechargePanel{});
   ASSERT_TRUE(daily);
   EXPECT_EQ(daily->NowRecharge, want.countedCents / 100);
+  // The first tier that the first recharge's window promises for $0.99 is paid for, and given.
+  EXPECT_EQ(first->RewardIndex, 1);
+  const auto claim = Ask<SC_GetFirstPayReward>(CS_GetFirstPayReward{});
+  ASSERT_TRUE(claim);
+  EXPECT_TRUE(claim->Success);
 }
 
 INSTANTIATE_TEST_SUITE_P(Regions, ChargeJourney,
-                         testing::Values(ChargedIn{"US", "$4.99", "USD", 4'990'000, 499},
-                                         ChargedIn{"KR", "₩5900", "KRW", 5'900'000'000, 472}),
+                         testing::Values(ChargedIn{"US", "300 Gold", "gold_300", "$4.99", "USD", 4'990'000, 499},
+                                         ChargedIn{"KR", "60 Gold", "gold_60", "₩1200", "KRW", 1'200'000'000, 99}),
                          [](const auto& info) { return info.param.region; });
 
 // With the minors' spending control on, a price in another currency than the yuan skips its check and goes straight

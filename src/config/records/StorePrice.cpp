@@ -6,8 +6,6 @@
 #include <array>
 #include <cmath>
 
-#include "common/value/Numbers.h"
-
 namespace game {
 namespace {
 
@@ -38,10 +36,7 @@ const RegionCurrency& CurrencyOf(std::string_view region) {
   return kDollar;
 }
 
-}  // namespace
-
-StorePrice StorePriceIn(std::string_view region, double won) {
-  const RegionCurrency& currency = CurrencyOf(region);
+StorePrice PriceIn(const RegionCurrency& currency, double won) {
   StorePrice price{.currency = std::string(currency.code)};
   if (!currency.cents) {
     const auto units = static_cast<int64_t>(currency.wonPerUnit == 1 ? std::ceil(won)
@@ -56,12 +51,14 @@ StorePrice StorePriceIn(std::string_view region, double won) {
   return price;
 }
 
-int64_t StoreChargeInCents(std::string_view currency, int64_t micros) {
+}  // namespace
+
+StorePrice StorePriceIn(std::string_view region, double won) { return PriceIn(CurrencyOf(region), won); }
+
+std::optional<int64_t> StoreChargeInCents(double won, std::string_view currency, int64_t micros) {
   const auto found = std::ranges::find(kCurrencies, currency, &RegionCurrency::code);
-  if (found == kCurrencies.end() || micros <= 0) return 0;
-  // In won first, exactly for every tier, then to cents, to the nearest.
-  const double won = static_cast<double>(micros) / 1'000'000 * found->wonPerUnit;
-  return SaturateCast<int64_t>(std::round(won * 100 / kDollar.wonPerUnit));
+  if (found == kCurrencies.end() || !(won > 0) || micros != PriceIn(*found, won).micros) return std::nullopt;
+  return PriceIn(kDollar, won).micros / 10'000;
 }
 
 }  // namespace game

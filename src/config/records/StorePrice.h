@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,11 @@ struct StorePrice {
 /// A region that the store does not know pays in dollars.
 StorePrice StorePriceIn(std::string_view region, double won);
 
-/// What an amount that a store charged is worth in US cents, the unit that the recharge tiers count in, at the rates
-/// that the store prices by: $0.99 is 99, ₩5,900 is 472. A currency that no region pays in is worth nothing.
-int64_t StoreChargeInCents(std::string_view currency, int64_t micros);
+/// What a store's charge for a product that it lists at `won` counts toward the recharges, in US cents: the dollar
+/// price of the product's tier ($0.99 is 99) when the charge is what a store of the currency's region asks for it
+/// (₩1,200 and ¥150 are the $0.99 tier), since the recharge tiers are set against the price tiers, not against
+/// exchange rates. None for a charge that is not that product's price in its currency, such as one that a receipt
+/// from elsewhere names, or one in a currency that no region pays in.
+std::optional<int64_t> StoreChargeInCents(double won, std::string_view currency, int64_t micros);
 
 }  // namespace game
