@@ -561,8 +561,9 @@ bool GameServer::RunCommandAndSave(const std::string& userId, const std::string&
 }
 
 bool GameServer::GrantPurchase(const std::string& userId, const std::string& payType, const std::string& product,
-                               const std::string& payment) {
-  return RunAndSave(userId, "paid " + payType + " " + product, payment);
+                               const std::string& payment, const std::string& currency, int64_t micros) {
+  const std::string charged = currency.empty() || micros <= 0 ? "" : fmt::format(" {} {}", currency, micros);
+  return RunAndSave(userId, "paid " + payType + " " + product + charged, payment);
 }
 
 bool GameServer::RunAndSave(const std::string& userId, const std::string& line, const std::string& payment) {

@@ -72,8 +72,10 @@ class GameServer {
   // What the pay server calls for a receipt that it accepts: the purchase granted and kept before it answers. The
   // account keeps the ids of the payments granted to it in the same save, so a payment is granted once, whatever
   // stops between this save and the pay server's: true, and nothing more granted, for a payment granted before.
+  // The receipt's charge (a currency's code and millionths of it) is what the recharges count; without one, the
+  // product's price as the store sells it in dollars.
   bool GrantPurchase(const std::string& userId, const std::string& payType, const std::string& product,
-                     const std::string& payment);
+                     const std::string& payment, const std::string& currency = "", int64_t micros = 0);
 
   // ---- Without a socket, for a fuzzer or a test that drives the rules alone ----
 

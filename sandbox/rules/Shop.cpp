@@ -1,14 +1,15 @@
 // The paid shop's counts, the first recharge, the two month cards and the chain of gold packs. Nothing is paid for
 // real: "pay <offer>" buys an offer as the store would; the pay server's accepted receipts arrive as "paid".
 
-#include <cmath>
 #include <map>
+#include <optional>
 
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
+#include "config/records/StorePrice.h"
 #include "config/shop/Market.h"
 #include "config/shop/PaidShop.h"
 #include "protocol/shop/Funds.h"
@@ -214,24 +215,45 @@ bool BuyLinkPack(Player& player, const CS_LinkPackReward& request) {
   return true;
 }
 
-// What the store charged for the offer, in US cents: the sample's stand-in store lists its prices in won and asks a
-// buyer in the United States the dollar tier just under the next whole dollar (1,200 won is $0.99). The offer's
-// fixed price in yuan is the client's figure for its revenue, not what was paid here.
-int64_t ChargedCents(const RmbShopDefine& offer) {
+// The won price that the sample's stand-in store lists the offer's product at, from which each store region's price
+// is set; none for a product that it does not list. The offer's fixed price in yuan is the client's figure for its
+// revenue, not what was paid here.
+std::optional<double> ListedWon(const RmbShopDefine& offer) {
   static const std::map<std::string, double> prices =
       WebServer::StorePricesFromSettings(WebServer::DefaultSettingsFile());
   const auto price = prices.find(offer.Code);
-  if (price == prices.end()) return 0;
-  constexpr double kWonPerDollar = 1250;
-  return static_cast<int64_t>(std::ceil(price->second / kWonPerDollar)) * 100 - 1;
+  return price == prices.end() ? std::nullopt : std::optional(price->second);
+}
+
+// What a store region asks for the offer, as the client's own store sets it.
+game::StorePrice ListedPrice(const RmbShopDefine& offer, std::string_view region) {
+  const std::optional<double> won = ListedWon(offer);
+  return won ? game::StorePriceIn(region, *won) : game::StorePrice{};
+}
+
+// What a charge for the offer counts toward the recharges, in US cents: the dollar price of its tier, when it is what
+// the store asks for the product in that currency. Any other charge is counted as nothing, and logged, but its goods
+// are still granted: the player paid the store, and refusing the receipt would keep those from him for good.
+int64_t CountedCents(const RmbShopDefine& offer, std::string_view currency, int64_t micros) {
+  const std::optional<double> won = ListedWon(offer);
+  if (!won) return 0;
+  const std::optional<int64_t> cents = game::StoreChargeInCents(*won, currency, micros);
+  if (!cents) {
+    Log::Error(
+        "A charge of {} millionths of {} is no price that the store asks for {}; it counts nothing toward the "
+        "recharges",
+        micros, currency, offer.Code);
+  }
+  return cents.value_or(0);
 }
 
 // The store's receipt for the offer has reached the server: its goods, the first time its first goods where it has
 // any, and its VIP points. The result says which goods were granted, since the client shows those.
-void Grant(Player& player, const RmbShopDefine& offer) {
+// What was charged counts toward the recharges in US cents, the tiers' unit.
+void Grant(Player& player, const RmbShopDefine& offer, const game::StorePrice& charged) {
   Purchases& bought = Bought(player);
   const bool first = bought.counts[offer.Id]++ == 0 && !offer.FirstGoods.empty();
-  const int64_t paid = ChargedCents(offer);
+  const int64_t paid = CountedCents(offer, charged.currency, charged.micros);
   bought.paidCents += paid;
   player.Grant(Goods(first ? offer.FirstGoods : offer.Goods));
   if (offer.VipExp > 0) AddVipPoints(player, offer.VipExp);
@@ -246,20 +268,25 @@ void Grant(Player& player, const RmbShopDefine& offer) {
   player.Send(SC_FirstPayRewardIndex{.RewardIndex = FirstPayTier(player)});
 }
 
-// "pay 3": offer 3 paid in the store.
+// "pay 3": offer 3 paid in the store, by a buyer in the United States; "pay 3 KR", by one in that store region.
 void Pay(Player& player, const List<std::string>& arguments) {
-  Grant(player, RowById<RmbShopDefine>(game::ParseInt(arguments.at(0))));
+  if (arguments.empty() || arguments.size() > 2) throw KeyError("pay takes an offer and a store region");
+  const RmbShopDefine& offer = RowById<RmbShopDefine>(game::ParseInt(arguments[0]));
+  Grant(player, offer, ListedPrice(offer, arguments.size() == 2 ? arguments[1] : "US"));
 }
 
-// "paid GOOGLE gold_60": the pay server accepted a receipt for the product of that pay type, which the offer of region
-// 1 of that channel sells.
+// "paid GOOGLE gold_60 KRW 1200000000": the pay server accepted a receipt for the product of that pay type, which the
+// offer of region 1 of that channel sells, and which says what the store charged (its currency and millionths of it).
+// A receipt that does not say was charged the dollar price.
 void Paid(Player& player, const List<std::string>& arguments) {
-  if (arguments.size() != 2) throw KeyError("paid takes a pay type and a product");
+  if (arguments.size() != 2 && arguments.size() != 4)
+    throw KeyError("paid takes a pay type, a product and what was charged");
   const Ptr<RmbShopDefine> offer = FindRow<RmbShopDefine>([&](const RmbShopDefine& row) {
     return row.Region == 1 && row.Channel == arguments[0] && row.Code == arguments[1];
   });
   if (!offer) throw KeyError("No offer sells " + arguments[1] + " on " + arguments[0]);
-  Grant(player, *offer);
+  if (arguments.size() == 2) return Grant(player, *offer, ListedPrice(*offer, "US"));
+  Grant(player, *offer, game::StorePrice{.micros = game::ParseInt64(arguments[3]), .currency = arguments[2]});
 }
 
 // The month card's page lists its days, at most a month of them.

@@ -65,12 +65,24 @@ std::optional<Json> AnswerPay(WebState& state, const std::string& path, const Js
     if (!receipt) return Refusal(98, "参数错误", "The receipt is missing.", "영수증이 없습니다");
     // The store's own id of the payment: one payment grants once, however often its receipt comes back.
     std::string payment = Text(data, "receipt_data");
+    std::string currency;
+    int64_t micros = 0;
     if (google) {
       const Json purchase = Json::parse(Text(data, "purchaseData"), nullptr, false);
       if (!purchase.is_object() || Text(purchase, "productId") != Text(placed, "product"))
         return Refusal(98, "参数错误", "The receipt is for another product.", "다른 상품의 영수증입니다");
       payment = Text(purchase, "orderId");
       if (payment.empty()) return Refusal(98, "参数错误", "The receipt has no order.", "영수증에 주문이 없습니다");
+      // What the store charged, where its receipt says: a whole amount, in millionths of the currency named.
+      // A receipt that names no currency code of three capitals, or no amount above 0, says nothing.
+      const auto amount = purchase.find("priceAmountMicros");
+      const std::string code = Text(purchase, "priceCurrencyCode");
+      if (amount != purchase.end() && amount->is_number_integer() && amount->get<double>() > 0 &&
+          amount->get<double>() < 9e18 && code.size() == 3 &&
+          std::ranges::all_of(code, [](char c) { return c >= 'A' && c <= 'Z'; })) {
+        currency = code;
+        micros = amount->get<int64_t>();
+      }
     }
     if (Granted(state, payment)) {
       Mark(state, order, payment, false);
@@ -81,8 +93,9 @@ std::optional<Json> AnswerPay(WebState& state, const std::string& path, const Js
     if (state.granting.contains(orderKey) || state.granting.contains(paymentKey)) return NotDelivered();
     state.granting.insert({orderKey, paymentKey});
     bool granted = false;
-    engine::Guard("Granting a purchase",
-                  [&] { granted = !paid || paid(Text(placed, "userId"), payType, Text(placed, "product"), payment); });
+    engine::Guard("Granting a purchase", [&] {
+      granted = !paid || paid(Text(placed, "userId"), payType, Text(placed, "product"), payment, currency, micros);
+    });
     state.granting.erase(orderKey);
     state.granting.erase(paymentKey);
     // Not granted: the order is left as it was, for the receipt to come again.

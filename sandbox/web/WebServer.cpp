@@ -330,11 +330,11 @@ void WebServer::Handle(const httplib::Request& request, httplib::Response& respo
     WebServer::Options::Grant paid;
     if (options_.paid) {
       paid = [&](const std::string& userId, const std::string& payType, const std::string& product,
-                 const std::string& payment) {
+                 const std::string& payment, const std::string& currency, int64_t micros) {
         lock.unlock();
         bool granted = false;
         try {
-          granted = options_.paid(userId, payType, product, payment);
+          granted = options_.paid(userId, payType, product, payment, currency, micros);
         } catch (...) {
           lock.lock();
           throw;

@@ -49,12 +49,14 @@ class WebServer {
     // The key and certificate to serve with, in PEM; without them it makes a pair of its own at start-up.
     std::string keyPem, certificatePem;
     // Grants each purchase whose receipt the pay server accepts and had not granted before, on the server's thread:
-    // the user, the order's pay type, its product and the store's id of the payment. The receipt is answered once it
-    // returns, so what it grants must be kept by then; false when it could not grant, and the receipt is refused, to
-    // be reported again. The order is marked only after it returns true, so a stop may leave a payment granted and
-    // its order unmarked: a payment reported again must then grant nothing more, and answer true.
-    using Grant = std::function<bool(const std::string& userId, const std::string& payType,
-                                     const std::string& productId, const std::string& payment)>;
+    // the user, the order's pay type, its product, the store's id of the payment and what the store charged as its
+    // receipt says (the currency's code and millionths of it; empty and 0 when it does not say). The receipt is
+    // answered once it returns, so what it grants must be kept by then; false when it could not grant, and the receipt
+    // is refused, to be reported again. The order is marked only after it returns true, so a stop may leave a payment
+    // granted and its order unmarked: a payment reported again must then grant nothing more, and answer true.
+    using Grant =
+        std::function<bool(const std::string& userId, const std::string& payType, const std::string& productId,
+                           const std::string& payment, const std::string& currency, int64_t micros)>;
     Grant paid;
   };
 

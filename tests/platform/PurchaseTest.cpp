@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "config/records/StorePrice.h"
 #include "platform/PlatformTest.h"
 #include "platform/channels/SDKManager.h"
 #include "platform/purchases/IAPStore.h"
@@ -97,6 +98,42 @@ TEST(LocalStorePrices, EachRegionPaysItsOwnCurrencyInPriceTiers) {
     EXPECT_DOUBLE_EQ(product.localizedPrice, each.price) << each.region << " " << each.won;
     EXPECT_EQ(product.isoCurrencyCode, each.code) << each.region;
     EXPECT_EQ(product.localizedPriceString, each.text) << each.region << " " << each.won;
+  }
+}
+
+// What a store's charge counts toward the recharges: the dollar price of the product's tier when it is what the
+// product's store region asks for it, whichever region paid it, so that the cheapest offer reaches the $0.99 tier
+// everywhere; nothing for a charge that is not the product's price in its currency, with no overflow for a wild amount.
+TEST(LocalStorePrices, AChargeCountsTheDollarPriceOfItsTier) {
+  const struct {
+    std::string region;
+    double won;
+    int64_t cents;
+  } tiers[] = {{"US", 1200, 99}, {"US", 5900, 499}, {"KR", 1200, 99}, {"KR", 19000, 1599},
+               {"JP", 1200, 99}, {"JP", 5900, 499}, {"GB", 1200, 99}, {"GB", 5900, 499},
+               {"DE", 1200, 99}, {"DE", 2500, 199}, {"BR", 1200, 99}, {"FR", 12000, 999}};
+  for (const auto& each : tiers) {
+    const StorePrice price = StorePriceIn(each.region, each.won);
+    EXPECT_EQ(StoreChargeInCents(each.won, price.currency, price.micros), each.cents)
+        << each.region << " " << price.text;
+  }
+  const struct {
+    std::string currency;
+    int64_t micros;
+    double won;
+  } strangers[] = {{"KRW", 1'200'000'000, 5900},  // another product's price
+                   {"KRW", 5'899'000'000, 5900},  // not the tier's amount
+                   {"USD", 990'000, 5900},        // the dollar price of another product
+                   {"JPY", 1'200'000'000, 1200},  // the won price named in yen
+                   {"EUR", 4'990'000, 1200},      // a dearer product's price
+                   {"XYZ", 990'000, 1200},        // a currency that no region pays in
+                   {"", 0, 1200},                 // no charge named
+                   {"USD", -1, 1200},             // an amount below nothing
+                   {"USD", 990'000, 0},           // a product listed at nothing
+                   {"KRW", std::numeric_limits<int64_t>::max(), 1200}};
+  for (const auto& each : strangers) {
+    EXPECT_EQ(StoreChargeInCents(each.won, each.currency, each.micros), std::nullopt)
+        << each.currency << " " << each.micros << " for " << each.won;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "network/ProtobufLocalDoc.h"
 #include "protocol/player/Player.h"
 #include "protocol/shop/PaidShop.h"
+#include "protocol/shop/Recharge.h"
 #include "sandbox/core/Goods.h"
 #include "sandbox/web/WebServer.h"
 #include "tests/sandbox/SandboxTest.h"
@@ -52,15 +53,16 @@ class PaymentsTest : public test::SandboxTest {
 
   void StartWeb() {
     web.reset();
-    web.emplace(WebServer::Options{.dataFolder = Folder() / "web",
-                                   .clients = {{std::string(kClient), std::string(kSecret), std::string(kSalt)}},
-                                   .paid = [this](const std::string& user, const std::string& payType,
-                                                  const std::string& product, const std::string& payment) {
-                                     if (beforeGrant) beforeGrant();
-                                     const bool granted = server->GrantPurchase(user, payType, product, payment);
-                                     if (afterGrant) afterGrant();
-                                     return granted;
-                                   }});
+    web.emplace(WebServer::Options{
+        .dataFolder = Folder() / "web",
+        .clients = {{std::string(kClient), std::string(kSecret), std::string(kSalt)}},
+        .paid = [this](const std::string& user, const std::string& payType, const std::string& product,
+                       const std::string& payment, const std::string& currency, int64_t micros) {
+          if (beforeGrant) beforeGrant();
+          const bool granted = server->GrantPurchase(user, payType, product, payment, currency, micros);
+          if (afterGrant) afterGrant();
+          return granted;
+        }});
     engine::Http::SetExtraTrustedCertificate(web->CertificatePem());
   }
 
@@ -116,8 +118,9 @@ class PaymentsTest : public test::SandboxTest {
   }
   std::string Order() { return Post("pay/createPayOrder", OrderData()).value("order_uid", ""); }
   // The store's receipt of the payment with that id, reported for the order; the answer's code.
-  int Report(const std::string& order, const std::string& payment) {
-    const Json purchase = {{"productId", "gold_60"}, {"orderId", payment}, {"purchaseToken", "token-" + payment}};
+  int Report(const std::string& order, const std::string& payment, const Json& charged = Json::object()) {
+    Json purchase = {{"productId", "gold_60"}, {"orderId", payment}, {"purchaseToken", "token-" + payment}};
+    purchase.update(charged);
     const Json answer = Post(
         "pay/reportPayOrder",
         {{"order_uid", order}, {"payType", "GOOGLE"}, {"purchaseData", purchase.dump()}, {"signture", "c2lnbmVk"}});
@@ -238,6 +241,35 @@ TEST_F(PaymentsTest, AStopWhileTheGrantRunsLeavesTheOrderToBeReportedAgain) {
   EXPECT_EQ(Report(order, "GPA.5"), kDelivered);
   EXPECT_EQ(Me().Count(kGold), gold + kFirstGoods);
   EXPECT_EQ(goldShown, gold + kFirstGoods);
+}
+
+// The charge that a receipt names counts toward the recharges as the dollar price of the product's tier when it is
+// what the product's store region asks (₩1,200 and ¥150 are the $0.99 tier, which reaches the first recharge's first
+// tier); a charge that is no price of the product counts nothing, with an error logged, and its goods are still given.
+TEST_F(PaymentsTest, AReceiptsChargeCountsTheDollarPriceOfItsTierWhenItIsTheProductsPrice) {
+  const struct {
+    std::string currency;
+    int64_t micros, cents;
+  } charges[] = {{"KRW", 1'200'000'000, 99}, {"JPY", 150'000'000, 99}, {"USD", 990'000, 99},
+                 {"KRW", 1'000'000'000, 0},  {"JPY", 120'000'000, 0},  {"USD", 4'990'000, 0}};
+  int paid = 0;
+  for (const auto& each : charges) {
+    if (each.cents == 0) ExpectError("is no price that the store asks for gold_60");
+    const std::string payment = "GPA." + std::to_string(++paid);
+    EXPECT_EQ(Report(Order(), payment, {{"priceCurrencyCode", each.currency}, {"priceAmountMicros", each.micros}}),
+              kDelivered)
+        << payment;
+    EXPECT_EQ(goodsShown, paid) << payment;
+  }
+  EXPECT_EQ(Me().Count(kGold), gold + kFirstGoods + (paid - 1) * kUsualGoods);
+  EXPECT_EQ(Logged("is no price that the store asks for gold_60"), 3);
+  const auto first = Ask<SC_OpenFirstPayPannel>(CS_OpenFirstPayPannel{});
+  ASSERT_TRUE(first);
+  EXPECT_EQ(std::lround(first->Rmb * 100), 3 * 99);
+  EXPECT_EQ(first->RewardIndex, 1);
+  const auto claim = Ask<SC_GetFirstPayReward>(CS_GetFirstPayReward{});
+  ASSERT_TRUE(claim);
+  EXPECT_TRUE(claim->Success);
 }
 
 }  // namespace

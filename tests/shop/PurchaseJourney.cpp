@@ -26,6 +26,7 @@
 #include "player/vip/PlayerVipWindow.h"
 #include "protocol/city/Queues.h"
 #include "protocol/player/Privileges.h"
+#include "protocol/shop/Funds.h"
 #include "protocol/shop/PaidShop.h"
 #include "protocol/shop/Recharge.h"
 #include "sandbox/core/Goods.h"
@@ -85,6 +86,13 @@ class PurchaseJourney : public test::GameClientTest {
     const Json report = Json::parse(web->Received("pay/reportPayOrder").back());
     const Json payload = {{"json", report["purchaseData"]}, {"signature", report["signture"]}};
     return Json{{"Store", "GooglePlay"}, {"Payload", payload.dump()}}.dump();
+  }
+  template <class Reply>
+  Ptr<Reply> Ask(const auto& request) {
+    const auto asked = ServerConnector::SendToGameSvr(request, true).template WithAwaiter<Reply>(true);
+    if (!RunUntil([&] { return !asked.IsPending(); })) return nullptr;
+    const auto reply = asked.Result();
+    return reply.IsSuccess() ? reply.Result : nullptr;
   }
   /// The names of the shown tabs whose label is not in the group's colour for its state.
   static List<std::string> TabsColouredWrong(const Ref<UIToggleGroup>& group) {
@@ -332,6 +340,64 @@ TEST_F(PurchaseJourney, TheStorePricesInItsRegionsCurrencyAndChargesOnlyAfterIts
   ASSERT_TRUE(Comes("The goods", GoodsShown));
   EXPECT_EQ(Gold(), gold + 120);
 }
+
+// The price that the shop's card shows is what the store charges and what its receipt names, and the recharges count
+// that charge as the dollar price of its tier, the unit that the recharge tiers are set in: the cheapest offer,
+// ₩1,200 in Korea, counts $0.99 as it does in the United States, and so reaches the first recharge's first tier.
+struct ChargedIn {
+  std::string region, card, product, shown, currency;
+  int64_t micros, countedCents;
+};
+void PrintTo(const ChargedIn& charged, std::ostream* out) { *out << charged.region; }
+
+class ChargeJourney : public PurchaseJourney, public testing::WithParamInterface<ChargedIn> {};
+
+TEST_P(ChargeJourney, TheShownPriceIsChargedAndCountedTowardTheRecharges) {
+  const ChargedIn& want = GetParam();
+  LocalStore::Instance().region = want.region;
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  Tap("MainCityWindow/Paid/shop/button/icon");
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  Ref<Node> card;
+  for (const Ref<Node>& each : shop->GoldItemParent->Children()) {
+    if (each->Get<GoldRmbShopItem>()->NameText->Value() == want.card) card = each;
+  }
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->Get<GoldRmbShopItem>()->BuyMoneyText->Value(), want.shown);
+
+  Tap(card->Find("buy"));
+  ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/buy"); }));
+  EXPECT_EQ(TextOf("StoreSheetWindow/price"), want.shown);
+  Tap("StoreSheetWindow/buy");
+  ASSERT_TRUE(Comes("The goods", GoodsShown));
+  const Json report = Json::parse(web->Received("pay/reportPayOrder").back());
+  const Json purchase = Json::parse(report["purchaseData"].get<std::string>());
+  EXPECT_EQ(purchase.value("productId", ""), want.product);
+  EXPECT_EQ(purchase.value("priceCurrencyCode", ""), want.currency);
+  EXPECT_EQ(purchase.value("priceAmountMicros", int64_t{0}), want.micros);
+
+  const auto first = Ask<SC_OpenFirstPayPannel>(CS_OpenFirstPayPannel{});
+  ASSERT_TRUE(first);
+  EXPECT_EQ(std::lround(first->Rmb * 100), want.countedCents);
+  const auto ladder = Ask<SC_GetTotalChargePanel>(CS_GetTotalChargePanel{});
+  ASSERT_TRUE(ladder);
+  EXPECT_EQ(std::lround(ladder->Num * 100), want.countedCents);
+  const auto daily = Ask<SC_OpenDailyRechargePanel>(CS_OpenDailyRechargePanel{});
+  ASSERT_TRUE(daily);
+  EXPECT_EQ(daily->NowRecharge, want.countedCents / 100);
+  // The first tier that the first recharge's window promises for $0.99 is paid for, and given.
+  EXPECT_EQ(first->RewardIndex, 1);
+  const auto claim = Ask<SC_GetFirstPayReward>(CS_GetFirstPayReward{});
+  ASSERT_TRUE(claim);
+  EXPECT_TRUE(claim->Success);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, ChargeJourney,
+                         testing::Values(ChargedIn{"US", "300 Gold", "gold_300", "$4.99", "USD", 4'990'000, 499},
+                                         ChargedIn{"KR", "60 Gold", "gold_60", "₩1200", "KRW", 1'200'000'000, 99}),
+                         [](const auto& info) { return info.param.region; });
 
 // With the minors' spending control on, a price in another currency than the yuan skips its check and goes straight
 // to the store's sheet; the log says which way the check went.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
+#include "config/records/StorePrice.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/scene/FrameLoop.h"
@@ -20,43 +20,11 @@ Resettable<LocalStore> store;
 
 std::string KeptFile() { return Folders::PersistentData() + "/local-store.json"; }
 
-// What a store region pays in: the currency's code and sign, how many won one unit of it is worth in the price tiers,
-// and whether its prices have cents (a tier then ends in .99).
-struct RegionCurrency {
-  std::string_view code, sign;
-  double wonPerUnit;
-  bool cents;
-};
-
-constexpr RegionCurrency kDollar{"USD", "$", 1250, true};
-
-RegionCurrency CurrencyOf(std::string_view region) {
-  static constexpr std::array<std::string_view, 14> kEuro = {"AT", "BE", "DE", "ES", "FI", "FR", "GR",
-                                                             "IE", "IT", "LU", "NL", "PT", "SI", "SK"};
-  if (region == "KR") return {"KRW", "₩", 1, false};
-  if (region == "JP") return {"JPY", "¥", 8, false};
-  if (region == "GB") return {"GBP", "£", 1500, true};
-  if (std::ranges::find(kEuro, region) != kEuro.end()) return {"EUR", "€", 1250, true};
-  return kDollar;
-}
-
 }  // namespace
 
 Purchasing::Product LocalStore::PriceIn(const std::string& region, double won) {
-  const RegionCurrency currency = CurrencyOf(region);
-  Purchasing::Product product{.isoCurrencyCode = std::string(currency.code)};
-  if (!currency.cents) {
-    // Whole amounts, rounded up to the ten above when the currency is not won.
-    const double units = currency.wonPerUnit == 1 ? won : std::ceil(won / currency.wonPerUnit / 10) * 10;
-    product.localizedPrice = units;
-    product.localizedPriceString = fmt::format("{}{:L}", currency.sign, static_cast<int64_t>(units));
-    return product;
-  }
-  // The tier just under the next whole unit: 1,200 won is 0.99, 5,900 won is 4.99.
-  const int64_t cents = static_cast<int64_t>(std::ceil(won / currency.wonPerUnit)) * 100 - 1;
-  product.localizedPrice = static_cast<double>(cents) / 100;
-  product.localizedPriceString = fmt::format("{}{}.{:02}", currency.sign, cents / 100, cents % 100);
-  return product;
+  const StorePrice price = StorePriceIn(region, won);
+  return {.localizedPrice = price.Amount(), .isoCurrencyCode = price.currency, .localizedPriceString = price.text};
 }
 
 std::string LocalStore::DeviceRegion() {
@@ -110,13 +78,18 @@ void LocalStore::Initialize(Ptr<Purchasing::IStoreListener> listener,
   listener_ = listener;
   storeName_ = storeName;
   known_.clear();
+  charged_.clear();
   List<Purchasing::Product> offered;
   for (const Purchasing::ProductDefinition& definition : products) {
     const auto id = definition.storeIds.contains(storeName) ? definition.storeIds.at(storeName) : definition.id;
     const auto price = prices.find(id);
     if (price == prices.end()) continue;
-    Purchasing::Product product = PriceIn(region, price->second);
-    product.storeSpecificId = id;
+    const StorePrice charged = StorePriceIn(region, price->second);
+    Purchasing::Product product{.storeSpecificId = id,
+                                .localizedPrice = charged.Amount(),
+                                .isoCurrencyCode = charged.currency,
+                                .localizedPriceString = charged.text};
+    charged_[id] = charged.micros;
     known_[id] = product;
     offered.push_back(product);
   }
@@ -199,7 +172,9 @@ Purchasing::Product LocalStore::Receipted(const std::string& productId) {
                              {"packageName", "org.example.sample"},
                              {"productId", productId},
                              {"purchaseState", 0},
-                             {"purchaseToken", "local-" + product.transactionId}};
+                             {"purchaseToken", "local-" + product.transactionId},
+                             {"priceCurrencyCode", product.isoCurrencyCode},
+                             {"priceAmountMicros", charged_.at(productId)}};
   const Json payload = {{"json", purchaseData.dump()}, {"signature", "c2lnbmVkIGxvY2FsbHk="}};
   product.receipt =
       Json{{"Store", storeName_}, {"TransactionID", product.transactionId}, {"Payload", payload.dump()}}.dump();

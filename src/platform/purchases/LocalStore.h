@@ -10,7 +10,8 @@ namespace game {
 /// currency of the player's store region, as a store does; it asks on its own sheet before it takes payment, and
 /// keeps every purchase that was not finished in a file of the persistent data folder, so that it is delivered again
 /// after the next initialisation, also in another run. Google Play receipts are JSON with "Payload", which holds
-/// "json" (the purchase data) and "signature".
+/// "json" (the purchase data, which names the amount charged as "priceAmountMicros" in
+/// "priceCurrencyCode") and "signature".
 class LocalStore : public Purchasing::IPurchasingService {
  public:
   enum class Outcome { Succeed, Cancel, Unavailable, Silent };
@@ -60,6 +61,8 @@ class LocalStore : public Purchasing::IPurchasingService {
   Ptr<Purchasing::IStoreListener> listener_;
   std::string storeName_;
   std::map<std::string, Purchasing::Product> known_;
+  /// What each product is charged, in millionths of its currency, as its receipt says.
+  std::map<std::string, int64_t> charged_;
   List<Purchasing::Product> pending_;
   int nextTransaction_ = 1;
 };

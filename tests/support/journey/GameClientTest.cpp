@@ -34,7 +34,9 @@ GameClientTest::GameClientTest() : ClientTest(Unbooted{}) {
       .patchFolder = (Folder() / "patches").string(),
       .packageVersion = "1.0.0.0",
       .paid = [this](const std::string& userId, const std::string& payType, const std::string& product,
-                     const std::string& payment) { return server->GrantPurchase(userId, payType, product, payment); }});
+                     const std::string& payment, const std::string& currency, int64_t micros) {
+        return server->GrantPurchase(userId, payType, product, payment, currency, micros);
+      }});
   Install();
   server->CheckLogin = [this](const CS_Login& login) {
     return web->KnowsSession(login.UserId, login.Token) ? LoginRetcodeEnum::ScreSuccess
