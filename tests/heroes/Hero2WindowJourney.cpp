@@ -644,6 +644,36 @@ TEST_F(Hero2WindowJourney, TheRescueAndTheRevengeNameTheirActionOnThePicker) {
   EXPECT_EQ(onThePage("revenge"), "Revenge");
 }
 
+// The list stays open under the army picker, which covers it: what changed meanwhile reads so when the list is shown
+// again, as in the list opened afresh on the same hero.
+TEST_F(Hero2WindowJourney, WhatChangedUnderThePickerReadsSoWhenTheListIsShownAgain) {
+  server->RunCommand("captive 10054 1000 0 captured");
+  Frame(2);
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Tap("Hero2Window/mainRoot/body/Row/stage/next");
+  Frame(2);
+  ASSERT_EQ(window->SelectedId(), 10054);
+  Tap(Concat(kActions, "rescue"));
+  Advance(1s);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<DrillGroundWindow>());
+  ASSERT_FALSE(window->node->ActiveInHierarchy()) << "the picker covers the list";
+  server->RunCommand("lose 10054 exile 600");
+  Advance(1s);
+  Tap("DrillGroundWindow/mainRoot/header/close");
+  Frame(2);
+  ASSERT_TRUE(window->node->ActiveInHierarchy());
+  EXPECT_TRUE(IsShown(Concat(kActions, "save")));
+  EXPECT_FALSE(IsShown(Concat(kActions, "rescue")));
+  Picture("Hero2WindowShownAgain");
+  EXPECT_EQ(TopAgainstAfresh([&] {
+              OpenHeroes();
+              Tap("Hero2Window/mainRoot/body/Row/stage/next");
+              Frame(2);
+            }),
+            "");
+}
+
 TEST(Hero2WindowCombatKeys, TheDetailsListTheTenCombatAttributesInTheirOrder) {
   EXPECT_EQ(HeroBaseAttributHaveHeroView::GetOtherKeys(),
             (List<propKey>{propKey::Attack, propKey::MagicAttack, propKey::Defense, propKey::MagicResistance,

@@ -1,5 +1,7 @@
 #include "heroes/window/Hero2Window.h"
 
+#include <utility>
+
 #include "army/window/DrillGroundWindow.h"
 #include "assets/AC_UI.h"
 #include "common/pool/GameObjectPool.h"
@@ -208,11 +210,15 @@ void Hero2Window::DoEnable() {
   ShowIf(startUpEffct, false);
   Roster().oneHeroEvent.Add(this, &Hero2Window::OnHeroChange);
   Items().OnItemChangeAction.Add(this, &Hero2Window::OnItemChange);
+  // Shown again from under a window that covered it, or read again, it missed the changes told meanwhile. An opening
+  // reads through `Show` instead.
+  if (std::exchange(hiddenInStack_, false) || IsReadingAgain()) Refresh();
   // Gains announced over the figure would cover it; those already on their way still show.
   UIUtils::PauseItemTips(false);
 }
 
 void Hero2Window::DoDisable() {
+  hiddenInStack_ = winStatus == WindowStatus::Hide;
   _inShowModelHeroId.SetValue(0);
   UIUtils::ResumeItemTips();
   BindToggles(false);

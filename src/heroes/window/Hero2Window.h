@@ -224,6 +224,8 @@ class Hero2Window : public WindowBase {
   Ref<GameObjectPool> _traitPool;
   Ref<Node> stage_;
   float listHeight_ = 0;
+  // Hidden under a window that covers it while it stays open.
+  bool hiddenInStack_ = false;
 };
 
 namespace UIUtils {
