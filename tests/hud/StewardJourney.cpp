@@ -114,6 +114,8 @@ TEST_F(StewardJourney, BuildOrdersArePickedUpToFiveAndSavedAndComeBackFromTheSer
   Tap(build->Chips()[2]->node->Child(1));
   Frame();
   EXPECT_EQ(build->Chips().size(), 4u);
+  // A building reads its name, its level and the level mark after it.
+  EXPECT_THAT(build->Chips()[0]->ItemText->Value(), testing::MatchesRegex("[A-Z][A-Za-z' ]+ [0-9]+\u00a0Lv\\."));
   Advance(2s);  // the refusal's tip fades first
   Picture("AuxiliaryToolWindowBuildPicks");
 

@@ -28,7 +28,7 @@
 namespace game {
 namespace {
 
-constexpr TextId kSaved{10600}, kTooManyPicks{10659}, kNameAndLevel{63068};
+constexpr TextId kSaved{10600}, kTooManyPicks{10659}, kLevelMark{10660};
 constexpr int kMinTime = 1, kMaxTime = 20;
 // The sort areas fade to a fifth while the other mode is chosen.
 constexpr float kFaded = 5;
@@ -118,9 +118,9 @@ void AuxiliaryToolBuildAndScience::ShowData(Ptr<BaseAutoToolInfo> info) {
         if (!building) continue;
         const auto row = building->StaticData();
         IdList.push_back(land);
-        // One pattern, so that each language puts the level where it reads naturally.
-        labels_.push_back(
-            FormatText(kNameAndLevel, row ? ToLanguage(row->NameId) : std::string(), building->buildingData->Level));
+        // The name, a blank, the level and the level mark after it, as the hero and troop rows read.
+        labels_.push_back(Concat(row ? ToLanguage(row->NameId) : std::string(), " ", building->buildingData->Level,
+                                 ToLanguage(kLevelMark)));
       }
     }
   } else {

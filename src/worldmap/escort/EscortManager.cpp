@@ -87,7 +87,11 @@ void EscortManager::RefreshLobby() { EnterLobby(); }
 
 Task<> EscortManager::Send_GotoRob(int64_t playerId) {
   const auto reply = co_await SendWithAwaiter<SC_GetRobCarPos>(kNoOwner, CS_GetRobCarPos{.PlayerId = playerId});
-  if (!reply.IsSuccess()) co_return;
+  // As with the hall: a time-out says nothing; a cart not found, or an answer of another kind, is logged.
+  if (!reply.Result) {
+    if (reply.IsComplete && !reply.Exception) Log::Error("劫镖镖车数据请求失败");
+    co_return;
+  }
   if (reply.Result->Result != 1) {
     Log::Error("劫镖镖车数据请求失败");
     co_return;
