@@ -13,6 +13,7 @@
 #include "sandbox/GameServer.h"
 #include "social/chat/ChatManager.h"
 #include "support/journey/SandboxClientTest.h"
+#include "tests/support/TwinKeep.h"
 
 namespace game {
 namespace {
@@ -255,15 +256,7 @@ TEST_F(GuildJourney, AMemberPutOutByALeaderWhoIsAnAccountIsToldSo) {
   const int64_t ann = GameDocument::Instance()->PlayerManager->mPlayerData->Id;
   server->AutoRoleName = "Bob2";
   sandbox::Player& bob = server->SignInAway("bob");
-  server->RunCommand("grant 10:500");
-  server->RunCommand("buildlv 1001 5");
-  ASSERT_TRUE(server->Receive(
-      New<CS_GangCreate>(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
-                                       .Name = "Twin Keep",
-                                       .NameSimple = "TWK",
-                                       .NoticeSide = "Brothers in arms."})));
-  ASSERT_TRUE(
-      server->Receive(New<CS_GangJoinLimit>(CS_GangJoinLimit{.Level = 1, .AutoJion = 1, .NoticeSide = "Come in."})));
+  ASSERT_TRUE(test::FoundTwinKeep(*server));
   ASSERT_TRUE(Await(Gang().JoinGang(bob.Data().GangId, 1)));
   Frame(3);
   ASSERT_NE(Gang().GetGangDuty(), 0) << "Ann serves in his guild";

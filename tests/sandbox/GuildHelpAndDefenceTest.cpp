@@ -14,6 +14,7 @@
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/WorldMap.h"
 #include "tests/sandbox/SandboxTest.h"
+#include "tests/support/TwinKeep.h"
 
 namespace sandbox {
 namespace {
@@ -78,15 +79,7 @@ TEST_F(GuildHelpAndDefenceTest, AnArmyThatDefendsTheFortressComesHomeWhenItsLord
   Player& ann = server->CurrentPlayer();
   server->AutoRoleName = "Bob2";
   Player& bob = server->SignInAway("bob");
-  server->RunCommand("grant 10:500");
-  server->RunCommand("buildlv 1001 5");
-  ASSERT_TRUE(server->Receive(
-      New<CS_GangCreate>(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
-                                       .Name = "Twin Keep",
-                                       .NameSimple = "TWK",
-                                       .NoticeSide = "Brothers in arms."})));
-  ASSERT_TRUE(
-      server->Receive(New<CS_GangJoinLimit>(CS_GangJoinLimit{.Level = 1, .AutoJion = 1, .NoticeSide = "Come in."})));
+  ASSERT_TRUE(test::FoundTwinKeep(*server));
   const int x = bob.Data().X + 6, y = bob.Data().Y;
   ASSERT_TRUE(server->Receive(New<CS_GangCastleBuild>(CS_GangCastleBuild{.Posx = x, .Posy = y, .IsBuild = 0})));
   ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = bob.Data().GangId, .Oper = 1})));

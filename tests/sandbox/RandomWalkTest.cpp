@@ -33,6 +33,7 @@
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/WorldMap.h"
 #include "tests/sandbox/SandboxTest.h"
+#include "tests/support/TwinKeep.h"
 
 namespace sandbox {
 namespace {
@@ -319,15 +320,7 @@ TEST_F(RandomWalkTest, TwoAccountsPlayTheirWindowsOffersInAnyOrderAndEveryGoodHa
   const int64_t steps = FromEnvironment("RANDOM_WALK_STEPS", 400);
   std::mt19937 random(seed);
   // Guild mates first: Bob founds a guild that admits at once, and Ann joins it.
-  server->RunCommand("grant 10:500");
-  server->RunCommand("buildlv 1001 5");
-  ASSERT_TRUE(server->Receive(
-      New<CS_GangCreate>(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
-                                       .Name = "Twin Keep",
-                                       .NameSimple = "TWK",
-                                       .NoticeSide = "Brothers in arms."})));
-  ASSERT_TRUE(
-      server->Receive(New<CS_GangJoinLimit>(CS_GangJoinLimit{.Level = 1, .AutoJion = 1, .NoticeSide = "Come in."})));
+  ASSERT_TRUE(test::FoundTwinKeep(*server));
   ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = Bob().Data().GangId, .Oper = 1})));
   Frame(3);
 

@@ -10,6 +10,7 @@
 #include "protocol/guild/Membership.h"
 #include "sandbox/rules/GuildFund.h"
 #include "tests/sandbox/SandboxTest.h"
+#include "tests/support/TwinKeep.h"
 
 namespace sandbox {
 namespace {
@@ -27,15 +28,7 @@ class SharedRecordLifetimeTest : public test::SandboxTest {
   Player& FoundAndJoin() {
     server->AutoRoleName = "Bob2";
     Player& bob = server->SignInAway("bob");
-    server->RunCommand("grant 10:500");
-    server->RunCommand("buildlv 1001 5");
-    EXPECT_TRUE(server->Receive(New<CS_GangCreate>(
-        CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
-                      .Name = "Twin Keep",
-                      .NameSimple = "TWK",
-                      .NoticeSide = "Brothers in arms."})));
-    EXPECT_TRUE(
-        server->Receive(New<CS_GangJoinLimit>(CS_GangJoinLimit{.Level = 1, .AutoJion = 1, .NoticeSide = "Come in."})));
+    EXPECT_TRUE(test::FoundTwinKeep(*server));
     EXPECT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = bob.Data().GangId, .Oper = 1})));
     Frame(3);
     return bob;

@@ -18,6 +18,7 @@
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/MapJourney.h"
+#include "tests/support/TwinKeep.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -159,15 +160,7 @@ TEST_F(TwoLordsMapJourney, AnArmyWhoseTargetChangedOnTheWayComesHomeWholeAndSays
   // His lord joins her guild on the way: a mate's city is not attacked.
   army = SendFromHisMenu(bob, "Attack");
   ASSERT_GT(army, 0);
-  server->RunCommand("grant 10:500");
-  server->RunCommand("buildlv 1001 5");
-  ASSERT_TRUE(server->Receive(
-      New<CS_GangCreate>(CS_GangCreate{.Flag = New<FlagData>(FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
-                                       .Name = "Twin Keep",
-                                       .NameSimple = "TWK",
-                                       .NoticeSide = "Brothers in arms."})));
-  ASSERT_TRUE(
-      server->Receive(New<CS_GangJoinLimit>(CS_GangJoinLimit{.Level = 1, .AutoJion = 1, .NoticeSide = "Come in."})));
+  ASSERT_TRUE(test::FoundTwinKeep(*server));
   const Task<bool> joined = GameDocument::Instance()->GangManager->JoinGang(bob.Data().GangId, 1);
   ASSERT_TRUE(RunUntil([&] { return !joined.IsPending(); }, 5s));
   ASSERT_TRUE(joined.Result()) << "Ann serves in his guild";
