@@ -65,25 +65,7 @@ constexpr std::string_view kClosers[] = {"close",   "closeBtn", "CloseBtn", "Clo
                                          "backBtn", "BackBtn",  "Back",     "returnBtn"};
 
 // The window that the player sees on top: the highest of the stack's windows that are shown and not finished.
-Ref<WindowBase> TopWindow() {
-  const Ref<Node> windows = UIManager::Instance().root;
-  if (!windows || !windows->ActiveInHierarchy()) return {};
-  Ref<WindowBase> top;
-  int highest = 0;
-  for (const auto& child : windows->RawChildren()) {
-    if (!child || !child->ActiveInHierarchy()) continue;
-    const Ref<WindowBase> window = child->Get<WindowBase>();
-    if (!window || !window->canvas || window->winStatus == WindowStatus::End ||
-        window->winStatus == WindowStatus::Destroyed)
-      continue;
-    const int order = window->canvas->SortingOrder();
-    if (!top || order >= highest) {
-      top = window;
-      highest = order;
-    }
-  }
-  return top;
-}
+Ref<WindowBase> TopWindow() { return test::TopWindowShown(); }
 
 // The tutorial's press layer, when it is up.
 Ref<Node> GuideLayer() {
