@@ -3,6 +3,7 @@
 #include "city/hud/AuxiliaryToolBuildAndScience.h"
 #include "city/hud/AuxiliaryToolResource.h"
 #include "city/hud/AuxiliaryToolWindow.h"
+#include "city/hud/UnlockBtnWindow.h"
 #include "city/scene/CitySceneManager.h"
 #include "config/city/Facilities.h"
 #include "engine/canvas/Image.h"
@@ -84,6 +85,11 @@ TEST_F(StewardJourney, TheOverviewListsTheToolsAndSwitchesThem) {
 
 TEST_F(StewardJourney, BuildOrdersArePickedUpToFiveAndSavedAndComeBackFromTheServer) {
   LoadScene(AC_Scenes::Items::MyCity);
+  // The city's notice of what opened comes once the buttons' confirmations have; it is put aside first, since the
+  // taps below wait out each press's hold and would otherwise meet it halfway.
+  Advance(6s);
+  if (IsShown("UnlockBtnWindow")) UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(2);
   const auto window = UIManager::Instance().OpenWindowReturnWin<AuxiliaryToolWindow>(kFullScreen);
   window->Show();
   Frame(2);
