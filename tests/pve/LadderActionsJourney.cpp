@@ -230,6 +230,7 @@ TEST_F(LadderActionsJourney, APageBoxIsClaimedOnceItsStarsAreWon) {
   EXPECT_TRUE(IsShown(LadderPage() + "/bar/track/boxes/box1/opened"));
   EXPECT_FALSE(IsShown(LadderPage() + "/bar/track/boxes/box1/canOpen"));
   EXPECT_FALSE(IsShown(LadderPage() + "/bar/track/boxes/box1/canNotOpen"));
+  Picture("BreakThroughWindowBoxClaimed");
   ASSERT_TRUE(ladder->boxes.Get(1));
   EXPECT_EQ(ladder->boxes.Get(1)->State, 2);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(10), gold + 30);
