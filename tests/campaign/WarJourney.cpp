@@ -251,6 +251,7 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   ASSERT_TRUE(Comes("The march played", [&] { return !War().CanAction(own->area); }));
   Frame(2);
   EXPECT_EQ(Saturation(own), 0);
+  Picture("WarMapWindowActed");
   // The enemy's round: it comes out of the fog and strikes.
   ASSERT_TRUE(Comes("The enemy's round", [&] { return War().warInfo && !War().IsSelfRound(); }));
   ToOwnRound(2);
