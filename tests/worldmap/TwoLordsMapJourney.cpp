@@ -229,6 +229,9 @@ TEST_F(TwoLordsMapJourney, AnArmyDefendingTheFortressComesHomeWhenItsLeaderMoves
   const int army = server->Received<CS_GotoBattle>().back()->ArmyId;
   EXPECT_EQ(server->Received<CS_GotoBattle>().back()->GotoType, static_cast<int32_t>(GotoType::GotoDef));
   const int soldiers = InArmy(ann, army);
+  ASSERT_TRUE(RunUntil([&] { return CanTap("GangFlagTeamWindow/mainRoot/header/close"); }, 5s));
+  Tap("GangFlagTeamWindow/mainRoot/header/close");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangFlagTeamWindow"); }, 5s));
   Advance(5min);
   const auto& queues = *GameDocument::Instance()->FuncQueueManager;
   ASSERT_TRUE(sandbox::ArmyAway(ann, army)) << "it stands in the fortress";
