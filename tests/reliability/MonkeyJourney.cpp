@@ -557,19 +557,29 @@ class MonkeyJourney : public LoggedInJourney {
     ++compared_;
     ++comparedByName_[name];
     if (test::Differences(*shown, *fresh).empty()) return;
-    // A second fresh opening tells a draw from what the first was told.
+    // What changes on its own a few seconds on (an effect that plays for seconds), and what differs between two fresh
+    // openings (a draw), is no state that the window was told.
+    Advance(3s);
+    if (test::TopWindowShown() != afresh || afresh->winStatus != WindowStatus::Active)
+      return Skip(name, "gone while looked at");
+    const test::ShownState later = test::ShownStateOf(afresh->node, false);
     const Ref<WindowBase> again = OpenAgain(afresh, by);
     const std::optional<test::ShownState> freshAgain = again ? Settled(again) : std::nullopt;
-    if (!freshAgain) return;
+    if (!freshAgain) return Skip(name, "did not open a third time");
+    // An opening that adds to what the next one shows (entering the court logs a visit) finds the state changed.
+    if (std::ranges::any_of(*freshAgain, [&](const auto& control) { return !fresh->contains(control.first); }))
+      return Skip(name, "its opening adds to what it shows");
     test::ShownState told = *shown, afreshTold = *fresh;
     for (const auto& [control, value] : *fresh) {
-      if (const auto other = freshAgain->find(control); other == freshAgain->end() || other->second != value) {
+      const auto on = later.find(control);
+      const auto other = freshAgain->find(control);
+      if (on == later.end() || on->second != value || other == freshAgain->end() || other->second != value) {
         told.erase(control);
         afreshTold.erase(control);
         ++drawn_[name];
       }
     }
-    for (const auto& [control, value] : *freshAgain) {
+    for (const auto& [control, value] : later) {
       if (!fresh->contains(control)) told.erase(control);
     }
     if (const std::string differences = test::Differences(told, afreshTold); !differences.empty()) {
