@@ -361,7 +361,10 @@ class MonkeyJourney : public LoggedInJourney {
       const std::string name = from[Below(static_cast<uint32_t>(from.size()))];
       UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
       std::erase(openedByName_, name);
-      if (UIManager::Instance().FindWindow(name)) openedByName_.push_back(name);
+      if (const Ref<WindowBase> window = UIManager::Instance().FindWindow(name)) {
+        openedByName_.push_back(name);
+        if (!linked_.contains(name)) unlinked_.insert(window->Opening);
+      }
       return "open " + name;
     }
     if (roll < 86) {
@@ -545,6 +548,9 @@ class MonkeyJourney : public LoggedInJourney {
     const std::string name(top->WinName());
     const auto opener = openedBy_.find(opening);
     if (!top->OpenedWith && opener == openedBy_.end()) return Skip(name, "set up by code");
+    // Opened by a name that nothing in the game opens it by, it lacks what its opener would give it, and shows what
+    // it was told since: afresh, none of either.
+    if (unlinked_.contains(opening)) return Skip(name, "opened by name as the game never does");
     if (touched_.contains(opening)) return Skip(name, "touched");
     if (name == "MainCityWindow" || UIManager::Instance().IsPartOfScreen(name)) return;
     const std::optional<test::Spot> by =
@@ -758,8 +764,9 @@ class MonkeyJourney : public LoggedInJourney {
   int badUntil_ = 0;  // the action at which a bad line turns good again
   int compared_ = 0;
   std::set<std::string> linked_;
-  std::set<uint64_t> touched_;  // openings of windows that a press went to
-  std::set<uint64_t> pressed_;  // those of the action being played
+  std::set<uint64_t> touched_;   // openings of windows that a press went to
+  std::set<uint64_t> pressed_;   // those of the action being played
+  std::set<uint64_t> unlinked_;  // opened by a name that no table opens
   std::map<std::string, int> comparedByName_, unsettled_, drawn_;
   std::set<std::string> met_;
   std::map<std::string, int> skipped_;               // the windows that stood on top after an action
