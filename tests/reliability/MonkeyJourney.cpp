@@ -408,6 +408,7 @@ class MonkeyJourney : public LoggedInJourney {
     lateBy_.reset();
     if (mood == Mood::Late) lateBy_ = lateBy;
     quiet_ = mood == Mood::Normal;
+    mood_ = mood;
     server->SetMood(mood, lateBy);
   }
 
@@ -552,6 +553,7 @@ class MonkeyJourney : public LoggedInJourney {
     // it was told since: afresh, none of either.
     if (unlinked_.contains(opening)) return Skip(name, "opened by name as the game never does");
     if (touched_.contains(opening)) return Skip(name, "touched");
+    if (refused_.contains(opening)) return Skip(name, "open while the server refused or kept silent");
     if (name == "MainCityWindow" || UIManager::Instance().IsPartOfScreen(name)) return;
     const std::optional<test::Spot> by =
         opener == openedBy_.end() ? std::nullopt : std::optional<test::Spot>(opener->second);
@@ -767,9 +769,11 @@ class MonkeyJourney : public LoggedInJourney {
   std::set<uint64_t> touched_;   // openings of windows that a press went to
   std::set<uint64_t> pressed_;   // those of the action being played
   std::set<uint64_t> unlinked_;  // opened by a name that no table opens
+  std::set<uint64_t> refused_;   // open while the server refused or kept silent
+  Mood mood_ = Mood::Normal;
   std::map<std::string, int> comparedByName_, unsettled_, drawn_;
-  std::set<std::string> met_;
-  std::map<std::string, int> skipped_;               // the windows that stood on top after an action
+  std::set<std::string> met_;                        // the windows that stood on top after an action
+  std::map<std::string, int> skipped_;               // why a window on top was not compared, with its name
   std::optional<std::chrono::milliseconds> lateBy_;  // while the server answers late
   double settledAt_ = 0;                             // what a late server held back has come by then
   std::optional<test::Spot> tapped_;                 // what the last action tapped once
@@ -809,6 +813,11 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
     }
     if (recent.size() > 12) recent.erase(recent.begin());
     Touched(topBefore, windowsBefore, linkBefore);
+    // A window open while the server refuses or keeps silent may have been told no, or nothing, for what it asked:
+    // no way back reads it again, and afresh it asks again.
+    if (mood_ == Mood::Refusing || mood_ == Mood::Silent) {
+      for (const auto& [opening, shown] : OpenWindows()) refused_.insert(opening);
+    }
     if (const Ref<WindowBase> top = test::TopWindowShown()) met_.insert(std::string(top->WinName()));
     if (action % kCompareEvery == kCompareEvery - 1) CompareTheTopWithAFreshOne();
     if (trace) {
