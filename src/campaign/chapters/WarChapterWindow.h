@@ -37,6 +37,7 @@ class WarChapterWindow : public WindowBase {
   /// param[0], when there is one, is the instance to show and point at.
   void DynamicCall(const List<std::string>& param) override;
   void DoReactive() override;
+  void ReadAgain() override;
   void OnStart() override;
   void DoEnable() override;
   void DoDisable() override;

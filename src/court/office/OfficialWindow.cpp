@@ -150,8 +150,13 @@ void OfficialWindow::DynamicCall(const List<std::string>& param) {
   RefreshOnPanel();
 }
 
+// Opened by name, as a link opens it: without the panel the offices stay shut, as from the city, and say why.
 Task<> OfficialWindow::RefreshOnPanel() {
-  if (const auto panel = co_await FetchPanel()) Show(panel, -1);
+  if (const auto panel = co_await FetchPanel()) {
+    Show(panel, -1);
+  } else {
+    FinishWindow();
+  }
 }
 
 // ---- Hooks
