@@ -28,6 +28,7 @@
 #include "config/events/SignIn.h"
 #include "config/player/Player.h"
 #include "config/pve/Arena.h"
+#include "config/shop/Market.h"
 #include "config/worldmap/Map.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/army/Armies.h"
@@ -36,6 +37,7 @@
 #include "protocol/events/SignIn.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
+#include "protocol/shop/Market.h"
 #include "protocol/social/Mail.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
@@ -55,6 +57,7 @@ using game::SendOperation;
 using namespace std::chrono_literals;
 
 constexpr int kSwordsman = 1001, kArmies = 2;
+constexpr int kLastResource = 99;  // ids above are items, kept in the bag
 
 int64_t FromEnvironment(const char* name, int64_t fallback) {
   const char* value = std::getenv(name);
@@ -213,8 +216,8 @@ class RandomWalkTest : public test::SandboxTest {
         .what = fmt::format("{} sends army {} {}", Name(ann), army, what),
         .offered =
             [this, ann, army, attack] {
-              return annOnline_ && Home(Lord(ann), army) && HasSoldiers(Lord(ann), army) && Mates(ann) != attack &&
-                     CityOf(Lord(ann), Other(ann), attack);
+              return (!ann || annOnline_) && Home(Lord(ann), army) && HasSoldiers(Lord(ann), army) &&
+                     Mates(ann) != attack && CityOf(Lord(ann), Other(ann), attack);
             },
         .take =
             [this, ann, army, how] {
@@ -316,7 +319,7 @@ class RandomWalkTest : public test::SandboxTest {
                    }});
       }
     }
-    GuildOffers(ann, offers);
+    GuildOffers(ann, offers, random() % 6 == 0);
     // The mail: a letter to the other lord, which reaches his box, and his client at once when he is online.
     offer({.what = fmt::format("{} writes to the other", who),
            .offered = [this, ann] { return !ann || annOnline_; },
@@ -330,7 +333,11 @@ class RandomWalkTest : public test::SandboxTest {
                  return Other(ann).State<SC_MailList>().Mails.size() == before + 1;
                },
            .owed = ann ? std::vector<int16_t>{} : std::vector<int16_t>{SC_MailAdd::kMsgId}});
-    if (ann) SevenDays(offers);
+    if (ann) {
+      SevenDays(offers);
+      SignIn(offers);
+      Market(offers, random);
+    }
     // The clock, a log-out, a night away, a log-in of Bob's, and the stand-in stopped and started.
     offers.push_back(Clock(random));
     if (ann && random() % 4 == 0) {
@@ -388,12 +395,13 @@ class RandomWalkTest : public test::SandboxTest {
 
   // The guild's windows: leaving (a member, not its leader, whom the window tells he cannot), joining the other's
   // guild from the join list, founding one of one's own for its price once the hall stands at the level asked, and
-  // the leader putting the other out, who is told so.
-  void GuildOffers(bool ann, std::vector<Step>& offers) {
+  // the leader putting the other out, who is told so. What parts the two is offered one draw in six, so that they
+  // stay mates a while.
+  void GuildOffers(bool ann, std::vector<Step>& offers, bool leaving) {
     Player& lord = Lord(ann);
     const std::string who = Name(ann);
     const auto leads = [this](bool ann) { return ann ? annLeads_ : Bob().Data().GangId != 0; };
-    if (lord.Data().GangId != 0 && !leads(ann)) {
+    if (leaving && lord.Data().GangId != 0 && !leads(ann)) {
       offers.push_back(
           {.what = fmt::format("{} leaves the guild", who),
            .offered = [this, ann,
@@ -420,7 +428,7 @@ class RandomWalkTest : public test::SandboxTest {
                         .ann = ann});
     }
     const GlobalConfigDefine& global = OnlyRow<GlobalConfigDefine>();
-    if (ann && lord.Data().GangId == 0) {
+    if (leaving && ann && lord.Data().GangId == 0) {
       offers.push_back({.what = "Ann founds a guild of her own",
                         .offered = [this] { return annOnline_ && Ann().Data().GangId == 0; },
                         .take =
@@ -443,7 +451,7 @@ class RandomWalkTest : public test::SandboxTest {
                               return change;
                             }});
     }
-    if (leads(ann) && Mates(ann)) {
+    if (leaving && leads(ann) && Mates(ann)) {
       offers.push_back({.what = fmt::format("{} puts the other out of the guild", who),
                         .offered = [this, ann, leads] { return (!ann || annOnline_) && leads(ann) && Mates(ann); },
                         .take =
@@ -486,6 +494,93 @@ class RandomWalkTest : public test::SandboxTest {
                },
            .ann = true,
            .change = [price = row->Consume, back] { return std::map<int, int64_t>{{kGold, back - price}}; }});
+    }
+  }
+
+  // The sign-in page: today's sign-in, and each box that the days signed have reached; the reward box shows what
+  // comes.
+  void SignIn(std::vector<Step>& offers) {
+    constexpr int kToday = 1, kBoxReached = 1;
+    const auto info = Ask<SC_GetLoginRwInfo>(CS_GetLoginRwInfo{});
+    if (!info) return;
+    const auto rewarded = [this](const Ptr<SC_SignRewawrd>& reply) {
+      if (!reply || reply->Result != 1) return false;
+      for (const auto& each : reply->Reward) {
+        if (each) named_[each->ItemId] += each->ItemNum;
+      }
+      return true;
+    };
+    for (const auto& day : info->Rw) {
+      if (!day || day->State != kToday) continue;
+      offers.push_back({.what = "Ann signs in for today",
+                        .offered =
+                            [this] {
+                              const auto now = annOnline_ ? Ask<SC_GetLoginRwInfo>(CS_GetLoginRwInfo{}) : nullptr;
+                              return now && std::ranges::any_of(
+                                                now->Rw, [](const auto& day) { return day && day->State == kToday; });
+                            },
+                        .take = [this, rewarded] { return rewarded(Ask<SC_SignRewawrd>(CS_LoginRwSignIn{})); },
+                        .ann = true});
+    }
+    for (const auto& box : info->Trw) {
+      if (!box || box->State != kBoxReached) continue;
+      const int need = box->NeedDay;
+      offers.push_back(
+          {.what = fmt::format("Ann opens the box of {} days signed", need),
+           .offered =
+               [this, need] {
+                 const auto now = annOnline_ ? Ask<SC_GetLoginRwInfo>(CS_GetLoginRwInfo{}) : nullptr;
+                 return now && std::ranges::any_of(now->Trw, [&](const auto& box) {
+                          return box && box->NeedDay == need && box->State == kBoxReached;
+                        });
+               },
+           .take = [this, need, rewarded] { return rewarded(Ask<SC_SignRewawrd>(CS_GetTotalLoginRw{.Day = need})); },
+           .ann = true});
+    }
+  }
+
+  // The markets that are open: one of a goods that the list offers, for the price that its row shows, when the lord
+  // holds it; one goods of each market's list, drawn.
+  void Market(std::vector<Step>& offers, std::mt19937& random) {
+    constexpr int kOk = 2, kBought = 1, kNotOpen = -2;
+    for (const MarketType type : {MarketType::MktpGrocery, MarketType::MktpFame, MarketType::MktpVip}) {
+      const auto market = Ask<SC_NewMarketInfo>(CS_NewMarketInfo{.MarketType = type});
+      if (!market || market->Result != kOk || !market->MarketData) continue;
+      const auto& list = market->MarketData->GoodsData;
+      for (const auto& goods : list.empty() ? list : List<Ptr<GoodsData>>{list[random() % list.size()]}) {
+        if (!goods || goods->GoodsNum == 0 || goods->GoodsNum == kNotOpen || goods->GoodsTotalNum == 0) continue;
+        const Ptr<MarketGoodsDefine> row = FindRow(&MarketGoodsDefine::Index, goods->Index);
+        if (!row) continue;
+        const Goods price(row->Price);
+        if (!std::ranges::all_of(price, [&](const Amount& each) { return Ann().Count(each.item) >= each.count; }))
+          continue;
+        const int pos = goods->Position, index = goods->Index, item = row->Id;
+        std::map<int, int64_t> change{{item, 1}};
+        for (const Amount& each : price) change[each.item] -= each.count;
+        offers.push_back(
+            {.what = fmt::format("Ann buys goods {} of market {}", index, static_cast<int>(type)),
+             .offered =
+                 [this, type, pos, index, price] {
+                   const auto now = annOnline_ ? Ask<SC_NewMarketInfo>(CS_NewMarketInfo{.MarketType = type}) : nullptr;
+                   return now && now->Result == kOk && now->MarketData &&
+                          std::ranges::any_of(now->MarketData->GoodsData,
+                                              [&](const auto& goods) {
+                                                return goods && goods->Position == pos && goods->Index == index &&
+                                                       goods->GoodsNum != 0 && goods->GoodsNum != kNotOpen &&
+                                                       goods->GoodsTotalNum != 0;
+                                              }) &&
+                          std::ranges::all_of(price,
+                                              [&](const Amount& each) { return Ann().Count(each.item) >= each.count; });
+                 },
+             .take =
+                 [this, type, pos, index] {
+                   const auto bought =
+                       Ask<SC_BuyGoods>(CS_BuyGoods{.MarketType = type, .Pos = pos, .Index = index, .Num = 1});
+                   return bought && bought->Result == kBought;
+                 },
+             .ann = true,
+             .change = [change] { return change; }});
+      }
     }
   }
 
@@ -607,11 +702,17 @@ class RandomWalkTest : public test::SandboxTest {
     std::map<int16_t, size_t> owedBefore;
     for (const int16_t id : step.owed) owedBefore[id] = std::ranges::count(pushed, id);
     const size_t shown = screen.size();
+    named_.clear();
     const bool taken = step.take();
     if (!taken && !(step.ann && screen.size() > shown)) return fmt::format("offered and refused: {}", step.what);
     std::map<int, int64_t> annAfter = Bag(Ann()), bobAfter = Bag(Bob());
     if (taken) {
-      for (const auto& [item, count] : change) (step.ann ? annAfter : bobAfter)[item] -= count;
+      for (const auto& named : {change, named_}) {
+        for (const auto& [item, count] : named) {
+          // The bag holds items and the gold; resources and points are counted elsewhere.
+          if (item == kGold || item > kLastResource) (step.ann ? annAfter : bobAfter)[item] -= count;
+        }
+      }
     }
     // The clock's own cause: the rank races end once, and each lord is paid his place's bracket, once.
     if (step.passesTime) {
@@ -683,6 +784,8 @@ class RandomWalkTest : public test::SandboxTest {
   }
 
   int64_t start_ = 0;
+  // What the step's reply shows that it gives (a reward box's goods), named as it is taken.
+  std::map<int, int64_t> named_;
   Player* ann_ = nullptr;
   Player* bob_ = nullptr;
   bool annOnline_ = false;
