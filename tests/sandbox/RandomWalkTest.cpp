@@ -4,8 +4,9 @@
 // army holds, the map a march for an army at home, the march list a recall, the guild's windows leaving, joining,
 // founding and putting out, the mail a letter, the seven days' page today's gift), chosen at random from a seed. After
 // each step: no army or hero in two jobs, and the ledger agrees with the march list and the map; gold and the bag
-// change only by what the step names; what was offered was taken, or refused with a tip that says why; and what the
-// other account's act tells a lord online (the watchtower's warning, being put out of the guild, a mail) reached him.
+// change only by what the step names; what was offered was taken, or refused with a tip that says why; what the other
+// account's act tells a lord online (the watchtower's warning, being put out of the guild, a mail) reached him; and
+// nothing went wrong enough to be logged as an error.
 //
 // A failure prints the seed and the shortest run of steps that still shows it: the steps are cut down by delta
 // debugging, each try played again from an empty stand-in at the walk's first moment, a step that the windows no
@@ -25,18 +26,23 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
+#include "config/city/Buildings.h"
 #include "config/events/SignIn.h"
+#include "config/items/Items.h"
 #include "config/player/Player.h"
 #include "config/pve/Arena.h"
 #include "config/shop/Market.h"
 #include "config/worldmap/Map.h"
 #include "network/SendMessageExtension.h"
+#include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/city/Warnings.h"
 #include "protocol/events/SignIn.h"
+#include "protocol/guild/Activities.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
+#include "protocol/items/Items.h"
 #include "protocol/shop/Market.h"
 #include "protocol/social/Mail.h"
 #include "protocol/worldmap/Marches.h"
@@ -58,6 +64,9 @@ using namespace std::chrono_literals;
 
 constexpr int kSwordsman = 1001, kArmies = 2;
 constexpr int kLastResource = 99;  // ids above are items, kept in the bag
+constexpr int kEquipmentKind = 3, kTownHall = 101;
+// The equipment window's tips: "cannot change" what a hero away wears, "cannot take off" from him.
+constexpr int kCannotChangeTip = 11284, kCannotTakeOffTip = 11286;
 
 int64_t FromEnvironment(const char* name, int64_t fallback) {
   const char* value = std::getenv(name);
@@ -73,7 +82,8 @@ std::string KindOf(std::string fault) {
 class RandomWalkTest : public test::SandboxTest {
  protected:
   RandomWalkTest() {
-    Keep({SC_WarningInfo::kMsgId, SC_GangBeKick::kMsgId, SC_MailAdd::kMsgId});
+    Keep({SC_WarningInfo::kMsgId, SC_GangBeKick::kMsgId, SC_MailAdd::kMsgId, SC_TipMsg::kMsgId,
+          SC_GangHelpSize::kMsgId});
     start_ = engine::Clock::UnixMilliseconds();
   }
 
@@ -90,9 +100,18 @@ class RandomWalkTest : public test::SandboxTest {
     Frame();
     annOnline_ = true;
     ann_ = &server->CurrentPlayer();
-    for (const char* line : {"addsold 20000", "grant 10:100000", "buildlv 1001 5"}) server->RunCommand(line);
+    const auto equip = [this] {
+      for (const char* line :
+           {"addsold 20000", "grant 10:100000,13:50000000,14:50000000,15:50000000,16:50000000", "buildlv 0 8"})
+        server->RunCommand(line);
+      int pieces = 0;
+      for (const auto& row : Rows<ItemDefine>()) {
+        if (row->Kind == kEquipmentKind && pieces++ < 4) server->RunCommand(fmt::format("grant {}:1", row->Id));
+      }
+    };
+    equip();
     SignInBob();
-    for (const char* line : {"addsold 20000", "grant 10:100000", "buildlv 1001 5"}) server->RunCommand(line);
+    equip();
     annLeads_ = false;
     annRacePaid_ = bobRacePaid_ = false;
     if (!test::FoundTwinKeep(*server)) return false;
@@ -122,6 +141,7 @@ class RandomWalkTest : public test::SandboxTest {
     bool ann = false;
     std::function<std::map<int, int64_t>()> change = [] { return std::map<int, int64_t>{}; };  // gold and items named
     std::vector<int16_t> owed;  // what Ann's client is told of it, when she is online
+    int tip = 0;                // the tip with which her window may refuse it, saying why
     bool passesTime = false;
   };
 
@@ -319,6 +339,9 @@ class RandomWalkTest : public test::SandboxTest {
                    }});
       }
     }
+    ArmyEdits(ann, offers, random);
+    Dress(ann, offers, random);
+    Upgrades(ann, offers);
     GuildOffers(ann, offers, random() % 6 == 0);
     // The mail: a letter to the other lord, which reaches his box, and his client at once when he is online.
     offer({.what = fmt::format("{} writes to the other", who),
@@ -391,6 +414,216 @@ class RandomWalkTest : public test::SandboxTest {
                             }});
     }
     return offers;
+  }
+
+  // The army editor's Refill for an army at home, and on Ann's side, whose editor lists every army, a save or a Refill
+  // of an army that a job holds, which its tip refuses and which leaves the army as it was.
+  void ArmyEdits(bool ann, std::vector<Step>& offers, std::mt19937& random) {
+    const int army = 1 + static_cast<int>(random() % kArmies);
+    Player& lord = Lord(ann);
+    if (!ArmyOf(lord, army) || ArmyOf(lord, army)->ArmyInfo.empty()) return;
+    const auto groups = [](Player& lord, int army) {
+      std::vector<std::tuple<int, int, int>> all;
+      for (const auto& group : ArmyOf(lord, army) ? ArmyOf(lord, army)->ArmyInfo : List<Ptr<GroupInfo>>{}) {
+        if (group) all.emplace_back(group->HeroId, group->SoldId, group->SoldNum);
+      }
+      return all;
+    };
+    if (Home(lord, army)) {
+      offers.push_back({.what = fmt::format("{} refills army {}", Name(ann), army),
+                        .offered = [this, ann, army] { return (!ann || annOnline_) && Home(Lord(ann), army); },
+                        .take =
+                            [this, ann, army] {
+                              Send(ann, CS_AutoAddSold{.ArmyId = army});
+                              return true;
+                            },
+                        .ann = ann});
+    } else if (ann) {
+      const std::string job(ArmyHeldBy(lord, army));
+      const auto refused = [this, army, groups, job](const std::vector<std::tuple<int, int, int>>& before) {
+        if (groups(Ann(), army) != before)
+          stepFault_ += fmt::format("Ann's army {} changed while the {} held it. ", army, job);
+        return false;
+      };
+      offers.push_back({.what = fmt::format("Ann refills army {}, which the {} holds", army, job),
+                        .offered = [this, army] { return annOnline_ && !Home(Ann(), army); },
+                        .take =
+                            [this, army, groups, refused] {
+                              const auto before = groups(Ann(), army);
+                              Send(true, CS_AutoAddSold{.ArmyId = army});
+                              return refused(before);
+                            },
+                        .ann = true,
+                        .tip = kArmyAwayTip});
+      const auto held = ArmyOf(lord, army);
+      const int hero = held->ArmyInfo[0] ? held->ArmyInfo[0]->HeroId : 0;
+      offers.push_back({.what = fmt::format("Ann saves army {}, which the {} holds, with one swordsman", army, job),
+                        .offered = [this, army] { return annOnline_ && !Home(Ann(), army); },
+                        .take =
+                            [this, army, hero, groups, refused] {
+                              const auto before = groups(Ann(), army);
+                              Send(true,
+                                   CS_ArmyConf{.TeamId = army,
+                                               .ArmyConf = {New<GroupInfo>(GroupInfo{
+                                                   .Pos = 2003, .HeroId = hero, .SoldId = kSwordsman, .SoldNum = 1})}});
+                              return refused(before);
+                            },
+                        .ann = true,
+                        .tip = kArmyAwayTip});
+    }
+  }
+
+  // Whether the hero window lets what the hero wears change: at home, or in an army at home.
+  static bool DressOffered(Player& lord, int hero) {
+    const auto held = OwnedHero(lord, hero);
+    if (!held) return false;
+    if (held->State == HeroState::Idle) return true;
+    const int army = ArmyOfHero(lord, hero);
+    return held->State == HeroState::JoinWar && army != 0 && Home(lord, army);
+  }
+  static Ptr<SC_ItemAddUpdate> Piece(Player& lord, int64_t id) {
+    return lord.Stacks().Find([&](const auto& stack) { return stack && stack->Id == id; });
+  }
+  // The equipment window: a piece of the bag put on a hero, or a worn piece taken off. Ann's window offers every hero,
+  // and tells with its tip why one away may not change; Bob's is read for a hero whose window offers it.
+  void Dress(bool ann, std::vector<Step>& offers, std::mt19937& random) {
+    Player& lord = Lord(ann);
+    std::vector<Ptr<SC_ItemAddUpdate>> pieces;
+    for (const auto& stack : lord.Stacks()) {
+      const auto row = stack ? FindRow(&ItemDefine::Id, stack->ModelId) : nullptr;
+      if (row && row->Kind == kEquipmentKind) pieces.push_back(stack);
+    }
+    std::vector<int> heroes;
+    for (const auto& hero : lord.State<SC_HerosInfo>().Props) {
+      if (hero && (ann || DressOffered(lord, hero->HeroId))) heroes.push_back(hero->HeroId);
+    }
+    if (pieces.empty()) return;
+    const auto piece = pieces[random() % pieces.size()];
+    const int64_t id = piece->Id;
+    const int wearer = piece->HeroId;
+    const std::string who = Name(ann);
+    if (wearer == 0 && !heroes.empty()) {
+      const int hero = heroes[random() % heroes.size()];
+      offers.push_back({.what = fmt::format("{} puts piece {} on hero {}", who, piece->ModelId, hero),
+                        .offered =
+                            [this, ann, id, hero] {
+                              const auto now = Piece(Lord(ann), id);
+                              return (!ann || annOnline_) && now && now->HeroId == 0 && OwnedHero(Lord(ann), hero) &&
+                                     (ann || DressOffered(Lord(ann), hero));
+                            },
+                        .take =
+                            [this, ann, id, hero] {
+                              Send(ann, CS_ItemDress{.Id = id, .HeroId = hero});
+                              const auto now = Piece(Lord(ann), id);
+                              return now && now->HeroId == hero;
+                            },
+                        .ann = ann,
+                        .tip = kCannotChangeTip});
+    } else if (wearer != 0 && (ann || DressOffered(lord, wearer))) {
+      offers.push_back({.what = fmt::format("{} takes piece {} off hero {}", who, piece->ModelId, wearer),
+                        .offered =
+                            [this, ann, id, wearer] {
+                              const auto now = Piece(Lord(ann), id);
+                              return (!ann || annOnline_) && now && now->HeroId == wearer &&
+                                     (ann || DressOffered(Lord(ann), wearer));
+                            },
+                        .take =
+                            [this, ann, id] {
+                              Send(ann, CS_ItemDress{.Id = id, .HeroId = 0});
+                              const auto now = Piece(Lord(ann), id);
+                              return now && now->HeroId == 0;
+                            },
+                        .ann = ann,
+                        .tip = kCannotTakeOffTip});
+    }
+  }
+
+  static Ptr<BuildingData> Hall(Player& lord) {
+    return lord.State<SC_TerritoryInfo>().BuildingData.Find(
+        [](const auto& each) { return each && each->Id == kTownHall; });
+  }
+  // The building window offers the hall's next level while it is not being raised and the other buildings stand
+  // where the level's row needs them.
+  static bool UpgradeOffered(Player& lord) {
+    const auto hall = Hall(lord);
+    if (!hall || hall->State.Contains(BuildingState::BdstUpgrade)) return false;
+    const auto next = FindRow<BuildingTimeDefine>(
+        [&](const BuildingTimeDefine& row) { return row.Type == hall->BuildingType && row.Level == hall->Level + 1; });
+    if (!next) return false;
+    const auto& city = lord.State<SC_TerritoryInfo>().BuildingData;
+    return next->NeedBuild.empty() || std::ranges::all_of(Goods(next->NeedBuild), [&](const Amount& need) {
+             return city.Find([&](const auto& each) {
+               return each && each->BuildingType == need.item && each->Level >= need.count;
+             }) != nullptr;
+           });
+  }
+  // The hall's upgrade, its call for the guild's help from the speed-up window, and Ann's help window, whose requests
+  // are her mates': one that names the other account is his own, whose upgrade the help speeds.
+  void Upgrades(bool ann, std::vector<Step>& offers) {
+    Player& lord = Lord(ann);
+    const auto hall = Hall(lord);
+    if (!hall) return;
+    const bool upgrading = hall->State.Contains(BuildingState::BdstUpgrade);
+    if (UpgradeOffered(lord)) {
+      offers.push_back({.what = fmt::format("{} upgrades the town hall", Name(ann)),
+                        .offered = [this, ann] { return (!ann || annOnline_) && UpgradeOffered(Lord(ann)); },
+                        .take =
+                            [this, ann] {
+                              if (!ann) {
+                                Send(false, CS_BuildingUpgrade{.Id = kTownHall, .Mode = 1});
+                                return Hall(Bob())->State.Contains(BuildingState::BdstUpgrade);
+                              }
+                              const auto started =
+                                  Ask<SC_BuildingUpgrade>(CS_BuildingUpgrade{.Id = kTownHall, .Mode = 1});
+                              return started && started->RetCode == BuildingUpgradeRetCode::UpSuceess;
+                            },
+                        .ann = ann});
+    }
+    if (upgrading && hall->Help == 0 && lord.Data().GangId != 0) {
+      offers.push_back(
+          {.what = fmt::format("{} asks the guild's help with the hall", Name(ann)),
+           .offered =
+               [this, ann] {
+                 const auto hall = Hall(Lord(ann));
+                 return (!ann || annOnline_) && hall && hall->State.Contains(BuildingState::BdstUpgrade) &&
+                        hall->Help == 0 && Lord(ann).Data().GangId != 0;
+               },
+           .take =
+               [this, ann] {
+                 Send(ann, CS_BuildGangHelp{.Postion = kTownHall});
+                 return Hall(Lord(ann))->Help == 1;
+               },
+           .ann = ann,
+           // A mate online sees the call in his help count.
+           .owed = !ann && Mates(ann) ? std::vector<int16_t>{SC_GangHelpSize::kMsgId} : std::vector<int16_t>{}});
+    }
+    if (ann && lord.Data().GangId != 0) {
+      const auto help = Ask<SC_GangHelpInfo>(CS_GangHelpInfo{});
+      if (help && !help->OtherInfo.empty()) {
+        offers.push_back(
+            {.what = "Ann helps her mates",
+             .offered =
+                 [this] {
+                   const auto now = annOnline_ ? Ask<SC_GangHelpInfo>(CS_GangHelpInfo{}) : nullptr;
+                   return now && !now->OtherInfo.empty();
+                 },
+             .take =
+                 [this] {
+                   const auto shown = Ask<SC_GangHelpInfo>(CS_GangHelpInfo{});
+                   if (!shown) return false;
+                   for (const auto& ask : shown->OtherInfo) {
+                     if (!ask || ask->PlayerId != Bob().Data().Id) continue;
+                     const auto building = Bob().State<SC_TerritoryInfo>().BuildingData.Find(
+                         [&](const auto& each) { return each && each->Id == ask->Id; });
+                     if (!building || !building->State.Contains(BuildingState::BdstUpgrade) || building->Help != 1)
+                       stepFault_ += fmt::format("Ann's help window shows a call of Bob's ({} {}) that he never made. ",
+                                                 ask->Name, ask->Id);
+                   }
+                   return Await(SendOperation(CS_GangHelp{.Oper = 2}));
+                 },
+             .ann = true});
+      }
+    }
   }
 
   // The guild's windows: leaving (a member, not its leader, whom the window tells he cannot), joining the other's
@@ -701,10 +934,15 @@ class RandomWalkTest : public test::SandboxTest {
     const bool toldAnn = annOnline_;
     std::map<int16_t, size_t> owedBefore;
     for (const int16_t id : step.owed) owedBefore[id] = std::ranges::count(pushed, id);
-    const size_t shown = screen.size();
+    const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
+    const size_t logged = LinesLogged();
     named_.clear();
+    stepFault_.clear();
     const bool taken = step.take();
-    if (!taken && !(step.ann && screen.size() > shown)) return fmt::format("offered and refused: {}", step.what);
+    const bool told = step.ann && step.tip != 0 &&
+                      static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
+                      Last<SC_TipMsg>()->MsgId == step.tip;
+    if (!taken && !told) return fmt::format("offered and refused without its window's tip: {}", step.what);
     std::map<int, int64_t> annAfter = Bag(Ann()), bobAfter = Bag(Bob());
     if (taken) {
       for (const auto& named : {change, named_}) {
@@ -729,12 +967,14 @@ class RandomWalkTest : public test::SandboxTest {
     AddLevelsReached(bobBefore, bobLevel, Bob().Data().PlayerLevel);
     for (auto* bag : {&annBefore, &bobBefore, &annAfter, &bobAfter})
       std::erase_if(*bag, [](const auto& entry) { return entry.second == 0; });
-    std::string faults;
+    std::string faults = stepFault_;
     if (annAfter != annBefore)
       faults += fmt::format("Ann's bag and gold changed beyond the step:{} ", Differences(annAfter, annBefore));
     if (bobAfter != bobBefore)
       faults += fmt::format("Bob's bag and gold changed beyond the step:{} ", Differences(bobAfter, bobBefore));
     faults += Faults(Ann(), "Ann") + Faults(Bob(), "Bob");
+    for (const std::string& error : UnexpectedErrorsSince(logged))
+      faults += fmt::format("An error was logged: {} ", error);
     if (taken && toldAnn && annOnline_) {
       for (const auto& [id, before] : owedBefore) {
         if (static_cast<size_t>(std::ranges::count(pushed, id)) == before)
@@ -786,6 +1026,8 @@ class RandomWalkTest : public test::SandboxTest {
   int64_t start_ = 0;
   // What the step's reply shows that it gives (a reward box's goods), named as it is taken.
   std::map<int, int64_t> named_;
+  // What a step's own request shows wrong beyond a refusal, such as a change that a refusal should have kept out.
+  std::string stepFault_;
   Player* ann_ = nullptr;
   Player* bob_ = nullptr;
   bool annOnline_ = false;
