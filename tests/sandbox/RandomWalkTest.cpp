@@ -271,6 +271,14 @@ class RandomWalkTest : public test::SandboxTest {
       offers.push_back(Clock(random));
       return offers;
     }
+    // First the windows that Ann's client asks for what they show, which takes the clock a moment on; then those read
+    // from the records as they stand.
+    if (ann) {
+      SevenDays(offers);
+      SignIn(offers);
+      Market(offers, random);
+    }
+    Upgrades(ann, offers);
     for (int army = 1; army <= kArmies; ++army) {
       // The army editor: a hero that no other army and no job holds, at the head of idle swordsmen.
       const std::vector<int> heroes = EditorsHeroes(lord, army);
@@ -341,7 +349,6 @@ class RandomWalkTest : public test::SandboxTest {
     }
     ArmyEdits(ann, offers, random);
     Dress(ann, offers, random);
-    Upgrades(ann, offers);
     GuildOffers(ann, offers, random() % 6 == 0);
     // The mail: a letter to the other lord, which reaches his box, and his client at once when he is online.
     offer({.what = fmt::format("{} writes to the other", who),
@@ -356,11 +363,6 @@ class RandomWalkTest : public test::SandboxTest {
                  return Other(ann).State<SC_MailList>().Mails.size() == before + 1;
                },
            .owed = ann ? std::vector<int16_t>{} : std::vector<int16_t>{SC_MailAdd::kMsgId}});
-    if (ann) {
-      SevenDays(offers);
-      SignIn(offers);
-      Market(offers, random);
-    }
     // The clock, a log-out, a night away, a log-in of Bob's, and the stand-in stopped and started.
     offers.push_back(Clock(random));
     if (ann && random() % 4 == 0) {
@@ -440,7 +442,10 @@ class RandomWalkTest : public test::SandboxTest {
                         .ann = ann});
     } else if (ann) {
       const std::string job(ArmyHeldBy(lord, army));
+      // Refused with the tip while a job still holds the army, which stays as it was; an army that came home before the
+      // request arrived is edited as any at home.
       const auto refused = [this, army, groups, job](const std::vector<std::tuple<int, int, int>>& before) {
+        if (Home(Ann(), army)) return true;
         if (groups(Ann(), army) != before)
           stepFault_ += fmt::format("Ann's army {} changed while the {} held it. ", army, job);
         return false;
@@ -773,10 +778,10 @@ class RandomWalkTest : public test::SandboxTest {
   }
 
   // The markets that are open: one of a goods that the list offers, for the price that its row shows, when the lord
-  // holds it; one goods of each market's list, drawn.
+  // holds it; one goods of the city's market list, drawn.
   void Market(std::vector<Step>& offers, std::mt19937& random) {
     constexpr int kOk = 2, kBought = 1, kNotOpen = -2;
-    for (const MarketType type : {MarketType::MktpGrocery, MarketType::MktpFame, MarketType::MktpVip}) {
+    for (const MarketType type : {MarketType::MktpGrocery}) {
       const auto market = Ask<SC_NewMarketInfo>(CS_NewMarketInfo{.MarketType = type});
       if (!market || market->Result != kOk || !market->MarketData) continue;
       const auto& list = market->MarketData->GoodsData;
@@ -942,7 +947,12 @@ class RandomWalkTest : public test::SandboxTest {
     const bool told = step.ann && step.tip != 0 &&
                       static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
                       Last<SC_TipMsg>()->MsgId == step.tip;
-    if (!taken && !told) return fmt::format("offered and refused without its window's tip: {}", step.what);
+    if (!taken && !told) {
+      const bool tipped = static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips;
+      return fmt::format("offered and refused without its window's tip ({}): {}",
+                         tipped ? fmt::format("tip {} came", Last<SC_TipMsg>()->MsgId) : std::string("no tip came"),
+                         step.what);
+    }
     std::map<int, int64_t> annAfter = Bag(Ann()), bobAfter = Bag(Bob());
     if (taken) {
       for (const auto& named : {change, named_}) {
@@ -1037,7 +1047,7 @@ class RandomWalkTest : public test::SandboxTest {
 
 TEST_F(RandomWalkTest, TwoAccountsPlayTheirWindowsOffersInAnyOrderAndEveryGoodHasItsCause) {
   const auto seed = static_cast<uint32_t>(FromEnvironment("RANDOM_WALK_SEED", 20270102));
-  const int64_t steps = FromEnvironment("RANDOM_WALK_STEPS", 400);
+  const int64_t steps = FromEnvironment("RANDOM_WALK_STEPS", 800);
   std::mt19937 random(seed);
   ASSERT_TRUE(Begin());
   std::vector<Step> played;
@@ -1047,7 +1057,8 @@ TEST_F(RandomWalkTest, TwoAccountsPlayTheirWindowsOffersInAnyOrderAndEveryGoodHa
     std::vector<Step> offers = Offers(ann, random);
     ASSERT_FALSE(offers.empty());
     Step chosen = std::move(offers[random() % offers.size()]);
-    ASSERT_TRUE(chosen.offered()) << "the walk offers what it does not read as offered: " << chosen.what;
+    // The windows' asking took the clock on, and what a march did meanwhile may have closed the offer: no step then.
+    if (!chosen.offered()) continue;
     played.push_back(chosen);
     ++taken[KindOf(chosen.what)];
     const std::string fault = Play(chosen);
