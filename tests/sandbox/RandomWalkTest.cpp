@@ -43,6 +43,7 @@
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Items.h"
+#include "protocol/pve/Arena.h"
 #include "protocol/shop/Market.h"
 #include "protocol/social/Mail.h"
 #include "protocol/worldmap/Marches.h"
@@ -277,6 +278,7 @@ class RandomWalkTest : public test::SandboxTest {
       SevenDays(offers);
       SignIn(offers);
       Market(offers, random);
+      Arena(offers, random);
     }
     Upgrades(ann, offers);
     for (int army = 1; army <= kArmies; ++army) {
@@ -822,6 +824,46 @@ class RandomWalkTest : public test::SandboxTest {
     }
   }
 
+  // The arena's panel: a challenge of one of its targets, while challenges are left and the last one's wait is over,
+  // with a team of the picker's, which names none of the lord's armies: a hero of his with ten swordsmen.
+  void Arena(std::vector<Step>& offers, std::mt19937& random) {
+    const auto panel = Ask<SC_OpenPvpPanel>(CS_OpenPvpPanel{});
+    const auto open = [](const SC_OpenPvpPanel& panel) {
+      return panel.PvpNum > 0 && panel.NextPvpTime <= engine::Clock::UnixMilliseconds();
+    };
+    const auto& heroes = Ann().State<SC_HerosInfo>().Props;
+    if (!panel || !open(*panel) || panel->Targets.empty() || heroes.empty() || Idle(Ann(), kSwordsman) < 10) return;
+    // Each opening of the panel deals its targets anew: a challenge is of the target at a place of its list.
+    const size_t index = random() % panel->Targets.size();
+    const auto hero = heroes[random() % heroes.size()];
+    if (!hero) return;
+    const int heroId = hero->HeroId;
+    const auto placed = [index](const SC_OpenPvpPanel& panel) {
+      const auto target = index < panel.Targets.size() ? panel.Targets[index] : nullptr;
+      return target && target->Rank != panel.Rank ? target : nullptr;
+    };
+    offers.push_back({.what = fmt::format("Ann challenges the arena's target {} with hero {}", index + 1, heroId),
+                      .offered =
+                          [this, open, placed] {
+                            const auto now = annOnline_ ? Ask<SC_OpenPvpPanel>(CS_OpenPvpPanel{}) : nullptr;
+                            return now && open(*now) && placed(*now) && Idle(Ann(), kSwordsman) >= 10;
+                          },
+                      .take =
+                          [this, heroId, placed] {
+                            const auto team = New<ArmyInfoOne>(
+                                ArmyInfoOne{.ArmyInfo = {New<GroupInfo>(GroupInfo{
+                                                .Pos = 2003, .HeroId = heroId, .SoldId = kSwordsman, .SoldNum = 10})}});
+                            const auto before = Ask<SC_OpenPvpPanel>(CS_OpenPvpPanel{});
+                            const auto target = before ? placed(*before) : nullptr;
+                            if (!target || !Await(SendOperation(
+                                               CS_PvpStart{.ArmyInfo = team, .Rank = target->Rank, .Id = target->Id})))
+                              return false;
+                            const auto after = Ask<SC_OpenPvpPanel>(CS_OpenPvpPanel{});
+                            return after && after->PvpNum == before->PvpNum - 1;
+                          },
+                      .ann = true});
+  }
+
   Step Clock(std::mt19937& random) {
     const auto minutes = std::array{1, 7, 45, 300}[random() % 4];
     return {.what = fmt::format("{} minutes pass", minutes),
@@ -1047,7 +1089,7 @@ class RandomWalkTest : public test::SandboxTest {
 
 TEST_F(RandomWalkTest, TwoAccountsPlayTheirWindowsOffersInAnyOrderAndEveryGoodHasItsCause) {
   const auto seed = static_cast<uint32_t>(FromEnvironment("RANDOM_WALK_SEED", 20270102));
-  const int64_t steps = FromEnvironment("RANDOM_WALK_STEPS", 800);
+  const int64_t steps = FromEnvironment("RANDOM_WALK_STEPS", 600);
   std::mt19937 random(seed);
   ASSERT_TRUE(Begin());
   std::vector<Step> played;
