@@ -29,6 +29,7 @@
 #include "config/city/Buildings.h"
 #include "config/events/SignIn.h"
 #include "config/items/Items.h"
+#include "config/items/QuickPurchases.h"
 #include "config/player/Player.h"
 #include "config/pve/Arena.h"
 #include "config/shop/Market.h"
@@ -43,6 +44,7 @@
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Items.h"
+#include "protocol/items/Purchases.h"
 #include "protocol/pve/Arena.h"
 #include "protocol/shop/Market.h"
 #include "protocol/social/Mail.h"
@@ -279,6 +281,7 @@ class RandomWalkTest : public test::SandboxTest {
       SignIn(offers);
       Market(offers, random);
       Arena(offers, random);
+      EnergyShop(offers);
     }
     Upgrades(ann, offers);
     for (int army = 1; army <= kArmies; ++army) {
@@ -822,6 +825,28 @@ class RandomWalkTest : public test::SandboxTest {
              .change = [change] { return change; }});
       }
     }
+  }
+
+  // The energy shop's row: one of its item at once, for the gold that the item's row shows.
+  void EnergyShop(std::vector<Step>& offers) {
+    const Ptr<ItemDefine> row = FindRow(&ItemDefine::Id, game::quick_purchase::kEnergyItem);
+    if (!row) return;
+    const auto price = static_cast<int64_t>(std::ceil(row->Gold * static_cast<float>(game::quick_purchase::kRowCount)));
+    if (Ann().Count(kGold) < price) return;
+    offers.push_back({.what = "Ann buys the energy shop's item",
+                      .offered = [this, price] { return annOnline_ && Ann().Count(kGold) >= price; },
+                      .take =
+                          [this] {
+                            const auto bought =
+                                Ask<SC_FastBuyItemById>(CS_FastBuyItemById{.ItemId = game::quick_purchase::kEnergyItem,
+                                                                           .ItemNum = game::quick_purchase::kRowCount});
+                            return bought && bought->Result == 1;
+                          },
+                      .ann = true,
+                      .change =
+                          [price, id = row->Id] {
+                            return std::map<int, int64_t>{{id, game::quick_purchase::kRowCount}, {kGold, -price}};
+                          }});
   }
 
   // The arena's panel: a challenge of one of its targets, while challenges are left and the last one's wait is over,
