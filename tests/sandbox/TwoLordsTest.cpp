@@ -20,6 +20,7 @@
 #include "protocol/MsgIdEnum.h"
 #include "protocol/army/Armies.h"
 #include "protocol/battle/Results.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/city/Warnings.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Carts.h"
@@ -393,6 +394,52 @@ TEST_F(TwoLordsTest, OneGuildBetweenTwoAccountsEachSeesWhatTheOtherDoesOnlineOrA
   ASSERT_TRUE(again);
   EXPECT_EQ(again->CurrJifen, 200);
   EXPECT_EQ(GuildFund(server->CurrentPlayer()), 300);
+}
+
+// Bob raises his hall and calls the guild's help: Ann, online, sees one more call in her help count, and her help
+// window lists his call as it is (his Town Hall, its next level), where no call names him that he did not make. Her
+// help speeds his upgrade and leaves her list; a second help of it is refused.
+TEST_F(TwoLordsTest, AnAccountsCallForHelpIsHisOwnInTheMatesWindowAndTheirHelpSpeedsHisUpgrade) {
+  Keep({SC_GangHelpSize::kMsgId});
+  constexpr int32_t kTownHall = 101;
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  const auto callsOfBob = [&] {
+    const auto help = Ask<SC_GangHelpInfo>(CS_GangHelpInfo{});
+    List<Ptr<GangHelpBeInfo>> calls;
+    for (const auto& call : help ? help->OtherInfo : List<Ptr<GangHelpBeInfo>>{}) {
+      if (call->PlayerId == bob.Data().Id) calls.push_back(call);
+    }
+    return calls;
+  };
+  EXPECT_TRUE(callsOfBob().empty()) << "Bob has called for nothing";
+
+  server->RunCommand("buildlv 0 8");
+  server->RunCommand("grant 13:100000000,14:100000000,15:100000000,16:100000000");
+  ASSERT_TRUE(server->Receive(New<CS_BuildingUpgrade>(CS_BuildingUpgrade{.Id = kTownHall, .Mode = 1})));
+  const auto hall =
+      bob.State<SC_TerritoryInfo>().BuildingData.Find([](const auto& each) { return each->Id == kTownHall; });
+  ASSERT_TRUE(hall && hall->State.Contains(BuildingState::BdstUpgrade));
+  const int before = std::ranges::count(pushed, SC_GangHelpSize::kMsgId);
+  const int shown = Last<SC_GangHelpSize>() ? Last<SC_GangHelpSize>()->Num : 0;
+  ASSERT_TRUE(server->Receive(New<CS_BuildGangHelp>(CS_BuildGangHelp{.Postion = kTownHall})));
+  Frame(3);
+  ASSERT_GT(std::ranges::count(pushed, SC_GangHelpSize::kMsgId), before) << "Ann is told of his call";
+  EXPECT_EQ(Last<SC_GangHelpSize>()->Num, shown + 1);
+  const auto calls = callsOfBob();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0]->Id, kTownHall);
+  EXPECT_EQ(calls[0]->Level, hall->Level + 1);
+  EXPECT_EQ(calls[0]->Name, "Town Hall");
+  EXPECT_EQ(calls[0]->PlayerName, "Bob2");
+
+  const int64_t end = hall->NeedTime;
+  ASSERT_TRUE(
+      Await(game::SendOperation(CS_GangHelp{.Oper = 3, .PlayerId = bob.Data().Id, .Type = 1, .Id = kTownHall})));
+  EXPECT_LT(hall->NeedTime, end) << "his upgrade is sped";
+  EXPECT_TRUE(callsOfBob().empty()) << "helped once by her";
+  EXPECT_FALSE(
+      Await(game::SendOperation(CS_GangHelp{.Oper = 3, .PlayerId = bob.Data().Id, .Type = 1, .Id = kTownHall})));
 }
 
 TEST_F(TwoLordsTest, AnOlderSaveInWhichEachKeptACopyLoadsIntoTheOneGuild) {
