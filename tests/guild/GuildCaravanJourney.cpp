@@ -11,6 +11,7 @@
 #include "guild/GangManager.h"
 #include "guild/escort/GangEscortWindow.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "protocol/guild/Carts.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/social/Chat.h"
@@ -375,6 +376,46 @@ TEST_F(GuildCaravanJourney, ALeaderWhoLeavesTheGuildMidCaravanLeavesItToItsNextR
   EXPECT_EQ(bob.Count(2005001), bobsWrits) << "nothing for the lord who left";
   EXPECT_EQ(bob.Count(14), bobsWood);
   EXPECT_EQ(sandbox::ArmyHeldBy(bob, 1), "");
+}
+
+// The player joins the guild's caravan, covers the window with the army picker and comes back to it, stands ready,
+// and the line goes down as its stand-in leader sets it out, so that the word that it went is lost with the line. At
+// each stage the window shows what it would show opened afresh; once the line is back the caravan has left the list:
+// nothing to join, no Set Out, no Leave.
+TEST_F(GuildCaravanJourney, AtEachStageUpToASetOutMissedWithTheLineTheWindowReadsAsAfresh) {
+  IntoTheCityWithAGuild();
+  const auto reopen = [&] { FollowTheCaravanLink(); };
+  const auto window = [] { return UIManager::Instance().FindWindow<GangEscortWindow>(); };
+  ASSERT_TRUE(FollowTheCaravanLink());
+  PickTheFirstArmy();
+  Tap("GangEscortWindow/join");
+  Frame(5);
+  ASSERT_EQ(window()->state, GangEscortWindow::PlayerState::Join);
+  EXPECT_EQ(TopAgainstAfresh(reopen), "") << "joined";
+  PickTheSecondArmy();
+  ASSERT_EQ(window()->curArmyId, 2);
+  EXPECT_EQ(TopAgainstAfresh(reopen), "") << "back from the picker";
+  Tap("GangEscortWindow/start");
+  Frame(5);
+  ASSERT_EQ(window()->state, GangEscortWindow::PlayerState::Ready);
+  EXPECT_EQ(TopAgainstAfresh(reopen), "") << "ready";
+
+  // The leader sets out 20 s after the last member is ready.
+  Advance(17s);
+  server->SetReachable(false);
+  server->DropConnections();
+  Advance(3s);
+  server->SetReachable(true);
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 60s)) << AllTexts();
+  Advance(4s);
+  EXPECT_EQ(server->Received<CS_StartGangCar>().size(), 1u) << "his Ready alone: the order to set out is the leader's";
+  ASSERT_TRUE(IsShown("GangEscortWindow"));
+  Picture("GangEscortWindowAfterTheLine");
+  EXPECT_TRUE(IsShown("GangEscortWindow/main/choice/none"));
+  EXPECT_FALSE(IsShown("GangEscortWindow/start"));
+  EXPECT_EQ(TextOf("GangEscortWindow/join/label"), "Join");
+  EXPECT_EQ(TopAgainstAfresh(reopen), "") << "set out while the line was down";
 }
 
 TEST_F(GuildCaravanJourney, AnEmptyListShowsItsMarkAndAsksForNoCaravan) {
