@@ -98,8 +98,8 @@ void WarChapterWindow::DoReactive() {
 
 // Its chapters' progress comes with its opening's question, which a lost line or a time-out may have left unanswered:
 // it asks again.
-void WarChapterWindow::ReadAgain() {
-  WindowBase::ReadAgain();
+void WarChapterWindow::ReadWhatItShows() {
+  WindowBase::ReadWhatItShows();
   if (winStatus == WindowStatus::Active) Show(true);
 }
 
