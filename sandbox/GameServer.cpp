@@ -383,24 +383,71 @@ GameServer::Account& GameServer::Open(const std::string& userId) {
   return accounts_[userId] = std::move(account);
 }
 
-bool GameServer::NameInUse(const std::string& name, const Account& asking) const {
+bool GameServer::NameInUse(const std::string& name, const Account& asking) {
   std::set<std::string> open;
   for (const auto& [userId, account] : accounts_) {
     open.insert(PathOf(userId));
     if (&account != &asking && account.player && game::Trim(account.player->Data().Name) == name) return true;
   }
-  if (options_.accountsFolder.empty() || !std::filesystem::is_directory(options_.accountsFolder)) return false;
-  for (const auto& entry : std::filesystem::directory_iterator(options_.accountsFolder)) {
-    const std::string path = entry.path().string();
-    if (entry.path().extension() != ".json" || open.contains(path)) continue;
-    bool taken = false;
-    Guard("Reading a saved sandbox account", [&] {
-      Player saved(SavedValue::FromJson(Files::ReadAllText(path)));
-      taken = game::Trim(saved.Data().Name) == name;
-    });
-    if (taken) return true;
+  return std::ranges::any_of(SavedLords(), [&](const auto& saved) {
+    const auto& [path, lord] = saved;
+    return lord.readable && !open.contains(path) && game::Trim(lord.name) == name;
+  });
+}
+
+namespace {
+
+int64_t WrittenAt(const std::filesystem::path& file) {
+  std::error_code failed;
+  return std::filesystem::last_write_time(file, failed).time_since_epoch().count();
+}
+
+}  // namespace
+
+GameServer::SavedLord GameServer::SavedLord::Of(int64_t written, const PlayerData& data) {
+  return {.written = written,
+          .readable = true,
+          .id = data.Id,
+          .guild = data.GangId,
+          .x = data.X,
+          .y = data.Y,
+          .name = data.Name};
+}
+
+PlayerData GameServer::SavedLord::AsData() const {
+  PlayerData data;
+  data.Id = id;
+  data.Name = name;
+  data.GangId = guild;
+  data.X = x;
+  data.Y = y;
+  return data;
+}
+
+const std::map<std::string, GameServer::SavedLord>& GameServer::SavedLords() {
+  if (options_.accountsFolder.empty() || !std::filesystem::is_directory(options_.accountsFolder)) {
+    savedLords_.clear();
+    return savedLords_;
   }
-  return false;
+  std::set<std::string> present;
+  for (const auto& entry : std::filesystem::directory_iterator(options_.accountsFolder)) {
+    if (entry.path().extension() != ".json") continue;
+    const std::string path = entry.path().string();
+    present.insert(path);
+    const int64_t written = WrittenAt(entry.path());
+    if (const auto known = savedLords_.find(path); known != savedLords_.end() && known->second.written == written)
+      continue;
+    SavedLord lord{.written = written};
+    Guard("Reading a saved sandbox account",
+          [&] { lord = SavedLord::Of(written, Player(SavedValue::FromJson(Files::ReadAllText(path))).Data()); });
+    savedLords_[path] = std::move(lord);
+  }
+  std::erase_if(savedLords_, [&](const auto& saved) { return !present.contains(saved.first); });
+  return savedLords_;
+}
+
+void GameServer::Indexed(const std::string& path, const PlayerData& data) {
+  savedLords_[path] = SavedLord::Of(WrittenAt(path), data);
 }
 
 namespace {
@@ -443,15 +490,15 @@ std::vector<Player*> GameServer::LordsWhere(const Player& asking, const std::fun
     if (found.size() < most && account.player && account.player.get() != &asking && is(account.player->Data()))
       found.push_back(account.player.get());
   }
-  if (found.size() >= most || options_.accountsFolder.empty() ||
-      !std::filesystem::is_directory(options_.accountsFolder))
-    return found;
-  for (const auto& entry : std::filesystem::directory_iterator(options_.accountsFolder)) {
-    const std::string path = entry.path().string();
-    if (entry.path().extension() != ".json" || open.contains(path)) continue;
+  if (found.size() >= most) return found;
+  // Only the saved accounts that the index picks out are opened; opening one changes no file, so the index holds.
+  std::vector<std::string> picked;
+  for (const auto& [path, lord] : SavedLords()) {
+    if (lord.readable && !open.contains(path) && is(lord.AsData())) picked.push_back(path);
+  }
+  for (const std::string& path : picked) {
     Guard("Reading a saved sandbox account", [&] {
-      if (!is(Player(SavedValue::FromJson(Files::ReadAllText(path))).Data())) return;
-      const std::string userId = UserIdOf(entry.path());
+      const std::string userId = UserIdOf(path);
       if (PathOf(userId) == path) found.push_back(Open(userId).player.get());
     });
     if (found.size() >= most) break;
@@ -513,6 +560,7 @@ bool GameServer::SaveAccount(Account& account) {
   if (options_.accountsFolder.empty() || !account.player) return true;
   account.unsaved = !Guard("Saving a sandbox account",
                            [&] { Files::WriteAllText(PathOf(account.userId), account.player->Save().ToJson()); });
+  if (!account.unsaved) Indexed(PathOf(account.userId), account.player->Data());
   return !account.unsaved;
 }
 

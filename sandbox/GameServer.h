@@ -175,15 +175,33 @@ class GameServer {
 
   Account& Open(const std::string& userId);
   // Whether a role other than this account's goes by the name, among the open accounts and the saved ones.
-  bool NameInUse(const std::string& name, const Account& asking) const;
+  bool NameInUse(const std::string& name, const Account& asking);
   // The role of another account, open or saved, that goes by the name; it is opened if it was only saved, until the
   // outermost Visit ends.
   Player* LordNamed(const Player& asking, std::string_view name);
   // The role of another account, open or saved, that `is` picks out; opened as above.
   Player* LordWhere(const Player& asking, const std::function<bool(const PlayerData&)>& is);
-  // All of them, or the first `most`.
+  // All of them, or the first `most`. Among the saved accounts `is` is asked of what the index keeps (`SavedLord`),
+  // so that only those it picks out are opened: it may read a lord's id, name, guild and place, and nothing else.
   std::vector<Player*> LordsWhere(const Player& asking, const std::function<bool(const PlayerData&)>& is,
                                   size_t most = SIZE_MAX);
+  // What the look-ups ask of a saved account, by its file, as the file stood when it was last read or written: a file
+  // written since (by another server, or by hand) is read again at the next look-up.
+  struct SavedLord {
+    int64_t written = 0;  // the file's time
+    bool readable = false;
+    int64_t id = 0, guild = 0;
+    int32_t x = 0, y = 0;
+    std::string name;
+    // What the index keeps of a lord, with his file's time.
+    static SavedLord Of(int64_t written, const PlayerData& data);
+    // A lord's record that holds only these, for `is` to read.
+    PlayerData AsData() const;
+  };
+  // The index brought up to date with the folder: each file read once until it changes.
+  const std::map<std::string, SavedLord>& SavedLords();
+  // The account's file was just written with this lord.
+  void Indexed(const std::string& path, const PlayerData& data);
   Account* AccountOn(int connection);
   Account& CurrentAccount();
   std::string PathOf(const std::string& userId) const;
@@ -200,6 +218,7 @@ class GameServer {
   Options options_;
   std::unique_ptr<GamePort> port_;
   std::map<std::string, Account> accounts_;
+  std::map<std::string, SavedLord> savedLords_;  // by file
   std::map<std::string, SharedRecord, std::less<>> shared_;
   Account* current_ = nullptr;
   int visits_ = 0;  // Entry points under way.

@@ -6,8 +6,10 @@
 
 #include <fmt/format.h>
 
+#include "engine/io/Files.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/social/Chat.h"
+#include "protocol/social/Mail.h"
 #include "tests/sandbox/SandboxTest.h"
 
 namespace sandbox {
@@ -56,6 +58,43 @@ TEST_F(OpenAccountsTest, AQuestionOverSavedAccountsClosesThemAfterAndKeepsWhatIt
     EXPECT_EQ(LinesSaying(lord, "Hail, all!"), 1) << "Lord" << i << " keeps the line";
   }
   EXPECT_EQ(server->OpenAccounts(), 2u + kSaved) << "each lord signed in stays open";
+}
+
+// A letter finds a saved lord by the name his file gives him, as the file stands at the time: his file written again
+// behind the stand-in's back, under a new name, he is found by it and no longer by his old one.
+TEST_F(OpenAccountsTest, ALetterFindsASavedLordByTheNameHisFileGivesNow) {
+  SaveLords();
+  const auto bob = [&] {
+    server->AutoRoleName = "Bob2";
+    server->SignInAway("bob");
+  };
+  const auto letter = [&](std::string to) {
+    server->Receive(New<CS_MailSend>(
+        CS_MailSend{.Title = "To " + to, .Content = "Well met.", .MailType = MailType::Message, .PlayerNames = {to}}));
+  };
+  bob();
+  letter("Lord7");
+  ASSERT_EQ(server->OpenAccounts(), 1u) << "Lord7 was opened for the letter and closed after it";
+
+  // Another lord's state is written into his file, as an older server or a hand edit would leave it.
+  server->AutoRoleName = "Ghost";
+  Player& ghost = server->SignInAway("ghost");
+  const PlayerData own = ghost.Data();
+  ghost.Data().Id = 987'654'321;
+  ghost.Data().Name = "Edric";
+  Files::WriteAllText(server->AccountFile("lord7"), server->CurrentPlayerSaved());
+  ghost.Data() = own;
+
+  bob();
+  letter("Edric");
+  letter("Lord7");
+  Player& edric = server->SignInAway("lord7");
+  EXPECT_EQ(edric.Data().Name, "Edric");
+  List<std::string> titles;
+  for (const auto& mail : edric.State<SC_MailList>().Mails) {
+    if (mail->From == "Bob2") titles.push_back(mail->Title);
+  }
+  EXPECT_EQ(titles, List<std::string>{"To Edric"}) << "the letter to his new name, and not the one to his old";
 }
 
 }  // namespace
