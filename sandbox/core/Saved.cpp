@@ -2,6 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <charconv>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "common/text/Parse.h"
@@ -54,6 +57,31 @@ SavedValue SavedValue::FromJson(std::string_view json) {
 }
 
 namespace saving {
+
+std::string StateChange(const std::string& before, const std::string& after, int64_t from, int64_t to) {
+  if (before == after) return {};
+  const nlohmann::json was = nlohmann::json::parse(before), is = nlohmann::json::parse(after);
+  const auto moment = [](const nlohmann::json& value) -> std::optional<int64_t> {
+    if (!value.is_string()) return std::nullopt;
+    const std::string& text = value.get_ref<const std::string&>();
+    int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return number;
+  };
+  std::string changed;
+  for (const nlohmann::json& step : nlohmann::json::diff(was, is)) {
+    const std::string path = step.at("path");
+    if (step.at("op") == "replace") {
+      const auto old = moment(was.at(nlohmann::json::json_pointer(path))), now = moment(step.at("value"));
+      if (old && now && *old < *now && *now >= from - kSecond && *now <= to) continue;
+    }
+    std::string value = step.contains("value") ? step.at("value").dump() : "";
+    if (value.size() > 200) value = value.substr(0, 200) + "...";
+    changed += fmt::format("{} {} {}\n", std::string(step.at("op")), path, value);
+  }
+  return changed;
+}
 
 std::string_view TakeName(std::string_view& names) {
   names.remove_prefix(names.find_first_not_of(", "));
