@@ -213,7 +213,8 @@ void GameServer::Answer(int connection, ByteView packet) {
     const std::string before = SavedOf(*sender);
     const int64_t from = Now();
     Guard(fmt::format("The sandbox rule for {}", request.Type().name), [&] { OnRequest(connection, request); });
-    if (const std::string change = saving::StateChange(before, SavedOf(*sender), from, Now()); !change.empty()) {
+    if (const std::string change = saving::StateChangeBeyondNewRecords(before, SavedOf(*sender), from, Now());
+        !change.empty()) {
       judged_.push_back(
           fmt::format("{} sent {}, which changed the server's state:\n{}", what, request.Type().name, change));
     }

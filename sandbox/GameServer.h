@@ -137,8 +137,8 @@ class GameServer {
   // the cities stand): equal texts, the same state. Written as an account's file, it puts both back.
   std::string CurrentPlayerSaved();
   // The next request with that id is judged: where its rule changes the state of the lord who sent it (his part of
-  // `CurrentPlayerSaved`, beyond what only followed the clock), "<who> sent <request>" and the change are kept for
-  // TakeJudged.
+  // `CurrentPlayerSaved`, beyond what only followed the clock and the records that a first use begins), "<who> sent
+  // <request>" and the change are kept for TakeJudged.
   void Judge(int16_t requestId, std::string who);
   // The judged requests that changed the state since the last call, and what each changed.
   std::vector<std::string> TakeJudged();

@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -58,7 +60,23 @@ SavedValue SavedValue::FromJson(std::string_view json) {
 
 namespace saving {
 
+namespace {
+
+std::string Changes(const std::string& before, const std::string& after, int64_t from, int64_t to, bool newRecords);
+
+}  // namespace
+
 std::string StateChange(const std::string& before, const std::string& after, int64_t from, int64_t to) {
+  return Changes(before, after, from, to, true);
+}
+
+std::string StateChangeBeyondNewRecords(const std::string& before, const std::string& after, int64_t from, int64_t to) {
+  return Changes(before, after, from, to, false);
+}
+
+namespace {
+
+std::string Changes(const std::string& before, const std::string& after, int64_t from, int64_t to, bool newRecords) {
   if (before == after) return {};
   const nlohmann::json was = nlohmann::json::parse(before), is = nlohmann::json::parse(after);
   const auto moment = [](const nlohmann::json& value) -> std::optional<int64_t> {
@@ -76,12 +94,24 @@ std::string StateChange(const std::string& before, const std::string& after, int
       const auto old = moment(was.at(nlohmann::json::json_pointer(path))), now = moment(step.at("value"));
       if (old && now && *old < *now && *now >= from - kSecond && *now <= to) continue;
     }
+    if (!newRecords && step.at("op") == "add" && path.find('/', 1) == std::string::npos) {
+      const std::function<bool(const nlohmann::json&)> begun = [&](const nlohmann::json& value) {
+        if (value.is_object() || value.is_array()) return std::ranges::all_of(value, begun);
+        if (value.is_string() && value.get_ref<const std::string&>().empty()) return true;
+        const auto number = moment(value);
+        return number && (*number == 0 || (*number >= from / kDay && *number <= to / kDay) ||
+                          (*number >= from - kSecond && *number <= to));
+      };
+      if (begun(step.at("value"))) continue;
+    }
     std::string value = step.contains("value") ? step.at("value").dump() : "";
     if (value.size() > 200) value = value.substr(0, 200) + "...";
     changed += fmt::format("{} {} {}\n", std::string(step.at("op")), path, value);
   }
   return changed;
 }
+
+}  // namespace
 
 std::string_view TakeName(std::string_view& names) {
   names.remove_prefix(names.find_first_not_of(", "));

@@ -5,6 +5,7 @@
 #include "network/ServerConnector.h"
 #include "protocol/player/Privileges.h"
 #include "reliability/LoggedInJourney.h"
+#include "reliability/PackWindows.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -72,6 +73,40 @@ TEST_F(ReadingAgainJourney, AMarkSentWhileAWindowReadsAgainIsReportedWithTheWind
       reported[0].starts_with("ProbeWindow, reading again, sent CS_FunctionUnlock, which changed the "
                               "server's state"))
       << reported[0];
+}
+
+// Every window of the pack, opened by its name and read again as after a reconnect, asks for data only.
+TEST_F(ReadingAgainJourney, EveryWindowReadAgainAsksForDataOnly) {
+  AllowError("");  // a window opened without its arguments may log that it lacks them
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  Advance(3s);
+  const std::vector<std::string> windows = EveryWindow();
+  ASSERT_GT(windows.size(), 100u);
+  std::vector<std::string> acts;
+  for (const std::string& name : windows) {
+    const int before = UIManager::Instance().WindowCount();
+    try {
+      UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
+      Frame(3);
+      reported.clear();
+      UIManager::Instance().ReadAgain();
+      Frame(5);
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << name << " threw: " << error.what();
+    }
+    for (const std::string& what : reported) acts.push_back(what);
+    reported.clear();
+    for (int tries = 0; tries < 10 && UIManager::Instance().WindowCount() > before; ++tries) {
+      if (const Ref<WindowBase> top = UIManager::Instance().ReturnPeekWin()) top->FinishWindow();
+      Frame(2);
+    }
+    if (!InCity()) {
+      ADD_FAILURE() << "the city went after " << name;
+      return;
+    }
+  }
+  EXPECT_EQ(acts, std::vector<std::string>{});
 }
 
 }  // namespace
