@@ -203,9 +203,28 @@ void GameServer::Answer(int connection, ByteView packet) {
   if (const auto canned = overrides_.find(id); canned != overrides_.end())
     return port_->Send(connection, canned->second);
 
-  Guard(fmt::format("The sandbox rule for {}", request.Type().name), [&] { OnRequest(connection, request); });
+  const auto judged = std::ranges::find(judging_, id, &std::pair<int16_t, std::string>::first);
+  Account* sender = judged != judging_.end() ? AccountOn(connection) : nullptr;
+  if (judged == judging_.end() || !sender || !sender->player) {
+    Guard(fmt::format("The sandbox rule for {}", request.Type().name), [&] { OnRequest(connection, request); });
+  } else {
+    const std::string what = std::move(judged->second);
+    judging_.erase(judged);
+    const std::string before = SavedOf(*sender);
+    const int64_t from = Now();
+    Guard(fmt::format("The sandbox rule for {}", request.Type().name), [&] { OnRequest(connection, request); });
+    if (const std::string change = saving::StateChangeBeyondNewRecords(before, SavedOf(*sender), from, Now());
+        !change.empty()) {
+      judged_.push_back(
+          fmt::format("{} sent {}, which changed the server's state:\n{}", what, request.Type().name, change));
+    }
+  }
   if (Account* account = AccountOn(connection)) Flush(*account);
 }
+
+void GameServer::Judge(int16_t requestId, std::string what) { judging_.emplace_back(requestId, std::move(what)); }
+
+std::vector<std::string> GameServer::TakeJudged() { return std::exchange(judged_, {}); }
 
 void GameServer::OnRequest(int connection, const IMessage& request) {
   if (const auto ping = request.As<CS_Ping>()) return Send(connection, SC_Ping{.ClientSendTime = ping->SendTime});
@@ -280,8 +299,11 @@ IMessage GameServer::LastReceived(std::string_view name) const {
 
 void GameServer::Refuse(int16_t requestId) { Override(requestId, SC_OperState{.MsgId = requestId}); }
 
-std::string GameServer::CurrentPlayerSaved() {
-  SavedValue saved = CurrentPlayer().Save();
+std::string GameServer::CurrentPlayerSaved() { return SavedOf(CurrentAccount()); }
+
+std::string GameServer::SavedOf(Account& account) {
+  if (!account.player) throw StateError("The sandbox account has no role yet.");
+  SavedValue saved = account.player->Save();
   for (const auto& [name, record] : shared_) {
     SavedValue& part = saved.children.emplace_back(record.Save());
     part.name = std::string(kSharedPart) + name;

@@ -136,6 +136,12 @@ class GameServer {
   // The current player's whole state as the account's file keeps it, with what the accounts share (his guild, where
   // the cities stand): equal texts, the same state. Written as an account's file, it puts both back.
   std::string CurrentPlayerSaved();
+  // The next request with that id is judged: where its rule changes the state of the lord who sent it (his part of
+  // `CurrentPlayerSaved`, beyond what only followed the clock and the records that a first use begins), "<who> sent
+  // <request>" and the change are kept for TakeJudged.
+  void Judge(int16_t requestId, std::string who);
+  // The judged requests that changed the state since the last call, and what each changed.
+  std::vector<std::string> TakeJudged();
   // The file that keeps the account of that user id, which a server started on the same folder reads.
   std::string AccountFile(const std::string& userId) const { return PathOf(userId); }
   // How many accounts it holds in memory now: those signed in since it started, and none that a rule only looked up
@@ -168,6 +174,8 @@ class GameServer {
   void Flush(Account& account);
   void Send(int connection, MessageView message);
   void Override(int16_t requestId, std::optional<MessageView> reply);
+  // The lord's state as CurrentPlayerSaved writes it, for any account with a role.
+  std::string SavedOf(Account& account);
   void RunQueuedCommands();
   // Runs the command and saves the account; undoes it when either fails. `payment`, unless empty, is a payment's id,
   // granted once.
@@ -224,6 +232,8 @@ class GameServer {
   int visits_ = 0;  // Entry points under way.
   std::map<int16_t, Bytes> overrides_;
   std::vector<IMessage> received_;
+  std::vector<std::pair<int16_t, std::string>> judging_;  // oldest first
+  std::vector<std::string> judged_;
   std::mutex commandsMutex_;
   // Held while the server works, so that another thread's RunCommandAndSave waits for it.
   std::recursive_mutex workMutex_;

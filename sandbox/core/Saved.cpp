@@ -2,6 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "common/text/Parse.h"
@@ -54,6 +59,59 @@ SavedValue SavedValue::FromJson(std::string_view json) {
 }
 
 namespace saving {
+
+namespace {
+
+std::string Changes(const std::string& before, const std::string& after, int64_t from, int64_t to, bool newRecords);
+
+}  // namespace
+
+std::string StateChange(const std::string& before, const std::string& after, int64_t from, int64_t to) {
+  return Changes(before, after, from, to, true);
+}
+
+std::string StateChangeBeyondNewRecords(const std::string& before, const std::string& after, int64_t from, int64_t to) {
+  return Changes(before, after, from, to, false);
+}
+
+namespace {
+
+std::string Changes(const std::string& before, const std::string& after, int64_t from, int64_t to, bool newRecords) {
+  if (before == after) return {};
+  const nlohmann::json was = nlohmann::json::parse(before), is = nlohmann::json::parse(after);
+  const auto moment = [](const nlohmann::json& value) -> std::optional<int64_t> {
+    if (!value.is_string()) return std::nullopt;
+    const std::string& text = value.get_ref<const std::string&>();
+    int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return number;
+  };
+  std::string changed;
+  for (const nlohmann::json& step : nlohmann::json::diff(was, is)) {
+    const std::string path = step.at("path");
+    if (step.at("op") == "replace") {
+      const auto old = moment(was.at(nlohmann::json::json_pointer(path))), now = moment(step.at("value"));
+      if (old && now && *old < *now && *now >= from - kSecond && *now <= to) continue;
+    }
+    if (!newRecords && step.at("op") == "add" && path.find('/', 1) == std::string::npos) {
+      const std::function<bool(const nlohmann::json&)> begun = [&](const nlohmann::json& value) {
+        if (value.is_object() || value.is_array()) return std::ranges::all_of(value, begun);
+        if (value.is_string() && value.get_ref<const std::string&>().empty()) return true;
+        const auto number = moment(value);
+        return number && (*number == 0 || (*number >= from / kDay && *number <= to / kDay) ||
+                          (*number >= from - kSecond && *number <= to));
+      };
+      if (begun(step.at("value"))) continue;
+    }
+    std::string value = step.contains("value") ? step.at("value").dump() : "";
+    if (value.size() > 200) value = value.substr(0, 200) + "...";
+    changed += fmt::format("{} {} {}\n", std::string(step.at("op")), path, value);
+  }
+  return changed;
+}
+
+}  // namespace
 
 std::string_view TakeName(std::string_view& names) {
   names.remove_prefix(names.find_first_not_of(", "));

@@ -36,6 +36,14 @@ struct SavedValue {
 namespace saving {
 
 std::string_view TakeName(std::string_view& names);
+// What changed from one saved state (`ToJson`) to another, a line a change with its path; empty for none. A moment that
+// only moved on to a time from `from` to `to` (milliseconds) is left out: it followed the clock (a reckoning of the
+// yields brought up to now).
+std::string StateChange(const std::string& before, const std::string& after, int64_t from, int64_t to);
+// The same, but for a record that only begins to be kept: one added whole at the top whose every value is empty, zero,
+// a day from `from` to `to` or a moment in that time. A question starts the day's record of a daily count so (the
+// count starts on the day's first use), and nothing that the lord holds changes with it.
+std::string StateChangeBeyondNewRecords(const std::string& before, const std::string& after, int64_t from, int64_t to);
 std::string NameOf(const std::type_info& type);
 std::string ToText(int64_t number);
 std::string ToText(double number);

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
 #include "city/buildings/CityBuildBase.h"
 #include "city/scene/CityCamera.h"
@@ -29,6 +30,7 @@
 #include "heroes/window/HeroLoyalPanel.h"
 #include "heroes/window/HeroUpGradeLevel.h"
 #include "items/market/ItemMarketWindow.h"
+#include "protocol/army/Armies.h"
 #include "protocol/city/Captives.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Crafting.h"
@@ -670,6 +672,63 @@ TEST_F(Hero2WindowJourney, WhatChangedUnderThePickerReadsSoWhenTheListIsShownAga
               OpenHeroes();
               Tap("Hero2Window/mainRoot/body/Row/stage/next");
               Frame(2);
+            }),
+            "");
+}
+
+// Auto Deploy in the drill ground puts idle heroes into the second army; the hero list opened next reads each of them
+// as the list opened afresh does, and none of them as idle.
+TEST_F(Hero2WindowJourney, HeroesThatAutoDeployPutInAnArmyReadSoInTheListOpenedNext) {
+  // Seen once before, as a player looks at his heroes first.
+  ASSERT_TRUE(OpenHeroes());
+  Tap("Hero2Window/mainRoot/header/close");
+  Frame(2);
+
+  Tap("MainCityWindow/Bottom/army");
+  Frame(3);
+  const auto yard = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(yard);
+  for (int i = 0; !yard->sceneLoaded && i < 10; ++i) Frame();
+  Tap(yard->_formation->_toggleGroup->Find("team2"));
+  Frame(2);
+  Tap(yard->_onekeyOperation->Find("deploy"));
+  Frame(2);
+  Tap(yard->_confirmName->node->Parent());
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_ArmyConf>().size(), 1u);
+  std::set<int> deployed;
+  for (const auto& group : server->Received<CS_ArmyConf>().back()->ArmyConf) deployed.insert(group->HeroId);
+  ASSERT_FALSE(deployed.empty());
+  Advance(1s);
+  Tap("DrillGroundWindow/mainRoot/header/close");
+  Frame(2);
+
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  Picture("Hero2WindowAfterAutoDeploy");
+  // Each hero's details, one after the other: the deployed ones stand in the army.
+  Tap(Concat(kActions, "details"));
+  Advance(1s);
+  std::map<int64_t, std::string> states;
+  for (int i = 0; i < 8 && !states.contains(window->SelectedId()); ++i) {
+    states[window->SelectedId()] = window->HeroStateText->Value();
+    if (!IsShown("Hero2Window/mainRoot/body/Row/stage/next")) break;
+    Tap("Hero2Window/mainRoot/body/Row/stage/next");
+    Frame(2);
+  }
+  ASSERT_EQ(states.size(), window->Entries().size()) << "every hero's details were seen";
+  for (const int hero : deployed) EXPECT_EQ(states[hero], "[In an army]") << hero;
+  // Back from the details to the list, and out of it.
+  for (int i = 0; i < 3 && IsShown("Hero2Window"); ++i) {
+    Tap("Hero2Window/mainRoot/header/close");
+    Frame(2);
+  }
+  Advance(1s);
+  ASSERT_TRUE(OpenHeroes());
+  // The hero list holds a press on its opener for a moment after it closes.
+  EXPECT_EQ(TopAgainstAfresh([&] {
+              Advance(1s);
+              OpenHeroes();
             }),
             "");
 }

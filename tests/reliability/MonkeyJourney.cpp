@@ -102,6 +102,7 @@ class MonkeyJourney : public LoggedInJourney {
   // that led there.
   void TopDoesNotAnswer(const std::string& why) override { Finding("the top window: " + why, why); }
   void PressHoldBroken(const std::string& what) override { Finding("a press's hold: " + what, what); }
+  void ReadingAgainActed(const std::string& what) override { Finding("a re-read: " + what, what); }
 
   void Finding(const std::string& kind, const std::string& what) {
     if (!reported_.insert(kind).second) return;

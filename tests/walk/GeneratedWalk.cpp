@@ -20,6 +20,7 @@
 #include "protocol/wire/FieldValues.h"
 #include "protocol/wire/GeneratedMessage.h"
 #include "sandbox/core/Gate.h"
+#include "sandbox/core/Saved.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Fields.h"
 #include "ui/framework/UIManager.h"
@@ -270,32 +271,7 @@ void Repeat(const FieldCodec& leaf, void* member, size_t times) {
   }
 }
 
-// What differs in the stand-in's saved state, a line for each change, but for a moment that only followed the clock
-// to a time from `from` to `to` (a reckoning of the yields brought up to now).
-std::string StateChange(const std::string& before, const std::string& after, int64_t from, int64_t to) {
-  if (before == after) return {};
-  const nlohmann::json was = nlohmann::json::parse(before), is = nlohmann::json::parse(after);
-  const auto moment = [](const nlohmann::json& value) -> std::optional<int64_t> {
-    if (!value.is_string()) return std::nullopt;
-    const std::string& text = value.get_ref<const std::string&>();
-    int64_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return number;
-  };
-  std::string changed;
-  for (const nlohmann::json& step : nlohmann::json::diff(was, is)) {
-    const std::string path = step.at("path");
-    if (step.at("op") == "replace") {
-      const auto old = moment(was.at(nlohmann::json::json_pointer(path))), now = moment(step.at("value"));
-      if (old && now && *old < *now && *now >= from - sandbox::kSecond && *now <= to) continue;
-    }
-    std::string value = step.contains("value") ? step.at("value").dump() : "";
-    if (value.size() > 200) value = value.substr(0, 200) + "...";
-    changed += fmt::format("{} {} {}\n", std::string(step.at("op")), path, value);
-  }
-  return changed;
-}
+using sandbox::saving::StateChange;
 
 // Whether a job of the saved state was due by `to`: it ran while a case went, and changed what it changes.
 bool JobCameDue(const std::string& saved, int64_t to) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "engine/core/Object.h"
 
@@ -12,6 +14,9 @@ namespace engine {
 struct PressContext {
   Ref<Object> control;
   uint64_t press = 0;
+  /// Set by no press but by a window that reads again what it shows: its name. What such a flow sends, now or after a
+  /// wait, is that re-read's, which asks for data only.
+  std::shared_ptr<const std::string> readingAgain;
 
   /// The one at work, or an empty one outside every press.
   static const PressContext& Now();

@@ -7,6 +7,7 @@
 #include "engine/canvas/widgets/PressHold.h"
 #include "engine/core/Blocks.h"
 #include "engine/io/Clock.h"
+#include "engine/tasks/PressContext.h"
 #include "network/connection/GameNetworkSetting.h"
 #include "network/connection/NetworkFlowWatcher.h"
 #include "network/connection/ProtobufMessageExtension.h"
@@ -48,6 +49,11 @@ MessageProcessor::~MessageProcessor() = default;
 
 Callback<void(int16_t, IMessage)>& MessageProcessor::OnHotFixMessageReceived() {
   static Resettable<Callback<void(int16_t, IMessage)>> hook;
+  return *hook;
+}
+
+Callback<void(std::string_view, int16_t)>& MessageProcessor::OnSentWhileReadingAgain() {
+  static Resettable<Callback<void(std::string_view, int16_t)>> hook;
   return *hook;
 }
 
@@ -112,6 +118,10 @@ MessageProcessor& MessageProcessor::Send(int16_t msgId, MessageView message, boo
   const uint64_t sent = ++sends_;
   // What was never sent is never answered: it holds nothing.
   if (!LastSendState) return *this;
+  if (const auto& window = engine::PressContext::Now().readingAgain) {
+    Log::Info("{} reads again and sends {}", *window, message.Type().name);
+    OnSentWhileReadingAgain()(*window, msgId);
+  }
   if (Ptr<engine::PressClaim> claim = engine::PressHold::Claim(std::string(message.Type().name))) {
     const float seconds = GameNetworkSetting::Value().GetMsgTimeout();
     Ptr<Timer> timeout = Timer::DelayAction(seconds, {this, [this, sent] { EndUnawaitedBefore(sent + 1); }});

@@ -51,6 +51,10 @@ class MessageProcessor : public Object {
 
   // Gets the messages whose ids only the patch module knows.
   static Callback<void(int16_t, IMessage)>& OnHotFixMessageReceived();
+  // Told of each request that goes out while a window reads again what it shows, with the window's name. A re-read
+  // asks for data only: a request that changes what the server holds (a mark, a claim, a step of the tutorial) is a
+  // fault of that window, which only the server can tell apart from a question.
+  static Callback<void(std::string_view window, int16_t msgId)>& OnSentWhileReadingAgain();
 
   // The check added last decides whether a safe-mode send goes out.
   MessageProcessor& AddCheckNetState(Callback<bool()> check);

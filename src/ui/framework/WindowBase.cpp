@@ -5,6 +5,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/scene/Reflect.h"
+#include "engine/tasks/PressContext.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -30,6 +31,8 @@ void WindowBase::ReadAgain() {
   if (winStatus != WindowStatus::Active || !node->ActiveInHierarchy()) return;
   const bool outer = std::exchange(readingAgain_, true);
   const ScopeExit done([this, outer] { readingAgain_ = outer; });
+  // No press's: what it sends, at once or after a wait, is the re-read's, and the network tells of each.
+  const engine::PressScope reading({.readingAgain = std::make_shared<const std::string>(WinName())});
   ReadWhatItShows();
 }
 

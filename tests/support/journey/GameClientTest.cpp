@@ -15,6 +15,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
+#include "network/connection/MessageProcessor.h"
 #include "platform/PlatformSettings.h"
 #include "platform/webapi/PlatformAPISetting.h"
 #include "protocol/app/Session.h"
@@ -24,6 +25,11 @@
 namespace test {
 
 using namespace game;
+
+namespace {
+// The stand-in of the test that runs: the network's hook is a plain function.
+sandbox::GameServer* judging = nullptr;
+}  // namespace
 
 GameClientTest::GameClientTest() : ClientTest(Unbooted{}) {
   server.emplace(sandbox::GameServer::Options{.accountsFolder = Folder() / "accounts"});
@@ -47,7 +53,10 @@ GameClientTest::GameClientTest() : ClientTest(Unbooted{}) {
   AllowError("current Logged");
 }
 
-GameClientTest::~GameClientTest() { PlatformSettings::SetLocalWebServer(0); }
+GameClientTest::~GameClientTest() {
+  judging = nullptr;
+  PlatformSettings::SetLocalWebServer(0);
+}
 
 void GameClientTest::Install() {
   Bundle::BuiltIn();
@@ -164,8 +173,17 @@ bool GameClientTest::PlayIntoTheCity(std::string_view name) {
 }
 
 void GameClientTest::Step(float seconds) {
+  // A re-read asks for data only: the stand-in judges each request that a window sends while it reads again, as it
+  // goes out, and tells which changed the lord's state.
+  judging = &*server;
+  game::MessageProcessor::OnSentWhileReadingAgain() = [](std::string_view window, int16_t msgId) {
+    if (judging) judging->Judge(msgId, fmt::format("{}, reading again,", window));
+  };
   server->Settle();
+  for (const std::string& what : server->TakeJudged()) ReadingAgainActed(what);
   ClientTest::Step(seconds);
 }
+
+void GameClientTest::ReadingAgainActed(const std::string& what) { ADD_FAILURE() << "a re-read: " << what; }
 
 }  // namespace test

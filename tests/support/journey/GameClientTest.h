@@ -40,6 +40,8 @@ class GameClientTest : public ClientTest {
   bool OpenSettingsFromTheHud();
 
   void Step(float seconds) override;
+  /// A request that a window sent while it read again, which changed what the server holds.
+  virtual void ReadingAgainActed(const std::string& what);
 
   std::optional<sandbox::GameServer> server;
   std::optional<sandbox::WebServer> web;

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/tasks/PressContext.h"
+#include "engine/tasks/Waits.h"
+#include "network/ServerConnector.h"
+#include "protocol/player/Privileges.h"
+#include "reliability/LoggedInJourney.h"
+#include "reliability/PackWindows.h"
+#include "ui/framework/UIManager.h"
+
+namespace game {
+namespace {
+
+// Features that open late in the tutorial, which a new lord has not been marked as having seen.
+constexpr int32_t kFarFeature = 8316010, kOtherFarFeature = 8316009;
+
+// Sent a frame later, in whatever flow started it.
+Task<> SendAfterAFrame(int32_t feature) {
+  co_await NextFrame();
+  ServerConnector::SendToGameSvr(CS_FunctionUnlock{.Ids = {feature}});
+}
+
+// A re-read asks for data only. The stand-in judges what a window sends while it reads again, at once or after a wait
+// in a flow that the re-read set going, and every step reports a request that changed the lord's state, with the
+// window and the request. A question asked so is no fault, and the same mark sent outside a re-read is not judged.
+class ReadingAgainJourney : public LoggedInJourney {
+ protected:
+  void ReadingAgainActed(const std::string& what) override { reported.push_back(what); }
+
+  static engine::PressScope Reading(std::string window) {
+    return engine::PressScope({.readingAgain = std::make_shared<const std::string>(std::move(window))});
+  }
+
+  std::vector<std::string> reported;
+};
+
+TEST_F(ReadingAgainJourney, AMarkSentWhileAWindowReadsAgainIsReportedWithTheWindowAndTheRequest) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  Advance(3s);
+  reported.clear();
+
+  // The open windows read again as after a reconnect: what their openings ask for changes nothing.
+  UIManager::Instance().ReadAgain();
+  Advance(3s);
+  EXPECT_EQ(reported, std::vector<std::string>{});
+
+  {
+    const auto scope = Reading("ProbeWindow");
+    ServerConnector::SendToGameSvr(CS_getRedPointState{});
+  }
+  Advance(1s);
+  EXPECT_EQ(reported, std::vector<std::string>{}) << "a question";
+
+  ServerConnector::SendToGameSvr(CS_FunctionUnlock{.Ids = {kFarFeature}});
+  Advance(1s);
+  EXPECT_EQ(reported, std::vector<std::string>{}) << "a mark outside a re-read";
+
+  {
+    const auto scope = Reading("ProbeWindow");
+    SendAfterAFrame(kFarFeature);
+  }
+  Advance(1s);
+  EXPECT_EQ(reported, std::vector<std::string>{}) << "the same mark again changes nothing";
+
+  {
+    const auto scope = Reading("ProbeWindow");
+    SendAfterAFrame(kOtherFarFeature);
+  }
+  Advance(1s);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_TRUE(
+      reported[0].starts_with("ProbeWindow, reading again, sent CS_FunctionUnlock, which changed the "
+                              "server's state"))
+      << reported[0];
+}
+
+// Every window of the pack, opened by its name and read again as after a reconnect, asks for data only.
+TEST_F(ReadingAgainJourney, EveryWindowReadAgainAsksForDataOnly) {
+  AllowError("");  // a window opened without its arguments may log that it lacks them
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  Advance(3s);
+  const std::vector<std::string> windows = EveryWindow();
+  ASSERT_GT(windows.size(), 100u);
+  std::vector<std::string> acts;
+  for (const std::string& name : windows) {
+    const int before = UIManager::Instance().WindowCount();
+    try {
+      UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
+      Frame(3);
+      reported.clear();
+      UIManager::Instance().ReadAgain();
+      Frame(5);
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << name << " threw: " << error.what();
+    }
+    for (const std::string& what : reported) acts.push_back(what);
+    reported.clear();
+    for (int tries = 0; tries < 10 && UIManager::Instance().WindowCount() > before; ++tries) {
+      if (const Ref<WindowBase> top = UIManager::Instance().ReturnPeekWin()) top->FinishWindow();
+      Frame(2);
+    }
+    if (!InCity()) {
+      ADD_FAILURE() << "the city went after " << name;
+      return;
+    }
+  }
+  EXPECT_EQ(acts, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace game
