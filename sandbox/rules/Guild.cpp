@@ -115,7 +115,9 @@ struct GuildState {
   List<int32_t> ownHelpBuildings;
   std::map<int32_t, int32_t> ownHelpsGiven;  // by land: how many mates have helped its running upgrade
   int32_t foundings = 0;                     // the guilds that the lord has founded
-  SAVED(applied, helpAsks, helped, ownHelpBuildings, ownHelpsGiven, foundings);
+  // By land: the other accounts of the guild that have helped its running upgrade, each once.
+  std::map<int32_t, List<int64_t>> ownHelpers;
+  SAVED(applied, helpAsks, helped, ownHelpBuildings, ownHelpsGiven, foundings, ownHelpers);
 };
 
 GuildState& Guild(Player& player) { return player.State<GuildState>(); }
@@ -1173,8 +1175,31 @@ List<int32_t> OpenAsks(GuildState& guild) {
   return open;
 }
 
+// A call for help of another account of the guild: his own running upgrade, which he asked the guild to help.
+struct AccountCall {
+  Player* lord = nullptr;
+  int32_t land = 0;
+};
+void EndAsksOfEndedUpgrades(Player& player, GuildState& guild);
+
+// The calls of the other accounts of the lord's guild that he may still answer: each upgrade that its lord asked the
+// guild to help, while it runs, until as many as the settings allow have helped, and once by each mate.
+std::vector<AccountCall> AccountCalls(Player& player) {
+  std::vector<AccountCall> calls;
+  for (Player* lord : GuildAccounts(player)) {
+    GuildState& theirs = Guild(*lord);
+    EndAsksOfEndedUpgrades(*lord, theirs);
+    for (const int32_t land : theirs.ownHelpBuildings) {
+      if (theirs.ownHelpsGiven[land] < HelpsPerUpgrade() && !theirs.ownHelpers[land].Contains(player.Data().Id))
+        calls.push_back({lord, land});
+    }
+  }
+  return calls;
+}
+
 void PushHelpCount(Player& player) {
-  player.Send(SC_GangHelpSize{.Num = static_cast<int32_t>(OpenAsks(Guild(player)).size())});
+  const size_t open = OpenAsks(Guild(player)).size() + AccountCalls(player).size();
+  player.Send(SC_GangHelpSize{.Num = static_cast<int32_t>(open)});
 }
 
 // Three mates ask for help each day that the lord serves a guild: the day he joins it, then at the day's first log-in
@@ -1225,7 +1250,10 @@ void EndAsksOfEndedUpgrades(Player& player, GuildState& guild) {
   guild.ownHelpBuildings.RemoveWhere([&](int32_t land) {
     const Ptr<BuildingData> building = BuildingAt(player, land);
     const bool over = !building || !building->State.Contains(BuildingState::BdstUpgrade) || building->Help == 0;
-    if (over) guild.ownHelpsGiven.erase(land);
+    if (over) {
+      guild.ownHelpsGiven.erase(land);
+      guild.ownHelpers.erase(land);
+    }
     return over;
   });
 }
@@ -1233,10 +1261,10 @@ void EndAsksOfEndedUpgrades(Player& player, GuildState& guild) {
 SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
   SC_GangHelpInfo info{.CurrHonor = player.Daily<GuildDay>().helpHonor, .MaxHonor = kMaxHelpHonor};
   if (!HasGuild(player)) return info;
-  // The requests are the guild's members', taken in the order of the member list.
+  // The stand-in members' requests, taken in the order of the member list; another account's are his own calls.
   List<Ptr<GangUnitMsg>> askers;
   for (const auto& unit : Members(player).Units) {
-    if (unit && unit->PlayerId != player.Data().Id) askers.push_back(unit);
+    if (unit && unit->PlayerId != player.Data().Id && IsStandIn(unit->PlayerId)) askers.push_back(unit);
   }
   for (const int32_t id : askers.empty() ? List<int32_t>{} : OpenAsks(Guild(player))) {
     const int i = id - kFirstHelpAsk;
@@ -1249,6 +1277,17 @@ SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
                                                                 .Name = i % 2 == 0 ? "Town Hall" : "Granary",
                                                                 .CurrNum = i % 5,
                                                                 .MaxNum = 5}));
+  }
+  for (const AccountCall& call : AccountCalls(player)) {
+    const Ptr<BuildingData> building = BuildingAt(*call.lord, call.land);
+    info.OtherInfo.push_back(New<GangHelpBeInfo>(GangHelpBeInfo{.PlayerId = call.lord->Data().Id,
+                                                                .Type = 1,
+                                                                .Id = call.land,
+                                                                .Level = building->Level + 1,
+                                                                .PlayerName = call.lord->Data().Name,
+                                                                .Name = BuildingName(building->BuildingType),
+                                                                .CurrNum = Guild(*call.lord).ownHelpsGiven[call.land],
+                                                                .MaxNum = HelpsPerUpgrade()}));
   }
   // A request names the building and the level that it raises.
   GuildState& guild = Guild(player);
@@ -1273,13 +1312,27 @@ bool Help(Player& player, const CS_GangHelp& request) {
   GuildState& guild = Guild(player);
   const List<int32_t> open = OpenAsks(guild);
   if (player.Data().GangId <= 0 || request.Oper < 1 || request.Oper > 3) return false;
-  const List<int32_t> helping = request.Oper != 3           ? open
-                                : open.Contains(request.Id) ? List<int32_t>{request.Id}
-                                                            : List<int32_t>{};
-  if (helping.empty()) return false;
+  const bool one = request.Oper == 3;
+  const bool standIn = IsStandIn(request.PlayerId);
+  const List<int32_t> helping = !one                                   ? open
+                                : standIn && open.Contains(request.Id) ? List<int32_t>{request.Id}
+                                                                       : List<int32_t>{};
+  std::vector<AccountCall> calls = AccountCalls(player);
+  std::erase_if(calls, [&](const AccountCall& call) {
+    return one && (call.lord->Data().Id != request.PlayerId || call.land != request.Id);
+  });
+  if (helping.empty() && calls.empty()) return false;
   guild.helped.insert(guild.helped.end(), helping.begin(), helping.end());
+  // Another account's upgrade is sped as a stand-in mate's help speeds it, and he is shown it.
+  for (const AccountCall& call : calls) {
+    GuildState& theirs = Guild(*call.lord);
+    if (!HelpUpgrade(*call.lord, call.land, SecondsPerHelp())) continue;
+    ++theirs.ownHelpsGiven[call.land];
+    theirs.ownHelpers[call.land].push_back(player.Data().Id);
+  }
+  const auto helps = static_cast<int32_t>(helping.size() + calls.size());
   int32_t& honour = player.Daily<GuildDay>().helpHonor;
-  const int32_t earned = std::min(kMaxHelpHonor - honour, kHonorPerHelp * static_cast<int32_t>(helping.size()));
+  const int32_t earned = std::min(kMaxHelpHonor - honour, kHonorPerHelp * helps);
   if (earned > 0) {
     honour += earned;
     EarnHonour(player, earned);
@@ -1299,9 +1352,12 @@ bool AskHelpForBuilding(Player& player, const CS_BuildGangHelp& request) {
   }
   guild.ownHelpBuildings.push_back(request.Postion);
   guild.ownHelpsGiven[request.Postion] = 0;
+  guild.ownHelpers[request.Postion].clear();
   // Asked once an upgrade: its help button stays hidden until the upgrade ends.
   building->Help = 1;
   player.StartTimer(kMateHelpJob, request.Postion, Now() + kMateHelpEvery);
+  // The other accounts of the guild online see the call in their help count, as a stand-in mate's.
+  for (Player* mate : GuildAccountsOnline(player)) PushHelpCount(*mate);
   return true;
 }
 
@@ -1504,7 +1560,11 @@ SC_GangScienceOne RefusedScience(Player& player, const Request& request) {
 // The help window's one request names a member's open request by its id; the others name none.
 bool HelpNamesAnOpenRequest(Player& player, const CS_GangHelp& request, int64_t id) {
   if (request.Oper != kHelpOne) return id == 0;
-  return id <= kInt32Top && OpenAsks(Guild(player)).Contains(static_cast<int32_t>(id));
+  if (id > kInt32Top) return false;
+  if (IsStandIn(request.PlayerId)) return OpenAsks(Guild(player)).Contains(static_cast<int32_t>(id));
+  return std::ranges::any_of(AccountCalls(player), [&](const AccountCall& call) {
+    return call.lord->Data().Id == request.PlayerId && call.land == id;
+  });
 }
 bool HelpNamesItsAsker(Player& player, const CS_GangHelp& request, int64_t id) {
   return request.Oper != kHelpOne ? id == 0 : id != player.Data().Id && IsMember(player, id);

@@ -41,6 +41,15 @@ std::string_view HeldBy(const std::vector<Claim<Id>>& claims, Player& player, Id
   return claim ? claim->job : std::string_view();
 }
 
+template <class Id>
+std::vector<std::string_view> AllHolding(const std::vector<Claim<Id>>& claims, Player& player, Id id) {
+  std::vector<std::string_view> jobs;
+  for (const Claim<Id>& claim : claims) {
+    if (claim.holds(player, id)) jobs.push_back(claim.job);
+  }
+  return jobs;
+}
+
 }  // namespace
 
 ArmyClaim::ArmyClaim(std::string_view job, bool (*holds)(Player&, int), bool (*editable)(Player&, int)) {
@@ -50,6 +59,8 @@ HeroClaim::HeroClaim(std::string_view job, bool (*holds)(Player&, int64_t)) { He
 
 std::string_view ArmyHeldBy(Player& player, int army) { return HeldBy(ArmyClaims(), player, army); }
 std::string_view HeroHeldBy(Player& player, int64_t hero) { return HeldBy(HeroClaims(), player, hero); }
+std::vector<std::string_view> ArmyJobs(Player& player, int army) { return AllHolding(ArmyClaims(), player, army); }
+std::vector<std::string_view> HeroJobs(Player& player, int64_t hero) { return AllHolding(HeroClaims(), player, hero); }
 
 Verdict MayEdit(Player& player, Edit edit, int64_t id, int tip) {
   if (id == 0) return Pass();

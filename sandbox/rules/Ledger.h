@@ -8,6 +8,7 @@
 // changes only as the job changes it.
 
 #include <string_view>
+#include <vector>
 
 #include "sandbox/Rules.h"
 
@@ -29,6 +30,9 @@ struct HeroClaim {
 // The job that holds the army or the hero now, empty when none does.
 std::string_view ArmyHeldBy(Player& player, int army);
 std::string_view HeroHeldBy(Player& player, int64_t hero);
+// Every job whose claim holds it now: one at most, but for a captive hero still in an army ("army", "captivity").
+std::vector<std::string_view> ArmyJobs(Player& player, int army);
+std::vector<std::string_view> HeroJobs(Player& player, int64_t hero);
 
 // What a request changes: an army's groups (the army editor's save, its Refill and its disband), a hero's growth (his
 // level, stars, loyalty and the skills he learns), what a hero wears, or his skills' levels and a reset of his growth,

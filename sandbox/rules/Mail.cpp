@@ -4,7 +4,9 @@
 
 #include "protocol/social/Mail.h"
 #include "common/text/ParseExcelStringTool.h"
+#include "network/transport/TCPSocketBuffer.h"
 #include "protocol/guild/Membership.h"
+#include "protocol/wire/MessageWriter.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
 #include "sandbox/core/Lords.h"
@@ -188,7 +190,26 @@ SC_MailNoPrevent Unblock(Player& player, const CS_MailNoPrevent& request) {
   return reply;
 }
 
-void LogIn(Player& player) { player.Send(player.State<SC_MailList>()); }
+// The box at log-in, in as many lists as it takes for each to fit a frame: the client adds each list to the mails it
+// holds, and a box of years' reports outgrows one frame.
+void LogIn(Player& player) {
+  constexpr int kListRoom = game::TCPSocketBuffer::MaxBufferSize - game::TCPSocketBuffer::kMinFrameSize;
+  // A mail's tag and length within the list, at most, for a mail that fits a frame.
+  constexpr int kEntryOverhead = 4;
+  SC_MailList piece;
+  int size = 0;
+  for (const Ptr<MailInfo>& mail : Box(player)) {
+    const int entry = (mail ? proto::MessageWriter(*mail).Size() : 0) + kEntryOverhead;
+    if (!piece.Mails.empty() && size + entry > kListRoom) {
+      player.Send(piece);
+      piece.Mails.clear();
+      size = 0;
+    }
+    piece.Mails.push_back(mail);
+    size += entry;
+  }
+  if (!piece.Mails.empty() || Box(player).empty()) player.Send(piece);
+}
 
 // "mail <items> [type]" delivers a system mail (or one of the given type) with those attachments, such as 1001#5.
 void MailCommand(Player& player, const List<std::string>& arguments) {

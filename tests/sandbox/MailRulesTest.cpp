@@ -1,6 +1,6 @@
 // A mail that the stand-in refuses reached none of its receivers, and its reply names them as the writing page typed
 // them; a request that no page sends (thousands of names, names longer than the field) cannot make that reply longer
-// than a frame holds.
+// than a frame holds. A box that has outgrown a frame still comes whole at log-in.
 
 #include <gmock/gmock.h>
 
@@ -38,6 +38,38 @@ TEST_F(MailRulesTest, ARefusedMailNamesItsReceiversAsThePageHoldsThem) {
   EXPECT_EQ(flooded->PlayerNames.size(), 60u);
   EXPECT_EQ(flooded->PlayerNames.front(), "Lord0") << "a name longer than the field is no name the page typed";
   EXPECT_LT(flooded->CalculateSize(), game::TCPSocketBuffer::MaxBufferSize / 2);
+}
+
+// Letters from a neighbour, far more than one frame holds: at her next log-in her client is sent each mail of her box,
+// once, in lists that each fit a frame.
+TEST_F(MailRulesTest, ABoxLargerThanAFrameComesWholeAtTheNextLogIn) {
+  Player& ann = server->CurrentPlayer();
+  server->AutoRoleName = "Bob2";
+  server->SignInAway("bob");
+  const std::string body(100, 'w');
+  for (int i = 0; i < 900; ++i) {
+    ASSERT_TRUE(server->Receive(New<CS_MailSend>(CS_MailSend{.Title = fmt::format("Letter {}", i),
+                                                             .Content = body,
+                                                             .MailType = MailType::Message,
+                                                             .PlayerNames = {"Ann"}})));
+  }
+  const auto& box = ann.State<SC_MailList>().Mails;
+  ASSERT_GT(SC_MailList{.Mails = box}.CalculateSize(), game::TCPSocketBuffer::MaxBufferSize);
+
+  Await(Connection().Close());
+  std::map<int64_t, int> received;
+  int lists = 0;
+  game::ServerConnector::MsgDispatcher().On(MsgIdEnum{SC_MailList::kMsgId},
+                                            {engine::kNoOwner, [&](proto::IMessage message) {
+                                               ++lists;
+                                               for (const auto& mail : message.As<SC_MailList>()->Mails)
+                                                 ++received[mail->Eid];
+                                             }});
+  ASSERT_TRUE(LogIn().IsSuccess());
+  Frame(3);
+  EXPECT_GT(lists, 1);
+  ASSERT_EQ(received.size(), box.size()) << "every mail of the box";
+  EXPECT_TRUE(std::ranges::all_of(received, [](const auto& each) { return each.second == 1; })) << "each once";
 }
 
 }  // namespace

@@ -1,29 +1,53 @@
-// Two accounts play the stand-in in any order: guild mates, then rivals, with the clock and stops between. Each step
-// is a request that one of the two lords' windows offers at that moment, read from what the client is sent (the army
-// editor offers an army at home and heroes that no other army holds, the map a march for an army at home, the march
-// list a recall for a march on its way, the seven days' page today's gift), chosen at random from a seed. After each
-// step: no army or hero in two jobs and the ledger agrees with the march list; gold and the bag change only by what
-// the step names; what was offered was taken.
+// Two accounts play the stand-in in any order: guild mates, strangers and rivals in guilds of their own, with the
+// clock, log-outs, nights away and stops between. Each step is a request that one of the two lords' windows offers at
+// that moment, read from what the client is sent (the army editor offers an army at home and heroes that no other
+// army holds, the map a march for an army at home, the march list a recall, the guild's windows leaving, joining,
+// founding and putting out, the mail a letter, the seven days' page today's gift), chosen at random from a seed. After
+// each step: no army or hero in two jobs, and the ledger agrees with the march list and the map; gold and the bag
+// change only by what the step names; what was offered was taken, or refused with a tip that says why; what the other
+// account's act tells a lord online (the watchtower's warning, being put out of the guild, a mail) reached him; and
+// nothing went wrong enough to be logged as an error.
+//
+// A failure prints the seed and the shortest run of steps that still shows it: the steps are cut down by delta
+// debugging, each try played again from an empty stand-in at the walk's first moment, a step that the windows no
+// longer offer left out.
 //
 // The suite walks a fixed seed. Any other seed and length, from a command line:
 //   RANDOM_WALK_SEED=7 RANDOM_WALK_STEPS=5000 build/test/bin/sandbox_tests --gtest_filter='RandomWalk*'
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
 
+#include <fmt/ranges.h>
+
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/app/Global.h"
+#include "config/city/Buildings.h"
 #include "config/events/SignIn.h"
+#include "config/items/Items.h"
+#include "config/items/QuickPurchases.h"
 #include "config/player/Player.h"
 #include "config/pve/Arena.h"
+#include "config/shop/Market.h"
 #include "config/worldmap/Map.h"
 #include "network/SendMessageExtension.h"
+#include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
+#include "protocol/city/Buildings.h"
+#include "protocol/city/Warnings.h"
 #include "protocol/events/SignIn.h"
+#include "protocol/guild/Activities.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
+#include "protocol/items/Items.h"
+#include "protocol/items/Purchases.h"
+#include "protocol/pve/Arena.h"
+#include "protocol/shop/Market.h"
+#include "protocol/social/Mail.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/core/Tables.h"
@@ -41,24 +65,62 @@ namespace {
 using game::SendOperation;
 using namespace std::chrono_literals;
 
-constexpr int kSwordsman = 1001, kResourceScene = 13, kArmies = 2;
+constexpr int kSwordsman = 1001, kArmies = 2;
+constexpr int kLastResource = 99;  // ids above are items, kept in the bag
+constexpr int kEquipmentKind = 3, kTownHall = 101;
+// The equipment window's tips: "cannot change" what a hero away wears, "cannot take off" from him.
+constexpr int kCannotChangeTip = 11284, kCannotTakeOffTip = 11286;
 
 int64_t FromEnvironment(const char* name, int64_t fallback) {
   const char* value = std::getenv(name);
   return value && *value ? game::ParseInt(value) : fallback;
 }
 
+// A fault's kind: its words without the numbers, so that a shorter run shows the same fault of other ids.
+std::string KindOf(std::string fault) {
+  std::erase_if(fault, [](char c) { return (c >= '0' && c <= '9') || c == ','; });
+  return fault.substr(0, fault.find('\n'));
+}
+
 class RandomWalkTest : public test::SandboxTest {
  protected:
   RandomWalkTest() {
-    LogIn();  // Ann, over the client's socket
+    Keep({SC_WarningInfo::kMsgId, SC_GangBeKick::kMsgId, SC_MailAdd::kMsgId, SC_TipMsg::kMsgId,
+          SC_GangHelpSize::kMsgId});
+    start_ = engine::Clock::UnixMilliseconds();
+  }
+
+  // A world of its own at the walk's first moment: an empty stand-in, Ann over the client's socket and Bob away, each
+  // with soldiers, gold and a hall that may found a guild; Bob founds one that admits at once, and Ann joins it.
+  bool Begin() {
+    if (annOnline_) Await(Connection().Close());
+    annOnline_ = false;
+    server.reset();
+    std::filesystem::remove_all(Folder() / "accounts");
+    engine::Clock::MakeVirtual(start_);
+    StartServer();
+    LogIn();
     Frame();
+    annOnline_ = true;
     ann_ = &server->CurrentPlayer();
-    server->RunCommand("addsold 20000");
-    server->RunCommand("grant 10:100000");
+    const auto equip = [this] {
+      for (const char* line :
+           {"addsold 20000", "grant 10:100000,13:50000000,14:50000000,15:50000000,16:50000000", "buildlv 0 8"})
+        server->RunCommand(line);
+      int pieces = 0;
+      for (const auto& row : Rows<ItemDefine>()) {
+        if (row->Kind == kEquipmentKind && pieces++ < 4) server->RunCommand(fmt::format("grant {}:1", row->Id));
+      }
+    };
+    equip();
     SignInBob();
-    server->RunCommand("addsold 20000");
-    server->RunCommand("grant 10:100000");
+    equip();
+    annLeads_ = false;
+    annRacePaid_ = bobRacePaid_ = false;
+    if (!test::FoundTwinKeep(*server)) return false;
+    const bool joined = Await(SendOperation(CS_GangApplyJoin{.GangId = Bob().Data().GangId, .Oper = 1}));
+    Frame(3);
+    return joined;
   }
 
   // Bob, away: he stays the current lord, so that what he sends goes into his account as his client's would.
@@ -68,15 +130,22 @@ class RandomWalkTest : public test::SandboxTest {
   }
   Player& Ann() { return *ann_; }
   Player& Bob() { return *bob_; }
-  Player* ann_ = nullptr;
-  Player* bob_ = nullptr;
+  Player& Lord(bool ann) { return ann ? Ann() : Bob(); }
+  Player& Other(bool ann) { return ann ? Bob() : Ann(); }
+  static std::string Name(bool ann) { return ann ? "Ann" : "Bob"; }
 
   // ---- What the windows offer, each lord's as his own records show them.
 
   struct Step {
     std::string what;
+    // Whether the lord's windows offer it now: true when it was chosen, read again when a shorter run plays it.
+    std::function<bool()> offered;
     std::function<bool()> take;  // sends the request; whether it was taken, as its window reads it
-    std::function<int64_t()> goldChange = [] { return 0; };  // what the step names as its price in gold
+    bool ann = false;
+    std::function<std::map<int, int64_t>()> change = [] { return std::map<int, int64_t>{}; };  // gold and items named
+    std::vector<int16_t> owed;  // what Ann's client is told of it, when she is online
+    int tip = 0;                // the tip with which her window may refuse it, saying why
+    bool passesTime = false;
   };
 
   // A request of the lord's, as his client sends it: Ann's over her socket, Bob's into his account.
@@ -109,16 +178,52 @@ class RandomWalkTest : public test::SandboxTest {
   static Ptr<SC_PushArmyOne> MarchOf(Player& lord, int army) {
     return Marches(lord).Armys.Find([&](const auto& march) { return march && march->ArmyId == army; });
   }
-  // What the lord's map shows nearest his city, of his view around (x, y) (his own city's by default), as the view
-  // that his client is sent builds it.
-  Ptr<SC_ViewMoveOne> Nearest(Player& lord, const std::function<bool(const SC_ViewMoveOne&)>& is,
-                              std::optional<std::pair<int, int>> around = std::nullopt) {
+  static bool Home(Player& lord, int army) { return ArmyHeldBy(lord, army).empty(); }
+  static bool HasSoldiers(Player& lord, int army) {
+    const auto held = ArmyOf(lord, army);
+    return held && std::ranges::any_of(held->ArmyInfo, [](const auto& g) { return g && g->SoldNum > 0; });
+  }
+  // The army editor's heroes for the army: those that no other army and no job holds, and its own.
+  static std::vector<int> EditorsHeroes(Player& lord, int army) {
+    std::vector<int> heroes;
+    for (const auto& hero : lord.State<SC_HerosInfo>().Props) {
+      if (!hero) continue;
+      const int in = ArmyOfHero(lord, hero->HeroId);
+      if ((in == 0 && HeroHeldBy(lord, hero->HeroId).empty()) || in == army) heroes.push_back(hero->HeroId);
+    }
+    return heroes;
+  }
+  // The most swordsmen that the editor's slider gives the army's first group.
+  static int MostSwordsmen(Player& lord, int army) {
+    const auto held = ArmyOf(lord, army);
+    const int inArmy = held && !held->ArmyInfo.empty() ? held->ArmyInfo[0]->SoldNum : 0;
+    return std::min(Idle(lord, kSwordsman) + inArmy, 500);
+  }
+  // A point that no army holds and that the lord's office opens: one that an army gathers at offers its recall or an
+  // attack instead.
+  static bool FreePoint(Player& lord, const SC_ViewMoveOne& one) {
+    if (one.SceneType != kResourceScene || !one.Gather || one.Gather->PlayerId != 0) return false;
+    const auto row = FindRow(&ResourcesModelDefine::Id, one.ModelId);
+    return !row || row->Condition <= lord.Data().Guanzhi;
+  }
+  bool Mates(bool ann) {
+    const int64_t guild = Lord(ann).Data().GangId;
+    return guild != 0 && guild == Other(ann).Data().GangId;
+  }
+  // The other's city where the map draws it, unshielded when `open`.
+  Ptr<SC_ViewMoveOne> CityOf(Player& lord, Player& other, bool open) {
+    const auto city = ObjectAt(lord, other.Data().X, other.Data().Y);
+    return city && city->SceneType == kPlayerCityScene && city->Id == other.Data().Id && (!open || city->ProState != 1)
+               ? city
+               : nullptr;
+  }
+  // What the lord's map shows nearest his city, of his view around it, as the view that his client is sent builds it.
+  Ptr<SC_ViewMoveOne> Nearest(Player& lord, const std::function<bool(const SC_ViewMoveOne&)>& is) {
     constexpr int kReach = 15;  // as far as a view reaches
     const PlayerData& data = lord.Data();
-    const auto [cx, cy] = around.value_or(std::pair{data.X, data.Y});
     Ptr<SC_ViewMoveOne> nearest;
-    for (int x = cx - kReach; x <= cx + kReach; ++x) {
-      for (int y = cy - kReach; y <= cy + kReach; ++y) {
+    for (int x = data.X - kReach; x <= data.X + kReach; ++x) {
+      for (int y = data.Y - kReach; y <= data.Y + kReach; ++y) {
         const auto object = x >= 0 && y >= 0 ? ObjectAt(lord, x, y) : nullptr;
         if (!object || !is(*object)) continue;
         if (!nearest ||
@@ -128,135 +233,687 @@ class RandomWalkTest : public test::SandboxTest {
     }
     return nearest;
   }
+  // A march on the other's city, taken when its row stands in the march list.
+  Step MarchOnTheOther(bool ann, int army, GotoType how, std::string what, bool attack) {
+    return {
+        .what = fmt::format("{} sends army {} {}", Name(ann), army, what),
+        .offered =
+            [this, ann, army, attack] {
+              return (!ann || annOnline_) && Home(Lord(ann), army) && HasSoldiers(Lord(ann), army) &&
+                     Mates(ann) != attack && CityOf(Lord(ann), Other(ann), attack);
+            },
+        .take =
+            [this, ann, army, how] {
+              const PlayerData& other = Other(ann).Data();
+              Send(ann, CS_GotoBattle{.Posx = other.X,
+                                      .Posy = other.Y,
+                                      .SceneType = kPlayerCityScene,
+                                      .Id = other.Id,
+                                      .ArmyId = army,
+                                      .GotoType = static_cast<int>(how)});
+              return QueueRows(Lord(ann), army) == 1;
+            },
+        .ann = ann,
+        // The lord marched on is warned in his watchtower.
+        .owed = attack && !ann ? std::vector<int16_t>{SC_WarningInfo::kMsgId} : std::vector<int16_t>{},
+    };
+  }
 
   std::vector<Step> Offers(bool ann, std::mt19937& random) {
-    Player& lord = ann ? Ann() : Bob();
-    Player& other = ann ? Bob() : Ann();
-    const std::string who = ann ? "Ann" : "Bob";
     std::vector<Step> offers;
-    for (int army = 1; army <= kArmies; ++army) {
-      const bool home = ArmyHeldBy(lord, army).empty();
-      const auto held = ArmyOf(lord, army);
-      const bool soldiers = held && std::ranges::any_of(held->ArmyInfo, [](const auto& g) { return g->SoldNum > 0; });
-      // The army editor: a hero that no other army and no job holds, at the head of idle swordsmen.
-      if (home) {
-        std::vector<int> heroes;
-        for (const auto& hero : lord.State<SC_HerosInfo>().Props) {
-          if (!hero) continue;
-          const int in = ArmyOfHero(lord, hero->HeroId);
-          const std::string_view job = HeroHeldBy(lord, hero->HeroId);
-          if ((in == 0 && job.empty()) || in == army) heroes.push_back(hero->HeroId);
-        }
-        const int inArmy = held && !held->ArmyInfo.empty() ? held->ArmyInfo[0]->SoldNum : 0;
-        const int most = std::min(Idle(lord, kSwordsman) + inArmy, 500);
-        if (!heroes.empty() && most > 0) {
-          const int hero = heroes[random() % heroes.size()];
-          const int count = 1 + static_cast<int>(random() % static_cast<unsigned>(most));
-          offers.push_back(
-              {fmt::format("{} saves army {}: hero {} with {} swordsmen", who, army, hero, count),
-               [this, ann, army, hero, count] {
-                 Send(ann, CS_ArmyConf{.TeamId = army,
-                                       .ArmyConf = {New<GroupInfo>(GroupInfo{
-                                           .Pos = 2003, .HeroId = hero, .SoldId = kSwordsman, .SoldNum = count})}});
-                 Player& again = ann ? Ann() : Bob();
-                 const auto saved = ArmyOf(again, army);
-                 return saved && saved->ArmyInfo.size() == 1 && saved->ArmyInfo[0]->HeroId == hero &&
-                        saved->ArmyInfo[0]->SoldNum == count;
-               }});
-        }
-      }
-      // The map: a march for an army at home with soldiers, to gather or, between rivals, on the other's city.
-      if (home && soldiers) {
-        const auto point = Nearest(lord, [&](const SC_ViewMoveOne& one) {
-          // A point that no army holds: one that an army gathers at offers its recall or an attack instead.
-          if (one.SceneType != kResourceScene || !one.Gather || one.Gather->PlayerId != 0) return false;
-          const auto row = FindRow(&ResourcesModelDefine::Id, one.ModelId);
-          return !row || row->Condition <= lord.Data().Guanzhi;
-        });
-        if (point) {
-          offers.push_back(
-              {fmt::format("{} sends army {} to gather at {},{}", who, army, point->X, point->Y),
-               [this, ann, army, x = point->X, y = point->Y] {
-                 Send(ann, CS_GotoBattle{
-                               .Posx = x, .Posy = y, .ArmyId = army, .GotoType = static_cast<int>(GotoType::GotoAtt)});
-                 return QueueRows(ann ? Ann() : Bob(), army) == 1;
-               }});
-        }
-        const bool rivals = lord.Data().GangId == 0 || lord.Data().GangId != other.Data().GangId;
-        // The other's city, found where it stands, as the map's search for his name finds it.
-        const auto city = Nearest(
-            lord,
-            [&](const SC_ViewMoveOne& one) {
-              return one.SceneType == kPlayerCityScene && one.Id == other.Data().Id && one.ProState != 1;
-            },
-            std::pair{other.Data().X, other.Data().Y});
-        if (rivals && city) {
-          offers.push_back({fmt::format("{} sends army {} on the other's city", who, army),
-                            [this, ann, army, x = city->X, y = city->Y, id = city->Id] {
-                              Send(ann, CS_GotoBattle{.Posx = x,
-                                                      .Posy = y,
-                                                      .SceneType = kPlayerCityScene,
-                                                      .Id = id,
-                                                      .ArmyId = army,
-                                                      .GotoType = static_cast<int>(GotoType::GotoAtt)});
-                              return QueueRows(ann ? Ann() : Bob(), army) == 1;
-                            }});
-        }
-      }
-      // The march list: a recall for a march on its way out or gathering.
-      if (const auto march = MarchOf(lord, army);
-          march && (march->State == static_cast<int>(ArmyState::GoOut) ||
-                    march->State == static_cast<int>(ArmyState::GatherOccupy))) {
-        offers.push_back({fmt::format("{} recalls army {}", who, army), [this, ann, army] {
-                            Send(ann, CS_ArmyRecall{.ArmyId = army});
-                            const auto after = MarchOf(ann ? Ann() : Bob(), army);
-                            return !after || (after->State != static_cast<int>(ArmyState::GoOut) &&
-                                              after->State != static_cast<int>(ArmyState::GatherOccupy));
-                          }});
-      }
+    const auto offer = [&](Step step) {
+      step.ann = ann;
+      offers.push_back(std::move(step));
+    };
+    Player& lord = Lord(ann);
+    const std::string who = Name(ann);
+    // Away, Ann's only window is the log-in.
+    if (ann && !annOnline_) {
+      offer(
+          {.what = "Ann logs in", .offered = [this] { return !annOnline_; }, .take = [this] { return LogInAgain(); }});
+      offers.push_back(Clock(random));
+      return offers;
     }
-    // The seven days' page: today's gift, while it is on sale, for its price and the gold it holds.
+    // First the windows that Ann's client asks for what they show, which takes the clock a moment on; then those read
+    // from the records as they stand.
     if (ann) {
-      const auto days = Ask<SC_GetSevenDayInfo>(CS_GetSevenDayInfo{});
-      for (const auto& day : days ? days->EachDay : List<Ptr<SevenDayEachDayInfo>>{}) {
-        if (!day || day->GiftState != 0 || days->EndTime <= 0) continue;
-        const Ptr<SevenDayConfigDefine> row = FindRow(&SevenDayConfigDefine::Id, day->DayId);
-        if (!row || lord.Count(kGold) < row->Consume) continue;
-        int64_t back = 0;
-        for (const auto& part : game::Split(row->Reward, ',', game::EmptyPieces::Drop)) {
-          const auto fields = game::Split(part, ':');
-          if (fields.size() == 2 && game::ParseInt(fields[0]) == kGold) back += game::ParseInt(fields[1]);
+      SevenDays(offers);
+      SignIn(offers);
+      Market(offers, random);
+      Arena(offers, random);
+      EnergyShop(offers);
+    }
+    Upgrades(ann, offers);
+    for (int army = 1; army <= kArmies; ++army) {
+      // The army editor: a hero that no other army and no job holds, at the head of idle swordsmen.
+      const std::vector<int> heroes = EditorsHeroes(lord, army);
+      const int most = MostSwordsmen(lord, army);
+      if (Home(lord, army) && !heroes.empty() && most > 0) {
+        const int hero = heroes[random() % heroes.size()];
+        const int count = 1 + static_cast<int>(random() % static_cast<unsigned>(most));
+        offer({.what = fmt::format("{} saves army {}: hero {} with {} swordsmen", who, army, hero, count),
+               .offered =
+                   [this, ann, army, hero, count] {
+                     Player& lord = Lord(ann);
+                     return (!ann || annOnline_) && Home(lord, army) && count <= MostSwordsmen(lord, army) &&
+                            std::ranges::count(EditorsHeroes(lord, army), hero) > 0;
+                   },
+               .take =
+                   [this, ann, army, hero, count] {
+                     Send(ann, CS_ArmyConf{.TeamId = army,
+                                           .ArmyConf = {New<GroupInfo>(GroupInfo{
+                                               .Pos = 2003, .HeroId = hero, .SoldId = kSwordsman, .SoldNum = count})}});
+                     const auto saved = ArmyOf(Lord(ann), army);
+                     return saved && saved->ArmyInfo.size() == 1 && saved->ArmyInfo[0]->HeroId == hero &&
+                            saved->ArmyInfo[0]->SoldNum == count;
+                   }});
+      }
+      // The map: a march for an army at home with soldiers, to gather, on a rival's city or to reinforce a mate's.
+      if (Home(lord, army) && HasSoldiers(lord, army)) {
+        if (const auto point = Nearest(lord, [&](const SC_ViewMoveOne& one) { return FreePoint(lord, one); })) {
+          offer({.what = fmt::format("{} sends army {} to gather at {},{}", who, army, point->X, point->Y),
+                 .offered =
+                     [this, ann, army, x = point->X, y = point->Y] {
+                       Player& lord = Lord(ann);
+                       const auto at = ObjectAt(lord, x, y);
+                       return (!ann || annOnline_) && Home(lord, army) && HasSoldiers(lord, army) && at &&
+                              FreePoint(lord, *at);
+                     },
+                 .take =
+                     [this, ann, army, x = point->X, y = point->Y] {
+                       Send(ann,
+                            CS_GotoBattle{
+                                .Posx = x, .Posy = y, .ArmyId = army, .GotoType = static_cast<int>(GotoType::GotoAtt)});
+                       return QueueRows(Lord(ann), army) == 1;
+                     }});
         }
-        const int dayId = day->DayId;
-        offers.push_back({fmt::format("Ann buys day {}'s gift", dayId),
-                          [this, dayId] {
-                            const auto bought = Ask<SC_BuySevenDayGift>(CS_BuySevenDayGift{.Day = dayId});
-                            return bought && bought->Result == 1;
-                          },
-                          [price = row->Consume, back] { return back - price; }});
+        if (!Mates(ann) && CityOf(lord, Other(ann), true))
+          offers.push_back(MarchOnTheOther(ann, army, GotoType::GotoAtt, "on the other's city", true));
+        if (Mates(ann) && CityOf(lord, Other(ann), false))
+          offers.push_back(MarchOnTheOther(ann, army, GotoType::GotoPy, "to reinforce the mate's city", false));
+      }
+      // The march list: a recall for a march on its way out, gathering or standing at a mate's city.
+      const auto recallable = [](Player& lord, int army) {
+        const auto march = MarchOf(lord, army);
+        return march && (march->State == static_cast<int>(ArmyState::GoOut) ||
+                         march->State == static_cast<int>(ArmyState::GatherOccupy) ||
+                         march->State == static_cast<int>(ArmyState::Help));
+      };
+      if (recallable(lord, army)) {
+        offer({.what = fmt::format("{} recalls army {}", who, army),
+               .offered = [this, ann, army, recallable] { return (!ann || annOnline_) && recallable(Lord(ann), army); },
+               .take =
+                   [this, ann, army] {
+                     Send(ann, CS_ArmyRecall{.ArmyId = army});
+                     const auto after = MarchOf(Lord(ann), army);
+                     return !after || (after->State != static_cast<int>(ArmyState::GoOut) &&
+                                       after->State != static_cast<int>(ArmyState::GatherOccupy) &&
+                                       after->State != static_cast<int>(ArmyState::Help));
+                   }});
       }
     }
-    // The clock, and the stand-in stopped and started.
-    const auto minutes = std::array{1, 7, 45, 300}[random() % 4];
-    offers.push_back({fmt::format("{} minutes pass", minutes), [this, minutes] {
-                        for (int left = minutes; left > 0; left -= 20) {
-                          engine::Clock::Advance(std::chrono::minutes(std::min(left, 20)));
-                          Frame(2);
-                        }
-                        return true;
-                      }});
+    ArmyEdits(ann, offers, random);
+    Dress(ann, offers, random);
+    GuildOffers(ann, offers, random() % 6 == 0);
+    // The mail: a letter to the other lord, which reaches his box, and his client at once when he is online.
+    offer({.what = fmt::format("{} writes to the other", who),
+           .offered = [this, ann] { return !ann || annOnline_; },
+           .take =
+               [this, ann] {
+                 const size_t before = Other(ann).State<SC_MailList>().Mails.size();
+                 Send(ann, CS_MailSend{.Title = "Well met",
+                                       .Content = "A word from your neighbour.",
+                                       .MailType = MailType::Message,
+                                       .PlayerNames = {Other(ann).Data().Name}});
+                 return Other(ann).State<SC_MailList>().Mails.size() == before + 1;
+               },
+           .owed = ann ? std::vector<int16_t>{} : std::vector<int16_t>{SC_MailAdd::kMsgId}});
+    // The clock, a log-out, a night away, a log-in of Bob's, and the stand-in stopped and started.
+    offers.push_back(Clock(random));
+    if (ann && random() % 4 == 0) {
+      offer({.what = "Ann logs out",
+             .offered = [this] { return annOnline_; },
+             .take =
+                 [this] {
+                   Await(Connection().Close());
+                   Frame(2);
+                   annOnline_ = false;
+                   return true;
+                 }});
+      offer({.what = "Ann logs out, spends the night away and logs in",
+             .offered = [this] { return annOnline_; },
+             .take =
+                 [this] {
+                   Await(Connection().Close());
+                   annOnline_ = false;
+                   Pass(std::chrono::hours(10));
+                   return LogInAgain();
+                 },
+             .passesTime = true});
+    }
+    if (!ann && random() % 4 == 0) {
+      offer({.what = "Bob signs in again",
+             .offered = [] { return true; },
+             .take =
+                 [this] {
+                   SignInBob();
+                   Frame(2);
+                   return true;
+                 }});
+    }
     if (random() % 8 == 0) {
-      offers.push_back({"the stand-in stops and starts", [this] {
-                          Await(Connection().Close());
-                          StartServer();
-                          LogIn();
-                          Frame(3);
-                          ann_ = &server->CurrentPlayer();
-                          SignInBob();
-                          return true;
-                        }});
+      offers.push_back({.what = "the stand-in stops and starts",
+                        .offered = [] { return true; },
+                        .take =
+                            [this] {
+                              if (annOnline_) Await(Connection().Close());
+                              StartServer();
+                              const bool online = annOnline_;
+                              LogIn();
+                              Frame(3);
+                              ann_ = &server->CurrentPlayer();
+                              if (!online) {
+                                Await(Connection().Close());
+                                Frame(2);
+                              }
+                              SignInBob();
+                              return true;
+                            }});
     }
     return offers;
+  }
+
+  // The army editor's Refill for an army at home, and on Ann's side, whose editor lists every army, a save or a Refill
+  // of an army that a job holds, which its tip refuses and which leaves the army as it was.
+  void ArmyEdits(bool ann, std::vector<Step>& offers, std::mt19937& random) {
+    const int army = 1 + static_cast<int>(random() % kArmies);
+    Player& lord = Lord(ann);
+    if (!ArmyOf(lord, army) || ArmyOf(lord, army)->ArmyInfo.empty()) return;
+    const auto groups = [](Player& lord, int army) {
+      std::vector<std::tuple<int, int, int>> all;
+      for (const auto& group : ArmyOf(lord, army) ? ArmyOf(lord, army)->ArmyInfo : List<Ptr<GroupInfo>>{}) {
+        if (group) all.emplace_back(group->HeroId, group->SoldId, group->SoldNum);
+      }
+      return all;
+    };
+    if (Home(lord, army)) {
+      offers.push_back({.what = fmt::format("{} refills army {}", Name(ann), army),
+                        .offered = [this, ann, army] { return (!ann || annOnline_) && Home(Lord(ann), army); },
+                        .take =
+                            [this, ann, army] {
+                              Send(ann, CS_AutoAddSold{.ArmyId = army});
+                              return true;
+                            },
+                        .ann = ann});
+    } else if (ann) {
+      const std::string job(ArmyHeldBy(lord, army));
+      // Refused with the tip while a job still holds the army, which stays as it was; an army that came home before the
+      // request arrived is edited as any at home.
+      const auto refused = [this, army, groups, job](const std::vector<std::tuple<int, int, int>>& before) {
+        if (Home(Ann(), army)) return true;
+        if (groups(Ann(), army) != before)
+          stepFault_ += fmt::format("Ann's army {} changed while the {} held it. ", army, job);
+        return false;
+      };
+      offers.push_back({.what = fmt::format("Ann refills army {}, which the {} holds", army, job),
+                        .offered = [this, army] { return annOnline_ && !Home(Ann(), army); },
+                        .take =
+                            [this, army, groups, refused] {
+                              const auto before = groups(Ann(), army);
+                              Send(true, CS_AutoAddSold{.ArmyId = army});
+                              return refused(before);
+                            },
+                        .ann = true,
+                        .tip = kArmyAwayTip});
+      const auto held = ArmyOf(lord, army);
+      const int hero = held->ArmyInfo[0] ? held->ArmyInfo[0]->HeroId : 0;
+      offers.push_back({.what = fmt::format("Ann saves army {}, which the {} holds, with one swordsman", army, job),
+                        .offered = [this, army] { return annOnline_ && !Home(Ann(), army); },
+                        .take =
+                            [this, army, hero, groups, refused] {
+                              const auto before = groups(Ann(), army);
+                              Send(true,
+                                   CS_ArmyConf{.TeamId = army,
+                                               .ArmyConf = {New<GroupInfo>(GroupInfo{
+                                                   .Pos = 2003, .HeroId = hero, .SoldId = kSwordsman, .SoldNum = 1})}});
+                              return refused(before);
+                            },
+                        .ann = true,
+                        .tip = kArmyAwayTip});
+    }
+  }
+
+  // Whether the hero window lets what the hero wears change: at home, or in an army at home.
+  static bool DressOffered(Player& lord, int hero) {
+    const auto held = OwnedHero(lord, hero);
+    if (!held) return false;
+    if (held->State == HeroState::Idle) return true;
+    const int army = ArmyOfHero(lord, hero);
+    return held->State == HeroState::JoinWar && army != 0 && Home(lord, army);
+  }
+  static Ptr<SC_ItemAddUpdate> Piece(Player& lord, int64_t id) {
+    return lord.Stacks().Find([&](const auto& stack) { return stack && stack->Id == id; });
+  }
+  // The equipment window: a piece of the bag put on a hero, or a worn piece taken off. Ann's window offers every hero,
+  // and tells with its tip why one away may not change; Bob's is read for a hero whose window offers it.
+  void Dress(bool ann, std::vector<Step>& offers, std::mt19937& random) {
+    Player& lord = Lord(ann);
+    std::vector<Ptr<SC_ItemAddUpdate>> pieces;
+    for (const auto& stack : lord.Stacks()) {
+      const auto row = stack ? FindRow(&ItemDefine::Id, stack->ModelId) : nullptr;
+      if (row && row->Kind == kEquipmentKind) pieces.push_back(stack);
+    }
+    std::vector<int> heroes;
+    for (const auto& hero : lord.State<SC_HerosInfo>().Props) {
+      if (hero && (ann || DressOffered(lord, hero->HeroId))) heroes.push_back(hero->HeroId);
+    }
+    if (pieces.empty()) return;
+    const auto piece = pieces[random() % pieces.size()];
+    const int64_t id = piece->Id;
+    const int wearer = piece->HeroId;
+    const std::string who = Name(ann);
+    if (wearer == 0 && !heroes.empty()) {
+      const int hero = heroes[random() % heroes.size()];
+      offers.push_back({.what = fmt::format("{} puts piece {} on hero {}", who, piece->ModelId, hero),
+                        .offered =
+                            [this, ann, id, hero] {
+                              const auto now = Piece(Lord(ann), id);
+                              return (!ann || annOnline_) && now && now->HeroId == 0 && OwnedHero(Lord(ann), hero) &&
+                                     (ann || DressOffered(Lord(ann), hero));
+                            },
+                        .take =
+                            [this, ann, id, hero] {
+                              Send(ann, CS_ItemDress{.Id = id, .HeroId = hero});
+                              const auto now = Piece(Lord(ann), id);
+                              return now && now->HeroId == hero;
+                            },
+                        .ann = ann,
+                        .tip = kCannotChangeTip});
+    } else if (wearer != 0 && (ann || DressOffered(lord, wearer))) {
+      offers.push_back({.what = fmt::format("{} takes piece {} off hero {}", who, piece->ModelId, wearer),
+                        .offered =
+                            [this, ann, id, wearer] {
+                              const auto now = Piece(Lord(ann), id);
+                              return (!ann || annOnline_) && now && now->HeroId == wearer &&
+                                     (ann || DressOffered(Lord(ann), wearer));
+                            },
+                        .take =
+                            [this, ann, id] {
+                              Send(ann, CS_ItemDress{.Id = id, .HeroId = 0});
+                              const auto now = Piece(Lord(ann), id);
+                              return now && now->HeroId == 0;
+                            },
+                        .ann = ann,
+                        .tip = kCannotTakeOffTip});
+    }
+  }
+
+  static Ptr<BuildingData> Hall(Player& lord) {
+    return lord.State<SC_TerritoryInfo>().BuildingData.Find(
+        [](const auto& each) { return each && each->Id == kTownHall; });
+  }
+  // The building window offers the hall's next level while it is not being raised and the other buildings stand
+  // where the level's row needs them.
+  static bool UpgradeOffered(Player& lord) {
+    const auto hall = Hall(lord);
+    if (!hall || hall->State.Contains(BuildingState::BdstUpgrade)) return false;
+    const auto next = FindRow<BuildingTimeDefine>(
+        [&](const BuildingTimeDefine& row) { return row.Type == hall->BuildingType && row.Level == hall->Level + 1; });
+    if (!next) return false;
+    const auto& city = lord.State<SC_TerritoryInfo>().BuildingData;
+    return next->NeedBuild.empty() || std::ranges::all_of(Goods(next->NeedBuild), [&](const Amount& need) {
+             return city.Find([&](const auto& each) {
+               return each && each->BuildingType == need.item && each->Level >= need.count;
+             }) != nullptr;
+           });
+  }
+  // The hall's upgrade, its call for the guild's help from the speed-up window, and Ann's help window, whose requests
+  // are her mates': one that names the other account is his own, whose upgrade the help speeds.
+  void Upgrades(bool ann, std::vector<Step>& offers) {
+    Player& lord = Lord(ann);
+    const auto hall = Hall(lord);
+    if (!hall) return;
+    const bool upgrading = hall->State.Contains(BuildingState::BdstUpgrade);
+    if (UpgradeOffered(lord)) {
+      offers.push_back({.what = fmt::format("{} upgrades the town hall", Name(ann)),
+                        .offered = [this, ann] { return (!ann || annOnline_) && UpgradeOffered(Lord(ann)); },
+                        .take =
+                            [this, ann] {
+                              if (!ann) {
+                                Send(false, CS_BuildingUpgrade{.Id = kTownHall, .Mode = 1});
+                                return Hall(Bob())->State.Contains(BuildingState::BdstUpgrade);
+                              }
+                              const auto started =
+                                  Ask<SC_BuildingUpgrade>(CS_BuildingUpgrade{.Id = kTownHall, .Mode = 1});
+                              return started && started->RetCode == BuildingUpgradeRetCode::UpSuceess;
+                            },
+                        .ann = ann});
+    }
+    if (upgrading && hall->Help == 0 && lord.Data().GangId != 0) {
+      offers.push_back(
+          {.what = fmt::format("{} asks the guild's help with the hall", Name(ann)),
+           .offered =
+               [this, ann] {
+                 const auto hall = Hall(Lord(ann));
+                 return (!ann || annOnline_) && hall && hall->State.Contains(BuildingState::BdstUpgrade) &&
+                        hall->Help == 0 && Lord(ann).Data().GangId != 0;
+               },
+           .take =
+               [this, ann] {
+                 Send(ann, CS_BuildGangHelp{.Postion = kTownHall});
+                 return Hall(Lord(ann))->Help == 1;
+               },
+           .ann = ann,
+           // A mate online sees the call in his help count.
+           .owed = !ann && Mates(ann) ? std::vector<int16_t>{SC_GangHelpSize::kMsgId} : std::vector<int16_t>{}});
+    }
+    if (ann && lord.Data().GangId != 0) {
+      const auto help = Ask<SC_GangHelpInfo>(CS_GangHelpInfo{});
+      if (help && !help->OtherInfo.empty()) {
+        offers.push_back(
+            {.what = "Ann helps her mates",
+             .offered =
+                 [this] {
+                   const auto now = annOnline_ ? Ask<SC_GangHelpInfo>(CS_GangHelpInfo{}) : nullptr;
+                   return now && !now->OtherInfo.empty();
+                 },
+             .take =
+                 [this] {
+                   const auto shown = Ask<SC_GangHelpInfo>(CS_GangHelpInfo{});
+                   if (!shown) return false;
+                   for (const auto& ask : shown->OtherInfo) {
+                     if (!ask || ask->PlayerId != Bob().Data().Id) continue;
+                     const auto building = Bob().State<SC_TerritoryInfo>().BuildingData.Find(
+                         [&](const auto& each) { return each && each->Id == ask->Id; });
+                     if (!building || !building->State.Contains(BuildingState::BdstUpgrade) || building->Help != 1)
+                       stepFault_ += fmt::format("Ann's help window shows a call of Bob's ({} {}) that he never made. ",
+                                                 ask->Name, ask->Id);
+                   }
+                   return Await(SendOperation(CS_GangHelp{.Oper = 2}));
+                 },
+             .ann = true});
+      }
+    }
+  }
+
+  // The guild's windows: leaving (a member, not its leader, whom the window tells he cannot), joining the other's
+  // guild from the join list, founding one of one's own for its price once the hall stands at the level asked, and
+  // the leader putting the other out, who is told so. What parts the two is offered one draw in six, so that they
+  // stay mates a while.
+  void GuildOffers(bool ann, std::vector<Step>& offers, bool leaving) {
+    Player& lord = Lord(ann);
+    const std::string who = Name(ann);
+    const auto leads = [this](bool ann) { return ann ? annLeads_ : Bob().Data().GangId != 0; };
+    if (leaving && lord.Data().GangId != 0 && !leads(ann)) {
+      offers.push_back(
+          {.what = fmt::format("{} leaves the guild", who),
+           .offered = [this, ann,
+                       leads] { return (!ann || annOnline_) && Lord(ann).Data().GangId != 0 && !leads(ann); },
+           .take =
+               [this, ann] {
+                 Send(ann, CS_GangQuit{});
+                 return Lord(ann).Data().GangId == 0;
+               },
+           .ann = ann});
+    }
+    if (lord.Data().GangId == 0 && Other(ann).Data().GangId != 0) {
+      offers.push_back({.what = fmt::format("{} joins the other's guild", who),
+                        .offered =
+                            [this, ann] {
+                              return (!ann || annOnline_) && Lord(ann).Data().GangId == 0 &&
+                                     Other(ann).Data().GangId != 0;
+                            },
+                        .take =
+                            [this, ann] {
+                              Send(ann, CS_GangApplyJoin{.GangId = Other(ann).Data().GangId, .Oper = 1});
+                              return Mates(ann);
+                            },
+                        .ann = ann});
+    }
+    const GlobalConfigDefine& global = OnlyRow<GlobalConfigDefine>();
+    if (leaving && ann && lord.Data().GangId == 0) {
+      offers.push_back({.what = "Ann founds a guild of her own",
+                        .offered = [this] { return annOnline_ && Ann().Data().GangId == 0; },
+                        .take =
+                            [this] {
+                              Send(true, CS_GangCreate{.Flag = New<FlagData>(
+                                                           FlagData{.Colour = 1001, .Picture = 2001, .Style = 3001}),
+                                                       .Name = "Ember Hold",
+                                                       .NameSimple = "EMB",
+                                                       .NoticeSide = "All are welcome."});
+                              if (Ann().Data().GangId == 0) return false;
+                              annLeads_ = true;
+                              Send(true, CS_GangJoinLimit{.Level = 1, .AutoJion = 1, .NoticeSide = "Come in."});
+                              return true;
+                            },
+                        .ann = true,
+                        .change =
+                            [cost = global.CreateGang] {
+                              std::map<int, int64_t> change;
+                              for (const Amount& each : Goods(cost)) change[each.item] -= each.count;
+                              return change;
+                            }});
+    }
+    if (leaving && leads(ann) && Mates(ann)) {
+      offers.push_back({.what = fmt::format("{} puts the other out of the guild", who),
+                        .offered = [this, ann, leads] { return (!ann || annOnline_) && leads(ann) && Mates(ann); },
+                        .take =
+                            [this, ann] {
+                              Send(ann, CS_GangKick{.PlayerId = Other(ann).Data().Id});
+                              return Other(ann).Data().GangId == 0;
+                            },
+                        .ann = ann,
+                        .owed = ann ? std::vector<int16_t>{} : std::vector<int16_t>{SC_GangBeKick::kMsgId}});
+    }
+  }
+
+  // The seven days' page: today's gift, while it is on sale, for its price and the gold it holds.
+  void SevenDays(std::vector<Step>& offers) {
+    const auto days = Ask<SC_GetSevenDayInfo>(CS_GetSevenDayInfo{});
+    for (const auto& day : days ? days->EachDay : List<Ptr<SevenDayEachDayInfo>>{}) {
+      if (!day || day->GiftState != 0 || days->EndTime <= 0) continue;
+      const Ptr<SevenDayConfigDefine> row = FindRow(&SevenDayConfigDefine::Id, day->DayId);
+      if (!row || Ann().Count(kGold) < row->Consume) continue;
+      int64_t back = 0;
+      for (const auto& part : game::Split(row->Reward, ',', game::EmptyPieces::Drop)) {
+        const auto fields = game::Split(part, ':');
+        if (fields.size() == 2 && game::ParseInt(fields[0]) == kGold) back += game::ParseInt(fields[1]);
+      }
+      const int dayId = day->DayId;
+      offers.push_back(
+          {.what = fmt::format("Ann buys day {}'s gift", dayId),
+           .offered =
+               [this, dayId] {
+                 if (!annOnline_) return false;
+                 const auto now = Ask<SC_GetSevenDayInfo>(CS_GetSevenDayInfo{});
+                 return now && now->EndTime > 0 && std::ranges::any_of(now->EachDay, [&](const auto& day) {
+                          return day && day->DayId == dayId && day->GiftState == 0;
+                        });
+               },
+           .take =
+               [this, dayId] {
+                 const auto bought = Ask<SC_BuySevenDayGift>(CS_BuySevenDayGift{.Day = dayId});
+                 return bought && bought->Result == 1;
+               },
+           .ann = true,
+           .change = [price = row->Consume, back] { return std::map<int, int64_t>{{kGold, back - price}}; }});
+    }
+  }
+
+  // The sign-in page: today's sign-in, and each box that the days signed have reached; the reward box shows what
+  // comes.
+  void SignIn(std::vector<Step>& offers) {
+    constexpr int kToday = 1, kBoxReached = 1;
+    const auto info = Ask<SC_GetLoginRwInfo>(CS_GetLoginRwInfo{});
+    if (!info) return;
+    const auto rewarded = [this](const Ptr<SC_SignRewawrd>& reply) {
+      if (!reply || reply->Result != 1) return false;
+      for (const auto& each : reply->Reward) {
+        if (each) named_[each->ItemId] += each->ItemNum;
+      }
+      return true;
+    };
+    for (const auto& day : info->Rw) {
+      if (!day || day->State != kToday) continue;
+      offers.push_back({.what = "Ann signs in for today",
+                        .offered =
+                            [this] {
+                              const auto now = annOnline_ ? Ask<SC_GetLoginRwInfo>(CS_GetLoginRwInfo{}) : nullptr;
+                              return now && std::ranges::any_of(
+                                                now->Rw, [](const auto& day) { return day && day->State == kToday; });
+                            },
+                        .take = [this, rewarded] { return rewarded(Ask<SC_SignRewawrd>(CS_LoginRwSignIn{})); },
+                        .ann = true});
+    }
+    for (const auto& box : info->Trw) {
+      if (!box || box->State != kBoxReached) continue;
+      const int need = box->NeedDay;
+      offers.push_back(
+          {.what = fmt::format("Ann opens the box of {} days signed", need),
+           .offered =
+               [this, need] {
+                 const auto now = annOnline_ ? Ask<SC_GetLoginRwInfo>(CS_GetLoginRwInfo{}) : nullptr;
+                 return now && std::ranges::any_of(now->Trw, [&](const auto& box) {
+                          return box && box->NeedDay == need && box->State == kBoxReached;
+                        });
+               },
+           .take = [this, need, rewarded] { return rewarded(Ask<SC_SignRewawrd>(CS_GetTotalLoginRw{.Day = need})); },
+           .ann = true});
+    }
+  }
+
+  // The markets that are open: one of a goods that the list offers, for the price that its row shows, when the lord
+  // holds it; one goods of the city's market list, drawn.
+  void Market(std::vector<Step>& offers, std::mt19937& random) {
+    constexpr int kOk = 2, kBought = 1, kNotOpen = -2;
+    for (const MarketType type : {MarketType::MktpGrocery}) {
+      const auto market = Ask<SC_NewMarketInfo>(CS_NewMarketInfo{.MarketType = type});
+      if (!market || market->Result != kOk || !market->MarketData) continue;
+      const auto& list = market->MarketData->GoodsData;
+      for (const auto& goods : list.empty() ? list : List<Ptr<GoodsData>>{list[random() % list.size()]}) {
+        if (!goods || goods->GoodsNum == 0 || goods->GoodsNum == kNotOpen || goods->GoodsTotalNum == 0) continue;
+        const Ptr<MarketGoodsDefine> row = FindRow(&MarketGoodsDefine::Index, goods->Index);
+        if (!row) continue;
+        const Goods price(row->Price);
+        if (!std::ranges::all_of(price, [&](const Amount& each) { return Ann().Count(each.item) >= each.count; }))
+          continue;
+        const int pos = goods->Position, index = goods->Index, item = row->Id;
+        std::map<int, int64_t> change{{item, 1}};
+        for (const Amount& each : price) change[each.item] -= each.count;
+        offers.push_back(
+            {.what = fmt::format("Ann buys goods {} of market {}", index, static_cast<int>(type)),
+             .offered =
+                 [this, type, pos, index, price] {
+                   const auto now = annOnline_ ? Ask<SC_NewMarketInfo>(CS_NewMarketInfo{.MarketType = type}) : nullptr;
+                   return now && now->Result == kOk && now->MarketData &&
+                          std::ranges::any_of(now->MarketData->GoodsData,
+                                              [&](const auto& goods) {
+                                                return goods && goods->Position == pos && goods->Index == index &&
+                                                       goods->GoodsNum != 0 && goods->GoodsNum != kNotOpen &&
+                                                       goods->GoodsTotalNum != 0;
+                                              }) &&
+                          std::ranges::all_of(price,
+                                              [&](const Amount& each) { return Ann().Count(each.item) >= each.count; });
+                 },
+             .take =
+                 [this, type, pos, index] {
+                   const auto bought =
+                       Ask<SC_BuyGoods>(CS_BuyGoods{.MarketType = type, .Pos = pos, .Index = index, .Num = 1});
+                   return bought && bought->Result == kBought;
+                 },
+             .ann = true,
+             .change = [change] { return change; }});
+      }
+    }
+  }
+
+  // The energy shop's row: one of its item at once, for the gold that the item's row shows.
+  void EnergyShop(std::vector<Step>& offers) {
+    const Ptr<ItemDefine> row = FindRow(&ItemDefine::Id, game::quick_purchase::kEnergyItem);
+    if (!row) return;
+    const auto price = static_cast<int64_t>(std::ceil(row->Gold * static_cast<float>(game::quick_purchase::kRowCount)));
+    if (Ann().Count(kGold) < price) return;
+    offers.push_back({.what = "Ann buys the energy shop's item",
+                      .offered = [this, price] { return annOnline_ && Ann().Count(kGold) >= price; },
+                      .take =
+                          [this] {
+                            const auto bought =
+                                Ask<SC_FastBuyItemById>(CS_FastBuyItemById{.ItemId = game::quick_purchase::kEnergyItem,
+                                                                           .ItemNum = game::quick_purchase::kRowCount});
+                            return bought && bought->Result == 1;
+                          },
+                      .ann = true,
+                      .change =
+                          [price, id = row->Id] {
+                            return std::map<int, int64_t>{{id, game::quick_purchase::kRowCount}, {kGold, -price}};
+                          }});
+  }
+
+  // The arena's panel: a challenge of one of its targets, while challenges are left and the last one's wait is over,
+  // with a team of the picker's, which names none of the lord's armies: a hero of his with ten swordsmen.
+  void Arena(std::vector<Step>& offers, std::mt19937& random) {
+    const auto panel = Ask<SC_OpenPvpPanel>(CS_OpenPvpPanel{});
+    const auto open = [](const SC_OpenPvpPanel& panel) {
+      return panel.PvpNum > 0 && panel.NextPvpTime <= engine::Clock::UnixMilliseconds();
+    };
+    const auto& heroes = Ann().State<SC_HerosInfo>().Props;
+    if (!panel || !open(*panel) || panel->Targets.empty() || heroes.empty() || Idle(Ann(), kSwordsman) < 10) return;
+    // Each opening of the panel deals its targets anew: a challenge is of the target at a place of its list.
+    const size_t index = random() % panel->Targets.size();
+    const auto hero = heroes[random() % heroes.size()];
+    if (!hero) return;
+    const int heroId = hero->HeroId;
+    const auto placed = [index](const SC_OpenPvpPanel& panel) {
+      const auto target = index < panel.Targets.size() ? panel.Targets[index] : nullptr;
+      return target && target->Rank != panel.Rank ? target : nullptr;
+    };
+    offers.push_back({.what = fmt::format("Ann challenges the arena's target {} with hero {}", index + 1, heroId),
+                      .offered =
+                          [this, open, placed] {
+                            const auto now = annOnline_ ? Ask<SC_OpenPvpPanel>(CS_OpenPvpPanel{}) : nullptr;
+                            return now && open(*now) && placed(*now) && Idle(Ann(), kSwordsman) >= 10;
+                          },
+                      .take =
+                          [this, heroId, placed] {
+                            const auto team = New<ArmyInfoOne>(
+                                ArmyInfoOne{.ArmyInfo = {New<GroupInfo>(GroupInfo{
+                                                .Pos = 2003, .HeroId = heroId, .SoldId = kSwordsman, .SoldNum = 10})}});
+                            const auto before = Ask<SC_OpenPvpPanel>(CS_OpenPvpPanel{});
+                            const auto target = before ? placed(*before) : nullptr;
+                            if (!target || !Await(SendOperation(
+                                               CS_PvpStart{.ArmyInfo = team, .Rank = target->Rank, .Id = target->Id})))
+                              return false;
+                            const auto after = Ask<SC_OpenPvpPanel>(CS_OpenPvpPanel{});
+                            return after && after->PvpNum == before->PvpNum - 1;
+                          },
+                      .ann = true});
+  }
+
+  Step Clock(std::mt19937& random) {
+    const auto minutes = std::array{1, 7, 45, 300}[random() % 4];
+    return {.what = fmt::format("{} minutes pass", minutes),
+            .offered = [] { return true; },
+            .take =
+                [this, minutes] {
+                  Pass(std::chrono::minutes(minutes));
+                  return true;
+                },
+            .passesTime = true};
+  }
+  void Pass(std::chrono::minutes span) {
+    for (auto left = span; left > 0min; left -= 20min) {
+      engine::Clock::Advance(std::min(left, 20min));
+      Frame(2);
+    }
+  }
+  // Ann's client signs in again; Bob stays the current lord.
+  bool LogInAgain() {
+    const bool in = LogIn().IsSuccess();
+    Frame(3);
+    ann_ = &server->CurrentPlayer();
+    annOnline_ = in;
+    SignInBob();
+    return in;
   }
 
   // ---- What holds after every step.
@@ -294,15 +951,33 @@ class RandomWalkTest : public test::SandboxTest {
     return pays;
   }
 
+  static std::string Differences(const std::map<int, int64_t>& after, const std::map<int, int64_t>& before) {
+    std::string told;
+    std::set<int> items;
+    for (const auto& [item, count] : after) items.insert(item);
+    for (const auto& [item, count] : before) items.insert(item);
+    for (const int item : items) {
+      const int64_t now = after.contains(item) ? after.at(item) : 0, then = before.contains(item) ? before.at(item) : 0;
+      if (now != then) told += fmt::format(" item {} by {};", item, now - then);
+    }
+    return told;
+  }
+
   // Empty when all holds; else what does not.
   std::string Faults(Player& lord, const std::string& who) {
     std::string faults;
     for (int army = 1; army <= kArmies; ++army) {
+      const std::vector<std::string_view> jobs = ArmyJobs(lord, army);
       const int rows = QueueRows(lord, army);
-      const std::string_view job = ArmyHeldBy(lord, army);
+      const bool marching = MarchOf(lord, army) != nullptr;
+      if (jobs.size() > 1) faults += fmt::format("{}'s army {} is in two jobs: {}. ", who, army, fmt::join(jobs, ", "));
       if (rows > 1) faults += fmt::format("{}'s army {} has {} rows in the march list. ", who, army, rows);
-      if (job == "march" && rows != 1) faults += fmt::format("{}'s army {} marches unlisted. ", who, army);
-      if (job.empty() && rows != 0) faults += fmt::format("{}'s army {} is listed but held by no job. ", who, army);
+      if (!jobs.empty() && rows != 1)
+        faults += fmt::format("{}'s army {} is held by the {} and not in the march list. ", who, army, jobs[0]);
+      if (jobs.empty() && rows != 0) faults += fmt::format("{}'s army {} is listed but held by no job. ", who, army);
+      if (marching != (!jobs.empty() && jobs[0] == "march"))
+        faults += fmt::format("{}'s army {} is {} on the map, and the ledger says {}. ", who, army,
+                              marching ? "marching" : "not marching", jobs.empty() ? "home" : jobs[0]);
     }
     std::set<int> heroes;
     for (const auto& army : lord.State<SC_ArmyInfo>().ArmyAll) {
@@ -311,69 +986,155 @@ class RandomWalkTest : public test::SandboxTest {
           faults += fmt::format("{}'s hero {} stands in two armies. ", who, group->HeroId);
       }
     }
+    for (const auto& hero : lord.State<SC_HerosInfo>().Props) {
+      if (!hero) continue;
+      std::vector<std::string_view> jobs = HeroJobs(lord, hero->HeroId);
+      // A captive still stands in his army: the one double claim that the ledger keeps, as it changes nothing.
+      std::erase(jobs, "captivity");
+      if (jobs.size() > 1)
+        faults += fmt::format("{}'s hero {} is in two jobs: {}. ", who, hero->HeroId, fmt::join(jobs, ", "));
+    }
     return faults;
   }
-};
 
-TEST_F(RandomWalkTest, TwoAccountsPlayTheirWindowsOffersInAnyOrderAndEveryGoodHasItsCause) {
-  const auto seed = static_cast<uint32_t>(FromEnvironment("RANDOM_WALK_SEED", 20270102));
-  const int64_t steps = FromEnvironment("RANDOM_WALK_STEPS", 400);
-  std::mt19937 random(seed);
-  // Guild mates first: Bob founds a guild that admits at once, and Ann joins it.
-  ASSERT_TRUE(test::FoundTwinKeep(*server));
-  ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = Bob().Data().GangId, .Oper = 1})));
-  Frame(3);
-
-  std::vector<std::string> played;
-  const auto told = [&] {
-    std::string all = fmt::format("seed {} (RANDOM_WALK_SEED={}), the steps that show it:\n", seed, seed);
-    for (size_t i = 0; i < played.size(); ++i) all += fmt::format("  {}. {}\n", i + 1, played[i]);
-    return all;
-  };
-  std::map<std::string, int> taken;
-  bool annRacePaid = false, bobRacePaid = false;
-  for (int64_t step = 0; step < steps; ++step) {
-    // Rivals for the second half: Ann leaves the guild.
-    if (step == steps / 2) {
-      played.push_back("Ann leaves the guild");
-      ASSERT_TRUE(Await(SendOperation(CS_GangQuit{}))) << told();
-    }
-    const bool ann = random() % 2 == 0;
-    std::vector<Step> offers = Offers(ann, random);
-    ASSERT_FALSE(offers.empty());
-    Step chosen = std::move(offers[random() % offers.size()]);
-    played.push_back(chosen.what);
+  // Plays one step and checks what must hold after it: empty when all does, else what does not.
+  std::string Play(const Step& step) {
+    if (!step.offered()) return {};
     std::map<int, int64_t> annBefore = Bag(Ann()), bobBefore = Bag(Bob());
     const int annLevel = Ann().Data().PlayerLevel, bobLevel = Bob().Data().PlayerLevel;
-    const int64_t price = chosen.goldChange();
-    ASSERT_TRUE(chosen.take()) << "offered and refused: " << chosen.what << "\n" << told();
-    std::string kind = chosen.what;
-    std::erase_if(kind, [](char c) { return (c >= '0' && c <= '9') || c == ','; });
-    ++taken[kind];
+    const std::map<int, int64_t> change = step.change();
+    const bool toldAnn = annOnline_;
+    std::map<int16_t, size_t> owedBefore;
+    for (const int16_t id : step.owed) owedBefore[id] = std::ranges::count(pushed, id);
+    const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
+    const size_t logged = LinesLogged();
+    named_.clear();
+    stepFault_.clear();
+    const bool taken = step.take();
+    const bool told = step.ann && step.tip != 0 &&
+                      static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
+                      Last<SC_TipMsg>()->MsgId == step.tip;
+    if (!taken && !told) {
+      const bool tipped = static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips;
+      return fmt::format("offered and refused without its window's tip ({}): {}",
+                         tipped ? fmt::format("tip {} came", Last<SC_TipMsg>()->MsgId) : std::string("no tip came"),
+                         step.what);
+    }
     std::map<int, int64_t> annAfter = Bag(Ann()), bobAfter = Bag(Bob());
-    // The step's own gold; the rest of the bag as it was (a stop keeps it too).
-    (ann ? annAfter : bobAfter)[kGold] -= price;
+    if (taken) {
+      for (const auto& named : {change, named_}) {
+        for (const auto& [item, count] : named) {
+          // The bag holds items and the gold; resources and points are counted elsewhere.
+          if (item == kGold || item > kLastResource) (step.ann ? annAfter : bobAfter)[item] -= count;
+        }
+      }
+    }
     // The clock's own cause: the rank races end once, and each lord is paid his place's bracket, once.
-    if (chosen.what.ends_with("minutes pass")) {
+    if (step.passesTime) {
       for (const auto& [after, before, paid] :
-           {std::tuple{&annAfter, &annBefore, &annRacePaid}, std::tuple{&bobAfter, &bobBefore, &bobRacePaid}}) {
-        const int64_t change = (*after)[kGold] - (*before)[kGold];
-        if (change != 0 && !*paid && RacePays().contains(change)) {
+           {std::tuple{&annAfter, &annBefore, &annRacePaid_}, std::tuple{&bobAfter, &bobBefore, &bobRacePaid_}}) {
+        const int64_t gained = (*after)[kGold] - (*before)[kGold];
+        if (gained != 0 && !*paid && RacePays().contains(gained)) {
           *paid = true;
-          (*after)[kGold] -= change;
+          (*after)[kGold] -= gained;
         }
       }
     }
     AddLevelsReached(annBefore, annLevel, Ann().Data().PlayerLevel);
     AddLevelsReached(bobBefore, bobLevel, Bob().Data().PlayerLevel);
-    std::erase_if(annBefore, [](const auto& entry) { return entry.second == 0; });
-    std::erase_if(bobBefore, [](const auto& entry) { return entry.second == 0; });
-    std::erase_if(annAfter, [](const auto& entry) { return entry.second == 0; });
-    std::erase_if(bobAfter, [](const auto& entry) { return entry.second == 0; });
-    ASSERT_EQ(annAfter, annBefore) << "Ann's bag and gold changed beyond " << chosen.what << "\n" << told();
-    ASSERT_EQ(bobAfter, bobBefore) << "Bob's bag and gold changed beyond " << chosen.what << "\n" << told();
-    const std::string faults = Faults(Ann(), "Ann") + Faults(Bob(), "Bob");
-    ASSERT_TRUE(faults.empty()) << faults << "\n" << told();
+    for (auto* bag : {&annBefore, &bobBefore, &annAfter, &bobAfter})
+      std::erase_if(*bag, [](const auto& entry) { return entry.second == 0; });
+    std::string faults = stepFault_;
+    if (annAfter != annBefore)
+      faults += fmt::format("Ann's bag and gold changed beyond the step:{} ", Differences(annAfter, annBefore));
+    if (bobAfter != bobBefore)
+      faults += fmt::format("Bob's bag and gold changed beyond the step:{} ", Differences(bobAfter, bobBefore));
+    faults += Faults(Ann(), "Ann") + Faults(Bob(), "Bob");
+    for (const std::string& error : UnexpectedErrorsSince(logged))
+      faults += fmt::format("An error was logged: {} ", error);
+    if (taken && toldAnn && annOnline_) {
+      for (const auto& [id, before] : owedBefore) {
+        if (static_cast<size_t>(std::ranges::count(pushed, id)) == before)
+          faults += fmt::format("Ann was not told of it (message {}). ", id);
+      }
+    }
+    return faults.empty() ? faults : fmt::format("{}after: {}", faults, step.what);
+  }
+
+  // Whether the steps, played from a world of their own, show a fault of that kind.
+  bool Shows(const std::vector<Step>& steps, const std::string& kind) {
+    if (!Begin()) return false;
+    for (const Step& step : steps) {
+      const std::string fault = Play(step);
+      if (!fault.empty()) return KindOf(fault) == kind;
+    }
+    return false;
+  }
+
+  // The shortest run that still shows a fault of that kind, by delta debugging: leave out one of n pieces at a time,
+  // keep what still fails, and cut finer when nothing can go.
+  std::vector<Step> Shortest(std::vector<Step> steps, const std::string& kind) {
+    constexpr int kMostTries = 400;
+    int tries = 0;
+    size_t pieces = 2;
+    while (steps.size() >= 2 && tries < kMostTries) {
+      const size_t size = (steps.size() + pieces - 1) / pieces;
+      bool cut = false;
+      for (size_t first = 0; first < steps.size() && tries < kMostTries; first += size) {
+        std::vector<Step> rest(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(first));
+        rest.insert(rest.end(), steps.begin() + static_cast<std::ptrdiff_t>(std::min(first + size, steps.size())),
+                    steps.end());
+        ++tries;
+        if (Shows(rest, kind)) {
+          steps = std::move(rest);
+          pieces = std::max<size_t>(pieces - 1, 2);
+          cut = true;
+          break;
+        }
+      }
+      if (!cut) {
+        if (pieces >= steps.size()) break;
+        pieces = std::min(pieces * 2, steps.size());
+      }
+    }
+    return steps;
+  }
+
+  int64_t start_ = 0;
+  // What the step's reply shows that it gives (a reward box's goods), named as it is taken.
+  std::map<int, int64_t> named_;
+  // What a step's own request shows wrong beyond a refusal, such as a change that a refusal should have kept out.
+  std::string stepFault_;
+  Player* ann_ = nullptr;
+  Player* bob_ = nullptr;
+  bool annOnline_ = false;
+  bool annLeads_ = false;
+  bool annRacePaid_ = false, bobRacePaid_ = false;
+};
+
+TEST_F(RandomWalkTest, TwoAccountsPlayTheirWindowsOffersInAnyOrderAndEveryGoodHasItsCause) {
+  const auto seed = static_cast<uint32_t>(FromEnvironment("RANDOM_WALK_SEED", 20270102));
+  const int64_t steps = FromEnvironment("RANDOM_WALK_STEPS", 600);
+  std::mt19937 random(seed);
+  ASSERT_TRUE(Begin());
+  std::vector<Step> played;
+  std::map<std::string, int> taken;
+  for (int64_t step = 0; step < steps; ++step) {
+    const bool ann = random() % 2 == 0;
+    std::vector<Step> offers = Offers(ann, random);
+    ASSERT_FALSE(offers.empty());
+    Step chosen = std::move(offers[random() % offers.size()]);
+    // The windows' asking took the clock on, and what a march did meanwhile may have closed the offer: no step then.
+    if (!chosen.offered()) continue;
+    played.push_back(chosen);
+    ++taken[KindOf(chosen.what)];
+    const std::string fault = Play(chosen);
+    if (fault.empty()) continue;
+    const std::vector<Step> shortest = Shortest(played, KindOf(fault));
+    std::string told = fmt::format("{}\nseed {} (RANDOM_WALK_SEED={}), at step {}; the shortest run that shows it:\n",
+                                   fault, seed, seed, step + 1);
+    for (size_t i = 0; i < shortest.size(); ++i) told += fmt::format("  {}. {}\n", i + 1, shortest[i].what);
+    FAIL() << told;
   }
   std::cout << "Walked " << steps << " steps of seed " << seed << ":";
   for (const auto& [what, count] : taken) std::cout << "\n  " << count << " × " << what;

@@ -20,6 +20,7 @@
 #include "protocol/MsgIdEnum.h"
 #include "protocol/army/Armies.h"
 #include "protocol/battle/Results.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/city/Warnings.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Carts.h"
@@ -33,6 +34,7 @@
 #include "protocol/social/Reports.h"
 #include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Relics.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/rules/CommonBuffs.h"
@@ -392,6 +394,52 @@ TEST_F(TwoLordsTest, OneGuildBetweenTwoAccountsEachSeesWhatTheOtherDoesOnlineOrA
   ASSERT_TRUE(again);
   EXPECT_EQ(again->CurrJifen, 200);
   EXPECT_EQ(GuildFund(server->CurrentPlayer()), 300);
+}
+
+// Bob raises his hall and calls the guild's help: Ann, online, sees one more call in her help count, and her help
+// window lists his call as it is (his Town Hall, its next level), where no call names him that he did not make. Her
+// help speeds his upgrade and leaves her list; a second help of it is refused.
+TEST_F(TwoLordsTest, AnAccountsCallForHelpIsHisOwnInTheMatesWindowAndTheirHelpSpeedsHisUpgrade) {
+  Keep({SC_GangHelpSize::kMsgId});
+  constexpr int32_t kTownHall = 101;
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  const auto callsOfBob = [&] {
+    const auto help = Ask<SC_GangHelpInfo>(CS_GangHelpInfo{});
+    List<Ptr<GangHelpBeInfo>> calls;
+    for (const auto& call : help ? help->OtherInfo : List<Ptr<GangHelpBeInfo>>{}) {
+      if (call->PlayerId == bob.Data().Id) calls.push_back(call);
+    }
+    return calls;
+  };
+  EXPECT_TRUE(callsOfBob().empty()) << "Bob has called for nothing";
+
+  server->RunCommand("buildlv 0 8");
+  server->RunCommand("grant 13:100000000,14:100000000,15:100000000,16:100000000");
+  ASSERT_TRUE(server->Receive(New<CS_BuildingUpgrade>(CS_BuildingUpgrade{.Id = kTownHall, .Mode = 1})));
+  const auto hall =
+      bob.State<SC_TerritoryInfo>().BuildingData.Find([](const auto& each) { return each->Id == kTownHall; });
+  ASSERT_TRUE(hall && hall->State.Contains(BuildingState::BdstUpgrade));
+  const int before = std::ranges::count(pushed, SC_GangHelpSize::kMsgId);
+  const int shown = Last<SC_GangHelpSize>() ? Last<SC_GangHelpSize>()->Num : 0;
+  ASSERT_TRUE(server->Receive(New<CS_BuildGangHelp>(CS_BuildGangHelp{.Postion = kTownHall})));
+  Frame(3);
+  ASSERT_GT(std::ranges::count(pushed, SC_GangHelpSize::kMsgId), before) << "Ann is told of his call";
+  EXPECT_EQ(Last<SC_GangHelpSize>()->Num, shown + 1);
+  const auto calls = callsOfBob();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0]->Id, kTownHall);
+  EXPECT_EQ(calls[0]->Level, hall->Level + 1);
+  EXPECT_EQ(calls[0]->Name, "Town Hall");
+  EXPECT_EQ(calls[0]->PlayerName, "Bob2");
+
+  const int64_t end = hall->NeedTime;
+  ASSERT_TRUE(
+      Await(game::SendOperation(CS_GangHelp{.Oper = 3, .PlayerId = bob.Data().Id, .Type = 1, .Id = kTownHall})));
+  EXPECT_LT(hall->NeedTime, end) << "his upgrade is sped";
+  EXPECT_TRUE(callsOfBob().empty()) << "helped once by her";
+  EXPECT_FALSE(
+      Await(game::SendOperation(CS_GangHelp{.Oper = 3, .PlayerId = bob.Data().Id, .Type = 1, .Id = kTownHall})));
 }
 
 TEST_F(TwoLordsTest, AnOlderSaveInWhichEachKeptACopyLoadsIntoTheOneGuild) {
@@ -2205,6 +2253,93 @@ TEST_F(TwoLordsArrivalTest, AnArmyStandingAtAMatesPlaceComesHomeWhenThePlaceMove
   Pass(std::chrono::minutes(20));
   EXPECT_FALSE(ArmyAway(ann, 1));
   EXPECT_EQ(InArmy(ann), 300);
+}
+
+TEST_F(TwoLordsArrivalTest, AnArmyInAGreatCitysBattleForTheGuildItsLordLeftComesHomeOnTheWayOrFromTheBattle) {
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 2000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  Player& bob = Bob();
+  const int64_t keep = FoundAndJoin(bob);
+  ASSERT_GT(keep, 0);
+  // Her guild pledges for the North Seat; once its pledging is over she supports her guild in its battle.
+  constexpr int kNorthSeat = 2;
+  const auto& seat = RowById<MapCityDefine>(kNorthSeat);
+  ann.Grant(10, 1000);
+  ASSERT_TRUE(Await(game::SendOperation(CS_CityVie{.CityId = kNorthSeat, .Gold = 500})));
+  server->RunCommand("clock 1d");
+  Frame(3);
+  ASSERT_TRUE(Await(game::SendOperation(CS_CitySupportGang{.CityID = kNorthSeat, .GangId = keep})))
+      << "her own guild, which the page lists";
+  const auto join = [&] {
+    return Ask<SC_PushArmyOne>(CS_GotoBattleCity{.SceneType = seat.Type, .Id = kNorthSeat, .ArmyId = 1});
+  };
+
+  // In the battle when she leaves the guild: her army comes home, told why.
+  auto march = join();
+  ASSERT_TRUE(march);
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  ASSERT_EQ(ArmyState1(), static_cast<int>(ArmyState::BigcityWait));
+  ServerConnector::SendToGameSvr(CS_GangQuit{});
+  Frame(3);
+  ASSERT_EQ(ann.Data().GangId, 0);
+  EXPECT_EQ(ArmyState1(), static_cast<int>(ArmyState::GoBack)) << "the guild it fought for is hers no more";
+  EXPECT_TRUE(Told(kTargetGone));
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  EXPECT_FALSE(ArmyAway(ann, 1));
+  EXPECT_FALSE(Await(game::SendOperation(CS_GotoBattleCity{.SceneType = seat.Type, .Id = kNorthSeat, .ArmyId = 1})))
+      << "nor does a join set out for it";
+
+  // Back in the guild she sends it again, and leaves while it is on the way: it turns home when it gets there.
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = keep, .Oper = 1})));
+  Frame(3);
+  ASSERT_EQ(ann.Data().GangId, keep);
+  march = join();
+  ASSERT_TRUE(march);
+  ServerConnector::SendToGameSvr(CS_GangQuit{});
+  Frame(3);
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  EXPECT_TRUE(Told(kTargetGone));
+  EXPECT_EQ(ArmyState1(), static_cast<int>(ArmyState::GoBack));
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  EXPECT_FALSE(ArmyAway(ann, 1));
+  EXPECT_EQ(InArmy(ann), 300) << "whole";
+}
+
+TEST_F(TwoLordsArrivalTest, RuinsLeftBehindByACityThatMovedBringNothingHomeAndSayWhy) {
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 2000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  const auto site = [&] {
+    for (int dx = 0; dx < 16; ++dx) {
+      for (int dy = -3; dy <= 3; ++dy) {
+        if (auto found = RuinsAt(ann, ann.Data().X + dx, ann.Data().Y + dy)) return found;
+      }
+    }
+    return Ptr<SC_ViewMoveOne>();
+  };
+  const auto explore = [&] {
+    const auto ruins = site();
+    return ruins && Ask<SC_StartYiJi>(
+                        CS_StartYiJi{.SpriteId = ruins->Id, .TargetId = 1, .ArmyId = 1, .X = ruins->X, .Y = ruins->Y})
+                            ->Result == 1;
+  };
+  // Explored where they stand, they pay their finds.
+  int64_t copper = ann.Count(12);
+  ASSERT_TRUE(explore());
+  Pass(std::chrono::minutes(11));
+  ASSERT_GT(ann.Count(12), copper) << "the finds";
+
+  // The city moves while its army explores: the site it was sent to is gone with it.
+  ASSERT_TRUE(explore());
+  ASSERT_TRUE(Relocate(ann));
+  copper = ann.Count(12);
+  const int64_t food = ann.Count(13);
+  Pass(std::chrono::minutes(11));
+  EXPECT_TRUE(Told(kTargetGone));
+  EXPECT_EQ(ann.Count(12), copper) << "no finds";
+  EXPECT_EQ(ann.Count(13), food);
+  EXPECT_TRUE(explore()) << "the army is free, and the ruins by the new city stand";
 }
 
 TEST_F(TwoLordsArrivalTest, AMemberPutOutByALeaderWhoIsAnAccountIsToldAsByAStandIn) {

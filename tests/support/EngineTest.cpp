@@ -140,6 +140,23 @@ std::vector<std::string> EngineTest::LastLogged(size_t count) const {
   return last;
 }
 
+size_t EngineTest::LinesLogged() const {
+  const std::scoped_lock lock(mutex_);
+  return lines_.size();
+}
+
+std::vector<std::string> EngineTest::UnexpectedErrorsSince(size_t from) const {
+  const std::scoped_lock lock(mutex_);
+  std::vector<std::string> errors;
+  for (size_t i = from; i < lines_.size(); ++i) {
+    const Line& line = lines_[i];
+    if (line.level >= LogLevel::Error &&
+        std::ranges::none_of(allowed_, [&](const std::string& text) { return line.text.contains(text); }))
+      errors.push_back(line.text);
+  }
+  return errors;
+}
+
 int EngineTest::Logged(std::string_view text) const {
   const std::scoped_lock lock(mutex_);
   return static_cast<int>(std::ranges::count_if(lines_, [&](const Line& line) { return line.text.contains(text); }));

@@ -48,6 +48,10 @@ class EngineTest : public testing::Test {
   int Logged(std::string_view text) const;
   /// The last lines logged, oldest first.
   std::vector<std::string> LastLogged(size_t count) const;
+  /// How many lines have been logged so far, and the errors among those logged after the first `from` that no
+  /// `AllowError` names: what a long test checks after each of its steps.
+  size_t LinesLogged() const;
+  std::vector<std::string> UnexpectedErrorsSince(size_t from) const;
 
   /// A folder of this test's own.
   const std::filesystem::path& Folder() const { return folder_.Path(); }
