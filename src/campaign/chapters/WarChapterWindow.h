@@ -37,7 +37,6 @@ class WarChapterWindow : public WindowBase {
   /// param[0], when there is one, is the instance to show and point at.
   void DynamicCall(const List<std::string>& param) override;
   void DoReactive() override;
-  void ReadAgain() override;
   void OnStart() override;
   void DoEnable() override;
   void DoDisable() override;
@@ -52,6 +51,11 @@ class WarChapterWindow : public WindowBase {
   Ref<WarChapterCampItem> GetCurrentItem() const;
   void OnGetConsumClicked();
   void ShowEnergy();
+
+ protected:
+  /// Its chapters' progress comes with its opening's question, which a lost line or a time-out may have left
+  /// unanswered: reading again asks again.
+  void ReadWhatItShows() override;
 };
 
 /// One chapter: a banner that unfolds into the chapter's picture with its instances.
