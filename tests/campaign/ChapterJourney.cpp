@@ -208,6 +208,7 @@ TEST_F(ChapterJourney, AListWhoseProgressDidNotComeReadsItAgainWhenTheLineIsBack
   ASSERT_TRUE(list);
   EXPECT_FALSE(list->items.empty());
   EXPECT_TRUE(Camp(list, 1, 101));
+  Picture("WarChapterWindowReadAgain");
   EXPECT_EQ(TopAgainstAfresh(), "");
 }
 

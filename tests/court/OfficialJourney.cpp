@@ -128,6 +128,7 @@ TEST_F(OfficialJourney, OpenedByNameTheOfficesOpenOnlyWithTheirPanel) {
   Advance(1s);
   ASSERT_TRUE(UIManager::Instance().FindWindow<OfficialWindow>());
   EXPECT_TRUE(Shows("Clerk"));
+  Picture("OfficialWindowOpenedByName");
   EXPECT_EQ(TopAgainstAfresh(), "");
 }
 

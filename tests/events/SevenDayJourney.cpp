@@ -181,6 +181,7 @@ TEST_F(SevenDayJourney, APageOpenedAfterAMidnightThatTheLineMissedShowsThatDaysG
   ASSERT_TRUE(dayThree);
   EXPECT_TRUE(dayThree->GiftButton[0]->ActiveSelf()) << "Day Three's gift is on sale on day three";
   EXPECT_FALSE(Shows("On sale on its day"));
+  Picture("WeeklyGoalPageAfterAMissedMidnight");
   EXPECT_EQ(TopAgainstAfresh([&] { OpenAt(3); }), "");
 }
 

@@ -106,6 +106,7 @@ TEST_F(WindowStackJourney, AQuestionReadAgainStillAsksItsQuestion) {
   Frame(2);
   EXPECT_TRUE(Shows("Spend 120 gold to finish at once?"));
   EXPECT_TRUE(IsShown("MsgWindow/CancelBtn"));
+  Picture("MsgWindowReadAgain");
   Tap("MsgWindow/ConfirmBtn");
   EXPECT_THAT(answers, testing::ElementsAre("yes"));
 }

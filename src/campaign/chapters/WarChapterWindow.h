@@ -53,7 +53,8 @@ class WarChapterWindow : public WindowBase {
   void ShowEnergy();
 
  protected:
-  /// Reads the chapters' progress again from the server, as its opening does.
+  /// Its chapters' progress comes with its opening's question, which a lost line or a time-out may have left
+  /// unanswered: reading again asks again.
   void ReadWhatItShows() override;
 };
 

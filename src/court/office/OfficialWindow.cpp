@@ -150,11 +150,12 @@ void OfficialWindow::DynamicCall(const List<std::string>& param) {
   RefreshOnPanel();
 }
 
-// Opened by name, as a link opens it: without the panel the offices stay shut, as from the city, and say why.
+// Opened by name, as a link opens it: without the panel it keeps what it showed, and one that has shown no panel yet
+// stays shut, as from the city, rather than stand half drawn.
 Task<> OfficialWindow::RefreshOnPanel() {
   if (const auto panel = co_await FetchPanel()) {
     Show(panel, -1);
-  } else {
+  } else if (!officialPanel) {
     FinishWindow();
   }
 }
