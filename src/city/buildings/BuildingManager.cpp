@@ -24,6 +24,7 @@
 #include "protocol/shop/Market.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Formats.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -39,7 +40,6 @@ constexpr TextId kNeedBuildingLevel{10435};
 constexpr TextId kNeedBuildingForDispatch{10436};
 constexpr int32_t kRemovedType = 1000;
 constexpr int32_t kSoldierCamps = 1002;
-constexpr int32_t kSoldCampId_New[] = {10021, 10022, 10023, 10024};
 
 int64_t ServerNow() { return ServerConnector::GameSvrTime().ClientTimeMillisecond(); }
 
@@ -316,7 +316,7 @@ bool BuildingManager::IsSoldierCampIdle() const { return static_cast<bool>(GetId
 
 Ptr<CityBuilding> BuildingManager::GetSoldCampBuild(bool isMin) const {
   Ptr<CityBuilding> pick;
-  for (const int32_t type : kSoldCampId_New) {
+  for (const int32_t type : UIUtils::SoldCampId_New) {
     // A camp type without a building takes no part.
     const auto camp = GetBuildingDataById(type, false);
     if (!camp) continue;

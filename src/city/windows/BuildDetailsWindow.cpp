@@ -18,7 +18,7 @@ namespace game {
 COMPONENT(BuildDetailsWindow, WindowBase,
           FIELDS(ViewRawImage, viewBuildingName, viewBuildingLv, viewBuildingDescription, viewBuildingDescriptionShort,
                  viewTab1, viewTab2, ViewUiToggleGroup, listView),
-          ACTIONS(ShowTab1, ShowTab2, OnClose));
+          OPTIONAL(viewEffectHeader), ACTIONS(ShowTab1, ShowTab2, OnClose));
 COMPONENT(BuildingDetailListViewItem, BaseListViewItem, FIELDS(viewlevel, viewPower, viewEffect));
 
 namespace {
@@ -52,7 +52,12 @@ void BuildDetailsWindow::ShowTab2() {
   if (!row) return;
   const auto& levels = BuildingBaseDetail::GetBuildingTimeListMap();
   const auto found = levels.find(row->Id);
-  listView->UpdateList(found != levels.end() ? found->second : List<Maybe<const BuildingTimeDefine>>{});
+  const List<Maybe<const BuildingTimeDefine>> rows =
+      found != levels.end() ? found->second : List<Maybe<const BuildingTimeDefine>>{};
+  // A building whose levels name no effect shows no empty effect column.
+  const bool effects = std::ranges::any_of(rows, [](const auto& level) { return level && level->EffectId != 0; });
+  if (viewEffectHeader) viewEffectHeader->SetActive(effects);
+  listView->UpdateList(rows);
 }
 
 void BuildDetailsWindow::OnClose() { FinishWindow(); }
