@@ -11,6 +11,7 @@
 #include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine//canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
@@ -253,6 +254,19 @@ TEST_F(TavernJourney, DrawingAgainFromTheResultAsksAsTheTavernDoesAndShowsTheNew
   const auto result = UIManager::Instance().FindWindow<HeroVisitReward>();
   EXPECT_EQ(result->rewardView->Cards().size(), 10u);
   EXPECT_EQ(result->TimeType(), 1);
+  // The title comes in from the right, faint at first, and sparks only once it stands at its place.
+  const Ref<Node> title = Find("HeroVisitReward/reward/header");
+  const Ref<Node> place = Find("HeroVisitReward/reward/headerPlace");
+  const auto slide = title->Get<HeroVisitAnimation>();
+  const Ref<Node> sparkle = title->FindDeep("sparkle", true);
+  ASSERT_TRUE(slide);
+  EXPECT_GT(title->Position().x, place->Position().x);
+  EXPECT_LT(title->Get<engine::Graphic>()->GetColor().a, 1.f);
+  EXPECT_FALSE(sparkle->ActiveSelf());
+  RunUntil([&] { return slide->State() == HeroVisitAnimation::MoveState::end; }, 5s);
+  EXPECT_FLOAT_EQ(title->Position().x, place->Position().x);
+  EXPECT_FLOAT_EQ(title->Get<engine::Graphic>()->GetColor().a, 1.f);
+  EXPECT_TRUE(sparkle->ActiveSelf());
 
   // Asked to draw again while the cards still come in, it tips and sends nothing.
   ASSERT_TRUE(result->rewardView->isShowing());
@@ -272,6 +286,7 @@ TEST_F(TavernJourney, DrawingAgainFromTheResultAsksAsTheTavernDoesAndShowsTheNew
   EXPECT_EQ(server->Received<CS_RollCard>().size(), 2u);
   EXPECT_EQ(server->Received<CS_RollCard>()[1]->Ten, 1);
   EXPECT_EQ(result->rewardView->Cards().size(), 10u) << "the new draw, in the same window";
+  EXPECT_FLOAT_EQ(title->Position().x, place->Position().x) << "the title came in once, for the window";
 }
 
 TEST_F(TavernJourney, AGoldenCardShortOfWritsAsksForGoldAndFailedDrawsShowTheirTips) {

@@ -745,6 +745,24 @@ TEST(EnemyMap, FogZonesAndScripts) {
   EXPECT_EQ(EnemyMapEventEffect::ScriptOf(row, 3), "");
 }
 
+TEST_F(ForeignWindowJourney, AnEventTimeThatIsNoNumberEndsTheLandsPresentationAtThatAction) {
+  const Ref<Node> land = Node::Create("land", UICanvasRoot::Instance()->FrontUI);
+  const Ref<EnemyMapEventEffect> effect = land->Add<EnemyMapEventEffect>();
+  Frame(2);
+  // Untimed effects stay until hidden, so each one that ran is still there to count.
+  ExpectError("has a time that is no number");
+  effect->PlayScript("1:NumInputSlider|1:NumInputSlider,1:NumInputSlider:soon,1:NumInputSlider|1:NumInputSlider");
+  Frame(3);
+  EXPECT_EQ(effect->pools.size(), 2u);
+  effect->PlayScript("1:NumInputSlider,1:NumInputSlider|1:NumInputSlider:0.5,1:NumInputSlider");
+  Frame(2);
+  EXPECT_EQ(effect->pools.size(), 6u);
+  Advance(1s);
+  EXPECT_EQ(effect->pools.size(), 5u);
+  effect->HideEffect();
+  EXPECT_TRUE(effect->pools.empty());
+}
+
 TEST_F(ForeignWindowJourney, ASliderRowShowsItsAmountsShortAndTellsOfEachChange) {
   const Ref<Node> row = Node::Create("row", UICanvasRoot::Instance()->FrontUI);
   const Ref<EnemySliderItem> item = row->Add<EnemySliderItem>();

@@ -205,7 +205,15 @@ Task<> EnemyMapEventEffect::InitEffect() {
     Log::Info("反攻事件 {0} 没有表现{1} {2}", info->Event, info->Answer, eventDefine->Name);
     co_return;
   }
-  for (const std::string& group : Split(script, '|')) co_await ExcuteActionGroup(group);
+  co_await PlayScript(script);
+}
+
+Task<> EnemyMapEventEffect::PlayScript(std::string script) {
+  stopped_ = false;
+  for (const std::string& group : Split(script, '|')) {
+    co_await ExcuteActionGroup(group);
+    if (stopped_) co_return;
+  }
 }
 
 Task<> EnemyMapEventEffect::ExcuteActionGroup(std::string group) {
@@ -224,9 +232,10 @@ Task<> EnemyMapEventEffect::ExcuteActionGroup(std::string group) {
     float time = 0;
     if (fields.size() > 2) {
       const auto parsed = TryParseDouble(fields[2]);
-      // A time that is no number ends this land's presentation here.
+      // A time that is no number ends this land's presentation here, later groups included.
       if (!parsed) {
         Log::Error("the event {0} has a time that is no number: {1}", eventId, action);
+        stopped_ = true;
         co_return;
       }
       time = static_cast<float>(*parsed);

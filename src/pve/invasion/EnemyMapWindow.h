@@ -99,6 +99,8 @@ class EnemyMapEventEffect : public Component {
 
   void ShowData(Ptr<EnemyLandData> land, bool reconnectMode);
   Task<> InitEffect();
+  /// Plays a script's groups one after another; a time that is no number ends the script at its action.
+  Task<> PlayScript(std::string script);
   Task<> ExcuteActionGroup(std::string group);
   void ExcuteAction(const std::string& type, const std::string& name, float time);
   void CreateEffect(const std::string& name, float time);
@@ -116,6 +118,7 @@ class EnemyMapEventEffect : public Component {
 
  private:
   bool shown_ = false;
+  bool stopped_ = false;
 };
 
 /// The ring of buttons beside a chosen land; button i (from 1) is shown when the list names it.
