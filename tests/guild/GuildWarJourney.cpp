@@ -14,6 +14,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
@@ -64,6 +65,7 @@
 #include "ui/lists/UIGridCount.h"
 #include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ItemWidgets.h"
+#include "ui/widgets/Sliders.h"
 #include "ui/widgets/ToggleGroups.h"
 #include "ui/widgets/UISelectGroup.h"
 #include "worldmap/WorldMapControl.h"
@@ -735,7 +737,7 @@ TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesI
   Frame(3);
   EXPECT_TRUE(Shows("Fortress Level 1"));
   EXPECT_TRUE(window->rightObj->ActiveSelf());
-  EXPECT_EQ(window->expBar.text->Value(), "0/1000");
+  EXPECT_EQ(window->expBar->sliderTxt->Value(), "0/1000");
   EXPECT_EQ(window->defenceBar.text->Value(), "20000/20000");
   EXPECT_TRUE(Shows("Raise Shield"));
   EXPECT_FALSE(window->leftArrow->ActiveSelf());
@@ -753,7 +755,7 @@ TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesI
   Tap(window->rightArrow);
   Frame(2);
   EXPECT_TRUE(Shows("Fortress Level 2"));
-  EXPECT_EQ(window->expBar.text->Value(), "0/2500");
+  EXPECT_EQ(window->expBar->sliderTxt->Value(), "0/2500");
   EXPECT_FALSE(window->addExpBtn->ActiveSelf());
   EXPECT_FALSE(window->shieldBtn->node->ActiveSelf());
   Tap(window->leftArrow);
@@ -769,7 +771,8 @@ TEST_F(GuildWarJourney, TheLeaderBuildsTheFortressThenLevelsAndShieldsItAndSeesI
   Frame(5);
   EXPECT_EQ(server->Received<CS_GangCastleAddExp>().size(), 1u);
   EXPECT_EQ(sandbox::GuildFund(server->CurrentPlayer()), fund - 200);
-  EXPECT_EQ(window->expBar.text->Value(), "100/1000");
+  EXPECT_EQ(window->expBar->sliderTxt->Value(), "100/1000");
+  EXPECT_FLOAT_EQ(window->expBar->slider->FillAmount(), 0.1f);
   EXPECT_FALSE(window->addExpBtn->ActiveSelf());
   EXPECT_TRUE(window->expCdObj->ActiveSelf());
 

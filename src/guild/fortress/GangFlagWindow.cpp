@@ -37,6 +37,7 @@
 #include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/Sliders.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/ui/Migrate.h"
 
@@ -209,11 +210,11 @@ void GangFlagWindow::SetExp() {
   const GangCantleBase& base = *flagData->Base;
   const bool below = flagDefine->Level < base.Level;
   if (current && isSelf) {
-    expBar.Set(base.Exp, flagDefine->Exp);
+    expBar->SetData(base.Exp, flagDefine->Exp);
   } else if (below && isSelf) {
-    expBar.Set(flagDefine->Exp, flagDefine->Exp);
+    expBar->SetData(flagDefine->Exp, flagDefine->Exp);
   } else {
-    expBar.Set(0, flagDefine->Exp);
+    expBar->SetData(0, flagDefine->Exp);
   }
   const bool cooling = flagData->ExpAddTime - Now() > 0 && current;
   addExpBtn->SetActive(current && isSelf && !cooling);

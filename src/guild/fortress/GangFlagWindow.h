@@ -15,6 +15,7 @@ class Text;
 namespace game {
 
 class ButtonEffect;
+class UITextSlider;
 
 /// A bar that reads "{0}/{1}"; a maximum of 0 or less draws it empty.
 struct FlagBar {
@@ -46,7 +47,7 @@ class GangFlagWindow : public WindowBase {
   Ref<Text> shieldLbl;
   Ref<Text> descLbl;
   Ref<Node> leftArrow, rightArrow;
-  FlagBar expBar;
+  Ref<UITextSlider> expBar;
   Ref<Node> addExpBtn;
   Ref<Node> expCdObj;
   Ref<Text> expCdLbl;
