@@ -35,6 +35,7 @@
 #include "config/shop/Market.h"
 #include "config/worldmap/Map.h"
 #include "network/SendMessageExtension.h"
+#include "protocol/MsgIdEnum.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
@@ -88,6 +89,11 @@ class RandomWalkTest : public test::SandboxTest {
     Keep({SC_WarningInfo::kMsgId, SC_GangBeKick::kMsgId, SC_MailAdd::kMsgId, SC_TipMsg::kMsgId,
           SC_GangHelpSize::kMsgId});
     start_ = engine::Clock::UnixMilliseconds();
+    game::ServerConnector::MsgDispatcher().On(MsgIdEnum{SC_MailAdd::kMsgId},
+                                              {engine::kNoOwner, [this](proto::IMessage message) {
+                                                 if (const auto added = message.As<SC_MailAdd>())
+                                                   mailsPushed_ += added->Mails.size();
+                                               }});
   }
 
   // A world of its own at the walk's first moment: an empty stand-in, Ann over the client's socket and Bob away, each
@@ -409,6 +415,7 @@ class RandomWalkTest : public test::SandboxTest {
                               if (annOnline_) Await(Connection().Close());
                               StartServer();
                               const bool online = annOnline_;
+                              ++annSessions_;
                               LogIn();
                               Frame(3);
                               ann_ = &server->CurrentPlayer();
@@ -908,6 +915,7 @@ class RandomWalkTest : public test::SandboxTest {
   }
   // Ann's client signs in again; Bob stays the current lord.
   bool LogInAgain() {
+    ++annSessions_;
     const bool in = LogIn().IsSuccess();
     Frame(3);
     ann_ = &server->CurrentPlayer();
@@ -1004,6 +1012,8 @@ class RandomWalkTest : public test::SandboxTest {
     const int annLevel = Ann().Data().PlayerLevel, bobLevel = Bob().Data().PlayerLevel;
     const std::map<int, int64_t> change = step.change();
     const bool toldAnn = annOnline_;
+    const size_t annsMails = Ann().State<SC_MailList>().Mails.size(), mailsPushed = mailsPushed_;
+    const int sessions = annSessions_;
     std::map<int16_t, size_t> owedBefore;
     for (const int16_t id : step.owed) owedBefore[id] = std::ranges::count(pushed, id);
     const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
@@ -1052,6 +1062,12 @@ class RandomWalkTest : public test::SandboxTest {
     faults += Faults(Ann(), "Ann") + Faults(Bob(), "Bob");
     for (const std::string& error : UnexpectedErrorsSince(logged))
       faults += fmt::format("An error was logged: {} ", error);
+    // Every mail that reached Ann's box while she stayed online came to her client too: a letter, a battle's or a
+    // gathering's report, whoever's act sent it.
+    if (toldAnn && annOnline_ && annSessions_ == sessions && Ann().State<SC_MailList>().Mails.size() >= annsMails &&
+        Ann().State<SC_MailList>().Mails.size() - annsMails != mailsPushed_ - mailsPushed)
+      faults += fmt::format("{} mails reached Ann's box and her client was told of {}. ",
+                            Ann().State<SC_MailList>().Mails.size() - annsMails, mailsPushed_ - mailsPushed);
     if (taken && toldAnn && annOnline_) {
       for (const auto& [id, before] : owedBefore) {
         if (static_cast<size_t>(std::ranges::count(pushed, id)) == before)
@@ -1103,6 +1119,8 @@ class RandomWalkTest : public test::SandboxTest {
   int64_t start_ = 0;
   // What the step's reply shows that it gives (a reward box's goods), named as it is taken.
   std::map<int, int64_t> named_;
+  size_t mailsPushed_ = 0;  // the mails that Ann's client has been told of, one by one
+  int annSessions_ = 0;     // Ann's log-ins: each sends her box whole
   // What a step's own request shows wrong beyond a refusal, such as a change that a refusal should have kept out.
   std::string stepFault_;
   Player* ann_ = nullptr;
