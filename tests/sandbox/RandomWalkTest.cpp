@@ -50,6 +50,7 @@
 #include "protocol/shop/Market.h"
 #include "protocol/social/Mail.h"
 #include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Fields.h"
@@ -357,6 +358,22 @@ class RandomWalkTest : public test::SandboxTest {
                                        after->State != static_cast<int>(ArmyState::Help));
                    }});
       }
+    }
+    // The other's city's menu: scouts, for their food and copper, on a rival's city that no shield covers.
+    if (!Mates(ann) && CityOf(lord, Other(ann), true) && lord.Count(kFood) >= kScoutFood &&
+        lord.Count(kCopper) >= kScoutCopper) {
+      offer({.what = fmt::format("{} scouts the other's city", who),
+             .offered =
+                 [this, ann] {
+                   return (!ann || annOnline_) && !Mates(ann) && CityOf(Lord(ann), Other(ann), true) &&
+                          Lord(ann).Count(kFood) >= kScoutFood && Lord(ann).Count(kCopper) >= kScoutCopper;
+                 },
+             .take =
+                 [this, ann] {
+                   const int64_t food = Lord(ann).Count(kFood);
+                   Send(ann, CS_SpyOnEnter{.SceneType = kPlayerCityScene, .Id = Other(ann).Data().Id});
+                   return Lord(ann).Count(kFood) == food - kScoutFood;
+                 }});
     }
     ArmyEdits(ann, offers, random);
     Dress(ann, offers, random);
