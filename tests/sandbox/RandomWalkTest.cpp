@@ -1004,6 +1004,17 @@ class RandomWalkTest : public test::SandboxTest {
         faults += fmt::format("{}'s army {} is {} on the map, and the ledger says {}. ", who, army,
                               marching ? "marching" : "not marching", jobs.empty() ? "home" : jobs[0]);
     }
+    // The watchtower warns of the other's marches on the lord's city that are still on their way, and of nothing else.
+    Player& other = &lord == ann_ ? Bob() : Ann();
+    for (const auto& entry : lord.State<SC_TowerInfo>().TowerInfo) {
+      const auto warning = entry ? entry->WarningInfo : nullptr;
+      if (!warning || !warning->Enemy || warning->Enemy->PlayerId != other.Data().Id) continue;
+      const bool coming = std::ranges::any_of(Marches(other).Armys, [&](const auto& march) {
+        return march && march->State == static_cast<int>(ArmyState::GoOut) && march->Endx == lord.Data().X &&
+               march->Endy == lord.Data().Y;
+      });
+      if (!coming) faults += fmt::format("{}'s watchtower warns of a march of the other's that is not coming. ", who);
+    }
     std::set<int> heroes;
     for (const auto& army : lord.State<SC_ArmyInfo>().ArmyAll) {
       for (const auto& group : army ? army->ArmyInfo : List<Ptr<GroupInfo>>{}) {
