@@ -432,7 +432,7 @@ class RandomWalkTest : public test::SandboxTest {
                               if (annOnline_) Await(Connection().Close());
                               StartServer();
                               const bool online = annOnline_;
-                              ++annSessions_;
+                              ++annLogIns_;
                               LogIn();
                               Frame(3);
                               ann_ = &server->CurrentPlayer();
@@ -932,7 +932,7 @@ class RandomWalkTest : public test::SandboxTest {
   }
   // Ann's client signs in again; Bob stays the current lord.
   bool LogInAgain() {
-    ++annSessions_;
+    ++annLogIns_;
     const bool in = LogIn().IsSuccess();
     Frame(3);
     ann_ = &server->CurrentPlayer();
@@ -1041,7 +1041,7 @@ class RandomWalkTest : public test::SandboxTest {
     const std::map<int, int64_t> change = step.change();
     const bool toldAnn = annOnline_;
     const size_t annsMails = Ann().State<SC_MailList>().Mails.size(), mailsPushed = mailsPushed_;
-    const int sessions = annSessions_;
+    const int logIns = annLogIns_;
     std::map<int16_t, size_t> owedBefore;
     for (const int16_t id : step.owed) owedBefore[id] = std::ranges::count(pushed, id);
     const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
@@ -1092,7 +1092,7 @@ class RandomWalkTest : public test::SandboxTest {
       faults += fmt::format("An error was logged: {} ", error);
     // Every mail that reached Ann's box while she stayed online came to her client too: a letter, a battle's or a
     // gathering's report, whoever's act sent it.
-    if (toldAnn && annOnline_ && annSessions_ == sessions && Ann().State<SC_MailList>().Mails.size() >= annsMails &&
+    if (toldAnn && annOnline_ && annLogIns_ == logIns && Ann().State<SC_MailList>().Mails.size() >= annsMails &&
         Ann().State<SC_MailList>().Mails.size() - annsMails != mailsPushed_ - mailsPushed)
       faults += fmt::format("{} mails reached Ann's box and her client was told of {}. ",
                             Ann().State<SC_MailList>().Mails.size() - annsMails, mailsPushed_ - mailsPushed);
@@ -1148,7 +1148,7 @@ class RandomWalkTest : public test::SandboxTest {
   // What the step's reply shows that it gives (a reward box's goods), named as it is taken.
   std::map<int, int64_t> named_;
   size_t mailsPushed_ = 0;  // the mails that Ann's client has been told of, one by one
-  int annSessions_ = 0;     // Ann's log-ins: each sends her box whole
+  int annLogIns_ = 0;       // Ann's log-ins: each sends her box whole
   // What a step's own request shows wrong beyond a refusal, such as a change that a refusal should have kept out.
   std::string stepFault_;
   Player* ann_ = nullptr;
