@@ -273,6 +273,19 @@ int32_t Phase(Player& player, int32_t cityId) {
   return cityId == kCapital || Now() >= State(player).pledgingEnds ? kFighting : kPledging;
 }
 
+// The guilds that the contest's page lists for a city: the rivals, and the lord's own guild once it has pledged there.
+bool Listed(Player& player, int32_t cityId, int64_t guild) {
+  if (std::ranges::any_of(kRivals, [&](const Rival& rival) { return rival.id == guild; })) return true;
+  return guild == player.Data().GangId && OwnPledge(player, cityId) > 0;
+}
+
+// The guild the lord supports in a city's battle while the page still lists it, else 0: a lord who left the guild he
+// supported supports it no more.
+int64_t SupportedIn(Player& player, int32_t cityId) {
+  const int64_t supported = State(player).supported;
+  return supported != 0 && Listed(player, cityId, supported) ? supported : 0;
+}
+
 // The contest's best scorers besides the player.
 constexpr std::array<std::pair<const char*, int32_t>, 5> kBest{
     {{"Aldric", 9'400}, {"Brenna", 8'150}, {"Cedric", 6'900}, {"Dagny", 4'200}, {"Edmund", 2'750}}};
@@ -289,10 +302,10 @@ SC_CityVieInfo ContestOf(Player& player, int32_t cityId) {
   SC_CityVieInfo info{.Type = Phase(player, cityId),
                       .CityId = cityId,
                       .EndTime = contest.pledgingEnds,
-                      .GangId = Phase(player, cityId) == kFighting ? contest.supported : 0,
+                      .GangId = Phase(player, cityId) == kFighting ? SupportedIn(player, cityId) : 0,
                       .MyScore = contest.score,
                       .MyRank = Place(contest.score),
-                      .CallBattle = contest.supported != 0 ? 1 : 0,
+                      .CallBattle = SupportedIn(player, cityId) != 0 ? 1 : 0,
                       .OpenState = row ? 1 : 0};
   if (row) {
     for (const int32_t effect : row->Effects) info.Effects.push_back(effect);
@@ -388,29 +401,38 @@ bool Pledge(Player& player, const CS_CityVie& request) {
   return true;
 }
 
+// Any guild the page lists may be supported, the lord's own too once it has pledged there.
 bool Support(Player& player, const CS_CitySupportGang& request) {
-  const bool known = std::ranges::any_of(kRivals, [&](const Rival& rival) { return rival.id == request.GangId; });
-  if (Phase(player, request.CityID) != kFighting || !known) return false;
+  if (Phase(player, request.CityID) != kFighting || request.GangId == 0 ||
+      !Listed(player, request.CityID, request.GangId))
+    return false;
   State(player).supported = request.GangId;
   return true;
 }
 
+}  // namespace
+
+int32_t WhyNotJoined(Player& player, int64_t cityId) {
+  const Ptr<MapCityDefine> row = cityId <= kInt32Top ? City(static_cast<int32_t>(cityId)) : nullptr;
+  if (!row || Phase(player, row->Id) != kFighting || SupportedIn(player, row->Id) == 0) return kTargetGoneTip;
+  return 0;
+}
+
+namespace {
+
 bool JoinBattle(Player& player, const CS_GotoBattleCity& request) {
-  Contest& contest = State(player);
   // The army picker offers only an army of the lord's at home with soldiers; the army marches to the city and stays
   // in its battle until it is recalled.
   const Ptr<MapCityDefine> row = City(request.Id);
-  if (!row || Phase(player, request.Id) != kFighting || contest.supported == 0 || !ArmyAtHome(player, request.ArmyId)) {
-    return false;
-  }
+  if (!row || WhyNotJoined(player, request.Id) != 0 || !ArmyAtHome(player, request.ArmyId)) return false;
   MarchToGreatCity(player, request.ArmyId, row->Axisx, row->Axisy, row->Id);
-  contest.score += 350;
+  State(player).score += 350;
   return true;
 }
 
 void CallToBattle(Player& player, const CS_CityCallBattle& request) {
   const Ptr<MapCityDefine> row = City(request.CityId);
-  if (!row || State(player).supported == 0) return;
+  if (!row || SupportedIn(player, row->Id) == 0) return;
   player.Send(SC_CityCallBattle{.CityId = row->Id, .X = row->Axisx, .Y = row->Axisy});
 }
 
@@ -763,8 +785,7 @@ bool IsHeldCounty(Player& player, int64_t id) {
 
 // The guilds that the contest's page lists: the rivals, and the lord's own guild once it has pledged there.
 bool ListedInTheContest(Player& player, const CS_CitySupportGang& request, int64_t guild) {
-  if (std::ranges::any_of(kRivals, [&](const Rival& rival) { return rival.id == guild; })) return true;
-  return guild == player.Data().GangId && OwnPledge(player, request.CityID) > 0;
+  return Listed(player, request.CityID, guild);
 }
 
 // The county window lists the idle heroes and those of the slot being changed.

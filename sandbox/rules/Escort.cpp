@@ -81,7 +81,10 @@ struct Ruins {
   int rolls = 0;
   int target = 0, armyId = 0, back = 0;
   int64_t endsAt = 0, startedAt = 0;
-  SAVED(stars, rolls, target, armyId, back, endsAt, startedAt);
+  // The site explored, where it stood: 0 in an older file, whose exploration is not read again.
+  int64_t site = 0;
+  int x = 0, y = 0;
+  SAVED(stars, rolls, target, armyId, back, endsAt, startedAt, site, x, y);
 };
 
 uint32_t Mix(uint32_t a, uint32_t b) {
@@ -395,12 +398,21 @@ SC_RefreshYiJi Reroll(Player& player, const CS_RefreshYiJi& request) {
   return reply;
 }
 
+// Whether the ruins site still stands where the army was sent: it stands by the lord's city, so a city moved takes
+// it along, and the one explored is gone.
+bool SiteStands(Player& player, int x, int y, int64_t id) {
+  const Ptr<SC_ViewMoveOne> site = RuinsAt(player, x, y);
+  return site && site->Id == id;
+}
+
 SC_StartYiJi Explore(Player& player, const CS_StartYiJi& request) {
   Ruins& ruins = Site(player);
-  const Ptr<SC_ViewMoveOne> site = RuinsAt(player, request.X, request.Y);
-  const bool valid = site && site->Id == request.SpriteId && request.TargetId >= 1 && request.TargetId <= kTargets &&
-                     ArmyAtHome(player, request.ArmyId);
+  const bool valid = SiteStands(player, request.X, request.Y, request.SpriteId) && request.TargetId >= 1 &&
+                     request.TargetId <= kTargets && ArmyAtHome(player, request.ArmyId);
   if (!valid || Exploring(ruins)) return {.Result = 0};
+  ruins.site = request.SpriteId;
+  ruins.x = request.X;
+  ruins.y = request.Y;
   ruins.target = request.TargetId;
   ruins.armyId = request.ArmyId;
   ruins.back = 0;
@@ -420,9 +432,13 @@ SC_HalfEndYiJi Recall(Player& player, const CS_HalfEndYiJi&) {
   return {.Result = 1, .Back = 1, .NeedTime = ruins.endsAt - Now()};
 }
 
+// The army comes home with the finds of the target's grade, read against the site as it stands now: from a site that
+// is gone it brings nothing, and its lord is told why.
 void ComeHome(Player& player, int64_t /*key*/) {
   Ruins& ruins = Site(player);
-  if (ruins.back == 0 && ruins.target >= 1) {
+  const bool gone = ruins.back == 0 && ruins.site != 0 && !SiteStands(player, ruins.x, ruins.y, ruins.site);
+  if (gone) player.Send(SC_TipMsg{.MsgId = kTargetGoneTip});
+  if (ruins.back == 0 && ruins.target >= 1 && !gone) {
     const auto row = FindRow(&WorldYiJiTargetDefine::Id, ruins.target);
     const Goods grades = row ? Goods(row->Reward) : Goods();
     const int star = ruins.stars[ruins.target - 1];
@@ -433,6 +449,7 @@ void ComeHome(Player& player, int64_t /*key*/) {
   }
   ruins.back = 0;
   ruins.endsAt = 0;
+  ruins.site = 0;
   Roll(ruins, player.Data().Id, 1);
 }
 

@@ -676,9 +676,8 @@ bool FightForRally(Player& player, const MarchOut& march, const SC_MassInfo& ral
 }
 
 // The tips that tell a lord why his army came home without doing what it was sent for, in the client's own words:
-// "The target is gone." (also for a target that is no longer what the army was sent to, for which the client has no
-// words of its own) and "That lord is under protection and cannot be targeted.".
-constexpr int32_t kTargetGoneTip = 10470, kUnderProtectionTip = 1000001;
+// `kTargetGoneTip` and "That lord is under protection and cannot be targeted.".
+constexpr int32_t kUnderProtectionTip = 1000001;
 
 // Whether the map's menu on the tile sends an army there for that purpose: raiders, a great city, another guild's
 // fortress, a stranger's city, or a resource point free or gathered by a stranger, to attack or gather (a point as
@@ -748,6 +747,7 @@ int32_t WhyGone(Player& player, const MarchOut& march) {
     if (target->ProState == 1) return kUnderProtectionTip;
     return Scoutable(player, *target) ? 0 : kTargetGoneTip;
   }
+  if (march.troopType == static_cast<int>(TroopType::ToBigcity)) return WhyNotJoined(player, march.targetId);
   const std::optional<GotoType> how = SentAs(march);
   return how ? WhyNotSent(player, march.endX, march.endY, *how, march.targetId) : 0;
 }

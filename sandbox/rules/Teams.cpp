@@ -266,6 +266,9 @@ void StartRole(Player& player) {
   }
 }
 
+// "The target has already fallen.": a team's boss is gone.
+constexpr int32_t kTargetFallenTip = 13248;
+
 // A team whose boss has fallen has ended: a stand-in captain's leaves the list at once, the lord's own stays on his
 // list, marked fallen, until he disbands it.
 void EndFallen(Player& player) {
@@ -569,6 +572,29 @@ void WoundOwnInTeam(Player& player, TeamUnitInfo& own, const List<Ptr<GroupInfo>
   TakeCasualties(player, army, cost);
 }
 
+// The team reaches a boss that another of the lord's teams felled while it was on its way: there is nothing to fight.
+// It comes home with the fight that its setting out took (when that was today's), ends as a fallen boss's team does,
+// and the lord in it is told why in the words that a late join hears.
+void BossGoneOnTheWay(Player& player, const Ptr<TeamInfoMsg>& team) {
+  const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
+  if (own) {
+    if ((Now() - kTeamMarch) / kDay == Now() / kDay) {
+      ++Today(player).fights;
+      player.Send(Fights(player));
+    }
+    player.Send(SC_TipMsg{.MsgId = kTargetFallenTip});
+  }
+  team->BaseInfo->TarDie = 1;
+  team->BaseInfo->State = 0;
+  team->BaseInfo->NeedTime = kTeamMarch;
+  EndFallen(player);
+  if (own && !IsCaptain(player, *team)) {
+    std::erase(team->Units, own);
+    Recount(*team);
+  }
+  Tell(player, team);
+}
+
 // The team reaches its boss: the battle is fought and watched, the boss loses a third of its health, and the team
 // stands open again, or ends with its boss.
 void TeamFights(Player& player, int64_t teamId) {
@@ -577,6 +603,7 @@ void TeamFights(Player& player, int64_t teamId) {
   const auto row = BossRow();
   const int64_t bossId = TargetOf(*team);
   const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
+  if (!BossPlace(bossId) || HpLeft(player, bossId) <= 0) return BossGoneOnTheWay(player, team);
   // The lord's place fights with his army as it stands when the team reaches the boss, and its losses are the army's.
   FollowOwnArmy(player, *team);
   // The boss as it fights, which the report lists: led by no hero of the player's, nor by one that fights in the team.
@@ -662,7 +689,6 @@ bool MemberOfTeam(Player& player, int64_t id) { return InTeam(player, id) && !Le
 
 // A join of a team that ended after the list that the lord was shown: he is told that its boss has fallen.
 bool JoinRefused(Player& player, const CS_TeamJion& request) {
-  constexpr int32_t kTargetFallenTip = 13248;
   if (Book(player).ended.Contains(request.TeamId)) player.Send(SC_TipMsg{.MsgId = kTargetFallenTip});
   return false;
 }

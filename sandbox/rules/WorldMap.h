@@ -22,6 +22,9 @@ inline constexpr int kPlayerCityScene = 10, kMonsterScene = 12, kResourceScene =
 inline constexpr int kWorldBossType = 19001;
 // What scouting a tile costs, which its window asks for.
 inline constexpr int kScoutFood = 500, kScoutCopper = 200;
+// The tip that tells a lord his army came home without doing what it was sent for: "The target is gone.", also for
+// a target that is no longer what the army was sent to, for which the client has no words of its own.
+inline constexpr int32_t kTargetGoneTip = 10470;
 
 // What stands on a tile as the player sees it: the own city, a stand-in lord's city, a band of raiders or a resource
 // point with whatever of the player's gathers there; none on an empty tile.
@@ -107,6 +110,10 @@ bool ArmyAway(Player& player, int armyId);
 
 // The army marches to a great city's battle at (x, y) and stays there until it is recalled.
 void MarchToGreatCity(Player& player, int armyId, int x, int y, int64_t cityId);
+// Whether the great city's battle takes the lord's army for the guild he supports there (rules/Contest.cpp): 0 while
+// it is fought and that guild is one the contest lists, else the tip that tells why not. The join reads it as the
+// army sets out, the arrival again, and an army in the battle whenever the lord's guild may have changed.
+int32_t WhyNotJoined(Player& player, int64_t cityId);
 // The player's armies that stand at the tile to defend or reinforce it, or in its great city's battle.
 List<int> ArmiesStationedAt(Player& player, int x, int y);
 // The place where armies stand (a mate's city, the guild's fortress) may have moved, or its lord left the guild: every

@@ -432,6 +432,21 @@ TEST_F(DrillGroundJourney, TheMixOfSoldierTypesEarnsItsFormationBonusAndAChangeF
   EXPECT_TRUE(animation.effects.empty());
   EXPECT_EQ(display._weight->Value(), std::to_string(Army().GetSelectTeam()->SpaceSize()));
 
+  // A tap on a bonus opens its effect, growing from nothing; a second tap puts it away.
+  const auto bonus = display._formationBuffs->itemList[0];
+  const Ref<Node> hint = bonus->ui.hint->node;
+  Tap(bonus->node);
+  Frame();
+  ASSERT_TRUE(hint->ActiveInHierarchy());
+  EXPECT_EQ(bonus->ui.hint->Value(), bonus->data.effect);
+  EXPECT_LT(hint->LocalScale().x, 0.9f);
+  Advance(1s);
+  EXPECT_FLOAT_EQ(hint->LocalScale().x, 1.f);
+  Picture("DrillGroundBonusHint");
+  Tap(bonus->node);
+  Frame();
+  EXPECT_FALSE(hint->ActiveSelf());
+
   // Spearmen beside the blades make a shield wall: the change flies up, and laying the army out again plays nothing.
   const auto second = Rows(*window)[1]->hero;
   DragTo(Rows(*window)[1]->node->Find("icon"), Slot(*window, 6));

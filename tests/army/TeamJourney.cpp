@@ -778,6 +778,98 @@ TEST_F(TeamJourney, TheTeamsWindowOpenedFromTheOpenTeamsOnTheMapShowsTheBossAsIt
   EXPECT_TRUE(RunUntil([&] { return !Details(); }, 3s));
 }
 
+// The boss falls to the lord's own team: the stand-in captain's team that his list showed leaves it at once, his own
+// stays, marked fallen, with its Disband in place of its details, which empties the list; a join of the ended team
+// sent from what the client last knew is told why; and the kill is paid once.
+TEST_F(TeamJourney, ABossThatFallsEndsTheListedTeamsAndLeavesTheCaptainsOwnMarkedFallenWithItsDisband) {
+  ASSERT_TRUE(OntoTheMap());
+  const auto onTheMap = [] {
+    const Ref<SceneDirector> director = SceneDirector::Current();
+    return director && director->IsInWorldMapScene() && !director->IsLoading && !GameplayController::IsInBattle();
+  };
+  TeamManager& teams = *GameDocument::Instance()->TeamManager;
+  const auto listed = [&] {
+    const Task<Ptr<SC_TeamListInfo>> list = teams.GetTeamList(0);
+    RunUntil([&] { return !list.IsPending(); }, 5s);
+    return list.Result();
+  };
+  const Ptr<SC_TeamListInfo> first = listed();
+  ASSERT_TRUE(first && first->Info.Count() == 1);
+  const Ptr<TeamListInfo> theirs = first->Info[0];
+  const TeamUnitHallInfo& boss = *theirs->Def;
+  // His own team against the same boss, as its window forms it, filled by the stand-ins who come.
+  WorldMapControl::Instance().GotoTarget(boss.Posx, boss.Posy);
+  const auto record = [&] {
+    const Ptr<MapItemData> tile = WorldMapStage::Instance()->Manager()->Data(boss.Posx + WorldMapTool::mapConfine,
+                                                                             boss.Posy + WorldMapTool::mapConfine);
+    return tile && tile->dynamicData && tile->dynamicData->SceneType == kBossScene ? tile->dynamicData
+                                                                                   : Ptr<SC_ViewMoveOne>();
+  };
+  ASSERT_TRUE(RunUntil([&] { return record() != nullptr; }, 10s)) << "the boss on the map";
+  const Task<bool> created =
+      teams.CreateTeam(kBossScene, record()->SceneTypeSub, 1, record()->Id, boss.Posx, boss.Posy, 0);
+  ASSERT_TRUE(RunUntil([&] { return !created.IsPending(); }, 5s));
+  ASSERT_TRUE(created.Result());
+  Advance(15s);
+  const Ptr<SC_TeamListInfo> both = listed();
+  ASSERT_TRUE(both && both->Info.Count() == 2);
+  const auto own = both->Info.Find([&](const auto& team) { return team->PlayerId == Own().Id; });
+  ASSERT_TRUE(own);
+  const int64_t team = own->TeamId;
+  const auto fight = [&] {
+    const Task<bool> started = teams.StartTeam(team);
+    ASSERT_TRUE(RunUntil([&] { return !started.IsPending(); }, 5s));
+    ASSERT_TRUE(started.Result());
+    Advance(31s);
+    ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s));
+    ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
+    Tap("GameEndWindow/mask");
+    ASSERT_TRUE(RunUntil(onTheMap, 30s));
+    Advance(2s);
+    if (IsShown("PlayerLevelUpWindow")) Tap("PlayerLevelUpWindow/ok");
+    Frame(3);
+  };
+  ASSERT_NO_FATAL_FAILURE(fight());
+  ASSERT_NO_FATAL_FAILURE(fight());
+  // The list still shows the stand-in's team, whose boss has a third of its health left.
+  ASSERT_EQ(listed()->Info.Count(), 2);
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  ASSERT_NO_FATAL_FAILURE(fight());
+  EXPECT_GT(server->CurrentPlayer().Count(10), gold) << "the kill";
+
+  // The list from the HUD's team button: his own team alone, marked fallen, its button a Disband.
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MainCityWindow/Right/team"); }, 5s));
+  Tap("MainCityWindow/Right/team/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("TeamWindow"); }, 5s));
+  Frame(3);
+  const auto window = UIManager::Instance().FindWindow<TeamWindow>();
+  ASSERT_TRUE(window);
+  const auto row = [&] {
+    const auto root = window->data.listView->list->Root;
+    return root->ChildCount() > 1 ? root->Child(1)->Get<TeamListItem>() : Ref<TeamListItem>();
+  };
+  ASSERT_TRUE(RunUntil([&] { return row() && row()->teamData; }, 5s));
+  EXPECT_EQ(window->listData->Info.Count(), 1) << "the stand-in's ended team is off the list";
+  EXPECT_EQ(row()->teamData->TeamId, team);
+  EXPECT_TRUE(row()->data.killed->ActiveInHierarchy()) << "marked fallen";
+  EXPECT_EQ(row()->data.buttonTxt->Value(), "Disband");
+  Picture("TeamWindowBossFallen");
+
+  // A join of the stand-in's team, as the details that the client last knew would send it: told why.
+  const Task<bool> late = teams.JoinTeam(2, theirs->PlayerId, theirs->ArmyId, theirs->TeamId);
+  ASSERT_TRUE(RunUntil([&] { return !late.IsPending(); }, 5s));
+  EXPECT_FALSE(late.Result());
+  EXPECT_TRUE(RunUntil([&] { return Shows("The target has already fallen."); }, 3s)) << AllTexts();
+
+  // Disbanded, the list is empty and the army free.
+  ASSERT_TRUE(RunUntil([&] { return CanTap(row()->data.infoBtn->node); }, 5s));
+  Tap(row()->data.infoBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return window->listData && window->listData->Info.empty(); }, 5s));
+  EXPECT_TRUE(window->data.noObj->ActiveInHierarchy());
+  EXPECT_EQ(sandbox::ArmyHeldBy(server->CurrentPlayer(), 1), "");
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+}
+
 // ---- A team's fight that begins while a window is open over the map
 
 // The battle takes the screen and closes every window, the bag too; its end brings the map back with its own

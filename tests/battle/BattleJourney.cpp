@@ -326,6 +326,7 @@ TEST_F(BattleJourney, AStoredRecordReplaysAtRealSpeedAndANamedOneThatIsMissingSh
   ASSERT_TRUE(RunUntil([frozen] { return GameplayContext::GameTime() > frozen + 0.5f; }, 60s)) << AllTexts();
   WatchUntilTheEnd();
   EXPECT_TRUE(InCity());
+  EXPECT_EQ(CityAgainstAfresh(), "");
 
   // A record that the server offers plays the same way.
   server->RunCommand("lookrecord duel");
@@ -433,6 +434,7 @@ TEST_F(BattleJourney, AReconnectToABattleThatEndedOrWasCalledOffShowsItAndLeaves
         << WhyNotTappable("MsgWindow/ConfirmBtn");
     Tap("MsgWindow/ConfirmBtn");
     ASSERT_TRUE(RunUntil([] { return !InBattleScene() && InCity(); }, 60s)) << AllTexts();
+    EXPECT_EQ(CityAgainstAfresh(), "");
   }
 }
 
@@ -463,6 +465,8 @@ TEST_F(BattleJourney, AReadyWordThatWasLostIsSentAgainAndTheBattlePlaysToItsResu
     WatchUntilTheEnd();
     EXPECT_TRUE(resultShown);
     ASSERT_TRUE(InCity()) << AllTexts();
+    // Where the line went down, what the city shows was read again once it came back.
+    if (mood == Mood::Normal) EXPECT_EQ(CityAgainstAfresh(), "");
   }
 
   // A ready word that comes again after the end (sent before the line went down, answered after) neither fights the

@@ -188,6 +188,29 @@ TEST_F(ChapterJourney, TheListShowsLocksStarsAndAttemptsAndPointsAtTheLinkedInst
   EXPECT_FALSE(UIUtils::GetWarChapterItem());
 }
 
+// A list left empty by an unanswered question is read again when the line comes back, and then shows what it shows
+// opened afresh.
+TEST_F(ChapterJourney, AListWhoseProgressDidNotComeReadsItAgainWhenTheLineIsBack) {
+  server->Withhold<CS_GodsWarJindu>();
+  AllowError("timeout");
+  const auto list = OpenChapters("101");
+  ASSERT_TRUE(list);
+  Advance(15s);
+  ASSERT_TRUE(list->items.empty());
+  server->Restore<CS_GodsWarJindu>();
+  auto& connection = ServerConnector::GameSvrConnector();
+  server->SetReachable(false);
+  server->DropConnections();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  Advance(1s);
+  ASSERT_TRUE(list);
+  EXPECT_FALSE(list->items.empty());
+  EXPECT_TRUE(Camp(list, 1, 101));
+  EXPECT_EQ(TopAgainstAfresh(), "");
+}
+
 // The tutorial's campaign step finds the camp to fight next once the list stands, and lets only it be pressed.
 TEST_F(ChapterJourney, TheTutorialPointsAtTheCampToFightNext) {
   constexpr int32_t kNever = 99999, kQuickChain = 5;

@@ -31,6 +31,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/text/Text.h"
 #include "items/model/BackPack.h"
 #include "items/model/ItemBase.h"
@@ -44,6 +45,7 @@
 #include "pve/ArmyPickerSteps.h"
 #include "support/journey/GameClientTest.h"
 #include "tests/campaign/CampaignSteps.h"
+#include "ui/effects/UISpecialEffect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/lists/UIGridCount.h"
@@ -107,6 +109,11 @@ class WarJourney : public test::GameClientTest {
     return units.empty() ? Ref<WarCharactorItem>() : units.begin()->second;
   }
   static bool Offered(const Ref<WarBtnItem>& button) { return button->node->ActiveInHierarchy(); }
+  // 1 for a head in its own colours, 0 for one drawn grey.
+  static float Saturation(const Ref<WarCharactorItem>& unit) {
+    const Ref<Material> material = unit->headIcon->GetMaterial();
+    return material ? material->GetFloat(UISpecialEffectProperties::Consts::ImageSaturation) : 1;
+  }
   static WarSelectManager& Selection() { return *GodsWarInstance::Instance()->SelectManager; }
   static std::string Text(int32_t id) { return LanguageManager::ToLanguage(id); }
 
@@ -186,6 +193,8 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
     EXPECT_GE(printed(seat->HpUI->data.campName), 18 - 0.01f) << seat->HpUI->data.campName->Value();
   }
 
+  // The army that may still act shows its head in colour, and once its march is played, grey until its next round.
+  EXPECT_EQ(Saturation(own), 1);
   // The first army that may act is selected: it may rest, wait or be cancelled, nothing is in reach.
   EXPECT_EQ(Selection().selectState, WarSelectManager::State::MoveSelect);
   EXPECT_TRUE(Offered(map->btnManager->normalRest));
@@ -239,9 +248,14 @@ TEST_F(WarJourney, AWarIsWonOverFourRoundsOfMarchingStrikingAndResting) {
   EXPECT_EQ(march->TarPoint->X, 49);
   EXPECT_EQ(march->TarPoint->Y, 64);
 
+  ASSERT_TRUE(Comes("The march played", [&] { return !War().CanAction(own->area); }));
+  Frame(2);
+  EXPECT_EQ(Saturation(own), 0);
+  Picture("WarMapWindowActed");
   // The enemy's round: it comes out of the fog and strikes.
   ASSERT_TRUE(Comes("The enemy's round", [&] { return War().warInfo && !War().IsSelfRound(); }));
   ToOwnRound(2);
+  EXPECT_EQ(Saturation(own), 1);
   EXPECT_EQ(server->Received<CS_GodsWarAddRound>().size(), 2u);
   EXPECT_TRUE(foe->Root->ActiveSelf());
   EXPECT_EQ(GodsWarInstance::Instance()->DataManager->GetTerrain(Location{50, 64})->ArmyType, 5);

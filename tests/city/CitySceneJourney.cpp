@@ -781,7 +781,7 @@ TEST_F(CitySceneJourney, TheDetailsButtonShowsTheBuildingsPictureAndItsLevels) {
   EXPECT_TRUE(Shows("The heart of your city.")) << AllTexts();
   EXPECT_TRUE(Shows("Raises the level cap of every building."));
   // The picture is the hall's own art at its level.
-  const auto picture = UIManager::Instance().FindWindow<BuildDetailsWindow>()->ViewPicture;
+  const auto picture = UIManager::Instance().FindWindow<BuildDetailsWindow>()->ViewRawImage;
   ASSERT_TRUE(picture->GetSprite());
   EXPECT_EQ(picture->GetSprite(), UIUtils::GetBuildingIcon(Record(kMainHall))->first);
   Picture("BuildDetailsWindow");

@@ -113,6 +113,24 @@ TEST_F(OfficialJourney, NoRecordsOrNoRankOpenNothing) {
   EXPECT_FALSE(UIManager::Instance().FindWindow<OfficialWindow>());
 }
 
+// Opened by name, as a link opens it, the offices read their panel as the city's button does: without it they stay
+// shut and say why, never left half drawn; with it they show what they show opened afresh.
+TEST_F(OfficialJourney, OpenedByNameTheOfficesOpenOnlyWithTheirPanel) {
+  server->Withhold<CS_GuanZhiPanel>();
+  AllowError("timeout");
+  UIManager::Instance().OpenWindowByStrAndParam("OfficialWindow", {}, kPopUp);
+  EXPECT_TRUE(RunUntil([&] { return Shows("The office records cannot be read right now."); }, 40s));
+  Frame(2);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<OfficialWindow>());
+
+  server->Restore<CS_GuanZhiPanel>();
+  UIManager::Instance().OpenWindowByStrAndParam("OfficialWindow", {}, kPopUp);
+  Advance(1s);
+  ASSERT_TRUE(UIManager::Instance().FindWindow<OfficialWindow>());
+  EXPECT_TRUE(Shows("Clerk"));
+  EXPECT_EQ(TopAgainstAfresh(), "");
+}
+
 TEST_F(OfficialJourney, TheSalaryIsCollectedOnceAndThePromotionShowsTheNewRank) {
   const auto offices = OpenOffices();
   ASSERT_TRUE(offices);

@@ -162,6 +162,28 @@ TEST_F(SevenDayJourney, ADaysGiftIsSoldOnItsOwnDayOnly) {
   EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold - price + GiftGold(2));
 }
 
+// What the stand-in told on a day that no page was open is kept; a page opened after a midnight whose news went with a
+// lost line shows that day's gift, as the same page opened again does.
+TEST_F(SevenDayJourney, APageOpenedAfterAMidnightThatTheLineMissedShowsThatDaysGift) {
+  PlayOnToMidnight();
+  Frame(3);
+  ASSERT_TRUE(Goals().Data()) << "the new day's record, told with no page open";
+  auto& connection = ServerConnector::GameSvrConnector();
+  server->SetReachable(false);
+  server->DropConnections();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  PlayOnToMidnight();
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  Advance(1s);
+
+  const Ref<WeeklyGoalPage> dayThree = OpenAt(3);
+  ASSERT_TRUE(dayThree);
+  EXPECT_TRUE(dayThree->GiftButton[0]->ActiveSelf()) << "Day Three's gift is on sale on day three";
+  EXPECT_FALSE(Shows("On sale on its day"));
+  EXPECT_EQ(TopAgainstAfresh([&] { OpenAt(3); }), "");
+}
+
 TEST_F(SevenDayJourney, AGoalThatGivesAHeroIsClaimedFromItsRowOnceTheBuildingIsRaised) {
   // Day One's "Raise a building to level 2", raised the ordinary way.
   server->RunCommand("grant 13:10000,14:10000");

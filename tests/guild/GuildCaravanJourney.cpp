@@ -3,6 +3,7 @@
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "city/queues/FuncQueueManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
@@ -10,15 +11,18 @@
 #include "guild/GangManager.h"
 #include "guild/escort/GangEscortWindow.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "protocol/guild/Carts.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/social/Chat.h"
 #include "sandbox/GameServer.h"
 #include "sandbox/rules/GuildFund.h"
+#include "sandbox/rules/Ledger.h"
 #include "social/chat/ChatManager.h"
 #include "social/chat/ChatWindow.h"
 #include "social/chat/EmojiText.h"
 #include "support/journey/GameClientTest.h"
+#include "tests/support/TwinKeep.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
 #include "ui/helpers/QuickOpen.h"
@@ -313,6 +317,105 @@ TEST_F(GuildCaravanJourney, TwoCaravansOnTheRoadPayTheirOwnRewardsAndAnEmptiedLi
   EXPECT_FALSE(window->startBtn->node->ActiveSelf());
   EXPECT_FALSE(WhyNotTappable("GangEscortWindow/join").empty()) << "Join is greyed";
   Picture("GangEscortWindowEmptied");
+}
+
+// A leader who leaves the guild while a mate rides in his caravan leaves it whole: its next rider leads it, the mate's
+// window shows it without him, and with every rider ready it sets out and pays her once; he keeps his army at home
+// and takes nothing.
+TEST_F(GuildCaravanJourney, ALeaderWhoLeavesTheGuildMidCaravanLeavesItToItsNextRiderWhoSetsOutWithTheMate) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  sandbox::Player& me = server->CurrentPlayer();
+  server->AutoRoleName = "Bob2";
+  sandbox::Player& bob = server->SignInAway("bob");
+  ASSERT_TRUE(test::FoundTwinKeep(*server));
+  const Task<bool> joined = GameDocument::Instance()->GangManager->JoinGang(bob.Data().GangId, 1);
+  ASSERT_TRUE(RunUntil([&] { return !joined.IsPending(); }, 5s));
+  ASSERT_TRUE(joined.Result()) << "Ann serves in his guild";
+  server->RunCommand("grant 21:1000");
+  ASSERT_TRUE(server->Receive(New<CS_MakeOneGangCar>(CS_MakeOneGangCar{}))) << "Bob forms a caravan";
+
+  // She picks his caravan in the list, rides in it with her first army and is ready.
+  const Ref<GangEscortWindow> window = FollowTheCaravanLink();
+  ASSERT_TRUE(window);
+  Ref<Node> his;
+  for (int n = 0; n <= 4 && !his; ++n) {
+    const std::string row = "GangEscortWindow/main/choice/cars/car" + std::to_string(n);
+    if (IsShown(row) && TextOf(row + "/number") == "Caravan 2") his = Find(row);
+  }
+  ASSERT_TRUE(his) << AllTexts();
+  Tap(his);
+  Frame(5);
+  ASSERT_TRUE(Shows("Bob2"));
+  PickTheFirstArmy();
+  Tap("GangEscortWindow/join");
+  Frame(5);
+  ASSERT_EQ(window->state, GangEscortWindow::PlayerState::Join);
+  Tap("GangEscortWindow/start");
+  Frame(5);
+  ASSERT_EQ(window->state, GangEscortWindow::PlayerState::Ready);
+  const int64_t writs = me.Count(2005001), wood = me.Count(14);
+  const int64_t bobsWrits = bob.Count(2005001), bobsWood = bob.Count(14);
+
+  // He hands her the guild's lead and leaves it: his caravan goes on without him, led by his stand-in.
+  ASSERT_TRUE(server->Receive(New<CS_GangLeaveWork>(CS_GangLeaveWork{.PlayerId = me.Data().Id})));
+  ASSERT_TRUE(server->Receive(New<CS_GangQuit>(CS_GangQuit{})));
+  ASSERT_EQ(bob.Data().GangId, 0);
+  Advance(4s);
+  ASSERT_TRUE(IsShown("GangEscortWindow"));
+  EXPECT_FALSE(Shows("Bob2")) << "he rides no more";
+  EXPECT_EQ(window->state, GangEscortWindow::PlayerState::Ready) << "she is still in it, ready";
+  Picture("GangEscortWindowLeaderLeft");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangEscortWindow"); }, 30s)) << "set out by the rider who leads it";
+  EXPECT_FALSE(GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1)) << "her army on the road";
+
+  Advance(30min);
+  Frame(3);
+  EXPECT_EQ(me.Count(2005001), writs + 1) << "paid once";
+  EXPECT_GT(me.Count(14), wood);
+  EXPECT_TRUE(GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1)) << "home, its queue row ended";
+  EXPECT_EQ(bob.Count(2005001), bobsWrits) << "nothing for the lord who left";
+  EXPECT_EQ(bob.Count(14), bobsWood);
+  EXPECT_EQ(sandbox::ArmyHeldBy(bob, 1), "");
+}
+
+// The player joins the guild's caravan, covers the window with the army picker and comes back to it, stands ready,
+// and the line goes down as its stand-in leader sets it out, so that the word that it went is lost with the line. At
+// each stage the window shows what it would show opened afresh; once the line is back the caravan has left the list:
+// nothing to join, no Set Out, no Leave.
+TEST_F(GuildCaravanJourney, AtEachStageUpToASetOutMissedWithTheLineTheWindowReadsAsAfresh) {
+  IntoTheCityWithAGuild();
+  const auto reopen = [&] { FollowTheCaravanLink(); };
+  const auto window = [] { return UIManager::Instance().FindWindow<GangEscortWindow>(); };
+  ASSERT_TRUE(FollowTheCaravanLink());
+  PickTheFirstArmy();
+  Tap("GangEscortWindow/join");
+  Frame(5);
+  ASSERT_EQ(window()->state, GangEscortWindow::PlayerState::Join);
+  EXPECT_EQ(TopAgainstAfresh(reopen), "") << "joined";
+  PickTheSecondArmy();
+  ASSERT_EQ(window()->curArmyId, 2);
+  EXPECT_EQ(TopAgainstAfresh(reopen), "") << "back from the picker";
+  Tap("GangEscortWindow/start");
+  Frame(5);
+  ASSERT_EQ(window()->state, GangEscortWindow::PlayerState::Ready);
+  EXPECT_EQ(TopAgainstAfresh(reopen), "") << "ready";
+
+  // The leader sets out 20 s after the last member is ready.
+  Advance(17s);
+  server->SetReachable(false);
+  server->DropConnections();
+  Advance(3s);
+  server->SetReachable(true);
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 60s)) << AllTexts();
+  Advance(4s);
+  EXPECT_EQ(server->Received<CS_StartGangCar>().size(), 1u) << "his Ready alone: the order to set out is the leader's";
+  ASSERT_TRUE(IsShown("GangEscortWindow"));
+  Picture("GangEscortWindowAfterTheLine");
+  EXPECT_TRUE(IsShown("GangEscortWindow/main/choice/none"));
+  EXPECT_FALSE(IsShown("GangEscortWindow/start"));
+  EXPECT_EQ(TextOf("GangEscortWindow/join/label"), "Join");
+  EXPECT_EQ(TopAgainstAfresh(reopen), "") << "set out while the line was down";
 }
 
 TEST_F(GuildCaravanJourney, AnEmptyListShowsItsMarkAndAsksForNoCaravan) {

@@ -36,7 +36,7 @@ class TreasureDataTest : public ConfigFixture {
         {.Id = 704, .Grade = 3, .Kind = 23, .Data = "7"},
         {.Id = 705, .Grade = 3, .Kind = 1, .Data = "junk"},
     });
-    SetRows<PropertyDefine>({{.Id = 6, .NameId = 11006}, {.Id = 7, .NameId = 11007}});
+    SetRows<PropertyDefine>({{.Id = 6, .NameId = 11006}, {.Id = 7, .NameId = 64654}});
     SetRows<ItemMakeDefine>({{.Id = 1, .ItemId = 701, .RightNow = 1}, {.Id = 2, .ItemId = 702, .RightNow = 0}});
     // As the start-up does before any screen.
     Bake();

@@ -77,6 +77,7 @@ TEST_F(LostSessionJourney, ALineLostWhileEnteringIsWaitedForAndTheCityFollows) {
   server->SetReachable(true);
   ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 30s)) << AllTexts();
   EXPECT_TRUE(RunUntil([] { return Waiting() == 0; }, 5s));
+  EXPECT_EQ(CityAgainstAfresh(), "");
 }
 
 // Lost for good while entering, the line is reported over the emptied sign-in, and its OK ends the game there as it
@@ -121,6 +122,7 @@ TEST_F(LostSessionJourney, ASignInAnsweredAfterItsTimeOutIsRefusedAndTheNextOneE
   ASSERT_TRUE(RunUntil([&] { return connection.ServerState() != ServerState::Verified; }, 5s));
   ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s)) << AllTexts();
   EXPECT_TRUE(RunUntil([] { return InCity() && Waiting() == 0; }, 10s)) << AllTexts();
+  EXPECT_EQ(CityAgainstAfresh(), "");
 }
 
 // The notice that the line is lost lies over an open dialog on a shade that comes in with its sign: the dialog
@@ -158,6 +160,7 @@ TEST_F(LostSessionJourney, TheLostLineNoticeStandsOnAShadeOverAnOpenDialog) {
   Frame(2);
   EXPECT_FALSE(shade->ActiveInHierarchy());
   EXPECT_TRUE(CanTap(close)) << WhyNotTappable(close);
+  EXPECT_EQ(CityAgainstAfresh(), "");
 }
 
 // The notice that ends the session stops the game's clock, and with it every tip: a tip that came just before it, such

@@ -9,11 +9,13 @@
 #include "battle/view/GameplayController.h"
 #include "common/text/Format.h"
 #include "common/time/DateTimeUtils.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
+#include "engine/text/TextLayout.h"
 #include "items/market/ItemMarketManager.h"
 #include "items/market/ItemMarketWindow.h"
 #include "network/GameDocument.h"
@@ -327,6 +329,31 @@ TEST_F(ArenaJourney, ARefusedAttackOrOneDuringTheCoolDownIsToldAndRefreshes) {
   EXPECT_TRUE(Shows("Marshal Godwin challenged you and won; you fell to rank 501.")) << AllTexts();
   EXPECT_TRUE(Shows("Lady Wynne challenged you and was beaten back; you hold rank .")) << AllTexts();
   EXPECT_TRUE(Shows(DateTimeUtils::ToMilliDateTimeStrFormat(0, "MM/dd HH:mm"))) << AllTexts();
+
+  // A long sentence takes a taller row, at the text's own size and whole; the rows after it move down.
+  const std::string longName =
+      "Marshal Godwin of the Western Marches, Warden of the Three Rivers and the High Pass, Keeper of the Old "
+      "Watchtower and Lord of Stone Bridge";
+  record->ShowData(New<SC_PvpFightLog>(SC_PvpFightLog{
+      .Logs = {entry(8130004, {"Lady Wynne"}), entry(8130003, {longName, "501"}), entry(8130004, {"Lady Wynne"})}}));
+  Frame(2);
+  List<Ref<PvpRecordItem>> rows;
+  for (const Ref<PvpRecordItem>& row : record->listView->node->GetAllInChildren<PvpRecordItem>()) {
+    if (row->node->ActiveInHierarchy() && row->data) rows.push_back(row);
+  }
+  std::ranges::sort(rows, {}, [](const Ref<PvpRecordItem>& row) { return row->index; });
+  ASSERT_EQ(rows.Count(), 3);
+  EXPECT_GT(rows[1]->node->Size().y, rows[0]->node->Size().y);
+  EXPECT_EQ(rows[0]->node->Size().y, rows[2]->node->Size().y);
+  const TextLayout& words = rows[1]->content->CurrentLayout();
+  EXPECT_FALSE(words.truncated);
+  EXPECT_EQ(words.fontSize, rows[0]->content->CurrentLayout().fontSize);
+  EXPECT_GT(words.lines.size(), 2u);
+  for (int i = 0; i + 1 < rows.Count(); ++i) {
+    EXPECT_FALSE(CanvasSpace::ScreenRect(rows[i]->node).Overlaps(CanvasSpace::ScreenRect(rows[i + 1]->node))) << i;
+  }
+  EXPECT_TRUE(Shows(longName + " challenged you and won; you fell to rank 501.")) << AllTexts();
+  Picture("PvpRecordWindowLongEntry");
   Tap("PvpRecordWindow/mainRoot/header/close");
   Frame(2);
 

@@ -468,26 +468,19 @@ TEST_F(CounterAttackJourney, TheArmyFightsForEachLandUpToTheFortressAndItsSpoils
             0.01f);
   Picture("EnemyMapWindow");
 
-  // The map opens zoomed out far enough to show the lands around the army, with their names at their own size.
+  // The map opens on the army's land, as far as the map reaches, at its own size; the wheel scrolls it.
   const Ref<ScrollRect> view = map->data.scrollRect;
-  EXPECT_FLOAT_EQ(view->Zoom(), std::max(EnemyMapWindow::OpeningZoom, view->MinZoom()));
-  EXPECT_LT(view->Zoom(), 1.f);
-  EXPECT_FLOAT_EQ(Land(*map, 2)->data.nameAndSelect->LocalScale().x * view->Zoom(), 1.f);
-  // The wheel zooms about the pointer: the land under it stays where it was.
-  const Vec2 village = CenterOf(Land(*map, 2)->data.cityImg->node);
-  const float opening = view->Zoom();
-  Wheel(village, 2);
+  const auto offCentre = [&](int land) {
+    return CenterOf(Land(*map, land)->data.cityImg->node) - CenterOf(view->node);
+  };
+  EXPECT_LT(std::abs(offCentre(1).y), 2.f);
+  EXPECT_TRUE(std::abs(offCentre(1).x) < 2.f || view->NormalizedPosition().x == 0.f) << offCentre(1).x;
+  const Vec2 opened = map->data.contentRect->AnchoredPosition();
+  Wheel(CenterOf(view->node), -2);
   Frame(2);
-  EXPECT_NEAR(view->Zoom(), opening * 1.15f * 1.15f, 1e-3f);
-  EXPECT_LT(glm::length(CenterOf(Land(*map, 2)->data.cityImg->node) - village), 2.f);
-  Wheel(village, -20);
-  Frame(2);
-  EXPECT_FLOAT_EQ(view->Zoom(), view->MinZoom());
-  // Two fingers zoom it too.
-  Pinch(CenterOf(view->node), 100, 150);
-  Frame(2);
-  EXPECT_GT(view->Zoom(), view->MinZoom() * 1.2f);
-  Wheel(village, 4);
+  EXPECT_EQ(map->data.contentRect->LocalScale(), Vec3(1));
+  EXPECT_NE(map->data.contentRect->AnchoredPosition(), opened);
+  Wheel(CenterOf(view->node), 2);
   Frame(2);
   // A drag stops where it is let go.
   Flick(CenterOf(view->node), {-200, 0});
@@ -520,8 +513,8 @@ TEST_F(CounterAttackJourney, TheArmyFightsForEachLandUpToTheFortressAndItsSpoils
   Frame(2);
   Tap(map->data.btns->btns[0]);
   Frame(2);
-  // The march takes five seconds before the move is asked for; a second move meanwhile is refused. The view follows
-  // the marching army, drawn over the lands.
+  // The march takes five seconds before the move is asked for; a second move meanwhile is refused. The army marches
+  // over the lands.
   EXPECT_TRUE(map->isLine);
   map->OnMove();
   Frame(2);
@@ -529,7 +522,6 @@ TEST_F(CounterAttackJourney, TheArmyFightsForEachLandUpToTheFortressAndItsSpoils
   Advance(2.5s);
   EXPECT_TRUE(server->Received<CS_WKFGMove>().empty());
   EXPECT_GT(map->data.mapLine->node->Parent()->SiblingIndex(), map->data.cityParent->SiblingIndex());
-  EXPECT_LT(glm::length(CenterOf(map->data.mapLine->army) - CenterOf(view->node)), 4.f);
   Picture("EnemyMapWindowMarch");
   const int64_t food = server->CurrentPlayer().Count(13);
   Advance(3s);
@@ -538,6 +530,9 @@ TEST_F(CounterAttackJourney, TheArmyFightsForEachLandUpToTheFortressAndItsSpoils
   EXPECT_EQ(server->Received<CS_WKFGMove>().back()->LandId, 2);
   EXPECT_FALSE(map->isLine);
   EXPECT_EQ(map->lastSelectItem, Land(*map, 2));
+  // The view moves on to the land the army took.
+  Advance(1s);
+  EXPECT_LT(glm::length(offCentre(2)), 2.f);
   // The army beat the raiders of the village: it stands there now, the camp shows it no more, the move and the fight
   // cost their energy, the spoils came home and the news tell of it; then the village burns.
   EXPECT_EQ(Look(*Land(*map, 2)), 1);

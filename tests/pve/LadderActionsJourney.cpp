@@ -198,6 +198,9 @@ TEST_F(LadderActionsJourney, APageBoxIsClaimedOnceItsStarsAreWon) {
   const auto box = [&](int i) { return ladder->ShownPage()->Boxes().at(i - 1); };
   // Twelve stars: the box of ten opens, the box of twenty shows what it holds and cannot be claimed.
   ASSERT_EQ(box(1)->state, ChallengeBoxState::CanOpen);
+  EXPECT_TRUE(IsShown(LadderPage() + "/bar/track/boxes/box1/canOpen"));
+  EXPECT_TRUE(IsShown(LadderPage() + "/bar/track/boxes/box2/canNotOpen"));
+  EXPECT_FALSE(IsShown(LadderPage() + "/bar/track/boxes/box2/canOpen"));
   Tap(box(2)->node);
   Frame(3);
   ASSERT_TRUE(IsShown("RewardView"));
@@ -223,7 +226,11 @@ TEST_F(LadderActionsJourney, APageBoxIsClaimedOnceItsStarsAreWon) {
   Frame(4);
   EXPECT_EQ(server->Received<CS_OpenChallengeBox>().back()->BoxId, 1);
   EXPECT_EQ(box(1)->state, ChallengeBoxState::Opened);
+  // One look at a time: the claimed one.
   EXPECT_TRUE(IsShown(LadderPage() + "/bar/track/boxes/box1/opened"));
+  EXPECT_FALSE(IsShown(LadderPage() + "/bar/track/boxes/box1/canOpen"));
+  EXPECT_FALSE(IsShown(LadderPage() + "/bar/track/boxes/box1/canNotOpen"));
+  Picture("BreakThroughWindowBoxClaimed");
   ASSERT_TRUE(ladder->boxes.Get(1));
   EXPECT_EQ(ladder->boxes.Get(1)->State, 2);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(10), gold + 30);

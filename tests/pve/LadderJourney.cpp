@@ -251,6 +251,9 @@ TEST_F(LadderJourney, AHarderDifficultyWaitsForItsOfficeAndAMissingReplyClosesTh
   Tap(kLadderButton);
   Frame(3);
   ASSERT_TRUE(UIManager::Instance().FindWindow<BreakThroughWindow>());
+  // Opened from the city, the ladder waits for its stages without the loading view, which is for the way back from a
+  // battle.
+  EXPECT_FALSE(UIManager::Instance().FindWindow<BreakThroughWindow>()->LoadingObj->ActiveSelf());
   RunUntil([&] { return !UIManager::Instance().FindWindow<BreakThroughWindow>(); }, 60s);
   EXPECT_TRUE(Shows("The ladder could not be reached. Try again in a moment."));
 }

@@ -265,6 +265,55 @@ TEST_F(BossTeamTest, AFourHeroArmyFightsWholeBesideTwoStandInsArmies) {
 
 // A boss that falls ends every team against it: a stand-in captain's leaves the list at once, the lord's own stays on
 // his list marked fallen until he disbands it, and a join of an ended team from a list shown before is told why.
+TEST_F(BossTeamTest, ATeamThatReachesABossFelledOnItsWayFightsNothingAndGetsItsFightBack) {
+  Keep({SC_TipMsg::kMsgId, SC_BossNum::kMsgId});
+  Player& lord = server->CurrentPlayer();
+  const auto first = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
+  ASSERT_TRUE(first && !first->Info.empty());
+  const Ptr<TeamListInfo> theirs = first->Info[0];
+  const int64_t team = OwnTeam();
+  ASSERT_NE(team, 0);
+  Fight(team);
+  Fight(team);  // a third of its health left
+  // A second army joins the stand-in's team, and a fight is bought for the lord's own.
+  server->RunCommand("hero 10072");
+  server->RunCommand("addsold 500");
+  lord.Grant(kGold, 100);
+  ASSERT_TRUE(Await(SendOperation(CS_ArmyConf{
+      .TeamId = 2,
+      .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10072, .SoldId = 1001, .SoldNum = 100})}})));
+  ServerConnector::SendToGameSvr(CS_BossNumBuy{});
+  Frame(3);
+  ASSERT_TRUE(Await(SendOperation(CS_TeamJion{
+      .MyArmyId = 2, .TarPlayerId = theirs->PlayerId, .TarArmyId = theirs->ArmyId, .TeamId = theirs->TeamId})));
+  // The stand-in's team sets out first, and the lord's own right after it: the first to get there fells the boss.
+  const int wait = theirs->CurrNum + 1 >= theirs->MaxNum ? 20 : 60;
+  engine::Clock::Advance(std::chrono::seconds(wait + 1));
+  Frame(3);
+  ASSERT_TRUE(Last<SC_BossNum>());
+  ASSERT_EQ(Last<SC_BossNum>()->Num, 1) << "the stand-in's team set out with one of the day's fights";
+  ASSERT_TRUE(Await(SendOperation(CS_TeamGo{.TeamId = team})));
+  ASSERT_EQ(Last<SC_BossNum>()->Num, 0);
+  titles.clear();
+  ServerConnector::MsgDispatcher().On<SC_MailAdd>(kNoOwner, [&](const Ptr<SC_MailAdd>& added) {
+    for (const auto& mail : added->Mails) titles.push_back(mail->Title);
+  });
+  engine::Clock::Advance(std::chrono::seconds(20));
+  Frame(3);
+  engine::Clock::Advance(std::chrono::seconds(20));
+  Frame(3);
+
+  EXPECT_EQ(titles, List<std::string>{"The rally took The Ashen Tyrant"}) << "one fight, the one that felled it";
+  ASSERT_TRUE(Last<SC_TipMsg>());
+  EXPECT_EQ(Last<SC_TipMsg>()->MsgId, 13248) << "the late team's lord is told why, in the team window's words";
+  EXPECT_EQ(Last<SC_BossNum>()->Num, 1) << "its fight given back";
+  const auto after = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
+  ASSERT_TRUE(after && after->Info.size() == 1u);
+  EXPECT_EQ(after->Info[0]->TeamId, team) << "home, marked fallen, with its Disband";
+  EXPECT_EQ(after->Info[0]->TarDie, 1);
+  EXPECT_EQ(ArmyHeldBy(lord, 2), "") << "the army that rode with the stand-in is home";
+}
+
 TEST_F(BossTeamTest, ATeamWhoseBossFellLeavesTheListButItsCaptainsAndAJoinOfItIsToldWhy) {
   Keep({SC_TipMsg::kMsgId});
   const auto first = Ask<SC_TeamListInfo>(CS_TeamListInfo{});

@@ -34,6 +34,7 @@
 #include "protocol/social/Reports.h"
 #include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Relics.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/rules/CommonBuffs.h"
@@ -2252,6 +2253,93 @@ TEST_F(TwoLordsArrivalTest, AnArmyStandingAtAMatesPlaceComesHomeWhenThePlaceMove
   Pass(std::chrono::minutes(20));
   EXPECT_FALSE(ArmyAway(ann, 1));
   EXPECT_EQ(InArmy(ann), 300);
+}
+
+TEST_F(TwoLordsArrivalTest, AnArmyInAGreatCitysBattleForTheGuildItsLordLeftComesHomeOnTheWayOrFromTheBattle) {
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 2000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  Player& bob = Bob();
+  const int64_t keep = FoundAndJoin(bob);
+  ASSERT_GT(keep, 0);
+  // Her guild pledges for the North Seat; once its pledging is over she supports her guild in its battle.
+  constexpr int kNorthSeat = 2;
+  const auto& seat = RowById<MapCityDefine>(kNorthSeat);
+  ann.Grant(10, 1000);
+  ASSERT_TRUE(Await(game::SendOperation(CS_CityVie{.CityId = kNorthSeat, .Gold = 500})));
+  server->RunCommand("clock 1d");
+  Frame(3);
+  ASSERT_TRUE(Await(game::SendOperation(CS_CitySupportGang{.CityID = kNorthSeat, .GangId = keep})))
+      << "her own guild, which the page lists";
+  const auto join = [&] {
+    return Ask<SC_PushArmyOne>(CS_GotoBattleCity{.SceneType = seat.Type, .Id = kNorthSeat, .ArmyId = 1});
+  };
+
+  // In the battle when she leaves the guild: her army comes home, told why.
+  auto march = join();
+  ASSERT_TRUE(march);
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  ASSERT_EQ(ArmyState1(), static_cast<int>(ArmyState::BigcityWait));
+  ServerConnector::SendToGameSvr(CS_GangQuit{});
+  Frame(3);
+  ASSERT_EQ(ann.Data().GangId, 0);
+  EXPECT_EQ(ArmyState1(), static_cast<int>(ArmyState::GoBack)) << "the guild it fought for is hers no more";
+  EXPECT_TRUE(Told(kTargetGone));
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  EXPECT_FALSE(ArmyAway(ann, 1));
+  EXPECT_FALSE(Await(game::SendOperation(CS_GotoBattleCity{.SceneType = seat.Type, .Id = kNorthSeat, .ArmyId = 1})))
+      << "nor does a join set out for it";
+
+  // Back in the guild she sends it again, and leaves while it is on the way: it turns home when it gets there.
+  ASSERT_TRUE(Await(game::SendOperation(CS_GangApplyJoin{.GangId = keep, .Oper = 1})));
+  Frame(3);
+  ASSERT_EQ(ann.Data().GangId, keep);
+  march = join();
+  ASSERT_TRUE(march);
+  ServerConnector::SendToGameSvr(CS_GangQuit{});
+  Frame(3);
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  EXPECT_TRUE(Told(kTargetGone));
+  EXPECT_EQ(ArmyState1(), static_cast<int>(ArmyState::GoBack));
+  Pass(std::chrono::milliseconds(march->AllTime) + std::chrono::seconds(2));
+  EXPECT_FALSE(ArmyAway(ann, 1));
+  EXPECT_EQ(InArmy(ann), 300) << "whole";
+}
+
+TEST_F(TwoLordsArrivalTest, RuinsLeftBehindByACityThatMovedBringNothingHomeAndSayWhy) {
+  Player& ann = server->CurrentPlayer();
+  server->RunCommand("addsold 2000");
+  ASSERT_TRUE(Await(game::SendOperation(Army(300))));
+  const auto site = [&] {
+    for (int dx = 0; dx < 16; ++dx) {
+      for (int dy = -3; dy <= 3; ++dy) {
+        if (auto found = RuinsAt(ann, ann.Data().X + dx, ann.Data().Y + dy)) return found;
+      }
+    }
+    return Ptr<SC_ViewMoveOne>();
+  };
+  const auto explore = [&] {
+    const auto ruins = site();
+    return ruins && Ask<SC_StartYiJi>(
+                        CS_StartYiJi{.SpriteId = ruins->Id, .TargetId = 1, .ArmyId = 1, .X = ruins->X, .Y = ruins->Y})
+                            ->Result == 1;
+  };
+  // Explored where they stand, they pay their finds.
+  int64_t copper = ann.Count(12);
+  ASSERT_TRUE(explore());
+  Pass(std::chrono::minutes(11));
+  ASSERT_GT(ann.Count(12), copper) << "the finds";
+
+  // The city moves while its army explores: the site it was sent to is gone with it.
+  ASSERT_TRUE(explore());
+  ASSERT_TRUE(Relocate(ann));
+  copper = ann.Count(12);
+  const int64_t food = ann.Count(13);
+  Pass(std::chrono::minutes(11));
+  EXPECT_TRUE(Told(kTargetGone));
+  EXPECT_EQ(ann.Count(12), copper) << "no finds";
+  EXPECT_EQ(ann.Count(13), food);
+  EXPECT_TRUE(explore()) << "the army is free, and the ruins by the new city stand";
 }
 
 TEST_F(TwoLordsArrivalTest, AMemberPutOutByALeaderWhoIsAnAccountIsToldAsByAStandIn) {

@@ -1,7 +1,10 @@
 #include "social/mail/MailUtils.h"
 
+#include "common/text/Strings.h"
+#include "engine/io/Crypto.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
+#include "protocol/wire/GeneratedMessage.h"
 #include "support/journey/ClientTest.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -67,6 +70,32 @@ TEST_F(MailUtilsTest, AMailSurvivesItsTextFormWholeAndAnUnsetOneIsTheEmptyText) 
   const Ptr<MailInfo> unset = MailUtils::DecompressMailInfo("");
   ASSERT_TRUE(unset);
   EXPECT_EQ(unset->ToByteArray(), MailInfo{}.ToByteArray());
+}
+
+TEST_F(MailUtilsTest, AJsonPayloadFillsTheMessageItIsGivenOrNothing) {
+  const MailInfo gift{.From = "The Royal Steward", .Title = "A gift", .Items = "13#500", .Eid = 77};
+  const std::string carried = engine::Crypto::ToBase64(gift.ToByteArray());
+
+  // The message handed in is the one filled, whatever it held before.
+  const auto into = New<MailInfo>(MailInfo{.Content = "an older letter", .Eid = 5});
+  const proto::IMessage filled = MailUtils::Decompress(Concat(R"({"data": ")", carried, R"("})"), into);
+  ASSERT_TRUE(filled);
+  EXPECT_EQ(filled.As<MailInfo>(), into);
+  EXPECT_EQ(into->ToByteArray(), gift.ToByteArray());
+
+  const std::string refused[] = {
+      "",                           // no JSON at all
+      carried,                      // the Base64 bare, not wrapped
+      R"(["data"])",                // JSON, but no object
+      R"({"payload": "CAE="})",     // no member "data"
+      R"({"data": 12})",            // "data" that is no text
+      R"({"data": "not*base64"})",  // no Base64
+      R"({"data": "CgpBQkM="})",    // a field whose length runs past the bytes
+  };
+  for (const std::string& text : refused) {
+    const auto untouched = New<MailInfo>(MailInfo{.Eid = 9});
+    EXPECT_FALSE(MailUtils::Decompress(text, untouched)) << text;
+  }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <set>
 
+#include "assets/AC_UI.h"
 #include "battle/view/GameplayController.h"
 #include "common/text/Format.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
 #include "engine/text/TextLayout.h"
 #include "network/GameDocument.h"
@@ -294,6 +296,23 @@ TEST_F(ReportJourney, AScoutReportTellsWhatItsDetailLevelAllows) {
               {{"/city/holder", "Maud"}, {"/city/position/cord", "(384 , 128)"}, {"/facts/troops/value", "(4K)"}});
   // The first army block was filled before in the other view's grid, not this one: its caption is the template's.
   EXPECT_EQ(TextOf(city + "/armies/army(Clone)/owner"), "Army of Maud");
+  const auto known = Shown<SearchOtherWindow>("SearchOtherWindow");
+  ASSERT_TRUE(known);
+  const Ref<Sprite> seat = known->data.headImg->GetSprite();
+
+  // The same view shows next a city that the tables do not know: nothing of the seat stays on it.
+  SpecialMail unknown{.Type = static_cast<int32_t>(SpecialMailType::Zhenchacity)};
+  unknown.ZhenchaCity = New<SpecialMailZhCCity>(SpecialMailZhCCity{.CityID = 987654, .X = 7, .Y = 9, .Chaju = 9});
+  MailInfo mail{.Title = "Scouts' report: a ruin", .MailType = MailType::Report, .Eid = 9301};
+  mail.Special = ByteString::CopyFrom(unknown.ToByteArray());
+  server->Push(SC_MailAdd{.Mails = {New<MailInfo>(mail)}});
+  Frame(2);
+  OpenReport(kReportTab, "Scouts' report: a ruin");
+  Picture("SearchOtherWindowUnknownCity");
+  ExpectTexts(city, {{"/city/name", "???"}, {"/city/position/cord", "(7 , 9)"}});
+  const Ref<Sprite> shown = known->data.headImg->GetSprite();
+  EXPECT_NE(shown, seat);
+  EXPECT_EQ(shown, AC_UI::GetAssetFromUI<Sprite>("MiniMapCounty"));  // the template's
 }
 
 TEST_F(ReportJourney, BeingScoutedNamesTheScoutAndBothPlaces) {

@@ -57,7 +57,7 @@ TEST_F(TroopsJourney, SoldierListsFollowThePushesAndMergeByKindOnlyWhenAsked) {
             (List<std::pair<int, int>>{{kSwordsmen, 150}, {kGuardSwordsmen, 3}}));
 
   // One army's slots are replaced, the other keeps its own.
-  Troops().UpdateDeployedOne(New<SC_ArmyInfoOne>(SC_ArmyInfoOne{.ArmyInfoOne = Army(2, {})}));
+  Troops().UpdateDeployed(New<SC_ArmyInfoOne>(SC_ArmyInfoOne{.ArmyInfoOne = Army(2, {})}));
   EXPECT_EQ(Counts(Troops().GetDeployedSoldier()), (List<std::pair<int, int>>{{kSwordsmen, 100}}));
   EXPECT_EQ(Counts(Troops().GetAllFineSoldier()),
             (List<std::pair<int, int>>{{kSwordsmen, 105}, {kSwordsmen, 7}, {kSpearmen, 4}}));

@@ -93,6 +93,23 @@ TEST_F(WindowStackJourney, AQuestionHiddenUnderAWindowIsAskedAgainWhenItGoes) {
   EXPECT_FALSE(IsShown("MsgWindow/CancelBtn"));
 }
 
+// Every open window reads again when the line comes back or the day turns; a question box has nothing of the server's
+// to read, and still asks what its opener asked, its answer going where it went.
+TEST_F(WindowStackJourney, AQuestionReadAgainStillAsksItsQuestion) {
+  List<std::string> answers;
+  Windows()
+      .OpenWindowReturnWin<MsgWindow>(kPopUp)
+      ->Show("Spend 120 gold to finish at once?", {kNoOwner, [&] { answers.push_back("yes"); }})
+      ->ShowCancelButton({});
+  Advance(400ms);
+  Windows().ReadAgain();
+  Frame(2);
+  EXPECT_TRUE(Shows("Spend 120 gold to finish at once?"));
+  EXPECT_TRUE(IsShown("MsgWindow/CancelBtn"));
+  Tap("MsgWindow/ConfirmBtn");
+  EXPECT_THAT(answers, testing::ElementsAre("yes"));
+}
+
 TEST_F(WindowStackJourney, ARefusedOrFailedOpeningLeavesTheStackAsItWas) {
   Windows().OpenWindow<MessageBoxWindow>(kFullScreen);
   Windows().RegisterWindowsOpenCondition("MsgWindow", [] { return false; });

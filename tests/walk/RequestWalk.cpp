@@ -26,7 +26,9 @@
 #include "sandbox/rules/GuildFund.h"
 #include "support/ClientRequests.h"
 #include "support/Environment.h"
+#include "support/journey/FreshWindow.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/WindowBase.h"
 #include "ui/helpers/ItemCounts.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -194,6 +196,11 @@ void Walk::Command(std::string_view line) {
 void Walk::PassMidnight() {
   PlayOnToMidnight();
   Frame(5);
+  // A window left open across it shows the new day as one opened on it does.
+  const engine::Ref<game::WindowBase> top = TopWindowShown();
+  if (!top) return;
+  const std::string name(top->WinName());
+  if (top->OpenedWith) EXPECT_EQ(TopAgainstAfresh(), "") << name << " across midnight";
 }
 
 int64_t Walk::Shown(int item) {

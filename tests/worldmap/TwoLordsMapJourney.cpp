@@ -4,10 +4,12 @@
 #include <gmock/gmock.h>
 
 #include "army/window/DrillGroundWindow.h"
+#include "city/queues/FuncQueueManager.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
+#include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/social/Mail.h"
 #include "sandbox/rules/WorldMap.h"
@@ -185,6 +187,66 @@ TEST_F(TwoLordsMapJourney, AnArmyWhoseTargetChangedOnTheWayComesHomeWholeAndSays
   Advance(5min);
   EXPECT_FALSE(sandbox::ArmyAway(ann, army)) << "home from the tile that his city left";
   EXPECT_EQ(InArmy(ann, army), soldiers);
+}
+
+// An army that defends the guild's fortress stands at its tile: when the leader, another account, moves the fortress,
+// the army comes home from the tile that it left, says why, and its queue row ends once it is home.
+TEST_F(TwoLordsMapJourney, AnArmyDefendingTheFortressComesHomeWhenItsLeaderMovesItAndItsQueueRowEnds) {
+  ASSERT_TRUE(OntoTheMap());
+  sandbox::Player& ann = server->CurrentPlayer();
+  server->AutoRoleName = "Bob2";
+  sandbox::Player& bob = server->SignInAway("bob");
+  ASSERT_TRUE(test::FoundTwinKeep(*server));
+  const Task<bool> joined = GameDocument::Instance()->GangManager->JoinGang(bob.Data().GangId, 1);
+  ASSERT_TRUE(RunUntil([&] { return !joined.IsPending(); }, 5s));
+  ASSERT_TRUE(joined.Result()) << "Ann serves in his guild";
+  // He raises the fortress on an open tile in view of her city.
+  server->RunCommand("grant 21:100000");
+  std::optional<WorldMapIndex> tile;
+  for (int dx = 3; dx <= 9 && !tile; ++dx) {
+    const int x = Own().X + dx, y = Own().Y + 3;
+    if (sandbox::ObjectAt(ann, x, y)) continue;
+    if (server->Receive(New<CS_GangCastleBuild>(CS_GangCastleBuild{.Posx = x, .Posy = y, .IsBuild = 0})))
+      tile = WorldMapIndex(x, y, false);
+  }
+  ASSERT_TRUE(tile) << "the fortress raised";
+  WorldMapControl::Instance().GotoTarget(tile->x, tile->y);
+  ASSERT_TRUE(RunUntil([&] { return RecordAt(*tile) && RecordAt(*tile)->Castle; }, 10s)) << "on her map";
+  Advance(1s);
+
+  // She sends her army to defend it from its menu and its garrison window.
+  TapTile(*tile);
+  const Ref<Node> defend = MenuButton("Defend");
+  ASSERT_TRUE(defend);
+  Tap(defend);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangFlagTeamWindow"); }, 5s));
+  Frame(3);
+  Tap("GangFlagTeamWindow/mainRoot/footer/join");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("DrillGroundWindow"); }, 5s));
+  Frame(3);
+  Tap(UIManager::Instance().FindWindow<DrillGroundWindow>()->_confirmName->node->Parent());
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_GotoBattle>().empty(); }, 5s));
+  const int army = server->Received<CS_GotoBattle>().back()->ArmyId;
+  EXPECT_EQ(server->Received<CS_GotoBattle>().back()->GotoType, static_cast<int32_t>(GotoType::GotoDef));
+  const int soldiers = InArmy(ann, army);
+  ASSERT_TRUE(RunUntil([&] { return CanTap("GangFlagTeamWindow/mainRoot/header/close"); }, 5s));
+  Tap("GangFlagTeamWindow/mainRoot/header/close");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangFlagTeamWindow"); }, 5s));
+  Advance(5min);
+  const auto& queues = *GameDocument::Instance()->FuncQueueManager;
+  ASSERT_TRUE(sandbox::ArmyAway(ann, army)) << "it stands in the fortress";
+  ASSERT_FALSE(queues.ArmyIsIdle(army)) << "its queue row";
+
+  // He moves it: her army turns home from the empty tile, told why, and its row ends once it is home.
+  ASSERT_TRUE(server->Receive(
+      New<CS_GangCastleBuild>(CS_GangCastleBuild{.Posx = tile->x + 2, .Posy = tile->y + 6, .IsBuild = 1})));
+  ASSERT_TRUE(ShowsWithin("The target is gone.", 3s));
+  Picture("TwoLordsMapFortressMoved");
+  Advance(5min);
+  EXPECT_FALSE(sandbox::ArmyAway(ann, army)) << "home";
+  EXPECT_TRUE(queues.ArmyIsIdle(army)) << "its queue row ended";
+  EXPECT_EQ(InArmy(ann, army), soldiers) << "whole";
+  EXPECT_EQ(sandbox::ArmiesStationedAt(ann, tile->x + 2, tile->y + 6), List<int>{}) << "nor at the new tile";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "city/hud/BtnUnlockController.h"
+#include "city/hud/MainCityWindow.h"
 #include "city/scene/CitySceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -12,6 +13,7 @@
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
 #include "support/journey/GameClientTest.h"
+#include "ui/framework/UIManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
@@ -97,10 +99,7 @@ TEST_F(WorldMapJourney, FromTheCityOntoTheMapAroundItsOwnCityAcrossAndBack) {
 // A line lost on the map is made again by itself; the map then asks for the view at its camera, in server
 // coordinates, and waits for the answer, which draws the own city again.
 TEST_F(WorldMapJourney, ALineLostOnTheMapAsksAgainForTheViewAtTheCamera) {
-  ASSERT_TRUE(PlayIntoTheCity("Ann"));
-  DismissNotices();
-  const auto entering = WorldMapControl::Instance().EnterWorldMap(OwnX(), OwnY(), true);
-  RunUntil([&] { return !entering.IsPending(); }, 10s);
+  ASSERT_TRUE(OntoTheMap());
   ASSERT_TRUE(RunUntil([] { return OwnView() && OwnView()->_dynamicLayer->sprite; }, 10s));
   const int asked = static_cast<int>(server->Received<CS_ViewMove>().Count());
   server->DropConnections();
@@ -111,6 +110,12 @@ TEST_F(WorldMapJourney, ALineLostOnTheMapAsksAgainForTheViewAtTheCamera) {
   EXPECT_TRUE(RunUntil([] { return OwnView() && OwnView()->_dynamicLayer->sprite; }, 10s));
   EXPECT_TRUE(RunUntil([&] { return CanTap("WorldMapUIWindow/backCity/icon"); }, 10s))
       << WhyNotTappable("WorldMapUIWindow/backCity/icon");
+  // The HUD over the map, opened again as the map's scene opens it.
+  EXPECT_EQ(TopAgainstAfresh([] {
+              UIManager::Instance().OpenWindow<MainCityWindow>(
+                  [](const Ref<MainCityWindow>& hud) { hud->InitButtonState(false); }, {.hideTop = false});
+            }),
+            "");
 }
 
 TEST_F(WorldMapJourney, NoticesOfUnlockedButtonsThatTheCityWasLeftBeforeStayBehind) {

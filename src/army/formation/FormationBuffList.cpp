@@ -12,10 +12,11 @@
 #include "heroes/bonds/HeroTraitWindow.h"
 #include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/SmallAnimations.h"
 
 namespace game {
 
-RECORD(FormationBuffItem::UI, FIELDS(icon, icon1, icon2, icon3, hint));
+RECORD(FormationBuffItem::UI, FIELDS(icon, icon1, icon2, icon3, hint), OPTIONAL(animation));
 COMPONENT(FormationBuffItem, Component, FIELDS(ui), ACTIONS(OnClick_ShowHint));
 COMPONENT(FormationBuffList, Component, FIELDS(item, grid));
 
@@ -67,7 +68,17 @@ void FormationBuffItem::UpdateUI() {
 }
 
 // Nothing else closes the hint, so a second tap puts it away.
-void FormationBuffItem::OnClick_ShowHint() { ui.hint->node->SetActive(!ui.hint->node->ActiveSelf()); }
+void FormationBuffItem::OnClick_ShowHint() {
+  Node& shown = *ui.hint->node;
+  if (shown.ActiveSelf()) {
+    shown.SetActive(false);
+    return;
+  }
+  ui.hint->SetText(data.effect);
+  // Enabled, the tween plays from the scale it finds: nothing.
+  shown.SetLocalScale(ui.animation ? 0.f : 1.f);
+  shown.SetActive(true);
+}
 
 // ---- The list
 

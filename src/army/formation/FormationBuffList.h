@@ -16,6 +16,8 @@ struct FomationDefine;
 
 namespace game {
 
+class UIAnimation;
+
 /// Turns an army's formation and its heroes into bonus lines.
 namespace FormationBuffUtils {
 /// None for no row.
@@ -35,6 +37,8 @@ class FormationBuffItem : public Component {
     REFLECTED;
     Ref<Image> icon, icon1, icon2, icon3;
     Ref<Text> hint;
+    /// The hint's appear tween: it grows from nothing each time the hint opens.
+    Ref<UIAnimation> animation;
   };
   UI ui;
   FormationBuffData data;

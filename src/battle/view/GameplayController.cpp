@@ -312,9 +312,6 @@ TutorialScript& GameplayController::TutorialOf(BattleMode mode) {
 }
 
 void GameplayController::OnCreate() {
-  battleTutorials_ = std::make_unique<BattleTutorials>(this);
-  battleTutorialsFirst_ = std::make_unique<BattleTutorialsFirst>(this);
-  battleTutorialResource_ = std::make_unique<BattleTutorialResource>(this);
   InitGraphics();
   if (!LeftWithdrawPosParent || !RightWithdrawPosParent) {
     throw StateError("LeftWithdrawPosParent == null || RightWithdrawPosParent == null");
@@ -338,6 +335,9 @@ void GameplayController::OnCreate() {
   UIManager::Instance().FinishAllWindow();
   UIManager::Instance().OpenWindowReturnWin<GameplayHud>(OpenFlags{.loadMaskLayer = false, .hideTop = true});
   AudioManagerExtension::PlayBgm(AC_Audio::Items::battle01);
+  battleTutorials_ = std::make_unique<BattleTutorials>(this);
+  battleTutorialsFirst_ = std::make_unique<BattleTutorialsFirst>(this);
+  battleTutorialResource_ = std::make_unique<BattleTutorialResource>(this);
   CurrentInstance() = this;
 }
 

@@ -96,6 +96,13 @@ void WarChapterWindow::DoReactive() {
   Show(true);
 }
 
+// Its chapters' progress comes with its opening's question, which a lost line or a time-out may have left unanswered:
+// it asks again.
+void WarChapterWindow::ReadWhatItShows() {
+  WindowBase::ReadWhatItShows();
+  if (winStatus == WindowStatus::Active) Show(true);
+}
+
 void WarChapterWindow::OnStart() { WindowBase::OnStart(); }
 
 void WarChapterWindow::DoEnable() {

@@ -51,6 +51,10 @@ class WarChapterWindow : public WindowBase {
   Ref<WarChapterCampItem> GetCurrentItem() const;
   void OnGetConsumClicked();
   void ShowEnergy();
+
+ protected:
+  /// Reads the chapters' progress again from the server, as its opening does.
+  void ReadWhatItShows() override;
 };
 
 /// One chapter: a banner that unfolds into the chapter's picture with its instances.

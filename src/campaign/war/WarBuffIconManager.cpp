@@ -34,6 +34,7 @@ RECORD(WarBuffIconItem::TransformData, FIELDS(icon), OPTIONAL(num, press, buffOb
 COMPONENT(WarBuffIconItem, Component, FIELDS(data));
 COMPONENT(WarBuffIconManager, Component, FIELDS(buffGrid));
 COMPONENT(WarMapBuffItem, Component, FIELDS(icon));
+COMPONENT(WarBuffItem, Component);
 COMPONENT(WarMapBuffManager, Component);
 RECORD(WarPopWindow::TransformData, FIELDS(buffLook, itemLook, buffIcon, itemIcon, title, name, desc));
 COMPONENT(WarPopWindow, WindowBase, FIELDS(data));

@@ -67,6 +67,14 @@ class WarMapBuffItem : public Component {
   void SetIcon();
 };
 
+/// A buff mark that a view template may carry; the map's buffs are drawn by the buff layer, so it shows nothing.
+class WarBuffItem : public Component {
+  REFLECTED;
+
+ public:
+  void ShowData(const Ptr<GodsWarRefBuff>& /*buff*/) {}
+};
+
 /// The buffs lying on the map's cells, drawn from the campaign's last word on them.
 class WarMapBuffManager : public Component {
   REFLECTED;

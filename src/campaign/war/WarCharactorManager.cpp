@@ -21,8 +21,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "items/ItemManager.h"
 #include "network/GameDocument.h"
 #include "protocol/campaign/GodsWarRecords.h"
+#include "ui/effects/UISpecialEffect.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/UISelectGroup.h"
@@ -38,7 +40,6 @@ constexpr float kDieEffectSeconds = 1;
 constexpr int kOwnLook = 1, kEnemyLook = 2;
 constexpr float kTreeAlpha = 0.4f;
 constexpr float kLeaveDelay = 0.5f;
-constexpr Color kGrey{0.55f, 0.55f, 0.55f, 1};
 
 Ref<GodsWarManager> War() { return GameDocument::Instance()->GodsWarManager; }
 
@@ -315,8 +316,14 @@ void WarCharactorItem::SerHero() {
 }
 
 void WarCharactorItem::UpdateActionState() {
-  const Color tint = War()->CanAction(area) ? Color{} : kGrey;
-  headIcon->SetColor(tint);
+  const Ref<GameDocument> document = GameDocument::Instance();
+  MaterialPool* pool = document && document->ItemManager ? document->ItemManager->itemMatPool.get() : nullptr;
+  // A unit that may not act this round shows its head without colour.
+  if (War()->CanAction(area)) {
+    UISpecialEffectExtension::ResetSpecialEffect(headIcon, pool);
+  } else {
+    UISpecialEffectExtension::SetSaturation(headIcon, 0, pool);
+  }
 }
 
 void WarCharactorItem::SetTreeState() {

@@ -11,7 +11,7 @@ COMPONENT(CityBuildScience, CityBuildBase);
 
 void CityBuildScience::SetTipProgressBehavior() {
   CityBuildBase::SetTipProgressBehavior();
-  if (!behavior_Working) behavior_Working = New<TipProgressScience>(this);
+  behavior_Working = New<TipProgressScience>(this);
 }
 
 void CityBuildScience::FunctionBtnClick_3() {

@@ -44,7 +44,7 @@ SoldierManager::SoldierManager() {
 void SoldierManager::AddListener(MessageDispatcher& d) {
   d.On<SC_SoldInfo>(this, &SoldierManager::UpdateAll);
   d.On<SC_ArmyInfo>(this, [this](const Ptr<SC_ArmyInfo>& m) { UpdateDeployed(m); });
-  d.On<SC_ArmyInfoOne>(this, &SoldierManager::UpdateDeployedOne);
+  d.On<SC_ArmyInfoOne>(this, [this](const Ptr<SC_ArmyInfoOne>& m) { UpdateDeployed(m); });
   d.On<SC_CitySimulate>(this, &SoldierManager::OnSC_CitySimulate);
 }
 
@@ -73,7 +73,7 @@ void SoldierManager::UpdateDeployed(const Ptr<SC_ArmyInfo>& data) {
   UpdateDeployed(List<Ptr<ArmyInfoOne>>(data->ArmyAll.begin(), data->ArmyAll.end()));
 }
 
-void SoldierManager::UpdateDeployedOne(const Ptr<SC_ArmyInfoOne>& data) {
+void SoldierManager::UpdateDeployed(const Ptr<SC_ArmyInfoOne>& data) {
   List<Ptr<ArmyInfoOne>> one;
   if (data->ArmyInfoOne) one.push_back(data->ArmyInfoOne);
   UpdateDeployed(one);

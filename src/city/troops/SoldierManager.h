@@ -44,7 +44,7 @@ class SoldierManager : public BaseManager {
 
   void UpdateAll(const Ptr<SC_SoldInfo>& data);
   void UpdateDeployed(const Ptr<SC_ArmyInfo>& data);
-  void UpdateDeployedOne(const Ptr<SC_ArmyInfoOne>& data);
+  void UpdateDeployed(const Ptr<SC_ArmyInfoOne>& data);
   void UpdateDeployed(const List<Ptr<ArmyInfoOne>>& armies);
   void OnSC_CitySimulate(const Ptr<SC_CitySimulate>& message);
 

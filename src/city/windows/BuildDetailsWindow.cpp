@@ -16,9 +16,9 @@
 namespace game {
 
 COMPONENT(BuildDetailsWindow, WindowBase,
-          FIELDS(ViewPicture, viewBuildingName, viewBuildingLv, viewBuildingDescription, viewBuildingDescriptionShort,
+          FIELDS(ViewRawImage, viewBuildingName, viewBuildingLv, viewBuildingDescription, viewBuildingDescriptionShort,
                  viewTab1, viewTab2, ViewUiToggleGroup, listView),
-          OPTIONAL(viewEffectHeader), ACTIONS(ShowTab1, ShowTab2, OnClose));
+          ACTIONS(ShowTab1, ShowTab2, OnClose));
 COMPONENT(BuildingDetailListViewItem, BaseListViewItem, FIELDS(viewlevel, viewPower, viewEffect));
 
 namespace {
@@ -28,7 +28,7 @@ constexpr TextId kLevel{10460};
 void BuildDetailsWindow::OpenBuildDescription(int32_t buildingID, Ref<CityBuildBase> building) {
   city = std::move(building);
   buildingBaseDetail = New<BuildingBaseDetail>(buildingID, viewBuildingName, viewBuildingLv);
-  buildingBaseDetail->picture = ViewPicture;
+  buildingBaseDetail->rawImg = ViewRawImage;
   buildingBaseDetail->showView();
   ShowTab1();
 }
@@ -52,12 +52,7 @@ void BuildDetailsWindow::ShowTab2() {
   if (!row) return;
   const auto& levels = BuildingBaseDetail::GetBuildingTimeListMap();
   const auto found = levels.find(row->Id);
-  const List<Maybe<const BuildingTimeDefine>> rows =
-      found != levels.end() ? found->second : List<Maybe<const BuildingTimeDefine>>{};
-  // A building whose levels name no effect shows no empty effect column.
-  const bool effects = std::ranges::any_of(rows, [](const auto& level) { return level && level->EffectId != 0; });
-  if (viewEffectHeader) viewEffectHeader->SetActive(effects);
-  listView->UpdateList(rows);
+  listView->UpdateList(found != levels.end() ? found->second : List<Maybe<const BuildingTimeDefine>>{});
 }
 
 void BuildDetailsWindow::OnClose() { FinishWindow(); }

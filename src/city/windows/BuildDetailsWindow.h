@@ -18,11 +18,9 @@ class UIToggleGroup;
 class BuildDetailsWindow : public WindowBase {
   REFLECTED;
 
-  Ref<Image> ViewPicture;
+  Ref<Image> ViewRawImage;
   Ref<Text> viewBuildingName, viewBuildingLv, viewBuildingDescription, viewBuildingDescriptionShort;
   Ref<Node> viewTab1, viewTab2;
-  /// The heading of the effect column, shown only for a building whose levels name an effect.
-  Ref<Node> viewEffectHeader;
   Ref<UIToggleGroup> ViewUiToggleGroup;
   Ref<ListView> listView;
   Ptr<BuildingBaseDetail> buildingBaseDetail;

@@ -49,7 +49,7 @@
 namespace game {
 
 COMPONENT(BuildLevelUpWindow, WindowBase,
-          FIELDS(ViewPicture, viewBuildingName, viewBuildingLv, viewPowerAddThisLevel, viewPowerAddNextLevel,
+          FIELDS(ViewRawImage, viewBuildingName, viewBuildingLv, viewPowerAddThisLevel, viewPowerAddNextLevel,
                  viewSpecialEffet, viewSpecialEffetMNext, viewBuildingTimeNeed, vBuildingMaxLevel, listView, LvUpAtOnce,
                  lvUpOnceName, costObj, LevelUpAtOnceGoldText, AddResToEnougth, AddResAtOnceGoldText, lvUpBtnObj,
                  freeBtnObj),
@@ -142,7 +142,7 @@ void BuildLevelUpWindow::OpenBuildLevelupWindow(Ptr<CityBuilding> building) {
 
 void BuildLevelUpWindow::Fill() {
   buildingBaseDetail = New<BuildingBaseDetail>(thisBuildingID, viewBuildingName, viewBuildingLv);
-  buildingBaseDetail->picture = ViewPicture;
+  buildingBaseDetail->rawImg = ViewRawImage;
   buildingBaseDetail->showView();
   mainBuiding = nullptr;
   for (const auto& [land, building] : Buildings().CityBuildingDic) {

@@ -63,7 +63,7 @@ class BuildLevelUpWindow : public WindowBase {
   bool _isMaxLevel = false;
   List<Ptr<BuildingLevelupConsitionEntity>> _conditionList;
 
-  Ref<Image> ViewPicture;
+  Ref<Image> ViewRawImage;
   Ref<Text> viewBuildingName, viewBuildingLv;
   Ref<Text> viewPowerAddThisLevel, viewPowerAddNextLevel, viewSpecialEffet, viewSpecialEffetMNext, viewBuildingTimeNeed;
   Ref<Text> viewPlayerExpAddThisLevel, viewPlayerExpAddNextLevel;

@@ -26,15 +26,15 @@ constexpr TextId kLevel{10460};
 
 struct Maps {
   bool built = false;
-  std::map<int32_t, Maybe<const BuildingConfigDefine>> buildings;
-  std::map<int32_t, List<Maybe<const BuildingTimeDefine>>> levels;
+  std::map<int32_t, Maybe<const BuildingConfigDefine>> BuidingMap;
+  std::map<int32_t, List<Maybe<const BuildingTimeDefine>>> BuildingTimeListMap;
 };
 Resettable<Maps> maps;
 
 const Maps& SharedMaps() {
   if (!maps->built) {
-    for (const auto& row : TableLoader::Config().BuildingConfig()) maps->buildings.emplace(row->Id, row);
-    for (const auto& row : TableLoader::Config().BuildingTime()) maps->levels[row->Type].push_back(row);
+    for (const auto& row : TableLoader::Config().BuildingConfig()) maps->BuidingMap.emplace(row->Id, row);
+    for (const auto& row : TableLoader::Config().BuildingTime()) maps->BuildingTimeListMap[row->Type].push_back(row);
     maps->built = true;
   }
   return *maps;
@@ -57,10 +57,10 @@ void BuildingBaseDetail::showView() {
   if (const auto row = cityBuilding->StaticData()) viewBuildingName->SetText(ToLanguage(row->NameId));
   viewBuildingLv->SetText(FormatText(kLevel, cityBuilding->buildingData->Level));
   // The kind's own art at its level, framed as a whole, rather than a view of the city around it.
-  if (picture) {
+  if (rawImg) {
     const auto icon = UIUtils::GetBuildingIcon(*cityBuilding->buildingData);
-    picture->SetSprite(icon ? icon->first : Ref<Sprite>());
-    picture->node->SetActive(icon.has_value());
+    rawImg->SetSprite(icon ? icon->first : Ref<Sprite>());
+    rawImg->node->SetActive(icon.has_value());
   }
   AudioManagerExtension::PlaySound(AC_Audio::Items::jianzhu_shengji_tanchu);
 }
@@ -70,11 +70,11 @@ void BuildingBaseDetail::CloseCam() {
 }
 
 const std::map<int32_t, Maybe<const BuildingConfigDefine>>& BuildingBaseDetail::GetBuidingMap() {
-  return SharedMaps().buildings;
+  return SharedMaps().BuidingMap;
 }
 
 const std::map<int32_t, List<Maybe<const BuildingTimeDefine>>>& BuildingBaseDetail::GetBuildingTimeListMap() {
-  return SharedMaps().levels;
+  return SharedMaps().BuildingTimeListMap;
 }
 
 }  // namespace game

@@ -27,7 +27,7 @@ class BuildingBaseDetail {
   BuildingBaseDetail(int32_t buildingID, Ref<Text> buildingName, Ref<Text> buildingLv);
 
   Ref<Text> viewBuildingName, viewBuildingLv;
-  Ref<Image> picture;
+  Ref<Image> rawImg;
   int32_t BuildingID = 0;
   Ptr<CityBuilding> cityBuilding;
 

@@ -56,7 +56,7 @@ COMPONENT(OfficialWindow, WindowBase, FIELDS(data, officialWinObj), OPTIONAL(off
 
 namespace {
 
-constexpr TextId kNoPanel{67000}, kAskPromotion{11008}, kPromotionTo{67002}, kNextChange{15792}, kGuildCities{15793},
+constexpr TextId kNoPanel{67000}, kAskPromotion{11008}, kPromotionTo{11007}, kNextChange{15792}, kGuildCities{15793},
     kOwnCities{15794}, kWeekKills{15795}, kDynamicHelp{15788}, kDynamicHelpTitle{15789};
 constexpr int kToCollect = 1, kCollected = 2;
 constexpr int kReady = 1, kNotReady = 2;
@@ -150,8 +150,13 @@ void OfficialWindow::DynamicCall(const List<std::string>& param) {
   RefreshOnPanel();
 }
 
+// Opened by name, as a link opens it: without the panel the offices stay shut, as from the city, and say why.
 Task<> OfficialWindow::RefreshOnPanel() {
-  if (const auto panel = co_await FetchPanel()) Show(panel, -1);
+  if (const auto panel = co_await FetchPanel()) {
+    Show(panel, -1);
+  } else {
+    FinishWindow();
+  }
 }
 
 // ---- Hooks

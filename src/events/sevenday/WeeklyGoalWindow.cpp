@@ -199,8 +199,10 @@ void WeeklyGoalPage::OnAddPage(int /*pageCode*/, const std::any& param) {
   if (const auto* row = std::any_cast<Maybe<const SevenDayConfigDefine>>(&param)) _configDefine = *row;
 }
 
+// Each opening asks: a record that was told while no page showed it may be a day old, its news of midnight gone with a
+// lost line.
 Task<bool> WeeklyGoalPage::WaitForShow() {
-  if (!Goals().Data()) co_await Goals().GetData();
+  co_await Goals().GetData();
   if (!Goals().Data()) co_return false;
   SetData(Goals().Data());
   co_return true;

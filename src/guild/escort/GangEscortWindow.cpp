@@ -172,6 +172,11 @@ void GangEscortWindow::DoDisable() {
 
 void GangEscortWindow::CloseTipsItem() {}
 
+void GangEscortWindow::ReadWhatItShows() {
+  WindowBase::ReadWhatItShows();
+  Init(initIndex);
+}
+
 void GangEscortWindow::DynamicCall(const List<std::string>& param) {
   WindowBase::DynamicCall(param);
   const Ptr<PlayerData> player = OwnPlayerData();

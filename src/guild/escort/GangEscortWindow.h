@@ -143,6 +143,9 @@ class GangEscortWindow : public WindowBase {
   void DoDisable() override;
   /// Tips shown just before the window opens stay on screen.
   void CloseTipsItem() override;
+  /// Its opening asks for the guild's caravans (`Init`), so reading again asks for them again: one that set out or
+  /// went meanwhile leaves the list, as it does from a window opened afresh.
+  void ReadWhatItShows() override;
 
  private:
   Task<> RequestCarData();

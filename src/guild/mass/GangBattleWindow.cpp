@@ -219,7 +219,7 @@ Task<> GangBattleWindow::ToggleGroup(std::string value) {
     co_await Refresh();
     updateState = UpdateState::WaitStart;
   }
-  ShowList();
+  if (node) ShowList();  // closed meanwhile: nothing to draw
 }
 
 void GangBattleWindow::ShowList() {
@@ -233,7 +233,7 @@ Task<> GangBattleWindow::UpdateLists() {
   updateState = UpdateState::Updating;
   const bool refreshed = co_await Refresh();
   if (updateState == UpdateState::Updating) updateState = UpdateState::WaitStart;
-  if (refreshed) UpdateData();
+  if (refreshed && node) UpdateData();
 }
 
 void GangBattleWindow::UpdateData() { ShowList(); }

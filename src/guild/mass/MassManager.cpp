@@ -10,15 +10,6 @@ namespace game {
 
 REGISTER_MANAGER(MassManager);
 
-namespace {
-
-Task<bool> NormalRequest(MessageView message) {
-  const auto reply = co_await ServerConnector::SendToGameSvr(message).WithAwaiter<SC_OperState>();
-  co_return reply.IsSuccess() && reply.Result->State == 1;
-}
-
-}  // namespace
-
 MassManager::MassManager() = default;
 
 void MassManager::AddListener(MessageDispatcher& d) {
@@ -53,6 +44,11 @@ Task<bool> MassManager::ApplyJoinMass(int32_t myArmyId, int64_t tarPlayerId, int
 
 Task<bool> MassManager::CancelMass(int32_t armyId, int64_t massId) {
   co_return co_await NormalRequest(CS_MassCancel{.ArmyId = armyId, .MassId = massId});
+}
+
+Task<bool> MassManager::NormalRequest(MessageView message) {
+  const auto reply = co_await ServerConnector::SendToGameSvr(message).WithAwaiter<SC_OperState>();
+  co_return reply.IsSuccess() && reply.Result->State == 1;
 }
 
 void MassManager::MassInfo(const Ptr<SC_MassInfo>& message) {

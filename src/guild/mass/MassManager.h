@@ -4,6 +4,10 @@
 #include "network/BaseManager.h"
 #include "protocol/Fwd.h"
 
+namespace proto {
+class MessageView;
+}
+
 namespace game {
 
 /// The guild's rallies: the list as the server last reported it, every rally detail that arrives, and the five rally
@@ -28,6 +32,8 @@ class MassManager : public BaseManager {
   Task<Ptr<SC_MassInfo>> GetMassInfo(int64_t playerId, int32_t armyId, int64_t massId);
   Task<bool> ApplyJoinMass(int32_t myArmyId, int64_t tarPlayerId, int32_t tarArmyId, int64_t massId);
   Task<bool> CancelMass(int32_t armyId, int64_t massId);
+  /// Sends the message; true only when the server's answer says it succeeded.
+  Task<bool> NormalRequest(MessageView message);
 
   void MassInfo(const Ptr<SC_MassInfo>& message);
   void MassList(const Ptr<SC_MassList>& message);

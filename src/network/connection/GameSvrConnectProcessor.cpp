@@ -69,10 +69,7 @@ auto BaseConnectProcessor<TSend, TRespond>::StartConnect() -> Task<Result> {
   const Result result = co_await ConnectAndVerify();
   // A line that was not signed is not kept: the server's late answer, and the role that follows it, would be taken
   // in over it, and a drop of it would go unseen. The next connect starts afresh.
-  if (!result.IsSuccess() && networkSolution_->IsConnected()) {
-    Note("Not verified: " + result.Info);
-    networkSolution_->DisConnect();
-  }
+  if (!result.IsSuccess() && networkSolution_->IsConnected()) networkSolution_->DisConnect();
   SetServerState(result.IsSuccess() ? State::Verified : State::Idle);
   co_return result;
 }

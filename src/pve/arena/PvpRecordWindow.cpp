@@ -4,6 +4,7 @@
 #include "common/time/DateTimeUtils.h"
 #include "config/app/Notices.h"
 #include "config/store/TableLoaderExtension.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "protocol/pve/Arena.h"
@@ -32,28 +33,62 @@ void PvpRecordItem::SetData(const std::any& entry, Ref<ListView> list) {
 }
 
 void PvpRecordItem::SetData(Ptr<PvpFightInfo> entry, int at) {
+  RememberTemplateSizes();
   data = std::move(entry);
   index = at;
   content->SetText("");
   if (!data) return;
   time->SetText(Concat("【", DateTimeUtils::ToMilliDateTimeStrFormat(data->Time, kRecordTimeFormat), "】"));
-  const auto tip = ToTipDefine(data->Id);
-  if (!tip) return;
+  const std::string sentence = Sentence(*data);
+  // The row grows with its sentence, as its list measured it.
+  const float extra = ExtraHeight(sentence);
+  content->node->SetHeight(templateContentHeight_ + extra);
+  node->SetHeight(templateRowHeight_ + extra);
+  content->SetText(sentence);
+}
+
+std::string PvpRecordItem::Sentence(const PvpFightInfo& entry) {
+  const auto tip = ToTipDefine(entry.Id);
+  if (!tip) return {};
   List<FormatArg> arguments;
-  for (const std::string& param : data->Params) arguments.push_back(FormatArg(std::string_view(param)));
+  for (const std::string& param : entry.Params) arguments.push_back(FormatArg(std::string_view(param)));
   // An entry that brings fewer strings than its sentence has blanks leaves the rest empty.
   while (arguments.Count() < kRecordBlanks) arguments.push_back(FormatArg(std::string_view()));
   const std::string sentence = ToLanguage(tip->ContentId);
   try {
-    content->SetText(FormatWith(sentence, arguments));
+    return FormatWith(sentence, arguments);
   } catch (const FormatError& error) {
-    Log::Error("arena record entry {0} has a sentence that cannot be filled: {1}", data->Id, error.what());
-    content->SetText(sentence);
+    Log::Error("arena record entry {0} has a sentence that cannot be filled: {1}", entry.Id, error.what());
+    return sentence;
   }
+}
+
+void PvpRecordItem::RememberTemplateSizes() {
+  if (templateRowHeight_ >= 0) return;
+  templateRowHeight_ = node->Size().y;
+  templateContentHeight_ = content->node->Size().y;
+}
+
+float PvpRecordItem::ExtraHeight(const std::string& sentence) {
+  RememberTemplateSizes();
+  const std::string shown = content->Value();
+  content->SetText(sentence);
+  const float needed = content->PreferredHeightFor(content->node->Size().x);
+  content->SetText(shown);
+  return std::max(0.f, std::ceil(needed - templateContentHeight_));
 }
 
 void PvpRecordListView::ShowData(List<Ptr<PvpFightInfo>> entries) {
   datas = std::move(entries);
+  // Each row is as tall as its sentence needs, measured on the row template at the list's width.
+  if (const Ref<PvpRecordItem> model = ListViewItem.As<PvpRecordItem>()) {
+    List<float> heights;
+    for (const auto& entry : datas) {
+      const float extra = entry ? model->ExtraHeight(PvpRecordItem::Sentence(*entry)) : 0.f;
+      heights.push_back(static_cast<float>(model->ItemHeight) + extra);
+    }
+    SetRowHeights(std::move(heights));
+  }
   UpdateList(datas);
 }
 

@@ -22,6 +22,15 @@ class PvpRecordItem : public BaseListViewItem {
 
   void SetData(const std::any& entry, Ref<ListView> listView) override;
   void SetData(Ptr<PvpFightInfo> entry, int at);
+
+  /// What an entry says: its sentence with the entry's strings in its blanks.
+  static std::string Sentence(const PvpFightInfo& entry);
+  /// How much taller than the template a row must be for the sentence to show whole at its width.
+  float ExtraHeight(const std::string& sentence);
+
+ private:
+  float templateRowHeight_ = -1, templateContentHeight_ = -1;
+  void RememberTemplateSizes();
 };
 
 /// The recycling list of the fight record.

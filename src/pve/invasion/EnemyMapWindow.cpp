@@ -9,6 +9,7 @@
 #include "assets/AC_UI.h"
 #include "battle/logic/ActionConfigs.h"
 #include "battle/view/CharacterAnimation.h"
+#include "campaign/war/WarEffectManager.h"
 #include "common/animate/ProgressiveUpdater.h"
 #include "common/scene/OrloUtils.h"
 #include "common/text/Format.h"
@@ -63,8 +64,9 @@ RECORD(EnemyRecordListItem::TransformData, FIELDS(infoType, infoContent));
 COMPONENT(EnemyRecordListItem, UIGridItemBase, FIELDS(data));
 RECORD(EnemyRecordView::TransformData, FIELDS(toggle, arraw, listContent, updater, listView));
 COMPONENT(EnemyRecordView, Component, FIELDS(data));
-RECORD(EnemyMapWindow::TransformData, FIELDS(closeBtn, mapImg, uiFog, title, time, successCondition, textTime, cityItem,
-                                             cityParent, contentRect, scrollRect, recordView, mapLine, btns));
+RECORD(EnemyMapWindow::TransformData,
+       FIELDS(closeBtn, mapImg, uiFog, title, time, successCondition, textTime, cityItem, cityParent, contentRect,
+              scrollRect, recordView, mapLine, cameraManager, btns));
 COMPONENT(EnemyMapWindow, WindowBase, FIELDS(data));
 
 COMPONENT(EnemyMapRenderObjParent, Component);
@@ -597,7 +599,6 @@ void EnemyMapWindow::OnDestroy() {
 
 void EnemyMapWindow::AddListener() {
   data.closeBtn->onClick.Add(this, &EnemyMapWindow::CloseBtn);
-  data.scrollRect->onValueChanged.Add(this, &EnemyMapWindow::OnMapScrolled);
   if (const Ref<ForeignMnager> manager = Manager()) {
     manager->OnLandChange.Add(this, &EnemyMapWindow::UpdatePoint);
     manager->OnLandsChange.Add(this, &EnemyMapWindow::UpdatePoints);
@@ -607,7 +608,6 @@ void EnemyMapWindow::AddListener() {
 
 void EnemyMapWindow::RemoveListener() {
   data.closeBtn->onClick.Remove(this, &EnemyMapWindow::CloseBtn);
-  data.scrollRect->onValueChanged.Remove(this, &EnemyMapWindow::OnMapScrolled);
   if (const Ref<ForeignMnager> manager = Manager()) {
     manager->OnLandChange.Remove(this, &EnemyMapWindow::UpdatePoint);
     manager->OnLandsChange.Remove(this, &EnemyMapWindow::UpdatePoints);
@@ -653,10 +653,6 @@ Task<> EnemyMapWindow::LoadMap(std::string name, bool reconnect) {
   data.recordView->Show();
   StartCountDown();
   co_await EndOfFrame(this);
-  // The view has its size only once it has been laid out.
-  data.scrollRect->SetZoom(std::max(OpeningZoom, data.scrollRect->MinZoom()));
-  KeepLabelsLegible();
-  CenterContent();
   SetFog();
 }
 
@@ -772,40 +768,7 @@ void EnemyMapWindow::SetLastItem(Ref<EnemyCityItem> item) { lastSelectItem = ite
 void EnemyMapWindow::CenterContent() { SetCityInMiddleOfScreen(currentSelectItem); }
 
 void EnemyMapWindow::SetCityInMiddleOfScreen(Ref<EnemyCityItem> item) {
-  if (!item) return;
-  const Vec3 at = item->node->LocalPosition();
-  CenterOn({at.x, at.y});
-}
-
-void EnemyMapWindow::CenterOn(Vec2 at) {
-  if (!data.scrollRect) return;
-  const float zoom = data.scrollRect->Zoom();
-  const Vec2 content = data.contentRect->Size() * zoom;
-  const Vec2 view = data.scrollRect->node->Size();
-  // The scroll position that puts the point in the middle of the view, along each axis that can scroll.
-  const auto along = [](float position, float contentSize, float viewSize) {
-    const float room = contentSize - viewSize;
-    return room > 0 ? std::clamp((position + contentSize * 0.5f - viewSize * 0.5f) / room, 0.f, 1.f) : 0.5f;
-  };
-  data.scrollRect->SetNormalizedPosition(
-      {along(at.x * zoom, content.x, view.x), along(at.y * zoom, content.y, view.y)});
-}
-
-void EnemyMapWindow::KeepLabelsLegible() {
-  const float zoom = data.scrollRect ? data.scrollRect->Zoom() : 1.f;
-  const Vec3 scale{1 / std::max(zoom, 0.01f), 1 / std::max(zoom, 0.01f), 1};
-  for (const auto& [id, item] : lists) {
-    if (item) item->data.nameAndSelect->SetLocalScale(scale);
-  }
-  data.btns->node->SetLocalScale(scale);
-}
-
-void EnemyMapWindow::OnMapScrolled(Vec2 /*position*/) { KeepLabelsLegible(); }
-
-void EnemyMapWindow::OnLateUpdate() {
-  if (!isLine || !data.mapLine->GetIsStart()) return;
-  const Vec3 line = data.mapLine->node->LocalPosition(), army = data.mapLine->army->LocalPosition();
-  CenterOn({line.x + army.x, line.y + army.y});
+  if (item) data.cameraManager->CenterToSelected(item->node, true, true);
 }
 
 std::tuple<float, float, float> EnemyMapWindow::FogZone(Vec2 local, Vec2 content) {

@@ -31,6 +31,7 @@ class RenderTextureTool;
 class RoundUiItems;
 class UISelectGroup;
 class UITextTime;
+class WarCameraManager;
 struct FamousMapData;
 struct FamousPointData;
 
@@ -266,8 +267,6 @@ class EnemyMapWindow : public WindowBase {
  public:
   static constexpr float Radius = 600;
   static constexpr float TimeCD = 5;
-  /// The map opens at this zoom, or the smallest that still fills the view when that is more.
-  static constexpr float OpeningZoom = 0.6f;
 
   struct TransformData {
     REFLECTED;
@@ -280,6 +279,7 @@ class EnemyMapWindow : public WindowBase {
     Ref<ScrollRect> scrollRect;
     Ref<EnemyRecordView> recordView;
     Ref<EnemyMapLine> mapLine;
+    Ref<WarCameraManager> cameraManager;
     Ref<EnemyMapBtns> btns;
   };
   TransformData data;
@@ -312,11 +312,6 @@ class EnemyMapWindow : public WindowBase {
   void SetLastItem(Ref<EnemyCityItem> item);
   void CenterContent();
   void SetCityInMiddleOfScreen(Ref<EnemyCityItem> item);
-  /// Scrolls a point of the lands' layer (counted from the map's middle) to the middle of the view, as far as the
-  /// map reaches, at the map's zoom.
-  void CenterOn(Vec2 at);
-  /// Names and the button ring keep their size on the screen whatever the map's zoom.
-  void KeepLabelsLegible();
   void SetFog();
   void UpdatePoint(const Ptr<EnemyLandData>& info);
   void UpdatePoints();
@@ -336,9 +331,6 @@ class EnemyMapWindow : public WindowBase {
   void OnDestroy() override;
 
  private:
-  /// The view follows the army while it marches.
-  void OnLateUpdate() override;
-  void OnMapScrolled(Vec2 position);
   void AddListener();
   void RemoveListener();
   void OnQuitConfirmed();

@@ -59,7 +59,7 @@ COMPONENT(BreakThroughPoint, Component,
           FIELDS(name, nameShadow, HeroIcon, MutIconImg, selectedObj, selectedObj2, UnSelectObj, LockObj, passedObj,
                  inChalengeObj, starList),
           OPTIONAL(stageNameTxt), ACTIONS(OnClicked));
-COMPONENT(ChallengeBoxView, Component, FIELDS(icon, starNum, openedObj, canOpenObj), ACTIONS(OnClicked));
+COMPONENT(ChallengeBoxView, Component, FIELDS(starText, CanOpen, CanNotOpen, Opened), ACTIONS(OnClicked));
 COMPONENT(BreakThroughPage, HListViewItem, FIELDS(points, boxMod, StarText, sliderFill, leftMark, righteftMark));
 COMPONENT(BreackDifficultUISelection, Component, FIELDS(nameTxt, selected, normal), ACTIONS(OnSelected));
 COMPONENT(BreackDifficultUI, Component, FIELDS(selections, bg, normalColor, selectedColor, HUEColors),
@@ -160,10 +160,10 @@ void ChallengeBoxView::Show(Maybe<const ChallengeHeroBoxDefine> box, ChallengeBo
   define_ = box;
   state = boxState;
   if (!box) return;
-  starNum->SetText(std::to_string(box->Star));
-  openedObj->SetActive(state == ChallengeBoxState::Opened);
-  canOpenObj->SetActive(state == ChallengeBoxState::CanOpen);
-  icon->SetColor(state == ChallengeBoxState::CanNotOpen ? Color{0.55f, 0.5f, 0.45f, 1} : Color{1, 1, 1, 1});
+  CanOpen->SetActive(state == ChallengeBoxState::CanOpen);
+  CanNotOpen->SetActive(state == ChallengeBoxState::CanNotOpen);
+  Opened->SetActive(state == ChallengeBoxState::Opened);
+  starText->SetText(std::to_string(box->Star));
 }
 
 // ---- A page
@@ -504,7 +504,6 @@ Task<> BreakThroughWindow::AskMes(int32_t gotoStageId) {
     difficultUI->StopTurn();
     difficultUI->Show(difficultUI->SelectedDiff());
   }
-  SetLoading(true);
   const auto reply = co_await SendWithAwaiter<SC_GetAllChallengeInfo>(
       this, CS_GetAllChallengeInfo{.Difficult = difficultUI->SelectedDiff()}, true);
   OnAllData(reply.Result, gotoStageId);

@@ -80,9 +80,9 @@ class ChallengeBoxView : public Component {
   REFLECTED;
 
  public:
-  Ref<engine::Image> icon;
-  Ref<engine::Text> starNum;
-  Ref<Node> openedObj, canOpenObj;
+  Ref<engine::Text> starText;
+  /// The box's three looks; one shows at a time.
+  Ref<Node> CanOpen, CanNotOpen, Opened;
   ChallengeBoxState state = ChallengeBoxState::CanNotOpen;
   /// The ladder that keeps the server's box records.
   Ref<BreakThroughWindow> _win;

@@ -1,7 +1,10 @@
 #include "social/mail/MailUtils.h"
 
+#include <nlohmann/json.hpp>
+
 #include "assets/AC_UI.h"
 #include "common/text/Format.h"
+#include "common/text/OrderedJson.h"
 #include "engine/io/Crypto.h"
 #include "network/GameDocument.h"
 #include "protocol/social/Mail.h"
@@ -121,6 +124,23 @@ Ptr<MailInfo> DecompressMailInfo(std::string_view data) {
     Log::Warning("A shared mail cannot be read: {0}", error.what());
     return nullptr;
   }
+}
+
+proto::IMessage Decompress(std::string_view data, const proto::IMessage& mail) {
+  const auto document = ReadOrderedJson(data);
+  const auto* member = document.is_object() && document.contains("data") ? &document.at("data") : nullptr;
+  if (!member || !member->is_string()) {
+    Log::Warning("A payload is no JSON object with a text \"data\"");
+    return {};
+  }
+  const SpecialData special{.data = member->get<std::string>()};
+  try {
+    mail.MergeFrom(engine::Crypto::FromBase64(special.data));
+  } catch (const std::exception& error) {
+    Log::Warning("A payload cannot be read: {0}", error.what());
+    return {};
+  }
+  return mail;
 }
 
 void Report(Ptr<MailInfo> data, bool ShowBtn) {

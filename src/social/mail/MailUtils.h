@@ -8,6 +8,9 @@
 namespace engine {
 class Node;
 }
+namespace proto {
+class IMessage;
+}
 namespace game {
 class MailBaseWindow;
 }
@@ -45,6 +48,13 @@ std::string GetMailWindowName(const MailInfo& mail);
 std::string EncompressMailInfo(const MailInfo& data);
 /// The mail of such a text, or none (logged) when it is not Base64 or not a mail.
 Ptr<MailInfo> DecompressMailInfo(std::string_view data);
+/// The shape of a payload that travels as JSON text: the Base64 of a message's bytes in the member "data".
+struct SpecialData {
+  std::string data;
+};
+/// Fills `mail`, a message of any kind, from such a JSON text and returns it; none (logged) when the text is not such
+/// JSON, its member is not Base64, or its bytes are not a message of that kind.
+proto::IMessage Decompress(std::string_view data, const proto::IMessage& mail);
 /// Shows the mail in the pop-up over the current screen; read-only without `ShowBtn`.
 void Report(Ptr<MailInfo> data, bool ShowBtn);
 /// What a tap on a shared mail's link does: the mail, read-only, or nothing (logged) when the link carries none that

@@ -197,6 +197,7 @@ std::string SearchWindow::ScienceText(const List<Ptr<MailKejiInfo>>& kejis, int 
 
 void SearchOtherWindow::OnCreate() {
   MailBaseWindow::OnCreate();
+  unknownCity_ = data.headImg->GetSprite();
   AddListener();
   data.cordBtn->onClick.Add(this, &SearchOtherWindow::CordBtn);
 }
@@ -220,9 +221,9 @@ void SearchOtherWindow::ShowData(Ptr<MailInfo> mailInfo, Ptr<SpecialMail> specia
   const Maybe<const MapCityDefine> city = ToMapCityDefine(report.CityID);
   data.nameLbl->SetText(city ? ToLanguage(city->NameId) : std::string(kUnknown));
   UIUtils::SetPlayerText(data.partyLbl, report.Holdname);
-  if (city) {
-    if (const Ref<Sprite> icon = AC_UI::GetAssetFromUI<Sprite>(city->Icon)) data.headImg->SetSprite(icon);
-  }
+  // The view shows one report after another: a city that the tables do not know keeps no earlier report's picture.
+  const Ref<Sprite> icon = city ? AC_UI::GetAssetFromUI<Sprite>(city->Icon) : nullptr;
+  data.headImg->SetSprite(icon ? icon : unknownCity_);
   data.enemyNum->SetText(Concat("(", TroopText(TotalTroops(report.Armys), report.Chaju), ")"));
   FillArmies(data.gridCount, report.Armys, *this);
   MoveToEnd(deleteBtn);

@@ -7,6 +7,7 @@
 namespace engine {
 class Button;
 class Image;
+class Sprite;
 class Text;
 }  // namespace engine
 
@@ -101,6 +102,10 @@ class SearchOtherWindow : public MailBaseWindow {
  protected:
   void OnCreate() override;
   void OnDestroy() override;
+
+ private:
+  // The template's picture, for a city that the tables do not know.
+  Ref<Sprite> unknownCity_;
 };
 
 /// The notice that another lord scouted the player.

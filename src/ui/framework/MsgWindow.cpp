@@ -24,8 +24,10 @@ std::string MsgWindow::DefaultTitleLabel() { return ToLanguage(kTitle); }
 std::string MsgWindow::DefaultConfirmButtonLabel() { return ToLanguage(kConfirm); }
 std::string MsgWindow::DefaultCancelButtonLabel() { return ToLanguage(kCancel); }
 
-// A box from the pool starts clean; a box shown again after a window over it has gone still asks its question.
+// A box from the pool starts clean; a box shown again after a window over it has gone, or read again (the line back, a
+// new day), still asks its question: what it asks is its opener's, not the server's.
 void MsgWindow::DoEnable() {
+  if (IsReadingAgain()) return;
   if (!std::exchange(hiddenInStack_, false) || UIManager::Instance().FindWindow(WinName()).Get() != this) Reset();
 }
 

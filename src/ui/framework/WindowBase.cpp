@@ -30,6 +30,10 @@ void WindowBase::ReadAgain() {
   if (winStatus != WindowStatus::Active || !node->ActiveInHierarchy()) return;
   const bool outer = std::exchange(readingAgain_, true);
   const ScopeExit done([this, outer] { readingAgain_ = outer; });
+  ReadWhatItShows();
+}
+
+void WindowBase::ReadWhatItShows() {
   DoDisable();
   DoEnable();
 }

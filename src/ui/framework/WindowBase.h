@@ -82,10 +82,9 @@ class WindowBase : public Component {
   /// Closes it. An override calls this one first.
   virtual void FinishWindow();
   /// Reads what it shows again, as its opening read it, while it is open: the line came back, a reply came after its
-  /// wait gave up, or a day turned. By default it is shown again (`DoDisable`, then `DoEnable`); a window whose opening
-  /// asks the server overrides it to ask again. A re-read asks for data only: what an opening does once (a mark, a
-  /// tutorial step, a greeting, an unlock's notice) checks `IsReadingAgain()` and is left to a real opening.
-  virtual void ReadAgain();
+  /// wait gave up, or a day turned. A re-read asks for data only: what an opening does once (a mark, a tutorial step,
+  /// a greeting, an unlock's notice) checks `IsReadingAgain()` and is left to a real opening.
+  void ReadAgain();
   /// True while `ReadAgain` runs its hooks.
   bool IsReadingAgain() const;
   /// Receives the parameters of an opening by name.
@@ -105,6 +104,10 @@ class WindowBase : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+
+  /// What `ReadAgain` runs, with `IsReadingAgain()` true throughout: by default it is shown again (`DoDisable`, then
+  /// `DoEnable`); a window that keeps a part as the player left it (its page) overrides it to read that part.
+  virtual void ReadWhatItShows();
 
   bool _awakeCalled = false;
   bool _enableCalled = false;

@@ -168,7 +168,7 @@ Task<> CommonTabPageWindow::ShowPage(int pageCode) {
 }
 
 // Shown again, the window would leave its page (`DoDisable`): the page alone reads again.
-void CommonTabPageWindow::ReadAgain() {
+void CommonTabPageWindow::ReadWhatItShows() {
   if (winStatus == WindowStatus::Active && !_isLoading && _curPageCode != 0) ReadThePageAgain(_curPageCode);
 }
 

@@ -57,7 +57,7 @@ class CommonTabPageWindow : public WindowBase {
   void DoDisactive() override;
   void DynamicCall(const List<std::string>& param) override;
   /// The shown page prepares itself again, as it did when it was shown; the window and its tabs stay.
-  void ReadAgain() override;
+  void ReadWhatItShows() override;
 
   void AddPageByCode(int pageCode, int parentCode, int nameId, std::string_view prefab, std::any param,
                      TabCaseCodeEnum caseCode);

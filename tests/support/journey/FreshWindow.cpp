@@ -24,6 +24,8 @@ bool IsBadge(std::string_view name) {
 
 void Read(const engine::Ref<engine::Node>& node, const std::string& path, bool scrolled, ShownState& state) {
   if (!node->ActiveSelf()) return;
+  // Scaled to nothing, it shows nothing: a gain's figure between its flights keeps the last one's text.
+  if (const engine::Vec3 scale = node->LocalScale(); scale.x == 0 || scale.y == 0) return;
   if (!scrolled && node->Get<engine::ScrollRect>()) return;
   if (const auto text = node->Get<engine::Text>(); text && text->Enabled()) {
     state[path] = "text \"" + WithoutRunningTime(text->Value()) + "\"";

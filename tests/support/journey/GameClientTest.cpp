@@ -91,6 +91,18 @@ void GameClientTest::DismissUnlockNotices() {
   }
 }
 
+std::string GameClientTest::CityAgainstAfresh() {
+  Advance(1s);
+  if (IsShown("PlayerLevelUpWindow")) {
+    const char* ok = "PlayerLevelUpWindow/mainRoot/body/footer/ok";
+    RunUntil([&] { return CanTap(ok); }, 10s);
+    Tap(ok);
+    RunUntil([&] { return !IsShown("PlayerLevelUpWindow"); }, 5s);
+  }
+  DismissUnlockNotices();
+  return TopAgainstAfresh();
+}
+
 bool GameClientTest::IntoTheCityPastItsNotices() {
   if (!PlayIntoTheCity("Ann")) return false;
   // The city's first frame puts its window on top; only then may others open over it.

@@ -26,6 +26,9 @@ class GameClientTest : public ClientTest {
   bool InTheCity() const;
   /// Closes, one by one, the notices of newly unlocked buttons that the city's HUD opens with.
   void DismissUnlockNotices();
+  /// Back in the city, once the window of a level reached and the notices of what opened are closed: the window on top
+  /// against the same window opened afresh (`TopAgainstAfresh`).
+  std::string CityAgainstAfresh();
   /// A new lord named "Ann" from the first start into the city, its buildings standing and the HUD's notices closed.
   /// False, with a failure, when the city does not come.
   bool IntoTheCityPastItsNotices();

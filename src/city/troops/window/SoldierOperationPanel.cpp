@@ -83,22 +83,24 @@ void SoldierOperationPanel::OnCreate() {
 }
 
 void SoldierOperationPanel::OnEnable() {
-  ServerConnector::MsgDispatcher().On<SC_TrainingResult>(this, &SoldierOperationPanel::OnTrainingResult);
+  ServerConnector::MsgDispatcher().On<SC_TrainingResult>(this, &SoldierOperationPanel::TrainingResult);
   if (const auto document = GameDocument::Instance(); document && document->PlayerManager) {
-    document->PlayerManager->resourceEvent.Add(this, [this](const auto&) { Refresh(); });
+    document->PlayerManager->resourceEvent.Add(this, [this](const auto&) { OnResourceEvent(); });
   }
   Refresh();
 }
 
 void SoldierOperationPanel::OnDisable() {
-  ServerConnector::MsgDispatcher().Off<SC_TrainingResult>(this, &SoldierOperationPanel::OnTrainingResult);
+  ServerConnector::MsgDispatcher().Off<SC_TrainingResult>(this, &SoldierOperationPanel::TrainingResult);
   // A kept window is enabled again when it opens again: one handler for each opening would pile up.
   if (const auto document = GameDocument::Instance(); document && document->PlayerManager) {
     document->PlayerManager->resourceEvent.RemoveAll(this);
   }
 }
 
-void SoldierOperationPanel::OnTrainingResult(const Ptr<SC_TrainingResult>&) { Refresh(); }
+void SoldierOperationPanel::TrainingResult(const Ptr<SC_TrainingResult>&) { Refresh(); }
+
+void SoldierOperationPanel::OnResourceEvent() { Refresh(); }
 
 void SoldierOperationPanel::Set(int landId) { campId = landId; }
 

@@ -73,7 +73,8 @@ class SoldierOperationPanel : public Component, public INumInputSliderAction {
   Task<> SendCancel();
   Task<> OrderSecondCity();
   void ApplyTrainingReply(const Ptr<SC_Training>& reply);
-  void OnTrainingResult(const Ptr<SC_TrainingResult>& message);
+  void TrainingResult(const Ptr<SC_TrainingResult>& message);
+  void OnResourceEvent();
   void Update();
   List<Ref<Text>> CostTexts() const { return {foods, woods, stones, irons}; }
 };

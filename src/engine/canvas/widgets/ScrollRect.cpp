@@ -4,15 +4,13 @@
 #include "engine/canvas/Mask.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/canvas/widgets/Slider.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 
 namespace engine {
 
 COMPONENT(ScrollRect, CanvasElement,
-          FIELDS(horizontal, vertical, movement, elasticity, inertia, decelerationRate, wheelStep, wheelZooms, maxZoom,
-                 wheelZoomStep, onValueChanged),
+          FIELDS(horizontal, vertical, movement, elasticity, inertia, decelerationRate, wheelStep, onValueChanged),
           OPTIONAL(viewport, content, horizontalBar, verticalBar));
 
 namespace {
@@ -149,34 +147,7 @@ void ScrollRect::OnEndDrag(PointerEvent& event) {
   if (event.pointerId == pointerId_) dragging_ = false;
 }
 
-float ScrollRect::Zoom() const { return content ? content->LocalScale().x : 1; }
-
-float ScrollRect::MinZoom() {
-  if (!content) return 1;
-  Layout::Flush();
-  const Vec2 size = content->Size(), view = View()->LocalRect().Size();
-  if (size.x <= 0 || size.y <= 0) return maxZoom;
-  return std::min(maxZoom, std::max(view.x / size.x, view.y / size.y));
-}
-
-void ScrollRect::SetZoom(float zoom, std::optional<Vec2> around) {
-  if (!content) return;
-  const float before = Zoom();
-  const float after = std::clamp(std::isfinite(zoom) ? zoom : before, MinZoom(), std::max(MinZoom(), maxZoom));
-  if (before <= 0 || after == before) return;
-  const Vec2 still = around ? *around : View()->LocalRect().Center();
-  const Vec2 pivot(content->LocalPosition());
-  StopMovement();
-  content->SetLocalScale(Vec3{after, after, 1});
-  MoveBy((still - pivot) * (1 - after / before));
-  if (movement != ScrollMovement::Unrestricted) MoveBy(-Measure().Overshoot() * Axes());
-}
-
 void ScrollRect::OnWheel(PointerEvent& event) {
-  if (wheelZooms) {
-    SetZoom(Zoom() * std::pow(wheelZoomStep, event.wheel.y), CanvasSpace::ScreenToLocal(View(), event.position));
-    return;
-  }
   Vec2 step = -event.wheel * wheelStep;
   if (horizontal && !vertical) step.x -= step.y;
   StopMovement();
@@ -273,20 +244,8 @@ void ScrollRect::UpdateBars(const Extent& extent) {
   }
 }
 
-void ScrollRect::Pinch() {
-  if (Input::TouchCount() < 2) return;
-  const Touch first = Input::GetTouch(0), second = Input::GetTouch(1);
-  if (first.phase != TouchPhase::Moved && second.phase != TouchPhase::Moved) return;
-  const float before = glm::distance(first.position - first.delta, second.position - second.delta);
-  const float now = glm::distance(first.position, second.position);
-  const std::optional<Vec2> middle = CanvasSpace::ScreenToLocal(View(), (first.position + second.position) / 2.f);
-  if (before <= 0 || now <= 0 || !middle || !View()->LocalRect().Contains(*middle)) return;
-  SetZoom(Zoom() * now / before, middle);
-}
-
 void ScrollRect::OnLateUpdate() {
   if (!content) return;
-  if (wheelZooms) Pinch();
   Layout::Flush();
   if (const float seconds = Time::UnscaledDelta(); seconds > 0) {
     if (dragging_) {

@@ -29,12 +29,6 @@ class ScrollRect : public CanvasElement, public DragHandler, public WheelHandler
   bool inertia = true;
   float decelerationRate = .135f;  ///< The share of its speed left after a second.
   float wheelStep = 60;
-  /// When set, the wheel zooms the content about the pointer instead of scrolling it, and two fingers over the view
-  /// pinch it, between the zoom at which the content just covers the view and `maxZoom`; each notch scales it by
-  /// `wheelZoomStep`.
-  bool wheelZooms = false;
-  float maxZoom = 1;
-  float wheelZoomStep = 1.15f;
   /// Canvas units per second.
   Vec2 velocity{0};
 
@@ -51,13 +45,6 @@ class ScrollRect : public CanvasElement, public DragHandler, public WheelHandler
   /// Scrolls just far enough to show a descendant of the content.
   void ScrollIntoView(Ref<Node> target);
   void StopMovement();
-  /// The content's scale.
-  float Zoom() const;
-  /// The smallest zoom at which the content still covers the view, never above `maxZoom`.
-  float MinZoom();
-  /// Scales the content, held between `MinZoom` and `maxZoom`, keeping the point `around` (in the view's space; by
-  /// default its middle) where it is, as far as the content still covers the view.
-  void SetZoom(float zoom, std::optional<Vec2> around = {});
   bool IsDragging() const { return dragging_; }
 
   // Overrides call these too.
@@ -93,7 +80,6 @@ class ScrollRect : public CanvasElement, public DragHandler, public WheelHandler
   void HangContent();
   void Coast(float seconds);
   void UpdateBars(const Extent& extent);
-  void Pinch();
 
   bool dragging_ = false;
   int pointerId_ = 0;
