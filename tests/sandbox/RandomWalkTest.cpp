@@ -35,6 +35,7 @@
 #include "config/shop/Market.h"
 #include "config/worldmap/Map.h"
 #include "network/SendMessageExtension.h"
+#include "protocol/MsgIdEnum.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Buildings.h"
@@ -49,6 +50,7 @@
 #include "protocol/shop/Market.h"
 #include "protocol/social/Mail.h"
 #include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Fields.h"
@@ -88,6 +90,11 @@ class RandomWalkTest : public test::SandboxTest {
     Keep({SC_WarningInfo::kMsgId, SC_GangBeKick::kMsgId, SC_MailAdd::kMsgId, SC_TipMsg::kMsgId,
           SC_GangHelpSize::kMsgId});
     start_ = engine::Clock::UnixMilliseconds();
+    game::ServerConnector::MsgDispatcher().On(MsgIdEnum{SC_MailAdd::kMsgId},
+                                              {engine::kNoOwner, [this](proto::IMessage message) {
+                                                 if (const auto added = message.As<SC_MailAdd>())
+                                                   mailsPushed_ += added->Mails.size();
+                                               }});
   }
 
   // A world of its own at the walk's first moment: an empty stand-in, Ann over the client's socket and Bob away, each
@@ -352,6 +359,22 @@ class RandomWalkTest : public test::SandboxTest {
                    }});
       }
     }
+    // The other's city's menu: scouts, for their food and copper, on a rival's city that no shield covers.
+    if (!Mates(ann) && CityOf(lord, Other(ann), true) && lord.Count(kFood) >= kScoutFood &&
+        lord.Count(kCopper) >= kScoutCopper) {
+      offer({.what = fmt::format("{} scouts the other's city", who),
+             .offered =
+                 [this, ann] {
+                   return (!ann || annOnline_) && !Mates(ann) && CityOf(Lord(ann), Other(ann), true) &&
+                          Lord(ann).Count(kFood) >= kScoutFood && Lord(ann).Count(kCopper) >= kScoutCopper;
+                 },
+             .take =
+                 [this, ann] {
+                   const int64_t food = Lord(ann).Count(kFood);
+                   Send(ann, CS_SpyOnEnter{.SceneType = kPlayerCityScene, .Id = Other(ann).Data().Id});
+                   return Lord(ann).Count(kFood) == food - kScoutFood;
+                 }});
+    }
     ArmyEdits(ann, offers, random);
     Dress(ann, offers, random);
     GuildOffers(ann, offers, random() % 6 == 0);
@@ -409,6 +432,7 @@ class RandomWalkTest : public test::SandboxTest {
                               if (annOnline_) Await(Connection().Close());
                               StartServer();
                               const bool online = annOnline_;
+                              ++annLogIns_;
                               LogIn();
                               Frame(3);
                               ann_ = &server->CurrentPlayer();
@@ -908,6 +932,7 @@ class RandomWalkTest : public test::SandboxTest {
   }
   // Ann's client signs in again; Bob stays the current lord.
   bool LogInAgain() {
+    ++annLogIns_;
     const bool in = LogIn().IsSuccess();
     Frame(3);
     ann_ = &server->CurrentPlayer();
@@ -979,6 +1004,17 @@ class RandomWalkTest : public test::SandboxTest {
         faults += fmt::format("{}'s army {} is {} on the map, and the ledger says {}. ", who, army,
                               marching ? "marching" : "not marching", jobs.empty() ? "home" : jobs[0]);
     }
+    // The watchtower warns of the other's marches on the lord's city that are still on their way, and of nothing else.
+    Player& other = &lord == ann_ ? Bob() : Ann();
+    for (const auto& entry : lord.State<SC_TowerInfo>().TowerInfo) {
+      const auto warning = entry ? entry->WarningInfo : nullptr;
+      if (!warning || !warning->Enemy || warning->Enemy->PlayerId != other.Data().Id) continue;
+      const bool coming = std::ranges::any_of(Marches(other).Armys, [&](const auto& march) {
+        return march && march->State == static_cast<int>(ArmyState::GoOut) && march->Endx == lord.Data().X &&
+               march->Endy == lord.Data().Y;
+      });
+      if (!coming) faults += fmt::format("{}'s watchtower warns of a march of the other's that is not coming. ", who);
+    }
     std::set<int> heroes;
     for (const auto& army : lord.State<SC_ArmyInfo>().ArmyAll) {
       for (const auto& group : army ? army->ArmyInfo : List<Ptr<GroupInfo>>{}) {
@@ -1004,6 +1040,8 @@ class RandomWalkTest : public test::SandboxTest {
     const int annLevel = Ann().Data().PlayerLevel, bobLevel = Bob().Data().PlayerLevel;
     const std::map<int, int64_t> change = step.change();
     const bool toldAnn = annOnline_;
+    const size_t annsMails = Ann().State<SC_MailList>().Mails.size(), mailsPushed = mailsPushed_;
+    const int logIns = annLogIns_;
     std::map<int16_t, size_t> owedBefore;
     for (const int16_t id : step.owed) owedBefore[id] = std::ranges::count(pushed, id);
     const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
@@ -1052,6 +1090,12 @@ class RandomWalkTest : public test::SandboxTest {
     faults += Faults(Ann(), "Ann") + Faults(Bob(), "Bob");
     for (const std::string& error : UnexpectedErrorsSince(logged))
       faults += fmt::format("An error was logged: {} ", error);
+    // Every mail that reached Ann's box while she stayed online came to her client too: a letter, a battle's or a
+    // gathering's report, whoever's act sent it.
+    if (toldAnn && annOnline_ && annLogIns_ == logIns && Ann().State<SC_MailList>().Mails.size() >= annsMails &&
+        Ann().State<SC_MailList>().Mails.size() - annsMails != mailsPushed_ - mailsPushed)
+      faults += fmt::format("{} mails reached Ann's box and her client was told of {}. ",
+                            Ann().State<SC_MailList>().Mails.size() - annsMails, mailsPushed_ - mailsPushed);
     if (taken && toldAnn && annOnline_) {
       for (const auto& [id, before] : owedBefore) {
         if (static_cast<size_t>(std::ranges::count(pushed, id)) == before)
@@ -1103,6 +1147,8 @@ class RandomWalkTest : public test::SandboxTest {
   int64_t start_ = 0;
   // What the step's reply shows that it gives (a reward box's goods), named as it is taken.
   std::map<int, int64_t> named_;
+  size_t mailsPushed_ = 0;  // the mails that Ann's client has been told of, one by one
+  int annLogIns_ = 0;       // Ann's log-ins: each sends her box whole
   // What a step's own request shows wrong beyond a refusal, such as a change that a refusal should have kept out.
   std::string stepFault_;
   Player* ann_ = nullptr;
