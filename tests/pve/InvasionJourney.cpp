@@ -1,4 +1,5 @@
 #include "army/window/DrillGroundWindow.h"
+#include "assets/AC_Characters.h"
 #include "assets/AC_UI.h"
 #include "common/animate/ProgressiveUpdater.h"
 #include "config/events/Invasion.h"
@@ -720,6 +721,25 @@ TEST_F(CounterAttackJourney, ALandWithoutAPlaceOnTheMapOrAnEndWithoutARecordFail
   server->Push(SC_WKInsQuit{});
   Frame(4);
   EXPECT_TRUE(Shows("The counter-attack is over: the raiders' fortress has fallen."));
+}
+
+TEST_F(CounterAttackJourney, ALandsCharacterEffectGoesBackToThePoolWhenItEnds) {
+  const Ref<EnemyMapWindow> map = StrikeBack();
+  ASSERT_TRUE(map);
+  const auto land = map->lists.Find(1);
+  ASSERT_TRUE(land);
+  (*land)->PlayEffect("PveRaider");
+  Frame(3);
+  const Ref<Node> effect = (*land)->effectObj;
+  ASSERT_TRUE(effect);
+  (*land)->HideEffect();
+  (*land)->HideEffect();
+  Frame(2);
+  EXPECT_TRUE(effect) << "kept for the next use, not destroyed";
+  EXPECT_FALSE((*land)->effectObj);
+  const Ref<Node> again = AC_Characters::GetAssetFromCharacters<Node>("PveRaider");
+  EXPECT_EQ(again.Get(), effect.Get()) << "the pool hands the same copy out again";
+  if (again) again->Destroy();
 }
 
 TEST_F(CounterAttackJourney, NoticesFromTheServerOpenTheirWindow) {

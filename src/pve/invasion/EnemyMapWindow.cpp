@@ -448,8 +448,12 @@ Task<> EnemyCityItem::PlayEffect(std::string name) {
   ComponentUtil::NormalizeTransform(effectObj);
 }
 
+// The effect goes back to the character catalog's pool; the item lets go of it, so that a second hide cannot hand the
+// pool a copy that another land has taken since.
 void EnemyCityItem::HideEffect() {
-  if (effectObj) effectObj->Destroy();
+  if (!effectObj) return;
+  AC_Characters::Container().ReleaseToGameObjectPool(effectObj);
+  effectObj = nullptr;
 }
 
 void EnemyCityItem::SetSelected(bool b) {
