@@ -370,9 +370,17 @@ class RandomWalkTest : public test::SandboxTest {
                  },
              .take =
                  [this, ann] {
-                   const int64_t food = Lord(ann).Count(kFood);
+                   // The scouts set out as a march of their own, numbered past the armies.
+                   const auto scouts = [this, ann] {
+                     std::set<int> ids;
+                     for (const auto& march : Marches(Lord(ann)).Armys) {
+                       if (march && march->ArmyId > kArmies) ids.insert(march->ArmyId);
+                     }
+                     return ids;
+                   };
+                   const std::set<int> before = scouts();
                    Send(ann, CS_SpyOnEnter{.SceneType = kPlayerCityScene, .Id = Other(ann).Data().Id});
-                   return Lord(ann).Count(kFood) == food - kScoutFood;
+                   return std::ranges::any_of(scouts(), [&](int id) { return !before.contains(id); });
                  }});
     }
     ArmyEdits(ann, offers, random);
@@ -809,7 +817,7 @@ class RandomWalkTest : public test::SandboxTest {
   // The markets that are open: one of a goods that the list offers, for the price that its row shows, when the lord
   // holds it; one goods of the city's market list, drawn.
   void Market(std::vector<Step>& offers, std::mt19937& random) {
-    constexpr int kOk = 2, kBought = 1, kNotOpen = -2;
+    constexpr int kOk = 2, kBought = 1, kOutOfDate = 2, kNotOpen = -2;
     for (const MarketType type : {MarketType::MktpGrocery}) {
       const auto market = Ask<SC_NewMarketInfo>(CS_NewMarketInfo{.MarketType = type});
       if (!market || market->Result != kOk || !market->MarketData) continue;
@@ -843,6 +851,8 @@ class RandomWalkTest : public test::SandboxTest {
                  [this, type, pos, index] {
                    const auto bought =
                        Ask<SC_BuyGoods>(CS_BuyGoods{.MarketType = type, .Pos = pos, .Index = index, .Num = 1});
+                   // A list dealt anew since it was read is out of date: the window says so and reads it again.
+                   if (bought && bought->Result == kOutOfDate) saidWhy_ = true;
                    return bought && bought->Result == kBought;
                  },
              .ann = true,
@@ -1048,11 +1058,12 @@ class RandomWalkTest : public test::SandboxTest {
     const size_t logged = LinesLogged();
     named_.clear();
     stepFault_.clear();
+    saidWhy_ = false;
     const bool taken = step.take();
     const bool told = step.ann && step.tip != 0 &&
                       static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
                       Last<SC_TipMsg>()->MsgId == step.tip;
-    if (!taken && !told) {
+    if (!taken && !told && !saidWhy_) {
       const bool tipped = static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips;
       return fmt::format("offered and refused without its window's tip ({}): {}",
                          tipped ? fmt::format("tip {} came", Last<SC_TipMsg>()->MsgId) : std::string("no tip came"),
@@ -1108,9 +1119,11 @@ class RandomWalkTest : public test::SandboxTest {
   // Whether the steps, played from a world of their own, show a fault of that kind.
   bool Shows(const std::vector<Step>& steps, const std::string& kind) {
     if (!Begin()) return false;
-    for (const Step& step : steps) {
-      const std::string fault = Play(step);
-      if (!fault.empty()) return KindOf(fault) == kind;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const std::string fault = Play(steps[i]);
+      if (fault.empty()) continue;
+      faultAt_ = i;
+      return KindOf(fault) == kind;
     }
     return false;
   }
@@ -1119,17 +1132,24 @@ class RandomWalkTest : public test::SandboxTest {
   // keep what still fails, and cut finer when nothing can go.
   std::vector<Step> Shortest(std::vector<Step> steps, const std::string& kind) {
     constexpr int kMostTries = 400;
+    // Each try plays from the start, so a fault far into a long walk is cut down for a while and then shown as it
+    // stands; RANDOM_WALK_SHRINK_SECONDS sets the while.
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::seconds(FromEnvironment("RANDOM_WALK_SHRINK_SECONDS", 300));
     int tries = 0;
     size_t pieces = 2;
-    while (steps.size() >= 2 && tries < kMostTries) {
+    while (steps.size() >= 2 && tries < kMostTries && std::chrono::steady_clock::now() < until) {
       const size_t size = (steps.size() + pieces - 1) / pieces;
       bool cut = false;
-      for (size_t first = 0; first < steps.size() && tries < kMostTries; first += size) {
+      for (size_t first = 0; first < steps.size() && tries < kMostTries && std::chrono::steady_clock::now() < until;
+           first += size) {
         std::vector<Step> rest(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(first));
         rest.insert(rest.end(), steps.begin() + static_cast<std::ptrdiff_t>(std::min(first + size, steps.size())),
                     steps.end());
         ++tries;
         if (Shows(rest, kind)) {
+          // What follows the step that shows it plays no part.
+          rest.resize(faultAt_ + 1);
           steps = std::move(rest);
           pieces = std::max<size_t>(pieces - 1, 2);
           cut = true;
@@ -1149,6 +1169,9 @@ class RandomWalkTest : public test::SandboxTest {
   std::map<int, int64_t> named_;
   size_t mailsPushed_ = 0;  // the mails that Ann's client has been told of, one by one
   int annLogIns_ = 0;       // Ann's log-ins: each sends her box whole
+  size_t faultAt_ = 0;      // the step of the last run played again at which the fault showed
+  // Whether the step's window said in its own words why it was refused, where its reply, not a tip, tells it.
+  bool saidWhy_ = false;
   // What a step's own request shows wrong beyond a refusal, such as a change that a refusal should have kept out.
   std::string stepFault_;
   Player* ann_ = nullptr;
