@@ -8,6 +8,7 @@
 #include "army/window/DrillGroundWindow.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/ResourcesShow.h"
+#include "city/queues/FuncQueueManager.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Camera.h"
@@ -439,6 +440,52 @@ TEST_F(EscortJourney, RuinsExploredToTheEndBringTheirGradesGoodsAndOneChanceFind
   const bool foodFind = foodGained - fixedFood >= 5000 && foodGained - fixedFood <= 10000 && bannersGained == 0;
   const bool bannerFind = foodGained == fixedFood && bannersGained >= 1 && bannersGained <= 2;
   EXPECT_TRUE(foodFind || bannerFind) << foodGained << " food, " << copperGained << " copper, " << bannersGained;
+}
+
+// Ruins stand by the lord's city: an army exploring them when the city moves finds the site gone with it, brings
+// nothing home, says why, and is free again.
+TEST_F(EscortJourney, RuinsWhoseCityMovedWhileTheyWereExploredBringNothingHomeAndSayWhy) {
+  IntoTheCity();
+  OpenTheRuins();
+  OntoTheMap();
+  TapTile(Nearest(kNpcScene));
+  Tap("SelectMenu(Clone)/slot0/button");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("RelicWindow"); }, 5s));
+  Frame(3);
+  Tap("RelicWindow/mainRoot/body/targets/actions/army");
+  Frame(2);
+  Tap("RelicWindow/mainRoot/body/team/actions/pick");
+  Frame(3);
+  PickFirstArmy();
+  Tap("RelicWindow/mainRoot/body/team/actions/start");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("RelicWindow"); }, 5s));
+  ASSERT_FALSE(server->Received<CS_StartYiJi>().empty());
+
+  // The lord moves his city while the army explores, by the relocation's own request, to the first free place east.
+  sandbox::Player& me = server->CurrentPlayer();
+  server->RunCommand("grant 10:100000");
+  const std::pair<int, int> was{me.Data().X, me.Data().Y};
+  const auto moved = [&] { return std::pair(me.Data().X, me.Data().Y) != was; };
+  for (int dx = 12; dx < 80 && !moved(); dx += 3) {
+    const Task<> moving = WorldMapControl::Instance().SendMigrate({was.first + dx, was.second});
+    ASSERT_TRUE(RunUntil([&] { return moved() || !moving.IsPending(); }, 5s));
+  }
+  ASSERT_TRUE(moved());
+  Advance(5s);
+  const int64_t food = me.Count(13), copper = me.Count(12), banners = me.Count(2002001) + me.Count(2002002);
+  Advance(9min + 50s);
+  bool told = false;
+  for (int step = 0; step < 300 && !told; ++step) {
+    told = Shows("The target is gone.");
+    if (!told) Advance(100ms);
+  }
+  EXPECT_TRUE(told) << "the army says why it came home empty-handed";
+  Picture("RuinsGoneWithTheCity");
+  Advance(5min);
+  EXPECT_EQ(me.Count(13), food) << "no finds";
+  EXPECT_EQ(me.Count(12), copper);
+  EXPECT_EQ(me.Count(2002001) + me.Count(2002002), banners);
+  EXPECT_TRUE(GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1)) << "the army is free";
 }
 
 TEST_F(EscortJourney, RuinsThatDoNotAnswerOpenNothing) {
