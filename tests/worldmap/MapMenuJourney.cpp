@@ -448,6 +448,12 @@ TEST_F(MapMenuJourney, TheMenuOverTheLordsCityClosesWhenTheCityMovesAway) {
   ASSERT_TRUE(Panel() && Panel()->GetMenuState());
   ASSERT_TRUE(RecordAt(home) && RecordAt(home)->Id == me.Data().Id);
   Picture("MenuOverTheLordsCity");
+  // A view read again with the city where it stood changes nothing under the menu.
+  const Ptr<SC_ViewMoveOne> read = RecordAt(home);
+  WorldMapManager::SendView()(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = home.x, .Posy = home.y});
+  ASSERT_TRUE(RunUntil([&] { return RecordAt(home) && RecordAt(home) != read; }, 5s)) << "the view came again";
+  Frame(3);
+  EXPECT_TRUE(Panel()->GetMenuState()) << "the same city in a view read again keeps its menu";
 
   server->RunCommand("grant 10:100000");
   const std::pair<int, int> to = test::OpenPlaceForACity(home.x, home.y);
