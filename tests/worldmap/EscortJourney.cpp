@@ -488,6 +488,44 @@ TEST_F(EscortJourney, RuinsWhoseCityMovedWhileTheyWereExploredBringNothingHomeAn
   EXPECT_TRUE(GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1)) << "the army is free";
 }
 
+// The menu open over the ruins offers what stands there: when the site goes with the city's move, it closes rather
+// than offer to explore an empty tile, and a tap there afterwards opens what the tile now holds.
+TEST_F(EscortJourney, TheMenuOverRuinsThatGoWithTheCityCloses) {
+  IntoTheCity();
+  OpenTheRuins();
+  OntoTheMap();
+  const WorldMapIndex ruins = Nearest(kNpcScene);
+  TapTile(ruins);
+  const Ref<WorldMapMenuUI> panel = WorldMapControl::Instance().MapMenuUI();
+  ASSERT_TRUE(panel && panel->GetMenuState());
+  ASSERT_TRUE(Shows("Explore"));
+  Picture("MenuOverTheRuins");
+
+  sandbox::Player& me = server->CurrentPlayer();
+  server->RunCommand("grant 10:100000");
+  const std::pair<int, int> was{me.Data().X, me.Data().Y};
+  const auto moved = [&] { return std::pair(me.Data().X, me.Data().Y) != was; };
+  for (int dx = 12; dx < 80 && !moved(); dx += 3) {
+    const Task<> moving = WorldMapControl::Instance().SendMigrate({was.first + dx, was.second});
+    ASSERT_TRUE(RunUntil([&] { return moved() || !moving.IsPending(); }, 5s));
+  }
+  ASSERT_TRUE(moved());
+  const auto site = [&] {
+    const Ptr<MapItemData> tile = WorldMapStage::Instance()->Manager()->Data(ruins.x + WorldMapTool::mapConfine,
+                                                                             ruins.y + WorldMapTool::mapConfine);
+    return tile ? tile->dynamicData : nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return !site() || site()->SceneType != kNpcScene; }, 5s)) << "the site went";
+  Frame(2);
+  EXPECT_FALSE(panel->GetMenuState()) << "no menu over the empty tile";
+  EXPECT_FALSE(Shows("Explore"));
+  EXPECT_FALSE(WorldMapControl::Instance().OldSelectItem());
+  Picture("RuinsGoneUnderTheMenu");
+  // Tapped again, the tile opens its own menu, with no ruins' buttons in it.
+  TapTile(ruins);
+  EXPECT_FALSE(Shows("Explore"));
+}
+
 TEST_F(EscortJourney, RuinsThatDoNotAnswerOpenNothing) {
   IntoTheCity();
   OpenTheRuins();

@@ -438,6 +438,37 @@ TEST_F(MapMenuJourney, AnOperationWhoseTileOrMarchHasGoneSendsAndOpensNothing) {
   EXPECT_TRUE(IsShown("WorldMapUIWindow"));
 }
 
+// The menu open over the lord's own city offers that city's operations; when the city moves away, the old place holds
+// nothing of his, and the menu closes with it instead of offering them over open land.
+TEST_F(MapMenuJourney, TheMenuOverTheLordsCityClosesWhenTheCityMovesAway) {
+  ASSERT_TRUE(OntoTheMap());
+  sandbox::Player& me = server->CurrentPlayer();
+  const WorldMapIndex home(me.Data().X, me.Data().Y, false);
+  TapTile(home);
+  ASSERT_TRUE(Panel() && Panel()->GetMenuState());
+  ASSERT_TRUE(RecordAt(home) && RecordAt(home)->Id == me.Data().Id);
+  Picture("MenuOverTheLordsCity");
+  // A view read again with the city where it stood changes nothing under the menu.
+  const Ptr<SC_ViewMoveOne> read = RecordAt(home);
+  WorldMapManager::SendView()(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = home.x, .Posy = home.y});
+  ASSERT_TRUE(RunUntil([&] { return RecordAt(home) && RecordAt(home) != read; }, 5s)) << "the view came again";
+  Frame(3);
+  EXPECT_TRUE(Panel()->GetMenuState()) << "the same city in a view read again keeps its menu";
+
+  server->RunCommand("grant 10:100000");
+  const std::pair<int, int> to = test::OpenPlaceForACity(home.x, home.y);
+  ASSERT_GE(to.first, 0);
+  const Task<> moving = WorldMapControl::Instance().SendMigrate(to);
+  ASSERT_TRUE(RunUntil([&] { return std::pair(me.Data().X, me.Data().Y) == to || !moving.IsPending(); }, 5s));
+  ASSERT_EQ(std::pair(me.Data().X, me.Data().Y), to) << "the server took the city's move";
+  ASSERT_TRUE(RunUntil([&] { return !RecordAt(home) || RecordAt(home)->Id != me.Data().Id; }, 5s))
+      << "the old place no longer shows the city";
+  Frame(2);
+  EXPECT_FALSE(Panel()->GetMenuState()) << "no city's menu over the place it left";
+  EXPECT_FALSE(WorldMapControl::Instance().OldSelectItem());
+  Picture("TheLordsCityMovedFromUnderTheMenu");
+}
+
 // Defending a fortress marches to the tile as it was when the garrison came: the object may leave it meanwhile.
 TEST_F(MapMenuJourney, AGarrisonsJoinMarchesToTheTileAsItWasWhenTheGarrisonCame) {
   ASSERT_TRUE(OntoTheMap());

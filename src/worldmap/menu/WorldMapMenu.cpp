@@ -130,6 +130,7 @@ void WorldMapMenu::OnClick_SelectItem(const Ref<WorldMapItem>& item) {
 void WorldMapMenu::ShowMenu(const Ptr<MapItemData>& data) {
   const Ref<WorldMapMenuUI> panel = Panel();
   if (!panel || !data) return;
+  panel->SetShown(WorldMapMenuUI::ShownFor(*data), data->dynamicData);
   panel->ShowPosition(data->Index());
   panel->ShowMenu(WorldMapMenuOperation::GetMenuOperationById(data->MapTypeValue()), {});
 }
@@ -275,6 +276,18 @@ void WorldMapMenuUI::RefreshPosition() {
     if (!selected || !selected->data) {
       Hide();
       return;
+    }
+    // Whatever changed the map under the menu (a full view, one object's push, a removal, a lord's move), a menu
+    // whose object has left its tile, or given way to another, another owner or another kind, offers what is no
+    // longer there: it closes and the selection goes, as a push for the selected tile does.
+    if (ShownFor(*selected->data) != shown_) {
+      WorldMapControl::Instance().SetOldSelectItem({});
+      Hide();
+      return;
+    }
+    if (selected->data->dynamicData != shownRecord_) {
+      shownRecord_ = selected->data->dynamicData;
+      Show();
     }
     const int size = selected->data->staticData ? selected->data->staticData->size : 1;
     anchor = selected->node->Position() + Vec3(static_cast<float>(size - 1), 0, 0);
@@ -426,9 +439,20 @@ void WorldMapMenuUI::OnLateUpdate() { RefreshPosition(); }
 void WorldMapMenuUI::Hide() {
   node->SetActive(false);
   followTarget = {};
+  shownRecord_ = nullptr;
 }
 
 bool WorldMapMenuUI::GetMenuState() const { return node->ActiveSelf(); }
+
+void WorldMapMenuUI::SetShown(Shown shown, Ptr<SC_ViewMoveOne> record) {
+  shown_ = shown;
+  shownRecord_ = std::move(record);
+}
+
+WorldMapMenuUI::Shown WorldMapMenuUI::ShownFor(const MapItemData& tile) {
+  const Ptr<SC_ViewMoveOne>& record = tile.dynamicData;
+  return {.key = tile.MapTypeValue(), .sceneType = record ? record->SceneType : 0, .id = record ? record->Id : 0};
+}
 
 void WorldMapMenuUI::OnClick_Share() {
   const Ptr<PlayerData> player = OwnPlayer();

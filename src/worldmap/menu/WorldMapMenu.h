@@ -16,6 +16,7 @@ class Text;
 namespace proto {
 struct PlayerData;
 struct SC_PushArmyOne;
+struct SC_ViewMoveOne;
 }  // namespace proto
 
 namespace game {
@@ -112,6 +113,18 @@ class WorldMapMenuUI : public Component {
   void OnClick_Share();
   void OnClick_Enshrine();
 
+  /// What a tile's menu was opened for: the key of its buttons and the object standing there (scene type 0 and id 0
+  /// on open land). A menu opened afresh on the tile shows other buttons or none once this differs.
+  struct Shown {
+    int key = 0;
+    int32_t sceneType = 0;
+    int64_t id = 0;
+    bool operator==(const Shown&) const = default;
+  };
+  static Shown ShownFor(const MapItemData& tile);
+  /// Sets what the tile's menu now shows; `ShowMenu` for that tile then follows.
+  void SetShown(Shown shown, Ptr<SC_ViewMoveOne> record);
+
  private:
   void OnLateUpdate() override;
   void Share();
@@ -124,6 +137,9 @@ class WorldMapMenuUI : public Component {
   void PlaceHead(float drop);
 
   std::vector<Vec3> headAt_;
+  Shown shown_;
+  /// The record whose resource line shows; a newer record of the same object refreshes it.
+  Ptr<SC_ViewMoveOne> shownRecord_;
 };
 
 }  // namespace game
