@@ -11,6 +11,8 @@
 #include "city/hud/MainCityWindow.h"
 #include "city/queues/FuncQueueManager.h"
 #include "city/scene/CitySceneManager.h"
+#include "config/heroes/Heroes.h"
+#include "config/player/Quests.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
@@ -19,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "events/honors/AchievementManager.h"
+#include "events/quests/QuestsManager.h"
 #include "events/quests/QuestsWindow.h"
 #include "guild/GangManager.h"
 #include "guild/fortress/GangFlagWindow.h"
@@ -101,6 +104,16 @@ class GuildWarJourney : public GuildSteps<test::GameClientTest> {
       if (!child->ActiveInHierarchy()) continue;
       if (child->Name() == name) return child;
       if (const Ref<Node> found = ActiveNamed(child, name)) return found;
+    }
+    return {};
+  }
+  /// The row of the city quests' page that shows that quest.
+  static Ref<QuestsMainListItem> CityQuestRow(const Ref<QuestsMainListView>& list, int32_t quest) {
+    for (int i = 0; i < list->lists.Count(); ++i) {
+      const Ref<Node> shown = list->list->ContentAt(i);
+      const auto row = shown ? shown->Get<QuestsMainListItem>() : Ref<QuestsMainListItem>{};
+      if (row && row->questsData && row->questsData->questsDefine && row->questsData->questsDefine->Id == quest)
+        return row;
     }
     return {};
   }
@@ -1029,8 +1042,9 @@ TEST_F(GuildWarJourney, AGuildCityQuestIsHandedInFromItsRowAndClaimed) {
   Tap(window->toggleGroup->lists[1]->node);
   Frame(3);
   const Ref<QuestsMainListView> list = window->questsView->listView;
-  ASSERT_EQ(list->lists.Count(), 1);
-  const auto row = list->list->ContentAt(0)->Get<QuestsMainListItem>();
+  ASSERT_EQ(list->lists.Count(), 2);
+  const auto row = CityQuestRow(list, 9501);
+  ASSERT_TRUE(row);
   ASSERT_TRUE(row->goBtn->node->ActiveInHierarchy()) << "the quest leads to its hand-in";
   Picture("GangQuestsWindowCity");
 
@@ -1047,12 +1061,59 @@ TEST_F(GuildWarJourney, AGuildCityQuestIsHandedInFromItsRowAndClaimed) {
   EXPECT_EQ(server->CurrentPlayer().Count(14), wood - 5000);
 
   Frame(3);
-  const auto done = list->list->ContentAt(0)->Get<QuestsMainListItem>();
-  ASSERT_TRUE(done->recieveBtn->node->ActiveInHierarchy());
+  const auto done = CityQuestRow(list, 9501);
+  ASSERT_TRUE(done && done->recieveBtn->node->ActiveInHierarchy());
   Advance(1s);
   Tap(done->recieveBtn->node);
   Frame(5);
   EXPECT_EQ(server->Received<CS_QuestsAward>().back()->Ids, (List<int32_t>{9501}));
+}
+
+// A city quest that lists nothing to hand in is served by a hero: its Go opens the picker on the quest, the first idle
+// hero goes once, and the quest is claimed from its row for its reward.
+TEST_F(GuildWarJourney, AGuildCityQuestThatAsksForAHeroIsServedFromItsRowAndClaimed) {
+  IntoTheCity();
+  FoundAGuild();
+  const auto window = UIManager::Instance().OpenWindowReturnWin<GangQuestsWindow>(kFullScreen);
+  ASSERT_TRUE(window);
+  window->ShowData();
+  Frame(5);
+  Tap(window->toggleGroup->lists[1]->node);
+  Frame(3);
+  const Ref<QuestsMainListView> list = window->questsView->listView;
+  const auto row = CityQuestRow(list, 9502);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->titleLbl->Value(), "Lend the Guild a Hero");
+  ASSERT_TRUE(row->goBtn->node->ActiveInHierarchy()) << "the quest leads to the hero picker";
+
+  Tap(row->goBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangHeroWindow"); }, 5s));
+  Frame(3);
+  const auto send = UIManager::Instance().FindWindow<GangHeroWindow>();
+  EXPECT_EQ(send->questId, 9502);
+  ASSERT_FALSE(send->count->ItemUsed.empty()) << "the starting heroes are idle";
+  const Ptr<Hero> first = send->hero;
+  ASSERT_TRUE(first);
+  Picture("GangHeroWindowFromQuest");
+  Tap(send->submitBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangHeroWindow"); }, 5s)) << "served, the picker closes";
+  ASSERT_EQ(server->Received<CS_GangJlxz>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_GangJlxz>()[0]->QuestId, 9502);
+  EXPECT_EQ(server->Received<CS_GangJlxz>()[0]->HeroId, first->staticData()->Id);
+
+  Frame(3);
+  const auto done = CityQuestRow(list, 9502);
+  ASSERT_TRUE(done && done->recieveBtn->node->ActiveInHierarchy());
+  const int64_t wood = server->CurrentPlayer().Count(14);
+  Advance(1s);
+  Tap(done->recieveBtn->node);
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_QuestsAward>().back()->Ids, (List<int32_t>{9502}));
+  EXPECT_EQ(server->CurrentPlayer().Count(14), wood + 10000) << "the quest's reward is paid";
+  const Task<bool> again = GameDocument::Instance()->QuestsManager->QuestsAward(9502);
+  RunUntil([&] { return !again.IsPending(); });
+  EXPECT_FALSE(again.Result()) << "and only once";
+  EXPECT_EQ(server->CurrentPlayer().Count(14), wood + 10000);
 }
 
 TEST(GangResourceWindow, ReadsTheItemAfterTheFirstUnderscoreAndSkipsWhatDoesNotRead) {

@@ -1677,19 +1677,29 @@ TEST_F(ClaimsWalk, EveryGuildHonourAndQuestThatTheGuildsWindowOffersIsClaimed) {
     EXPECT_FALSE(Await(Quests().QuestsAward(id))) << where << ": a claim before the hand-in is refused";
     row->GoBtn();
     Frame(5);
-    const auto hand = UIManager::Instance().FindWindow<game::GangResourceWindow>();
-    ASSERT_TRUE(hand) << where << ": its Go opens the hand-in";
-    Goods asked;
-    for (const auto& copy : hand->count->ItemUsed) {
-      const auto line = copy->Get<game::GangResourceItem>();
-      if (copy->ActiveSelf() && line && line->resource) asked[line->resource->first] -= line->resource->second;
-    }
-    ASSERT_FALSE(asked.empty()) << where << ": the hand-in lists what it asks";
     Reading before = Read();
-    Await(hand->SubmitBtn());
-    Frame(5);
-    ExpectChange(before, asked, where + ", handed in");
-    EXPECT_FALSE(UIManager::Instance().FindWindow<game::GangResourceWindow>()) << where << ": the hand-in closes";
+    if (const auto sending = UIManager::Instance().FindWindow<game::GangHeroWindow>()) {
+      // A quest that lists nothing is served by the idle hero whom the picker chooses first; no goods move.
+      ASSERT_TRUE(sending->hero) << where << ": the picker chooses an idle hero";
+      EXPECT_EQ(sending->questId, id) << where;
+      Await(sending->SubmitBtn());
+      Frame(5);
+      ExpectChange(before, Goods{}, where + ", a hero sent");
+      EXPECT_FALSE(UIManager::Instance().FindWindow<game::GangHeroWindow>()) << where << ": the picker closes";
+    } else {
+      const auto hand = UIManager::Instance().FindWindow<game::GangResourceWindow>();
+      ASSERT_TRUE(hand) << where << ": its Go opens the hand-in or the hero picker";
+      Goods asked;
+      for (const auto& copy : hand->count->ItemUsed) {
+        const auto line = copy->Get<game::GangResourceItem>();
+        if (copy->ActiveSelf() && line && line->resource) asked[line->resource->first] -= line->resource->second;
+      }
+      ASSERT_FALSE(asked.empty()) << where << ": the hand-in lists what it asks";
+      Await(hand->SubmitBtn());
+      Frame(5);
+      ExpectChange(before, asked, where + ", handed in");
+      EXPECT_FALSE(UIManager::Instance().FindWindow<game::GangResourceWindow>()) << where << ": the hand-in closes";
+    }
     window = open(game::GangQuestsWindow::kCityPage);
     ASSERT_TRUE(window) << where;
     row = rowOf(*window);

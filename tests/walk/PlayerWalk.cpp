@@ -184,8 +184,10 @@ Goods HonourStage(int32_t honour, int32_t target) {
   return stage ? DropOf(stage->Award) : Goods{};
 }
 
-// The guild's city quest, which asks for food and wood to be handed in, and a stand-in's guild that admits at once.
-constexpr int32_t kGuildQuest = 9501;
+// The guild's city quest, which asks for food and wood to be handed in, the one that an idle hero serves, and a
+// stand-in's guild that admits at once.
+constexpr int32_t kGuildQuest = 9501, kGuildHeroQuest = 9502;
+constexpr int32_t kStartingHero = 10054;
 constexpr int64_t kAdmitsAtOnce = 101;
 
 void InAStandInsGuild(Walk& w) {
@@ -281,6 +283,18 @@ WALK_ROWS(Player) {
           .check =
               [](Walk&) {
                 const auto quest = Quests().GetQuestsById(kGuildQuest);
+                EXPECT_TRUE(quest && quest->state == static_cast<int32_t>(game::QuestsState::Finished))
+                    << "the quest waits to be claimed";
+              }},
+      Row{.request = "CS_GangJlxz",
+          .what =
+              "sends the idle hero whom the guild quest's picker chooses first, in a stand-in's guild, no goods; the "
+              "quest is done, so no hero is sent again",
+          .prepare = InAStandInsGuild,
+          .send = [](Walk& w) { w.Await(Quests().GangHeroHelp(kGuildHeroQuest, kStartingHero)); },
+          .check =
+              [](Walk&) {
+                const auto quest = Quests().GetQuestsById(kGuildHeroQuest);
                 EXPECT_TRUE(quest && quest->state == static_cast<int32_t>(game::QuestsState::Finished))
                     << "the quest waits to be claimed";
               }},
@@ -436,6 +450,11 @@ WALK_UNTAPPED(Player) {
                      w.Command("set 14 100");
                    },
                .send = [](Walk& w) { return w.Await(Quests().GangDonateRecource(kGuildQuest)); }},
+      Untapped{
+          .request = "CS_GangJlxz",
+          .what = "sends to the guild's hero quest a hero whom the lord does not have, whom its picker never lists",
+          .prepare = InAStandInsGuild,
+          .send = [](Walk& w) { return w.Await(Quests().GangHeroHelp(kGuildHeroQuest, 1)); }},
       Untapped{.request = "CS_GangWzjx",
                .what = "hands in a guild quest with no guild, whose window the lord cannot open",
                .prepare = [](Walk& w) { w.Command("grant 13:10000,14:10000"); },
@@ -530,11 +549,4 @@ WALK_UNTAPPED(Player) {
   };
 }
 
-WALK_LEFT_OUT(Player) {
-  return {
-      LeftOut{"CS_GangJlxz",
-              "no tap reaches it: the hero window that sends it opens only from the Go of a guild quest that lists "
-              "nothing to hand in, and the sample's one guild quest asks for food and wood (its hand-in is a row); "
-              "GuildWarJourney.AGuildHonourStageIsClaimedAndAGuildQuestsResourcesAreListed opens the window itself"},
-  };
-}
+WALK_LEFT_OUT(Player) { return {}; }

@@ -52,7 +52,7 @@ void GangHistoryListItem::ShowData(Ptr<GangHistory> entry, int index) {
 void GangHistoryListItem::InitData() {
   content->SetText("");
   const DateTime at = (DateTime{} + TimeSpan::FromMilliseconds(static_cast<double>(gangData->Time))).ToLocalTime();
-  time->SetText("【" + at.ToString("yy/MM/dd HH:mm") + "】");
+  time->SetText("[" + at.ToString("yy/MM/dd HH:mm") + "]");
   content->SetText(Describe(*gangData));
 }
 

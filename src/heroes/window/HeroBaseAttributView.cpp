@@ -113,7 +113,7 @@ void HeroBaseAttributView::Show(Ptr<Hero> hero, Maybe<const HeroDefine> heroDef)
       if (inWar == 0) text = ToLanguage(kInNoArmy);
       if (inWar == 2) text = ToLanguage(kArmyAway);
     }
-    _stateLabel = "【" + text + "】";
+    _stateLabel = "[" + text + "]";
     StateText->SetText(_stateLabel);
     if (record.State == HeroState::Waididef) isTimeShow = true;
     UpdateTime();

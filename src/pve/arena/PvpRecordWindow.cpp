@@ -38,7 +38,7 @@ void PvpRecordItem::SetData(Ptr<PvpFightInfo> entry, int at) {
   index = at;
   content->SetText("");
   if (!data) return;
-  time->SetText(Concat("【", DateTimeUtils::ToMilliDateTimeStrFormat(data->Time, kRecordTimeFormat), "】"));
+  time->SetText(Concat("[", DateTimeUtils::ToMilliDateTimeStrFormat(data->Time, kRecordTimeFormat), "]"));
   const std::string sentence = Sentence(*data);
   // The row grows with its sentence, as its list measured it.
   const float extra = ExtraHeight(sentence);

@@ -542,7 +542,7 @@ void ForeignWallLevel::Show(int32_t level, bool last) {
 void ForeignRecordItem::ShowData(Ptr<WokouPaper> paper, int32_t index) {
   reportData = std::move(paper);
   content->SetText(UIUtils::ToTipsContent(reportData->Id, {reportData->Parm.begin(), reportData->Parm.end()}));
-  date->SetText("【" + DateTimeUtils::ToMilliDateTimeStrFormat(reportData->Time, "HH:mm") + "】");
+  date->SetText("[" + DateTimeUtils::ToMilliDateTimeStrFormat(reportData->Time, "HH:mm") + "]");
   if (background) background->node->SetActive(index % 2 == 0);
 }
 
