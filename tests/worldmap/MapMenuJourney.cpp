@@ -647,6 +647,8 @@ TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
   const auto team =
       server->CurrentPlayer().State<SC_ArmyInfo>().ArmyAll.Find([](const auto& army) { return army->TeamId == 1; });
   ASSERT_TRUE(team && !team->ArmyInfo.empty());
+  WorldMapControl::Instance().MapManager()->GotoTargetPosition(point.x + 6, point.y + 6);
+  Frame(3);
   Tap("MainCityWindow/LeftObg/mail/button/icon");
   Frame(3);
   Tap(fmt::format("MailWindow/tabs/tab{}", static_cast<int>(ClientMailType::REPORT)));
@@ -663,6 +665,14 @@ TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
   EXPECT_EQ(TextOf(report + "/point/position/cord"), fmt::format("({} , {})", point.x, point.y));
   EXPECT_EQ(TextOf(report + "/army/groups/group(Clone)/count"), std::to_string(team->ArmyInfo[0]->SoldNum));
   Picture("GatheringDoneReport");
+
+  // Its place takes the player there: the windows close down to the map's own, centred on the point.
+  const std::string there = WorldMapIndex::ToPosString(point.x, point.y);
+  EXPECT_NE(WorldMapUIWindow::Instance()->_position->Value(), there);
+  Tap(report + "/point/position");
+  Frame(5);
+  EXPECT_FALSE(IsShown("MailWindow"));
+  EXPECT_EQ(WorldMapUIWindow::Instance()->_position->Value(), there);
 }
 
 // Finishing a march with gold: the speed-up window's price falls with the time left, and the tap takes what its gold

@@ -24,10 +24,10 @@
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/Icons.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/helpers/PlayerTexts.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/UISelectGroup.h"
-#include "worldmap/WorldMapControl.h"
 
 namespace game {
 
@@ -173,12 +173,12 @@ Task<> WarningTowerListItem::AskForHelp() {
 
 void WarningTowerListItem::ToSelfCord() {
   if (!data || !data->warningInfo || !Known(data->warningInfo->ToPos)) return;
-  WorldMapControl::Instance().EnterWorldMap(data->warningInfo->ToPos->X, data->warningInfo->ToPos->Y, true);
+  UIUtils::EnterWorldMap(data->warningInfo->ToPos->X, data->warningInfo->ToPos->Y, true);
 }
 
 void WarningTowerListItem::ToTargetCord() {
   if (!data || !data->warningInfo || !Known(data->warningInfo->FromPos)) return;
-  WorldMapControl::Instance().EnterWorldMap(data->warningInfo->FromPos->X, data->warningInfo->FromPos->Y, true);
+  UIUtils::EnterWorldMap(data->warningInfo->FromPos->X, data->warningInfo->FromPos->Y, true);
 }
 
 // The attacker's army.

@@ -7,6 +7,7 @@
 #include "config/city/Facilities.h"
 #include "config/heroes/Heroes.h"
 #include "config/player/Bonuses.h"
+#include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "court/captive/CaptiveManager.h"
 #include "court/captive/CaptiveWindow.h"
@@ -52,7 +53,14 @@ void ExecutionHeroWindow::Show(Ptr<CaptiveHeroListData> data, bool isInCutting) 
   const CaptivDataEntity& entity = *_data->CaptiveDataEntity;
   HeroIfo->Show(entity);
   const int level = _data->Window ? _data->Window->CellBuildingLevel : 1;
-  const auto cell = ToCellDefine(level);
+  // The first prison row of that level, in the file's order.
+  Maybe<const BuildingCellDefine> cell;
+  for (const auto row : TableLoader::Config().BuildingCell()) {
+    if (row->Level == level) {
+      cell = row;
+      break;
+    }
+  }
   const auto grade = ToHeroStarDefine(ToHeroDefine(entity.CaptiveData->EnemyHeroId)->Grade);
   CaptiveTime->SetText(UIUtils::ToTimespanFormatStrInShort(cell->CutheadTime, false));
   HeroLvTime->SetText(UIUtils::ToTimespanFormatStrInShort(grade->Killtime, false));

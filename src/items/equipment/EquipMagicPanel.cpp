@@ -99,11 +99,13 @@ void EquipMagicPanel::ShowData(const Ptr<ItemBase>& itemBase) {
   if (!fumoPool) fumoPool = std::make_unique<GoPool<FumoAttrUI>>(fumoMod);
   fumoPool->RecycleAll();
   const auto slots = SlotsOfGrade(itemBase->GetItemDefine()->Grade);
-  // A grade without slots shows none and no cost, so that nothing of the piece shown before can be sent.
-  if (noSlots) noSlots->SetActive(!slots);
-  cost->node->SetActive(slots != nullptr);
-  if (enchantButton) enchantButton->SetActive(slots != nullptr);
-  if (!slots) return;
+  // A grade without slots (no row, or a count of 0) shows none and no cost, so that nothing of the piece shown
+  // before can be sent.
+  const bool enchantable = slots && slots->Count > 0;
+  if (noSlots) noSlots->SetActive(!enchantable);
+  cost->node->SetActive(enchantable);
+  if (enchantButton) enchantButton->SetActive(enchantable);
+  if (!enchantable) return;
   const auto filled = itemBase->PropsFumo();
   for (int slot = 1; slot <= slots->Count; ++slot) {
     const Ref<FumoAttrUI> row = fumoPool->Get(true);

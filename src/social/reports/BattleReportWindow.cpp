@@ -19,6 +19,7 @@
 #include "social/reports/BattleMailGroupItem.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/helpers/PlayerTexts.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
@@ -27,7 +28,6 @@
 #include "ui/widgets/Fitters.h"
 #include "ui/widgets/ItemWidgets.h"
 #include "ui/widgets/UISelectGroup.h"
-#include "worldmap/WorldMapControl.h"
 
 namespace game {
 
@@ -141,7 +141,7 @@ void BattleReportWindow::RemoveListener() {
 }
 
 void BattleReportWindow::FightCordBtn() {
-  if (specialMailData) WorldMapControl::Instance().EnterWorldMap(specialMailData->Posx, specialMailData->Posy, true);
+  if (specialMailData) UIUtils::EnterWorldMap(specialMailData->Posx, specialMailData->Posy, true);
 }
 
 void BattleReportWindow::SetGroupHeight() { Refit(data.teamHeightFitter); }
@@ -314,7 +314,7 @@ void MassReportWindow::ShowData(Ptr<MailInfo> mailInfo, Ptr<SpecialMail> special
 }
 
 void MassReportWindow::FightCordBtn() {
-  if (massInfo) WorldMapControl::Instance().EnterWorldMap(massInfo->Posx, massInfo->Posy, true);
+  if (massInfo) UIUtils::EnterWorldMap(massInfo->Posx, massInfo->Posy, true);
 }
 
 // ---- Nothing of its own

@@ -14,9 +14,9 @@
 #include "protocol/social/Reports.h"
 #include "social/reports/SearchWindow.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ItemWidgets.h"
-#include "worldmap/WorldMapControl.h"
 
 namespace game {
 
@@ -59,7 +59,7 @@ void CollectWindow::AddListener() { MailBaseWindow::AddListener(); }
 void CollectWindow::RemoveListener() { MailBaseWindow::RemoveListener(); }
 
 void CollectWindow::CordBtn() {
-  if (specialMailData) WorldMapControl::Instance().EnterWorldMap(specialMailData->Posx, specialMailData->Posy, true);
+  if (specialMailData) UIUtils::EnterWorldMap(specialMailData->Posx, specialMailData->Posy, true);
 }
 
 void CollectWindow::InitBaseData() {

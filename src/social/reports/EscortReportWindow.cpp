@@ -14,13 +14,13 @@
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
 #include "social/mail/MailUtils.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/Fitters.h"
 #include "ui/widgets/UISelectGroup.h"
-#include "worldmap/WorldMapControl.h"
 
 namespace game {
 
@@ -75,7 +75,7 @@ void EscortReportWindow::AddListener() { MailBaseWindow::AddListener(); }
 void EscortReportWindow::RemoveListener() { MailBaseWindow::RemoveListener(); }
 
 void EscortReportWindow::FightCordBtn() {
-  if (specialMailData) WorldMapControl::Instance().EnterWorldMap(specialMailData->PosX, specialMailData->PosY, true);
+  if (specialMailData) UIUtils::EnterWorldMap(specialMailData->PosX, specialMailData->PosY, true);
 }
 
 void EscortReportWindow::TargetCordBtn() { FightCordBtn(); }

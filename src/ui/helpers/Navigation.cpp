@@ -21,6 +21,7 @@
 #include "ui/helpers/HeroBonds.h"
 #include "ui/items/TipPanelWindow.h"
 #include "ui/localisation/LanguageManager.h"
+#include "worldmap/WorldMapControl.h"
 
 namespace game::UIUtils {
 namespace {
@@ -107,6 +108,8 @@ void OpenTeamBuffWindow(const List<int>& heroes, bool showEffect, bool showJiBan
   OpenThen<TipPanelColorWindow>(kMaskKeepTop,
                                 [&](Ref<TipPanelColorWindow> panel) { panel->Show(text, ToLanguage(kTeamBuffTitle)); });
 }
+
+void EnterWorldMap(int x, int y, bool closeWindow) { WorldMapControl::Instance().EnterWorldMap(x, y, closeWindow); }
 
 void BackToEnemyMapWindow(bool reconnect) {
   const Ref<GameDocument> document = GameDocument::Instance();

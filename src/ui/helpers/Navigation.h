@@ -66,6 +66,8 @@ void OpenNoticeBoad(std::string_view notice);
 /// The counter-attack map of the invasion that the invasion's manager holds; after a reconnect its lands show their
 /// events' lasting state at once.
 void BackToEnemyMapWindow(bool reconnect);
+/// Onto the world map at a server coordinate, as `WorldMapControl::EnterWorldMap` goes; the caller does not wait.
+void EnterWorldMap(int x, int y, bool closeWindow);
 /// The team's formation, bonds and traits in the coloured tip panel; tip 11104 when no part is asked for.
 void OpenTeamBuffWindow(const List<int>& heroes, bool showEffect, bool showJiBan, bool showTeXing);
 

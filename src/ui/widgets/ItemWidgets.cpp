@@ -15,11 +15,11 @@
 #include "ui/framework/PointerHelpers.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/helpers/Navigation.h"
 #include "ui/items/ItemShowControler.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/UISelectGroup.h"
-#include "worldmap/WorldMapControl.h"
 
 namespace game {
 namespace {
@@ -140,7 +140,7 @@ void UIHeadItem::SetHeadState(bool win) {
 
 void UIHeadItem::GoToCord() {
   if (!enableCord || x == kUnset || y == kUnset) return;
-  WorldMapControl::Instance().EnterWorldMap(x, y, true);
+  UIUtils::EnterWorldMap(x, y, true);
 }
 
 // ---- Small rows
