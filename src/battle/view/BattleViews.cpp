@@ -419,10 +419,12 @@ void FormationView::OnDestroy() {
 
 // ---- Making the objects
 
-SceneObjectSystem::SceneObjectSystem(GameContext& context)
-    : ReactiveSystem(std::make_unique<entities::Collector>(context.GetGroup(GameMatcher::GameObject()),
-                                                           entities::GroupEvent::Added)),
-      context_(context) {}
+SceneObjectSystem::SceneObjectSystem(GameContext& context) : ReactiveSystem(GetTrigger(context)), context_(context) {}
+
+std::unique_ptr<entities::Collector> SceneObjectSystem::GetTrigger(GameContext& context) {
+  return std::make_unique<entities::Collector>(context.GetGroup(GameMatcher::GameObject()),
+                                               entities::GroupEvent::Added);
+}
 
 void SceneObjectSystem::Initialize() {
   if (ObjectsRoot()) return;

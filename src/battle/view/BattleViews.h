@@ -185,6 +185,8 @@ class SceneObjectSystem final : public entities::ReactiveSystem<GameEntity>,
                                 public entities::ITearDownSystem {
  public:
   explicit SceneObjectSystem(GameContext& context);
+  /// The system runs on every entity that has just been given a scene-object component.
+  static std::unique_ptr<entities::Collector> GetTrigger(GameContext& context);
   void Initialize() override;
   void TearDown() override;
 
