@@ -30,7 +30,8 @@ class MessageDispatcher {
         using Typed = engine::Callback<void(T&)>;
         return {T::kMsgId, Typed(receiver, std::move(target)),
                 [](const engine::CallbackBase& callback, const IMessage& message) {
-                  Typed::Call(callback, *message.As<T>());
+                  // A handler that reads the message by reference has no form for none: it is passed over.
+                  if (const engine::Ptr<T> typed = message.As<T>()) Typed::Call(callback, *typed);
                 }};
       }
     }
@@ -81,7 +82,7 @@ class MessageDispatcher {
   void Off(const Handler& handler);
 
   // Calls the handlers that the id has at this moment. A failing handler ends the call and the caller gets its error.
-  // A message of the wrong class reaches them as none.
+  // A message of the wrong class, or none, reaches them as none; a handler taking `const T&` is then not called.
   void Invoke(int16_t msgId, const IMessage& message) const;
   int HandlerCount(int16_t msgId) const;
 

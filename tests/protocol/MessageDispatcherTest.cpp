@@ -51,7 +51,10 @@ TEST_F(MessageDispatcherTest, CallsInOrderAndRemovesTheLastEqualHandler) {
 
 TEST_F(MessageDispatcherTest, HandlesMessagesWithoutTheRightClass) {
   dispatcher_.On<SC_Tips>(listener_, &Listener::Keep);
+  dispatcher_.On<SC_Tips>(listener_, &Listener::Read);
   EXPECT_EQ(Raise(New<SC_Ping>()), "-");
+  EXPECT_EQ(Raise(nullptr), "-");
+  dispatcher_.Off<SC_Tips>(listener_, &Listener::Read);
   dispatcher_.On(MsgIdEnum::ScLogout, {listener_, &Listener::Notice});
   for (const int16_t id : {1004, 1003, 22002}) dispatcher_.Invoke(id, nullptr);
   EXPECT_EQ(calls_, "-n");
