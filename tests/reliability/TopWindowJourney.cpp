@@ -107,6 +107,7 @@ TEST_F(CoveringScreenJourney, AWindowBroughtBackOverAScreenThatHidesTheWindowsBe
   ASSERT_EQ(test::TopWindowShown(), escort);
   EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
   EXPECT_TRUE(escort->canvas->Enabled());
+  Picture("EscortWindowBackOverTheDrillGround");
   const Ref<WindowBase> hud = windows.FindWindow("GameplayHud");
   ASSERT_TRUE(hud);
   EXPECT_FALSE(hud->canvas->Enabled()) << "the yard still stands behind the drill ground";
