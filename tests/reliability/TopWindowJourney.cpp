@@ -1,4 +1,10 @@
+#include "LoggedInJourney.h"
+#include "army/window/DrillGroundWindow.h"
+#include "battle/logic/GameplayContext.h"
+#include "battle/view/GameplayController.h"
+#include "engine/canvas/Canvas.h"
 #include "guide/overlay/GuideOverlay.h"
+#include "support/journey/FreshWindow.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -67,6 +73,57 @@ TEST_F(TopWindowJourney, EveryStepReportsABlockerThatStaysUpUnlessItIsHeldOnPurp
   Advance(10s);
   EXPECT_THAT(reported, testing::IsEmpty());
   UICanvasRoot::HideMask();
+}
+
+// The drill ground's yard hides the windows below the screen. Over a battle, the caravan opens the drill ground to
+// pick its guard, two more windows open over them by name, and the caravan is opened again by name, which brings it
+// back on top: it is drawn and its close answers. Each window that comes on top as the others close is drawn again.
+class CoveringScreenJourney : public LoggedInJourney {
+ protected:
+  void TopDoesNotAnswer(const std::string& why) override { reported.push_back(why); }
+
+  std::vector<std::string> reported;
+};
+
+TEST_F(CoveringScreenJourney, AWindowBroughtBackOverAScreenThatHidesTheWindowsBelowIsDrawnAndAnswers) {
+  BootIntoTheCity();
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return GameplayController::IsUpdating() && GameplayContext::IsInit; }, 30s)) << AllTexts();
+  UIManager& windows = UIManager::Instance();
+  windows.OpenWindowByStrAndParam("EscortWindow", {}, kPopUp);
+  Advance(1s);
+  const Ref<WindowBase> escort = windows.FindWindow("EscortWindow");
+  ASSERT_TRUE(escort);
+  Tap(escort->node->FindDeep("pick"));
+  const Ref<DrillGroundWindow> picker = windows.FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(picker);
+  ASSERT_TRUE(RunUntil([&] { return picker->sceneLoaded; }, 10s));
+  EXPECT_FALSE(escort->canvas->Enabled()) << "the yard hides the caravan below the screen";
+
+  for (const char* name : {"GangResourceWindow", "HeroDispatchWindow", "EscortWindow"}) {
+    windows.OpenWindowByStrAndParam(name, {}, kPopUp);
+    Advance(1s);
+  }
+  ASSERT_EQ(test::TopWindowShown(), escort);
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+  EXPECT_TRUE(escort->canvas->Enabled());
+  Picture("EscortWindowBackOverTheDrillGround");
+  const Ref<WindowBase> hud = windows.FindWindow("GameplayHud");
+  ASSERT_TRUE(hud);
+  EXPECT_FALSE(hud->canvas->Enabled()) << "the yard still stands behind the drill ground";
+
+  Tap("EscortWindow/mainRoot/header/close");
+  for (const char* name : {"HeroDispatchWindow", "GangResourceWindow", "DrillGroundWindow"}) {
+    const Ref<WindowBase> top = test::TopWindowShown();
+    ASSERT_TRUE(top && top->WinName() == name) << (top ? top->WinName() : "none");
+    EXPECT_TRUE(top->canvas->Enabled()) << name;
+    EXPECT_EQ(WhyTheTopDoesNotAnswer(), "") << name;
+    top->FinishWindow();
+    Advance(1s);
+  }
+  EXPECT_TRUE(hud->canvas->Enabled()) << "the yard is gone with its screen";
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+  EXPECT_THAT(reported, testing::IsEmpty());
 }
 
 }  // namespace

@@ -278,9 +278,6 @@ class DrillGroundWindow : public WindowBase {
   bool setUp_ = false;
   /// The mask's own opacity, for when the yard goes.
   float maskAlpha_ = 1;
-  /// The windows under the screen that the yard put out of sight, to be drawn again when it goes.
-  List<Ref<Canvas>> coveredWindows_;
-  void CoverWindowsBelow(bool cover);
 };
 
 }  // namespace game

@@ -64,26 +64,9 @@ void DrillGroundWindow::BindYard(Ref<Scene> scene) {
     tint.a = camera ? 0.f : maskAlpha_;
     mask->SetColor(tint);
   }
-  CoverWindowsBelow(camera != nullptr);
-}
-
-// Where the backdrop was, the windows under the screen would show over the yard, such as the map's heads-up window:
-// they are not drawn while the yard stands behind the screen.
-void DrillGroundWindow::CoverWindowsBelow(bool cover) {
-  for (const Ref<Canvas>& below : coveredWindows_) {
-    if (below) below->SetEnabled(true);
-  }
-  coveredWindows_.clear();
-  const Ref<Node> windows = UIManager::Instance().root;
-  if (!cover || !windows) return;
-  for (const Ref<Node>& child : windows->Children()) {
-    const Ref<WindowBase> window = child->ActiveSelf() ? child->Get<WindowBase>() : Ref<WindowBase>();
-    if (!window || window == Ref<WindowBase>(this) || window->Order.Value() >= Order.Value()) continue;
-    if (window->canvas && window->canvas->Enabled()) {
-      window->canvas->SetEnabled(false);
-      coveredWindows_.push_back(window->canvas);
-    }
-  }
+  // Where the backdrop was, the windows under the screen would show over the yard, such as the map's heads-up window:
+  // they are not drawn while the yard stands behind the screen.
+  UIManager::Instance().CoverWindowsBelow(*this, camera != nullptr);
 }
 
 Task<> DrillGroundWindow::ShowRayCasterLater() {

@@ -164,6 +164,11 @@ Ref<WindowBase> UIManager::KeptOnTop() const {
   return keptOnTop_;
 }
 
+void UIManager::CoverWindowsBelow(WindowBase& window, bool cover) {
+  window.CoversWindowsBelow = cover;
+  DrawUncovered();
+}
+
 void UIManager::ReadAgain() {
   // A window's read may open or close others: those open now are asked, each once.
   const List<Ref<WindowBase>> open = windowList_;
@@ -179,6 +184,7 @@ void UIManager::OnBackPressed() {
     top->winStatus = WindowStatus::Active;
     top->RestoreWindow();
   }
+  DrawUncovered();
   top->DoReactive();
 }
 
@@ -189,6 +195,7 @@ Ref<WindowBase> UIManager::ReturnPeekWin() {
     if (!CanWindowDestroy(top)) return top;
     windowList_.pop_back();
     HandleGameObjectDestroy(top);
+    DrawUncovered();
   }
   return {};
 }
@@ -280,10 +287,26 @@ void UIManager::ResetOrderLayer() {
     window->canvas->SetSortingOrder(placed);
     window->Order.SetValue(placed);
   }
+  DrawUncovered();
+}
+
+// What is drawn follows from the stack as it stands: a window under a shown one that covers the windows below is not
+// drawn, every other one is. So no cover outlives the window that raised it, and none holds a window that came over it.
+void UIManager::DrawUncovered() {
+  bool covered = false;
+  for (int i = windowList_.Count() - 1; i >= 0; --i) {
+    const Ref<WindowBase>& window = windowList_[i];
+    if (!window) continue;
+    if (window->canvas) window->canvas->SetEnabled(!covered);
+    if (window->CoversWindowsBelow && window->winStatus == WindowStatus::Active && window->node->ActiveSelf())
+      covered = true;
+  }
 }
 
 void UIManager::HandleGameObjectDestroy(Ref<WindowBase> win) {
   if (!win) return;
+  // Out of the stack nothing covers it: a cached window comes back drawn.
+  if (win->canvas) win->canvas->SetEnabled(true);
   if (win->CacheType == UICacheType::NoCache) return win->node->Destroy();
   windowsPool_->Release(win->node);
 }
@@ -292,6 +315,7 @@ void UIManager::ClearDestroyedWindow() {
   const List<Ref<WindowBase>> finished = windowList_.Where(CanWindowDestroy);
   windowList_.RemoveWhere(CanWindowDestroy);
   for (const Ref<WindowBase>& window : finished) HandleGameObjectDestroy(window);
+  DrawUncovered();
 }
 
 }  // namespace game

@@ -93,6 +93,10 @@ class UIManager {
   /// refills it.
   void KeepOnTop(Ref<WindowBase> window);
 
+  /// The window hides the windows below it in the stack, or stops hiding them. Only the stack's order decides what is
+  /// covered: a window that comes over it, or is brought back over it, is drawn and takes presses.
+  void CoverWindowsBelow(WindowBase& window, bool cover);
+
   /// Every open window reads what it shows again (`WindowBase::ReadAgain`), bottom first.
   void ReadAgain();
   /// Releases the finished windows at the top and reactivates the one that comes up.
@@ -117,6 +121,7 @@ class UIManager {
   void HandleTopWindow(Ref<WindowBase> topWindow, bool closeTop, bool hideTop);
   void LoadMaskLayer(Ref<WindowBase> win);
   void ResetOrderLayer();
+  void DrawUncovered();
   void HandleGameObjectDestroy(Ref<WindowBase> win);
   void ClearDestroyedWindow();
 

@@ -58,6 +58,9 @@ class WindowBase : public Component {
   /// The lowest sorting order it takes, whatever its place in the stack: a window that lies over the whole game and
   /// the root canvas's layers (the store's sheet) stays there when other windows open.
   int LeastOrder = 0;
+  /// It hides the windows below it while it stands shown in the stack (a screen with a scene of its own behind it):
+  /// set through `UIManager::CoverWindowsBelow`, which decides again at every change of the stack what is drawn.
+  bool CoversWindowsBelow = false;
   /// The sorting order that its place in the stack gives it.
   BindableProperty<int> Order;
   /// Counts its openings among all windows', so that two openings of one cached instance tell apart.
