@@ -261,11 +261,12 @@ TEST_F(PointerTest, TheControlThatComesUnderTheLastPressWaitsAMoment) {
 
 // A full-screen window opened by a press and closed by code shows the opener again where that press was: while the
 // press's moment lasts the opener waits a moment of its own, and once it is over the opener takes the next press.
+// The opener is tapped by its slot, as a HUD's button is: a tap waits for the hold of the button inside.
 TEST_F(PointerTest, AControlShownWhereThePressWasWaitsOnlyIfItCameWithinThatPressesMoment) {
-  Show("<Button name='opener' size='120 60'><Text text='Heroes'/></Button>");
-  const Ref<Node> opener = Find("opener");
+  Show("<Node name='slot' size='120 60'><Button name='opener' size='120 60'><Text text='Heroes'/></Button></Node>");
+  const Ref<Node> opener = Find("slot/opener");
   int opened = 0;
-  At<Button>("opener")->onClick.Add(kNoOwner, [&] { ++opened; });
+  At<Button>("slot/opener")->onClick.Add(kNoOwner, [&] { ++opened; });
   struct Case {
     Seconds shownAfter;  // from the press to the opener shown again
     bool held;           // 0.1 s after it came
@@ -274,19 +275,19 @@ TEST_F(PointerTest, AControlShownWhereThePressWasWaitsOnlyIfItCameWithinThatPres
     SCOPED_TRACE(shownAfter.count());
     Advance(1s);
     const int before = opened;
-    Tap("opener");
+    Tap("slot");
     ASSERT_EQ(opened, before + 1);
     opener->SetActive(false);
     Advance(shownAfter);
     opener->SetActive(true);
     Advance(0.1s);
     if (held) {
-      EXPECT_THAT(WhyNotTappable("opener"), HasSubstr("it has just come where Canvas/opener was pressed"));
+      EXPECT_THAT(WhyNotTappable("slot"), HasSubstr("it has just come where Canvas/slot/opener was pressed"));
     } else {
-      EXPECT_EQ(WhyNotTappable("opener"), "");
+      EXPECT_EQ(WhyNotTappable("slot"), "");
     }
     // A player waits out what holds it: the tap is taken either way.
-    Tap("opener");
+    Tap("slot");
     EXPECT_EQ(opened, before + 2);
   }
 }
