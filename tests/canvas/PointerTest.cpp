@@ -259,6 +259,39 @@ TEST_F(PointerTest, TheControlThatComesUnderTheLastPressWaitsAMoment) {
   EXPECT_EQ(rows, 3);
 }
 
+// A full-screen window opened by a press and closed by code shows the opener again where that press was: while the
+// press's moment lasts the opener waits a moment of its own, and once it is over the opener takes the next press.
+// The opener is tapped by its slot, as a HUD's button is: a tap waits for the hold of the button inside.
+TEST_F(PointerTest, AControlShownWhereThePressWasWaitsOnlyIfItCameWithinThatPressesMoment) {
+  Show("<Node name='slot' size='120 60'><Button name='opener' size='120 60'><Text text='Heroes'/></Button></Node>");
+  const Ref<Node> opener = Find("slot/opener");
+  int opened = 0;
+  At<Button>("slot/opener")->onClick.Add(kNoOwner, [&] { ++opened; });
+  struct Case {
+    Seconds shownAfter;  // from the press to the opener shown again
+    bool held;           // 0.1 s after it came
+  };
+  for (const auto& [shownAfter, held] : {Case{0.3s, true}, Case{0.6s, false}, Case{3s, false}}) {
+    SCOPED_TRACE(shownAfter.count());
+    Advance(1s);
+    const int before = opened;
+    Tap("slot");
+    ASSERT_EQ(opened, before + 1);
+    opener->SetActive(false);
+    Advance(shownAfter);
+    opener->SetActive(true);
+    Advance(0.1s);
+    if (held) {
+      EXPECT_THAT(WhyNotTappable("slot"), HasSubstr("it has just come where Canvas/slot/opener was pressed"));
+    } else {
+      EXPECT_EQ(WhyNotTappable("slot"), "");
+    }
+    // A player waits out what holds it: the tap is taken either way.
+    Tap("slot");
+    EXPECT_EQ(opened, before + 2);
+  }
+}
+
 TEST_F(PointerTest, TypingGoesToTheSelectedNodeUntilAPressElsewhere) {
   Show("<Tapped name='field'><Image size='50'/></Tapped>");
   Tap("field/Image");

@@ -725,12 +725,7 @@ TEST_F(Hero2WindowJourney, HeroesThatAutoDeployPutInAnArmyReadSoInTheListOpenedN
   }
   Advance(1s);
   ASSERT_TRUE(OpenHeroes());
-  // The hero list holds a press on its opener for a moment after it closes.
-  EXPECT_EQ(TopAgainstAfresh([&] {
-              Advance(1s);
-              OpenHeroes();
-            }),
-            "");
+  EXPECT_EQ(TopAgainstAfresh([&] { OpenHeroes(); }), "");
 }
 
 TEST(Hero2WindowCombatKeys, TheDetailsListTheTenCombatAttributesInTheirOrder) {

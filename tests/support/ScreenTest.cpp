@@ -132,7 +132,9 @@ ScreenTest::Aim ScreenTest::AimAt(const Spot& spot, bool needsUsable) {
     const Ref<Selectable> control = target->GetInParent<Selectable>();
     const bool isHandler = control && control->node == Pointers::FindHandler(target, PointerAction::Click);
     const bool locked = needsUsable && isHandler && !control->IsUsable();
-    const Ref<Button> button = isHandler ? control.As<Button>() : nullptr;
+    // The hold is that of the button the press comes to, which may lie inside the target.
+    const Ref<Node> taker = Pointers::FindHandler(PressReach::FirstHit(point).node, PointerAction::Click);
+    const Ref<Button> button = taker ? taker->Get<Button>() : nullptr;
     if (needsUsable && button && !locked) {
       if (std::string held = PressHold::WhyRefused(*button, point); !held.empty()) return {point, std::move(held)};
     }

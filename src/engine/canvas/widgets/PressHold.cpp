@@ -86,10 +86,12 @@ std::string WhySlidUnder(const Button& button, Vec2 point) {
   if (before == &button && button.ShownAt() < last->at && LookOf(button) == last->look &&
       StandsStill(CanvasSpace::ScreenRect(button.node), last->rect))
     return {};
-  // The moment lasts while what that press asked for is out, and a little after it, or after this one came.
+  // The moment lasts while what that press asked for is out, and a little after it. A control that came meanwhile
+  // waits a moment of its own; one that comes once it is over has come under no finger, since the press has ended.
   if (!before || !OpenClaimOf(*before)) {
-    const double since = std::max({last->at, before ? AnsweredAt(*before) : -INFINITY, button.ShownAt()});
-    if (Time::RealNow() >= since + PressHold::kSettleSeconds) return {};
+    const double over = std::max(last->at, before ? AnsweredAt(*before) : -INFINITY) + PressHold::kSettleSeconds;
+    const double shown = button.ShownAt();
+    if (shown >= over || Time::RealNow() >= std::max(over, shown + PressHold::kSettleSeconds)) return {};
   }
   return fmt::format("it has just come where {} was pressed", before ? before->node->Path() : "a control now gone");
 }
