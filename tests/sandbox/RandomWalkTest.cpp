@@ -51,6 +51,7 @@
 #include "protocol/social/Mail.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
+#include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Fields.h"
@@ -72,6 +73,8 @@ constexpr int kLastResource = 99;  // ids above are items, kept in the bag
 constexpr int kEquipmentKind = 3, kTownHall = 101;
 // The equipment window's tips: "cannot change" what a hero away wears, "cannot take off" from him.
 constexpr int kCannotChangeTip = 11284, kCannotTakeOffTip = 11286;
+// "The target has already fallen.": the team window's tip for a team whose boss fell before the window learnt it.
+constexpr int kBossFallenTip = 13248;
 
 int64_t FromEnvironment(const char* name, int64_t fallback) {
   const char* value = std::getenv(name);
@@ -87,8 +90,8 @@ std::string KindOf(std::string fault) {
 class RandomWalkTest : public test::SandboxTest {
  protected:
   RandomWalkTest() {
-    Keep({SC_WarningInfo::kMsgId, SC_GangBeKick::kMsgId, SC_MailAdd::kMsgId, SC_TipMsg::kMsgId,
-          SC_GangHelpSize::kMsgId});
+    Keep({SC_WarningInfo::kMsgId, SC_GangBeKick::kMsgId, SC_MailAdd::kMsgId, SC_TipMsg::kMsgId, SC_GangHelpSize::kMsgId,
+          SC_BossNum::kMsgId});
     start_ = engine::Clock::UnixMilliseconds();
     game::ServerConnector::MsgDispatcher().On(MsgIdEnum{SC_MailAdd::kMsgId},
                                               {engine::kNoOwner, [this](proto::IMessage message) {
@@ -383,6 +386,7 @@ class RandomWalkTest : public test::SandboxTest {
                    return std::ranges::any_of(scouts(), [&](int id) { return !before.contains(id); });
                  }});
     }
+    if (ann) BossTeams(offers, random);
     ArmyEdits(ann, offers, random);
     Dress(ann, offers, random);
     GuildOffers(ann, offers, random() % 6 == 0);
@@ -455,6 +459,181 @@ class RandomWalkTest : public test::SandboxTest {
     return offers;
   }
 
+  // ---- The boss teams, as Ann's team window lists them
+
+  struct ShownTeam {
+    Ptr<TeamListInfo> listed;
+    int ownArmy = 0;  // Ann's army in it, 0 when she is not
+  };
+  // The team list and, for each team on it, the team window's members.
+  std::vector<ShownTeam> AnnsTeams() {
+    std::vector<ShownTeam> shown;
+    const auto list = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
+    for (const auto& listed : list ? list->Info : List<Ptr<TeamListInfo>>{}) {
+      if (!listed) continue;
+      ShownTeam team{.listed = listed};
+      const auto window = Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = listed->TeamId});
+      for (const auto& unit : window && window->TeamInfo ? window->TeamInfo->Units : List<Ptr<TeamUnitInfo>>{}) {
+        if (unit && unit->PlayerId == Ann().Data().Id && unit->ArmyInfo) team.ownArmy = unit->ArmyInfo->TeamId;
+      }
+      shown.push_back(team);
+    }
+    return shown;
+  }
+  ShownTeam AnnsTeam(int64_t id) {
+    for (const ShownTeam& team : AnnsTeams()) {
+      if (team.listed->TeamId == id) return team;
+    }
+    return {};
+  }
+  int FightsLeft() {
+    const auto fights = Last<SC_BossNum>();
+    return fights ? fights->Num : 0;
+  }
+  // The boss that a listed team names, as the map shows it where the team's target stands.
+  Ptr<SC_ViewMoveOne> BossOf(const TeamListInfo& team) {
+    if (!team.Def) return nullptr;
+    const auto boss = ObjectAt(Ann(), team.Def->Posx, team.Def->Posy);
+    return boss && boss->SceneType == kBossScene && boss->Monster && boss->Monster->CurrHp > 0 ? boss : nullptr;
+  }
+
+  // The team window: a team of her own formed against a boss that a listed team names, a listed team joined, and for
+  // her own team its setting out and its disbanding; a stand-in's team that she is in, left while it waits.
+  void BossTeams(std::vector<Step>& offers, std::mt19937& random) {
+    const std::vector<ShownTeam> teams = AnnsTeams();
+    const int army = 1 + static_cast<int>(random() % kArmies);
+    const bool free = Home(Ann(), army) && HasSoldiers(Ann(), army);
+    for (const ShownTeam& team : teams) {
+      const TeamListInfo& listed = *team.listed;
+      const int64_t id = listed.TeamId;
+      const bool captain = listed.PlayerId == Ann().Data().Id;
+      const bool waits = listed.State == 0;
+      if (free && team.ownArmy == 0 && !captain && waits && listed.TarDie == 0 && listed.CurrNum < listed.MaxNum &&
+          Ann().Data().Power >= listed.PowerLimit && FightsLeft() > 0) {
+        const auto open = [this, army](const ShownTeam& now) {
+          return now.listed && now.ownArmy == 0 && now.listed->State == 0 && now.listed->TarDie == 0 &&
+                 now.listed->CurrNum < now.listed->MaxNum && Ann().Data().Power >= now.listed->PowerLimit &&
+                 Home(Ann(), army) && HasSoldiers(Ann(), army) && FightsLeft() > 0;
+        };
+        offers.push_back({.what = fmt::format("Ann joins boss team {} with army {}", id, army),
+                          .offered = [this, id, open] { return annOnline_ && open(AnnsTeam(id)); },
+                          .take =
+                              [this, id, army] {
+                                const ShownTeam now = AnnsTeam(id);
+                                Send(true, CS_TeamJion{.MyArmyId = army,
+                                                       .TarPlayerId = now.listed->PlayerId,
+                                                       .TarArmyId = now.listed->ArmyId,
+                                                       .TeamId = id});
+                                return AnnsTeam(id).ownArmy == army;
+                              },
+                          .ann = true,
+                          .tip = kBossFallenTip});
+      }
+      // A boss that a team names, with no team of hers against it: the boss's window forms one.
+      const auto boss = BossOf(listed);
+      const bool against = std::ranges::any_of(teams, [&](const ShownTeam& each) {
+        return each.ownArmy != 0 && each.listed->Def && listed.Def && each.listed->Def->Posx == listed.Def->Posx &&
+               each.listed->Def->Posy == listed.Def->Posy;
+      });
+      if (free && boss && !against) {
+        offers.push_back({.what = fmt::format("Ann forms a boss team against the boss at {},{} with army {}", boss->X,
+                                              boss->Y, army),
+                          .offered =
+                              [this, army, x = boss->X, y = boss->Y] {
+                                const auto now = ObjectAt(Ann(), x, y);
+                                return annOnline_ && Home(Ann(), army) && HasSoldiers(Ann(), army) && now &&
+                                       now->SceneType == kBossScene && now->Monster && now->Monster->CurrHp > 0 &&
+                                       std::ranges::none_of(AnnsTeams(), [&](const ShownTeam& each) {
+                                         return each.ownArmy != 0 && each.listed->Def && each.listed->Def->Posx == x &&
+                                                each.listed->Def->Posy == y;
+                                       });
+                              },
+                          .take =
+                              [this, army, x = boss->X, y = boss->Y] {
+                                const auto now = ObjectAt(Ann(), x, y);
+                                Send(true, CS_TeamCrate{.SceneType = kBossScene,
+                                                        .SceneTypeSub = now->SceneTypeSub,
+                                                        .ArmyId = army,
+                                                        .Id = now->Id,
+                                                        .Posx = x,
+                                                        .Posy = y});
+                                return std::ranges::any_of(AnnsTeams(), [&](const ShownTeam& each) {
+                                  return each.ownArmy == army && each.listed->PlayerId == Ann().Data().Id;
+                                });
+                              },
+                          .ann = true});
+      }
+      if (captain && waits && listed.TarDie == 0 && FightsLeft() > 0) {
+        offers.push_back({.what = fmt::format("Ann sets out with her boss team {}", id),
+                          .offered =
+                              [this, id] {
+                                const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
+                                return now.listed && now.listed->State == 0 && now.listed->TarDie == 0 &&
+                                       FightsLeft() > 0;
+                              },
+                          .take =
+                              [this, id] {
+                                Send(true, CS_TeamGo{.TeamId = id});
+                                const ShownTeam now = AnnsTeam(id);
+                                return now.listed && now.listed->State == 1;
+                              },
+                          .ann = true});
+      }
+      if (captain && waits) {
+        offers.push_back({.what = fmt::format("Ann disbands her boss team {}", id),
+                          .offered =
+                              [this, id] {
+                                const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
+                                return now.listed && now.listed->PlayerId == Ann().Data().Id && now.listed->State == 0;
+                              },
+                          .take =
+                              [this, id] {
+                                Send(true, CS_TeamCancel{.TeamId = id});
+                                return AnnsTeam(id).listed == nullptr;
+                              },
+                          .ann = true});
+      }
+      if (!captain && team.ownArmy != 0 && waits) {
+        offers.push_back({.what = fmt::format("Ann leaves boss team {}", id),
+                          .offered =
+                              [this, id] {
+                                const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
+                                return now.ownArmy != 0 && now.listed->State == 0;
+                              },
+                          .take =
+                              [this, id] {
+                                const ShownTeam now = AnnsTeam(id);
+                                Send(true, CS_TeamQuit{.TeamId = id, .ArmyId = now.ownArmy});
+                                return AnnsTeam(id).ownArmy == 0;
+                              },
+                          .ann = true,
+                          .tip = kBossFallenTip});
+      }
+    }
+  }
+
+  // What the boss fights whose reports reached the lord's box since `from` paid him, as the boss's window lists it: its
+  // part for each fight, and its kill for the one that felled it.
+  static std::map<int, int64_t> BossPay(Player& lord, size_t from) {
+    std::map<int, int64_t> pay;
+    const auto row = FindRow<MonsterModelDefine>([](const auto& each) { return each.Type == kWorldBossType; });
+    const auto& mails = lord.State<SC_MailList>().Mails;
+    if (!row) return pay;
+    const auto add = [&](int drop) {
+      for (const auto& group : Rows<DropGroupDefine>()) {
+        for (const Amount& each : group->TeamId == drop && !group->Items.empty() ? Goods(group->Items) : Goods{})
+          pay[each.item] += each.count;
+      }
+    };
+    for (size_t i = from; i < mails.size(); ++i) {
+      const auto& mail = mails[static_cast<int>(i)];
+      if (!mail || mail->MailType != MailType::Group || !mail->Title.ends_with("The Ashen Tyrant")) continue;
+      add(row->AwardsExtra);
+      if (mail->Title.starts_with("The rally took")) add(row->Awards);
+    }
+    return pay;
+  }
+
   // The army editor's Refill for an army at home, and on Ann's side, whose editor lists every army, a save or a Refill
   // of an army that a job holds, which its tip refuses and which leaves the army as it was.
   void ArmyEdits(bool ann, std::vector<Step>& offers, std::mt19937& random) {
@@ -468,9 +647,19 @@ class RandomWalkTest : public test::SandboxTest {
       }
       return all;
     };
-    if (Home(lord, army)) {
-      offers.push_back({.what = fmt::format("{} refills army {}", Name(ann), army),
-                        .offered = [this, ann, army] { return (!ann || annOnline_) && Home(Lord(ann), army); },
+    // A boss team's army while the team waits: its window's Set team saves it again, and the editor changes it too.
+    const auto waitingTeams = [this](bool ann, int army) {
+      return ann && annOnline_ && ArmyHeldBy(Ann(), army) == "boss team" &&
+             std::ranges::any_of(
+                 AnnsTeams(), [&](const ShownTeam& team) { return team.ownArmy == army && team.listed->State == 0; });
+    };
+    if (Home(lord, army) || waitingTeams(ann, army)) {
+      offers.push_back({.what = fmt::format("{} refills army {}{}", Name(ann), army,
+                                            Home(lord, army) ? "" : ", which its waiting boss team holds"),
+                        .offered =
+                            [this, ann, army, waitingTeams] {
+                              return (!ann || annOnline_) && (Home(Lord(ann), army) || waitingTeams(ann, army));
+                            },
                         .take =
                             [this, ann, army] {
                               Send(ann, CS_AutoAddSold{.ArmyId = army});
@@ -1070,6 +1259,10 @@ class RandomWalkTest : public test::SandboxTest {
                          step.what);
     }
     std::map<int, int64_t> annAfter = Bag(Ann()), bobAfter = Bag(Bob());
+    // A boss fight that ended in the step pays its part, and the kill, as the report in the box names it.
+    for (const auto& [item, count] : BossPay(Ann(), annsMails)) {
+      if (item == kGold || item > kLastResource) annAfter[item] -= count;
+    }
     if (taken) {
       for (const auto& named : {change, named_}) {
         for (const auto& [item, count] : named) {
@@ -1099,6 +1292,21 @@ class RandomWalkTest : public test::SandboxTest {
     if (bobAfter != bobBefore)
       faults += fmt::format("Bob's bag and gold changed beyond the step:{} ", Differences(bobAfter, bobBefore));
     faults += Faults(Ann(), "Ann") + Faults(Bob(), "Bob");
+    // The team window lists Ann in a team with exactly the armies that the ledger says a boss team holds.
+    if (annOnline_) {
+      std::set<int> listed;
+      for (const ShownTeam& team : AnnsTeams()) {
+        if (team.ownArmy != 0 && !listed.insert(team.ownArmy).second)
+          faults += fmt::format("Ann's army {} stands in two boss teams. ", team.ownArmy);
+      }
+      for (int army = 1; army <= kArmies; ++army) {
+        const bool held = ArmyHeldBy(Ann(), army) == "boss team";
+        if (held != listed.contains(army))
+          faults += fmt::format("Ann's army {} is {} the team list, and the ledger says {}. ", army,
+                                listed.contains(army) ? "in a team of" : "in no team of",
+                                ArmyHeldBy(Ann(), army).empty() ? "home" : ArmyHeldBy(Ann(), army));
+      }
+    }
     for (const std::string& error : UnexpectedErrorsSince(logged))
       faults += fmt::format("An error was logged: {} ", error);
     // Every mail that reached Ann's box while she stayed online came to her client too: a letter, a battle's or a
