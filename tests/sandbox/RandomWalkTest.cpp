@@ -42,6 +42,7 @@
 #include "protocol/city/Warnings.h"
 #include "protocol/events/SignIn.h"
 #include "protocol/guild/Activities.h"
+#include "protocol/guild/Carts.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Items.h"
@@ -75,6 +76,8 @@ constexpr int kEquipmentKind = 3, kTownHall = 101;
 constexpr int kCannotChangeTip = 11284, kCannotTakeOffTip = 11286;
 // "The target has already fallen.": the team window's tip for a team whose boss fell before the window learnt it.
 constexpr int kBossFallenTip = 13248;
+// A caravan takes five riders; its leader's mark is his role.
+constexpr int kCaravanRiders = 5, kCaravanLeader = 1;
 
 int64_t FromEnvironment(const char* name, int64_t fallback) {
   const char* value = std::getenv(name);
@@ -91,7 +94,7 @@ class RandomWalkTest : public test::SandboxTest {
  protected:
   RandomWalkTest() {
     Keep({SC_WarningInfo::kMsgId, SC_GangBeKick::kMsgId, SC_MailAdd::kMsgId, SC_TipMsg::kMsgId, SC_GangHelpSize::kMsgId,
-          SC_BossNum::kMsgId});
+          SC_BossNum::kMsgId, SC_GangCarNum::kMsgId});
     start_ = engine::Clock::UnixMilliseconds();
     game::ServerConnector::MsgDispatcher().On(MsgIdEnum{SC_MailAdd::kMsgId},
                                               {engine::kNoOwner, [this](proto::IMessage message) {
@@ -126,6 +129,9 @@ class RandomWalkTest : public test::SandboxTest {
     SignInBob();
     equip();
     annLeads_ = false;
+    rideArmy_ = 0;
+    rideRewards_.clear();
+    riding_.clear();
     annRacePaid_ = bobRacePaid_ = false;
     if (!test::FoundTwinKeep(*server)) return false;
     const bool joined = Await(SendOperation(CS_GangApplyJoin{.GangId = Bob().Data().GangId, .Oper = 1}));
@@ -387,6 +393,7 @@ class RandomWalkTest : public test::SandboxTest {
                  }});
     }
     if (ann) BossTeams(offers, random);
+    if (ann) Caravans(offers, random);
     ArmyEdits(ann, offers, random);
     Dress(ann, offers, random);
     GuildOffers(ann, offers, random() % 6 == 0);
@@ -609,6 +616,114 @@ class RandomWalkTest : public test::SandboxTest {
                           .ann = true,
                           .tip = kBossFallenTip});
       }
+    }
+  }
+
+  // ---- The guild's caravans, as Ann's caravan window lists them
+
+  // The list that the window is pushed when it opens: none outside a guild.
+  Ptr<SC_GangCarNum> AnnsCaravans() {
+    if (!annOnline_ || Ann().Data().GangId == 0 || !Await(SendOperation(CS_GangCarNum{}))) return nullptr;
+    Frame(3);
+    return Last<SC_GangCarNum>();
+  }
+  static Ptr<GangCar> CarOf(const SC_GangCarNum& list, int64_t id) {
+    return list.Info.Find([&](const auto& car) { return car && car->Id == id; });
+  }
+  static Ptr<CarMember> Rider(const GangCar& car, int64_t lord) {
+    return car.Member.Find([&](const auto& member) { return member && member->PlayerId == lord; });
+  }
+  // The armies that ride with a caravan on the road, each as its march list row shows it.
+  static std::set<int> OnTheRoad(Player& lord) {
+    std::set<int> armies;
+    for (const auto& queue : Queues(lord).Queues) {
+      if (queue && queue->Type == QueueType::QtArmy && queue->State == QueueState::QsGangWscort)
+        armies.insert(queue->TypeId);
+    }
+    return armies;
+  }
+
+  // The caravan window: a caravan of the guild's joined with an army at home while she rides in none, and in the one
+  // she rides in, her ready mark set or taken back, or the caravan left. Its stand-in leader sets it out once all are
+  // ready; the rewards that the window lists for it come home with it.
+  void Caravans(std::vector<Step>& offers, std::mt19937& random) {
+    const auto list = AnnsCaravans();
+    if (!list) return;
+    const int army = 1 + static_cast<int>(random() % kArmies);
+    const int64_t self = Ann().Data().Id;
+    if (list->JoinCar == 0 && Home(Ann(), army) && HasSoldiers(Ann(), army)) {
+      for (const auto& car : list->Info) {
+        if (!car || car->Member.Count() >= kCaravanRiders) continue;
+        const int64_t id = car->Id;
+        offers.push_back({.what = fmt::format("Ann joins caravan {} with army {}", id, army),
+                          .offered =
+                              [this, id, army] {
+                                const auto now = AnnsCaravans();
+                                const auto car = now ? CarOf(*now, id) : nullptr;
+                                return car && now->JoinCar == 0 && car->Member.Count() < kCaravanRiders &&
+                                       Home(Ann(), army) && HasSoldiers(Ann(), army);
+                              },
+                          .take =
+                              [this, id, army] {
+                                if (!Await(SendOperation(CS_JoinGangCar{.Id = id, .ArmyId = army}))) return false;
+                                Frame(3);
+                                const auto now = AnnsCaravans();
+                                const auto car = now ? CarOf(*now, id) : nullptr;
+                                if (!car || now->JoinCar != id || now->ArmyId != army) return false;
+                                // What the window lists that the caravan brings home.
+                                rideRewards_.clear();
+                                for (const auto& reward : car->Reward) {
+                                  if (reward) rideRewards_[reward->ItemModelId] += reward->ItemNum;
+                                }
+                                rideArmy_ = army;
+                                return true;
+                              },
+                          .ann = true});
+        break;
+      }
+    }
+    const auto joined = list->JoinCar != 0 ? CarOf(*list, list->JoinCar) : nullptr;
+    const auto own = joined ? Rider(*joined, self) : nullptr;
+    if (!own) return;
+    const int64_t id = joined->Id;
+    const int with = list->ArmyId;
+    if (own->Role != kCaravanLeader && with != 0 && Home(Ann(), with)) {
+      const bool ready = own->Ready == 1;
+      offers.push_back({.what = fmt::format("Ann {} in caravan {}", ready ? "stands down" : "marks herself ready", id),
+                        .offered =
+                            [this, id, with] {
+                              const auto now = AnnsCaravans();
+                              return now && now->JoinCar == id && now->ArmyId == with && Home(Ann(), with);
+                            },
+                        .take =
+                            [this, id, ready] {
+                              if (!Await(SendOperation(CS_StartGangCar{}))) return false;
+                              Frame(3);
+                              const auto now = AnnsCaravans();
+                              const auto car = now ? CarOf(*now, id) : nullptr;
+                              const auto mine = car ? Rider(*car, Ann().Data().Id) : nullptr;
+                              // A caravan that set out at once is off the list, with her army on the road.
+                              return mine ? (mine->Ready == 1) != ready : OnTheRoad(Ann()).contains(rideArmy_);
+                            },
+                        .ann = true,
+                        .tip = kArmyAwayTip});
+    }
+    if (own->Role != kCaravanLeader) {
+      offers.push_back({.what = fmt::format("Ann leaves caravan {}", id),
+                        .offered =
+                            [this, id] {
+                              const auto now = AnnsCaravans();
+                              return now && now->JoinCar == id;
+                            },
+                        .take =
+                            [this, id] {
+                              if (!Await(SendOperation(CS_JoinGangCar{.Id = id, .ArmyId = 0}))) return false;
+                              Frame(3);
+                              const auto now = AnnsCaravans();
+                              const auto car = now ? CarOf(*now, id) : nullptr;
+                              return now && now->JoinCar == 0 && (!car || !Rider(*car, Ann().Data().Id));
+                            },
+                        .ann = true});
     }
   }
 
@@ -1248,6 +1363,7 @@ class RandomWalkTest : public test::SandboxTest {
     named_.clear();
     stepFault_.clear();
     saidWhy_ = false;
+    const std::set<int> roadBefore = OnTheRoad(Ann());
     const bool taken = step.take();
     const bool told = step.ann && step.tip != 0 &&
                       static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
@@ -1262,6 +1378,18 @@ class RandomWalkTest : public test::SandboxTest {
     // A boss fight that ended in the step pays its part, and the kill, as the report in the box names it.
     for (const auto& [item, count] : BossPay(Ann(), annsMails)) {
       if (item == kGold || item > kLastResource) annAfter[item] -= count;
+    }
+    // A caravan sets out with the army she joined it with, and pays what its window listed when it is home.
+    const std::set<int> roadAfter = OnTheRoad(Ann());
+    for (const int army : roadAfter) {
+      if (!roadBefore.contains(army) && army == rideArmy_) riding_[army] = rideRewards_;
+    }
+    for (const int army : roadBefore) {
+      if (roadAfter.contains(army) || !riding_.contains(army)) continue;
+      for (const auto& [item, count] : riding_[army]) {
+        if (item == kGold || item > kLastResource) annAfter[item] -= count;
+      }
+      riding_.erase(army);
     }
     if (taken) {
       for (const auto& named : {change, named_}) {
@@ -1382,6 +1510,11 @@ class RandomWalkTest : public test::SandboxTest {
   bool saidWhy_ = false;
   // What a step's own request shows wrong beyond a refusal, such as a change that a refusal should have kept out.
   std::string stepFault_;
+  // The army with which Ann last joined a caravan and the rewards that its window listed, and the caravans on the road
+  // with her armies, each to pay those rewards when it is home.
+  int rideArmy_ = 0;
+  std::map<int, int64_t> rideRewards_;
+  std::map<int, std::map<int, int64_t>> riding_;
   Player* ann_ = nullptr;
   Player* bob_ = nullptr;
   bool annOnline_ = false;
