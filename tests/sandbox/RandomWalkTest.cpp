@@ -56,6 +56,7 @@
 #include "protocol/worldmap/View.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Fields.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Ledger.h"
 #include "sandbox/rules/Queues.h"
@@ -78,6 +79,7 @@ constexpr int kCannotChangeTip = 11284, kCannotTakeOffTip = 11286;
 constexpr int kBossFallenTip = 13248;
 // A caravan takes five riders; its leader's mark is his role.
 constexpr int kCaravanRiders = 5, kCaravanLeader = 1;
+constexpr int kNoTroopsTip = 10666;  // "That army has no troops."
 
 int64_t FromEnvironment(const char* name, int64_t fallback) {
   const char* value = std::getenv(name);
@@ -129,11 +131,10 @@ class RandomWalkTest : public test::SandboxTest {
     SignInBob();
     equip();
     annLeads_ = false;
-    rideArmy_ = 0;
-    rideRewards_.clear();
-    riding_.clear();
+    rides_ = {};
     annRacePaid_ = bobRacePaid_ = false;
     if (!test::FoundTwinKeep(*server)) return false;
+    server->RunCommand("grant 21:20000");  // the guild's fund, for its caravans
     const bool joined = Await(SendOperation(CS_GangApplyJoin{.GangId = Bob().Data().GangId, .Oper = 1}));
     Frame(3);
     return joined;
@@ -394,6 +395,7 @@ class RandomWalkTest : public test::SandboxTest {
     }
     if (ann) BossTeams(offers, random);
     if (ann) Caravans(offers, random);
+    if (!ann) BobsCaravan(offers, random);
     ArmyEdits(ann, offers, random);
     Dress(ann, offers, random);
     GuildOffers(ann, offers, random() % 6 == 0);
@@ -633,6 +635,13 @@ class RandomWalkTest : public test::SandboxTest {
   static Ptr<CarMember> Rider(const GangCar& car, int64_t lord) {
     return car.Member.Find([&](const auto& member) { return member && member->PlayerId == lord; });
   }
+  static std::map<int, int64_t> Rewards(const GangCar& car) {
+    std::map<int, int64_t> rewards;
+    for (const auto& reward : car.Reward) {
+      if (reward) rewards[reward->ItemModelId] += reward->ItemNum;
+    }
+    return rewards;
+  }
   // The armies that ride with a caravan on the road, each as its march list row shows it.
   static std::set<int> OnTheRoad(Player& lord) {
     std::set<int> armies;
@@ -671,11 +680,7 @@ class RandomWalkTest : public test::SandboxTest {
                                 const auto car = now ? CarOf(*now, id) : nullptr;
                                 if (!car || now->JoinCar != id || now->ArmyId != army) return false;
                                 // What the window lists that the caravan brings home.
-                                rideRewards_.clear();
-                                for (const auto& reward : car->Reward) {
-                                  if (reward) rideRewards_[reward->ItemModelId] += reward->ItemNum;
-                                }
-                                rideArmy_ = army;
+                                rides_[0] = {.army = army, .rewards = Rewards(*car)};
                                 return true;
                               },
                           .ann = true});
@@ -697,16 +702,22 @@ class RandomWalkTest : public test::SandboxTest {
                             },
                         .take =
                             [this, id, ready] {
-                              if (!Await(SendOperation(CS_StartGangCar{}))) return false;
+                              const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
+                              if (!Await(SendOperation(CS_StartGangCar{}))) {
+                                // Refused for an army that a job took or that has no troops left, saying which.
+                                saidWhy_ = static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
+                                           (Last<SC_TipMsg>()->MsgId == kArmyAwayTip ||
+                                            Last<SC_TipMsg>()->MsgId == kNoTroopsTip);
+                                return false;
+                              }
                               Frame(3);
                               const auto now = AnnsCaravans();
                               const auto car = now ? CarOf(*now, id) : nullptr;
                               const auto mine = car ? Rider(*car, Ann().Data().Id) : nullptr;
                               // A caravan that set out at once is off the list, with her army on the road.
-                              return mine ? (mine->Ready == 1) != ready : OnTheRoad(Ann()).contains(rideArmy_);
+                              return mine ? (mine->Ready == 1) != ready : OnTheRoad(Ann()).contains(rides_[0].army);
                             },
-                        .ann = true,
-                        .tip = kArmyAwayTip});
+                        .ann = true});
     }
     if (own->Role != kCaravanLeader) {
       offers.push_back({.what = fmt::format("Ann leaves caravan {}", id),
@@ -724,6 +735,90 @@ class RandomWalkTest : public test::SandboxTest {
                               return now && now->JoinCar == 0 && (!car || !Rider(*car, Ann().Data().Id));
                             },
                         .ann = true});
+    }
+  }
+
+  // Bob leads his guild, whose caravans Ann's window lists as his does: he forms one for the guild's fund while he
+  // rides in none, names the army that he brings, and sets it out once every other rider is ready.
+  void BobsCaravan(std::vector<Step>& offers, std::mt19937& random) {
+    if (!Mates(false) || Bob().Data().GangId == 0) return;
+    const auto list = AnnsCaravans();
+    if (!list) return;
+    const int64_t bob = Bob().Data().Id;
+    const auto led = list->Info.Find([&](const auto& car) {
+      const auto rider = car ? Rider(*car, bob) : nullptr;
+      return rider && rider->Role == kCaravanLeader;
+    });
+    const int64_t price = [] {
+      int64_t fund = 0;
+      for (const Amount& each : Goods(OnlyRow<GlobalConfigDefine>().MakeGangCarConsume)) fund += each.count;
+      return fund;
+    }();
+    const bool ridesNone = std::ranges::none_of(list->Info, [&](const auto& car) { return car && Rider(*car, bob); });
+    if (ridesNone && GuildFund(Bob()) >= price) {
+      offers.push_back({.what = "Bob forms a caravan",
+                        .offered =
+                            [this, price] {
+                              const auto now = Mates(false) ? AnnsCaravans() : nullptr;
+                              return now && GuildFund(Bob()) >= price &&
+                                     std::ranges::none_of(now->Info, [&](const auto& car) {
+                                       return car && Rider(*car, Bob().Data().Id);
+                                     });
+                            },
+                        .take =
+                            [this] {
+                              Send(false, CS_MakeOneGangCar{});
+                              rides_[1].army = 0;
+                              const auto now = AnnsCaravans();
+                              return now && std::ranges::any_of(now->Info, [&](const auto& car) {
+                                       const auto rider = car ? Rider(*car, Bob().Data().Id) : nullptr;
+                                       return rider && rider->Role == kCaravanLeader;
+                                     });
+                            }});
+    }
+    if (!led) return;
+    const int64_t id = led->Id;
+    const int army = 1 + static_cast<int>(random() % kArmies);
+    if (Home(Bob(), army) && HasSoldiers(Bob(), army)) {
+      offers.push_back({.what = fmt::format("Bob brings army {} to his caravan", army),
+                        .offered =
+                            [this, id, army] {
+                              const auto now = Mates(false) ? AnnsCaravans() : nullptr;
+                              return now && CarOf(*now, id) && Home(Bob(), army) && HasSoldiers(Bob(), army);
+                            },
+                        .take =
+                            [this, army] {
+                              Send(false, CS_GangCarArmy{.ArmyId = army});
+                              rides_[1].army = army;
+                              return true;
+                            }});
+    }
+    const int with = rides_[1].army;
+    const bool othersReady = std::ranges::all_of(led->Member, [](const auto& member) {
+      return !member || member->Role == kCaravanLeader || member->Ready == 1;
+    });
+    if (with != 0 && Home(Bob(), with) && othersReady) {
+      offers.push_back({.what = fmt::format("Bob sets out his caravan {}", id),
+                        .offered =
+                            [this, id, with] {
+                              const auto now = Mates(false) ? AnnsCaravans() : nullptr;
+                              const auto car = now ? CarOf(*now, id) : nullptr;
+                              // Ann's army in it must still be at home for her mark to hold.
+                              return car && rides_[1].army == with && Home(Bob(), with) &&
+                                     std::ranges::all_of(car->Member, [&](const auto& member) {
+                                       return !member || member->Role == kCaravanLeader ||
+                                              (member->Ready == 1 &&
+                                               (member->PlayerId != Ann().Data().Id || Home(Ann(), now->ArmyId)));
+                                     });
+                            },
+                        .take =
+                            [this, id, with] {
+                              const auto now = AnnsCaravans();
+                              const auto car = now ? CarOf(*now, id) : nullptr;
+                              if (car) rides_[1].rewards = Rewards(*car);
+                              Send(false, CS_StartGangCar{});
+                              return OnTheRoad(Bob()).contains(with);
+                            }});
     }
   }
 
@@ -1363,7 +1458,7 @@ class RandomWalkTest : public test::SandboxTest {
     named_.clear();
     stepFault_.clear();
     saidWhy_ = false;
-    const std::set<int> roadBefore = OnTheRoad(Ann());
+    const std::array roadBefore{OnTheRoad(Ann()), OnTheRoad(Bob())};
     const bool taken = step.take();
     const bool told = step.ann && step.tip != 0 &&
                       static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
@@ -1380,16 +1475,18 @@ class RandomWalkTest : public test::SandboxTest {
       if (item == kGold || item > kLastResource) annAfter[item] -= count;
     }
     // A caravan sets out with the army she joined it with, and pays what its window listed when it is home.
-    const std::set<int> roadAfter = OnTheRoad(Ann());
-    for (const int army : roadAfter) {
-      if (!roadBefore.contains(army) && army == rideArmy_) riding_[army] = rideRewards_;
-    }
-    for (const int army : roadBefore) {
-      if (roadAfter.contains(army) || !riding_.contains(army)) continue;
-      for (const auto& [item, count] : riding_[army]) {
-        if (item == kGold || item > kLastResource) annAfter[item] -= count;
+    for (const int lord : {0, 1}) {
+      const std::set<int> roadAfter = OnTheRoad(lord == 0 ? Ann() : Bob());
+      Ride& ride = rides_[lord];
+      if (ride.army != 0 && roadAfter.contains(ride.army) && !roadBefore[lord].contains(ride.army))
+        ride.riding[ride.army] = ride.rewards;
+      for (const int army : roadBefore[lord]) {
+        if (roadAfter.contains(army) || !ride.riding.contains(army)) continue;
+        for (const auto& [item, count] : ride.riding[army]) {
+          if (item == kGold || item > kLastResource) (lord == 0 ? annAfter : bobAfter)[item] -= count;
+        }
+        ride.riding.erase(army);
       }
-      riding_.erase(army);
     }
     if (taken) {
       for (const auto& named : {change, named_}) {
@@ -1510,11 +1607,14 @@ class RandomWalkTest : public test::SandboxTest {
   bool saidWhy_ = false;
   // What a step's own request shows wrong beyond a refusal, such as a change that a refusal should have kept out.
   std::string stepFault_;
-  // The army with which Ann last joined a caravan and the rewards that its window listed, and the caravans on the road
-  // with her armies, each to pay those rewards when it is home.
-  int rideArmy_ = 0;
-  std::map<int, int64_t> rideRewards_;
-  std::map<int, std::map<int, int64_t>> riding_;
+  // Each lord's army with which he last joined or set out a caravan and the rewards that its window listed, and the
+  // caravans on the road with his armies, each to pay those rewards when it is home.
+  struct Ride {
+    int army = 0;
+    std::map<int, int64_t> rewards;
+    std::map<int, std::map<int, int64_t>> riding;
+  };
+  std::array<Ride, 2> rides_;  // Ann's, Bob's
   Player* ann_ = nullptr;
   Player* bob_ = nullptr;
   bool annOnline_ = false;
