@@ -132,6 +132,7 @@ class RandomWalkTest : public test::SandboxTest {
     equip();
     annLeads_ = false;
     rides_ = {};
+    roads_ = {};
     annRacePaid_ = bobRacePaid_ = false;
     if (!test::FoundTwinKeep(*server)) return false;
     server->RunCommand("grant 21:20000");  // the guild's fund, for its caravans
@@ -397,6 +398,19 @@ class RandomWalkTest : public test::SandboxTest {
     if (ann) Caravans(offers, random);
     if (!ann) BobsCaravan(offers, random);
     ArmyEdits(ann, offers, random);
+    // The camp's dismissal: some of the idle swordsmen sent away.
+    if (const int idle = Idle(lord, kSwordsman); idle > 0) {
+      const int count = 1 + static_cast<int>(random() % static_cast<unsigned>(std::min(idle, 200)));
+      offer({.what = fmt::format("{} dismisses {} idle swordsmen", who, count),
+             .offered = [this, ann, count] { return (!ann || annOnline_) && Idle(Lord(ann), kSwordsman) >= count; },
+             .take =
+                 [this, ann, count] {
+                   const int before = Idle(Lord(ann), kSwordsman);
+                   Send(ann,
+                        CS_SoldCastOff{.CastOff = {New<SoldBean>(SoldBean{.SoldId = kSwordsman, .SoldNum = count})}});
+                   return Idle(Lord(ann), kSwordsman) == before - count;
+                 }});
+    }
     Dress(ann, offers, random);
     GuildOffers(ann, offers, random() % 6 == 0);
     // The mail: a letter to the other lord, which reaches his box, and his client at once when he is online.
@@ -863,6 +877,37 @@ class RandomWalkTest : public test::SandboxTest {
              std::ranges::any_of(
                  AnnsTeams(), [&](const ShownTeam& team) { return team.ownArmy == army && team.listed->State == 0; });
     };
+    const std::string job(ArmyHeldBy(lord, army));
+    // Refused with the tip while a job still holds the army, which stays as it was; an army that came home before the
+    // request arrived is edited as any at home.
+    const auto refused = [this, army, groups, job](const std::vector<std::tuple<int, int, int>>& before) {
+      if (Home(Ann(), army)) return true;
+      if (groups(Ann(), army) != before)
+        stepFault_ += fmt::format("Ann's army {} changed while the {} held it. ", army, job);
+      return false;
+    };
+    // The editor's disband empties an army at home; for one that a job holds, even a waiting team's, it says why.
+    if (Home(lord, army)) {
+      offers.push_back({.what = fmt::format("{} disbands army {}", Name(ann), army),
+                        .offered = [this, ann, army] { return (!ann || annOnline_) && Home(Lord(ann), army); },
+                        .take =
+                            [this, ann, army] {
+                              Send(ann, CS_ArmyConf{.TeamId = army});
+                              return !HasSoldiers(Lord(ann), army);
+                            },
+                        .ann = ann});
+    } else if (ann) {
+      offers.push_back({.what = fmt::format("Ann disbands army {}, which the {} holds", army, job),
+                        .offered = [this, army] { return annOnline_ && !Home(Ann(), army); },
+                        .take =
+                            [this, army, groups, refused] {
+                              const auto before = groups(Ann(), army);
+                              Send(true, CS_ArmyConf{.TeamId = army});
+                              return refused(before);
+                            },
+                        .ann = true,
+                        .tip = kArmyAwayTip});
+    }
     if (Home(lord, army) || waitingTeams(ann, army)) {
       offers.push_back({.what = fmt::format("{} refills army {}{}", Name(ann), army,
                                             Home(lord, army) ? "" : ", which its waiting boss team holds"),
@@ -877,15 +922,6 @@ class RandomWalkTest : public test::SandboxTest {
                             },
                         .ann = ann});
     } else if (ann) {
-      const std::string job(ArmyHeldBy(lord, army));
-      // Refused with the tip while a job still holds the army, which stays as it was; an army that came home before the
-      // request arrived is edited as any at home.
-      const auto refused = [this, army, groups, job](const std::vector<std::tuple<int, int, int>>& before) {
-        if (Home(Ann(), army)) return true;
-        if (groups(Ann(), army) != before)
-          stepFault_ += fmt::format("Ann's army {} changed while the {} held it. ", army, job);
-        return false;
-      };
       offers.push_back({.what = fmt::format("Ann refills army {}, which the {} holds", army, job),
                         .offered = [this, army] { return annOnline_ && !Home(Ann(), army); },
                         .take =
@@ -1337,6 +1373,7 @@ class RandomWalkTest : public test::SandboxTest {
     for (auto left = span; left > 0min; left -= 20min) {
       engine::Clock::Advance(std::min(left, 20min));
       Frame(2);
+      WatchRoads();
     }
   }
   // Ann's client signs in again; Bob stays the current lord.
@@ -1442,6 +1479,23 @@ class RandomWalkTest : public test::SandboxTest {
     return faults;
   }
 
+  // A caravan sets out with the army that its lord joined or set it out with, and pays what its window listed when it
+  // is home: watched as the clock goes, so that a road begun and ended in one step is counted too.
+  void WatchRoads() {
+    for (const int lord : {0, 1}) {
+      const std::set<int> now = OnTheRoad(lord == 0 ? Ann() : Bob());
+      Ride& ride = rides_[lord];
+      if (ride.army != 0 && now.contains(ride.army) && !roads_[lord].contains(ride.army))
+        ride.riding[ride.army] = ride.rewards;
+      for (const int army : roads_[lord]) {
+        if (now.contains(army) || !ride.riding.contains(army)) continue;
+        for (const auto& [item, count] : ride.riding[army]) roadPay_[lord][item] += count;
+        ride.riding.erase(army);
+      }
+      roads_[lord] = now;
+    }
+  }
+
   // Plays one step and checks what must hold after it: empty when all does, else what does not.
   std::string Play(const Step& step) {
     if (!step.offered()) return {};
@@ -1458,7 +1512,8 @@ class RandomWalkTest : public test::SandboxTest {
     named_.clear();
     stepFault_.clear();
     saidWhy_ = false;
-    const std::array roadBefore{OnTheRoad(Ann()), OnTheRoad(Bob())};
+    roads_ = {OnTheRoad(Ann()), OnTheRoad(Bob())};
+    roadPay_ = {};
     const bool taken = step.take();
     const bool told = step.ann && step.tip != 0 &&
                       static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
@@ -1475,17 +1530,10 @@ class RandomWalkTest : public test::SandboxTest {
       if (item == kGold || item > kLastResource) annAfter[item] -= count;
     }
     // A caravan sets out with the army she joined it with, and pays what its window listed when it is home.
+    WatchRoads();
     for (const int lord : {0, 1}) {
-      const std::set<int> roadAfter = OnTheRoad(lord == 0 ? Ann() : Bob());
-      Ride& ride = rides_[lord];
-      if (ride.army != 0 && roadAfter.contains(ride.army) && !roadBefore[lord].contains(ride.army))
-        ride.riding[ride.army] = ride.rewards;
-      for (const int army : roadBefore[lord]) {
-        if (roadAfter.contains(army) || !ride.riding.contains(army)) continue;
-        for (const auto& [item, count] : ride.riding[army]) {
-          if (item == kGold || item > kLastResource) (lord == 0 ? annAfter : bobAfter)[item] -= count;
-        }
-        ride.riding.erase(army);
+      for (const auto& [item, count] : roadPay_[lord]) {
+        if (item == kGold || item > kLastResource) (lord == 0 ? annAfter : bobAfter)[item] -= count;
       }
     }
     if (taken) {
@@ -1614,7 +1662,9 @@ class RandomWalkTest : public test::SandboxTest {
     std::map<int, int64_t> rewards;
     std::map<int, std::map<int, int64_t>> riding;
   };
-  std::array<Ride, 2> rides_;  // Ann's, Bob's
+  std::array<Ride, 2> rides_;                      // Ann's, Bob's
+  std::array<std::set<int>, 2> roads_;             // the armies on the road when last looked at
+  std::array<std::map<int, int64_t>, 2> roadPay_;  // what the caravans home in this step paid
   Player* ann_ = nullptr;
   Player* bob_ = nullptr;
   bool annOnline_ = false;
