@@ -811,18 +811,19 @@ class RandomWalkTest : public test::SandboxTest {
     const bool othersReady = std::ranges::all_of(led->Member, [](const auto& member) {
       return !member || member->Role == kCaravanLeader || member->Ready == 1;
     });
-    if (with != 0 && Home(Bob(), with) && othersReady) {
+    if (with != 0 && Home(Bob(), with) && HasSoldiers(Bob(), with) && othersReady) {
       offers.push_back({.what = fmt::format("Bob sets out his caravan {}", id),
                         .offered =
                             [this, id, with] {
                               const auto now = Mates(false) ? AnnsCaravans() : nullptr;
                               const auto car = now ? CarOf(*now, id) : nullptr;
                               // Ann's army in it must still be at home for her mark to hold.
-                              return car && rides_[1].army == with && Home(Bob(), with) &&
+                              return car && rides_[1].army == with && Home(Bob(), with) && HasSoldiers(Bob(), with) &&
                                      std::ranges::all_of(car->Member, [&](const auto& member) {
                                        return !member || member->Role == kCaravanLeader ||
                                               (member->Ready == 1 &&
-                                               (member->PlayerId != Ann().Data().Id || Home(Ann(), now->ArmyId)));
+                                               (member->PlayerId != Ann().Data().Id ||
+                                                (Home(Ann(), now->ArmyId) && HasSoldiers(Ann(), now->ArmyId))));
                                      });
                             },
                         .take =
