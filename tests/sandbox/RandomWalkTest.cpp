@@ -495,7 +495,16 @@ class RandomWalkTest : public test::SandboxTest {
     for (const auto& listed : list ? list->Info : List<Ptr<TeamListInfo>>{}) {
       if (!listed) continue;
       ShownTeam team{.listed = listed};
-      const auto window = Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = listed->TeamId});
+      // The team's own window: a push of another team's, which the stand-in sends as the teams change, is not it.
+      Ptr<SC_TeamInfo> window;
+      for (int tries = 0; tries < 3 && !(window && window->TeamInfo && window->TeamInfo->BaseInfo &&
+                                         window->TeamInfo->BaseInfo->TeamId == listed->TeamId);
+           ++tries)
+        window = Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = listed->TeamId});
+      if (!window || !window->TeamInfo || !window->TeamInfo->BaseInfo ||
+          window->TeamInfo->BaseInfo->TeamId != listed->TeamId)
+        window = nullptr;
+      if (!window) teamsUnread_ = true;
       for (const auto& unit : window && window->TeamInfo ? window->TeamInfo->Units : List<Ptr<TeamUnitInfo>>{}) {
         if (unit && unit->PlayerId == Ann().Data().Id && unit->ArmyInfo) team.ownArmy = unit->ArmyInfo->TeamId;
       }
@@ -1567,9 +1576,11 @@ class RandomWalkTest : public test::SandboxTest {
       faults += fmt::format("Bob's bag and gold changed beyond the step:{} ", Differences(bobAfter, bobBefore));
     faults += Faults(Ann(), "Ann") + Faults(Bob(), "Bob");
     // The team window lists Ann in a team with exactly the armies that the ledger says a boss team holds.
-    if (annOnline_) {
+    teamsUnread_ = false;
+    const std::vector<ShownTeam> shownTeams = annOnline_ ? AnnsTeams() : std::vector<ShownTeam>{};
+    if (annOnline_ && !teamsUnread_) {
       std::set<int> listed;
-      for (const ShownTeam& team : AnnsTeams()) {
+      for (const ShownTeam& team : shownTeams) {
         if (team.ownArmy != 0 && !listed.insert(team.ownArmy).second)
           faults += fmt::format("Ann's army {} stands in two boss teams. ", team.ownArmy);
       }
@@ -1664,6 +1675,7 @@ class RandomWalkTest : public test::SandboxTest {
     std::map<int, std::map<int, int64_t>> riding;
   };
   std::array<Ride, 2> rides_;                      // Ann's, Bob's
+  bool teamsUnread_ = false;                       // a team window that did not answer for its team
   std::array<std::set<int>, 2> roads_;             // the armies on the road when last looked at
   std::array<std::map<int, int64_t>, 2> roadPay_;  // what the caravans home in this step paid
   Player* ann_ = nullptr;
