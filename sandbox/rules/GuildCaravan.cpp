@@ -42,6 +42,8 @@ constexpr int32_t kRoadTime = 30 * 60;
 constexpr int64_t kFirstCarId = 5001;
 constexpr const char* kTargets[] = {"Thornbury Market", "Ashford Cross", "Ravensmoor", "Kingsbridge"};
 constexpr int kWood = 14, kFood = 13, kWrit = 2005001;
+// "That army has no troops."
+constexpr int32_t kNoTroopsTip = 10666;
 
 // The player's army riding with a caravan on the road: away until the caravan is home.
 struct Rider {
@@ -407,9 +409,13 @@ void Start(Player& player, const CS_StartGangCar&) {
   const Ptr<GangCar> car = JoinedCar(player);
   const Ptr<CarMember> self = FindMember(car, player.Data().Id);
   const int32_t army = ArmyOf(player);
-  // The army goes with the caravan only from home: one that a job took since it was named is refused.
+  // The army goes with the caravan only from home and with soldiers: one that a job took since it was named is
+  // refused with the picker's tip, and one that has none left (lost in a battle, or saved empty) with the army's own.
   if (!car || !self || army == 0 || !ArmyAtHome(player, army)) {
-    if (army != 0 && !ArmyHeldBy(player, army).empty()) player.Send(SC_TipMsg{.MsgId = kArmyAwayTip});
+    if (car && self) {
+      const bool away = army != 0 && !ArmyHeldBy(player, army).empty();
+      player.Send(SC_TipMsg{.MsgId = away ? kArmyAwayTip : kNoTroopsTip});
+    }
     return Answer(player, CS_StartGangCar::kMsgId, false);
   }
   if (self->Role != kLeaderRole) {

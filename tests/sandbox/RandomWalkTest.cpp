@@ -42,6 +42,7 @@
 #include "protocol/city/Warnings.h"
 #include "protocol/events/SignIn.h"
 #include "protocol/guild/Activities.h"
+#include "protocol/guild/Carts.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Items.h"
@@ -51,9 +52,11 @@
 #include "protocol/social/Mail.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
+#include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Fields.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Ledger.h"
 #include "sandbox/rules/Queues.h"
@@ -72,6 +75,11 @@ constexpr int kLastResource = 99;  // ids above are items, kept in the bag
 constexpr int kEquipmentKind = 3, kTownHall = 101;
 // The equipment window's tips: "cannot change" what a hero away wears, "cannot take off" from him.
 constexpr int kCannotChangeTip = 11284, kCannotTakeOffTip = 11286;
+// "The target has already fallen.": the team window's tip for a team whose boss fell before the window learnt it.
+constexpr int kBossFallenTip = 13248;
+// A caravan takes five riders; its leader's mark is his role.
+constexpr int kCaravanRiders = 5, kCaravanLeader = 1;
+constexpr int kNoTroopsTip = 10666;  // "That army has no troops."
 
 int64_t FromEnvironment(const char* name, int64_t fallback) {
   const char* value = std::getenv(name);
@@ -87,8 +95,8 @@ std::string KindOf(std::string fault) {
 class RandomWalkTest : public test::SandboxTest {
  protected:
   RandomWalkTest() {
-    Keep({SC_WarningInfo::kMsgId, SC_GangBeKick::kMsgId, SC_MailAdd::kMsgId, SC_TipMsg::kMsgId,
-          SC_GangHelpSize::kMsgId});
+    Keep({SC_WarningInfo::kMsgId, SC_GangBeKick::kMsgId, SC_MailAdd::kMsgId, SC_TipMsg::kMsgId, SC_GangHelpSize::kMsgId,
+          SC_BossNum::kMsgId, SC_GangCarNum::kMsgId});
     start_ = engine::Clock::UnixMilliseconds();
     game::ServerConnector::MsgDispatcher().On(MsgIdEnum{SC_MailAdd::kMsgId},
                                               {engine::kNoOwner, [this](proto::IMessage message) {
@@ -123,8 +131,11 @@ class RandomWalkTest : public test::SandboxTest {
     SignInBob();
     equip();
     annLeads_ = false;
+    rides_ = {};
+    roads_ = {};
     annRacePaid_ = bobRacePaid_ = false;
     if (!test::FoundTwinKeep(*server)) return false;
+    server->RunCommand("grant 21:20000");  // the guild's fund, for its caravans
     const bool joined = Await(SendOperation(CS_GangApplyJoin{.GangId = Bob().Data().GangId, .Oper = 1}));
     Frame(3);
     return joined;
@@ -383,7 +394,23 @@ class RandomWalkTest : public test::SandboxTest {
                    return std::ranges::any_of(scouts(), [&](int id) { return !before.contains(id); });
                  }});
     }
+    if (ann) BossTeams(offers, random);
+    if (ann) Caravans(offers, random);
+    if (!ann) BobsCaravan(offers, random);
     ArmyEdits(ann, offers, random);
+    // The camp's dismissal: some of the idle swordsmen sent away.
+    if (const int idle = Idle(lord, kSwordsman); idle > 0) {
+      const int count = 1 + static_cast<int>(random() % static_cast<unsigned>(std::min(idle, 200)));
+      offer({.what = fmt::format("{} dismisses {} idle swordsmen", who, count),
+             .offered = [this, ann, count] { return (!ann || annOnline_) && Idle(Lord(ann), kSwordsman) >= count; },
+             .take =
+                 [this, ann, count] {
+                   const int before = Idle(Lord(ann), kSwordsman);
+                   Send(ann,
+                        CS_SoldCastOff{.CastOff = {New<SoldBean>(SoldBean{.SoldId = kSwordsman, .SoldNum = count})}});
+                   return Idle(Lord(ann), kSwordsman) == before - count;
+                 }});
+    }
     Dress(ann, offers, random);
     GuildOffers(ann, offers, random() % 6 == 0);
     // The mail: a letter to the other lord, which reaches his box, and his client at once when he is online.
@@ -455,6 +482,392 @@ class RandomWalkTest : public test::SandboxTest {
     return offers;
   }
 
+  // ---- The boss teams, as Ann's team window lists them
+
+  struct ShownTeam {
+    Ptr<TeamListInfo> listed;
+    int ownArmy = 0;  // Ann's army in it, 0 when she is not
+  };
+  // The team list and, for each team on it, the team window's members.
+  std::vector<ShownTeam> AnnsTeams() {
+    std::vector<ShownTeam> shown;
+    const auto list = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
+    for (const auto& listed : list ? list->Info : List<Ptr<TeamListInfo>>{}) {
+      if (!listed) continue;
+      ShownTeam team{.listed = listed};
+      // The team's own window: a push of another team's, which the stand-in sends as the teams change, is not it.
+      Ptr<SC_TeamInfo> window;
+      for (int tries = 0; tries < 3 && !(window && window->TeamInfo && window->TeamInfo->BaseInfo &&
+                                         window->TeamInfo->BaseInfo->TeamId == listed->TeamId);
+           ++tries)
+        window = Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = listed->TeamId});
+      if (!window || !window->TeamInfo || !window->TeamInfo->BaseInfo ||
+          window->TeamInfo->BaseInfo->TeamId != listed->TeamId)
+        window = nullptr;
+      if (!window) teamsUnread_ = true;
+      for (const auto& unit : window && window->TeamInfo ? window->TeamInfo->Units : List<Ptr<TeamUnitInfo>>{}) {
+        if (unit && unit->PlayerId == Ann().Data().Id && unit->ArmyInfo) team.ownArmy = unit->ArmyInfo->TeamId;
+      }
+      shown.push_back(team);
+    }
+    return shown;
+  }
+  ShownTeam AnnsTeam(int64_t id) {
+    for (const ShownTeam& team : AnnsTeams()) {
+      if (team.listed->TeamId == id) return team;
+    }
+    return {};
+  }
+  int FightsLeft() {
+    const auto fights = Last<SC_BossNum>();
+    return fights ? fights->Num : 0;
+  }
+  // The boss that a listed team names, as the map shows it where the team's target stands.
+  Ptr<SC_ViewMoveOne> BossOf(const TeamListInfo& team) {
+    if (!team.Def) return nullptr;
+    const auto boss = ObjectAt(Ann(), team.Def->Posx, team.Def->Posy);
+    return boss && boss->SceneType == kBossScene && boss->Monster && boss->Monster->CurrHp > 0 ? boss : nullptr;
+  }
+
+  // The team window: a team of her own formed against a boss that a listed team names, a listed team joined, and for
+  // her own team its setting out and its disbanding; a stand-in's team that she is in, left while it waits.
+  void BossTeams(std::vector<Step>& offers, std::mt19937& random) {
+    const std::vector<ShownTeam> teams = AnnsTeams();
+    const int army = 1 + static_cast<int>(random() % kArmies);
+    const bool free = Home(Ann(), army) && HasSoldiers(Ann(), army);
+    for (const ShownTeam& team : teams) {
+      const TeamListInfo& listed = *team.listed;
+      const int64_t id = listed.TeamId;
+      const bool captain = listed.PlayerId == Ann().Data().Id;
+      const bool waits = listed.State == 0;
+      if (free && team.ownArmy == 0 && !captain && waits && listed.TarDie == 0 && listed.CurrNum < listed.MaxNum &&
+          Ann().Data().Power >= listed.PowerLimit && FightsLeft() > 0) {
+        const auto open = [this, army](const ShownTeam& now) {
+          return now.listed && now.ownArmy == 0 && now.listed->State == 0 && now.listed->TarDie == 0 &&
+                 now.listed->CurrNum < now.listed->MaxNum && Ann().Data().Power >= now.listed->PowerLimit &&
+                 Home(Ann(), army) && HasSoldiers(Ann(), army) && FightsLeft() > 0;
+        };
+        offers.push_back({.what = fmt::format("Ann joins boss team {} with army {}", id, army),
+                          .offered = [this, id, open] { return annOnline_ && open(AnnsTeam(id)); },
+                          .take =
+                              [this, id, army] {
+                                const ShownTeam now = AnnsTeam(id);
+                                Send(true, CS_TeamJion{.MyArmyId = army,
+                                                       .TarPlayerId = now.listed->PlayerId,
+                                                       .TarArmyId = now.listed->ArmyId,
+                                                       .TeamId = id});
+                                return AnnsTeam(id).ownArmy == army;
+                              },
+                          .ann = true,
+                          .tip = kBossFallenTip});
+      }
+      // A boss that a team names, with no team of hers against it: the boss's window forms one.
+      const auto boss = BossOf(listed);
+      const bool against = std::ranges::any_of(teams, [&](const ShownTeam& each) {
+        return each.ownArmy != 0 && each.listed->Def && listed.Def && each.listed->Def->Posx == listed.Def->Posx &&
+               each.listed->Def->Posy == listed.Def->Posy;
+      });
+      if (free && boss && !against) {
+        offers.push_back({.what = fmt::format("Ann forms a boss team against the boss at {},{} with army {}", boss->X,
+                                              boss->Y, army),
+                          .offered =
+                              [this, army, x = boss->X, y = boss->Y] {
+                                const auto now = ObjectAt(Ann(), x, y);
+                                return annOnline_ && Home(Ann(), army) && HasSoldiers(Ann(), army) && now &&
+                                       now->SceneType == kBossScene && now->Monster && now->Monster->CurrHp > 0 &&
+                                       std::ranges::none_of(AnnsTeams(), [&](const ShownTeam& each) {
+                                         return each.ownArmy != 0 && each.listed->Def && each.listed->Def->Posx == x &&
+                                                each.listed->Def->Posy == y;
+                                       });
+                              },
+                          .take =
+                              [this, army, x = boss->X, y = boss->Y] {
+                                const auto now = ObjectAt(Ann(), x, y);
+                                Send(true, CS_TeamCrate{.SceneType = kBossScene,
+                                                        .SceneTypeSub = now->SceneTypeSub,
+                                                        .ArmyId = army,
+                                                        .Id = now->Id,
+                                                        .Posx = x,
+                                                        .Posy = y});
+                                return std::ranges::any_of(AnnsTeams(), [&](const ShownTeam& each) {
+                                  return each.ownArmy == army && each.listed->PlayerId == Ann().Data().Id;
+                                });
+                              },
+                          .ann = true});
+      }
+      if (captain && waits && listed.TarDie == 0 && FightsLeft() > 0) {
+        offers.push_back({.what = fmt::format("Ann sets out with her boss team {}", id),
+                          .offered =
+                              [this, id] {
+                                const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
+                                return now.listed && now.listed->State == 0 && now.listed->TarDie == 0 &&
+                                       FightsLeft() > 0;
+                              },
+                          .take =
+                              [this, id] {
+                                Send(true, CS_TeamGo{.TeamId = id});
+                                const ShownTeam now = AnnsTeam(id);
+                                return now.listed && now.listed->State == 1;
+                              },
+                          .ann = true});
+      }
+      if (captain && waits) {
+        offers.push_back({.what = fmt::format("Ann disbands her boss team {}", id),
+                          .offered =
+                              [this, id] {
+                                const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
+                                return now.listed && now.listed->PlayerId == Ann().Data().Id && now.listed->State == 0;
+                              },
+                          .take =
+                              [this, id] {
+                                Send(true, CS_TeamCancel{.TeamId = id});
+                                return AnnsTeam(id).listed == nullptr;
+                              },
+                          .ann = true});
+      }
+      if (!captain && team.ownArmy != 0 && waits) {
+        offers.push_back({.what = fmt::format("Ann leaves boss team {}", id),
+                          .offered =
+                              [this, id] {
+                                const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
+                                return now.ownArmy != 0 && now.listed->State == 0;
+                              },
+                          .take =
+                              [this, id] {
+                                const ShownTeam now = AnnsTeam(id);
+                                Send(true, CS_TeamQuit{.TeamId = id, .ArmyId = now.ownArmy});
+                                return AnnsTeam(id).ownArmy == 0;
+                              },
+                          .ann = true,
+                          .tip = kBossFallenTip});
+      }
+    }
+  }
+
+  // ---- The guild's caravans, as Ann's caravan window lists them
+
+  // The list that the window is pushed when it opens: none outside a guild.
+  Ptr<SC_GangCarNum> AnnsCaravans() {
+    if (!annOnline_ || Ann().Data().GangId == 0 || !Await(SendOperation(CS_GangCarNum{}))) return nullptr;
+    Frame(3);
+    return Last<SC_GangCarNum>();
+  }
+  static Ptr<GangCar> CarOf(const SC_GangCarNum& list, int64_t id) {
+    return list.Info.Find([&](const auto& car) { return car && car->Id == id; });
+  }
+  static Ptr<CarMember> Rider(const GangCar& car, int64_t lord) {
+    return car.Member.Find([&](const auto& member) { return member && member->PlayerId == lord; });
+  }
+  static std::map<int, int64_t> Rewards(const GangCar& car) {
+    std::map<int, int64_t> rewards;
+    for (const auto& reward : car.Reward) {
+      if (reward) rewards[reward->ItemModelId] += reward->ItemNum;
+    }
+    return rewards;
+  }
+  // The armies that ride with a caravan on the road, each as its march list row shows it.
+  static std::set<int> OnTheRoad(Player& lord) {
+    std::set<int> armies;
+    for (const auto& queue : Queues(lord).Queues) {
+      if (queue && queue->Type == QueueType::QtArmy && queue->State == QueueState::QsGangWscort)
+        armies.insert(queue->TypeId);
+    }
+    return armies;
+  }
+
+  // The caravan window: a caravan of the guild's joined with an army at home while she rides in none, and in the one
+  // she rides in, her ready mark set or taken back, or the caravan left. Its stand-in leader sets it out once all are
+  // ready; the rewards that the window lists for it come home with it.
+  void Caravans(std::vector<Step>& offers, std::mt19937& random) {
+    const auto list = AnnsCaravans();
+    if (!list) return;
+    const int army = 1 + static_cast<int>(random() % kArmies);
+    const int64_t self = Ann().Data().Id;
+    if (list->JoinCar == 0 && Home(Ann(), army) && HasSoldiers(Ann(), army)) {
+      for (const auto& car : list->Info) {
+        if (!car || car->Member.Count() >= kCaravanRiders) continue;
+        const int64_t id = car->Id;
+        offers.push_back({.what = fmt::format("Ann joins caravan {} with army {}", id, army),
+                          .offered =
+                              [this, id, army] {
+                                const auto now = AnnsCaravans();
+                                const auto car = now ? CarOf(*now, id) : nullptr;
+                                return car && now->JoinCar == 0 && car->Member.Count() < kCaravanRiders &&
+                                       Home(Ann(), army) && HasSoldiers(Ann(), army);
+                              },
+                          .take =
+                              [this, id, army] {
+                                if (!Await(SendOperation(CS_JoinGangCar{.Id = id, .ArmyId = army}))) return false;
+                                Frame(3);
+                                const auto now = AnnsCaravans();
+                                const auto car = now ? CarOf(*now, id) : nullptr;
+                                if (!car || now->JoinCar != id || now->ArmyId != army) return false;
+                                // What the window lists that the caravan brings home.
+                                rides_[0] = {.army = army, .rewards = Rewards(*car)};
+                                return true;
+                              },
+                          .ann = true});
+        break;
+      }
+    }
+    const auto joined = list->JoinCar != 0 ? CarOf(*list, list->JoinCar) : nullptr;
+    const auto own = joined ? Rider(*joined, self) : nullptr;
+    if (!own) return;
+    const int64_t id = joined->Id;
+    const int with = list->ArmyId;
+    if (own->Role != kCaravanLeader && with != 0 && Home(Ann(), with)) {
+      const bool ready = own->Ready == 1;
+      offers.push_back({.what = fmt::format("Ann {} in caravan {}", ready ? "stands down" : "marks herself ready", id),
+                        .offered =
+                            [this, id, with] {
+                              const auto now = AnnsCaravans();
+                              return now && now->JoinCar == id && now->ArmyId == with && Home(Ann(), with);
+                            },
+                        .take =
+                            [this, id, ready] {
+                              const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
+                              if (!Await(SendOperation(CS_StartGangCar{}))) {
+                                // Refused for an army that a job took or that has no troops left, saying which.
+                                saidWhy_ = static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
+                                           (Last<SC_TipMsg>()->MsgId == kArmyAwayTip ||
+                                            Last<SC_TipMsg>()->MsgId == kNoTroopsTip);
+                                return false;
+                              }
+                              Frame(3);
+                              const auto now = AnnsCaravans();
+                              const auto car = now ? CarOf(*now, id) : nullptr;
+                              const auto mine = car ? Rider(*car, Ann().Data().Id) : nullptr;
+                              // A caravan that set out at once is off the list, with her army on the road.
+                              return mine ? (mine->Ready == 1) != ready : OnTheRoad(Ann()).contains(rides_[0].army);
+                            },
+                        .ann = true});
+    }
+    if (own->Role != kCaravanLeader) {
+      offers.push_back({.what = fmt::format("Ann leaves caravan {}", id),
+                        .offered =
+                            [this, id] {
+                              const auto now = AnnsCaravans();
+                              return now && now->JoinCar == id;
+                            },
+                        .take =
+                            [this, id] {
+                              if (!Await(SendOperation(CS_JoinGangCar{.Id = id, .ArmyId = 0}))) return false;
+                              Frame(3);
+                              const auto now = AnnsCaravans();
+                              const auto car = now ? CarOf(*now, id) : nullptr;
+                              return now && now->JoinCar == 0 && (!car || !Rider(*car, Ann().Data().Id));
+                            },
+                        .ann = true});
+    }
+  }
+
+  // Bob leads his guild, whose caravans Ann's window lists as his does: he forms one for the guild's fund while he
+  // rides in none, names the army that he brings, and sets it out once every other rider is ready.
+  void BobsCaravan(std::vector<Step>& offers, std::mt19937& random) {
+    if (!Mates(false) || Bob().Data().GangId == 0) return;
+    const auto list = AnnsCaravans();
+    if (!list) return;
+    const int64_t bob = Bob().Data().Id;
+    const auto led = list->Info.Find([&](const auto& car) {
+      const auto rider = car ? Rider(*car, bob) : nullptr;
+      return rider && rider->Role == kCaravanLeader;
+    });
+    const int64_t price = [] {
+      int64_t fund = 0;
+      for (const Amount& each : Goods(OnlyRow<GlobalConfigDefine>().MakeGangCarConsume)) fund += each.count;
+      return fund;
+    }();
+    const bool ridesNone = std::ranges::none_of(list->Info, [&](const auto& car) { return car && Rider(*car, bob); });
+    if (ridesNone && GuildFund(Bob()) >= price) {
+      offers.push_back({.what = "Bob forms a caravan",
+                        .offered =
+                            [this, price] {
+                              const auto now = Mates(false) ? AnnsCaravans() : nullptr;
+                              return now && GuildFund(Bob()) >= price &&
+                                     std::ranges::none_of(now->Info, [&](const auto& car) {
+                                       return car && Rider(*car, Bob().Data().Id);
+                                     });
+                            },
+                        .take =
+                            [this] {
+                              Send(false, CS_MakeOneGangCar{});
+                              rides_[1].army = 0;
+                              const auto now = AnnsCaravans();
+                              return now && std::ranges::any_of(now->Info, [&](const auto& car) {
+                                       const auto rider = car ? Rider(*car, Bob().Data().Id) : nullptr;
+                                       return rider && rider->Role == kCaravanLeader;
+                                     });
+                            }});
+    }
+    if (!led) return;
+    const int64_t id = led->Id;
+    const int army = 1 + static_cast<int>(random() % kArmies);
+    if (Home(Bob(), army) && HasSoldiers(Bob(), army)) {
+      offers.push_back({.what = fmt::format("Bob brings army {} to his caravan", army),
+                        .offered =
+                            [this, id, army] {
+                              const auto now = Mates(false) ? AnnsCaravans() : nullptr;
+                              return now && CarOf(*now, id) && Home(Bob(), army) && HasSoldiers(Bob(), army);
+                            },
+                        .take =
+                            [this, army] {
+                              Send(false, CS_GangCarArmy{.ArmyId = army});
+                              rides_[1].army = army;
+                              return true;
+                            }});
+    }
+    const int with = rides_[1].army;
+    const bool othersReady = std::ranges::all_of(led->Member, [](const auto& member) {
+      return !member || member->Role == kCaravanLeader || member->Ready == 1;
+    });
+    if (with != 0 && Home(Bob(), with) && HasSoldiers(Bob(), with) && othersReady) {
+      offers.push_back({.what = fmt::format("Bob sets out his caravan {}", id),
+                        .offered =
+                            [this, id, with] {
+                              const auto now = Mates(false) ? AnnsCaravans() : nullptr;
+                              const auto car = now ? CarOf(*now, id) : nullptr;
+                              // Ann's army in it must still be at home for her mark to hold.
+                              return car && rides_[1].army == with && Home(Bob(), with) && HasSoldiers(Bob(), with) &&
+                                     std::ranges::all_of(car->Member, [&](const auto& member) {
+                                       return !member || member->Role == kCaravanLeader ||
+                                              (member->Ready == 1 &&
+                                               (member->PlayerId != Ann().Data().Id ||
+                                                (Home(Ann(), now->ArmyId) && HasSoldiers(Ann(), now->ArmyId))));
+                                     });
+                            },
+                        .take =
+                            [this, id, with] {
+                              const auto now = AnnsCaravans();
+                              const auto car = now ? CarOf(*now, id) : nullptr;
+                              if (car) rides_[1].rewards = Rewards(*car);
+                              Send(false, CS_StartGangCar{});
+                              return OnTheRoad(Bob()).contains(with);
+                            }});
+    }
+  }
+
+  // What the boss fights whose reports reached the lord's box since `from` paid him, as the boss's window lists it: its
+  // part for each fight, and its kill for the one that felled it.
+  static std::map<int, int64_t> BossPay(Player& lord, size_t from) {
+    std::map<int, int64_t> pay;
+    const auto row = FindRow<MonsterModelDefine>([](const auto& each) { return each.Type == kWorldBossType; });
+    const auto& mails = lord.State<SC_MailList>().Mails;
+    if (!row) return pay;
+    const auto add = [&](int drop) {
+      for (const auto& group : Rows<DropGroupDefine>()) {
+        for (const Amount& each : group->TeamId == drop && !group->Items.empty() ? Goods(group->Items) : Goods{})
+          pay[each.item] += each.count;
+      }
+    };
+    for (size_t i = from; i < mails.size(); ++i) {
+      const auto& mail = mails[static_cast<int>(i)];
+      if (!mail || mail->MailType != MailType::Group || !mail->Title.ends_with("The Ashen Tyrant")) continue;
+      add(row->AwardsExtra);
+      if (mail->Title.starts_with("The rally took")) add(row->Awards);
+    }
+    return pay;
+  }
+
   // The army editor's Refill for an army at home, and on Ann's side, whose editor lists every army, a save or a Refill
   // of an army that a job holds, which its tip refuses and which leaves the army as it was.
   void ArmyEdits(bool ann, std::vector<Step>& offers, std::mt19937& random) {
@@ -468,9 +881,50 @@ class RandomWalkTest : public test::SandboxTest {
       }
       return all;
     };
+    // A boss team's army while the team waits: its window's Set team saves it again, and the editor changes it too.
+    const auto waitingTeams = [this](bool ann, int army) {
+      return ann && annOnline_ && ArmyHeldBy(Ann(), army) == "boss team" &&
+             std::ranges::any_of(
+                 AnnsTeams(), [&](const ShownTeam& team) { return team.ownArmy == army && team.listed->State == 0; });
+    };
+    const std::string job(ArmyHeldBy(lord, army));
+    // Refused with the tip while a job still holds the army, which stays as it was; an army that came home before the
+    // request arrived is edited as any at home.
+    const auto refused = [this, army, groups, job](const std::vector<std::tuple<int, int, int>>& before) {
+      if (Home(Ann(), army)) return true;
+      if (groups(Ann(), army) != before)
+        stepFault_ += fmt::format("Ann's army {} changed while the {} held it. ", army, job);
+      return false;
+    };
+    // The editor's disband empties an army at home; for one that a job holds, even a waiting team's, it says why.
     if (Home(lord, army)) {
-      offers.push_back({.what = fmt::format("{} refills army {}", Name(ann), army),
+      offers.push_back({.what = fmt::format("{} disbands army {}", Name(ann), army),
                         .offered = [this, ann, army] { return (!ann || annOnline_) && Home(Lord(ann), army); },
+                        .take =
+                            [this, ann, army] {
+                              Send(ann, CS_ArmyConf{.TeamId = army});
+                              return !HasSoldiers(Lord(ann), army);
+                            },
+                        .ann = ann});
+    } else if (ann) {
+      offers.push_back({.what = fmt::format("Ann disbands army {}, which the {} holds", army, job),
+                        .offered = [this, army] { return annOnline_ && !Home(Ann(), army); },
+                        .take =
+                            [this, army, groups, refused] {
+                              const auto before = groups(Ann(), army);
+                              Send(true, CS_ArmyConf{.TeamId = army});
+                              return refused(before);
+                            },
+                        .ann = true,
+                        .tip = kArmyAwayTip});
+    }
+    if (Home(lord, army) || waitingTeams(ann, army)) {
+      offers.push_back({.what = fmt::format("{} refills army {}{}", Name(ann), army,
+                                            Home(lord, army) ? "" : ", which its waiting boss team holds"),
+                        .offered =
+                            [this, ann, army, waitingTeams] {
+                              return (!ann || annOnline_) && (Home(Lord(ann), army) || waitingTeams(ann, army));
+                            },
                         .take =
                             [this, ann, army] {
                               Send(ann, CS_AutoAddSold{.ArmyId = army});
@@ -478,15 +932,6 @@ class RandomWalkTest : public test::SandboxTest {
                             },
                         .ann = ann});
     } else if (ann) {
-      const std::string job(ArmyHeldBy(lord, army));
-      // Refused with the tip while a job still holds the army, which stays as it was; an army that came home before the
-      // request arrived is edited as any at home.
-      const auto refused = [this, army, groups, job](const std::vector<std::tuple<int, int, int>>& before) {
-        if (Home(Ann(), army)) return true;
-        if (groups(Ann(), army) != before)
-          stepFault_ += fmt::format("Ann's army {} changed while the {} held it. ", army, job);
-        return false;
-      };
       offers.push_back({.what = fmt::format("Ann refills army {}, which the {} holds", army, job),
                         .offered = [this, army] { return annOnline_ && !Home(Ann(), army); },
                         .take =
@@ -938,6 +1383,7 @@ class RandomWalkTest : public test::SandboxTest {
     for (auto left = span; left > 0min; left -= 20min) {
       engine::Clock::Advance(std::min(left, 20min));
       Frame(2);
+      WatchRoads();
     }
   }
   // Ann's client signs in again; Bob stays the current lord.
@@ -1043,6 +1489,23 @@ class RandomWalkTest : public test::SandboxTest {
     return faults;
   }
 
+  // A caravan sets out with the army that its lord joined or set it out with, and pays what its window listed when it
+  // is home: watched as the clock goes, so that a road begun and ended in one step is counted too.
+  void WatchRoads() {
+    for (const int lord : {0, 1}) {
+      const std::set<int> now = OnTheRoad(lord == 0 ? Ann() : Bob());
+      Ride& ride = rides_[lord];
+      if (ride.army != 0 && now.contains(ride.army) && !roads_[lord].contains(ride.army))
+        ride.riding[ride.army] = ride.rewards;
+      for (const int army : roads_[lord]) {
+        if (now.contains(army) || !ride.riding.contains(army)) continue;
+        for (const auto& [item, count] : ride.riding[army]) roadPay_[lord][item] += count;
+        ride.riding.erase(army);
+      }
+      roads_[lord] = now;
+    }
+  }
+
   // Plays one step and checks what must hold after it: empty when all does, else what does not.
   std::string Play(const Step& step) {
     if (!step.offered()) return {};
@@ -1059,6 +1522,8 @@ class RandomWalkTest : public test::SandboxTest {
     named_.clear();
     stepFault_.clear();
     saidWhy_ = false;
+    roads_ = {OnTheRoad(Ann()), OnTheRoad(Bob())};
+    roadPay_ = {};
     const bool taken = step.take();
     const bool told = step.ann && step.tip != 0 &&
                       static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
@@ -1070,6 +1535,17 @@ class RandomWalkTest : public test::SandboxTest {
                          step.what);
     }
     std::map<int, int64_t> annAfter = Bag(Ann()), bobAfter = Bag(Bob());
+    // A boss fight that ended in the step pays its part, and the kill, as the report in the box names it.
+    for (const auto& [item, count] : BossPay(Ann(), annsMails)) {
+      if (item == kGold || item > kLastResource) annAfter[item] -= count;
+    }
+    // A caravan sets out with the army she joined it with, and pays what its window listed when it is home.
+    WatchRoads();
+    for (const int lord : {0, 1}) {
+      for (const auto& [item, count] : roadPay_[lord]) {
+        if (item == kGold || item > kLastResource) (lord == 0 ? annAfter : bobAfter)[item] -= count;
+      }
+    }
     if (taken) {
       for (const auto& named : {change, named_}) {
         for (const auto& [item, count] : named) {
@@ -1099,6 +1575,23 @@ class RandomWalkTest : public test::SandboxTest {
     if (bobAfter != bobBefore)
       faults += fmt::format("Bob's bag and gold changed beyond the step:{} ", Differences(bobAfter, bobBefore));
     faults += Faults(Ann(), "Ann") + Faults(Bob(), "Bob");
+    // The team window lists Ann in a team with exactly the armies that the ledger says a boss team holds.
+    teamsUnread_ = false;
+    const std::vector<ShownTeam> shownTeams = annOnline_ ? AnnsTeams() : std::vector<ShownTeam>{};
+    if (annOnline_ && !teamsUnread_) {
+      std::set<int> listed;
+      for (const ShownTeam& team : shownTeams) {
+        if (team.ownArmy != 0 && !listed.insert(team.ownArmy).second)
+          faults += fmt::format("Ann's army {} stands in two boss teams. ", team.ownArmy);
+      }
+      for (int army = 1; army <= kArmies; ++army) {
+        const bool held = ArmyHeldBy(Ann(), army) == "boss team";
+        if (held != listed.contains(army))
+          faults += fmt::format("Ann's army {} is {} the team list, and the ledger says {}. ", army,
+                                listed.contains(army) ? "in a team of" : "in no team of",
+                                ArmyHeldBy(Ann(), army).empty() ? "home" : ArmyHeldBy(Ann(), army));
+      }
+    }
     for (const std::string& error : UnexpectedErrorsSince(logged))
       faults += fmt::format("An error was logged: {} ", error);
     // Every mail that reached Ann's box while she stayed online came to her client too: a letter, a battle's or a
@@ -1174,6 +1667,17 @@ class RandomWalkTest : public test::SandboxTest {
   bool saidWhy_ = false;
   // What a step's own request shows wrong beyond a refusal, such as a change that a refusal should have kept out.
   std::string stepFault_;
+  // Each lord's army with which he last joined or set out a caravan and the rewards that its window listed, and the
+  // caravans on the road with his armies, each to pay those rewards when it is home.
+  struct Ride {
+    int army = 0;
+    std::map<int, int64_t> rewards;
+    std::map<int, std::map<int, int64_t>> riding;
+  };
+  std::array<Ride, 2> rides_;                      // Ann's, Bob's
+  bool teamsUnread_ = false;                       // a team window that did not answer for its team
+  std::array<std::set<int>, 2> roads_;             // the armies on the road when last looked at
+  std::array<std::map<int, int64_t>, 2> roadPay_;  // what the caravans home in this step paid
   Player* ann_ = nullptr;
   Player* bob_ = nullptr;
   bool annOnline_ = false;

@@ -42,7 +42,7 @@ class TimedFlowsTest : public test::SandboxTest {
     LogIn();
     server->RunCommand("addsold 1000");
     Keep({SC_GangCarNum::kMsgId, SC_VipInfo::kMsgId, SC_GemBoxPanel::kMsgId, SC_WarningRelease::kMsgId,
-          SC_TowerInfo::kMsgId});
+          SC_TowerInfo::kMsgId, SC_TipMsg::kMsgId});
     Frame();
   }
 
@@ -159,6 +159,42 @@ TEST_F(TimedFlowsTest, ANightAwayBringsTheStandInLeadersCaravanHomeWithItsReward
   EXPECT_EQ(Me().Count(kWrit), writs + 1);
   Away(std::chrono::hours(1));
   EXPECT_EQ(Me().Count(kWood), wood + CountIn(rewards, kWood)) << "once";
+}
+
+// The caravan window's Ready for an army that has no troops left since it was named is refused saying so, and the
+// lord stays in the caravan, not ready; refilled, the same press marks him ready.
+TEST_F(TimedFlowsTest, ReadyForACaravanWithAnArmyLeftWithoutTroopsSaysWhy) {
+  constexpr int kNoTroopsTip = 10666;
+  FiftySwordsmen();
+  ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
+  ASSERT_TRUE(Await(SendOperation(CS_GangCarNum{})));
+  Frame();
+  const auto cars = Last<SC_GangCarNum>();
+  ASSERT_TRUE(cars && !cars->Info.empty());
+  const int64_t car = cars->Info[0]->Id;
+  ASSERT_TRUE(Await(SendOperation(CS_JoinGangCar{.Id = car, .ArmyId = 1})));
+  // The army editor saves army 1 with no one in it.
+  ASSERT_TRUE(Await(SendOperation(CS_ArmyConf{.TeamId = 1, .ArmyConf = {}})));
+  const auto ready = [&] {
+    EXPECT_TRUE(Await(SendOperation(CS_GangCarNum{})));
+    Frame();
+    const auto list = Last<SC_GangCarNum>();
+    const auto shown = list ? list->Info.Find([&](const auto& each) { return each->Id == car; }) : nullptr;
+    const auto self =
+        shown ? shown->Member.Find([&](const auto& m) { return m->PlayerId == Me().Data().Id; }) : nullptr;
+    return self ? std::optional<bool>(self->Ready == 1) : std::nullopt;
+  };
+
+  last.erase(SC_TipMsg::kMsgId);
+  EXPECT_FALSE(Await(SendOperation(CS_StartGangCar{})));
+  Frame();
+  ASSERT_TRUE(Last<SC_TipMsg>());
+  EXPECT_EQ(Last<SC_TipMsg>()->MsgId, kNoTroopsTip);
+  EXPECT_EQ(ready(), std::optional<bool>(false)) << "still in the caravan, not ready";
+
+  FiftySwordsmen();
+  EXPECT_TRUE(Await(SendOperation(CS_StartGangCar{})));
+  EXPECT_EQ(ready(), std::optional<bool>(true));
 }
 
 // A march that reaches the city is over: its warning is released then for a lord online, and a lord who comes back
