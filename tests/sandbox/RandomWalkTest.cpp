@@ -702,8 +702,10 @@ class RandomWalkTest : public test::SandboxTest {
                                 const auto now = AnnsCaravans();
                                 const auto car = now ? CarOf(*now, id) : nullptr;
                                 if (!car || now->JoinCar != id || now->ArmyId != army) return false;
-                                // What the window lists that the caravan brings home.
-                                rides_[0] = {.army = army, .rewards = Rewards(*car)};
+                                // What the window lists that the caravan brings home; a caravan that she rides
+                                // in on the road still pays what it listed.
+                                rides_[0].army = army;
+                                rides_[0].rewards = Rewards(*car);
                                 return true;
                               },
                           .ann = true});
