@@ -32,6 +32,7 @@
 #include "protocol/player/Privileges.h"
 #include "protocol/social/Chat.h"
 #include "pve/invasion/ForeignMnager.h"
+#include "sandbox/core/Saved.h"
 #include "social/chat/ChatManager.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/ComponentHelpers.h"
@@ -400,6 +401,7 @@ TEST_F(HudJourney, LockedWindowsAreRefusedWithWhatTheyLackAndTheFurnaceOpensOnce
   EXPECT_FALSE(Shows("hardens")) << "no promise that nothing keeps";
   Picture("FurnaceWindow");
   const std::string before = server->CurrentPlayerSaved();
+  const int64_t from = sandbox::Now();
 
   for (const int outside : {0, 4}) effects->PlayEffect(static_cast<FurnaceEffect>(outside));
   Tap("FurnaceWindow/stage/hearth/feed/item");
@@ -414,7 +416,9 @@ TEST_F(HudJourney, LockedWindowsAreRefusedWithWhatTheyLackAndTheFurnaceOpensOnce
   Frame();
   EXPECT_TRUE(effects->confirmEffect->ActiveSelf());
   Picture("FurnaceWindowBanked");
-  EXPECT_EQ(server->CurrentPlayerSaved(), before) << "the furnace gives and takes nothing";
+  // Only the yields' reckoning may move on with the clock meanwhile (a read of the resources brings it up to now).
+  EXPECT_EQ(sandbox::saving::StateChange(before, server->CurrentPlayerSaved(), from, sandbox::Now()), "")
+      << "the furnace gives and takes nothing";
 
   // Closing puts every effect out, so the next opening starts clean.
   furnace->FinishWindow();
