@@ -16,9 +16,12 @@
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
 #include "city/wall/WallManager.h"
+#include "common/text/Strings.h"
+#include "config/app/Global.h"
 #include "config/army/Armies.h"
 #include "config/guide/Guide.h"
 #include "config/heroes/Heroes.h"
+#include "config/store/TableLoader.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Canvas.h"
@@ -52,6 +55,7 @@
 #include "ui/framework/WaitingView.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
+#include "ui/helpers/QuickOpen.h"
 #include "ui/tips/TipsMsg.h"
 #include "ui/widgets/ModelContainers.h"
 #include "ui/widgets/Sliders.h"
@@ -505,6 +509,30 @@ TEST_F(DrillGroundJourney, ArmiesPastWhatThePlayerMayFieldShowTheirLocks) {
   Tap(window->node->FindDeep("help"));
   Frame(2);
   EXPECT_TRUE(Shows("Arrange up to five groups on the field.")) << AllTexts();
+}
+
+// The way on after a defeat opens the screen by its name: it shows what the army button opens, set up in full, and
+// opened so again on an open screen it shows the same again.
+TEST_F(DrillGroundJourney, OpenedByItsNameItShowsWhatTheArmyButtonOpens) {
+  const auto byButton = OpenDrillGround();
+  ASSERT_TRUE(byButton);
+  const auto heroes = Rows(*byButton).size();
+  ASSERT_GE(heroes, 2u);
+  byButton->FinishWindow();
+  Frame(2);
+  ASSERT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    UIUtils::QuestsQuickOpen(Split(TableLoader::GlobalConfig().GameFailGoto2, ','));
+    Frame(3);
+    const auto byName = WaitForTheYard();
+    ASSERT_TRUE(byName);
+    EXPECT_TRUE(byName->sceneLoaded);
+    EXPECT_TRUE(Shows("Drill Ground")) << AllTexts();
+    EXPECT_TRUE(Shows("Save Army")) << AllTexts();
+    EXPECT_EQ(Rows(*byName).size(), heroes);
+    EXPECT_THAT(CutTexts("DrillGroundWindow"), testing::IsEmpty());
+  }
 }
 
 TEST_F(DrillGroundJourney, TheDrillGroundInTheCityOpensTheSoldiersPromotion) {

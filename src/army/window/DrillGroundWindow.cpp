@@ -427,6 +427,11 @@ Task<> DrillGroundWindow::InitDefaultIdle() {
       TeamMode::Multi);
 }
 
+void DrillGroundWindow::DynamicCall(const List<std::string>& param) {
+  WindowBase::DynamicCall(param);
+  InitDefaultIdle();
+}
+
 void DrillGroundWindow::InitDefaultFight(Callback<void(int)> callback, std::string btnName, bool checkIdle,
                                          bool checkLoyalty) {
   if (btnName == kMarchLabel) btnName = ToLanguage(kMarch);

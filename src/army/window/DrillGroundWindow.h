@@ -200,6 +200,8 @@ class DrillGroundWindow : public WindowBase {
 
   // Entry points.
   Task<> InitDefaultIdle();
+  // Opened by its name (a link, the way on after a defeat), it sets itself up as the city's army button does.
+  void DynamicCall(const List<std::string>& param) override;
   void InitDefaultFight(Callback<void(int)> callback, std::string btnName, bool checkIdle, bool checkLoyalty);
   Task<> Init(DrillGroundData data, TeamMode mode);
   /// Other lords' armies, read-only.
