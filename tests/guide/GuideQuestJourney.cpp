@@ -155,6 +155,22 @@ TEST_F(GuideQuestJourney, ASecondTapOnAClaimThatTheNextRowScrolledUnderGoesNowhe
   EXPECT_FALSE(IsShown("GuideQuestWindow"));
 }
 
+// Opened by its name, with nothing to say which chapter, it shows the chapter under way, and so again over itself.
+TEST_F(GuideQuestJourney, OpenedByItsNameItShowsTheChapterUnderWay) {
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    UIManager::Instance().OpenWindowByStrAndParam("GuideQuestWindow", {}, kFullScreen);
+    Frame(3);
+    const Ref<GuideQuestWindow> window = UIManager::Instance().FindWindow<GuideQuestWindow>();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->id, kFirstChapter);
+    EXPECT_EQ(window->itemList.Count(), 5);
+    EXPECT_EQ(TextOf("GuideQuestWindow/panel/mainRoot/body/head/chapter"), "Chapter 1");
+    EXPECT_EQ(TextOf("GuideQuestWindow/panel/mainRoot/body/reward/count"), "(0/5)");
+    EXPECT_TRUE(IsShown("GuideQuestWindow/panel/mainRoot/body/reward/claim/waiting"));
+  }
+}
+
 TEST_F(GuideQuestJourney, AChapterChangeShowsTheNextChapter) {
   const Ref<GuideQuestWindow> window = Open();
   server->RunCommand("chapter 2");

@@ -158,6 +158,11 @@ void GuideQuestWindow::DoDisable() {
   OnGuideEnd();
 }
 
+void GuideQuestWindow::DynamicCall(const List<std::string>& param) {
+  WindowBase::DynamicCall(param);
+  if (const Ref<QuestsManager> quests = Quests()) ShowData(quests->chapterId);
+}
+
 void GuideQuestWindow::ShowData(int chapterId) {
   id = chapterId;
   InitData();

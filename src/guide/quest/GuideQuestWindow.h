@@ -75,6 +75,8 @@ class GuideQuestWindow : public WindowBase {
   Parts data;
 
   void ShowData(int chapterId);
+  // Opened by its name, it shows the chapter under way, as the city's chapter bar opens it.
+  void DynamicCall(const List<std::string>& param) override;
   Ref<GuideQuestItem> GetItemById(int questId) const;
   /// The first finished quest's claim button, else the first unfinished quest's go button, else the claim-all button
   /// when no quest is unfinished; none when only quests that must wait are unfinished.
