@@ -889,6 +889,8 @@ SANDBOX_RULES(Contest) {
                {"ArmyDispatch.SoldNumMax", kind::Count(0, kMostSoldiers)},
                {"ArmyDispatch.Level", kind::Index(1, kInt32Top)},
            });
+  // The contest's schedule begins as the lord enters the world, so that no page that only reads it writes it.
+  rules.OnLogin([](Player& player) { State(player); });
   rules.On(SiegeInfo, Fields<CS_CityAwardAct>{{"CityType", kind::OneOf({kCounty, kSmallCity})}});
   rules.On(SiegeReward, Fields<CS_CityAwardActGet>{{"CityType", kind::OneOf({kCounty, kSmallCity})}});
   rules.OnCommand("hold", HoldCities);

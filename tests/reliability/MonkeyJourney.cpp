@@ -554,6 +554,9 @@ class MonkeyJourney : public LoggedInJourney {
     // it was told since: afresh, none of either.
     if (unlinked_.contains(opening)) return Skip(name, "opened by name as the game never does");
     if (touched_.contains(opening)) return Skip(name, "touched");
+    // A window once seen to add to what its next opening shows adds on every opening, also where its list is full and a
+    // third opening looks like the second: a new entry only pushes out the oldest.
+    if (addsOnOpening_.contains(name)) return Skip(name, "its opening adds to what it shows");
     if (refused_.contains(opening)) return Skip(name, "open while the server refused or kept silent");
     if (name == "MainCityWindow" || UIManager::Instance().IsPartOfScreen(name)) return;
     const std::optional<test::Spot> by =
@@ -576,8 +579,10 @@ class MonkeyJourney : public LoggedInJourney {
     const std::optional<test::ShownState> freshAgain = again ? Settled(again) : std::nullopt;
     if (!freshAgain) return Skip(name, "did not open a third time");
     // An opening that adds to what the next one shows (entering the court logs a visit) finds the state changed.
-    if (std::ranges::any_of(*freshAgain, [&](const auto& control) { return !fresh->contains(control.first); }))
+    if (std::ranges::any_of(*freshAgain, [&](const auto& control) { return !fresh->contains(control.first); })) {
+      addsOnOpening_.insert(name);
       return Skip(name, "its opening adds to what it shows");
+    }
     test::ShownState told = *shown, afreshTold = *fresh;
     for (const auto& [control, value] : *fresh) {
       const auto on = later.find(control);
@@ -767,10 +772,11 @@ class MonkeyJourney : public LoggedInJourney {
   int badUntil_ = 0;  // the action at which a bad line turns good again
   int compared_ = 0;
   std::set<std::string> linked_;
-  std::set<uint64_t> touched_;   // openings of windows that a press went to
-  std::set<uint64_t> pressed_;   // those of the action being played
-  std::set<uint64_t> unlinked_;  // opened by a name that no table opens
-  std::set<uint64_t> refused_;   // open while the server refused or kept silent
+  std::set<uint64_t> touched_;           // openings of windows that a press went to
+  std::set<uint64_t> pressed_;           // those of the action being played
+  std::set<uint64_t> unlinked_;          // opened by a name that no table opens
+  std::set<uint64_t> refused_;           // open while the server refused or kept silent
+  std::set<std::string> addsOnOpening_;  // windows whose opening adds to what the next one shows
   Mood mood_ = Mood::Normal;
   std::map<std::string, int> comparedByName_, unsettled_, drawn_;
   std::set<std::string> met_;                        // the windows that stood on top after an action

@@ -18,9 +18,11 @@
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Items.h"
+#include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
+#include "sandbox/core/Saved.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/WorldMap.h"
@@ -258,4 +260,16 @@ TEST_F(StatesAsShownTest, APieceWornOrTakenOffMovesTheFiguresOfItsBaseAttributes
 }
 
 }  // namespace
+// The contest's pages only read: its schedule stands from the lord's entry, so that asking for the siege tasks writes
+// nothing, the first time too.
+TEST_F(StatesAsShownTest, TheContestsSiegeTasksAreReadWithoutWritingTheServersState) {
+  ASSERT_TRUE(LogIn().IsSuccess());
+  for (const int32_t cityType : {11003, 11004}) {
+    const std::string before = server->CurrentPlayerSaved();
+    const int64_t from = Now();
+    ASSERT_NE(Ask<proto::SC_CityAwardAct>(proto::CS_CityAwardAct{.CityType = cityType}), nullptr) << cityType;
+    EXPECT_EQ(saving::StateChangeBeyondNewRecords(before, server->CurrentPlayerSaved(), from, Now()), "") << cityType;
+  }
+}
+
 }  // namespace sandbox
