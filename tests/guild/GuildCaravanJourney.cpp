@@ -325,12 +325,9 @@ TEST_F(GuildCaravanJourney, TwoCaravansOnTheRoadPayTheirOwnRewardsAndAnEmptiedLi
 TEST_F(GuildCaravanJourney, ALeaderWhoLeavesTheGuildMidCaravanLeavesItToItsNextRiderWhoSetsOutWithTheMate) {
   ASSERT_TRUE(IntoTheCityPastItsNotices());
   sandbox::Player& me = server->CurrentPlayer();
-  server->AutoRoleName = "Bob2";
-  sandbox::Player& bob = server->SignInAway("bob");
-  ASSERT_TRUE(test::FoundTwinKeep(*server));
-  const Task<bool> joined = GameDocument::Instance()->GangManager->JoinGang(bob.Data().GangId, 1);
-  ASSERT_TRUE(RunUntil([&] { return !joined.IsPending(); }, 5s));
-  ASSERT_TRUE(joined.Result()) << "Ann serves in his guild";
+  sandbox::Player* const mate = AMateInWhoseGuildTheLordServes();
+  ASSERT_TRUE(mate) << "Ann serves in his guild";
+  sandbox::Player& bob = *mate;
   server->RunCommand("grant 21:1000");
   ASSERT_TRUE(server->Receive(New<CS_MakeOneGangCar>(CS_MakeOneGangCar{}))) << "Bob forms a caravan";
 

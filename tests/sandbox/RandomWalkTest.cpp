@@ -898,6 +898,19 @@ class RandomWalkTest : public test::SandboxTest {
         stepFault_ += fmt::format("Ann's army {} changed while the {} held it. ", army, job);
       return false;
     };
+    // An edit of Ann's editor on an army that a job holds: refused with the tip, the army as it was.
+    const auto heldEdit = [this, army, job, groups, refused](std::string_view verb, const auto& request) {
+      return Step{.what = fmt::format("Ann {} army {}, which the {} holds", verb, army, job),
+                  .offered = [this, army] { return annOnline_ && !Home(Ann(), army); },
+                  .take =
+                      [this, army, groups, refused, request] {
+                        const auto before = groups(Ann(), army);
+                        Send(true, request);
+                        return refused(before);
+                      },
+                  .ann = true,
+                  .tip = kArmyAwayTip};
+    };
     // The editor's disband empties an army at home; for one that a job holds, even a waiting team's, it says why.
     if (Home(lord, army)) {
       offers.push_back({.what = fmt::format("{} disbands army {}", Name(ann), army),
@@ -909,16 +922,7 @@ class RandomWalkTest : public test::SandboxTest {
                             },
                         .ann = ann});
     } else if (ann) {
-      offers.push_back({.what = fmt::format("Ann disbands army {}, which the {} holds", army, job),
-                        .offered = [this, army] { return annOnline_ && !Home(Ann(), army); },
-                        .take =
-                            [this, army, groups, refused] {
-                              const auto before = groups(Ann(), army);
-                              Send(true, CS_ArmyConf{.TeamId = army});
-                              return refused(before);
-                            },
-                        .ann = true,
-                        .tip = kArmyAwayTip});
+      offers.push_back(heldEdit("disbands", CS_ArmyConf{.TeamId = army}));
     }
     if (Home(lord, army) || waitingTeams(ann, army)) {
       offers.push_back({.what = fmt::format("{} refills army {}{}", Name(ann), army,
@@ -934,16 +938,7 @@ class RandomWalkTest : public test::SandboxTest {
                             },
                         .ann = ann});
     } else if (ann) {
-      offers.push_back({.what = fmt::format("Ann refills army {}, which the {} holds", army, job),
-                        .offered = [this, army] { return annOnline_ && !Home(Ann(), army); },
-                        .take =
-                            [this, army, groups, refused] {
-                              const auto before = groups(Ann(), army);
-                              Send(true, CS_AutoAddSold{.ArmyId = army});
-                              return refused(before);
-                            },
-                        .ann = true,
-                        .tip = kArmyAwayTip});
+      offers.push_back(heldEdit("refills", CS_AutoAddSold{.ArmyId = army}));
       const auto held = ArmyOf(lord, army);
       const int hero = held->ArmyInfo[0] ? held->ArmyInfo[0]->HeroId : 0;
       offers.push_back({.what = fmt::format("Ann saves army {}, which the {} holds, with one swordsman", army, job),

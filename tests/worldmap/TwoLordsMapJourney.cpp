@@ -162,10 +162,7 @@ TEST_F(TwoLordsMapJourney, AnArmyWhoseTargetChangedOnTheWayComesHomeWholeAndSays
   // His lord joins her guild on the way: a mate's city is not attacked.
   army = SendFromHisMenu(bob, "Attack");
   ASSERT_GT(army, 0);
-  ASSERT_TRUE(test::FoundTwinKeep(*server));
-  const Task<bool> joined = GameDocument::Instance()->GangManager->JoinGang(bob.Data().GangId, 1);
-  ASSERT_TRUE(RunUntil([&] { return !joined.IsPending(); }, 5s));
-  ASSERT_TRUE(joined.Result()) << "Ann serves in his guild";
+  ASSERT_TRUE(JoinTheMatesTwinKeep(bob)) << "Ann serves in his guild";
   ASSERT_TRUE(ShowsWithin("The target is gone.", 5min));
   Picture("TwoLordsMapArrivalMate");
   Advance(5min);
@@ -194,12 +191,7 @@ TEST_F(TwoLordsMapJourney, AnArmyWhoseTargetChangedOnTheWayComesHomeWholeAndSays
 TEST_F(TwoLordsMapJourney, AnArmyDefendingTheFortressComesHomeWhenItsLeaderMovesItAndItsQueueRowEnds) {
   ASSERT_TRUE(OntoTheMap());
   sandbox::Player& ann = server->CurrentPlayer();
-  server->AutoRoleName = "Bob2";
-  sandbox::Player& bob = server->SignInAway("bob");
-  ASSERT_TRUE(test::FoundTwinKeep(*server));
-  const Task<bool> joined = GameDocument::Instance()->GangManager->JoinGang(bob.Data().GangId, 1);
-  ASSERT_TRUE(RunUntil([&] { return !joined.IsPending(); }, 5s));
-  ASSERT_TRUE(joined.Result()) << "Ann serves in his guild";
+  ASSERT_TRUE(AMateInWhoseGuildTheLordServes()) << "Ann serves in his guild";
   // He raises the fortress on an open tile in view of her city.
   server->RunCommand("grant 21:100000");
   std::optional<WorldMapIndex> tile;

@@ -15,10 +15,13 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
+#include "guild/GangManager.h"
+#include "network/GameDocument.h"
 #include "network/connection/MessageProcessor.h"
 #include "platform/PlatformSettings.h"
 #include "platform/webapi/PlatformAPISetting.h"
 #include "protocol/app/Session.h"
+#include "tests/support/TwinKeep.h"
 #include "ui/framework/UIManager.h"
 #include "worldmap/views/WorldMapStage.h"
 
@@ -110,6 +113,25 @@ std::string GameClientTest::CityAgainstAfresh() {
   }
   DismissUnlockNotices();
   return TopAgainstAfresh();
+}
+
+bool GameClientTest::JoinTheMatesTwinKeep(sandbox::Player& mate) {
+  if (!FoundTwinKeep(*server)) {
+    ADD_FAILURE() << "the mate founds no guild";
+    return false;
+  }
+  const Task<bool> joined = GameDocument::Instance()->GangManager->JoinGang(mate.Data().GangId, 1);
+  if (!RunUntil([&] { return !joined.IsPending(); }, 5s) || !joined.Result()) {
+    ADD_FAILURE() << "the lord does not serve in the mate's guild";
+    return false;
+  }
+  return true;
+}
+
+sandbox::Player* GameClientTest::AMateInWhoseGuildTheLordServes() {
+  server->AutoRoleName = "Bob2";
+  sandbox::Player& mate = server->SignInAway("bob");
+  return JoinTheMatesTwinKeep(mate) ? &mate : nullptr;
 }
 
 bool GameClientTest::IntoTheCityPastItsNotices() {

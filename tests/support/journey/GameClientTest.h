@@ -32,6 +32,11 @@ class GameClientTest : public ClientTest {
   /// A new lord named "Ann" from the first start into the city, its buildings standing and the HUD's notices closed.
   /// False, with a failure, when the city does not come.
   bool IntoTheCityPastItsNotices();
+  /// The lord joins "Twin Keep", which `mate`, signed in on the stand-in, founds; false, with a failure, when it fails.
+  bool JoinTheMatesTwinKeep(sandbox::Player& mate);
+  /// A second account ("Bob2", signed in on the stand-in) founds "Twin Keep" and the lord joins it; none, with a
+  /// failure, when it fails.
+  sandbox::Player* AMateInWhoseGuildTheLordServes();
   /// A new lord named "Ann" from the first start onto the world map at the own city, past the HUD's notices, with the
   /// views around it drawn. False, with a failure, when the map does not come.
   bool OntoTheMap();
