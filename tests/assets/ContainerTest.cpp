@@ -1,5 +1,7 @@
 #include "BundleFolder.h"
 #include "assets/AC_Characters.h"
+#include "assets/AC_ConfigBytes.h"
+#include "assets/AC_ConfigJsons.h"
 #include "assets/AC_UI.h"
 #include "battle/view/CharacterAnimation.h"
 #include "engine/bundle/BundleFormat.h"
@@ -115,6 +117,24 @@ TEST_F(ContainerTest, AContainerWhoseCatalogCannotBeReadIsTriedAgain) {
   EXPECT_THROW(AC_UI::Container(), KeyError);
   WriteCatalog("UI", {{"Alpha", "ui_a"}});
   EXPECT_TRUE(AC_UI::IsIn_AC_UI("Alpha"));
+}
+
+// One name in two catalogs is two items, each looked up in its own container, which each catalog makes once.
+TEST_F(ContainerTest, EachCatalogFetchesFromItsOwnContainerMadeAtItsFirstUse) {
+  WriteCatalog("ConfigBytes", {{"CitySkinHotFix", "config_bytes"}});
+  WriteCatalog("ConfigJsons", {{"CitySkinHotFix", "config_jsons"}});
+  WriteBundle("config_bytes", {Text("CitySkinHotFix", "from the table files")});
+  WriteBundle("config_jsons", {Text("CitySkinHotFix", "from the patch lists")});
+  WriteManifest({});
+
+  EXPECT_FALSE(AC_ConfigJsons::IsIn_AC_ConfigJsons(""));
+  std::filesystem::remove(BundlePath(AssetContainer::GetConfigBundleName("ConfigJsons")));  // Read once, kept.
+  EXPECT_EQ(&AC_ConfigJsons::Container(), &AC_ConfigJsons::Container());
+  EXPECT_NE(&AC_ConfigJsons::Container(), &AC_ConfigBytes::Container());
+  EXPECT_EQ(AC_ConfigBytes::GetAsset<TextAsset>(AC_ConfigBytes::Items::CitySkinHotFix)->bytes, "from the table files");
+  EXPECT_EQ(AC_ConfigJsons::GetAssetFromConfigJsons<TextAsset>("CitySkinHotFix")->bytes, "from the patch lists");
+  EXPECT_EQ(AC_ConfigJsons::GetAsset<TextAsset>(AC_ConfigJsons::Items::CitySkinHotFix),
+            AC_ConfigJsons::GetAssetFromConfigJsons<TextAsset>("CitySkinHotFix"));
 }
 
 TEST_F(ContainerTest, TheLastHolderOfABundleUnloadsItAFrameLater) {

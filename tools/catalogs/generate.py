@@ -15,31 +15,33 @@ enum class Items {{
 {enumerators}
 }};
 
-std::span<const char* const> EnumNames();
 BundleAssetContainer& Container();
 bool IsIn_AC_{name}(std::string_view assetName);
-std::string_view ToStringQuick(Items item);
-Items ParseTo{name}ItemQuick(std::string_view str);
-std::optional<Items> TryParse(std::string_view str);
-List<Items> AllItems();
-void ParseField(std::string_view text, Items& item);
-
-template <class T>
-Ref<T> GetAssetFrom{name}(std::string_view assetName, Ref<Node> trans = {{}}, bool dontInstantiate = false) {{
-  return Container().GetAsset<T>(assetName, trans, dontInstantiate);
-}}
 template <class T>
 Task<Ref<T>> GetAssetAsyncFrom{name}(std::string assetName, Ref<Node> trans = {{}}, bool dontInstantiate = false) {{
   co_return co_await Container().GetAssetAsync<T>(assetName, trans, dontInstantiate);
 }}
 template <class T>
-Ref<T> GetAsset(Items item, Ref<Node> trans = {{}}, bool dontInstantiate = false) {{
-  return GetAssetFrom{name}<T>(ToStringQuick(item), trans, dontInstantiate);
+Ref<T> GetAssetFrom{name}(std::string_view assetName, Ref<Node> trans = {{}}, bool dontInstantiate = false) {{
+  return Container().GetAsset<T>(assetName, trans, dontInstantiate);
 }}
+std::string_view ToStringQuick(Items item);
+Items ParseTo{name}ItemQuick(std::string_view str);
 template <class T>
 Task<Ref<T>> GetAssetAsync(Items item, Ref<Node> trans = {{}}, bool dontInstantiate = false) {{
   co_return co_await GetAssetAsyncFrom{name}<T>(std::string(ToStringQuick(item)), trans, dontInstantiate);
 }}
+template <class T>
+Ref<T> GetAsset(Items item, Ref<Node> trans = {{}}, bool dontInstantiate = false) {{
+  return GetAssetFrom{name}<T>(ToStringQuick(item), trans, dontInstantiate);
+}}
+
+// The names in value order, every value in ascending order, a look-up that says when a text names no item, and the
+// reader of a template field of this type (by the item's name).
+std::span<const char* const> EnumNames();
+List<Items> AllItems();
+std::optional<Items> TryParse(std::string_view str);
+void ParseField(std::string_view text, Items& item);
 
 }}  // namespace game::AC_{name}
 """
@@ -55,23 +57,25 @@ constexpr const char* kNames[] = {{
 constexpr Catalog kCatalog{{"{name}", kNames}};
 }}  // namespace
 
-std::span<const char* const> EnumNames() {{ return kNames; }}
 BundleAssetContainer& Container() {{ return kCatalog.Container(); }}
 bool IsIn_AC_{name}(std::string_view assetName) {{ return Container().IsInContainer(assetName); }}
 std::string_view ToStringQuick(Items item) {{ return kCatalog.NameOf(static_cast<int>(item)); }}
 Items ParseTo{name}ItemQuick(std::string_view str) {{ return static_cast<Items>(kCatalog.Parse(str)); }}
-void ParseField(std::string_view text, Items& item) {{ item = ParseTo{name}ItemQuick(text); }}
 
-std::optional<Items> TryParse(std::string_view str) {{
-  if (const auto value = kCatalog.TryParse(str)) return static_cast<Items>(*value);
-  return {{}};
-}}
+std::span<const char* const> EnumNames() {{ return kNames; }}
 
 List<Items> AllItems() {{
   List<Items> items;
   for (size_t value = 0; value < std::size(kNames); ++value) items.push_back(static_cast<Items>(value));
   return items;
 }}
+
+std::optional<Items> TryParse(std::string_view str) {{
+  if (const auto value = kCatalog.TryParse(str)) return static_cast<Items>(*value);
+  return {{}};
+}}
+
+void ParseField(std::string_view text, Items& item) {{ item = ParseTo{name}ItemQuick(text); }}
 
 }}  // namespace game::AC_{name}
 """
