@@ -76,8 +76,11 @@ Task<bool> RecieveMail(Ptr<MailInfo> mailData) {
 
 Ptr<SpecialMail> ParseSpecial(const MailInfo& mail) {
   if (mail.Special.IsEmpty()) return nullptr;
+  // The view keeps its own envelope, read afresh at each opening.
+  const auto special = New<SpecialMail>();
   try {
-    return SpecialMail::Parser.ParseFrom(mail.Special);
+    special->MergeFrom(mail.Special);
+    return special;
   } catch (const std::exception& error) {
     Log::Error("Mail {0} carries no readable report: {1}", mail.Eid, error.what());
     return nullptr;
