@@ -36,12 +36,10 @@ Ref<T> GetAsset(Items item, Ref<Node> trans = {{}}, bool dontInstantiate = false
   return GetAssetFrom{name}<T>(ToStringQuick(item), trans, dontInstantiate);
 }}
 
-// The names in value order, every value in ascending order, a look-up that says when a text names no item, and the
-// reader of a template field of this type (by the item's name).
+// The names in value order, every value in ascending order, and a look-up that says when a text names no item.
 std::span<const char* const> EnumNames();
 List<Items> AllItems();
 std::optional<Items> TryParse(std::string_view str);
-void ParseField(std::string_view text, Items& item);
 
 }}  // namespace game::AC_{name}
 """
@@ -74,8 +72,6 @@ std::optional<Items> TryParse(std::string_view str) {{
   if (const auto value = kCatalog.TryParse(str)) return static_cast<Items>(*value);
   return {{}};
 }}
-
-void ParseField(std::string_view text, Items& item) {{ item = ParseTo{name}ItemQuick(text); }}
 
 }}  // namespace game::AC_{name}
 """
