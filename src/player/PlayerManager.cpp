@@ -381,6 +381,11 @@ int64_t PlayerManager::GetOpenServerDays() const {
   return WholeDays(DateTimeUtils::NowDateTimestampInSec()) - WholeDays(OpenTimeGetTime) + OpenServerTimeInDay;
 }
 
+int32_t PlayerManager::VipLevel() const {
+  if (VipInfo && VipInfo->VipInfo) return VipInfo->VipInfo->Level;
+  return mPlayerData ? mPlayerData->VipLv : 0;
+}
+
 bool PlayerManager::IsVipNew() const { return !GetNewVipList().empty(); }
 
 List<int32_t> PlayerManager::GetNewVipList() const {

@@ -118,6 +118,8 @@ class PlayerManager : public BaseManager {
   static bool IsServerDataInitComplete();
   /// Moves on at UTC midnight of the device clock. Meaningless before `SC_OpenServerTime`.
   int64_t GetOpenServerDays() const;
+  /// The player's VIP level: the last VIP record's, and the player record's only until one has come.
+  int32_t VipLevel() const;
   /// Some VIP level's free daily box waits.
   bool IsVipNew() const;
   /// The levels whose free daily box waits, in table order.

@@ -18,6 +18,7 @@
 #include "protocol/city/Queues.h"
 #include "protocol/city/Training.h"
 #include "protocol/player/Player.h"
+#include "protocol/player/Privileges.h"
 #include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Teams.h"
 #include "tests/city/CityJourney.h"
@@ -181,6 +182,12 @@ TEST_F(QueuePanelJourney, EmptyAndLockedRowsLeadToTheUpgradeTheVipWindowAndTheBa
   EXPECT_TRUE(IsShown("PlayerVipWindow"));
   UIManager::Instance().FinishWindow<PlayerVipWindow>();
   Frame(2);
+  // The VIP record's level counts, though the player record that came before it still says VIP 0.
+  server->Push(SC_VipInfo{.VipInfo = New<VipInfo>(VipInfo{.Level = 3})});
+  Frame(2);
+  Tap(Path("rows/2/go_lockBtn"));
+  Frame(3);
+  EXPECT_FALSE(IsShown("PlayerVipWindow"));
 
   Tap(Path("tabs/train"));
   EXPECT_TRUE(IsShown(Path("rows/31/idleJumpBtn")));

@@ -507,7 +507,9 @@ TEST_F(UpgradeJourney, BusyBuildersListTheirQueueAndTheVipRowAndGoldStillUpgrade
   ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
 
   // With the VIP level the second builder opens; busy builders then do not block the gold upgrade.
+  // The level as the server tells it, in the VIP record; its privileges are left out, so the gold price stays.
   server->CurrentPlayer().Data().VipLv = 3;
+  server->Push(SC_VipInfo{.VipInfo = New<VipInfo>(VipInfo{.Level = 3})});
   EXPECT_TRUE(Await(Buildings().Request_UpdagerBuilding(kWallPlot)));
   Frame(3);
   BackToCity();

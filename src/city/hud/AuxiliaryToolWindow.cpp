@@ -110,7 +110,7 @@ void AuxiliaryToolWindow::Show() {
   const auto document = GameDocument::Instance();
   const Ref<PlayerManager> player = document ? document->PlayerManager : Ref<PlayerManager>();
   const int mCard = player && player->mPlayerData ? player->mPlayerData->Monthcard : 0;
-  const int vip = player && player->VipInfo && player->VipInfo->VipInfo ? player->VipInfo->VipInfo->Level : 0;
+  const int vip = player ? player->VipLevel() : 0;
   if (!Check(vip, mCard)) {
     FinishWindow();
     UIUtils::SimpleTips(Des());

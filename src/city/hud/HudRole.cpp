@@ -30,8 +30,7 @@ void HudRole::Draw(bool showPowerAnimation) const {
     constexpr int kShortFrom = 10'000'000;
     return power < kShortFrom ? ToText(power) : UIUtils::ResourceFormatByInt(power);
   });
-  const Ptr<SC_VipInfo> vipInfo = document->PlayerManager->VipInfo;
-  vip->SetText(ToText(vipInfo && vipInfo->VipInfo ? vipInfo->VipInfo->Level : player->VipLv));
+  vip->SetText(ToText(document->PlayerManager->VipLevel()));
   level->SetText(ToText(player->PlayerLevel));
   UIUtils::SetPlayerText(playerName, player->Name);
   if (const auto portrait = AC_UI::GetAssetFromUI<Sprite>(player->Avatar)) headIcon->SetSprite(portrait);

@@ -339,7 +339,7 @@ Task<> QueueOptionItem::LockBtnClick() {
   const auto row = data->configData();
   if (!row) co_return;
   const auto player = GameDocument::Instance()->PlayerManager;
-  const int32_t vip = player && player->mPlayerData ? player->mPlayerData->VipLv : 0;
+  const int32_t vip = player ? player->VipLevel() : 0;
   if (vip < row->Vip) {
     if (const auto window = UIManager::Instance().OpenWindowReturnWin<PlayerVipWindow>(kFullScreen)) window->Show();
     co_return;

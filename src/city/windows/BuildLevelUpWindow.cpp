@@ -111,10 +111,7 @@ Ref<Sprite> UiSprite(std::string_view name) {
   return AC_UI::IsIn_AC_UI(name) ? AC_UI::GetAssetFromUI<Sprite>(name) : Ref<Sprite>{};
 }
 
-int32_t VipLevel() {
-  const auto& player = GameDocument::Instance()->PlayerManager->mPlayerData;
-  return player ? player->VipLv : 0;
-}
+int32_t VipLevel() { return GameDocument::Instance()->PlayerManager->VipLevel(); }
 
 Maybe<const BuildingTimeDefine> LevelRow(const List<Maybe<const BuildingTimeDefine>>& rows, int32_t level) {
   for (const auto& row : rows) {

@@ -254,8 +254,7 @@ void PlayerDetailWindow::RefreshView() {
   Exp->SetFillAmount(static_cast<float>(player.Experience) / static_cast<float>(row->Exp));
   ExpText->SetText(Format("{0}/{1}", player.Experience, row->Exp));
 
-  const Ptr<SC_VipInfo> vip = Players().VipInfo;
-  VipLevel->SetText(ToText(vip && vip->VipInfo ? vip->VipInfo->Level : player.VipLv));
+  VipLevel->SetText(ToText(Players().VipLevel()));
 
   const int actionPoints = UIUtils::GetItemNumByConfigId(kActionPoints);
   MoveNum->SetFillAmount(static_cast<float>(actionPoints) / static_cast<float>(row->Xingdongli));

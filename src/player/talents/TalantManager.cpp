@@ -83,16 +83,10 @@ int TalantManager::PlayerLevel() const {
   return player ? player->PlayerLevel : 0;
 }
 
-// Before the first VIP record the player's record gives the VIP level.
 List<int> TalantManager::GetActiveGroups() const {
   const Ref<GameDocument> document = GameDocument::Instance();
   const Ref<PlayerManager> player = document ? document->PlayerManager : nullptr;
-  int vipLevel = 0;
-  if (player && player->VipInfo && player->VipInfo->VipInfo) {
-    vipLevel = player->VipInfo->VipInfo->Level;
-  } else if (player && player->mPlayerData) {
-    vipLevel = player->mPlayerData->VipLv;
-  }
+  const int vipLevel = player ? player->VipLevel() : 0;
   const int level = PlayerLevel();
   List<int> groups;
   for (const auto row : TableLoader::Config().TalentGroup()) {

@@ -40,10 +40,7 @@ FundManager& Fund() { return *GameDocument::Instance()->FundManager; }
 PlayerManager& Player() { return *GameDocument::Instance()->PlayerManager; }
 int FundPrice() { return TableLoader::GlobalConfig().FundPrice; }
 
-int VipLevel() {
-  const Ptr<SC_VipInfo>& vip = Player().VipInfo;
-  return vip && vip->VipInfo ? vip->VipInfo->Level : 0;
-}
+int VipLevel() { return Player().VipLevel(); }
 
 void Tip(const std::string& text) { UIUtils::SimpleTips(text, 0.6f, 1.2f); }
 

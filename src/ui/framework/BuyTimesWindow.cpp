@@ -24,8 +24,7 @@ constexpr TextId kVipTotal{12842};
 
 int VipLevel() {
   const Ref<GameDocument> document = GameDocument::Instance();
-  const Ptr<PlayerData> player = document && document->PlayerManager ? document->PlayerManager->mPlayerData : nullptr;
-  return player ? player->VipLv : 0;
+  return document && document->PlayerManager ? document->PlayerManager->VipLevel() : 0;
 }
 
 }  // namespace
