@@ -171,11 +171,10 @@ TEST(Dumper, ShowsEveryFieldButTheSecrets) {
             "got <SC_OperState>{MsgId:5, State:1, }");
   EXPECT_EQ((Probe{.Floats = {0.5f}, .Languages = {LanguageType::En, LanguageType{9}}}.ToString()),
             "<Probe>{Child:null,Numbers:[]Floats:[0.5, ]Languages:[En, 9, ]Flag:False, }");
-  // Only the two credentials are left out; the device's push token is no credential.
+  // The credentials and the device's push token are tokens that no log shows.
   const std::string login =
-      CS_Login{.UserId = "ann", .Token = "hush", .ClientSecret = "hush", .Fcmtoken = "push"}.ToString();
+      CS_Login{.UserId = "ann", .Token = "hush", .ClientSecret = "hush", .Fcmtoken = "hush"}.ToString();
   EXPECT_TRUE(login.contains("UserId:\"ann\", "));
-  EXPECT_TRUE(login.contains("Fcmtoken:\"push\", "));
   EXPECT_FALSE(login.contains("hush"));
 }
 
