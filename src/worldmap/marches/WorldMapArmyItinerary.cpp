@@ -118,8 +118,8 @@ void ArmyItinerary::PlayAudio() {
   TryKill(soundTimer_);
   soundTimer_ = Timer::DelayAction(kSoundDelay, {this, [this](Timer&) {
                                                    if (!_sound) _sound = node->Add<AudioSource>();
-                                                   _sound->clip =
-                                                       AC_Audio::GetAsset<AudioClip>(AC_Audio::Items::xingjun_jingxing);
+                                                   _sound->clip = AC_Audio::GetAssetFromAudio<AudioClip>(
+                                                       AC_Audio::ToStringQuick(AC_Audio::Items::xingjun_jingxing));
                                                    _sound->Play();
                                                  }});
 }
