@@ -7,9 +7,9 @@
 #include "app/scenes/SceneDirector.h"
 #include "app/startup/AssetUpdateController.h"
 #include "app/startup/CGPlayer.h"
-#include "assets/AC_ILAssembly.h"
 #include "assets/AC_UI.h"
 #include "assets/AudioManagerExtension.h"
+#include "assets/PatchSource.h"
 #include "battle/data/GameplayConfig.h"
 #include "battle/logic/ActionConfigs.h"
 #include "city/hud/WindowsConditionRegister.h"
@@ -109,9 +109,8 @@ List<StartupTask> GameController::StartupTasks() {
   return {
       {"HotMgr",
        [] {
-         const Ref<TextAsset> patch = AC_ILAssembly::GetAsset<TextAsset>(AC_ILAssembly::Items::DyncDll_dll);
-         HotMgr::Start(ByteView(reinterpret_cast<const uint8_t*>(patch->bytes.data()), patch->bytes.size()),
-                       [] { throw StateError("hotMgr 警告: 修复程序运行失败"); });
+         PatchSource::Install();
+         HotMgr::Start([] { throw StateError("hotMgr 警告: 修复程序运行失败"); });
          Log::Info("热修复程序启动");
        }},
       {"HotFixTest",

@@ -208,7 +208,8 @@ Task<> WorldMapControl::Load2DMapByName(std::string mapName, Ref<Node> root, boo
 }
 
 Task<> WorldMapControl::Load2DMap(std::string mapName, Ref<Node> root, bool openTerrainOnly) {
-  const Ref<Node> loaded = co_await AC_WorldMap::GetAssetAsyncFromWorldMap<Node>("MapPrefab");
+  const Ref<Node> loaded = co_await AC_WorldMap::GetAssetAsyncFromWorldMap<Node>(
+      std::string(AC_WorldMap::ToStringQuick(AC_WorldMap::Items::MapPrefab)));
   if (!loaded) {
     Log::Error("the template MapPrefab is missing");
     co_return;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assets/AC_Battle.h"
 #include "battle/logic/ActionSystems.h"
 #include "battle/logic/BattleSystems.h"
 #include "battle/logic/CacheTickProcessor.h"
@@ -167,10 +168,12 @@ GameEntity& GameplayFactory::CreateFormation(Ptr<proto::ActorData> actorData) {
   formation.AddDir(0);
   formation.AddFormationLayoutDir(0);
   formation.AddGroupFlag(actor.Group);
-  formation.AddGameObject("Formation", SceneObjectContainerType::Battle, nullptr);
+  formation.AddGameObject(std::string(AC_Battle::ToStringQuick(AC_Battle::Items::Formation)),
+                          SceneObjectContainerType::Battle, nullptr);
   formation.AddStatus(proto::StatusEnum::SIdle);
-  DisplayCmdsProcessor::AddDisplayCmd(formation,
-                                      GameplayContext::IsEnemy(formation) ? "difang_quan_1" : "youfang_quan_1", 0);
+  const AC_Battle::Items ring =
+      GameplayContext::IsEnemy(formation) ? AC_Battle::Items::difang_quan_1 : AC_Battle::Items::youfang_quan_1;
+  DisplayCmdsProcessor::AddDisplayCmd(formation, std::string(AC_Battle::ToStringQuick(ring)), 0);
   formation.AddDebugInfo(fmt::format("{0} {1} + {2}", actor.FormationActorId, heroName, soldierName));
   formation.AddHeroKillCount(New<List<Ptr<proto::KillEvent>>>());
   return formation;

@@ -1,5 +1,6 @@
 #include "battle/result/GameEndWindow.h"
 
+#include "assets/AudioManagerExtension.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/result/PlayerLevelBar.h"
 #include "battle/view/GameEndItemContainer.h"
@@ -116,7 +117,7 @@ void GameEndWindow::OnGoto2Click() { Goto(TableLoader::GlobalConfig().GameFailGo
 
 void GameEndWindow::HandleSound(bool isWinner) {
   AudioManager::PauseBgm();
-  AudioManager::PlaySound(isWinner ? "battleWin" : "battleFail");
+  AudioManagerExtension::PlaySound(isWinner ? AC_Audio::Items::battleWin : AC_Audio::Items::battleFail);
 }
 
 Task<> GameEndWindow::SymbolAnim(Ref<Node> trans, Ref<Graphic> img) {

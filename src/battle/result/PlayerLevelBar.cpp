@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/audio/AudioManager.h"
+#include "assets/AudioManagerExtension.h"
 #include "common/scene/OrloUtils.h"
 #include "common/text/Format.h"
 #include "common/text/TextId.h"
@@ -34,7 +34,7 @@ void PlayerLevelBar::Init(int32_t addExp, const PlayerManager::PlayerLevelCalcul
 Task<> PlayerLevelBar::Show(int32_t, PlayerManager::PlayerLevelCalculationOutput output) {
   float position = output.StartPercent;
   const float end = static_cast<float>(output.EndLevel - output.StartLevel) + output.EndPercent;
-  AudioManager::PlaySound("jingyan_zhengjia");
+  AudioManagerExtension::PlaySound(AC_Audio::Items::jingyan_zhengjia);
   while (true) {
     ShowPosition(position, output);
     position = std::min(end, position + SecSpeed * OrloUtils::FrameDeltaTime());

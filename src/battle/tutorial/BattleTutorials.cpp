@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "assets/AC_Audio.h"
+#include "assets/AC_Battle.h"
 #include "battle/aim/SkillAiming.h"
 #include "battle/data/GameplayConfig.h"
 #include "battle/logic/GameplayContext.h"
@@ -97,7 +98,8 @@ Ptr<proto::ActorData> TutorialScript::FindAndRemove(List<Ptr<proto::ActorData>>&
 GameEntity& TutorialScript::CreateFormationAndUpdate(Ptr<proto::ActorData> actorData, entities::Systems& rootSystems) {
   GameEntity& formation = GameplayFactory::CreateFormation(std::move(actorData));
   rootSystems.Initialize();
-  GameplayFactory::CreateEffect(SceneObjectContainerType::Battle, "zhaohuan", formation);
+  GameplayFactory::CreateEffect(SceneObjectContainerType::Battle,
+                                std::string(AC_Battle::ToStringQuick(AC_Battle::Items::zhaohuan)), formation);
   rootSystems.Execute();
   return formation;
 }

@@ -14,9 +14,9 @@ SETTINGS(GameplayVisualSetting,
 
 std::string_view GameplayVisualSetting::NameForGraphicLevel(int level) {
   switch (level) {
-    case 2: return "VisualConfigHigh";
-    case 0: return "VisualConfigLow";
-    default: return "VisualConfigMiddle";
+    case 2: return AC_Battle::ToStringQuick(AC_Battle::Items::VisualConfigHigh);
+    case 0: return AC_Battle::ToStringQuick(AC_Battle::Items::VisualConfigLow);
+    default: return AC_Battle::ToStringQuick(AC_Battle::Items::VisualConfigMiddle);
   }
 }
 

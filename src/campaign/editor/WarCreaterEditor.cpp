@@ -171,10 +171,8 @@ void WarEditorMouse::OnWorldMapEditorSelectImage(std::string imageName, std::str
   MouseArrawImage->node->SetParent(Layer());
   MouseArrawImage->node->SetActive(true);
   SpriteName = "Map_" + imageName;
-  if (AC_WorldMap::IsIn_AC_WorldMap(SpriteName)) {
-    MouseArrawImage->SetSprite(AC_WorldMap::GetAssetFromWorldMap<Sprite>(SpriteName));
-    MouseArrawImage->SetNativeSize();
-  }
+  MouseArrawImage->SetSprite(AC_WorldMap::GetAssetFromWorldMap<Sprite>(SpriteName));
+  MouseArrawImage->SetNativeSize();
   SelectImage = true;
 }
 

@@ -192,12 +192,9 @@ void WarObstructEditor::SetObstruct(Ptr<WarObstruct> obstruct) {
 void WarObstructEditor::UpdateObstruct() {
   const WarObstruct& o = *warObstruct;
   node->SetName(Format("{0}({1},{2})", o.ImageName, o.x, o.y));
-  // A picture the pack lacks leaves the obstacle blank at its size.
-  if (AC_WorldMap::IsIn_AC_WorldMap(o.ImageName)) {
-    if (const auto sprite = AC_WorldMap::GetAssetFromWorldMap<Sprite>(o.ImageName)) {
-      image->SetSprite(sprite);
-      image->SetNativeSize();
-    }
+  if (const auto sprite = AC_WorldMap::GetAssetFromWorldMap<Sprite>(o.ImageName)) {
+    image->SetSprite(sprite);
+    image->SetNativeSize();
   }
   node->SetAnchoredPosition({o.x, o.y});
 }

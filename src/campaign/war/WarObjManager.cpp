@@ -75,8 +75,6 @@ void WarObjCreater::OnDestroy() {
 void WarObstructItem::SetObstruct(Ptr<WarObstruct> obstruct) {
   warObstruct = std::move(obstruct);
   node->SetAnchoredPosition({warObstruct->x, warObstruct->y});
-  // A picture the pack lacks leaves the obstacle blank at its size.
-  if (!AC_WorldMap::IsIn_AC_WorldMap(warObstruct->ImageName)) return;
   if (const auto sprite = AC_WorldMap::GetAssetFromWorldMap<Sprite>(warObstruct->ImageName)) {
     image->SetSprite(sprite);
     image->SetNativeSize();

@@ -209,8 +209,8 @@ void CityBuildBase::ShowEffect(CityBuildBaseState shown) {
       break;
     case CityBuildBaseState::UpLeveling:
       if (!upgradeEffect) {
-        upgradeEffect = AC_CityBuild::GetAssetFromCityBuild<Node>(
-            isSmallUpgradeEffect ? "UpGradeEffect_small" : "UpGradeEffect", node);
+        upgradeEffect = AC_CityBuild::GetAsset<Node>(
+            isSmallUpgradeEffect ? AC_CityBuild::Items::UpGradeEffect_small : AC_CityBuild::Items::UpGradeEffect, node);
         if (upgradeEffect && cityBuilding) {
           const int32_t id = cityBuilding->buildingData->Id;
           upgradeEffect->SetLocalPosition(CityBuildOffsetConfigs::GetCityBuildOffsetByUniqueId(id).UpGradeStateOffset);

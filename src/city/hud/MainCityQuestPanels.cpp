@@ -116,12 +116,12 @@ void MainCityMainQuest::ShowCommendQuests() {
 void MainCityMainQuest::CompleteBtn() {
   if (!questData) return;
   if (quest_claim::QuestClaimable(questData->state)) {
-    buttonEffect->audioItem = "renwu_lingqu";
+    buttonEffect->audioItem = AC_Audio::ToStringQuick(AC_Audio::Items::renwu_lingqu);
     CompleteQuest();
     AudioManagerExtension::PlaySound(AC_Audio::Items::renwu_lingqu);
     return;
   }
-  buttonEffect->audioItem = "dianji";
+  buttonEffect->audioItem = AC_Audio::ToStringQuick(AC_Audio::Items::dianji);
   const auto& jump = questData->questsDefine->QuickOpen;
   if (jump.empty() || jump.front().empty()) return;
   UIUtils::QuestsQuickOpen({jump.begin(), jump.end()});

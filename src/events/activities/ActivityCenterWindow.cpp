@@ -1,7 +1,7 @@
 #include "events/activities/ActivityCenterWindow.h"
 
 #include "assets/AC_UI.h"
-#include "common/audio/AudioManager.h"
+#include "assets/AudioManagerExtension.h"
 #include "common/flow/ViewWaits.h"
 #include "common/text/Strings.h"
 #include "common/time/DateTimeUtils.h"
@@ -156,7 +156,7 @@ void ActivityCenterUIItem::Click() {
     }
     UIManager::Instance().OpenWindowByStrAndParam(parts[0], param, kFullScreen);
   }
-  AudioManager::PlaySound("dianji");
+  AudioManagerExtension::PlaySound(AC_Audio::Items::dianji);
   if (pointItem && type != 0) pointItem->Click();
 }
 

@@ -1,7 +1,7 @@
 #include "events/quests/QuestsWindow.h"
 
 #include "assets/AC_UI.h"
-#include "common/audio/AudioManager.h"
+#include "assets/AudioManagerExtension.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
@@ -485,13 +485,14 @@ Task<> QuestsRandomView::RefreshBtn() {
   const std::string prefix = claimable ? ToLanguage(kUnclaimedFirst) : std::string();
   const std::string question = quests->refreshGold < 1 ? FormatText(kAskRefreshFree, prefix, quests->refreshCount)
                                                        : FormatText(kAskRefreshGold, prefix, quests->refreshGold);
-  const Ref<MsgWindow> box = co_await UIUtils::MsgWindowAsk(question,
-                                                            Action(this,
-                                                                   [this] {
-                                                                     AudioManager::PlaySound("renwu_shuaxin");
-                                                                     Refresh();
-                                                                   }),
-                                                            {});
+  const Ref<MsgWindow> box =
+      co_await UIUtils::MsgWindowAsk(question,
+                                     Action(this,
+                                            [this] {
+                                              AudioManagerExtension::PlaySound(AC_Audio::Items::renwu_shuaxin);
+                                              Refresh();
+                                            }),
+                                     {});
   if (box) box->SetConfirmButtonLabel(ToLanguage(kRefreshConfirm));
 }
 

@@ -1,5 +1,6 @@
 #include "guide/map/GuideMap.h"
 
+#include "assets/AC_WorldMap.h"
 #include "battle/logic/ActionConfigs.h"
 #include "city/hud/MainCityWindow.h"
 #include "devtools/DebugConsole.h"
@@ -137,7 +138,7 @@ void GuideMapCtrl::OnCreate() { GuideMap::Instance().GuideMapCtrl = Ref<GuideMap
 
 void GuideMapCtrl::OnFirstFrame() {
   const Ptr<WorldMapManager> manager = ui.mapManager->Manager();
-  if (!manager->LoadMapData("famous_map_5")) return;
+  if (!manager->LoadMapData(AC_WorldMap::ToStringQuick(AC_WorldMap::Items::famous_map_5))) return;
   manager->InitCameraRange();
   manager->GotoTargetPosition(viewPoint.x, viewPoint.y);
   // The camera follows the player's drags from now on, as on the world map.

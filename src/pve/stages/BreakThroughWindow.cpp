@@ -4,6 +4,7 @@
 
 #include "army/ArmyFormation.h"
 #include "army/window/DrillGroundWindow.h"
+#include "assets/AudioManagerExtension.h"
 #include "city/hud/MyCityResView.h"
 #include "common/audio/AudioManager.h"
 #include "common/pool/MaterialPool.h"
@@ -87,7 +88,6 @@ constexpr int kDifficultyNames[] = {13073, 3965, 12778, 13218};
 constexpr int kLadderUnlockRow = 3;
 // Page labels count ten stages whatever the page holds.
 constexpr int kStagesPerLabel = 10;
-constexpr std::string_view kDialSound = "shezhi_huadong";
 constexpr Vec2 kMapOutOfSight{0, -800};
 constexpr float kMapRiseSeconds = 0.5f;
 
@@ -372,7 +372,7 @@ void BreackDifficultUI::Show(int dif) {
     if (chosen) StartTurn(TurnTarget(bg->LocalEuler().z, initR, slot->node->LocalEuler().z));
   }
   _shouldefresh = SelectedDiff() != old;
-  if (AudioManager::IsInited()) AudioManager::PlaySound(kDialSound);
+  if (AudioManager::IsInited()) AudioManagerExtension::PlaySound(AC_Audio::Items::shezhi_huadong);
   if (_shouldefresh && _win) {
     Stages().InChallengStageId = -1;
     _win->Show(-1);

@@ -1,7 +1,7 @@
 #include "ui/framework/RewardView.h"
 
 #include "assets/AC_UI.h"
-#include "common/audio/AudioManager.h"
+#include "assets/AudioManagerExtension.h"
 #include "common/text/Format.h"
 #include "config/items/Items.h"
 #include "config/store/TableLoaderExtension.h"
@@ -55,12 +55,12 @@ void RewardView::SetItems(Items list, Callback<void(const Items&)> recieve, bool
 
 void RewardView::RecievedBtn() {
   if (Recieve) Recieve(items);
-  AudioManager::PlaySound("dianji");
+  AudioManagerExtension::PlaySound(AC_Audio::Items::dianji);
   FinishWindow();
 }
 
 void RewardView::CloseBtn() {
-  AudioManager::PlaySound("tips_guanbi");
+  AudioManagerExtension::PlaySound(AC_Audio::Items::tips_guanbi);
   FinishWindow();
 }
 

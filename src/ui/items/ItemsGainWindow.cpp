@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "assets/AC_UI.h"
+#include "assets/AudioManagerExtension.h"
 #include "battle/view/GameEndItemContainer.h"
-#include "common/audio/AudioManager.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/scene/Reflect.h"
@@ -18,8 +18,6 @@
 
 namespace game {
 namespace {
-
-constexpr std::string_view kAppearSound = "wupin_tanchu";
 
 struct TextCurve : ICurveControlerFunction {
   float Y = 0;
@@ -40,7 +38,7 @@ Task<> ItemsGainWindow::ShowItems(List<UIUtils::ItemConfigIdAndNumber> configIdA
   _clickText->node->SetActive(true);
   if (normalTitleImg) normalTitleImg->SetActive(!extra);
   if (extraTitleImg) extraTitleImg->SetActive(extra);
-  AudioManager::PlaySound(kAppearSound);
+  AudioManagerExtension::PlaySound(AC_Audio::Items::wupin_tanchu);
   const int showing = showing_ + 1;
   co_await GrowIcons(std::move(configIdAndNumber));
   if (showing != showing_) co_return;

@@ -1,9 +1,9 @@
 #include "ui/widgets/ChoiceToggle.h"
 
+#include "assets/AudioManagerExtension.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/layout/Layout.h"
 
-#include "common/audio/AudioManager.h"
 #include "common/text/Format.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
@@ -16,7 +16,6 @@
 namespace game {
 namespace {
 
-constexpr std::string_view kSlideSound = "shezhi_huadong";
 constexpr float kSlideSeconds = 0.2f;
 
 }  // namespace
@@ -83,7 +82,7 @@ void ChoiceToggle::ToggleTo(int index, bool invoke) {
     MoveHandle->SetPosition(target);
     return;
   }
-  if (invoke) AudioManager::PlaySound(kSlideSound);
+  if (invoke) AudioManagerExtension::PlaySound(AC_Audio::Items::shezhi_huadong);
   Tweens::Move(MoveHandle, target, invoke ? kSlideSeconds : 0).OnComplete({this, [this, index, invoke] {
                                                                              MoveHandleText->SetText(
                                                                                  _allItems.at(index).Text->Value());

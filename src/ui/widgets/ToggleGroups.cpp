@@ -1,7 +1,7 @@
 #include "ui/widgets/ToggleGroups.h"
 
 #include "assets/AC_UI.h"
-#include "common/audio/AudioManager.h"
+#include "assets/AudioManagerExtension.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
@@ -11,11 +11,6 @@
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
-namespace {
-
-constexpr std::string_view kTabSound = "yeqian_qiehuan";
-
-}  // namespace
 
 COMPONENT(UIToggleItem, Component, OPTIONAL(txt, toggle, value, objs));
 COMPONENT(UIToggleGroup, Component,
@@ -93,7 +88,7 @@ void UIToggleGroup::OnClickToggle(bool on, Ref<UIToggleItem> item) {
   value = item->value;
   if (!same && OnSelect) OnSelect(item->value);
   SetToggleState(true, item);
-  if (enableAudio && !same) AudioManager::PlaySound(kTabSound);
+  if (enableAudio && !same) AudioManagerExtension::PlaySound(AC_Audio::Items::yeqian_qiehuan);
 }
 
 void UIToggleGroup::Select(int index) {

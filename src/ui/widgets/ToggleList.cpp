@@ -1,6 +1,6 @@
 #include "ui/widgets/ToggleList.h"
 
-#include "common/audio/AudioManager.h"
+#include "assets/AudioManagerExtension.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
@@ -73,7 +73,7 @@ List<Ptr<IToggleListData>> ToggleList::ToggleListDatas() const {
 }
 
 void ToggleList::ItemOnClick(Ref<ToggleListItem> item) {
-  AudioManager::PlaySound("yeqian_qiehuan");
+  AudioManagerExtension::PlaySound(AC_Audio::Items::yeqian_qiehuan);
   SelectItem(item->Data);
 }
 

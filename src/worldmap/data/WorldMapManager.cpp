@@ -24,8 +24,10 @@ WorldMapManager::FileSource& WorldMapManager::Files() {
   return files;
 }
 
+bool WorldMapManager::LoadMapData() { return LoadMapData(AC_WorldMap::ToStringQuick(AC_WorldMap::Items::map_data)); }
+
 bool WorldMapManager::LoadMapData(std::string_view loadName) {
-  const bool worldMap = loadName == kWorldMap;
+  const bool worldMap = loadName == AC_WorldMap::ToStringQuick(AC_WorldMap::Items::map_data);
   if (worldMap) {
     BeginRequest();
   } else {

@@ -39,7 +39,6 @@ class WorldMapManager : public Object {
   static constexpr float kRequestInterval = 0.7f;
   static constexpr float kStillDistance = 0.015f;
   static constexpr float kMinFieldOfView = 55, kMaxFieldOfView = 70;
-  static constexpr std::string_view kWorldMap = "map_data";
   static constexpr std::string_view kLogic = "map_data_logic";
   /// The logic file covers the grid rows and columns 20 .. 531, whatever the border of the file says.
   static constexpr int kLogicFirst = 20, kLogicLast = 531;
@@ -61,7 +60,7 @@ class WorldMapManager : public Object {
   bool asksForView = true;
 
   /// The world map.
-  bool LoadMapData() { return LoadMapData(kWorldMap); }
+  bool LoadMapData();
   /// Replaces the model by the named map's; false, with the reason logged, when the file is missing or unreadable.
   bool LoadMapData(std::string_view loadName);
   bool LoadLogicData();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/AC_Audio.h"
 #include "assets/AC_UI.h"
 #include "assets/AC_WorldMap.h"
-#include "assets/AudioManagerExtension.h"
 #include "common/time/Timer.h"
 #include "common/value/Numbers.h"
 #include "config/store/TableLoaderExtension.h"
@@ -34,7 +34,6 @@ namespace {
 
 // Marches draw over the objects of the map.
 constexpr int kLineOrder = 20000;
-constexpr std::string_view kMarchSound = "xingjun_jingxing";
 constexpr float kSoundDelay = 0.6f;
 constexpr std::string_view kLineSprite = "TY198_Route03", kHeadSprite = "TY198_Route05";
 constexpr std::array<std::string_view, 3> kFigures{"MapMarchArmy", "MapMarchScout", "MapMarchCart"};
@@ -119,8 +118,8 @@ void ArmyItinerary::PlayAudio() {
   TryKill(soundTimer_);
   soundTimer_ = Timer::DelayAction(kSoundDelay, {this, [this](Timer&) {
                                                    if (!_sound) _sound = node->Add<AudioSource>();
-                                                   _sound->clip =
-                                                       AudioManagerExtension::AudioLoader().LoadAudioClip(kMarchSound);
+                                                   _sound->clip = AC_Audio::GetAssetFromAudio<AudioClip>(
+                                                       AC_Audio::ToStringQuick(AC_Audio::Items::xingjun_jingxing));
                                                    _sound->Play();
                                                  }});
 }

@@ -45,8 +45,9 @@ Ref<SpriteRenderer> Layer(const Ref<Node>& parent, std::string_view name) {
 }
 
 float ObjectTilt(std::string_view icon) {
-  if (icon == "Map_1006") return -3;
-  if (icon == "Map_1002" || icon == "Map_1001") return -5;
+  const auto is = [icon](AC_WorldMap::Items item) { return icon == AC_WorldMap::ToStringQuick(item); };
+  if (is(AC_WorldMap::Items::Map_1006)) return -3;
+  if (is(AC_WorldMap::Items::Map_1002) || is(AC_WorldMap::Items::Map_1001)) return -5;
   return WorldMapItem::kStandTilt;
 }
 
