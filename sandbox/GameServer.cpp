@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ranges>
 #include <set>
+#include <thread>
 
 #include "common/text/Strings.h"
 #include "common/text/Utf8.h"
@@ -22,6 +23,8 @@ namespace {
 using RealClock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds kSaveInterval{1};
+constexpr int kStopSaveTries = 10;
+constexpr std::chrono::milliseconds kStopSaveGap{300};
 // Only a fault waits this long: the harness that steps the client reports what was still pending.
 constexpr std::chrono::seconds kLongestSettle{60};
 constexpr int kLongestName = 14;
@@ -97,6 +100,11 @@ GameServer::GameServer(Options options)
       peer_(Pending::AddPeer({.owes = [this] { return port_->HasUndelivered(); },
                               .work = [this] { Pump(); },
                               .name = "the game sandbox"})) {
+  if (!options_.disk.write) {
+    options_.disk.write = [](const std::string& path, std::string_view text) { Files::WriteAllText(path, text); };
+  }
+  if (!options_.disk.move)
+    options_.disk.move = [](const std::string& from, const std::string& to) { Files::Move(from, to); };
   UseTablesFolder(options_.tablesFolder);
   RuleBook::Instance();
   // A new server keeps the device's time until its console moves it.
@@ -128,6 +136,12 @@ GameServer::~GameServer() {
     // for the other lords and what the accounts share.
     RunQueuedCommands();
     SaveAccounts();
+    // A disk full now may have room again in a moment: the stop tries a while longer before it gives up.
+    for (int tries = 1; tries < kStopSaveTries && !Unsaved().empty(); ++tries) {
+      std::this_thread::sleep_for(kStopSaveGap);
+      SaveAccounts();
+    }
+    TellWhatTheStopLoses();
   }
   if (answering == this) {
     answering = nullptr;
@@ -551,11 +565,68 @@ void GameServer::SaveShared() {
   if (options_.accountsFolder.empty()) return;
   for (auto& [name, record] : shared_) {
     if (!record.TakeTouched()) continue;
-    Guard("Saving what the sandbox's accounts share", [&] {
-      std::filesystem::create_directories(options_.accountsFolder + "/shared");
-      Files::WriteAllText(SharedPath(name), record.Save().ToJson());
-    });
+    const std::string path = SharedPath(name), what = fmt::format("what the accounts share as \"{}\"", name);
+    std::string failure = WriteWhole(path, [&] { return record.Save().ToJson(); });
+    std::string& spell = sharedSaveFailures_[name];
+    if (failure.empty()) {
+      Saved(spell, what);
+      continue;
+    }
+    // Still to be kept: the next save writes it again.
+    record.Touch();
+    SaveFailed(spell, what, path, std::move(failure));
   }
+}
+
+std::string GameServer::WriteWhole(const std::string& path, const std::function<std::string()>& text) {
+  const std::string draft = path + ".new";
+  try {
+    options_.disk.write(draft, text());
+    options_.disk.move(draft, path);
+    return {};
+  } catch (...) {
+    const std::string reason = Describe(std::current_exception());
+    return reason.empty() ? "a failure that gave no reason" : reason;
+  }
+}
+
+void GameServer::SaveFailed(std::string& spell, std::string_view what, const std::string& path, std::string reason) {
+  if (spell.empty()) {
+    Log::Error(
+        "The sandbox could not save {} in {}: {}. It keeps what changed in memory and writes it again at "
+        "each save and at its stop; until then the file holds it as it was last saved.",
+        what, path, reason);
+  }
+  spell = std::move(reason);
+}
+
+void GameServer::Saved(std::string& spell, std::string_view what) {
+  if (spell.empty()) return;
+  Log::Info("The sandbox saved {} again, after saves that failed ({}).", what, spell);
+  spell.clear();
+}
+
+std::vector<std::string> GameServer::Unsaved() const {
+  std::vector<std::string> unsaved;
+  for (const auto& [userId, account] : accounts_) {
+    if (!account.saveFailure.empty())
+      unsaved.push_back(fmt::format("the account {} ({})", userId, account.saveFailure));
+  }
+  for (const auto& [name, failure] : sharedSaveFailures_) {
+    if (!failure.empty()) unsaved.push_back(fmt::format("what the accounts share as \"{}\" ({})", name, failure));
+  }
+  return unsaved;
+}
+
+void GameServer::TellWhatTheStopLoses() {
+  const std::vector<std::string> lost = Unsaved();
+  if (lost.empty()) return;
+  std::string list;
+  for (const std::string& each : lost) list += (list.empty() ? "" : "; ") + each;
+  Log::Error(
+      "The sandbox stops with files it could not write in {}: {}. What changed in them since they were last "
+      "saved is lost; the next start reads them as they were then.",
+      options_.accountsFolder, list);
 }
 
 void GameServer::CloseUnneeded() {
@@ -580,10 +651,17 @@ void GameServer::CloseUnneeded() {
 
 bool GameServer::SaveAccount(Account& account) {
   if (options_.accountsFolder.empty() || !account.player) return true;
-  account.unsaved = !Guard("Saving a sandbox account",
-                           [&] { Files::WriteAllText(PathOf(account.userId), account.player->Save().ToJson()); });
-  if (!account.unsaved) Indexed(PathOf(account.userId), account.player->Data());
-  return !account.unsaved;
+  const std::string path = PathOf(account.userId), what = "the account " + account.userId;
+  std::string failure = WriteWhole(path, [&] { return account.player->Save().ToJson(); });
+  // A save that fails leaves the account to be saved, by the next save or the stop.
+  account.unsaved = !failure.empty();
+  if (account.unsaved) {
+    SaveFailed(account.saveFailure, what, path, std::move(failure));
+    return false;
+  }
+  Saved(account.saveFailure, what);
+  Indexed(path, account.player->Data());
+  return true;
 }
 
 SharedRecord& GameServer::Shared(std::string_view name) {

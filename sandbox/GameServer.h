@@ -23,6 +23,13 @@ class GameServer {
   // The command that puts a role past the tutorial's main chain.
   static constexpr std::string_view kPastTheTutorial = "guide 20111";
 
+  // What the server writes its files on. A write that fails throws, and may leave a part of the text at its path; a
+  // move replaces the file at `to` with the one at `from`. Left empty, the device's own files (engine::Files).
+  struct Disk {
+    std::function<void(const std::string& path, std::string_view text)> write;
+    std::function<void(const std::string& from, const std::string& to)> move;
+  };
+
   struct Options {
     uint16_t port = 0;           // 0 takes a free one.
     std::string accountsFolder;  // Without one, accounts last as long as the server.
@@ -31,6 +38,7 @@ class GameServer {
     // Commands run for each new role once the rules have made it, such as a starter bag for someone trying the game.
     // Roles start past the tutorial unless the list leaves that out.
     std::vector<std::string> newRoleCommands{std::string(kPastTheTutorial)};
+    Disk disk;
   };
 
   explicit GameServer(Options options);
@@ -155,7 +163,8 @@ class GameServer {
     int connection = 0;              // 0 while away.
     int language = 0;
     bool unsaved = false;
-    bool entered = false;  // Signed in since the server started, with a client or without: held open from then on.
+    std::string saveFailure;  // Why its saves fail, from the first that failed until one succeeds.
+    bool entered = false;     // Signed in since the server started, with a client or without: held open from then on.
   };
   // Held by each of the server's entry points while it works. A lord that a rule opens stays open until the outermost
   // one ends, so that every Player* a rule was given lasts through it; then those not needed are saved and closed.
@@ -219,6 +228,16 @@ class GameServer {
   void CloseUnneeded();
   bool SaveAccount(Account& account);
   void SaveShared();
+  // Writes the text under the path on the disk, whole or not at all: to a new file beside it, then renamed over it, so
+  // that a reader (the next start) meets the file as it was or as it is now, never a part. The reason when it fails.
+  std::string WriteWhole(const std::string& path, const std::function<std::string()>& text);
+  // Tells once of a spell of failed saves of `what` (an account, or what the accounts share), and of its end.
+  static void SaveFailed(std::string& spell, std::string_view what, const std::string& path, std::string reason);
+  static void Saved(std::string& spell, std::string_view what);
+  // What the last save could not write, each with the reason.
+  std::vector<std::string> Unsaved() const;
+  // At the stop: says clearly which of the accounts' files could not be written, and so keep less than was done.
+  void TellWhatTheStopLoses();
   // What the accounts share (sandbox/core/Lords.h), read from its file at first use.
   SharedRecord& Shared(std::string_view name);
   std::string SharedPath(std::string_view name) const;
@@ -228,6 +247,7 @@ class GameServer {
   std::map<std::string, Account> accounts_;
   std::map<std::string, SavedLord> savedLords_;  // by file
   std::map<std::string, SharedRecord, std::less<>> shared_;
+  std::map<std::string, std::string, std::less<>> sharedSaveFailures_;  // by record, as Account::saveFailure
   Account* current_ = nullptr;
   int visits_ = 0;  // Entry points under way.
   std::map<int16_t, Bytes> overrides_;

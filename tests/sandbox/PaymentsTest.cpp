@@ -186,7 +186,7 @@ TEST_F(PaymentsTest, AGrantWhoseSaveFailsIsRefusedAndLeavesTheAccountAsItWas) {
   const fs::path folder = Folder() / "accounts", aside = Folder() / "accounts.aside";
   fs::rename(folder, aside);
   engine::Files::WriteAllText(folder.string(), "");
-  AllowError("Saving a sandbox account");
+  AllowError("The sandbox could not save the account");
   EXPECT_EQ(Report(first, "GPA.3"), kNotDelivered);
   EXPECT_EQ(Report(second, "GPA.4"), kNotDelivered);
   EXPECT_EQ(Report(first, "GPA.3"), kNotDelivered);

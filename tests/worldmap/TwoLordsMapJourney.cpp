@@ -1,10 +1,12 @@
 // Two accounts on one stand-in: the other account's city stands on the player's map with his name, and its menu
-// opens his own card and the scouts' window for his city.
+// opens his own card and the scouts' window for his city; what either does to a place that the other's army was sent
+// to is read again when that army gets there.
 
 #include <gmock/gmock.h>
 
 #include "army/window/DrillGroundWindow.h"
 #include "city/queues/FuncQueueManager.h"
+#include "engine/io/Clock.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
@@ -12,8 +14,10 @@
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/social/Mail.h"
+#include "protocol/worldmap/CityContest.h"
 #include "sandbox/rules/WorldMap.h"
 #include "ui/framework/UIManager.h"
+#include "ui/tips/MsgManager.h"
 
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
@@ -22,11 +26,14 @@
 #include "support/journey/MapJourney.h"
 #include "tests/support/TwinKeep.h"
 #include "worldmap/WorldMapControl.h"
+#include "worldmap/contest/CityBetViews.h"
+#include "worldmap/contest/CityBetWindow.h"
 #include "worldmap/coords/WorldMapIndex.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/data/WorldMapManager.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/tiles/MapItemData.h"
+#include "worldmap/views/WorldMapItem.h"
 #include "worldmap/views/WorldMapStage.h"
 
 namespace game {
@@ -86,6 +93,53 @@ class TwoLordsMapJourney : public test::MapJourney {
       Advance(100ms);
     }
     return Shows(words);
+  }
+  /// Taps the great city at (x, y) on the map and its menu's contest button: the contest's window, once it shows that
+  /// city; none, with a failure, when it does not open.
+  Ref<CityBetWindow> OpenTheContestOf(int x, int y, int cityId) {
+    WorldMapControl::Instance().GotoTarget(x, y);
+    const auto view = [&] {
+      return WorldMapStage::Instance()->ViewAt(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+    };
+    if (!Comes("the great city on the map", [&] { return view() && view()->data && view()->data->dynamicData; }))
+      return {};
+    Frame(3);
+    if (!WorldMapControl::Instance().MapMenuUI()->GetMenuState()) TapTile(WorldMapIndex(x, y, false));
+    if (!Comes("the great city's menu", [] { return WorldMapControl::Instance().MapMenuUI()->GetMenuState(); }))
+      return {};
+    Tap("SelectMenu(Clone)/slot1/button");
+    Ref<CityBetWindow> window;
+    if (!Comes("its contest", [&] {
+          window = UIManager::Instance().FindWindow<CityBetWindow>();
+          return window && window->cityData && window->cityData->CityId == cityId;
+        }))
+      return {};
+    Frame(3);
+    return window;
+  }
+  /// From the HUD's guild button to the members' page, whose Leave is confirmed: true once the lord serves in no
+  /// guild.
+  bool LeaveTheGuildThroughItsWindows() {
+    constexpr const char* kGuildButton = "MainCityWindow/Bottom/guild/button/icon";
+    if (!Comes("the HUD's guild button", [&] { return CanTap(kGuildButton); })) return false;
+    Tap(kGuildButton);
+    if (!Comes("the guild's hall", [&] { return CanTap("GangWindow/rooms/members"); })) return false;
+    Tap("GangWindow/rooms/members");
+    if (!Comes("its members", [&] { return CanTap("GangMemberWindow/bar/quit"); })) return false;
+    Tap("GangMemberWindow/bar/quit");
+    if (!Comes("the question", [&] { return CanTap("MsgWindow/ConfirmBtn"); })) return false;
+    Tap("MsgWindow/ConfirmBtn");
+    return Comes("no guild", [] { return GameDocument::Instance()->GangManager->GangName() == "No guild"; }) &&
+           Comes("the guild's windows closed", [&] { return !IsShown("GangWindow"); });
+  }
+  /// What the stand-in holds of the lord's army's march: its state and its time on the road; none while it is home.
+  static Ptr<SC_PushArmyOne> MarchOf(sandbox::Player& lord, int army) {
+    return sandbox::Marches(lord).Armys.Find([&](const auto& one) { return one && one->ArmyId == army; });
+  }
+  /// Plays ten seconds at a time until the condition holds, for at most `within`.
+  bool PlaysUntil(const std::function<bool()>& condition, std::chrono::seconds within) {
+    for (auto played = 0s; played < within && !condition(); played += 10s) Advance(10s);
+    return condition();
   }
   /// The soldiers in Ann's army.
   static int InArmy(sandbox::Player& ann, int army) {
@@ -239,6 +293,150 @@ TEST_F(TwoLordsMapJourney, AnArmyDefendingTheFortressComesHomeWhenItsLeaderMoves
   EXPECT_TRUE(queues.ArmyIsIdle(army)) << "its queue row ended";
   EXPECT_EQ(InArmy(ann, army), soldiers) << "whole";
   EXPECT_EQ(sandbox::ArmiesStationedAt(ann, tile->x + 2, tile->y + 6), List<int>{}) << "nor at the new tile";
+}
+
+// Ann supports her guild, which pledged for the North Seat, in the seat's battle and joins it with her army from the
+// contest's window; when she leaves the guild her army has no battle left: standing in it, it turns home at once, and
+// on its way there, it turns home as it arrives. Each time she is told why, the march's queue row ends once it is home,
+// the army comes back whole, nothing is charged or given back but the pledge, and the contest's window standing
+// meanwhile reads as it does opened afresh.
+TEST_F(TwoLordsMapJourney, AnArmyInAGreatCitysBattleForTheGuildItsLordLeftComesHomeFromTheBattleOrOnTheWay) {
+  constexpr int kNorthSeat = 2, kSeatX = 384, kSeatY = 128, kGold = 10;
+  constexpr std::string_view kJoined = "You have joined the battle for the city.", kGone = "The target is gone.";
+  ASSERT_TRUE(OntoTheMap());
+  sandbox::Player& ann = server->CurrentPlayer();
+  // Her city moves within a short march of the seat.
+  server->RunCommand("grant 10:100000");
+  for (int dx = 10; dx < 40 && ann.Data().X != kSeatX - dx; dx += 2)
+    server->Receive(New<CS_Migrate>(CS_Migrate{.Posx = kSeatX - dx, .Posy = kSeatY}));
+  ASSERT_LT(std::abs(ann.Data().X - kSeatX), 40) << "her city near the seat";
+  Advance(2s);
+  sandbox::Player* const bob = AMateInWhoseGuildTheLordServes();
+  ASSERT_TRUE(bob) << "Ann serves in his guild";
+  const int64_t keep = bob->Data().GangId;
+  const auto& queues = *GameDocument::Instance()->FuncQueueManager;
+  // The server's tips as they come, which a tip shown a moment earlier may keep waiting.
+  List<std::string> told;
+  GameDocument::Instance()->MsgManager->MsgEvent.Add(kNoOwner, [&](const std::string& text) { told.push_back(text); });
+  const auto toldWhy = [&] {
+    Frame(3);
+    return told.Contains(std::string(kGone));
+  };
+
+  // Her guild pledges for the seat through its window.
+  Ref<CityBetWindow> window = OpenTheContestOf(kSeatX, kSeatY, kNorthSeat);
+  ASSERT_TRUE(window);
+  Tap(window->node->FindDeep("pledge", false));
+  ASSERT_TRUE(Comes("the pledge", [&] { return IsShown("CityBetViewWindow"); }));
+  const int64_t gold = ann.Count(kGold);
+  Tap(Find("CityBetViewWindow")->FindDeep("confirm", false));
+  ASSERT_TRUE(Comes("the pledge taken", [&] { return !IsShown("CityBetViewWindow"); }));
+  ASSERT_EQ(ann.Count(kGold), gold - 500) << "the smallest first pledge";
+  Tap("CityBetWindow/header/close");
+  ASSERT_TRUE(Comes("the map", [&] { return !IsShown("CityBetWindow"); }));
+
+  // A day on, the pledging is over and the seat is fought for: she supports her guild, which the page lists.
+  engine::Clock::Advance(25h);
+  Advance(3s);
+  DismissUnlockNotices();
+  window = OpenTheContestOf(kSeatX, kSeatY, kNorthSeat);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(Shows("Guilds in battle"));
+  Ref<Node> hers;
+  for (int n = 0; n < 5 && !hers; ++n) {
+    const std::string row = "CityBetWindow/rows/gang" + std::to_string(n);
+    if (IsShown(row) && TextOf(row + "/name") == "Twin Keep") hers = Find(row);
+  }
+  ASSERT_TRUE(hers) << AllTexts();
+  Tap(hers->Find("pick"));
+  Tap(window->supportBtn);
+  ASSERT_TRUE(Comes("the question", [&] { return CanTap("MsgWindow/ConfirmBtn"); }));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(Comes("her support", [&] { return window->cityData && window->cityData->GangId == keep; }))
+      << server->Received<CS_CitySupportGang>().back()->GangId << " " << keep << " " << window->suportGangId << " "
+      << hers->Path();
+  Frame(3);
+  Picture("GreatCityBattleForHerGuild");
+
+  const auto join = [&] {
+    Tap(window->joinBtn);
+    if (!Comes("the army picker", [&] { return IsShown("DrillGroundWindow"); })) return 0;
+    Frame(3);
+    const size_t sent = server->Received<CS_GotoBattleCity>().size();
+    Tap(UIManager::Instance().FindWindow<DrillGroundWindow>()->_confirmName->node->Parent());
+    if (!Comes("the join", [&] { return server->Received<CS_GotoBattleCity>().size() > sent; })) return 0;
+    EXPECT_TRUE(Comes("the word that it joined", [&] { return Shows(kJoined); }));
+    return server->Received<CS_GotoBattleCity>().back()->ArmyId;
+  };
+  const auto closeTheContest = [&] {
+    if (!Comes("the contest's close", [&] { return CanTap("CityBetWindow/header/close"); })) return false;
+    Tap("CityBetWindow/header/close");
+    return Comes("the map", [&] { return !IsShown("CityBetWindow"); });
+  };
+
+  const auto afresh = [&] { OpenTheContestOf(kSeatX, kSeatY, kNorthSeat); };
+  const auto inTheBattle = [&](int army) {
+    const auto march = MarchOf(ann, army);
+    return march && march->State == static_cast<int>(ArmyState::BigcityWait);
+  };
+
+  // In the battle when she leaves the guild: her army turns home at once.
+  int army = join();
+  ASSERT_GT(army, 0);
+  ASSERT_EQ(server->Received<CS_GotoBattleCity>().back()->Id, kNorthSeat);
+  const int soldiers = InArmy(ann, army);
+  const int64_t goldInBattle = ann.Count(kGold);
+  ASSERT_TRUE(MarchOf(ann, army));
+  const std::chrono::seconds road(MarchOf(ann, army)->AllTime / 1000 + 2);
+  EXPECT_FALSE(queues.ArmyIsIdle(army)) << "its queue row";
+  ASSERT_TRUE(PlaysUntil([&] { return inTheBattle(army); }, road)) << "it stands in the battle";
+  EXPECT_FALSE(queues.ArmyIsIdle(army));
+  ASSERT_TRUE(closeTheContest());
+  ASSERT_TRUE(LeaveTheGuildThroughItsWindows());
+  EXPECT_TRUE(toldWhy()) << "told why";
+  ASSERT_EQ(ann.Data().GangId, 0);
+  ASSERT_TRUE(MarchOf(ann, army));
+  EXPECT_EQ(MarchOf(ann, army)->State, static_cast<int>(ArmyState::GoBack)) << "on its way home";
+  // The contest's window, opened while the army is on its way home, reads as afresh, and again once it is home.
+  window = OpenTheContestOf(kSeatX, kSeatY, kNorthSeat);
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(window->joinBtn->ActiveInHierarchy()) << "no battle is hers to join";
+  EXPECT_EQ(TopAgainstAfresh(afresh), "");
+  EXPECT_TRUE(PlaysUntil([&] { return !sandbox::ArmyAway(ann, army); }, road)) << "home";
+  Frame(3);
+  EXPECT_TRUE(queues.ArmyIsIdle(army)) << "its queue row ended";
+  EXPECT_EQ(InArmy(ann, army), soldiers) << "whole";
+  EXPECT_EQ(ann.Count(kGold), goldInBattle) << "nothing charged or given back";
+  EXPECT_EQ(TopAgainstAfresh(afresh), "");
+  ASSERT_TRUE(closeTheContest());
+
+  told.clear();
+  // Back in the guild she sends it again, and leaves while it is on the way: it turns home when it gets there.
+  const Task<bool> back = GameDocument::Instance()->GangManager->JoinGang(keep, 1);
+  ASSERT_TRUE(Comes("back in the guild", [&] { return !back.IsPending(); }) && back.Result());
+  window = OpenTheContestOf(kSeatX, kSeatY, kNorthSeat);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(window->joinBtn->ActiveInHierarchy()) << "her support stands while she serves in the guild";
+  army = join();
+  ASSERT_GT(army, 0);
+  ASSERT_TRUE(closeTheContest());
+  ASSERT_TRUE(LeaveTheGuildThroughItsWindows());
+  ASSERT_TRUE(MarchOf(ann, army));
+  ASSERT_NE(MarchOf(ann, army)->State, static_cast<int>(ArmyState::GoBack)) << "still on its way there";
+  window = OpenTheContestOf(kSeatX, kSeatY, kNorthSeat);
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(PlaysUntil(
+      [&] { return MarchOf(ann, army) && MarchOf(ann, army)->State == static_cast<int>(ArmyState::GoBack); }, road))
+      << "it turns as it gets there";
+  EXPECT_TRUE(toldWhy()) << "told why as it arrives";
+  EXPECT_FALSE(queues.ArmyIsIdle(army));
+  EXPECT_EQ(TopAgainstAfresh(afresh), "");
+  EXPECT_TRUE(PlaysUntil([&] { return !sandbox::ArmyAway(ann, army); }, road)) << "home";
+  Frame(3);
+  EXPECT_TRUE(queues.ArmyIsIdle(army)) << "its queue row ended";
+  EXPECT_EQ(InArmy(ann, army), soldiers) << "whole";
+  EXPECT_EQ(ann.Count(kGold), goldInBattle);
+  EXPECT_EQ(TopAgainstAfresh(afresh), "");
 }
 
 }  // namespace
