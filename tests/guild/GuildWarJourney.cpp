@@ -325,6 +325,15 @@ TEST_F(GuildWarJourney, AMateUnderAttackCallsForHelpAndAnArmyPickedFromTheCallSe
   Frame(5);
   EXPECT_EQ(server->Received<CS_WarnHelpApply>().size(), 1u);
   EXPECT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
+
+  // The march reaches the mate's city: the call closes and leaves the help page; the army stays to reinforce him.
+  Advance(5min);
+  Frame(3);
+  EXPECT_FALSE(IsShown("MassInfoWindow"));
+  Advance(11s);
+  Frame(3);
+  EXPECT_TRUE(IsShown("GangBattleWindow/none")) << AllTexts();
+  EXPECT_FALSE(ArmyIdle(sent.MyArmyId));
 }
 
 TEST_F(GuildWarJourney, AnArmyThatJoinedAMatesRallyIsCalledBackFromItsQueueRow) {

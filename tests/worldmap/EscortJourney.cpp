@@ -308,6 +308,8 @@ TEST_F(EscortJourney, AStrangerGuildsCaravanOnTheRoadIsLookedAtAndRobbedForAShar
   RunUntil([&] { return !lines->datas.empty(); }, 5s);
   ASSERT_EQ(lines->datas.front()->RoleId, kCaravanLeader);
   const Ref<ArmyItinerary> line = lines->Lines().front();
+  ASSERT_GT(line->_marthObj.Count(), 2);
+  EXPECT_TRUE(line->_marthObj[2]->ActiveSelf()) << "a caravan's march is drawn as a cart";
   const auto tapCaravan = [&] {
     Tap(Vec2(Lens()->WorldToScreenPoint(line->FigurePosition())));
     Frame(3);
