@@ -155,11 +155,13 @@ SC_WarnHelpInfoMore HelpInfo(Player& player, const CS_WarnHelpInfoMore& request)
   });
   if (!tower) return {};
   const auto& info = *tower->WarningInfo;
-  return {.Posx = info.ToPos ? info.ToPos->X : 0,
+  // The call's window counts down to the march's arrival, and closes when it lands.
+  return {.JijieEndTime = info.ArriveTime,
+          .Posx = info.ToPos ? info.ToPos->X : 0,
           .Posy = info.ToPos ? info.ToPos->Y : 0,
           .NameTar = player.Data().Name,
           .StartTime = Now(),
-          .MaxNum = 5,
+          .MaxNum = kMostHelpers,
           .AttPlayerId = request.PlayerId,
           .AttArmyId = request.ArmyId,
           .Id = info.Id,
@@ -221,7 +223,7 @@ SC_WarnHelpInfo HelpList(Player& player, const CS_WarnHelpInfo&) {
     entry->AttInfo->Head = info.Avatar;
     entry->DefInfo = New<MassUnitHallInfo>(MassUnitHallInfo{.Posx = data.X, .Posy = data.Y, .Power = data.Power});
     entry->DefInfo->Name = data.Name;
-    entry->DefInfo->Head = FaceOf(data.Name);
+    entry->DefInfo->Head = data.Avatar;
     entry->DefInfo->GangName = data.GangName;
     list.Att.push_back(std::move(entry));
   }
