@@ -1221,6 +1221,11 @@ SC_PushArmy Marches(Player& player) {
 
 bool ArmyAway(Player& player, int armyId) { return Find(player, armyId) != nullptr; }
 
+bool ArmyBoundFor(Player& player, int armyId, int x, int y) {
+  const MarchOut* march = Find(player, armyId);
+  return march && march->endX == x && march->endY == y && march->state != static_cast<int>(ArmyState::GoBack);
+}
+
 void MarchToGreatCity(Player& player, int armyId, int x, int y, int64_t cityId) {
   Depart(player, MarchOut{.armyId = armyId,
                           .troopType = static_cast<int>(TroopType::ToBigcity),

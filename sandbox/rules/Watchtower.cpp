@@ -49,7 +49,10 @@ bool CallOpen(Player& player) {
   return city && city->Id == call.mate;
 }
 // Whether the lord's army still answers the call: on its way to the mate's city or standing there.
-bool Answered(Player& player) { return Call(player).helper != 0 && ArmyAway(player, Call(player).helper); }
+bool Answered(Player& player) {
+  const MatesCall& call = Call(player);
+  return call.helper != 0 && ArmyBoundFor(player, call.helper, call.x, call.y);
+}
 
 SC_TowerInfo& Tower(Player& player) { return player.State<SC_TowerInfo>(); }
 

@@ -108,6 +108,8 @@ struct RallyTie {
 };
 // Whether the player's army is away from the city: on a march, at work or held for a rally.
 bool ArmyAway(Player& player, int armyId);
+// Whether the player's army is on its way to (x, y) or stands there, not yet turned home.
+bool ArmyBoundFor(Player& player, int armyId, int x, int y);
 
 // The army sets out to reinforce the guild mate's city at (x, y), as the map's menu sends it, and stays there until
 // it is recalled: when it arrives, 0 when it did not set out.
