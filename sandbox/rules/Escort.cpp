@@ -1,9 +1,9 @@
 // Caravans and ruins. The lord's own cart: an offer of four carts that a writ or gold renews, a destination a cart, a
 // deposit held while the cart is on the road, and its reward when it arrives. Three carts of stand-in lords travel
-// near the lord's city and may each be robbed once a day. The escorts and robberies are the day's, and come back at
-// midnight. A ruins site stands near the city: its four targets carry star
-// grades that a refresh re-rolls, an army explores one for ten minutes and brings the finds of its grade home, and a
-// recall turns it back empty-handed.
+// near the lord's city and may each be robbed once a day; a stranger guild's caravan passes when "guildcart" calls it.
+// The escorts and robberies are the day's, and come back at midnight. A ruins site stands near the city: its four
+// targets carry star grades that a refresh re-rolls, an army explores one for ten minutes and brings the finds of its
+// grade home, and a recall turns it back empty-handed.
 #include <algorithm>
 #include <array>
 #include <map>
@@ -14,6 +14,7 @@
 #include "config/worldmap/Expeditions.h"
 #include "config/worldmap/Map.h"
 #include "protocol/app/Session.h"
+#include "protocol/guild/Carts.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Marches.h"
@@ -347,6 +348,101 @@ SC_SeeCar See(Player& player, const CS_SeeCar& request) {
                        New<PersonCar>(PersonCar{.Base = base, .ResType = kCargo[car], .ResValue = kCargoAmount[car]})};
 }
 
+// ---- A stranger guild's caravan.
+
+// "guildcart" sets a caravan of a stand-in guild on the road past the lord's city: it crosses in forty minutes, may be
+// looked at from its menu, and robbed once by the lord for a tenth of each of its four loads.
+constexpr const char* kGuildCartJob = "strangersGuildCart";
+constexpr int64_t kGuildCartLeader = 7'100'101;
+constexpr int kGuildCartMarch = 2;
+constexpr int64_t kGuildCartRoad = 40 * kMinute;
+constexpr const char* kGuildCartLeaderName = "Godric Ashdown";
+constexpr const char* kGuildCartGuild = "The Silver Reeds";
+// Food, wood, stone and iron, as the caravan's window lists them.
+constexpr std::array<int, 4> kGuildCartLoads{13, 14, 15, 16};
+constexpr std::array<int32_t, 4> kGuildCartAmounts{120000, 80000, 40000, 10000};
+constexpr int kGuildCartShare = 10;
+
+struct StrangersGuildCart {
+  int64_t startedAt = 0;  // 0 while no caravan is on the road
+  int startX = 0, startY = 0, endX = 0, endY = 0;
+  bool robbed = false;
+  SAVED(startedAt, startX, startY, endX, endY, robbed);
+};
+
+StrangersGuildCart& GuildCart(Player& player) { return player.State<StrangersGuildCart>(); }
+
+bool GuildCartOnTheRoad(Player& player) {
+  const StrangersGuildCart& cart = GuildCart(player);
+  return cart.startedAt > 0 && !cart.robbed && Now() < cart.startedAt + kGuildCartRoad;
+}
+
+Ptr<SC_PushArmyOne> GuildCartMarch(Player& player) {
+  const StrangersGuildCart& cart = GuildCart(player);
+  auto line = New<SC_PushArmyOne>(
+      SC_PushArmyOne{.ArmyId = kGuildCartMarch,
+                     .RoleId = kGuildCartLeader,
+                     .Startx = cart.startX,
+                     .Starty = cart.startY,
+                     .Endx = cart.endX,
+                     .Endy = cart.endY,
+                     .Percent = static_cast<int32_t>(std::clamp<int64_t>(Now() - cart.startedAt, 0, kGuildCartRoad)),
+                     .AllTime = static_cast<int32_t>(kGuildCartRoad),
+                     .State = static_cast<int32_t>(ArmyState::GoOut),
+                     .Colour = kStrangerColour,
+                     .TroopType = static_cast<int32_t>(TroopType::ToGangescort)});
+  line->RoleName = kGuildCartLeaderName;
+  line->RoleGangName = kGuildCartGuild;
+  return line;
+}
+
+void SetTheGuildCartOnTheRoad(Player& player, const List<std::string>&) {
+  const PlayerData& data = player.Data();
+  GuildCart(player) = StrangersGuildCart{.startedAt = Now(),
+                                         .startX = std::clamp(data.X - 6, 0, kWorldSide - 1),
+                                         .startY = std::clamp(data.Y + 9, 0, kWorldSide - 1),
+                                         .endX = std::clamp(data.X + 10, 0, kWorldSide - 1),
+                                         .endY = std::clamp(data.Y + 9, 0, kWorldSide - 1)};
+  player.StartTimer(kGuildCartJob, kGuildCartLeader, Now() + kGuildCartRoad);
+  player.Send(*GuildCartMarch(player));
+}
+
+// At its journey's end the caravan leaves the map, robbed or not.
+void GuildCartArrives(Player& player, int64_t) {
+  if (GuildCart(player).startedAt == 0) return;
+  const bool shown = !GuildCart(player).robbed;
+  GuildCart(player) = {};
+  if (shown) player.Send(SC_PushArmyDel{.ArmyId = kGuildCartMarch, .RoleId = kGuildCartLeader});
+}
+
+SC_SeeCar SeeGuildCart(Player& player, const CS_SeeGangCar&) {
+  const StrangersGuildCart& cart = GuildCart(player);
+  const int64_t left = std::max<int64_t>(0, cart.startedAt + kGuildCartRoad - Now());
+  auto base = New<CarBaseInfo>(CarBaseInfo{.Time = static_cast<int32_t>(left / kSecond),
+                                           .X = cart.endX,
+                                           .Y = cart.endY,
+                                           .TotalTime = static_cast<int32_t>(kGuildCartRoad / kSecond)});
+  base->Name = kGuildCartLeaderName;
+  base->GangName = kGuildCartGuild;
+  base->Head = FaceOf(base->Name);
+  return SC_SeeCar{.GangCar = New<GangOutCar>(GangOutCar{.Base = base,
+                                                         .Food = kGuildCartAmounts[0],
+                                                         .Wood = kGuildCartAmounts[1],
+                                                         .Stone = kGuildCartAmounts[2],
+                                                         .Iron = kGuildCartAmounts[3]})};
+}
+
+// The robbing army wins at once, as with a lord's cart, and comes home with a share of each load; the caravan
+// leaves the lord's map.
+SC_Rob RobGuildCart(Player& player, const CS_RobGangCar&) {
+  GuildCart(player).robbed = true;
+  for (size_t i = 0; i < kGuildCartLoads.size(); ++i) {
+    player.Grant(kGuildCartLoads[i], int64_t{kGuildCartAmounts[i]} * kGuildCartShare / 100);
+  }
+  player.Send(SC_PushArmyDel{.ArmyId = kGuildCartMarch, .RoleId = kGuildCartLeader});
+  return {.Result = 1};
+}
+
 // ---- The ruins.
 
 void Roll(Ruins& ruins, int64_t id, int least) {
@@ -495,6 +591,7 @@ List<Ptr<SC_PushArmyOne>> TrackedCarts(Player& player) {
   for (const int64_t owner : Yard(player).tracked) {
     if (const int car = CarOf(owner); car >= 0 && !Robbed(player, owner)) carts.push_back(CartMarch(player, car));
   }
+  if (GuildCartOnTheRoad(player)) carts.push_back(GuildCartMarch(player));
   return carts;
 }
 
@@ -559,6 +656,17 @@ SANDBOX_RULES(Escort) {
                     {"Id", kind::Other("cart", CartOnTheMap)},
                     {"ArmyId", kind::OneOf({kCartMarch})},
                 });
+  // The stranger guild's caravan, from the menu of its march on the map: neither the lord's own nor his guild's.
+  const auto guildCart = [](Player& player, int64_t owner) {
+    return owner == kGuildCartLeader && GuildCartOnTheRoad(player) && player.Data().GangName != kGuildCartGuild;
+  };
+  rules.On(SeeGuildCart, Fields<CS_SeeGangCar>{{"PlayerId", kind::Other("guild cart", guildCart)},
+                                               {"ArmyId", kind::OneOf({kGuildCartMarch})}});
+  rules.On(RobGuildCart, Fields<CS_RobGangCar>{{"PlayerId", kind::Other("guild cart", guildCart)},
+                                               {"ArmyId", kind::OneOf({kGuildCartMarch})},
+                                               {"MyArmyId", kind::ArmyAtHomeWithSoldiers()}});
+  rules.OnCommand("guildcart", SetTheGuildCartOnTheRoad);
+  rules.OnTimer(kGuildCartJob, GuildCartArrives);
   rules.On(Record);
   rules.On(Reroll, Fields<CS_RefreshYiJi>{
                        {"Type", kind::OneOf({1, 2})},

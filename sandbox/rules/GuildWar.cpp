@@ -818,6 +818,21 @@ Ptr<SC_ViewMoveOne> MateCityAt(Player& player, int x, int y) {
   return nullptr;
 }
 
+Ptr<MassUnitInfo> ArmyEntry(Player& player, int32_t army, int64_t arrives) { return Own(player, army, 0, arrives); }
+
+std::optional<MatesCity> RallyLeadersCity(Player& player) {
+  if (!InGuild(player)) return std::nullopt;
+  Rallies& rallies = State(player);
+  for (const auto& [massId, place] : rallies.mateCities) {
+    const Ptr<SC_MassInfo> rally =
+        rallies.open.Find([&](const Ptr<SC_MassInfo>& one) { return one && one->MassId == massId; });
+    if (rally && !rally->Units.empty() && rally->Units.front()) {
+      return MatesCity{.mate = rally->Units.front(), .x = place.first, .y = place.second};
+    }
+  }
+  return std::nullopt;
+}
+
 Ptr<SC_ViewMoveOne> GuildFortressAt(Player& player, int x, int y) {
   if (!InGuild(player)) return nullptr;
   const SC_GangCastlePanel& panel = Fortress(player);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/worldmap/Rallies.h"
@@ -27,6 +29,16 @@ void GuildLeft(Player& player);
 // A stand-in member has left the guild: the rallies that they lead are called off (the player's armies in them come
 // home), and their armies leave the others.
 void MateLeft(Player& player, int64_t mateId);
+// The city of a guild mate who leads a rally still gathering, as the map draws it (MateCityAt): his entry of the
+// rally and where his city stands; none without one.
+struct MatesCity {
+  Ptr<MassUnitInfo> mate;
+  int32_t x = 0, y = 0;
+};
+std::optional<MatesCity> RallyLeadersCity(Player& player);
+// The player's entry among those who answer a rally or a call for help: the army's own power and how it set out, and
+// when it arrives.
+Ptr<MassUnitInfo> ArmyEntry(Player& player, int32_t army, int64_t arrives);
 // A speed-up of an army waiting for the rally: its gathering ends that much sooner, not before now. The new end, or 0
 // for a rally that no longer gathers.
 int64_t HastenRally(Player& player, int64_t massId, int64_t cut);

@@ -342,7 +342,8 @@ bool HeldFragment(Player& player, int64_t id) {
   return row && row->Kind == kHeroFragment && player.Count(row->Id) >= 1;
 }
 
-// No season runs here, so no window offers its claims, purchases or signatures.
+// No season runs here. The client's item manager carries the season's requests, but none of its windows sends them:
+// its claims, purchases and signatures are refused.
 constexpr auto SeasonRuns = [](Player&, const auto&) { return false; };
 
 }  // namespace

@@ -1197,9 +1197,6 @@ bool ScoutingOffered(Player& player, const auto& request, int64_t) {
   return target && Scoutable(player, *target);
 }
 
-// No guild carts travel the stand-in map.
-bool NoGuildCart(Player&, int64_t) { return false; }
-
 // A march holds its army from its setting out to its coming home: a gathering, an attack, a scouting, a rally's
 // waiting and its march, a defence of a tile, the fortress or a great city.
 const ArmyClaim kMarchClaim("march", [](Player& player, int army) { return Find(player, army) != nullptr; });
@@ -1224,6 +1221,11 @@ SC_PushArmy Marches(Player& player) {
 
 bool ArmyAway(Player& player, int armyId) { return Find(player, armyId) != nullptr; }
 
+bool ArmyBoundFor(Player& player, int armyId, int x, int y) {
+  const MarchOut* march = Find(player, armyId);
+  return march && march->endX == x && march->endY == y && march->state != static_cast<int>(ArmyState::GoBack);
+}
+
 void MarchToGreatCity(Player& player, int armyId, int x, int y, int64_t cityId) {
   Depart(player, MarchOut{.armyId = armyId,
                           .troopType = static_cast<int>(TroopType::ToBigcity),
@@ -1232,6 +1234,14 @@ void MarchToGreatCity(Player& player, int armyId, int x, int y, int64_t cityId) 
                           .endType = kMapCityScene,
                           .targetId = cityId,
                           .stays = true});
+}
+
+int64_t ReinforceMatesCity(Player& player, int armyId, int x, int y) {
+  const auto how = GotoType::GotoPy;
+  if (!ArmyAtHome(player, armyId) || !MateCityAt(player, x, y) || WhyNotSent(player, x, y, how, 0) != 0) return 0;
+  GoToBattle(player, CS_GotoBattle{.Posx = x, .Posy = y, .ArmyId = armyId, .GotoType = static_cast<int32_t>(how)});
+  const MarchOut* march = Find(player, armyId);
+  return march ? march->startedAt + march->allTime : 0;
 }
 
 void ReadStationedAgain(Player& player) {
@@ -1392,15 +1402,6 @@ SANDBOX_RULES(Marches) {
                                         {"Id", kind::Other("target", ScoutingOffered<CS_SpyOnEnter>)}});
   rules.On(Where, Fields<CS_GotoWorldArmy>{{"ArmyId", OwnMarch()}});
   rules.OnCommand("march", MarchCommand);
-  // No guild carts travel the stand-in map: a rob finds nothing and a look shows nothing. Lords' own carts are
-  // the escort's (rules/Escort.cpp).
-  rules.On([](Player&, const CS_RobGangCar&) { return SC_Rob{.Result = 0}; },
-           Fields<CS_RobGangCar>{{"MyArmyId", kind::ArmyAtHomeWithSoldiers()},
-                                 {"PlayerId", kind::Other("guild cart", NoGuildCart)},
-                                 {"ArmyId", kind::Other("guild cart", NoGuildCart)}});
-  rules.On([](Player&, const CS_SeeGangCar&) { return SC_SeeCar{}; },
-           Fields<CS_SeeGangCar>{{"PlayerId", kind::Other("guild cart", NoGuildCart)},
-                                 {"ArmyId", kind::Other("guild cart", NoGuildCart)}});
   // Nobody invites the player to watch a march.
   rules.Ignore<CS_ArmyJoinMoive>();
 }

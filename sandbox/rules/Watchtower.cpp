@@ -1,6 +1,8 @@
 // The watchtower's warnings of marches at the city. "attack 3" sends a march of three hero-led groups at the city,
 // arriving in five minutes, when its warning is released; "retreat <id>" calls it off. A help request is opened once
-// per warning.
+// per warning. "callforhelp" has the guild mate who leads a rally call for help against a march on his city, arriving
+// in five minutes: the guild's help page lists it, and an army of the lord's answers it by setting out to reinforce
+// that city, where it stays until it is recalled.
 
 #include <algorithm>
 
@@ -10,6 +12,7 @@
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Fields.h"
+#include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -17,6 +20,39 @@ namespace {
 
 constexpr int64_t kMarch = 5 * kMinute;
 constexpr std::string_view kArrivalJob = "warningArrives";
+constexpr std::string_view kMatesCallJob = "matesCallEnds";
+// The march on the mate's city, which names his call for help, and the most armies that may answer it.
+constexpr int64_t kMatesAttacker = 9002;
+constexpr int32_t kMatesAttackerArmy = 1;
+constexpr int32_t kMostHelpers = 5;
+
+// A guild mate's call for help against the march on his city, until the march arrives; and the army of the lord's
+// that answered it.
+struct MatesCall {
+  int64_t id = 0;  // 0: no call is open
+  int64_t mate = 0, matePower = 0;
+  std::string mateName;
+  int32_t x = 0, y = 0;
+  int64_t startedAt = 0, endsAt = 0;
+  int32_t helper = 0;
+  int64_t helperArrives = 0;
+  SAVED(id, mate, matePower, mateName, x, y, startedAt, endsAt, helper, helperArrives);
+};
+
+MatesCall& Call(Player& player) { return player.State<MatesCall>(); }
+// The call stands until its march arrives, while the mate's city stands where the call placed it: a lord who left the
+// guild, or whose mate no longer stands there, hears it no more.
+bool CallOpen(Player& player) {
+  const MatesCall& call = Call(player);
+  if (call.id == 0 || Now() >= call.endsAt) return false;
+  const Ptr<SC_ViewMoveOne> city = MateCityAt(player, call.x, call.y);
+  return city && city->Id == call.mate;
+}
+// Whether the lord's army still answers the call: on its way to the mate's city or standing there.
+bool Answered(Player& player) {
+  const MatesCall& call = Call(player);
+  return call.helper != 0 && ArmyBoundFor(player, call.helper, call.x, call.y);
+}
 
 SC_TowerInfo& Tower(Player& player) { return player.State<SC_TowerInfo>(); }
 
@@ -88,18 +124,47 @@ SC_WarnHelp AskHelp(Player& player, const CS_WarnHelp& request) {
   return {.Result = 1, .PlayerId = tower->WarningInfo->Enemy->PlayerId, .ArmyId = 1};
 }
 
+constexpr const char* kMatesAttackerName = "Baron Kell";
+constexpr const char* kMatesAttackerFortress = "Greywater Keep";
+constexpr int64_t kMatesAttackerPower = 46000;
+
+// The mate's call as his guild sees it: his city, the march's arrival, and who answers it, he first.
+SC_WarnHelpInfoMore MatesCallInfo(Player& player) {
+  const MatesCall& call = Call(player);
+  SC_WarnHelpInfoMore info{.JijieEndTime = call.endsAt,
+                           .Posx = call.x,
+                           .Posy = call.y,
+                           .NameTar = call.mateName,
+                           .StartTime = call.startedAt,
+                           .MaxNum = kMostHelpers,
+                           .AttPlayerId = kMatesAttacker,
+                           .AttArmyId = kMatesAttackerArmy,
+                           .Id = call.id,
+                           .DefPlayerId = call.mate};
+  auto mate = New<MassUnitInfo>(MassUnitInfo{.PlayerId = call.mate, .Power = call.matePower, .Lead = 1});
+  mate->Name = call.mateName;
+  mate->Head = FaceOf(call.mateName);
+  info.Units.push_back(std::move(mate));
+  if (Answered(player)) info.Units.push_back(ArmyEntry(player, call.helper, call.helperArrives));
+  info.CurrNum = info.Units.Count();
+  return info;
+}
+
 // The help request as the guild sees it: the attack, where it lands and when.
 SC_WarnHelpInfoMore HelpInfo(Player& player, const CS_WarnHelpInfoMore& request) {
+  if (request.PlayerId == kMatesAttacker && CallOpen(player)) return MatesCallInfo(player);
   const auto tower = Tower(player).TowerInfo.Find([&](const Ptr<TowerInfo>& t) {
     return t->WarningInfo && t->WarningInfo->Enemy && t->WarningInfo->Enemy->PlayerId == request.PlayerId;
   });
   if (!tower) return {};
   const auto& info = *tower->WarningInfo;
-  return {.Posx = info.ToPos ? info.ToPos->X : 0,
+  // The call's window counts down to the march's arrival, and closes when it lands.
+  return {.JijieEndTime = info.ArriveTime,
+          .Posx = info.ToPos ? info.ToPos->X : 0,
           .Posy = info.ToPos ? info.ToPos->Y : 0,
           .NameTar = player.Data().Name,
           .StartTime = Now(),
-          .MaxNum = 5,
+          .MaxNum = kMostHelpers,
           .AttPlayerId = request.PlayerId,
           .AttArmyId = request.ArmyId,
           .Id = info.Id,
@@ -111,11 +176,91 @@ bool Warned(Player& player, int64_t id) {
   return Tower(player).TowerInfo.Find(
              [&](const Ptr<TowerInfo>& t) { return t->WarningInfo && t->WarningInfo->Id == id; }) != nullptr;
 }
-// The lord whose attack a warning shows.
+// The lord whose attack a warning shows, or whose march a mate's open call names.
 bool Attacking(Player& player, int64_t lord) {
+  if (lord == kMatesAttacker && CallOpen(player)) return true;
   return Tower(player).TowerInfo.Find([&](const Ptr<TowerInfo>& t) {
     return t->WarningInfo && t->WarningInfo->Enemy && t->WarningInfo->Enemy->PlayerId == lord;
   }) != nullptr;
+}
+
+// The guild's open calls for help: the mate's, and the lord's own against the marches on his city.
+SC_WarnHelpInfo HelpList(Player& player, const CS_WarnHelpInfo&) {
+  SC_WarnHelpInfo list;
+  if (CallOpen(player)) {
+    const MatesCall& call = Call(player);
+    const SC_WarnHelpInfoMore details = MatesCallInfo(player);
+    auto entry = New<MassUnitHall>(MassUnitHall{.CurrNum = details.CurrNum,
+                                                .MaxNum = kMostHelpers,
+                                                .StartTime = call.startedAt,
+                                                .EndTime = call.endsAt,
+                                                .PlayerId = kMatesAttacker,
+                                                .ArmyId = kMatesAttackerArmy,
+                                                .IsCanJion = Answered(player) ? 0 : 1});
+    entry->AttInfo = New<MassUnitHallInfo>(MassUnitHallInfo{.Posx = std::clamp(call.x - 8, 1, kWorldSide - 1),
+                                                            .Posy = std::clamp(call.y + 12, 1, kWorldSide - 1),
+                                                            .Power = kMatesAttackerPower});
+    entry->AttInfo->Name = kMatesAttackerName;
+    entry->AttInfo->GangName = kMatesAttackerFortress;
+    entry->AttInfo->Head = FaceOf(kMatesAttackerName);
+    entry->DefInfo = New<MassUnitHallInfo>(MassUnitHallInfo{.Posx = call.x, .Posy = call.y, .Power = call.matePower});
+    entry->DefInfo->Name = call.mateName;
+    entry->DefInfo->Head = FaceOf(call.mateName);
+    entry->DefInfo->GangName = player.Data().GangName;
+    list.Att.push_back(std::move(entry));
+  }
+  const PlayerData& data = player.Data();
+  for (const auto& tower : Tower(player).TowerInfo) {
+    if (!tower->NeedHelp || !tower->WarningInfo || !tower->WarningInfo->Enemy) continue;
+    const WarningInfo& info = *tower->WarningInfo;
+    auto entry = New<MassUnitHall>(MassUnitHall{.MaxNum = kMostHelpers,
+                                                .StartTime = info.ArriveTime - kMarch,
+                                                .EndTime = info.ArriveTime,
+                                                .PlayerId = info.Enemy->PlayerId,
+                                                .ArmyId = kMatesAttackerArmy});
+    entry->AttInfo = New<MassUnitHallInfo>(MassUnitHallInfo{.Posx = info.FromPos ? info.FromPos->X : 0,
+                                                            .Posy = info.FromPos ? info.FromPos->Y : 0,
+                                                            .Power = info.Enemy->Power});
+    entry->AttInfo->Name = info.Enemy->Name;
+    entry->AttInfo->GangName = info.Enemy->Fortress;
+    entry->AttInfo->Head = info.Avatar;
+    entry->DefInfo = New<MassUnitHallInfo>(MassUnitHallInfo{.Posx = data.X, .Posy = data.Y, .Power = data.Power});
+    entry->DefInfo->Name = data.Name;
+    entry->DefInfo->Head = data.Avatar;
+    entry->DefInfo->GangName = data.GangName;
+    list.Att.push_back(std::move(entry));
+  }
+  return list;
+}
+
+// The call's march arrives at the mate's city; an army that answered stays there as any reinforcement does.
+void CallEnds(Player& player, int64_t id) {
+  if (Call(player).id == id) Call(player) = {};
+}
+
+// "callforhelp": the guild mate who leads a rally calls for help against a march on his city.
+void CallForHelp(Player& player, const List<std::string>&) {
+  const std::optional<MatesCity> city = RallyLeadersCity(player);
+  if (!city) throw ArgumentError("callforhelp: no guild mate leads a rally");
+  Call(player) = MatesCall{.id = player.NewId(),
+                           .mate = city->mate->PlayerId,
+                           .matePower = city->mate->Power,
+                           .mateName = city->mate->Name,
+                           .x = city->x,
+                           .y = city->y,
+                           .startedAt = Now(),
+                           .endsAt = Now() + kMarch};
+  player.StartTimer(kMatesCallJob, Call(player).id, Call(player).endsAt);
+}
+
+// An army of the lord's answers the mate's call: it sets out to reinforce his city. One army answers at a time.
+bool Help(Player& player, const CS_WarnHelpApply& request) {
+  if (Answered(player)) return false;
+  const int64_t arrives = ReinforceMatesCity(player, request.MyArmyId, Call(player).x, Call(player).y);
+  if (arrives == 0) return false;
+  Call(player).helper = request.MyArmyId;
+  Call(player).helperArrives = arrives;
+  return true;
 }
 
 }  // namespace
@@ -124,13 +269,16 @@ SANDBOX_RULES(Watchtower) {
   rules.On(HelpInfo, Fields<CS_WarnHelpInfoMore>{{"PlayerId", kind::Other("lord", Attacking)},
                                                  {"ArmyId", kind::Index(0, kHighestArmy)}});
   rules.On(AskHelp, Fields<CS_WarnHelp>{{"GenerateId", kind::Other("warning", Warned)}});
-  rules.On([](Player&, const CS_WarnHelpInfo&) { return SC_WarnHelpInfo{}; });
-  // Help goes to another member's city under attack. The only help requests here are the player's own, which the
-  // help window does not offer to answer, and no march leaves for another city: every offer is refused.
-  rules.On([](Player&, const CS_WarnHelpApply&) { return false; },
-           Fields<CS_WarnHelpApply>{{"MyArmyId", kind::ArmyAtHomeWithSoldiers()},
-                                    {"TarPlayerId", kind::Other("lord", [](Player&, int64_t) { return false; })},
-                                    {"TarArmyId", kind::Index(1, kHighestArmy)}});
+  rules.On(HelpList);
+  // Help goes to another member's city under attack: the mate's call that the help page lists. The lord's own calls
+  // the help window does not offer to answer.
+  rules.On(Help, Fields<CS_WarnHelpApply>{{"MyArmyId", kind::ArmyAtHomeWithSoldiers()},
+                                          {"TarPlayerId", kind::Other("lord",
+                                                                      [](Player& player, int64_t lord) {
+                                                                        return lord == kMatesAttacker &&
+                                                                               CallOpen(player);
+                                                                      })},
+                                          {"TarArmyId", kind::OneOf({kMatesAttackerArmy})}});
   rules.OnLogin([](Player& player) {
     ForgetArrived(player);
     player.Send(Tower(player));
@@ -138,6 +286,8 @@ SANDBOX_RULES(Watchtower) {
   rules.OnTimer(std::string(kArrivalJob), Release);
   rules.OnCommand("attack", Attack);
   rules.OnCommand("retreat", Retreat);
+  rules.OnCommand("callforhelp", CallForHelp);
+  rules.OnTimer(std::string(kMatesCallJob), CallEnds);
 }
 
 }  // namespace sandbox

@@ -50,7 +50,8 @@ Ptr<SC_ViewMoveOne> InvasionFigureAt(Player& player, int x, int y);
 bool OpenTile(int x, int y);
 // Whether the army rides with a guild caravan on the road (rules/GuildCaravan.cpp).
 bool RidesWithTheCaravan(Player& player, int armyId);
-// The carts of other lords that the player went to rob, as marches on the map (rules/Escort.cpp).
+// The carts of other lords that the player went to rob, and a stranger guild's caravan on the road, as marches on the
+// map (rules/Escort.cpp).
 List<Ptr<SC_PushArmyOne>> TrackedCarts(Player& player);
 // A great city of the map whose tile this is, as the contest has it; none elsewhere.
 Ptr<SC_ViewMoveOne> MapCityAt(Player& player, int x, int y);
@@ -107,7 +108,12 @@ struct RallyTie {
 };
 // Whether the player's army is away from the city: on a march, at work or held for a rally.
 bool ArmyAway(Player& player, int armyId);
+// Whether the player's army is on its way to (x, y) or stands there, not yet turned home.
+bool ArmyBoundFor(Player& player, int armyId, int x, int y);
 
+// The army sets out to reinforce the guild mate's city at (x, y), as the map's menu sends it, and stays there until
+// it is recalled: when it arrives, 0 when it did not set out.
+int64_t ReinforceMatesCity(Player& player, int armyId, int x, int y);
 // The army marches to a great city's battle at (x, y) and stays there until it is recalled.
 void MarchToGreatCity(Player& player, int armyId, int x, int y, int64_t cityId);
 // Whether the great city's battle takes the lord's army for the guild he supports there (rules/Contest.cpp): 0 while

@@ -173,6 +173,46 @@ TEST_F(BattleViewsTest, AnEffectTurnsAtRandomOnlyAboutItsChosenAxesAndShrinksIns
   }
 }
 
+// A fallen hero's figure goes back to its pool when its entity goes, and stops listening to the battle there: only
+// figures bound to a live entity hear its end. Taken again for another hero, it listens once, for that one.
+TEST_F(BattleViewsTest, AFigureBackInItsPoolHearsNothingOfTheBattleUntilItIsTakenAgainForAnother) {
+  GameplayContext::LeftWithdrawPosList = {kLeftExit};
+  Open();
+  entities::Systems views("views");
+  views.Add(New<SceneObjectSystem>(GameplayContext::Game()));
+  views.Initialize();
+  GameEntity& stage = *GameplayContext::Game().battleStageEntity();
+  const auto listening = [&] {
+    return stage.hasBattleStageListener() ? stage.battleStageListener().value->Count() : 0;
+  };
+  const int unbound = listening();
+  const auto makeFigure = [&](GameEntity& hero, const std::string& asset) {
+    hero.RemoveGameObject();
+    hero.AddGameObject(asset, SceneObjectContainerType::Character, nullptr);
+    views.Execute();
+    return hero.gameObject().GameObject;
+  };
+
+  GameEntity& fallen = HeroOf(2);
+  const std::string asset = fallen.gameObject().AssetName;
+  const Ref<Node> figure = makeFigure(fallen, asset);
+  ASSERT_TRUE(figure && figure->Get<HeroView>()) << asset;
+  EXPECT_EQ(listening(), unbound + 1);
+  fallen.Destroy();
+  EXPECT_FALSE(figure->ActiveSelf()) << "the figure is back in its pool";
+  EXPECT_EQ(listening(), unbound) << "a figure in the pool listens to nothing";
+
+  GameEntity& next = HeroOf(1);
+  ASSERT_EQ(makeFigure(next, asset), figure) << "the pool gives the same figure again";
+  EXPECT_EQ(listening(), unbound + 1) << "bound again, it listens once";
+  GameplayContext::Game().ReplaceGameEnd(New<proto::GameEndEvent>(proto::GameEndEvent{.Winer = 1}));
+  GameplayContext::Game().ReplaceBattleStage(BattleStage::End);
+  RunPipeline();
+  EXPECT_TRUE(next.isFormationChildRemoveFlag()) << "the hero it is bound to withdraws";
+  EXPECT_EQ(next.manualMovePos().ToPos, kLeftExit);
+  views.TearDown();
+}
+
 // A figure whose model has no animator stands without moving its limbs, and an effect without its settings shows as
 // it comes; neither stops the objects made after it in the same frame, and the figure still follows its entity.
 TEST_F(BattleViewsTest, AFigureWithoutAnAnimatorAndAnEffectWithoutItsSettingsAreLoggedAndTheBattleGoesOn) {

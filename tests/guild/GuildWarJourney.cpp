@@ -42,6 +42,7 @@
 #include "protocol/army/Armies.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/city/Queues.h"
+#include "protocol/city/Warnings.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
@@ -270,6 +271,71 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
 
 // An army that joined a mate's rally is called back from its row of the city's queues while the rally gathers: it
 // leaves the rally and comes home, and the rally counts one army fewer.
+// A mate whose city is under attack calls for help: the help page lists his call, its row opens the call with his
+// city and the march's arrival, and an army picked there sets out to reinforce his city. The call then lists the lord
+// among those who answer it and takes no second army; the army stays at the mate's city until it is recalled.
+TEST_F(GuildWarJourney, AMateUnderAttackCallsForHelpAndAnArmyPickedFromTheCallSetsOutToReinforceHisCity) {
+  IntoTheCity();
+  FoundAGuild();
+  Tap("MainCityWindow/Right/battle/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangBattleWindow"); }, 5s));
+  Frame(3);
+  // The mate who leads the guild's rally, listed on the first page, is attacked at his city.
+  server->RunCommand("callforhelp");
+  Tap("GangBattleWindow/tabs/help");
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_WarnHelpInfo>().size(), 1u);
+  EXPECT_FALSE(IsShown("GangBattleWindow/none"));
+  EXPECT_TRUE(Shows("Aldric Vane")) << AllTexts();
+  EXPECT_TRUE(Shows("Baron Kell"));
+  Picture("GangBattleWindowCallForHelp");
+
+  const Ref<GangBattleListItem> row = FirstRow();
+  ASSERT_TRUE(row);
+  Tap(row->infoBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
+  Frame(3);
+  const auto info = UIManager::Instance().FindWindow<MassInfoWindow>();
+  ASSERT_TRUE(info && info->helpData);
+  EXPECT_EQ(info->nameLbl->Value(), "Aldric Vane");
+  EXPECT_EQ(info->countLbl->Value(), "1/5");
+  EXPECT_EQ(info->titleLbl->Value(), "Reinforcements");
+  EXPECT_EQ(info->actionLbl->Value(), "Join");
+  EXPECT_TRUE(info->actionObj->ActiveSelf()) << "a mate's call, not the lord's own";
+  Picture("MassInfoWindowCallForHelp");
+
+  ASSERT_TRUE(ArmyIdle(1));
+  Tap(info->actionLbl->node->Parent());
+  PickTheFirstArmy();
+  ASSERT_EQ(server->Received<CS_WarnHelpApply>().size(), 1u);
+  const CS_WarnHelpApply sent = *server->Received<CS_WarnHelpApply>()[0];
+  EXPECT_EQ(sent.TarPlayerId, info->helpData->AttPlayerId);
+  EXPECT_EQ(sent.TarArmyId, info->helpData->AttArmyId);
+  EXPECT_TRUE(Shows("Your army is on its way to help.")) << AllTexts();
+  Frame(3);
+  EXPECT_EQ(info->countLbl->Value(), "2/5") << "the details are read again";
+  ASSERT_TRUE(info->selfInfo);
+  EXPECT_EQ(info->actionLbl->Value(), "Helping");
+  EXPECT_FALSE(ArmyIdle(sent.MyArmyId)) << "the army is away, reinforcing the mate's city";
+  Advance(3s);
+  Picture("MassInfoWindowHelping");
+
+  // Helping already, the button sends no second army.
+  Tap(info->actionLbl->node->Parent());
+  Frame(5);
+  EXPECT_EQ(server->Received<CS_WarnHelpApply>().size(), 1u);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
+
+  // The march reaches the mate's city: the call closes and leaves the help page; the army stays to reinforce him.
+  Advance(5min);
+  Frame(3);
+  EXPECT_FALSE(IsShown("MassInfoWindow"));
+  Advance(11s);
+  Frame(3);
+  EXPECT_TRUE(IsShown("GangBattleWindow/none")) << AllTexts();
+  EXPECT_FALSE(ArmyIdle(sent.MyArmyId));
+}
+
 TEST_F(GuildWarJourney, AnArmyThatJoinedAMatesRallyIsCalledBackFromItsQueueRow) {
   IntoTheCity();
   FoundAGuild();

@@ -12,6 +12,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
+#include "guild/mass/GangBattleWindow.h"
+#include "guild/mass/MassInfoWindow.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Warnings.h"
@@ -140,6 +142,49 @@ TEST_F(WarningTowerHelpJourney, TheGuildHearsWhoAttacksTheCityAndWhere) {
   Frame(4);
   EXPECT_TRUE(Shows(fmt::format("I am under attack by Lord Varn at ({},{}). Send help!", own.X, own.Y))) << AllTexts();
   Picture("ChatWindowCallForHelp");
+}
+
+// The lord's own call stands on his guild's help page beside his mates' calls; its details offer him nothing to send
+// and count down to the march's arrival.
+TEST_F(WarningTowerHelpJourney, TheLordsOwnCallIsListedOnTheGuildsHelpPageAndItsDetailsCountDownToTheMarch) {
+  FoundAGuild();
+  auto window = OpenFromTheTower();
+  ASSERT_TRUE(window);
+  server->RunCommand("attack 1");
+  Frame(3);
+  ASSERT_TRUE(FirstRow());
+  Tap(FirstRow()->transformData.helpBtn->node);
+  Frame(6);
+  window->FinishWindow();
+  Frame(3);
+
+  Tap("MainCityWindow/Right/battle/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangBattleWindow"); }, 5s));
+  Frame(3);
+  Tap("GangBattleWindow/tabs/help");
+  Frame(3);
+  const auto list = UIManager::Instance().FindWindow<GangBattleWindow>();
+  ASSERT_TRUE(list);
+  const Ref<Node> shown = list->listView->list->ContentAt(0);
+  const Ref<GangBattleListItem> row = shown ? shown->Get<GangBattleListItem>() : Ref<GangBattleListItem>();
+  ASSERT_TRUE(row) << AllTexts();
+  EXPECT_TRUE(Shows("Lord Varn"));
+  EXPECT_EQ(row->btnLbl->Value(), "View") << "nobody joins his own call";
+  const size_t asked = server->Received<CS_WarnHelpInfoMore>().size();
+  Tap(row->infoBtn->node);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
+  EXPECT_EQ(server->Received<CS_WarnHelpInfoMore>().size(), asked + 1);
+  Frame(3);
+  const auto info = UIManager::Instance().FindWindow<MassInfoWindow>();
+  ASSERT_TRUE(info);
+  EXPECT_FALSE(info->actionObj->ActiveSelf()) << "the lord helped is the lord himself";
+  // It stays open, counting down to the march's arrival, and closes when the march lands.
+  Advance(60s);
+  EXPECT_TRUE(IsShown("MassInfoWindow"));
+  Picture("MassInfoWindowOwnCall");
+  Advance(5min);
+  EXPECT_FALSE(IsShown("MassInfoWindow"));
+  EXPECT_TRUE(server->Received<CS_WarnHelpApply>().empty());
 }
 
 TEST_F(WarningTowerWindowJourney, AMarchWithHiddenDetailsReadsUnknownAndHasNoButtons) {

@@ -36,6 +36,7 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/city/Automation.h"
 #include "protocol/city/Buildings.h"
@@ -51,6 +52,7 @@
 #include "protocol/guild/Activities.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Rallies.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/core/Goods.h"
 #include "sandbox/rules/WorldMap.h"
@@ -378,6 +380,30 @@ int HeroToPost(Walk& w) {
 }
 
 // The warning of the march that "attack" sends at the city, as the watchtower lists it.
+// The march on a guild mate's city that his call for help names, as the guild's help page lists it.
+constexpr int64_t kMatesAttacker = 9002;
+constexpr int32_t kMatesAttackerArmy = 1;
+
+// A guild mate calls for help: in a stand-in guild whose battle list shows the rally that he leads, the first army
+// manned, the mate's city under attack.
+void AMateCallsForHelp(Walk& w) {
+  w.Operate(game::CS_ArmyConf{.TeamId = 1,
+                              .ArmyConf = {engine::New<game::GroupInfo>(
+                                  game::GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 50})}});
+  if (w.Me().Data().GangId == 0) {
+    w.Await(game::GameDocument::Instance()->GangManager->JoinGang(101, 1));
+    w.Frame(2);
+  }
+  w.Ask<game::SC_MassList>(game::CS_MassList{});
+  w.Command("callforhelp");
+}
+
+bool AnswerTheCall(Walk& w, int32_t army) {
+  return w.Ask<game::SC_OperState>(
+              game::CS_WarnHelpApply{.MyArmyId = army, .TarPlayerId = kMatesAttacker, .TarArmyId = kMatesAttackerArmy})
+             .State == 1;
+}
+
 int64_t WarningId(Walk& w) {
   const auto& towers = w.Me().State<game::SC_TowerInfo>().TowerInfo;
   return towers.empty() || !towers.back()->WarningInfo ? 0 : towers.back()->WarningInfo->Id;
@@ -831,6 +857,16 @@ WALK_ROWS(City) {
           .prepare = [](Walk& w) { w.Command("attack 1"); },
           .send = [](Walk& w) { w.Ask<game::SC_WarnHelp>(game::CS_WarnHelp{.GenerateId = WarningId(w)}); },
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_WarnHelpApply",
+          .what = "answers a guild mate's call for help with the first army from the call's window, no goods: the army "
+                  "sets out to reinforce his city; answering, the lord sends no second army",
+          .prepare = AMateCallsForHelp,
+          .send = [](Walk& w) { AnswerTheCall(w, 1); },
+          .check =
+              [](Walk& w) {
+                EXPECT_TRUE(w.Replied());
+                EXPECT_TRUE(sandbox::ArmyAway(w.Me(), 1)) << "the army sets out for the mate's city";
+              }},
       Row{.request = "CS_PartyHeroGift",
           .what = "gives a party hero the first gift that the party window lists for it; the gift goes, again at "
                   "once",
@@ -967,6 +1003,14 @@ WALK_QUIET(City) {
 
 WALK_UNTAPPED(City) {
   return {
+      Untapped{.request = "CS_WarnHelpApply",
+               .what = "answers a mate's call for help with an army that the lord does not have",
+               .prepare = AMateCallsForHelp,
+               .send = [](Walk& w) { return AnswerTheCall(w, 9); }},
+      Untapped{.request = "CS_WarnHelpApply",
+               .what = "answers a call for help that no mate made",
+               .prepare = [](Walk& w) { w.Command("attack 1"); },
+               .send = [](Walk& w) { return AnswerTheCall(w, 1); }},
       Untapped{.request = "CS_RollResLuck",
                .what = "flips a card with no lucky harvest dealt, when the window is not open",
                .prepare = [](Walk& w) { w.Command("grant 10:1000"); },
@@ -1360,14 +1404,5 @@ WALK_UNTAPPED(City) {
                 return w.Ask<game::SC_UnlockSpace>(game::CS_UnlockSpace{.Space = game::UnlockSpaceNum::Two}).Result ==
                        1;
               }},
-  };
-}
-
-WALK_LEFT_OUT(City) {
-  return {
-      LeftOut{"CS_WarnHelpApply",
-              "no tap reaches it: the guild war window's help page lists the calls for help that the stand-in's "
-              "CS_WarnHelpInfo answers, which are none (its only calls are the player's own, which that page does not "
-              "offer to answer), so its army picker never opens; the stand-in refuses every offer"},
   };
 }

@@ -127,7 +127,8 @@ void StrikeBack(Walk& w) {
 
 constexpr int32_t kFirstWishBox = 1, kGoldOffer = 3, kTenWishes = 1;
 
-// A season request as the season's page sends it: the sample runs no season, so the stand-in refuses it.
+// A season request as the item manager sends it; no window of the client sends it, and the sample runs no season, so
+// the stand-in refuses it.
 Row Seasonal(std::string_view request, std::string_view what, std::function<void(Walk&)> send) {
   return Row{.request = request, .what = what, .send = std::move(send), .check = [](Walk& w) {
                EXPECT_FALSE(w.Replied()) << "no season runs, so nothing of it is claimed";

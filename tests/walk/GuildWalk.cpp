@@ -490,15 +490,6 @@ WALK_QUIET(Guild) {
   };
 }
 
-// The stand-in's map shows no guild caravan on the road, so no tap names one to look at or rob: the stand-in refuses
-// both at its gate (GateTest holds their declarations).
-WALK_LEFT_OUT(Guild) {
-  return {
-      LeftOut{"CS_SeeGangCar", "the map shows no guild caravan on the road; the stand-in refuses it at its gate"},
-      LeftOut{"CS_RobGangCar", "the map shows no guild caravan on the road; the stand-in refuses it at its gate"},
-  };
-}
-
 WALK_UNTAPPED(Guild) {
   return {
       Untapped{.request = "CS_GangCreate",

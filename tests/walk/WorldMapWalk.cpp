@@ -150,6 +150,18 @@ Ptr<RobHallShowData> LocatedCart(Walk& w) {
 // The carts' march on the map, which a robbery names.
 constexpr int32_t kCartMarch = 1;
 
+// A stranger guild's caravan called onto the road past the city, as its march on the map names it.
+constexpr int64_t kCaravanLeader = 7'100'101;
+constexpr int32_t kCaravanMarch = 2;
+void CaravanOnTheRoad(Walk& w) { w.Command("guildcart"); }
+// What a robbery of it takes: a tenth of each load that its window lists, food, wood, stone and iron.
+Goods CaravanShare(Walk& w) {
+  const auto seen = w.Ask<SC_SeeCar>(CS_SeeGangCar{.PlayerId = kCaravanLeader, .ArmyId = kCaravanMarch});
+  if (!seen.GangCar) return {};
+  const auto& car = *seen.GangCar;
+  return {{13, car.Food / 10}, {14, car.Wood / 10}, {15, car.Stone / 10}, {16, car.Iron / 10}};
+}
+
 // The camp of the second city's window that trains swordsmen: the blade camp, by its land.
 int SwordsmenCamp() { return UIUtils::GetLandIdBySoldierType(UIUtils::armType::Daobing); }
 
@@ -903,6 +915,20 @@ WALK_ROWS(WorldMap) {
           // A new day, the hall lists the cart again, and the day's robberies start again.
           .daily = true,
           .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
+      Row{.request = "CS_RobGangCar",
+          .what = "robs the stranger guild's caravan on the road with the first army, for a tenth of each load that "
+                  "its window lists; robbed, it leaves the map and is not robbed again",
+          .prepare =
+              [](Walk& w) {
+                FirstArmyOf50(w);
+                CaravanOnTheRoad(w);
+              },
+          .shown = CaravanShare,
+          .send =
+              [](Walk& w) {
+                w.Ask<SC_Rob>(CS_RobGangCar{.MyArmyId = 1, .PlayerId = kCaravanLeader, .ArmyId = kCaravanMarch});
+              },
+          .check = [](Walk& w) { EXPECT_TRUE(w.Replied()); }},
       Row{.request = "CS_CitySimulateCampMake",
           .what = "trains ten swordsmen in the first camp of the held stronghold's second city, for the cost that "
                   "the soldier camp window shows; the camp busy, a second batch waits",
@@ -1315,6 +1341,9 @@ WALK_QUIET(WorldMap) {
               w.Post(game::CS_GetRobCarPos{.PlayerId = cart->CarPlayer});
               w.Post(game::CS_SeeCar{.Id = cart->CarPlayer, .ArmyId = 1});
             }},
+      Quiet{"CS_SeeGangCar", "asks for the details of the stranger guild's caravan, from its march on the map",
+            CaravanOnTheRoad,
+            [](Walk& w) { w.Post(CS_SeeGangCar{.PlayerId = kCaravanLeader, .ArmyId = kCaravanMarch}); }},
       Quiet{"CS_CitySupportGang",
             "marks the first guild of the capital's contest page as the one the lord supports in its battle",
             {},
@@ -1671,6 +1700,24 @@ WALK_UNTAPPED(WorldMap) {
                    [](Walk& w) {
                      return w.Ask<game::SC_StartPersonEscort>(
                                  game::CS_StartPersonEscort{.Index = 0, .CityId = 1001, .ArmyId = 1})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_RobGangCar",
+               .what = "robs the guild caravan with an army that the lord does not have",
+               .prepare = CaravanOnTheRoad,
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<SC_Rob>(
+                                 CS_RobGangCar{.MyArmyId = 9, .PlayerId = kCaravanLeader, .ArmyId = kCaravanMarch})
+                                .Result == 1;
+                   }},
+      Untapped{.request = "CS_RobGangCar",
+               .what = "robs a guild caravan that is not on the road",
+               .prepare = FirstArmyOf50,
+               .send =
+                   [](Walk& w) {
+                     return w.Ask<SC_Rob>(
+                                 CS_RobGangCar{.MyArmyId = 1, .PlayerId = kCaravanLeader, .ArmyId = kCaravanMarch})
                                 .Result == 1;
                    }},
       Untapped{.request = "CS_Rob",

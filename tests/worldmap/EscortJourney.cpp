@@ -17,6 +17,7 @@
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
+#include "protocol/guild/Carts.h"
 #include "protocol/player/Player.h"
 #include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Marches.h"
@@ -294,6 +295,66 @@ TEST_F(EscortJourney, TheRobHallTakesTheMapToACartWhichIsLookedAtAndRobbed) {
   RunUntil([&] { return !server->Received<CS_Rob>().empty(); }, 5s);
   EXPECT_EQ(server->Received<CS_Rob>().back()->PlayerId, kFirstCarter);
   RunUntil([&] { return lines->datas.empty(); }, 5s);
+}
+
+// A stranger guild's caravan passes on the road: its march's menu looks at it (its four loads, the time left) and robs
+// it with an army, for a tenth of each load; robbed, it leaves the map and is neither looked at nor robbed again.
+TEST_F(EscortJourney, AStrangerGuildsCaravanOnTheRoadIsLookedAtAndRobbedForAShareOfEachLoad) {
+  constexpr int64_t kCaravanLeader = 7'100'101;
+  IntoTheCity();
+  OntoTheMap();
+  server->RunCommand("guildcart");
+  const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+  RunUntil([&] { return !lines->datas.empty(); }, 5s);
+  ASSERT_EQ(lines->datas.front()->RoleId, kCaravanLeader);
+  const Ref<ArmyItinerary> line = lines->Lines().front();
+  ASSERT_GT(line->_marthObj.Count(), 2);
+  EXPECT_TRUE(line->_marthObj[2]->ActiveSelf()) << "a caravan's march is drawn as a cart";
+  const auto tapCaravan = [&] {
+    Tap(Vec2(Lens()->WorldToScreenPoint(line->FigurePosition())));
+    Frame(3);
+  };
+  tapCaravan();
+  ASSERT_TRUE(WorldMapControl::Instance().MapMenuUI()->GetMenuState());
+  EXPECT_TRUE(Shows("Godric Ashdown"));
+  EXPECT_TRUE(Shows("Rob"));
+  EXPECT_TRUE(Shows("Cart"));
+  Picture("GuildCaravanMenu");
+
+  Tap("SelectMenu(Clone)/slot1/button");
+  RunUntil([&] { return IsShown("EscortInfoWindow"); }, 5s);
+  const Ref<EscortInfoWindow> info = UIManager::Instance().FindWindow<EscortInfoWindow>();
+  ASSERT_TRUE(info);
+  Frame(2);
+  EXPECT_EQ(server->Received<CS_SeeGangCar>().back()->PlayerId, kCaravanLeader);
+  EXPECT_EQ(Value(info->ui.name), "Godric Ashdown");
+  EXPECT_EQ(Value(info->ui.gangName), "The Silver Reeds");
+  const std::string loads[] = {"120K", "80K", "40K", "10K"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(info->ui.resImage[i]->node->Parent()->ActiveSelf()) << i;
+    EXPECT_EQ(Value(info->ui.resValue[i]), loads[i]) << "food, wood, stone, iron";
+  }
+  const std::string left = Value(info->ui.time);
+  Advance(2s);
+  EXPECT_NE(Value(info->ui.time), left);
+  Picture("GuildCaravanInfo");
+  Tap("EscortInfoWindow/mainRoot/header/close");
+  Frame(3);
+
+  sandbox::Player& me = server->CurrentPlayer();
+  const int64_t before[] = {me.Count(13), me.Count(14), me.Count(15), me.Count(16)};
+  tapCaravan();
+  ASSERT_TRUE(WorldMapControl::Instance().MapMenuUI()->GetMenuState());
+  Tap("SelectMenu(Clone)/slot0/button");
+  Frame(3);
+  PickFirstArmy();
+  RunUntil([&] { return !server->Received<CS_RobGangCar>().empty(); }, 5s);
+  EXPECT_EQ(server->Received<CS_RobGangCar>().back()->PlayerId, kCaravanLeader);
+  RunUntil([&] { return Shows("The guild cart was robbed."); }, 5s);
+  const int64_t share[] = {12000, 8000, 4000, 1000};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(me.Count(13 + i) - before[i], share[i]) << "a tenth of load " << i;
+  RunUntil([&] { return lines->datas.empty(); }, 5s);
+  EXPECT_TRUE(lines->datas.empty()) << "robbed, the caravan leaves the map";
 }
 
 TEST_F(EscortJourney, AnUnknownReplyTypeOrAFailedPositionOpensNothing) {

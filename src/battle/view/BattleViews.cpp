@@ -242,6 +242,11 @@ void BaseViewCharacter::DoBattleWithdrawEffect() {
   _gameEntity->ReplaceManualMovePos(exit, GameplayConfig::Value()->WithdrawRunSpeedPerSec);
 }
 
+void BaseViewCharacter::EndBinding() {
+  TransformListener::EndBinding();
+  _gameEntity = nullptr;
+}
+
 void BaseViewCharacter::LogEntity() {
   if (_gameEntity) Log::Info("{0}", _gameEntity->ToString());
 }
@@ -412,6 +417,11 @@ void FormationView::OnBattleStage(GameEntity&, BattleStage stage) {
     DisplayCmdsProcessor::RemoveAllDisplayCmds(*_entity);
 }
 
+void FormationView::EndBinding() {
+  _binding.Release();
+  _entity = nullptr;
+}
+
 void FormationView::OnDestroy() {
   _hud = nullptr;
   _binding.Release();
@@ -436,6 +446,10 @@ void SceneObjectSystem::Initialize() {
     if (!entity.hasGameObject() || !entity.gameObject().GameObject) return;
     const Ref<Node> go = entity.gameObject().GameObject;
     if (entity.linkedObject()) entity.Unlink();
+    // In the pool the views hear nothing more: the battle's stage outlives them, and only views bound to a live
+    // entity may answer its end.
+    if (const auto view = go->Get<TransformListener>()) view->EndBinding();
+    if (const auto view = go->Get<FormationView>()) view->EndBinding();
     AssetContainer& container = ContainerOf(entity.gameObject().Container);
     // A soldier of a crowd is not the pool's, which destroys it.
     if (container.Pool()) {

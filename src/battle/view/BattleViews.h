@@ -46,6 +46,8 @@ class TransformListener : public Component,
   void OnDir(GameEntity& entity, float angle) override;
   void OnScale(GameEntity& entity, Vec3 scale) override;
   void OnSetActiveGameObject(GameEntity& entity, bool active) override;
+  /// Ends the view's registrations as its object goes back to its pool; `SetGameEntity` binds it again.
+  virtual void EndBinding() { _binding.Release(); }
 
  protected:
   void OnDestroy() override { _binding.Release(); }
@@ -63,6 +65,7 @@ class BaseViewCharacter : public TransformListener, public IBattleStageListener,
   void DoBattleWinEffect();
   void DoBattleWithdrawEffect();
   void LogEntity();
+  void EndBinding() override;
 
  protected:
   IGameplayAnimator* _animator = nullptr;
@@ -168,6 +171,8 @@ class FormationView : public Component,
   void OnHpDelta(GameEntity& formation, int32_t delta, int32_t kind) override;
   void OnMissFlag(GameEntity& formation, bool isMiss) override;
   void OnBattleStage(GameEntity& entity, BattleStage stage) override;
+  /// Ends the view's registrations as its object goes back to its pool.
+  void EndBinding();
 
  protected:
   void OnDestroy() override;
