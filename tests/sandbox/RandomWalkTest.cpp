@@ -35,6 +35,7 @@
 #include "config/shop/Market.h"
 #include "config/worldmap/Map.h"
 #include "network/SendMessageExtension.h"
+#include "network/connection/ProtobufMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
@@ -145,6 +146,33 @@ class RandomWalkTest : public test::SandboxTest {
   void SignInBob() {
     server->AutoRoleName = "Bob2";
     bob_ = &server->SignInAway("bob");
+    bobId_ = bob_->Data().Id;
+    ++bobSignIns_;
+  }
+  // The stand-in, watching what it sends Bob: each message that his client would be told, as it goes.
+  void StartServer() {
+    SandboxTest::StartServer();
+    server->OnSentAway = [this](Player& lord, ByteView frame) {
+      if (bobId_ == 0 || lord.Data().Id != bobId_) return;
+      constexpr size_t kLength = 4;  // the frame's length, before the message's id and body
+      const auto [id, message] = game::ProtobufMessageExtension::ReadMessage(frame.subspan(kLength));
+      bobPushed_.push_back(id);
+      bobLast_[id] = message;
+      if (const auto added = message.As<SC_MailAdd>()) bobMailsPushed_ += added->Mails.size();
+    };
+  }
+  // The last message of that kind that Bob's client was told, or none.
+  template <class Pushed>
+  Ptr<Pushed> BobsLast() {
+    return bobLast_.contains(Pushed::kMsgId) ? bobLast_.at(Pushed::kMsgId).template As<Pushed>() : nullptr;
+  }
+  size_t BobWasTold(int16_t id) const { return static_cast<size_t>(std::ranges::count(bobPushed_, id)); }
+  // A request of Bob's window and what his client is told of it: the reply, or none when none came.
+  template <class Reply>
+  Ptr<Reply> BobAsks(const auto& request) {
+    const size_t before = BobWasTold(Reply::kMsgId);
+    Send(false, request);
+    return BobWasTold(Reply::kMsgId) > before ? BobsLast<Reply>() : nullptr;
   }
   Player& Ann() { return *ann_; }
   Player& Bob() { return *bob_; }
@@ -161,7 +189,7 @@ class RandomWalkTest : public test::SandboxTest {
     std::function<bool()> take;  // sends the request; whether it was taken, as its window reads it
     bool ann = false;
     std::function<std::map<int, int64_t>()> change = [] { return std::map<int, int64_t>{}; };  // gold and items named
-    std::vector<int16_t> owed;  // what Ann's client is told of it, when she is online
+    std::vector<int16_t> owed;  // what the other lord's client is told of it: Ann's when she is online, Bob's
     int tip = 0;                // the tip with which her window may refuse it, saying why
     bool passesTime = false;
   };
@@ -273,8 +301,45 @@ class RandomWalkTest : public test::SandboxTest {
             },
         .ann = ann,
         // The lord marched on is warned in his watchtower.
-        .owed = attack && !ann ? std::vector<int16_t>{SC_WarningInfo::kMsgId} : std::vector<int16_t>{},
+        .owed = attack ? std::vector<int16_t>{SC_WarningInfo::kMsgId} : std::vector<int16_t>{},
     };
+  }
+
+  // The scouting window's offer on the other's city, as the lord's client is sent it from the map's menu.
+  Ptr<SC_SpyOn> ScoutOffer(bool ann) {
+    const CS_SpyOn ask{.SceneType = kPlayerCityScene, .Id = Other(ann).Data().Id};
+    const auto offer = ann ? Ask<SC_SpyOn>(ask) : BobAsks<SC_SpyOn>(ask);
+    return offer && offer->Id != 0 ? offer : nullptr;
+  }
+  // Whether the lord holds each cost that the offer lists, as the window's cost lines colour it.
+  static bool Affords(Player& lord, const SC_SpyOn& offer) {
+    return std::ranges::all_of(offer.Xiaohao,
+                               [&](const auto& cost) { return !cost || lord.Count(cost->ItemId) >= cost->ItemNum; });
+  }
+  // The scouts set out, as a march of their own numbered past the armies, for the price that the offer showed.
+  bool Scout(bool ann) {
+    Player& lord = Lord(ann);
+    const auto shown = ScoutOffer(ann);
+    const auto scouts = [&lord] {
+      std::set<int> ids;
+      for (const auto& march : Marches(lord).Armys) {
+        if (march && march->ArmyId > kArmies) ids.insert(march->ArmyId);
+      }
+      return ids;
+    };
+    std::map<int, int64_t> before;
+    for (const auto& cost : shown ? shown->Xiaohao : List<Ptr<Xiaohao>>{}) {
+      if (cost) before[cost->ItemId] = lord.Count(cost->ItemId);
+    }
+    const std::set<int> out = scouts();
+    Send(ann, CS_SpyOnEnter{.SceneType = kPlayerCityScene, .Id = Other(ann).Data().Id});
+    if (!std::ranges::any_of(scouts(), [&](int id) { return !out.contains(id); })) return false;
+    for (const auto& cost : shown->Xiaohao) {
+      if (cost && lord.Count(cost->ItemId) != before[cost->ItemId] - cost->ItemNum)
+        stepFault_ += fmt::format("{}'s scouts cost {} of item {}, and their window showed {}. ", Name(ann),
+                                  before[cost->ItemId] - lord.Count(cost->ItemId), cost->ItemId, cost->ItemNum);
+    }
+    return true;
   }
 
   std::vector<Step> Offers(bool ann, std::mt19937& random) {
@@ -370,29 +435,19 @@ class RandomWalkTest : public test::SandboxTest {
                    }});
       }
     }
-    // The other's city's menu: scouts, for their food and copper, on a rival's city that no shield covers.
-    if (!Mates(ann) && CityOf(lord, Other(ann), true) && lord.Count(kFood) >= kScoutFood &&
-        lord.Count(kCopper) >= kScoutCopper) {
-      offer({.what = fmt::format("{} scouts the other's city", who),
-             .offered =
-                 [this, ann] {
-                   return (!ann || annOnline_) && !Mates(ann) && CityOf(Lord(ann), Other(ann), true) &&
-                          Lord(ann).Count(kFood) >= kScoutFood && Lord(ann).Count(kCopper) >= kScoutCopper;
-                 },
-             .take =
-                 [this, ann] {
-                   // The scouts set out as a march of their own, numbered past the armies.
-                   const auto scouts = [this, ann] {
-                     std::set<int> ids;
-                     for (const auto& march : Marches(Lord(ann)).Armys) {
-                       if (march && march->ArmyId > kArmies) ids.insert(march->ArmyId);
-                     }
-                     return ids;
-                   };
-                   const std::set<int> before = scouts();
-                   Send(ann, CS_SpyOnEnter{.SceneType = kPlayerCityScene, .Id = Other(ann).Data().Id});
-                   return std::ranges::any_of(scouts(), [&](int id) { return !before.contains(id); });
-                 }});
+    // The other's city's menu: scouts, on a rival's city that no shield covers, for the price that the scouting
+    // window's offer shows, when the lord holds it.
+    if (!Mates(ann) && CityOf(lord, Other(ann), true)) {
+      if (const auto shown = ScoutOffer(ann); shown && Affords(lord, *shown)) {
+        offer({.what = fmt::format("{} scouts the other's city", who),
+               .offered =
+                   [this, ann] {
+                     if ((ann && !annOnline_) || Mates(ann) || !CityOf(Lord(ann), Other(ann), true)) return false;
+                     const auto now = ScoutOffer(ann);
+                     return now && Affords(Lord(ann), *now);
+                   },
+               .take = [this, ann] { return Scout(ann); }});
+      }
     }
     if (ann) BossTeams(offers, random);
     if (ann) Caravans(offers, random);
@@ -425,7 +480,7 @@ class RandomWalkTest : public test::SandboxTest {
                                        .PlayerNames = {Other(ann).Data().Name}});
                  return Other(ann).State<SC_MailList>().Mails.size() == before + 1;
                },
-           .owed = ann ? std::vector<int16_t>{} : std::vector<int16_t>{SC_MailAdd::kMsgId}});
+           .owed = {SC_MailAdd::kMsgId}});
     // The clock, a log-out, a night away, a log-in of Bob's, and the stand-in stopped and started.
     offers.push_back(Clock(random));
     if (ann && random() % 4 == 0) {
@@ -1064,22 +1119,21 @@ class RandomWalkTest : public test::SandboxTest {
                         .ann = ann});
     }
     if (upgrading && hall->Help == 0 && lord.Data().GangId != 0) {
-      offers.push_back(
-          {.what = fmt::format("{} asks the guild's help with the hall", Name(ann)),
-           .offered =
-               [this, ann] {
-                 const auto hall = Hall(Lord(ann));
-                 return (!ann || annOnline_) && hall && hall->State.Contains(BuildingState::BdstUpgrade) &&
-                        hall->Help == 0 && Lord(ann).Data().GangId != 0;
-               },
-           .take =
-               [this, ann] {
-                 Send(ann, CS_BuildGangHelp{.Postion = kTownHall});
-                 return Hall(Lord(ann))->Help == 1;
-               },
-           .ann = ann,
-           // A mate online sees the call in his help count.
-           .owed = !ann && Mates(ann) ? std::vector<int16_t>{SC_GangHelpSize::kMsgId} : std::vector<int16_t>{}});
+      offers.push_back({.what = fmt::format("{} asks the guild's help with the hall", Name(ann)),
+                        .offered =
+                            [this, ann] {
+                              const auto hall = Hall(Lord(ann));
+                              return (!ann || annOnline_) && hall && hall->State.Contains(BuildingState::BdstUpgrade) &&
+                                     hall->Help == 0 && Lord(ann).Data().GangId != 0;
+                            },
+                        .take =
+                            [this, ann] {
+                              Send(ann, CS_BuildGangHelp{.Postion = kTownHall});
+                              return Hall(Lord(ann))->Help == 1;
+                            },
+                        .ann = ann,
+                        // A mate online sees the call in his help count.
+                        .owed = Mates(ann) ? std::vector<int16_t>{SC_GangHelpSize::kMsgId} : std::vector<int16_t>{}});
     }
     if (ann && lord.Data().GangId != 0) {
       const auto help = Ask<SC_GangHelpInfo>(CS_GangHelpInfo{});
@@ -1177,7 +1231,7 @@ class RandomWalkTest : public test::SandboxTest {
                               return Other(ann).Data().GangId == 0;
                             },
                         .ann = ann,
-                        .owed = ann ? std::vector<int16_t>{} : std::vector<int16_t>{SC_GangBeKick::kMsgId}});
+                        .owed = {SC_GangBeKick::kMsgId}});
     }
   }
 
@@ -1511,9 +1565,14 @@ class RandomWalkTest : public test::SandboxTest {
     const std::map<int, int64_t> change = step.change();
     const bool toldAnn = annOnline_;
     const size_t annsMails = Ann().State<SC_MailList>().Mails.size(), mailsPushed = mailsPushed_;
-    const int logIns = annLogIns_;
+    const size_t bobsMails = Bob().State<SC_MailList>().Mails.size(), bobMailsPushed = bobMailsPushed_;
+    const int logIns = annLogIns_, bobSignIns = bobSignIns_;
+    // What the other lord's client was told so far: Bob's as the stand-in sends it, Ann's as her client hears it.
+    const auto told = [this, &step](int16_t id) {
+      return step.ann ? BobWasTold(id) : static_cast<size_t>(std::ranges::count(pushed, id));
+    };
     std::map<int16_t, size_t> owedBefore;
-    for (const int16_t id : step.owed) owedBefore[id] = std::ranges::count(pushed, id);
+    for (const int16_t id : step.owed) owedBefore[id] = told(id);
     const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
     const size_t logged = LinesLogged();
     named_.clear();
@@ -1522,10 +1581,10 @@ class RandomWalkTest : public test::SandboxTest {
     roads_ = {OnTheRoad(Ann()), OnTheRoad(Bob())};
     roadPay_ = {};
     const bool taken = step.take();
-    const bool told = step.ann && step.tip != 0 &&
-                      static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
-                      Last<SC_TipMsg>()->MsgId == step.tip;
-    if (!taken && !told && !saidWhy_) {
+    const bool tipped = step.ann && step.tip != 0 &&
+                        static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
+                        Last<SC_TipMsg>()->MsgId == step.tip;
+    if (!taken && !tipped && !saidWhy_) {
       const bool tipped = static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips;
       return fmt::format("offered and refused without its window's tip ({}): {}",
                          tipped ? fmt::format("tip {} came", Last<SC_TipMsg>()->MsgId) : std::string("no tip came"),
@@ -1597,10 +1656,17 @@ class RandomWalkTest : public test::SandboxTest {
         Ann().State<SC_MailList>().Mails.size() - annsMails != mailsPushed_ - mailsPushed)
       faults += fmt::format("{} mails reached Ann's box and her client was told of {}. ",
                             Ann().State<SC_MailList>().Mails.size() - annsMails, mailsPushed_ - mailsPushed);
-    if (taken && toldAnn && annOnline_) {
+    // The same of Bob's box, while he stayed signed in: what the stand-in sent him is what his client would be told.
+    if (bobSignIns_ == bobSignIns && Bob().State<SC_MailList>().Mails.size() >= bobsMails &&
+        Bob().State<SC_MailList>().Mails.size() - bobsMails != bobMailsPushed_ - bobMailsPushed)
+      faults += fmt::format("{} mails reached Bob's box and his client was told of {}. ",
+                            Bob().State<SC_MailList>().Mails.size() - bobsMails, bobMailsPushed_ - bobMailsPushed);
+    // What the step owes the other lord, by one rule for both: Ann is told while she stays online, Bob while he stays
+    // signed in.
+    const bool otherHears = step.ann ? bobSignIns_ == bobSignIns : toldAnn && annOnline_;
+    if (taken && otherHears) {
       for (const auto& [id, before] : owedBefore) {
-        if (static_cast<size_t>(std::ranges::count(pushed, id)) == before)
-          faults += fmt::format("Ann was not told of it (message {}). ", id);
+        if (told(id) == before) faults += fmt::format("{} was not told of it (message {}). ", Name(!step.ann), id);
       }
     }
     return faults.empty() ? faults : fmt::format("{}after: {}", faults, step.what);
@@ -1680,6 +1746,13 @@ class RandomWalkTest : public test::SandboxTest {
   bool annOnline_ = false;
   bool annLeads_ = false;
   bool annRacePaid_ = false, bobRacePaid_ = false;
+  // What the stand-in sent Bob, who plays without a connection: each message's id in turn, the last of each kind,
+  // the mails one by one, and his sign-ins, each of which sends him all again.
+  int64_t bobId_ = 0;
+  List<int16_t> bobPushed_;
+  std::map<int16_t, IMessage> bobLast_;
+  size_t bobMailsPushed_ = 0;
+  int bobSignIns_ = 0;
 };
 
 TEST_F(RandomWalkTest, TwoAccountsPlayTheirWindowsOffersInAnyOrderAndEveryGoodHasItsCause) {
