@@ -452,6 +452,7 @@ class RandomWalkTest : public test::SandboxTest {
     if (ann) BossTeams(offers, random);
     if (ann) Caravans(offers, random);
     if (!ann) BobsCaravan(offers, random);
+    CaravanKick(ann, offers, random);
     ArmyEdits(ann, offers, random);
     // The camp's dismissal: some of the idle swordsmen sent away.
     if (const int idle = Idle(lord, kSwordsman); idle > 0) {
@@ -707,6 +708,11 @@ class RandomWalkTest : public test::SandboxTest {
     Frame(3);
     return Last<SC_GangCarNum>();
   }
+  // The same of Bob's window, read from what his client is sent.
+  Ptr<SC_GangCarNum> BobsCaravans() {
+    return Bob().Data().GangId == 0 ? nullptr : BobAsks<SC_GangCarNum>(CS_GangCarNum{});
+  }
+  Ptr<SC_GangCarNum> CaravansOf(bool ann) { return ann ? AnnsCaravans() : BobsCaravans(); }
   static Ptr<GangCar> CarOf(const SC_GangCarNum& list, int64_t id) {
     return list.Info.Find([&](const auto& car) { return car && car->Id == id; });
   }
@@ -818,11 +824,10 @@ class RandomWalkTest : public test::SandboxTest {
     }
   }
 
-  // Bob leads his guild, whose caravans Ann's window lists as his does: he forms one for the guild's fund while he
-  // rides in none, names the army that he brings, and sets it out once every other rider is ready.
+  // Bob leads his guild, whose caravans his window lists: he forms one for the guild's fund while he rides in none,
+  // names the army that he brings, and sets it out once every other rider is ready.
   void BobsCaravan(std::vector<Step>& offers, std::mt19937& random) {
-    if (!Mates(false) || Bob().Data().GangId == 0) return;
-    const auto list = AnnsCaravans();
+    const auto list = BobsCaravans();
     if (!list) return;
     const int64_t bob = Bob().Data().Id;
     const auto led = list->Info.Find([&](const auto& car) {
@@ -839,7 +844,7 @@ class RandomWalkTest : public test::SandboxTest {
       offers.push_back({.what = "Bob forms a caravan",
                         .offered =
                             [this, price] {
-                              const auto now = Mates(false) ? AnnsCaravans() : nullptr;
+                              const auto now = BobsCaravans();
                               return now && GuildFund(Bob()) >= price &&
                                      std::ranges::none_of(now->Info, [&](const auto& car) {
                                        return car && Rider(*car, Bob().Data().Id);
@@ -849,7 +854,7 @@ class RandomWalkTest : public test::SandboxTest {
                             [this] {
                               Send(false, CS_MakeOneGangCar{});
                               rides_[1].army = 0;
-                              const auto now = AnnsCaravans();
+                              const auto now = BobsCaravans();
                               return now && std::ranges::any_of(now->Info, [&](const auto& car) {
                                        const auto rider = car ? Rider(*car, Bob().Data().Id) : nullptr;
                                        return rider && rider->Role == kCaravanLeader;
@@ -863,7 +868,7 @@ class RandomWalkTest : public test::SandboxTest {
       offers.push_back({.what = fmt::format("Bob brings army {} to his caravan", army),
                         .offered =
                             [this, id, army] {
-                              const auto now = Mates(false) ? AnnsCaravans() : nullptr;
+                              const auto now = BobsCaravans();
                               return now && CarOf(*now, id) && Home(Bob(), army) && HasSoldiers(Bob(), army);
                             },
                         .take =
@@ -873,7 +878,8 @@ class RandomWalkTest : public test::SandboxTest {
                               return true;
                             }});
     }
-    const int with = rides_[1].army;
+    // The army that his window names for him.
+    const int with = list->ArmyId;
     const bool othersReady = std::ranges::all_of(led->Member, [](const auto& member) {
       return !member || member->Role == kCaravanLeader || member->Ready == 1;
     });
@@ -881,26 +887,72 @@ class RandomWalkTest : public test::SandboxTest {
       offers.push_back({.what = fmt::format("Bob sets out his caravan {}", id),
                         .offered =
                             [this, id, with] {
-                              const auto now = Mates(false) ? AnnsCaravans() : nullptr;
+                              const auto now = BobsCaravans();
                               const auto car = now ? CarOf(*now, id) : nullptr;
                               // Ann's army in it must still be at home for her mark to hold.
-                              return car && rides_[1].army == with && Home(Bob(), with) && HasSoldiers(Bob(), with) &&
+                              return car && now->ArmyId == with && Home(Bob(), with) && HasSoldiers(Bob(), with) &&
                                      std::ranges::all_of(car->Member, [&](const auto& member) {
                                        return !member || member->Role == kCaravanLeader ||
                                               (member->Ready == 1 &&
                                                (member->PlayerId != Ann().Data().Id ||
-                                                (Home(Ann(), now->ArmyId) && HasSoldiers(Ann(), now->ArmyId))));
+                                                (Home(Ann(), rides_[0].army) && HasSoldiers(Ann(), rides_[0].army))));
                                      });
                             },
                         .take =
                             [this, id, with] {
-                              const auto now = AnnsCaravans();
+                              const auto now = BobsCaravans();
                               const auto car = now ? CarOf(*now, id) : nullptr;
                               if (car) rides_[1].rewards = Rewards(*car);
                               Send(false, CS_StartGangCar{});
                               return OnTheRoad(Bob()).contains(with);
                             }});
     }
+  }
+
+  // The leader's caravan window: a rider put out, after its question. The rider, when he is the other account, is told
+  // by the list that his window is pushed, which names no caravan of his and no army: his army and his ready mark are
+  // his own again, and the caravan that he rode in waits on without him.
+  void CaravanKick(bool ann, std::vector<Step>& offers, std::mt19937& random) {
+    const auto list = CaravansOf(ann);
+    const auto car = list && list->JoinCar != 0 ? CarOf(*list, list->JoinCar) : nullptr;
+    const int64_t self = Lord(ann).Data().Id;
+    const auto own = car ? Rider(*car, self) : nullptr;
+    if (!own || own->Role != kCaravanLeader) return;
+    std::vector<Ptr<CarMember>> others;
+    for (const auto& member : car->Member) {
+      if (member && member->PlayerId != self) others.push_back(member);
+    }
+    if (others.empty()) return;
+    const auto rider = others[random() % others.size()];
+    const int64_t id = car->Id, riderId = rider->PlayerId;
+    const bool lord = riderId == Other(ann).Data().Id;
+    const auto leads = [this, ann, id, riderId](const Ptr<SC_GangCarNum>& now) {
+      const auto car = now && now->JoinCar == id ? CarOf(*now, id) : nullptr;
+      const auto own = car ? Rider(*car, Lord(ann).Data().Id) : nullptr;
+      return own && own->Role == kCaravanLeader && Rider(*car, riderId);
+    };
+    offers.push_back(
+        {.what = fmt::format("{} puts {} out of caravan {}", Name(ann), lord ? Name(!ann) : rider->Name, id),
+         .offered = [this, ann, leads] { return (!ann || annOnline_) && leads(CaravansOf(ann)); },
+         .take =
+             [this, ann, id, riderId, lord] {
+               Send(ann, CS_KickCarMember{.MemberId = riderId});
+               const auto now = CaravansOf(ann);
+               const auto car = now ? CarOf(*now, id) : nullptr;
+               if (!car || Rider(*car, riderId)) return false;
+               if (!lord) return true;
+               rides_[ann ? 1 : 0].army = 0;
+               // What the rider's window was last told, Ann's only while she is online.
+               const auto told = ann ? BobsLast<SC_GangCarNum>() : annOnline_ ? Last<SC_GangCarNum>() : nullptr;
+               if ((ann || annOnline_) && (!told || told->JoinCar != 0 || told->ArmyId != 0))
+                 stepFault_ += fmt::format(
+                     "{}'s caravan window, put out of caravan {}, still shows it joined ({}) "
+                     "with army {}. ",
+                     Name(!ann), id, told ? told->JoinCar : -1, told ? told->ArmyId : -1);
+               return true;
+             },
+         .ann = ann,
+         .owed = lord ? std::vector<int16_t>{SC_GangCarNum::kMsgId} : std::vector<int16_t>{}});
   }
 
   // What the boss fights whose reports reached the lord's box since `from` paid him, as the boss's window lists it: its
@@ -1166,8 +1218,8 @@ class RandomWalkTest : public test::SandboxTest {
 
   // The guild's windows: leaving (a member, not its leader, whom the window tells he cannot), joining the other's
   // guild from the join list, founding one of one's own for its price once the hall stands at the level asked, and
-  // the leader putting the other out, who is told so. What parts the two is offered one draw in six, so that they
-  // stay mates a while.
+  // the leader putting the other out, who is told so. Leaving and putting out are offered one draw in six, so that
+  // the two stay mates a while.
   void GuildOffers(bool ann, std::vector<Step>& offers, bool leaving) {
     Player& lord = Lord(ann);
     const std::string who = Name(ann);
@@ -1199,7 +1251,9 @@ class RandomWalkTest : public test::SandboxTest {
                         .ann = ann});
     }
     const GlobalConfigDefine& global = OnlyRow<GlobalConfigDefine>();
-    if (leaving && ann && lord.Data().GangId == 0) {
+    // Her guild of her own parts the two for the rest of the walk: offered from the walk's turn to rivals on, so that
+    // mates and rivals each have their share of it.
+    if (ann && lord.Data().GangId == 0 && step_ >= rivalsFrom_) {
       offers.push_back({.what = "Ann founds a guild of her own",
                         .offered = [this] { return annOnline_ && Ann().Data().GangId == 0; },
                         .take =
@@ -1721,6 +1775,8 @@ class RandomWalkTest : public test::SandboxTest {
   }
 
   int64_t start_ = 0;
+  int64_t step_ = 0;        // the walk's step under way
+  int64_t rivalsFrom_ = 0;  // the step from which Ann's guild window offers founding her own
   // What the step's reply shows that it gives (a reward box's goods), named as it is taken.
   std::map<int, int64_t> named_;
   size_t mailsPushed_ = 0;  // the mails that Ann's client has been told of, one by one
@@ -1759,10 +1815,16 @@ TEST_F(RandomWalkTest, TwoAccountsPlayTheirWindowsOffersInAnyOrderAndEveryGoodHa
   const auto seed = static_cast<uint32_t>(FromEnvironment("RANDOM_WALK_SEED", 20270102));
   const int64_t steps = FromEnvironment("RANDOM_WALK_STEPS", 600);
   std::mt19937 random(seed);
+  // The two are mates, or apart for a while, until Ann founds her own guild, from a third of the walk on and by five
+  // sixths of it; rivals from then on.
+  rivalsFrom_ = steps / 3 + static_cast<int64_t>(random() % static_cast<uint32_t>(steps / 2 + 1));
   ASSERT_TRUE(Begin());
   std::vector<Step> played;
   std::map<std::string, int> taken;
+  std::map<std::string, int> phases;
   for (int64_t step = 0; step < steps; ++step) {
+    step_ = step;
+    ++phases[Mates(true) ? "as mates" : Ann().Data().GangId != 0 && Bob().Data().GangId != 0 ? "as rivals" : "apart"];
     const bool ann = random() % 2 == 0;
     std::vector<Step> offers = Offers(ann, random);
     ASSERT_FALSE(offers.empty());
@@ -1780,6 +1842,7 @@ TEST_F(RandomWalkTest, TwoAccountsPlayTheirWindowsOffersInAnyOrderAndEveryGoodHa
     FAIL() << told;
   }
   std::cout << "Walked " << steps << " steps of seed " << seed << ":";
+  for (const auto& [phase, count] : phases) std::cout << "\n  " << count << " steps " << phase;
   for (const auto& [what, count] : taken) std::cout << "\n  " << count << " × " << what;
   std::cout << "\n";
 }
