@@ -543,6 +543,7 @@ class RandomWalkTest : public test::SandboxTest {
   struct ShownTeam {
     Ptr<TeamListInfo> listed;
     int ownArmy = 0;  // Ann's army in it, 0 when she is not
+    Ptr<TeamUnitInfo> ownUnit;
   };
   // The team list and, for each team on it, the team window's members.
   std::vector<ShownTeam> AnnsTeams() {
@@ -562,7 +563,10 @@ class RandomWalkTest : public test::SandboxTest {
         window = nullptr;
       if (!window) teamsUnread_ = true;
       for (const auto& unit : window && window->TeamInfo ? window->TeamInfo->Units : List<Ptr<TeamUnitInfo>>{}) {
-        if (unit && unit->PlayerId == Ann().Data().Id && unit->ArmyInfo) team.ownArmy = unit->ArmyInfo->TeamId;
+        if (unit && unit->PlayerId == Ann().Data().Id && unit->ArmyInfo) {
+          team.ownArmy = unit->ArmyInfo->TeamId;
+          team.ownUnit = unit;
+        }
       }
       shown.push_back(team);
     }
@@ -681,6 +685,7 @@ class RandomWalkTest : public test::SandboxTest {
                               },
                           .ann = true});
       }
+      TeamSettings(team, offers, random);
       if (!captain && team.ownArmy != 0 && waits) {
         offers.push_back({.what = fmt::format("Ann leaves boss team {}", id),
                           .offered =
@@ -698,6 +703,66 @@ class RandomWalkTest : public test::SandboxTest {
                           .tip = kBossFallenTip});
       }
     }
+  }
+
+  // The team window's Set team, for a team that she is in while it waits: the picker saves her army in it anew, and
+  // her place takes the army as saved; and for a team that she captains, the setting window's least power to join,
+  // as typed.
+  void TeamSettings(const ShownTeam& team, std::vector<Step>& offers, std::mt19937& random) {
+    const int64_t id = team.listed->TeamId;
+    const int army = team.ownArmy;
+    if (army == 0 || team.listed->State != 0) return;
+    const std::vector<int> heroes = EditorsHeroes(Ann(), army);
+    const int most = MostSwordsmen(Ann(), army);
+    if (!heroes.empty() && most > 0) {
+      const int hero = heroes[random() % heroes.size()];
+      const int count = 1 + static_cast<int>(random() % static_cast<unsigned>(most));
+      offers.push_back(
+          {.what = fmt::format("Ann sets her team in boss team {}: army {} with hero {} and {} swordsmen", id, army,
+                               hero, count),
+           .offered =
+               [this, id, army, hero, count] {
+                 const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
+                 return now.ownArmy == army && now.listed->State == 0 && count <= MostSwordsmen(Ann(), army) &&
+                        std::ranges::count(EditorsHeroes(Ann(), army), hero) > 0;
+               },
+           .take =
+               [this, id, army, hero, count] {
+                 const auto shows = [&](const Ptr<ArmyInfoOne>& held) {
+                   return held && held->ArmyInfo.size() == 1 && held->ArmyInfo[0] &&
+                          held->ArmyInfo[0]->HeroId == hero && held->ArmyInfo[0]->SoldNum == count;
+                 };
+                 Send(true, CS_ArmyConf{.TeamId = army,
+                                        .ArmyConf = {New<GroupInfo>(GroupInfo{
+                                            .Pos = 2003, .HeroId = hero, .SoldId = kSwordsman, .SoldNum = count})}});
+                 if (!shows(ArmyOf(Ann(), army))) return false;
+                 Send(true, CS_TeamRef{.TeamId = id});
+                 const ShownTeam now = AnnsTeam(id);
+                 if (!now.ownUnit || !shows(now.ownUnit->ArmyInfo))
+                   stepFault_ +=
+                       fmt::format("Ann's place in boss team {} does not show army {} as she saved it. ", id, army);
+                 return true;
+               },
+           .ann = true,
+           // The team set out meanwhile: the army is its fight's.
+           .tip = kArmyAwayTip});
+    }
+    if (team.listed->PlayerId != Ann().Data().Id) return;
+    const int64_t power = Ann().Data().Power;
+    const int64_t limit = std::array<int64_t, 4>{0, power / 2, power * 2, 1'000'000'000'000}[random() % 4];
+    offers.push_back({.what = fmt::format("Ann asks {} power to join her boss team {}", limit, id),
+                      .offered =
+                          [this, id] {
+                            const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
+                            return now.listed && now.listed->PlayerId == Ann().Data().Id;
+                          },
+                      .take =
+                          [this, id, limit] {
+                            Send(true, CS_TeamLimtPower{.TeamId = id, .Power = limit});
+                            const ShownTeam now = AnnsTeam(id);
+                            return now.listed && now.listed->PowerLimit == limit;
+                          },
+                      .ann = true});
   }
 
   // ---- The guild's caravans, as Ann's caravan window lists them
