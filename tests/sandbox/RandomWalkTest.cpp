@@ -179,6 +179,7 @@ class RandomWalkTest : public test::SandboxTest {
   Player& Lord(bool ann) { return ann ? Ann() : Bob(); }
   Player& Other(bool ann) { return ann ? Bob() : Ann(); }
   static std::string Name(bool ann) { return ann ? "Ann" : "Bob"; }
+  static std::string Their(bool ann) { return ann ? "her" : "his"; }
 
   // ---- What the windows offer, each lord's as his own records show them.
 
@@ -449,7 +450,7 @@ class RandomWalkTest : public test::SandboxTest {
                .take = [this, ann] { return Scout(ann); }});
       }
     }
-    if (ann) BossTeams(offers, random);
+    BossTeams(ann, offers, random);
     if (ann) Caravans(offers, random);
     if (!ann) BobsCaravan(offers, random);
     CaravanKick(ann, offers, random);
@@ -538,17 +539,18 @@ class RandomWalkTest : public test::SandboxTest {
     return offers;
   }
 
-  // ---- The boss teams, as Ann's team window lists them
+  // ---- The boss teams, as each lord's team window lists them
 
   struct ShownTeam {
     Ptr<TeamListInfo> listed;
-    int ownArmy = 0;  // Ann's army in it, 0 when she is not
+    int ownArmy = 0;  // the lord's army in it, 0 when he is not
     Ptr<TeamUnitInfo> ownUnit;
   };
   // The team list and, for each team on it, the team window's members.
-  std::vector<ShownTeam> AnnsTeams() {
+  std::vector<ShownTeam> TeamsOf(bool ann) {
     std::vector<ShownTeam> shown;
-    const auto list = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
+    if (ann && !annOnline_) return shown;
+    const auto list = ann ? Ask<SC_TeamListInfo>(CS_TeamListInfo{}) : BobAsks<SC_TeamListInfo>(CS_TeamListInfo{});
     for (const auto& listed : list ? list->Info : List<Ptr<TeamListInfo>>{}) {
       if (!listed) continue;
       ShownTeam team{.listed = listed};
@@ -557,13 +559,14 @@ class RandomWalkTest : public test::SandboxTest {
       for (int tries = 0; tries < 3 && !(window && window->TeamInfo && window->TeamInfo->BaseInfo &&
                                          window->TeamInfo->BaseInfo->TeamId == listed->TeamId);
            ++tries)
-        window = Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = listed->TeamId});
+        window = ann ? Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = listed->TeamId})
+                     : BobAsks<SC_TeamInfo>(CS_TeamInfo{.TeamId = listed->TeamId});
       if (!window || !window->TeamInfo || !window->TeamInfo->BaseInfo ||
           window->TeamInfo->BaseInfo->TeamId != listed->TeamId)
         window = nullptr;
       if (!window) teamsUnread_ = true;
       for (const auto& unit : window && window->TeamInfo ? window->TeamInfo->Units : List<Ptr<TeamUnitInfo>>{}) {
-        if (unit && unit->PlayerId == Ann().Data().Id && unit->ArmyInfo) {
+        if (unit && unit->PlayerId == Lord(ann).Data().Id && unit->ArmyInfo) {
           team.ownArmy = unit->ArmyInfo->TeamId;
           team.ownUnit = unit;
         }
@@ -572,134 +575,137 @@ class RandomWalkTest : public test::SandboxTest {
     }
     return shown;
   }
-  ShownTeam AnnsTeam(int64_t id) {
-    for (const ShownTeam& team : AnnsTeams()) {
+  ShownTeam TeamOf(bool ann, int64_t id) {
+    for (const ShownTeam& team : TeamsOf(ann)) {
       if (team.listed->TeamId == id) return team;
     }
     return {};
   }
-  int FightsLeft() {
-    const auto fights = Last<SC_BossNum>();
+  int FightsLeft(bool ann) {
+    const auto fights = ann ? Last<SC_BossNum>() : BobsLast<SC_BossNum>();
     return fights ? fights->Num : 0;
   }
   // The boss that a listed team names, as the map shows it where the team's target stands.
-  Ptr<SC_ViewMoveOne> BossOf(const TeamListInfo& team) {
+  Ptr<SC_ViewMoveOne> BossOf(bool ann, const TeamListInfo& team) {
     if (!team.Def) return nullptr;
-    const auto boss = ObjectAt(Ann(), team.Def->Posx, team.Def->Posy);
+    const auto boss = ObjectAt(Lord(ann), team.Def->Posx, team.Def->Posy);
     return boss && boss->SceneType == kBossScene && boss->Monster && boss->Monster->CurrHp > 0 ? boss : nullptr;
   }
 
-  // The team window: a team of her own formed against a boss that a listed team names, a listed team joined, and for
-  // her own team its setting out and its disbanding; a stand-in's team that she is in, left while it waits.
-  void BossTeams(std::vector<Step>& offers, std::mt19937& random) {
-    const std::vector<ShownTeam> teams = AnnsTeams();
+  // The team window: a team of his own formed against a boss that a listed team names, a listed team joined, and for
+  // his own team its setting out and its disbanding; a stand-in's team that he is in, left while it waits.
+  void BossTeams(bool ann, std::vector<Step>& offers, std::mt19937& random) {
+    const std::vector<ShownTeam> teams = TeamsOf(ann);
+    const std::string who = Name(ann);
     const int army = 1 + static_cast<int>(random() % kArmies);
-    const bool free = Home(Ann(), army) && HasSoldiers(Ann(), army);
+    const bool free = Home(Lord(ann), army) && HasSoldiers(Lord(ann), army);
     for (const ShownTeam& team : teams) {
       const TeamListInfo& listed = *team.listed;
       const int64_t id = listed.TeamId;
-      const bool captain = listed.PlayerId == Ann().Data().Id;
+      const bool captain = listed.PlayerId == Lord(ann).Data().Id;
       const bool waits = listed.State == 0;
       if (free && team.ownArmy == 0 && !captain && waits && listed.TarDie == 0 && listed.CurrNum < listed.MaxNum &&
-          Ann().Data().Power >= listed.PowerLimit && FightsLeft() > 0) {
-        const auto open = [this, army](const ShownTeam& now) {
+          Lord(ann).Data().Power >= listed.PowerLimit && FightsLeft(ann) > 0) {
+        const auto open = [this, ann, army](const ShownTeam& now) {
           return now.listed && now.ownArmy == 0 && now.listed->State == 0 && now.listed->TarDie == 0 &&
-                 now.listed->CurrNum < now.listed->MaxNum && Ann().Data().Power >= now.listed->PowerLimit &&
-                 Home(Ann(), army) && HasSoldiers(Ann(), army) && FightsLeft() > 0;
+                 now.listed->CurrNum < now.listed->MaxNum && Lord(ann).Data().Power >= now.listed->PowerLimit &&
+                 Home(Lord(ann), army) && HasSoldiers(Lord(ann), army) && FightsLeft(ann) > 0;
         };
-        offers.push_back({.what = fmt::format("Ann joins boss team {} with army {}", id, army),
-                          .offered = [this, id, open] { return annOnline_ && open(AnnsTeam(id)); },
+        offers.push_back({.what = fmt::format("{} joins boss team {} with army {}", who, id, army),
+                          .offered = [this, ann, id, open] { return (!ann || annOnline_) && open(TeamOf(ann, id)); },
                           .take =
-                              [this, id, army] {
-                                const ShownTeam now = AnnsTeam(id);
-                                Send(true, CS_TeamJion{.MyArmyId = army,
-                                                       .TarPlayerId = now.listed->PlayerId,
-                                                       .TarArmyId = now.listed->ArmyId,
-                                                       .TeamId = id});
-                                return AnnsTeam(id).ownArmy == army;
+                              [this, ann, id, army] {
+                                const ShownTeam now = TeamOf(ann, id);
+                                Send(ann, CS_TeamJion{.MyArmyId = army,
+                                                      .TarPlayerId = now.listed->PlayerId,
+                                                      .TarArmyId = now.listed->ArmyId,
+                                                      .TeamId = id});
+                                return TeamOf(ann, id).ownArmy == army;
                               },
-                          .ann = true,
+                          .ann = ann,
                           .tip = kBossFallenTip});
       }
       // A boss that a team names, with no team of hers against it: the boss's window forms one.
-      const auto boss = BossOf(listed);
+      const auto boss = BossOf(ann, listed);
       const bool against = std::ranges::any_of(teams, [&](const ShownTeam& each) {
         return each.ownArmy != 0 && each.listed->Def && listed.Def && each.listed->Def->Posx == listed.Def->Posx &&
                each.listed->Def->Posy == listed.Def->Posy;
       });
       if (free && boss && !against) {
-        offers.push_back({.what = fmt::format("Ann forms a boss team against the boss at {},{} with army {}", boss->X,
-                                              boss->Y, army),
+        offers.push_back({.what = fmt::format("{} forms a boss team against the boss at {},{} with army {}", who,
+                                              boss->X, boss->Y, army),
                           .offered =
-                              [this, army, x = boss->X, y = boss->Y] {
-                                const auto now = ObjectAt(Ann(), x, y);
-                                return annOnline_ && Home(Ann(), army) && HasSoldiers(Ann(), army) && now &&
-                                       now->SceneType == kBossScene && now->Monster && now->Monster->CurrHp > 0 &&
-                                       std::ranges::none_of(AnnsTeams(), [&](const ShownTeam& each) {
+                              [this, ann, army, x = boss->X, y = boss->Y] {
+                                const auto now = ObjectAt(Lord(ann), x, y);
+                                return (!ann || annOnline_) && Home(Lord(ann), army) && HasSoldiers(Lord(ann), army) &&
+                                       now && now->SceneType == kBossScene && now->Monster &&
+                                       now->Monster->CurrHp > 0 &&
+                                       std::ranges::none_of(TeamsOf(ann), [&](const ShownTeam& each) {
                                          return each.ownArmy != 0 && each.listed->Def && each.listed->Def->Posx == x &&
                                                 each.listed->Def->Posy == y;
                                        });
                               },
                           .take =
-                              [this, army, x = boss->X, y = boss->Y] {
-                                const auto now = ObjectAt(Ann(), x, y);
-                                Send(true, CS_TeamCrate{.SceneType = kBossScene,
-                                                        .SceneTypeSub = now->SceneTypeSub,
-                                                        .ArmyId = army,
-                                                        .Id = now->Id,
-                                                        .Posx = x,
-                                                        .Posy = y});
-                                return std::ranges::any_of(AnnsTeams(), [&](const ShownTeam& each) {
-                                  return each.ownArmy == army && each.listed->PlayerId == Ann().Data().Id;
+                              [this, ann, army, x = boss->X, y = boss->Y] {
+                                const auto now = ObjectAt(Lord(ann), x, y);
+                                Send(ann, CS_TeamCrate{.SceneType = kBossScene,
+                                                       .SceneTypeSub = now->SceneTypeSub,
+                                                       .ArmyId = army,
+                                                       .Id = now->Id,
+                                                       .Posx = x,
+                                                       .Posy = y});
+                                return std::ranges::any_of(TeamsOf(ann), [&](const ShownTeam& each) {
+                                  return each.ownArmy == army && each.listed->PlayerId == Lord(ann).Data().Id;
                                 });
                               },
                           .ann = true});
       }
-      if (captain && waits && listed.TarDie == 0 && FightsLeft() > 0) {
-        offers.push_back({.what = fmt::format("Ann sets out with her boss team {}", id),
+      if (captain && waits && listed.TarDie == 0 && FightsLeft(ann) > 0) {
+        offers.push_back({.what = fmt::format("{} sets out with {} boss team {}", who, Their(ann), id),
                           .offered =
-                              [this, id] {
-                                const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
+                              [this, ann, id] {
+                                const ShownTeam now = TeamOf(ann, id);
                                 return now.listed && now.listed->State == 0 && now.listed->TarDie == 0 &&
-                                       FightsLeft() > 0;
+                                       FightsLeft(ann) > 0;
                               },
                           .take =
-                              [this, id] {
-                                Send(true, CS_TeamGo{.TeamId = id});
-                                const ShownTeam now = AnnsTeam(id);
+                              [this, ann, id] {
+                                Send(ann, CS_TeamGo{.TeamId = id});
+                                const ShownTeam now = TeamOf(ann, id);
                                 return now.listed && now.listed->State == 1;
                               },
                           .ann = true});
       }
       if (captain && waits) {
-        offers.push_back({.what = fmt::format("Ann disbands her boss team {}", id),
+        offers.push_back({.what = fmt::format("{} disbands {} boss team {}", who, Their(ann), id),
                           .offered =
-                              [this, id] {
-                                const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
-                                return now.listed && now.listed->PlayerId == Ann().Data().Id && now.listed->State == 0;
+                              [this, ann, id] {
+                                const ShownTeam now = TeamOf(ann, id);
+                                return now.listed && now.listed->PlayerId == Lord(ann).Data().Id &&
+                                       now.listed->State == 0;
                               },
                           .take =
-                              [this, id] {
-                                Send(true, CS_TeamCancel{.TeamId = id});
-                                return AnnsTeam(id).listed == nullptr;
+                              [this, ann, id] {
+                                Send(ann, CS_TeamCancel{.TeamId = id});
+                                return TeamOf(ann, id).listed == nullptr;
                               },
                           .ann = true});
       }
-      TeamSettings(team, offers, random);
+      TeamSettings(ann, team, offers, random);
       if (!captain && team.ownArmy != 0 && waits) {
-        offers.push_back({.what = fmt::format("Ann leaves boss team {}", id),
+        offers.push_back({.what = fmt::format("{} leaves boss team {}", who, id),
                           .offered =
-                              [this, id] {
-                                const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
+                              [this, ann, id] {
+                                const ShownTeam now = TeamOf(ann, id);
                                 return now.ownArmy != 0 && now.listed->State == 0;
                               },
                           .take =
-                              [this, id] {
-                                const ShownTeam now = AnnsTeam(id);
-                                Send(true, CS_TeamQuit{.TeamId = id, .ArmyId = now.ownArmy});
-                                return AnnsTeam(id).ownArmy == 0;
+                              [this, ann, id] {
+                                const ShownTeam now = TeamOf(ann, id);
+                                Send(ann, CS_TeamQuit{.TeamId = id, .ArmyId = now.ownArmy});
+                                return TeamOf(ann, id).ownArmy == 0;
                               },
-                          .ann = true,
+                          .ann = ann,
                           .tip = kBossFallenTip});
       }
     }
@@ -708,58 +714,58 @@ class RandomWalkTest : public test::SandboxTest {
   // The team window's Set team, for a team that she is in while it waits: the picker saves her army in it anew, and
   // her place takes the army as saved; and for a team that she captains, the setting window's least power to join,
   // as typed.
-  void TeamSettings(const ShownTeam& team, std::vector<Step>& offers, std::mt19937& random) {
+  void TeamSettings(bool ann, const ShownTeam& team, std::vector<Step>& offers, std::mt19937& random) {
     const int64_t id = team.listed->TeamId;
     const int army = team.ownArmy;
     if (army == 0 || team.listed->State != 0) return;
-    const std::vector<int> heroes = EditorsHeroes(Ann(), army);
-    const int most = MostSwordsmen(Ann(), army);
+    const std::vector<int> heroes = EditorsHeroes(Lord(ann), army);
+    const int most = MostSwordsmen(Lord(ann), army);
     if (!heroes.empty() && most > 0) {
       const int hero = heroes[random() % heroes.size()];
       const int count = 1 + static_cast<int>(random() % static_cast<unsigned>(most));
       offers.push_back(
-          {.what = fmt::format("Ann sets her team in boss team {}: army {} with hero {} and {} swordsmen", id, army,
-                               hero, count),
+          {.what = fmt::format("{} sets {} team in boss team {}: army {} with hero {} and {} swordsmen", Name(ann),
+                               Their(ann), id, army, hero, count),
            .offered =
-               [this, id, army, hero, count] {
-                 const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
-                 return now.ownArmy == army && now.listed->State == 0 && count <= MostSwordsmen(Ann(), army) &&
-                        std::ranges::count(EditorsHeroes(Ann(), army), hero) > 0;
+               [this, ann, id, army, hero, count] {
+                 const ShownTeam now = TeamOf(ann, id);
+                 return now.ownArmy == army && now.listed->State == 0 && count <= MostSwordsmen(Lord(ann), army) &&
+                        std::ranges::count(EditorsHeroes(Lord(ann), army), hero) > 0;
                },
            .take =
-               [this, id, army, hero, count] {
+               [this, ann, id, army, hero, count] {
                  const auto shows = [&](const Ptr<ArmyInfoOne>& held) {
                    return held && held->ArmyInfo.size() == 1 && held->ArmyInfo[0] &&
                           held->ArmyInfo[0]->HeroId == hero && held->ArmyInfo[0]->SoldNum == count;
                  };
-                 Send(true, CS_ArmyConf{.TeamId = army,
-                                        .ArmyConf = {New<GroupInfo>(GroupInfo{
-                                            .Pos = 2003, .HeroId = hero, .SoldId = kSwordsman, .SoldNum = count})}});
-                 if (!shows(ArmyOf(Ann(), army))) return false;
-                 Send(true, CS_TeamRef{.TeamId = id});
-                 const ShownTeam now = AnnsTeam(id);
+                 Send(ann, CS_ArmyConf{.TeamId = army,
+                                       .ArmyConf = {New<GroupInfo>(GroupInfo{
+                                           .Pos = 2003, .HeroId = hero, .SoldId = kSwordsman, .SoldNum = count})}});
+                 if (!shows(ArmyOf(Lord(ann), army))) return false;
+                 Send(ann, CS_TeamRef{.TeamId = id});
+                 const ShownTeam now = TeamOf(ann, id);
                  if (!now.ownUnit || !shows(now.ownUnit->ArmyInfo))
                    stepFault_ +=
                        fmt::format("Ann's place in boss team {} does not show army {} as she saved it. ", id, army);
                  return true;
                },
-           .ann = true,
+           .ann = ann,
            // The team set out meanwhile: the army is its fight's.
            .tip = kArmyAwayTip});
     }
-    if (team.listed->PlayerId != Ann().Data().Id) return;
-    const int64_t power = Ann().Data().Power;
+    if (team.listed->PlayerId != Lord(ann).Data().Id) return;
+    const int64_t power = Lord(ann).Data().Power;
     const int64_t limit = std::array<int64_t, 4>{0, power / 2, power * 2, 1'000'000'000'000}[random() % 4];
-    offers.push_back({.what = fmt::format("Ann asks {} power to join her boss team {}", limit, id),
+    offers.push_back({.what = fmt::format("{} asks {} power to join {} boss team {}", Name(ann), limit, Their(ann), id),
                       .offered =
-                          [this, id] {
-                            const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
-                            return now.listed && now.listed->PlayerId == Ann().Data().Id;
+                          [this, ann, id] {
+                            const ShownTeam now = TeamOf(ann, id);
+                            return now.listed && now.listed->PlayerId == Lord(ann).Data().Id;
                           },
                       .take =
-                          [this, id, limit] {
-                            Send(true, CS_TeamLimtPower{.TeamId = id, .Power = limit});
-                            const ShownTeam now = AnnsTeam(id);
+                          [this, ann, id, limit] {
+                            Send(ann, CS_TeamLimtPower{.TeamId = id, .Power = limit});
+                            const ShownTeam now = TeamOf(ann, id);
                             return now.listed && now.listed->PowerLimit == limit;
                           },
                       .ann = true});
@@ -1057,9 +1063,9 @@ class RandomWalkTest : public test::SandboxTest {
     };
     // A boss team's army while the team waits: its window's Set team saves it again, and the editor changes it too.
     const auto waitingTeams = [this](bool ann, int army) {
-      return ann && annOnline_ && ArmyHeldBy(Ann(), army) == "boss team" &&
+      return (!ann || annOnline_) && ArmyHeldBy(Lord(ann), army) == "boss team" &&
              std::ranges::any_of(
-                 AnnsTeams(), [&](const ShownTeam& team) { return team.ownArmy == army && team.listed->State == 0; });
+                 TeamsOf(ann), [&](const ShownTeam& team) { return team.ownArmy == army && team.listed->State == 0; });
     };
     const std::string job(ArmyHeldBy(lord, army));
     // Refused with the tip while a job still holds the army, which stays as it was; an army that came home before the
@@ -1714,6 +1720,9 @@ class RandomWalkTest : public test::SandboxTest {
     for (const auto& [item, count] : BossPay(Ann(), annsMails)) {
       if (item == kGold || item > kLastResource) annAfter[item] -= count;
     }
+    for (const auto& [item, count] : BossPay(Bob(), bobsMails)) {
+      if (item == kGold || item > kLastResource) bobAfter[item] -= count;
+    }
     // A caravan sets out with the army she joined it with, and pays what its window listed when it is home.
     WatchRoads();
     for (const int lord : {0, 1}) {
@@ -1750,21 +1759,21 @@ class RandomWalkTest : public test::SandboxTest {
     if (bobAfter != bobBefore)
       faults += fmt::format("Bob's bag and gold changed beyond the step:{} ", Differences(bobAfter, bobBefore));
     faults += Faults(Ann(), "Ann") + Faults(Bob(), "Bob");
-    // The team window lists Ann in a team with exactly the armies that the ledger says a boss team holds.
-    teamsUnread_ = false;
-    const std::vector<ShownTeam> shownTeams = annOnline_ ? AnnsTeams() : std::vector<ShownTeam>{};
-    if (annOnline_ && !teamsUnread_) {
+    // Each lord's team window lists him in a team with exactly the armies that the ledger says a boss team holds.
+    for (const bool ann : {true, false}) {
+      teamsUnread_ = false;
+      const std::vector<ShownTeam> shownTeams = TeamsOf(ann);
+      if ((ann && !annOnline_) || teamsUnread_) continue;
       std::set<int> listed;
       for (const ShownTeam& team : shownTeams) {
         if (team.ownArmy != 0 && !listed.insert(team.ownArmy).second)
-          faults += fmt::format("Ann's army {} stands in two boss teams. ", team.ownArmy);
+          faults += fmt::format("{}'s army {} stands in two boss teams. ", Name(ann), team.ownArmy);
       }
       for (int army = 1; army <= kArmies; ++army) {
-        const bool held = ArmyHeldBy(Ann(), army) == "boss team";
-        if (held != listed.contains(army))
-          faults += fmt::format("Ann's army {} is {} the team list, and the ledger says {}. ", army,
-                                listed.contains(army) ? "in a team of" : "in no team of",
-                                ArmyHeldBy(Ann(), army).empty() ? "home" : ArmyHeldBy(Ann(), army));
+        const std::string_view job = ArmyHeldBy(Lord(ann), army);
+        if ((job == "boss team") != listed.contains(army))
+          faults += fmt::format("{}'s army {} is {} the team list, and the ledger says {}. ", Name(ann), army,
+                                listed.contains(army) ? "in a team of" : "in no team of", job.empty() ? "home" : job);
       }
     }
     for (const std::string& error : UnexpectedErrorsSince(logged))
