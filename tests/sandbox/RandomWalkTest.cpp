@@ -611,19 +611,24 @@ class RandomWalkTest : public test::SandboxTest {
                  now.listed->CurrNum < now.listed->MaxNum && Lord(ann).Data().Power >= now.listed->PowerLimit &&
                  Home(Lord(ann), army) && HasSoldiers(Lord(ann), army) && FightsLeft(ann) > 0;
         };
-        offers.push_back({.what = fmt::format("{} joins boss team {} with army {}", who, id, army),
-                          .offered = [this, ann, id, open] { return (!ann || annOnline_) && open(TeamOf(ann, id)); },
-                          .take =
-                              [this, ann, id, army] {
-                                const ShownTeam now = TeamOf(ann, id);
-                                Send(ann, CS_TeamJion{.MyArmyId = army,
-                                                      .TarPlayerId = now.listed->PlayerId,
-                                                      .TarArmyId = now.listed->ArmyId,
-                                                      .TeamId = id});
-                                return TeamOf(ann, id).ownArmy == army;
-                              },
-                          .ann = ann,
-                          .tip = kBossFallenTip});
+        const bool mates = listed.PlayerId == Other(ann).Data().Id;
+        const std::string whose = mates ? fmt::format("{}'s", Name(!ann)) : std::string("a stand-in's");
+        // The stand-ins fill a team within seconds of its forming: the mate's team is offered as if on several
+        // lines of the list, so that the walk meets it while it has room.
+        for (int line = 0; line < (mates ? 8 : 1); ++line)
+          offers.push_back({.what = fmt::format("{} joins {} boss team {} with army {}", who, whose, id, army),
+                            .offered = [this, ann, id, open] { return (!ann || annOnline_) && open(TeamOf(ann, id)); },
+                            .take =
+                                [this, ann, id, army] {
+                                  const ShownTeam now = TeamOf(ann, id);
+                                  Send(ann, CS_TeamJion{.MyArmyId = army,
+                                                        .TarPlayerId = now.listed->PlayerId,
+                                                        .TarArmyId = now.listed->ArmyId,
+                                                        .TeamId = id});
+                                  return TeamOf(ann, id).ownArmy == army;
+                                },
+                            .ann = ann,
+                            .tip = kBossFallenTip});
       }
       // A boss that a team names, with no team of hers against it: the boss's window forms one.
       const auto boss = BossOf(ann, listed);
