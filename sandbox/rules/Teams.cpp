@@ -759,20 +759,22 @@ void TeamFights(Player& player, int64_t teamId) {
       if (falls) paid = paid + lord->GrantDrop(row->Awards);
       if (lord == &player) SetBattleSpoils(player, paid);
     }
-    if (falls) {
-      // The boss has fallen for the player and for each lord who fought it with him: their teams against it end.
-      std::vector<Player*> seeing = lords;
-      if (std::ranges::find(seeing, &player) == seeing.end()) seeing.push_back(&player);
-      for (Player* lord : seeing) {
-        for (const auto& other : Book(*lord).teams) {
-          if (TargetOf(*other) == bossId) other->BaseInfo->TarDie = 1;
-        }
-        // The team that fought is shown fallen below, and leaves the list with the others once it is home.
-        team->BaseInfo->State = 0;
-        EndFallen(*lord);
-        lord->Send(SC_ViewMoveDel{
-            .SceneType = kBossScene, .Id = bossId, .X = team->BaseInfo->Def->Posx, .Y = team->BaseInfo->Def->Posy});
+    // The boss has fallen for the player when this fight fells it, and for each lord who fought it with him whose own
+    // tally it brought to nought: their teams against it end.
+    std::vector<Player*> seeing;
+    if (falls) seeing.push_back(&player);
+    for (Player* lord : lords) {
+      if (lord != &player && HpLeft(*lord, bossId) <= 0) seeing.push_back(lord);
+    }
+    for (Player* lord : seeing) {
+      for (const auto& other : Book(*lord).teams) {
+        if (TargetOf(*other) == bossId) other->BaseInfo->TarDie = 1;
       }
+      // The team that fought is shown fallen below, and leaves the list with the others once it is home.
+      team->BaseInfo->State = 0;
+      EndFallen(*lord);
+      lord->Send(SC_ViewMoveDel{
+          .SceneType = kBossScene, .Id = bossId, .X = team->BaseInfo->Def->Posx, .Y = team->BaseInfo->Def->Posy});
     }
   }
   team->BaseInfo->State = 0;
