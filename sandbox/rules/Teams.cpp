@@ -297,16 +297,27 @@ void FollowOwnArmy(Player& player, TeamInfoMsg& team) {
   Recount(team);
 }
 
-// Every lord in the team, and the lord whose request or job changed it, is shown it and his list as they now stand.
+// The accounts of the guild of an account's lord who captains the team, online and not in it, whose lists show it.
+void TellMatesWhoSee(Player& keeper, const TeamInfoMsg& team) {
+  if (team.BaseInfo->PlayerId != keeper.Data().Id) return;
+  for (Player* mate : GuildAccountsOnline(keeper)) {
+    if (!Member(team, mate->Data().Id)) mate->Send(OpenTeams(*mate));
+  }
+}
+
+// Every lord in the team, and the lord whose request or job changed it, is shown it and his list as they now stand;
+// so is each mate whose list shows it.
 void Tell(Player& player, const Ptr<TeamInfoMsg>& team) {
   std::vector<Player*> lords = LordsIn(player, *team);
   for (Player* lord : lords) FollowOwnArmy(*lord, *team);
-  FieldStandIns(KeeperOf(player, *team), *team);
+  Player& keeper = KeeperOf(player, *team);
+  FieldStandIns(keeper, *team);
   if (std::ranges::find(lords, &player) == lords.end()) lords.push_back(&player);
   for (Player* lord : lords) {
     lord->Send(SC_TeamInfo{.TeamInfo = team});
     lord->Send(OpenTeams(*lord));
   }
+  TellMatesWhoSee(keeper, *team);
 }
 
 // The lord is out of another account's lord's team: his window is told so, and his list shows it as it stands.
@@ -523,6 +534,7 @@ bool Disband(Player& player, const CS_TeamCancel& request) {
     if (lord != &player) PutOutOf(*lord, *team, kLeft);
   }
   Leave(player, kLeft);
+  TellMatesWhoSee(player, *team);
   return true;
 }
 

@@ -350,7 +350,7 @@ TEST_F(BossTeamTest, ATeamWhoseBossFellLeavesTheListButItsCaptainsAndAJoinOfItIs
 class MatesBossTeamTest : public BossTeamTest {
  protected:
   MatesBossTeamTest() : ann(ArmedAnn()), bob(SignInBob()) {
-    Keep({SC_BossNum::kMsgId});
+    Keep({SC_BossNum::kMsgId, SC_TeamListInfo::kMsgId});
     server->RunCommand("addsold 20000");
     EXPECT_TRUE(test::FoundTwinKeep(*server));
     EXPECT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = bob.Data().GangId, .Oper = 1})));
@@ -448,6 +448,8 @@ TEST_F(MatesBossTeamTest, AnAccountsTeamIsListedToHisMateWhoJoinsItAndItsFightIs
       ASSERT_TRUE(Await(SendOperation(Against(ann, *named))));
       Frame(3);
     }
+    // The mate's list is shown the new team as it forms, before he asks.
+    EXPECT_TRUE(Captained(bobLeads ? Last<SC_TeamListInfo>() : BobWasTold<SC_TeamListInfo>(), captain));
     const auto listed = Captained(
         bobLeads ? Ask<SC_TeamListInfo>(CS_TeamListInfo{}) : BobAsks<SC_TeamListInfo>(CS_TeamListInfo{}), captain);
     ASSERT_TRUE(listed) << "the mate's list shows the captain's team";

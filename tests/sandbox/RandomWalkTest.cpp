@@ -619,13 +619,17 @@ class RandomWalkTest : public test::SandboxTest {
           offers.push_back({.what = fmt::format("{} joins {} boss team {} with army {}", who, whose, id, army),
                             .offered = [this, ann, id, open] { return (!ann || annOnline_) && open(TeamOf(ann, id)); },
                             .take =
-                                [this, ann, id, army] {
+                                [this, ann, id, army, open] {
                                   const ShownTeam now = TeamOf(ann, id);
                                   Send(ann, CS_TeamJion{.MyArmyId = army,
                                                         .TarPlayerId = now.listed->PlayerId,
                                                         .TarArmyId = now.listed->ArmyId,
                                                         .TeamId = id});
-                                  return TeamOf(ann, id).ownArmy == army;
+                                  const ShownTeam after = TeamOf(ann, id);
+                                  // A refused join asks for the team again, and the window shows why: another
+                                  // filled the last place, or the team set out, meanwhile.
+                                  if (after.ownArmy != army) saidWhy_ = !open(after);
+                                  return after.ownArmy == army;
                                 },
                             .ann = ann,
                             .tip = kBossFallenTip});
