@@ -390,7 +390,11 @@ void GameServer::Flush(Account& account) {
   account.unsaved = true;
   Guard("Pushing a sandbox player's changes", [&] {
     for (const Bytes& frame : account.player->TakeFrames()) {
-      if (account.connection != 0) port_->Send(account.connection, frame);
+      if (account.connection != 0) {
+        port_->Send(account.connection, frame);
+      } else if (account.entered && OnSentAway) {
+        OnSentAway(*account.player, frame);
+      }
     }
   });
 }

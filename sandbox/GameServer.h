@@ -63,6 +63,9 @@ class GameServer {
   std::string AutoRoleName;
   // Runs for each new role, after the features have set it up.
   std::function<void(Player&)> OnNewRole;
+  // Is given each frame that a lord signed in without a connection would be sent, as it is dropped: what his client
+  // would be told, for a test that plays him without one.
+  std::function<void(Player&, ByteView frame)> OnSentAway;
 
   // The role that logged in last; throws if none has. What a test changes or sends goes out with the next Pump.
   Player& CurrentPlayer();

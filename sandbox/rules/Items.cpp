@@ -269,7 +269,7 @@ int64_t MostAsked(int resource) {
     take({{kFood, row->Food}, {kWood, row->Wood}, {kStone, row->Stone}, {kIron, row->Iron}}, 1);
   for (const auto& row : Rows<ScienceLevelDefine>()) take(cell(row->Consume), 1);
   for (const auto& row : Rows<SoldierDefine>()) take(cell(row->MakeConsume), kMostInABatch);
-  take({{kFood, kScoutFood}, {kCopper, kScoutCopper}}, 1);
+  take(ScoutPrice(), 1);
   return most;
 }
 

@@ -46,7 +46,7 @@ constexpr int64_t kGatherTime = 2 * kMinute;
 // An army stays at its fight while the player watches it, and no longer than this past the fight's length when the
 // client never joins.
 constexpr int64_t kFightGrace = kMinute;
-constexpr int kFood = 13, kCopper = 12, kWood = 14, kStone = 15, kIron = 16;
+constexpr int kFood = 13, kWood = 14, kStone = 15, kIron = 16;
 constexpr int kHallType = 1001;
 constexpr int kMapCityScene = 11, kFortressScene = 18, kCountySeat = 11003;
 // Shown as yellow on the map: the player's own.
@@ -372,6 +372,8 @@ void TakeCasualties(Player& player, const Ptr<ArmyInfoOne>& army, const List<Cas
   player.Send(SC_ArmyInfoOne{.ArmyInfoOne = army});
   player.Send(player.State<SC_SoldInfo>());
 }
+
+Goods ScoutPrice() { return {{.item = sandbox::kFood, .count = kScoutFood}, {.item = kCopper, .count = kScoutCopper}}; }
 
 namespace {
 
@@ -1091,8 +1093,9 @@ SC_SpyOn Offer(Player& player, const CS_SpyOn& request) {
                      .Time = static_cast<int32_t>(MarchTime(player, data.X, data.Y, x, y) / kSecond),
                      .PosX = x,
                      .PosY = y};
-      offer.Xiaohao = {New<Xiaohao>(Xiaohao{.ItemId = kFood, .ItemNum = kScoutFood}),
-                       New<Xiaohao>(Xiaohao{.ItemId = kCopper, .ItemNum = kScoutCopper})};
+      for (const Amount& each : ScoutPrice())
+        offer.Xiaohao.push_back(
+            New<Xiaohao>(Xiaohao{.ItemId = each.item, .ItemNum = static_cast<int32_t>(each.count)}));
       // Another account's portrait is his own, as his card shows it.
       Player* other = AccountCityAt(player, x, y);
       offer.IconName = other ? AvatarOf(*other) : FaceOf(target->Name);
@@ -1127,7 +1130,7 @@ bool Scoutable(Player& player, const SC_ViewMoveOne& target) {
 bool Scout(Player& player, const CS_SpyOnEnter& request) {
   const SC_SpyOn offer = Offer(player, CS_SpyOn{.SceneType = request.SceneType, .Id = request.Id});
   const auto target = offer.Id != 0 ? ObjectAt(player, offer.PosX, offer.PosY) : nullptr;
-  const Goods price{{.item = kFood, .count = kScoutFood}, {.item = kCopper, .count = kScoutCopper}};
+  const Goods price = ScoutPrice();
   if (!target || !Scoutable(player, *target) || !player.Charge(price)) return false;
   Marching& marching = player.State<Marching>();
   Depart(player, MarchOut{.armyId = marching.nextScout++,

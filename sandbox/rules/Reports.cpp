@@ -364,11 +364,13 @@ List<Casualties> SendFightReport(Player& player, int scType, bool won, bool foug
 }
 
 List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
-                                 const ReportSide& rally, const ReportSide& enemy, int armies, bool foeStands) {
+                                 const ReportSide& rally, const ReportSide& enemy, int armies, bool foeStands,
+                                 Player* battle) {
   const int ownSoldiers = Soldiers(rally);
+  Player& fighting = battle ? *battle : player;
   // The rally's armies are wounded each in their own lord's hospital.
-  const List<Casualties> ownCost = CasualtiesOf(player, fought, rally, 0, false, nullptr);
-  const List<Casualties> enemyCost = CasualtiesOf(player, fought, enemy, 1, won, nullptr);
+  const List<Casualties> ownCost = CasualtiesOf(fighting, fought, rally, 0, false, nullptr);
+  const List<Casualties> enemyCost = CasualtiesOf(fighting, fought, enemy, 1, won, nullptr);
   List<Casualties> wounded;
   for (const Casualties& each : ownCost) wounded.push_back({.wounded = each.lost});
   const int hurt = Total(ownCost).lost;
@@ -388,7 +390,7 @@ List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool foug
                         .OtherAllSold = Soldiers(enemy),
                         .OtherDieSold = Total(enemyCost).lost,
                         .Win = won,
-                        .ArmyFightInfo = {Fought(player, fought, rally, wounded, enemy, enemyCost)}});
+                        .ArmyFightInfo = {Fought(player, fought, rally, wounded, enemy, enemyCost, battle)}});
   const std::string title = !won        ? "The rally was beaten back by " + enemy.name
                             : foeStands ? "The rally struck " + enemy.name
                                         : "The rally took " + enemy.name;

@@ -44,8 +44,10 @@ List<Casualties> SendFightReport(Player& player, int scType, bool won, bool foug
 // A rally's report, led by `leader`: the rally's squares (`rally`, of `armies` armies) against the foe. Every soldier
 // that the battle took counts as wounded, in each army's lord's hospital; gives them for each of the rally's groups.
 // A won fight whose foe still stands (a boss that loses a share of its health) is titled as a blow, not a taking.
+// The battle is the one that `battle` started (the player's own, unless another lord led the rally he is in).
 List<Casualties> SendRallyReport(Player& player, int scType, bool won, bool fought, const ReportSide& leader,
-                                 const ReportSide& rally, const ReportSide& enemy, int armies, bool foeStands = false);
+                                 const ReportSide& rally, const ReportSide& enemy, int armies, bool foeStands = false,
+                                 Player* battle = nullptr);
 // An attack on a city, another account's (whose armies at home defended it) or a stand-in lord's: what it cost each
 // side, group by group (the attacker's wounded in his hospital, an account's in his, up to their room; a stand-in
 // lord's are lost), and the goods carried off.

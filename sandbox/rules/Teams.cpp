@@ -6,6 +6,10 @@
 // and out of the team. Each fight pays its members the boss's taking-part reward, and the fight that fells it the kill
 // reward; its report goes to the rallies' box of the player's mail, and the player's soldiers that it counts as
 // wounded leave the army for the hospital.
+// A team that another account's lord captains is his, kept in his account: it is listed to the accounts of his guild
+// while it stands, and to each lord in it until he is out of it. Such a captain gives the order himself, and its fight
+// is every lord's in it: each loses his own wounded, is paid his part (and the kill, which fells the boss in his eyes
+// too) and gets the report, with the captain's battle as its replay.
 #include <algorithm>
 #include <array>
 #include <map>
@@ -20,8 +24,10 @@
 #include "protocol/worldmap/Teams.h"
 #include "sandbox/Rules.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/core/Lords.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Fields.h"
+#include "sandbox/rules/GuildFund.h"
 #include "sandbox/rules/Hospital.h"
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/Reports.h"
@@ -31,6 +37,8 @@ namespace sandbox {
 namespace {
 
 constexpr int64_t kBossIds = 6'000'000'000, kStandInIds = 5'000'000'000;
+// The teams that an account's lord forms are numbered after his id, so that no two accounts' teams share one.
+constexpr int64_t kTeamIdsPerLord = 1'000'000;
 constexpr int kMembers = 3;
 // Each day's boss fights and the fights that may be bought on top of them.
 constexpr int kFirstFights = 3, kFirstBuys = 2;
@@ -74,10 +82,15 @@ struct TeamBook {
   std::map<int64_t, SettingOut> orders;
   // The stand-ins' teams whose boss fell: off the list, and a join that a list shown before asks for is told why.
   List<int64_t> ended;
-  SAVED(teams, bossDamage, nextStandIn, orders, ended);
+  // The teams of other accounts' lords that the lord is in: each team's captain, by the team.
+  std::map<int64_t, int64_t> away;
+  SAVED(teams, bossDamage, nextStandIn, orders, ended, away);
 };
 
 TeamBook& Book(Player& player) { return player.State<TeamBook>(); }
+
+// An account's lord, not a stand-in that the rules play nor a boss.
+bool IsLordId(int64_t id) { return id > 0 && id < kStandInIds; }
 
 Ptr<MonsterModelDefine> BossRow() {
   return FindRow<MonsterModelDefine>([](const auto& row) { return row.Type == kWorldBossType; });
@@ -108,12 +121,84 @@ int64_t BossEnd() {
   return (Now() / kDay + 1) * kDay;
 }
 
-Ptr<TeamInfoMsg> FindTeam(Player& player, int64_t teamId) {
+Ptr<TeamUnitInfo> Member(const TeamInfoMsg& team, int64_t playerId) {
+  return team.Units.Find([&](const auto& unit) { return unit->PlayerId == playerId; });
+}
+
+Ptr<TeamInfoMsg> BookedTeam(Player& player, int64_t teamId) {
   return Book(player).teams.Find([&](const auto& team) { return team->BaseInfo->TeamId == teamId; });
 }
 
-Ptr<TeamUnitInfo> Member(const TeamInfoMsg& team, int64_t playerId) {
-  return team.Units.Find([&](const auto& unit) { return unit->PlayerId == playerId; });
+// The other accounts' lords' teams that the lord is in, as their captains keep them; one that is gone or no longer
+// lists him is forgotten.
+List<Ptr<TeamInfoMsg>> TeamsAway(Player& player) {
+  List<Ptr<TeamInfoMsg>> found;
+  auto& away = Book(player).away;
+  for (auto at = away.begin(); at != away.end();) {
+    Player* captain = OtherLordById(player, at->second);
+    const auto team = captain ? BookedTeam(*captain, at->first) : nullptr;
+    if (team && team->BaseInfo->PlayerId == at->second && Member(*team, player.Data().Id)) {
+      found.push_back(team);
+      ++at;
+    } else {
+      at = away.erase(at);
+    }
+  }
+  return found;
+}
+
+// The teams that the lord's guild mates who are accounts captain, while their boss stands.
+List<Ptr<TeamInfoMsg>> MatesTeams(Player& player) {
+  List<Ptr<TeamInfoMsg>> found;
+  for (Player* mate : GuildAccountsOnline(player)) {
+    for (const auto& team : Book(*mate).teams) {
+      if (team->BaseInfo->PlayerId == mate->Data().Id && team->BaseInfo->TarDie == 0) found.push_back(team);
+    }
+  }
+  return found;
+}
+
+// The teams of the lord's list: his own account's, those of other accounts' lords that he is in, and his guild
+// mates'.
+List<Ptr<TeamInfoMsg>> ListedTeams(Player& player) {
+  List<Ptr<TeamInfoMsg>> found = Book(player).teams;
+  for (const auto& team : TeamsAway(player)) found.push_back(team);
+  for (const auto& team : MatesTeams(player)) {
+    if (!found.Contains(team)) found.push_back(team);
+  }
+  return found;
+}
+
+// The teams that the lord is in, wherever they are kept.
+List<Ptr<TeamInfoMsg>> TeamsIn(Player& player) {
+  List<Ptr<TeamInfoMsg>> found =
+      Book(player).teams.Where([&](const auto& team) { return Member(*team, player.Data().Id) != nullptr; });
+  for (const auto& team : TeamsAway(player)) found.push_back(team);
+  return found;
+}
+
+Ptr<TeamInfoMsg> FindTeam(Player& player, int64_t teamId) {
+  if (const auto own = BookedTeam(player, teamId)) return own;
+  return ListedTeams(player).Find([&](const auto& team) { return team->BaseInfo->TeamId == teamId; });
+}
+
+// The lord whose account keeps the team: another account's lord who captains it, else the lord himself.
+Player& KeeperOf(Player& player, const TeamInfoMsg& team) {
+  const int64_t captain = team.BaseInfo->PlayerId;
+  if (captain == player.Data().Id || !IsLordId(captain)) return player;
+  Player* other = OtherLordById(player, captain);
+  return other ? *other : player;
+}
+
+// The accounts' lords in the team, as the lord asking finds them.
+std::vector<Player*> LordsIn(Player& player, const TeamInfoMsg& team) {
+  std::vector<Player*> lords;
+  for (const auto& unit : team.Units) {
+    if (!unit || !IsLordId(unit->PlayerId)) continue;
+    Player* lord = unit->PlayerId == player.Data().Id ? &player : OtherLordById(player, unit->PlayerId);
+    if (lord) lords.push_back(lord);
+  }
+  return lords;
 }
 
 Ptr<ArmyInfoOne> OwnArmy(Player& player, int armyId) {
@@ -187,15 +272,16 @@ Ptr<TeamInfoMsg> NewTeam(Player& player, int x, int y, Ptr<TeamUnitInfo> captain
 
 SC_TeamListInfo OpenTeams(Player& player) {
   SC_TeamListInfo list;
-  for (const auto& team : Book(player).teams) list.Info.push_back(team->BaseInfo);
+  for (const auto& team : ListedTeams(player)) list.Info.push_back(team->BaseInfo);
   return list;
 }
 
-// The stand-ins' armies of the team, their heroes as they fight: none of the player's, none twice.
+// The stand-ins' armies of the team, their heroes as they fight: none of the player's, none twice. Another account's
+// lord fields his own.
 void FieldStandIns(Player& player, const TeamInfoMsg& team) {
   List<Ptr<GroupInfo>> theirs;
   for (const auto& unit : team.Units) {
-    if (unit && unit->PlayerId != player.Data().Id && unit->ArmyInfo) theirs.Append(unit->ArmyInfo->ArmyInfo);
+    if (unit && !IsLordId(unit->PlayerId) && unit->ArmyInfo) theirs.Append(unit->ArmyInfo->ArmyInfo);
   }
   FieldHeroesNotOwned(player, theirs);
 }
@@ -211,11 +297,34 @@ void FollowOwnArmy(Player& player, TeamInfoMsg& team) {
   Recount(team);
 }
 
+// The accounts of the guild of an account's lord who captains the team, online and not in it, whose lists show it.
+void TellMatesWhoSee(Player& keeper, const TeamInfoMsg& team) {
+  if (team.BaseInfo->PlayerId != keeper.Data().Id) return;
+  for (Player* mate : GuildAccountsOnline(keeper)) {
+    if (!Member(team, mate->Data().Id)) mate->Send(OpenTeams(*mate));
+  }
+}
+
+// Every lord in the team, and the lord whose request or job changed it, is shown it and his list as they now stand;
+// so is each mate whose list shows it.
 void Tell(Player& player, const Ptr<TeamInfoMsg>& team) {
-  FollowOwnArmy(player, *team);
-  FieldStandIns(player, *team);
-  player.Send(SC_TeamInfo{.TeamInfo = team});
-  player.Send(OpenTeams(player));
+  std::vector<Player*> lords = LordsIn(player, *team);
+  for (Player* lord : lords) FollowOwnArmy(*lord, *team);
+  Player& keeper = KeeperOf(player, *team);
+  FieldStandIns(keeper, *team);
+  if (std::ranges::find(lords, &player) == lords.end()) lords.push_back(&player);
+  for (Player* lord : lords) {
+    lord->Send(SC_TeamInfo{.TeamInfo = team});
+    lord->Send(OpenTeams(*lord));
+  }
+  TellMatesWhoSee(keeper, *team);
+}
+
+// The lord is out of another account's lord's team: his window is told so, and his list shows it as it stands.
+void PutOutOf(Player& lord, const TeamInfoMsg& team, int oper) {
+  Book(lord).away.erase(team.BaseInfo->TeamId);
+  lord.Send(SC_TeamKickSucc{.Oper = oper});
+  lord.Send(OpenTeams(lord));
 }
 
 // The boss the team fights, by the target's place.
@@ -313,8 +422,8 @@ void AskBoss(Player& player, const CS_BossInfo& request) {
                    .KillAward = row->Awards,
                    .JionAward = row->AwardsExtra};
   const int64_t own = player.Data().Id;
-  info.TeamInfo = Book(player).teams.Find(
-      [&](const auto& team) { return TargetOf(*team) == request.BossId && Member(*team, own); });
+  info.TeamInfo =
+      TeamsIn(player).Find([&](const auto& team) { return TargetOf(*team) == request.BossId && Member(*team, own); });
   player.Send(info);
 }
 
@@ -339,12 +448,13 @@ bool Create(Player& player, const CS_TeamCrate& request) {
   // The army picker offers only an army at home with soldiers.
   if (!place || !army || !ArmyAtHome(player, request.ArmyId) || HpLeft(player, request.Id) <= 0) return false;
   const int64_t own = player.Data().Id;
-  for (const auto& team : Book(player).teams) {
+  for (const auto& team : TeamsIn(player)) {
     const auto unit = Member(*team, own);
     if (unit && (TargetOf(*team) == request.Id || unit->ArmyInfo->TeamId == request.ArmyId)) return false;
   }
   const PlayerData& data = player.Data();
   auto team = NewTeam(player, place->first, place->second, OwnUnit(player, *army), data.X, data.Y);
+  team->BaseInfo->TeamId = data.Id * kTeamIdsPerLord + team->BaseInfo->TeamId;
   team->BaseInfo->PowerLimit = std::max<int64_t>(0, request.LimtPower);
   Book(player).teams.push_back(team);
   player.StartTimer(kJoinJob, team->BaseInfo->TeamId, Now() + kJoinDelay);
@@ -358,7 +468,7 @@ bool Join(Player& player, const CS_TeamJion& request) {
   if (!team || !army || !ArmyAtHome(player, request.MyArmyId) || Marching(*team) || team->BaseInfo->TarDie == 1)
     return false;
   // An army already in another of the player's teams is not free to join.
-  for (const auto& other : Book(player).teams) {
+  for (const auto& other : TeamsIn(player)) {
     const auto unit = Member(*other, player.Data().Id);
     if (unit && unit->ArmyInfo && unit->ArmyInfo->TeamId == request.MyArmyId) return false;
   }
@@ -370,7 +480,10 @@ bool Join(Player& player, const CS_TeamJion& request) {
   if (!IsCaptain(player, *team) && Today(player).fights <= 0) return false;
   team->Units.push_back(OwnUnit(player, *army));
   Recount(*team);
-  if (!IsCaptain(player, *team)) {
+  if (Player& keeper = KeeperOf(player, *team); &keeper != &player) {
+    // Another account's lord gives his team's order himself.
+    Book(player).away[team->BaseInfo->TeamId] = keeper.Data().Id;
+  } else if (!IsCaptain(player, *team)) {
     const bool full = static_cast<int>(team->Units.size()) >= kMembers;
     const int64_t wait = full ? kStandInReady : kStandInWaits;
     Book(player).orders[team->BaseInfo->TeamId] = {.at = Now() + wait, .wait = wait};
@@ -387,6 +500,8 @@ bool Kick(Player& player, const CS_TeamKick& request) {
   if (!unit || unit->ArmyInfo->TeamId != request.ArmyId) return false;
   std::erase(team->Units, unit);
   Recount(*team);
+  if (Player* lord = IsLordId(request.PlayerId) ? OtherLordById(player, request.PlayerId) : nullptr)
+    PutOutOf(*lord, *team, kKicked);
   Tell(player, team);
   return true;
 }
@@ -404,8 +519,10 @@ bool Quit(Player& player, const CS_TeamQuit& request) {
   if (!unit || unit->ArmyInfo->TeamId != request.ArmyId) return false;
   std::erase(team->Units, unit);
   Book(player).orders.erase(request.TeamId);
+  Book(player).away.erase(request.TeamId);
   Recount(*team);
   Leave(player, kLeft);
+  if (Player& keeper = KeeperOf(player, *team); &keeper != &player) Tell(keeper, team);
   return true;
 }
 
@@ -413,7 +530,11 @@ bool Disband(Player& player, const CS_TeamCancel& request) {
   const auto team = FindTeam(player, request.TeamId);
   if (!team || !IsCaptain(player, *team) || Marching(*team)) return false;
   std::erase(Book(player).teams, team);
+  for (Player* lord : LordsIn(player, *team)) {
+    if (lord != &player) PutOutOf(*lord, *team, kLeft);
+  }
   Leave(player, kLeft);
+  TellMatesWhoSee(player, *team);
   return true;
 }
 
@@ -452,14 +573,27 @@ bool Go(Player& player, const CS_TeamGo& request) {
   if (Today(player).fights <= 0) return false;
   --Today(player).fights;
   player.Send(Fights(player));
+  // The fight is one of the day's for every other lord in it; one who has none left stays at home.
+  for (Player* lord : LordsIn(player, *team)) {
+    if (lord == &player) continue;
+    if (Today(*lord).fights <= 0) {
+      std::erase(team->Units, Member(*team, lord->Data().Id));
+      PutOutOf(*lord, *team, kLeft);
+      continue;
+    }
+    --Today(*lord).fights;
+    lord->Send(Fights(*lord));
+  }
+  Recount(*team);
   SetOut(player, team);
   return true;
 }
 
 SC_TeamInfo AskTeam(Player& player, const CS_TeamInfo& request) {
   const auto team = FindTeam(player, request.TeamId);
-  if (team) FollowOwnArmy(player, *team);
-  if (team) FieldStandIns(player, *team);
+  if (!team) return {};
+  for (Player* lord : LordsIn(player, *team)) FollowOwnArmy(*lord, *team);
+  FieldStandIns(KeeperOf(player, *team), *team);
   return {.TeamInfo = team};
 }
 
@@ -505,8 +639,11 @@ SimSide TeamSide(Player& player, const TeamInfoMsg& team) {
     if (!unit->ArmyInfo) continue;
     const auto& groups = unit->ArmyInfo->ArmyInfo;
     const bool own = unit->PlayerId == player.Data().Id;
-    std::vector<SimFormation> formations =
-        own ? ArmySide(player, side.name, groups).formations : AlliedFormations(player, groups);
+    // Another account's lord fights with his own army and bonuses.
+    Player* lord = !own && IsLordId(unit->PlayerId) ? OtherLordById(player, unit->PlayerId) : nullptr;
+    std::vector<SimFormation> formations = own    ? ArmySide(player, side.name, groups).formations
+                                           : lord ? ArmySide(*lord, side.name, groups).formations
+                                                  : AlliedFormations(player, groups);
     // A stand-in's formations are his: the player sees his own heroes' cards and aims their skills, not the others'.
     if (!own) {
       for (SimFormation& formation : formations) formation.master = unit->PlayerId;
@@ -525,12 +662,13 @@ SimSide BossSide() {
   return boss;
 }
 
-// The fight's report, in the rallies' box of the mail: the team's armies as one side under its captain against the
-// boss, whose every formation the team fought is a square of as many soldiers as its health gives (three a soldier).
-// Gives the team's groups as the report counts them and the soldiers of each that it counts as wounded.
-std::pair<List<Ptr<GroupInfo>>, List<Casualties>> SendTeamReport(Player& player, const TeamInfoMsg& team,
-                                                                 const SimSide& boss, bool won, int bossType,
-                                                                 bool bossStands) {
+// The fight's report, in the rallies' box of the lord's mail: the team's armies as one side under its captain against
+// the boss, whose every formation the team fought is a square of as many soldiers as its health gives (three a
+// soldier); its replay the battle that `battle` started. Gives the team's groups as the report counts them and the
+// soldiers of each that it counts as wounded.
+std::pair<List<Ptr<GroupInfo>>, List<Casualties>> SendTeamReport(Player& player, Player& battle,
+                                                                 const TeamInfoMsg& team, const SimSide& boss, bool won,
+                                                                 int bossType, bool bossStands) {
   const TeamUnitHallInfo& captain = *team.BaseInfo->Att;
   const TeamUnitHallInfo& target = *team.BaseInfo->Def;
   ReportSide side{.name = captain.Name, .x = captain.Posx, .y = captain.Posy};
@@ -544,8 +682,8 @@ std::pair<List<Ptr<GroupInfo>>, List<Casualties>> SendTeamReport(Player& player,
     foe.groups.push_back(
         New<GroupInfo>(GroupInfo{.HeroId = formation.hero, .SoldId = formation.soldier, .SoldNum = formation.hp / 3}));
   }
-  const List<Casualties> wounded =
-      SendRallyReport(player, bossType, won, true, side, side, foe, static_cast<int>(team.Units.size()), bossStands);
+  const List<Casualties> wounded = SendRallyReport(player, bossType, won, true, side, side, foe,
+                                                   static_cast<int>(team.Units.size()), bossStands, &battle);
   return {side.groups, wounded};
 }
 
@@ -576,36 +714,38 @@ void WoundOwnInTeam(Player& player, TeamUnitInfo& own, const List<Ptr<GroupInfo>
 // It comes home with the fight that its setting out took (when that was today's), ends as a fallen boss's team does,
 // and the lord in it is told why in the words that a late join hears.
 void BossGoneOnTheWay(Player& player, const Ptr<TeamInfoMsg>& team) {
-  const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
-  if (own) {
+  const std::vector<Player*> lords = LordsIn(player, *team);
+  for (Player* lord : lords) {
     if ((Now() - kTeamMarch) / kDay == Now() / kDay) {
-      ++Today(player).fights;
-      player.Send(Fights(player));
+      ++Today(*lord).fights;
+      lord->Send(Fights(*lord));
     }
-    player.Send(SC_TipMsg{.MsgId = kTargetFallenTip});
+    lord->Send(SC_TipMsg{.MsgId = kTargetFallenTip});
   }
   team->BaseInfo->TarDie = 1;
   team->BaseInfo->State = 0;
   team->BaseInfo->NeedTime = kTeamMarch;
   EndFallen(player);
-  if (own && !IsCaptain(player, *team)) {
-    std::erase(team->Units, own);
-    Recount(*team);
+  for (Player* lord : lords) {
+    if (IsCaptain(*lord, *team)) continue;
+    std::erase(team->Units, Member(*team, lord->Data().Id));
+    if (lord != &player) PutOutOf(*lord, *team, kLeft);
   }
+  Recount(*team);
   Tell(player, team);
 }
 
 // The team reaches its boss: the battle is fought and watched, the boss loses a third of its health, and the team
-// stands open again, or ends with its boss.
+// stands open again, or ends with its boss. Each lord in it is paid, wounded and told of it as the player is.
 void TeamFights(Player& player, int64_t teamId) {
-  const auto team = FindTeam(player, teamId);
+  const auto team = BookedTeam(player, teamId);
   if (!team || !Marching(*team)) return;
   const auto row = BossRow();
   const int64_t bossId = TargetOf(*team);
-  const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
+  const std::vector<Player*> lords = LordsIn(player, *team);
   if (!BossPlace(bossId) || HpLeft(player, bossId) <= 0) return BossGoneOnTheWay(player, team);
-  // The lord's place fights with his army as it stands when the team reaches the boss, and its losses are the army's.
-  FollowOwnArmy(player, *team);
+  // Each lord's place fights with his army as it stands when the team reaches the boss, and its losses are the army's.
+  for (Player* lord : lords) FollowOwnArmy(*lord, *team);
   // The boss as it fights, which the report lists: led by no hero of the player's, nor by one that fights in the team.
   const SimSide ours = TeamSide(player, *team);
   SimSide boss = BossSide();
@@ -615,36 +755,52 @@ void TeamFights(Player& player, int64_t teamId) {
   // Every fight takes its third, so the report says whether the boss fell to this one, which pays the kill, or still
   // stands with a third less.
   const bool falls = row && HpLeft(player, bossId) <= share;
-  if (own) {
+  for (Player* lord : lords) {
     const auto [groups, wounded] =
-        SendTeamReport(player, *team, boss, won || falls, row ? row->Type : kWorldBossType, !falls);
-    WoundOwnInTeam(player, *own, groups, wounded);
+        SendTeamReport(*lord, player, *team, boss, won || falls, row ? row->Type : kWorldBossType, !falls);
+    WoundOwnInTeam(*lord, *Member(*team, lord->Data().Id), groups, wounded);
   }
   if (row) {
+    for (Player* lord : lords) {
+      if (lord != &player) Book(*lord).bossDamage[bossId] += falls ? row->Hp : share;
+    }
     Book(player).bossDamage[bossId] += share;
-    // What the fight pays the player is what its end lists.
-    Goods paid;
-    if (own) paid = player.GrantDrop(row->AwardsExtra);
-    if (HpLeft(player, bossId) <= 0) {
-      if (own) paid = paid + player.GrantDrop(row->Awards);
-      for (const auto& other : Book(player).teams) {
+    // What the fight pays each lord in it is what its end lists.
+    for (Player* lord : lords) {
+      Goods paid = lord->GrantDrop(row->AwardsExtra);
+      if (falls) paid = paid + lord->GrantDrop(row->Awards);
+      if (lord == &player) SetBattleSpoils(player, paid);
+    }
+    // The boss has fallen for the player when this fight fells it, and for each lord who fought it with him whose own
+    // tally it brought to nought: their teams against it end.
+    std::vector<Player*> seeing;
+    if (falls) seeing.push_back(&player);
+    for (Player* lord : lords) {
+      if (lord != &player && HpLeft(*lord, bossId) <= 0) seeing.push_back(lord);
+    }
+    for (Player* lord : seeing) {
+      for (const auto& other : Book(*lord).teams) {
         if (TargetOf(*other) == bossId) other->BaseInfo->TarDie = 1;
       }
       // The team that fought is shown fallen below, and leaves the list with the others once it is home.
       team->BaseInfo->State = 0;
-      EndFallen(player);
-      player.Send(SC_ViewMoveDel{
+      EndFallen(*lord);
+      lord->Send(SC_ViewMoveDel{
           .SceneType = kBossScene, .Id = bossId, .X = team->BaseInfo->Def->Posx, .Y = team->BaseInfo->Def->Posy});
     }
-    if (own) SetBattleSpoils(player, paid);
   }
   team->BaseInfo->State = 0;
   team->BaseInfo->NeedTime = kTeamMarch;
-  if (own && !IsCaptain(player, *team)) {
-    // Home from a stand-in's fight: the player's army leaves the team.
-    std::erase(team->Units, own);
-    Recount(*team);
+  // Home from another's fight: each lord's army who does not captain it leaves the team.
+  for (Player* lord : lords) {
+    if (IsCaptain(*lord, *team)) continue;
+    std::erase(team->Units, Member(*team, lord->Data().Id));
+    if (lord != &player) {
+      lord->Send(SC_TeamInfo{.TeamInfo = team});
+      PutOutOf(*lord, *team, kLeft);
+    }
   }
+  Recount(*team);
   Tell(player, team);
 }
 
@@ -689,7 +845,14 @@ bool MemberOfTeam(Player& player, int64_t id) { return InTeam(player, id) && !Le
 
 // A join of a team that ended after the list that the lord was shown: he is told that its boss has fallen.
 bool JoinRefused(Player& player, const CS_TeamJion& request) {
-  if (Book(player).ended.Contains(request.TeamId)) player.Send(SC_TipMsg{.MsgId = kTargetFallenTip});
+  const auto matesEnded = [&] {
+    for (Player* mate : GuildAccountsOnline(player)) {
+      const auto team = BookedTeam(*mate, request.TeamId);
+      if (team && team->BaseInfo->TarDie == 1) return true;
+    }
+    return false;
+  };
+  if (Book(player).ended.Contains(request.TeamId) || matesEnded()) player.Send(SC_TipMsg{.MsgId = kTargetFallenTip});
   return false;
 }
 
@@ -725,7 +888,7 @@ bool OwnArmyInTheTeam(Player& player, const CS_TeamQuit& request, int64_t id) {
 
 List<Ptr<Queue>> TeamQueues(Player& player) {
   List<Ptr<Queue>> queues;
-  for (const auto& team : Book(player).teams) {
+  for (const auto& team : TeamsIn(player)) {
     const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
     if (!own || !own->ArmyInfo) continue;
     const bool marching = Marching(*team);
@@ -759,13 +922,13 @@ List<Ptr<Queue>> TeamQueues(Player& player) {
 const ArmyClaim kTeamClaim(
     "boss team",
     [](Player& player, int army) {
-      return std::ranges::any_of(Book(player).teams, [&](const auto& team) {
+      return std::ranges::any_of(TeamsIn(player), [&](const auto& team) {
         const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
         return own && own->ArmyInfo && own->ArmyInfo->TeamId == army;
       });
     },
     [](Player& player, int army) {
-      return std::ranges::none_of(Book(player).teams, [&](const auto& team) {
+      return std::ranges::none_of(TeamsIn(player), [&](const auto& team) {
         const Ptr<TeamUnitInfo> own = Member(*team, player.Data().Id);
         return own && own->ArmyInfo && own->ArmyInfo->TeamId == army && Marching(*team);
       });

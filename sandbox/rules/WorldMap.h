@@ -22,6 +22,8 @@ inline constexpr int kPlayerCityScene = 10, kMonsterScene = 12, kResourceScene =
 inline constexpr int kWorldBossType = 19001;
 // What scouting a tile costs, which its window asks for.
 inline constexpr int kScoutFood = 500, kScoutCopper = 200;
+// The same as the scouting window's offer lists it, food first and copper second, and as the setting out charges it.
+Goods ScoutPrice();
 // The tip that tells a lord his army came home without doing what it was sent for: "The target is gone.", also for
 // a target that is no longer what the army was sent to, for which the client has no words of its own.
 inline constexpr int32_t kTargetGoneTip = 10470;

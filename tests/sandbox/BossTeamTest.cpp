@@ -1,23 +1,28 @@
 // A team that the lord leads against the world boss: each fight takes a third of the boss's health and pays the part
 // that the boss's window lists, the third fight fells it and pays the kill once, and each fight's report in the
-// rallies' box says which of the two happened. A team's fight fields every group of every army that joined it.
+// rallies' box says which of the two happened. A team's fight fields every group of every army that joined it. A team
+// that another account's lord captains is his guild mates' to join, and its fight is each lord's own.
 
 #include <array>
 
 #include <fmt/format.h>
 
 #include "network/SendMessageExtension.h"
+#include "network/connection/ProtobufMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
 #include "protocol/battle/LiveBattle.h"
+#include "protocol/guild/Membership.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Ledger.h"
+#include "sandbox/rules/WorldMap.h"
 #include "tests/sandbox/SandboxTest.h"
+#include "tests/support/TwinKeep.h"
 
 namespace sandbox {
 namespace {
@@ -339,6 +344,179 @@ TEST_F(BossTeamTest, ATeamWhoseBossFellLeavesTheListButItsCaptainsAndAJoinOfItIs
   EXPECT_TRUE(Await(SendOperation(CS_TeamCancel{.TeamId = team}))) << "its captain disbands it";
   const auto none = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
   EXPECT_TRUE(none && none->Info.empty());
+}
+
+// Two accounts of one guild, Ann over the client's socket and Bob without one: what the stand-in sends Bob is kept.
+class MatesBossTeamTest : public BossTeamTest {
+ protected:
+  MatesBossTeamTest() : ann(ArmedAnn()), bob(SignInBob()) {
+    Keep({SC_BossNum::kMsgId, SC_TeamListInfo::kMsgId});
+    server->RunCommand("addsold 20000");
+    EXPECT_TRUE(test::FoundTwinKeep(*server));
+    EXPECT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = bob.Data().GangId, .Oper = 1})));
+    Frame(3);
+  }
+  Player& ArmedAnn() {
+    server->RunCommand("addsold 20000");
+    return server->CurrentPlayer();
+  }
+  // Each lord's army 1 saved again in the army editor: its first hero at the head of 500 swordsmen.
+  void Refill() {
+    const auto save = [](Player& lord) {
+      const auto army = lord.State<SC_ArmyInfo>().ArmyAll.Find([](const auto& each) { return each->TeamId == 1; });
+      const int hero = army && !army->ArmyInfo.empty() ? army->ArmyInfo[0]->HeroId : 0;
+      return CS_ArmyConf{
+          .TeamId = 1,
+          .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = hero, .SoldId = 1001, .SoldNum = 500})}};
+    };
+    EXPECT_TRUE(Await(SendOperation(save(ann))));
+    server->Receive(New<CS_ArmyConf>(save(bob)));
+    Frame(3);
+    EXPECT_EQ(Soldiers(ann), 500);
+    EXPECT_EQ(Soldiers(bob), 500);
+  }
+  Player& SignInBob() {
+    server->OnSentAway = [this](Player& lord, ByteView frame) {
+      const auto [id, message] = game::ProtobufMessageExtension::ReadMessage(frame.subspan(4));
+      if (lord.Data().Name == "Bob2") toBob[id] = message;
+    };
+    server->AutoRoleName = "Bob2";
+    return server->SignInAway("bob");
+  }
+  template <class Pushed>
+  Ptr<Pushed> BobWasTold() {
+    return toBob.contains(Pushed::kMsgId) ? toBob.at(Pushed::kMsgId).template As<Pushed>() : nullptr;
+  }
+  // A request of Bob's window, and what his client is told of it.
+  template <class Reply>
+  Ptr<Reply> BobAsks(const auto& request) {
+    toBob.erase(Reply::kMsgId);
+    server->Receive(New<std::decay_t<decltype(request)>>(request));
+    Frame();
+    return toBob.contains(Reply::kMsgId) ? toBob.at(Reply::kMsgId).template As<Reply>() : nullptr;
+  }
+  // The team that the lord's list shows with that captain.
+  static Ptr<TeamListInfo> Captained(const Ptr<SC_TeamListInfo>& list, const Player& captain) {
+    const int64_t id = const_cast<Player&>(captain).Data().Id;
+    return list ? list->Info.Find([&](const auto& team) { return team->PlayerId == id; }) : nullptr;
+  }
+  // A team formed against the boss that the stand-ins' first team names, with army 1.
+  static CS_TeamCrate Against(Player& lord, const TeamListInfo& named) {
+    const auto boss = ObjectAt(lord, named.Def->Posx, named.Def->Posy);
+    return {.SceneType = kBossScene,
+            .SceneTypeSub = boss ? boss->SceneTypeSub : 0,
+            .ArmyId = 1,
+            .Id = boss ? boss->Id : 0,
+            .Posx = named.Def->Posx,
+            .Posy = named.Def->Posy};
+  }
+  static int Soldiers(Player& lord) {
+    const auto army = lord.State<SC_ArmyInfo>().ArmyAll.Find([](const auto& each) { return each->TeamId == 1; });
+    int all = 0;
+    for (const auto& group : army ? army->ArmyInfo : List<Ptr<GroupInfo>>{}) all += group->SoldNum;
+    return all;
+  }
+  // The soldiers that the last report in the lord's box counts as wounded, in all the team's squares.
+  static int HurtInLastReport(Player& lord, size_t before) {
+    const auto& mails = lord.State<SC_MailList>().Mails;
+    if (mails.size() != before + 1 || mails.back()->MailType != MailType::Group) return -1;
+    const auto special = SpecialMail::Parser.ParseFrom(mails.back()->Special);
+    return special && special->FightMass ? special->FightMass->HurtSold : -1;
+  }
+
+  std::map<int16_t, IMessage> toBob;
+  Player& ann;
+  Player& bob;
+};
+
+// The mate who is an account sees the team in his list and joins it; the captain gives the order, and the fight is
+// each lord's: both sent its report and paid its part, each army losing its own wounded, the mate's home and out of
+// the team, one fight of the day less for each. The same holds the other way round.
+TEST_F(MatesBossTeamTest, AnAccountsTeamIsListedToHisMateWhoJoinsItAndItsFightIsEachLordsOwn) {
+  for (const bool bobLeads : {true, false}) {
+    SCOPED_TRACE(bobLeads ? "Bob leads" : "Ann leads");
+    Refill();
+    Player& captain = bobLeads ? bob : ann;
+    Player& mate = bobLeads ? ann : bob;
+    const auto bobsList = BobAsks<SC_TeamListInfo>(CS_TeamListInfo{});
+    ASSERT_TRUE(bobsList && !bobsList->Info.empty());
+    const Ptr<TeamListInfo> named = bobsList->Info[0];
+    if (bobLeads) {
+      server->Receive(New<CS_TeamCrate>(Against(bob, *named)));
+      Frame();
+    } else {
+      ASSERT_TRUE(Await(SendOperation(Against(ann, *named))));
+      Frame(3);
+    }
+    // The mate's list is shown the new team as it forms, before he asks.
+    EXPECT_TRUE(Captained(bobLeads ? Last<SC_TeamListInfo>() : BobWasTold<SC_TeamListInfo>(), captain));
+    const auto listed = Captained(
+        bobLeads ? Ask<SC_TeamListInfo>(CS_TeamListInfo{}) : BobAsks<SC_TeamListInfo>(CS_TeamListInfo{}), captain);
+    ASSERT_TRUE(listed) << "the mate's list shows the captain's team";
+    const CS_TeamJion join{
+        .MyArmyId = 1, .TarPlayerId = captain.Data().Id, .TarArmyId = listed->ArmyId, .TeamId = listed->TeamId};
+    if (bobLeads) {
+      ASSERT_TRUE(Await(SendOperation(join)));
+      Frame(3);
+    } else {
+      server->Receive(New<CS_TeamJion>(join));
+      Frame();
+    }
+    EXPECT_EQ(ArmyHeldBy(mate, 1), "boss team");
+    const auto shown = bobLeads ? BobAsks<SC_TeamInfo>(CS_TeamInfo{.TeamId = listed->TeamId})
+                                : Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = listed->TeamId});
+    ASSERT_TRUE(shown && shown->TeamInfo);
+    EXPECT_TRUE(shown->TeamInfo->Units.Find([&](const auto& unit) { return unit->PlayerId == mate.Data().Id; }))
+        << "the captain's window lists the mate";
+
+    std::array<int64_t, 2> gold{}, soldiers{}, wounded{};
+    std::array<size_t, 2> mails{};
+    const auto count = [&](Player& lord, size_t i) {
+      gold[i] = lord.Count(kGold);
+      soldiers[i] = Soldiers(lord);
+      mails[i] = lord.State<SC_MailList>().Mails.size();
+      wounded[i] = 0;
+      for (const auto& bean : lord.State<SC_SoldInfo>().SoldInjured) wounded[i] += bean->SoldNum;
+    };
+    const auto fightsLeft = [&](bool ofBob) {
+      const auto left = ofBob ? BobWasTold<SC_BossNum>() : Last<SC_BossNum>();
+      return left ? left->Num : -1;
+    };
+    count(ann, 0);
+    count(bob, 1);
+    if (bobLeads) {
+      server->Receive(New<CS_TeamGo>(CS_TeamGo{.TeamId = listed->TeamId}));
+    } else {
+      ASSERT_TRUE(Await(SendOperation(CS_TeamGo{.TeamId = listed->TeamId})));
+    }
+    engine::Clock::Advance(std::chrono::seconds(31));
+    Frame(3);
+    server->Receive(New<CS_TeamListInfo>(CS_TeamListInfo{}));
+    Frame(3);
+    for (const auto& [lord, i] : {std::pair<Player*, size_t>{&ann, 0}, {&bob, 1}}) {
+      SCOPED_TRACE(lord == &ann ? "Ann" : "Bob");
+      const int hurt = HurtInLastReport(*lord, mails[i]);
+      EXPECT_GE(hurt, 0) << "the fight's report reached the lord's box";
+      EXPECT_GT(lord->Count(kGold), gold[i]) << "the part is paid";
+      int nowWounded = 0;
+      for (const auto& bean : lord->State<SC_SoldInfo>().SoldInjured) nowWounded += bean->SoldNum;
+      EXPECT_LE(soldiers[i] - Soldiers(*lord), hurt) << "the army loses what the report counts";
+      EXPECT_EQ(soldiers[i] - Soldiers(*lord) > 0, nowWounded > wounded[i]) << "the lord's own hospital takes them";
+    }
+    // Three a day, one taken by each round.
+    EXPECT_EQ(fightsLeft(false), bobLeads ? 2 : 1);
+    EXPECT_EQ(fightsLeft(true), bobLeads ? 2 : 1);
+    EXPECT_EQ(ArmyHeldBy(mate, 1), "") << "home from the captain's fight";
+    EXPECT_EQ(ArmyHeldBy(captain, 1), "boss team") << "the captain's team stands until he disbands it";
+    // The captain disbands it, and his army is home for the other way round.
+    if (bobLeads) {
+      server->Receive(New<CS_TeamCancel>(CS_TeamCancel{.TeamId = listed->TeamId}));
+    } else {
+      ASSERT_TRUE(Await(SendOperation(CS_TeamCancel{.TeamId = listed->TeamId})));
+    }
+    Frame(3);
+    EXPECT_EQ(ArmyHeldBy(captain, 1), "");
+  }
 }
 
 }  // namespace

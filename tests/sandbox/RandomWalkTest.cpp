@@ -35,6 +35,7 @@
 #include "config/shop/Market.h"
 #include "config/worldmap/Map.h"
 #include "network/SendMessageExtension.h"
+#include "network/connection/ProtobufMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
@@ -145,12 +146,40 @@ class RandomWalkTest : public test::SandboxTest {
   void SignInBob() {
     server->AutoRoleName = "Bob2";
     bob_ = &server->SignInAway("bob");
+    bobId_ = bob_->Data().Id;
+    ++bobSignIns_;
+  }
+  // The stand-in, watching what it sends Bob: each message that his client would be told, as it goes.
+  void StartServer() {
+    SandboxTest::StartServer();
+    server->OnSentAway = [this](Player& lord, ByteView frame) {
+      if (bobId_ == 0 || lord.Data().Id != bobId_) return;
+      constexpr size_t kLength = 4;  // the frame's length, before the message's id and body
+      const auto [id, message] = game::ProtobufMessageExtension::ReadMessage(frame.subspan(kLength));
+      bobPushed_.push_back(id);
+      bobLast_[id] = message;
+      if (const auto added = message.As<SC_MailAdd>()) bobMailsPushed_ += added->Mails.size();
+    };
+  }
+  // The last message of that kind that Bob's client was told, or none.
+  template <class Pushed>
+  Ptr<Pushed> BobsLast() {
+    return bobLast_.contains(Pushed::kMsgId) ? bobLast_.at(Pushed::kMsgId).template As<Pushed>() : nullptr;
+  }
+  size_t BobWasTold(int16_t id) const { return static_cast<size_t>(std::ranges::count(bobPushed_, id)); }
+  // A request of Bob's window and what his client is told of it: the reply, or none when none came.
+  template <class Reply>
+  Ptr<Reply> BobAsks(const auto& request) {
+    const size_t before = BobWasTold(Reply::kMsgId);
+    Send(false, request);
+    return BobWasTold(Reply::kMsgId) > before ? BobsLast<Reply>() : nullptr;
   }
   Player& Ann() { return *ann_; }
   Player& Bob() { return *bob_; }
   Player& Lord(bool ann) { return ann ? Ann() : Bob(); }
   Player& Other(bool ann) { return ann ? Bob() : Ann(); }
   static std::string Name(bool ann) { return ann ? "Ann" : "Bob"; }
+  static std::string Their(bool ann) { return ann ? "her" : "his"; }
 
   // ---- What the windows offer, each lord's as his own records show them.
 
@@ -161,7 +190,7 @@ class RandomWalkTest : public test::SandboxTest {
     std::function<bool()> take;  // sends the request; whether it was taken, as its window reads it
     bool ann = false;
     std::function<std::map<int, int64_t>()> change = [] { return std::map<int, int64_t>{}; };  // gold and items named
-    std::vector<int16_t> owed;  // what Ann's client is told of it, when she is online
+    std::vector<int16_t> owed;  // what the other lord's client is told of it: Ann's when she is online, Bob's
     int tip = 0;                // the tip with which her window may refuse it, saying why
     bool passesTime = false;
   };
@@ -273,8 +302,45 @@ class RandomWalkTest : public test::SandboxTest {
             },
         .ann = ann,
         // The lord marched on is warned in his watchtower.
-        .owed = attack && !ann ? std::vector<int16_t>{SC_WarningInfo::kMsgId} : std::vector<int16_t>{},
+        .owed = attack ? std::vector<int16_t>{SC_WarningInfo::kMsgId} : std::vector<int16_t>{},
     };
+  }
+
+  // The scouting window's offer on the other's city, as the lord's client is sent it from the map's menu.
+  Ptr<SC_SpyOn> ScoutOffer(bool ann) {
+    const CS_SpyOn ask{.SceneType = kPlayerCityScene, .Id = Other(ann).Data().Id};
+    const auto offer = ann ? Ask<SC_SpyOn>(ask) : BobAsks<SC_SpyOn>(ask);
+    return offer && offer->Id != 0 ? offer : nullptr;
+  }
+  // Whether the lord holds each cost that the offer lists, as the window's cost lines colour it.
+  static bool Affords(Player& lord, const SC_SpyOn& offer) {
+    return std::ranges::all_of(offer.Xiaohao,
+                               [&](const auto& cost) { return !cost || lord.Count(cost->ItemId) >= cost->ItemNum; });
+  }
+  // The scouts set out, as a march of their own numbered past the armies, for the price that the offer showed.
+  bool Scout(bool ann) {
+    Player& lord = Lord(ann);
+    const auto shown = ScoutOffer(ann);
+    const auto scouts = [&lord] {
+      std::set<int> ids;
+      for (const auto& march : Marches(lord).Armys) {
+        if (march && march->ArmyId > kArmies) ids.insert(march->ArmyId);
+      }
+      return ids;
+    };
+    std::map<int, int64_t> before;
+    for (const auto& cost : shown ? shown->Xiaohao : List<Ptr<Xiaohao>>{}) {
+      if (cost) before[cost->ItemId] = lord.Count(cost->ItemId);
+    }
+    const std::set<int> out = scouts();
+    Send(ann, CS_SpyOnEnter{.SceneType = kPlayerCityScene, .Id = Other(ann).Data().Id});
+    if (!std::ranges::any_of(scouts(), [&](int id) { return !out.contains(id); })) return false;
+    for (const auto& cost : shown->Xiaohao) {
+      if (cost && lord.Count(cost->ItemId) != before[cost->ItemId] - cost->ItemNum)
+        stepFault_ += fmt::format("{}'s scouts cost {} of item {}, and their window showed {}. ", Name(ann),
+                                  before[cost->ItemId] - lord.Count(cost->ItemId), cost->ItemId, cost->ItemNum);
+    }
+    return true;
   }
 
   std::vector<Step> Offers(bool ann, std::mt19937& random) {
@@ -370,33 +436,24 @@ class RandomWalkTest : public test::SandboxTest {
                    }});
       }
     }
-    // The other's city's menu: scouts, for their food and copper, on a rival's city that no shield covers.
-    if (!Mates(ann) && CityOf(lord, Other(ann), true) && lord.Count(kFood) >= kScoutFood &&
-        lord.Count(kCopper) >= kScoutCopper) {
-      offer({.what = fmt::format("{} scouts the other's city", who),
-             .offered =
-                 [this, ann] {
-                   return (!ann || annOnline_) && !Mates(ann) && CityOf(Lord(ann), Other(ann), true) &&
-                          Lord(ann).Count(kFood) >= kScoutFood && Lord(ann).Count(kCopper) >= kScoutCopper;
-                 },
-             .take =
-                 [this, ann] {
-                   // The scouts set out as a march of their own, numbered past the armies.
-                   const auto scouts = [this, ann] {
-                     std::set<int> ids;
-                     for (const auto& march : Marches(Lord(ann)).Armys) {
-                       if (march && march->ArmyId > kArmies) ids.insert(march->ArmyId);
-                     }
-                     return ids;
-                   };
-                   const std::set<int> before = scouts();
-                   Send(ann, CS_SpyOnEnter{.SceneType = kPlayerCityScene, .Id = Other(ann).Data().Id});
-                   return std::ranges::any_of(scouts(), [&](int id) { return !before.contains(id); });
-                 }});
+    // The other's city's menu: scouts, on a rival's city that no shield covers, for the price that the scouting
+    // window's offer shows, when the lord holds it.
+    if (!Mates(ann) && CityOf(lord, Other(ann), true)) {
+      if (const auto shown = ScoutOffer(ann); shown && Affords(lord, *shown)) {
+        offer({.what = fmt::format("{} scouts the other's city", who),
+               .offered =
+                   [this, ann] {
+                     if ((ann && !annOnline_) || Mates(ann) || !CityOf(Lord(ann), Other(ann), true)) return false;
+                     const auto now = ScoutOffer(ann);
+                     return now && Affords(Lord(ann), *now);
+                   },
+               .take = [this, ann] { return Scout(ann); }});
+      }
     }
-    if (ann) BossTeams(offers, random);
+    BossTeams(ann, offers, random);
     if (ann) Caravans(offers, random);
     if (!ann) BobsCaravan(offers, random);
+    CaravanKick(ann, offers, random);
     ArmyEdits(ann, offers, random);
     // The camp's dismissal: some of the idle swordsmen sent away.
     if (const int idle = Idle(lord, kSwordsman); idle > 0) {
@@ -425,7 +482,7 @@ class RandomWalkTest : public test::SandboxTest {
                                        .PlayerNames = {Other(ann).Data().Name}});
                  return Other(ann).State<SC_MailList>().Mails.size() == before + 1;
                },
-           .owed = ann ? std::vector<int16_t>{} : std::vector<int16_t>{SC_MailAdd::kMsgId}});
+           .owed = {SC_MailAdd::kMsgId}});
     // The clock, a log-out, a night away, a log-in of Bob's, and the stand-in stopped and started.
     offers.push_back(Clock(random));
     if (ann && random() % 4 == 0) {
@@ -482,16 +539,18 @@ class RandomWalkTest : public test::SandboxTest {
     return offers;
   }
 
-  // ---- The boss teams, as Ann's team window lists them
+  // ---- The boss teams, as each lord's team window lists them
 
   struct ShownTeam {
     Ptr<TeamListInfo> listed;
-    int ownArmy = 0;  // Ann's army in it, 0 when she is not
+    int ownArmy = 0;  // the lord's army in it, 0 when he is not
+    Ptr<TeamUnitInfo> ownUnit;
   };
   // The team list and, for each team on it, the team window's members.
-  std::vector<ShownTeam> AnnsTeams() {
+  std::vector<ShownTeam> TeamsOf(bool ann) {
     std::vector<ShownTeam> shown;
-    const auto list = Ask<SC_TeamListInfo>(CS_TeamListInfo{});
+    if (ann && !annOnline_) return shown;
+    const auto list = ann ? Ask<SC_TeamListInfo>(CS_TeamListInfo{}) : BobAsks<SC_TeamListInfo>(CS_TeamListInfo{});
     for (const auto& listed : list ? list->Info : List<Ptr<TeamListInfo>>{}) {
       if (!listed) continue;
       ShownTeam team{.listed = listed};
@@ -500,148 +559,225 @@ class RandomWalkTest : public test::SandboxTest {
       for (int tries = 0; tries < 3 && !(window && window->TeamInfo && window->TeamInfo->BaseInfo &&
                                          window->TeamInfo->BaseInfo->TeamId == listed->TeamId);
            ++tries)
-        window = Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = listed->TeamId});
+        window = ann ? Ask<SC_TeamInfo>(CS_TeamInfo{.TeamId = listed->TeamId})
+                     : BobAsks<SC_TeamInfo>(CS_TeamInfo{.TeamId = listed->TeamId});
       if (!window || !window->TeamInfo || !window->TeamInfo->BaseInfo ||
           window->TeamInfo->BaseInfo->TeamId != listed->TeamId)
         window = nullptr;
       if (!window) teamsUnread_ = true;
       for (const auto& unit : window && window->TeamInfo ? window->TeamInfo->Units : List<Ptr<TeamUnitInfo>>{}) {
-        if (unit && unit->PlayerId == Ann().Data().Id && unit->ArmyInfo) team.ownArmy = unit->ArmyInfo->TeamId;
+        if (unit && unit->PlayerId == Lord(ann).Data().Id && unit->ArmyInfo) {
+          team.ownArmy = unit->ArmyInfo->TeamId;
+          team.ownUnit = unit;
+        }
       }
       shown.push_back(team);
     }
     return shown;
   }
-  ShownTeam AnnsTeam(int64_t id) {
-    for (const ShownTeam& team : AnnsTeams()) {
+  ShownTeam TeamOf(bool ann, int64_t id) {
+    for (const ShownTeam& team : TeamsOf(ann)) {
       if (team.listed->TeamId == id) return team;
     }
     return {};
   }
-  int FightsLeft() {
-    const auto fights = Last<SC_BossNum>();
+  int FightsLeft(bool ann) {
+    const auto fights = ann ? Last<SC_BossNum>() : BobsLast<SC_BossNum>();
     return fights ? fights->Num : 0;
   }
   // The boss that a listed team names, as the map shows it where the team's target stands.
-  Ptr<SC_ViewMoveOne> BossOf(const TeamListInfo& team) {
+  Ptr<SC_ViewMoveOne> BossOf(bool ann, const TeamListInfo& team) {
     if (!team.Def) return nullptr;
-    const auto boss = ObjectAt(Ann(), team.Def->Posx, team.Def->Posy);
+    const auto boss = ObjectAt(Lord(ann), team.Def->Posx, team.Def->Posy);
     return boss && boss->SceneType == kBossScene && boss->Monster && boss->Monster->CurrHp > 0 ? boss : nullptr;
   }
 
-  // The team window: a team of her own formed against a boss that a listed team names, a listed team joined, and for
-  // her own team its setting out and its disbanding; a stand-in's team that she is in, left while it waits.
-  void BossTeams(std::vector<Step>& offers, std::mt19937& random) {
-    const std::vector<ShownTeam> teams = AnnsTeams();
+  // The team window: a team of his own formed against a boss that a listed team names, a listed team joined, and for
+  // his own team its setting out and its disbanding; a stand-in's team that he is in, left while it waits.
+  void BossTeams(bool ann, std::vector<Step>& offers, std::mt19937& random) {
+    const std::vector<ShownTeam> teams = TeamsOf(ann);
+    const std::string who = Name(ann);
     const int army = 1 + static_cast<int>(random() % kArmies);
-    const bool free = Home(Ann(), army) && HasSoldiers(Ann(), army);
+    const bool free = Home(Lord(ann), army) && HasSoldiers(Lord(ann), army);
     for (const ShownTeam& team : teams) {
       const TeamListInfo& listed = *team.listed;
       const int64_t id = listed.TeamId;
-      const bool captain = listed.PlayerId == Ann().Data().Id;
+      const bool captain = listed.PlayerId == Lord(ann).Data().Id;
       const bool waits = listed.State == 0;
       if (free && team.ownArmy == 0 && !captain && waits && listed.TarDie == 0 && listed.CurrNum < listed.MaxNum &&
-          Ann().Data().Power >= listed.PowerLimit && FightsLeft() > 0) {
-        const auto open = [this, army](const ShownTeam& now) {
+          Lord(ann).Data().Power >= listed.PowerLimit && FightsLeft(ann) > 0) {
+        const auto open = [this, ann, army](const ShownTeam& now) {
           return now.listed && now.ownArmy == 0 && now.listed->State == 0 && now.listed->TarDie == 0 &&
-                 now.listed->CurrNum < now.listed->MaxNum && Ann().Data().Power >= now.listed->PowerLimit &&
-                 Home(Ann(), army) && HasSoldiers(Ann(), army) && FightsLeft() > 0;
+                 now.listed->CurrNum < now.listed->MaxNum && Lord(ann).Data().Power >= now.listed->PowerLimit &&
+                 Home(Lord(ann), army) && HasSoldiers(Lord(ann), army) && FightsLeft(ann) > 0;
         };
-        offers.push_back({.what = fmt::format("Ann joins boss team {} with army {}", id, army),
-                          .offered = [this, id, open] { return annOnline_ && open(AnnsTeam(id)); },
-                          .take =
-                              [this, id, army] {
-                                const ShownTeam now = AnnsTeam(id);
-                                Send(true, CS_TeamJion{.MyArmyId = army,
-                                                       .TarPlayerId = now.listed->PlayerId,
-                                                       .TarArmyId = now.listed->ArmyId,
-                                                       .TeamId = id});
-                                return AnnsTeam(id).ownArmy == army;
-                              },
-                          .ann = true,
-                          .tip = kBossFallenTip});
+        const bool mates = listed.PlayerId == Other(ann).Data().Id;
+        const std::string whose = mates ? fmt::format("{}'s", Name(!ann)) : std::string("a stand-in's");
+        // The stand-ins fill a team within seconds of its forming: the mate's team is offered as if on several
+        // lines of the list, so that the walk meets it while it has room.
+        for (int line = 0; line < (mates ? 8 : 1); ++line)
+          offers.push_back({.what = fmt::format("{} joins {} boss team {} with army {}", who, whose, id, army),
+                            .offered = [this, ann, id, open] { return (!ann || annOnline_) && open(TeamOf(ann, id)); },
+                            .take =
+                                [this, ann, id, army, open] {
+                                  const ShownTeam now = TeamOf(ann, id);
+                                  Send(ann, CS_TeamJion{.MyArmyId = army,
+                                                        .TarPlayerId = now.listed->PlayerId,
+                                                        .TarArmyId = now.listed->ArmyId,
+                                                        .TeamId = id});
+                                  const ShownTeam after = TeamOf(ann, id);
+                                  // A refused join asks for the team again, and the window shows why: another
+                                  // filled the last place, or the team set out, meanwhile.
+                                  if (after.ownArmy != army) saidWhy_ = !open(after);
+                                  return after.ownArmy == army;
+                                },
+                            .ann = ann,
+                            .tip = kBossFallenTip});
       }
       // A boss that a team names, with no team of hers against it: the boss's window forms one.
-      const auto boss = BossOf(listed);
+      const auto boss = BossOf(ann, listed);
       const bool against = std::ranges::any_of(teams, [&](const ShownTeam& each) {
         return each.ownArmy != 0 && each.listed->Def && listed.Def && each.listed->Def->Posx == listed.Def->Posx &&
                each.listed->Def->Posy == listed.Def->Posy;
       });
       if (free && boss && !against) {
-        offers.push_back({.what = fmt::format("Ann forms a boss team against the boss at {},{} with army {}", boss->X,
-                                              boss->Y, army),
+        offers.push_back({.what = fmt::format("{} forms a boss team against the boss at {},{} with army {}", who,
+                                              boss->X, boss->Y, army),
                           .offered =
-                              [this, army, x = boss->X, y = boss->Y] {
-                                const auto now = ObjectAt(Ann(), x, y);
-                                return annOnline_ && Home(Ann(), army) && HasSoldiers(Ann(), army) && now &&
-                                       now->SceneType == kBossScene && now->Monster && now->Monster->CurrHp > 0 &&
-                                       std::ranges::none_of(AnnsTeams(), [&](const ShownTeam& each) {
+                              [this, ann, army, x = boss->X, y = boss->Y] {
+                                const auto now = ObjectAt(Lord(ann), x, y);
+                                return (!ann || annOnline_) && Home(Lord(ann), army) && HasSoldiers(Lord(ann), army) &&
+                                       now && now->SceneType == kBossScene && now->Monster &&
+                                       now->Monster->CurrHp > 0 &&
+                                       std::ranges::none_of(TeamsOf(ann), [&](const ShownTeam& each) {
                                          return each.ownArmy != 0 && each.listed->Def && each.listed->Def->Posx == x &&
                                                 each.listed->Def->Posy == y;
                                        });
                               },
                           .take =
-                              [this, army, x = boss->X, y = boss->Y] {
-                                const auto now = ObjectAt(Ann(), x, y);
-                                Send(true, CS_TeamCrate{.SceneType = kBossScene,
-                                                        .SceneTypeSub = now->SceneTypeSub,
-                                                        .ArmyId = army,
-                                                        .Id = now->Id,
-                                                        .Posx = x,
-                                                        .Posy = y});
-                                return std::ranges::any_of(AnnsTeams(), [&](const ShownTeam& each) {
-                                  return each.ownArmy == army && each.listed->PlayerId == Ann().Data().Id;
+                              [this, ann, army, x = boss->X, y = boss->Y] {
+                                const auto now = ObjectAt(Lord(ann), x, y);
+                                Send(ann, CS_TeamCrate{.SceneType = kBossScene,
+                                                       .SceneTypeSub = now->SceneTypeSub,
+                                                       .ArmyId = army,
+                                                       .Id = now->Id,
+                                                       .Posx = x,
+                                                       .Posy = y});
+                                return std::ranges::any_of(TeamsOf(ann), [&](const ShownTeam& each) {
+                                  return each.ownArmy == army && each.listed->PlayerId == Lord(ann).Data().Id;
                                 });
                               },
                           .ann = true});
       }
-      if (captain && waits && listed.TarDie == 0 && FightsLeft() > 0) {
-        offers.push_back({.what = fmt::format("Ann sets out with her boss team {}", id),
+      if (captain && waits && listed.TarDie == 0 && FightsLeft(ann) > 0) {
+        offers.push_back({.what = fmt::format("{} sets out with {} boss team {}", who, Their(ann), id),
                           .offered =
-                              [this, id] {
-                                const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
+                              [this, ann, id] {
+                                const ShownTeam now = TeamOf(ann, id);
                                 return now.listed && now.listed->State == 0 && now.listed->TarDie == 0 &&
-                                       FightsLeft() > 0;
+                                       FightsLeft(ann) > 0;
                               },
                           .take =
-                              [this, id] {
-                                Send(true, CS_TeamGo{.TeamId = id});
-                                const ShownTeam now = AnnsTeam(id);
+                              [this, ann, id] {
+                                Send(ann, CS_TeamGo{.TeamId = id});
+                                const ShownTeam now = TeamOf(ann, id);
                                 return now.listed && now.listed->State == 1;
                               },
                           .ann = true});
       }
       if (captain && waits) {
-        offers.push_back({.what = fmt::format("Ann disbands her boss team {}", id),
+        offers.push_back({.what = fmt::format("{} disbands {} boss team {}", who, Their(ann), id),
                           .offered =
-                              [this, id] {
-                                const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
-                                return now.listed && now.listed->PlayerId == Ann().Data().Id && now.listed->State == 0;
+                              [this, ann, id] {
+                                const ShownTeam now = TeamOf(ann, id);
+                                return now.listed && now.listed->PlayerId == Lord(ann).Data().Id &&
+                                       now.listed->State == 0;
                               },
                           .take =
-                              [this, id] {
-                                Send(true, CS_TeamCancel{.TeamId = id});
-                                return AnnsTeam(id).listed == nullptr;
+                              [this, ann, id] {
+                                Send(ann, CS_TeamCancel{.TeamId = id});
+                                return TeamOf(ann, id).listed == nullptr;
                               },
                           .ann = true});
       }
+      TeamSettings(ann, team, offers, random);
       if (!captain && team.ownArmy != 0 && waits) {
-        offers.push_back({.what = fmt::format("Ann leaves boss team {}", id),
+        offers.push_back({.what = fmt::format("{} leaves boss team {}", who, id),
                           .offered =
-                              [this, id] {
-                                const ShownTeam now = annOnline_ ? AnnsTeam(id) : ShownTeam{};
+                              [this, ann, id] {
+                                const ShownTeam now = TeamOf(ann, id);
                                 return now.ownArmy != 0 && now.listed->State == 0;
                               },
                           .take =
-                              [this, id] {
-                                const ShownTeam now = AnnsTeam(id);
-                                Send(true, CS_TeamQuit{.TeamId = id, .ArmyId = now.ownArmy});
-                                return AnnsTeam(id).ownArmy == 0;
+                              [this, ann, id] {
+                                const ShownTeam now = TeamOf(ann, id);
+                                Send(ann, CS_TeamQuit{.TeamId = id, .ArmyId = now.ownArmy});
+                                return TeamOf(ann, id).ownArmy == 0;
                               },
-                          .ann = true,
+                          .ann = ann,
                           .tip = kBossFallenTip});
       }
     }
+  }
+
+  // The team window's Set team, for a team that she is in while it waits: the picker saves her army in it anew, and
+  // her place takes the army as saved; and for a team that she captains, the setting window's least power to join,
+  // as typed.
+  void TeamSettings(bool ann, const ShownTeam& team, std::vector<Step>& offers, std::mt19937& random) {
+    const int64_t id = team.listed->TeamId;
+    const int army = team.ownArmy;
+    if (army == 0 || team.listed->State != 0) return;
+    const std::vector<int> heroes = EditorsHeroes(Lord(ann), army);
+    const int most = MostSwordsmen(Lord(ann), army);
+    if (!heroes.empty() && most > 0) {
+      const int hero = heroes[random() % heroes.size()];
+      const int count = 1 + static_cast<int>(random() % static_cast<unsigned>(most));
+      offers.push_back(
+          {.what = fmt::format("{} sets {} team in boss team {}: army {} with hero {} and {} swordsmen", Name(ann),
+                               Their(ann), id, army, hero, count),
+           .offered =
+               [this, ann, id, army, hero, count] {
+                 const ShownTeam now = TeamOf(ann, id);
+                 return now.ownArmy == army && now.listed->State == 0 && count <= MostSwordsmen(Lord(ann), army) &&
+                        std::ranges::count(EditorsHeroes(Lord(ann), army), hero) > 0;
+               },
+           .take =
+               [this, ann, id, army, hero, count] {
+                 const auto shows = [&](const Ptr<ArmyInfoOne>& held) {
+                   return held && held->ArmyInfo.size() == 1 && held->ArmyInfo[0] &&
+                          held->ArmyInfo[0]->HeroId == hero && held->ArmyInfo[0]->SoldNum == count;
+                 };
+                 Send(ann, CS_ArmyConf{.TeamId = army,
+                                       .ArmyConf = {New<GroupInfo>(GroupInfo{
+                                           .Pos = 2003, .HeroId = hero, .SoldId = kSwordsman, .SoldNum = count})}});
+                 if (!shows(ArmyOf(Lord(ann), army))) return false;
+                 Send(ann, CS_TeamRef{.TeamId = id});
+                 const ShownTeam now = TeamOf(ann, id);
+                 if (!now.ownUnit || !shows(now.ownUnit->ArmyInfo))
+                   stepFault_ +=
+                       fmt::format("Ann's place in boss team {} does not show army {} as she saved it. ", id, army);
+                 return true;
+               },
+           .ann = ann,
+           // The team set out meanwhile: the army is its fight's.
+           .tip = kArmyAwayTip});
+    }
+    if (team.listed->PlayerId != Lord(ann).Data().Id) return;
+    const int64_t power = Lord(ann).Data().Power;
+    const int64_t limit = std::array<int64_t, 4>{0, power / 2, power * 2, 1'000'000'000'000}[random() % 4];
+    offers.push_back({.what = fmt::format("{} asks {} power to join {} boss team {}", Name(ann), limit, Their(ann), id),
+                      .offered =
+                          [this, ann, id] {
+                            const ShownTeam now = TeamOf(ann, id);
+                            return now.listed && now.listed->PlayerId == Lord(ann).Data().Id;
+                          },
+                      .take =
+                          [this, ann, id, limit] {
+                            Send(ann, CS_TeamLimtPower{.TeamId = id, .Power = limit});
+                            const ShownTeam now = TeamOf(ann, id);
+                            return now.listed && now.listed->PowerLimit == limit;
+                          },
+                      .ann = true});
   }
 
   // ---- The guild's caravans, as Ann's caravan window lists them
@@ -652,6 +788,11 @@ class RandomWalkTest : public test::SandboxTest {
     Frame(3);
     return Last<SC_GangCarNum>();
   }
+  // The same of Bob's window, read from what his client is sent.
+  Ptr<SC_GangCarNum> BobsCaravans() {
+    return Bob().Data().GangId == 0 ? nullptr : BobAsks<SC_GangCarNum>(CS_GangCarNum{});
+  }
+  Ptr<SC_GangCarNum> CaravansOf(bool ann) { return ann ? AnnsCaravans() : BobsCaravans(); }
   static Ptr<GangCar> CarOf(const SC_GangCarNum& list, int64_t id) {
     return list.Info.Find([&](const auto& car) { return car && car->Id == id; });
   }
@@ -763,11 +904,10 @@ class RandomWalkTest : public test::SandboxTest {
     }
   }
 
-  // Bob leads his guild, whose caravans Ann's window lists as his does: he forms one for the guild's fund while he
-  // rides in none, names the army that he brings, and sets it out once every other rider is ready.
+  // Bob leads his guild, whose caravans his window lists: he forms one for the guild's fund while he rides in none,
+  // names the army that he brings, and sets it out once every other rider is ready.
   void BobsCaravan(std::vector<Step>& offers, std::mt19937& random) {
-    if (!Mates(false) || Bob().Data().GangId == 0) return;
-    const auto list = AnnsCaravans();
+    const auto list = BobsCaravans();
     if (!list) return;
     const int64_t bob = Bob().Data().Id;
     const auto led = list->Info.Find([&](const auto& car) {
@@ -784,7 +924,7 @@ class RandomWalkTest : public test::SandboxTest {
       offers.push_back({.what = "Bob forms a caravan",
                         .offered =
                             [this, price] {
-                              const auto now = Mates(false) ? AnnsCaravans() : nullptr;
+                              const auto now = BobsCaravans();
                               return now && GuildFund(Bob()) >= price &&
                                      std::ranges::none_of(now->Info, [&](const auto& car) {
                                        return car && Rider(*car, Bob().Data().Id);
@@ -794,7 +934,7 @@ class RandomWalkTest : public test::SandboxTest {
                             [this] {
                               Send(false, CS_MakeOneGangCar{});
                               rides_[1].army = 0;
-                              const auto now = AnnsCaravans();
+                              const auto now = BobsCaravans();
                               return now && std::ranges::any_of(now->Info, [&](const auto& car) {
                                        const auto rider = car ? Rider(*car, Bob().Data().Id) : nullptr;
                                        return rider && rider->Role == kCaravanLeader;
@@ -808,7 +948,7 @@ class RandomWalkTest : public test::SandboxTest {
       offers.push_back({.what = fmt::format("Bob brings army {} to his caravan", army),
                         .offered =
                             [this, id, army] {
-                              const auto now = Mates(false) ? AnnsCaravans() : nullptr;
+                              const auto now = BobsCaravans();
                               return now && CarOf(*now, id) && Home(Bob(), army) && HasSoldiers(Bob(), army);
                             },
                         .take =
@@ -818,7 +958,8 @@ class RandomWalkTest : public test::SandboxTest {
                               return true;
                             }});
     }
-    const int with = rides_[1].army;
+    // The army that his window names for him.
+    const int with = list->ArmyId;
     const bool othersReady = std::ranges::all_of(led->Member, [](const auto& member) {
       return !member || member->Role == kCaravanLeader || member->Ready == 1;
     });
@@ -826,26 +967,72 @@ class RandomWalkTest : public test::SandboxTest {
       offers.push_back({.what = fmt::format("Bob sets out his caravan {}", id),
                         .offered =
                             [this, id, with] {
-                              const auto now = Mates(false) ? AnnsCaravans() : nullptr;
+                              const auto now = BobsCaravans();
                               const auto car = now ? CarOf(*now, id) : nullptr;
                               // Ann's army in it must still be at home for her mark to hold.
-                              return car && rides_[1].army == with && Home(Bob(), with) && HasSoldiers(Bob(), with) &&
+                              return car && now->ArmyId == with && Home(Bob(), with) && HasSoldiers(Bob(), with) &&
                                      std::ranges::all_of(car->Member, [&](const auto& member) {
                                        return !member || member->Role == kCaravanLeader ||
                                               (member->Ready == 1 &&
                                                (member->PlayerId != Ann().Data().Id ||
-                                                (Home(Ann(), now->ArmyId) && HasSoldiers(Ann(), now->ArmyId))));
+                                                (Home(Ann(), rides_[0].army) && HasSoldiers(Ann(), rides_[0].army))));
                                      });
                             },
                         .take =
                             [this, id, with] {
-                              const auto now = AnnsCaravans();
+                              const auto now = BobsCaravans();
                               const auto car = now ? CarOf(*now, id) : nullptr;
                               if (car) rides_[1].rewards = Rewards(*car);
                               Send(false, CS_StartGangCar{});
                               return OnTheRoad(Bob()).contains(with);
                             }});
     }
+  }
+
+  // The leader's caravan window: a rider put out, after its question. The rider, when he is the other account, is told
+  // by the list that his window is pushed, which names no caravan of his and no army: his army and his ready mark are
+  // his own again, and the caravan that he rode in waits on without him.
+  void CaravanKick(bool ann, std::vector<Step>& offers, std::mt19937& random) {
+    const auto list = CaravansOf(ann);
+    const auto car = list && list->JoinCar != 0 ? CarOf(*list, list->JoinCar) : nullptr;
+    const int64_t self = Lord(ann).Data().Id;
+    const auto own = car ? Rider(*car, self) : nullptr;
+    if (!own || own->Role != kCaravanLeader) return;
+    std::vector<Ptr<CarMember>> others;
+    for (const auto& member : car->Member) {
+      if (member && member->PlayerId != self) others.push_back(member);
+    }
+    if (others.empty()) return;
+    const auto rider = others[random() % others.size()];
+    const int64_t id = car->Id, riderId = rider->PlayerId;
+    const bool lord = riderId == Other(ann).Data().Id;
+    const auto leads = [this, ann, id, riderId](const Ptr<SC_GangCarNum>& now) {
+      const auto car = now && now->JoinCar == id ? CarOf(*now, id) : nullptr;
+      const auto own = car ? Rider(*car, Lord(ann).Data().Id) : nullptr;
+      return own && own->Role == kCaravanLeader && Rider(*car, riderId);
+    };
+    offers.push_back(
+        {.what = fmt::format("{} puts {} out of caravan {}", Name(ann), lord ? Name(!ann) : rider->Name, id),
+         .offered = [this, ann, leads] { return (!ann || annOnline_) && leads(CaravansOf(ann)); },
+         .take =
+             [this, ann, id, riderId, lord] {
+               Send(ann, CS_KickCarMember{.MemberId = riderId});
+               const auto now = CaravansOf(ann);
+               const auto car = now ? CarOf(*now, id) : nullptr;
+               if (!car || Rider(*car, riderId)) return false;
+               if (!lord) return true;
+               rides_[ann ? 1 : 0].army = 0;
+               // What the rider's window was last told, Ann's only while she is online.
+               const auto told = ann ? BobsLast<SC_GangCarNum>() : annOnline_ ? Last<SC_GangCarNum>() : nullptr;
+               if ((ann || annOnline_) && (!told || told->JoinCar != 0 || told->ArmyId != 0))
+                 stepFault_ += fmt::format(
+                     "{}'s caravan window, put out of caravan {}, still shows it joined ({}) "
+                     "with army {}. ",
+                     Name(!ann), id, told ? told->JoinCar : -1, told ? told->ArmyId : -1);
+               return true;
+             },
+         .ann = ann,
+         .owed = lord ? std::vector<int16_t>{SC_GangCarNum::kMsgId} : std::vector<int16_t>{}});
   }
 
   // What the boss fights whose reports reached the lord's box since `from` paid him, as the boss's window lists it: its
@@ -885,9 +1072,9 @@ class RandomWalkTest : public test::SandboxTest {
     };
     // A boss team's army while the team waits: its window's Set team saves it again, and the editor changes it too.
     const auto waitingTeams = [this](bool ann, int army) {
-      return ann && annOnline_ && ArmyHeldBy(Ann(), army) == "boss team" &&
+      return (!ann || annOnline_) && ArmyHeldBy(Lord(ann), army) == "boss team" &&
              std::ranges::any_of(
-                 AnnsTeams(), [&](const ShownTeam& team) { return team.ownArmy == army && team.listed->State == 0; });
+                 TeamsOf(ann), [&](const ShownTeam& team) { return team.ownArmy == army && team.listed->State == 0; });
     };
     const std::string job(ArmyHeldBy(lord, army));
     // Refused with the tip while a job still holds the army, which stays as it was; an army that came home before the
@@ -1064,22 +1251,21 @@ class RandomWalkTest : public test::SandboxTest {
                         .ann = ann});
     }
     if (upgrading && hall->Help == 0 && lord.Data().GangId != 0) {
-      offers.push_back(
-          {.what = fmt::format("{} asks the guild's help with the hall", Name(ann)),
-           .offered =
-               [this, ann] {
-                 const auto hall = Hall(Lord(ann));
-                 return (!ann || annOnline_) && hall && hall->State.Contains(BuildingState::BdstUpgrade) &&
-                        hall->Help == 0 && Lord(ann).Data().GangId != 0;
-               },
-           .take =
-               [this, ann] {
-                 Send(ann, CS_BuildGangHelp{.Postion = kTownHall});
-                 return Hall(Lord(ann))->Help == 1;
-               },
-           .ann = ann,
-           // A mate online sees the call in his help count.
-           .owed = !ann && Mates(ann) ? std::vector<int16_t>{SC_GangHelpSize::kMsgId} : std::vector<int16_t>{}});
+      offers.push_back({.what = fmt::format("{} asks the guild's help with the hall", Name(ann)),
+                        .offered =
+                            [this, ann] {
+                              const auto hall = Hall(Lord(ann));
+                              return (!ann || annOnline_) && hall && hall->State.Contains(BuildingState::BdstUpgrade) &&
+                                     hall->Help == 0 && Lord(ann).Data().GangId != 0;
+                            },
+                        .take =
+                            [this, ann] {
+                              Send(ann, CS_BuildGangHelp{.Postion = kTownHall});
+                              return Hall(Lord(ann))->Help == 1;
+                            },
+                        .ann = ann,
+                        // A mate online sees the call in his help count.
+                        .owed = Mates(ann) ? std::vector<int16_t>{SC_GangHelpSize::kMsgId} : std::vector<int16_t>{}});
     }
     if (ann && lord.Data().GangId != 0) {
       const auto help = Ask<SC_GangHelpInfo>(CS_GangHelpInfo{});
@@ -1112,8 +1298,8 @@ class RandomWalkTest : public test::SandboxTest {
 
   // The guild's windows: leaving (a member, not its leader, whom the window tells he cannot), joining the other's
   // guild from the join list, founding one of one's own for its price once the hall stands at the level asked, and
-  // the leader putting the other out, who is told so. What parts the two is offered one draw in six, so that they
-  // stay mates a while.
+  // the leader putting the other out, who is told so. Leaving and putting out are offered one draw in six, so that
+  // the two stay mates a while.
   void GuildOffers(bool ann, std::vector<Step>& offers, bool leaving) {
     Player& lord = Lord(ann);
     const std::string who = Name(ann);
@@ -1145,7 +1331,9 @@ class RandomWalkTest : public test::SandboxTest {
                         .ann = ann});
     }
     const GlobalConfigDefine& global = OnlyRow<GlobalConfigDefine>();
-    if (leaving && ann && lord.Data().GangId == 0) {
+    // Her guild of her own parts the two for the rest of the walk: offered from the walk's turn to rivals on, so that
+    // mates and rivals each have their share of it.
+    if (ann && lord.Data().GangId == 0 && step_ >= rivalsFrom_) {
       offers.push_back({.what = "Ann founds a guild of her own",
                         .offered = [this] { return annOnline_ && Ann().Data().GangId == 0; },
                         .take =
@@ -1177,7 +1365,7 @@ class RandomWalkTest : public test::SandboxTest {
                               return Other(ann).Data().GangId == 0;
                             },
                         .ann = ann,
-                        .owed = ann ? std::vector<int16_t>{} : std::vector<int16_t>{SC_GangBeKick::kMsgId}});
+                        .owed = {SC_GangBeKick::kMsgId}});
     }
   }
 
@@ -1511,9 +1699,14 @@ class RandomWalkTest : public test::SandboxTest {
     const std::map<int, int64_t> change = step.change();
     const bool toldAnn = annOnline_;
     const size_t annsMails = Ann().State<SC_MailList>().Mails.size(), mailsPushed = mailsPushed_;
-    const int logIns = annLogIns_;
+    const size_t bobsMails = Bob().State<SC_MailList>().Mails.size(), bobMailsPushed = bobMailsPushed_;
+    const int logIns = annLogIns_, bobSignIns = bobSignIns_;
+    // What the other lord's client was told so far: Bob's as the stand-in sends it, Ann's as her client hears it.
+    const auto told = [this, &step](int16_t id) {
+      return step.ann ? BobWasTold(id) : static_cast<size_t>(std::ranges::count(pushed, id));
+    };
     std::map<int16_t, size_t> owedBefore;
-    for (const int16_t id : step.owed) owedBefore[id] = std::ranges::count(pushed, id);
+    for (const int16_t id : step.owed) owedBefore[id] = told(id);
     const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
     const size_t logged = LinesLogged();
     named_.clear();
@@ -1522,10 +1715,10 @@ class RandomWalkTest : public test::SandboxTest {
     roads_ = {OnTheRoad(Ann()), OnTheRoad(Bob())};
     roadPay_ = {};
     const bool taken = step.take();
-    const bool told = step.ann && step.tip != 0 &&
-                      static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
-                      Last<SC_TipMsg>()->MsgId == step.tip;
-    if (!taken && !told && !saidWhy_) {
+    const bool tipped = step.ann && step.tip != 0 &&
+                        static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
+                        Last<SC_TipMsg>()->MsgId == step.tip;
+    if (!taken && !tipped && !saidWhy_) {
       const bool tipped = static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips;
       return fmt::format("offered and refused without its window's tip ({}): {}",
                          tipped ? fmt::format("tip {} came", Last<SC_TipMsg>()->MsgId) : std::string("no tip came"),
@@ -1535,6 +1728,9 @@ class RandomWalkTest : public test::SandboxTest {
     // A boss fight that ended in the step pays its part, and the kill, as the report in the box names it.
     for (const auto& [item, count] : BossPay(Ann(), annsMails)) {
       if (item == kGold || item > kLastResource) annAfter[item] -= count;
+    }
+    for (const auto& [item, count] : BossPay(Bob(), bobsMails)) {
+      if (item == kGold || item > kLastResource) bobAfter[item] -= count;
     }
     // A caravan sets out with the army she joined it with, and pays what its window listed when it is home.
     WatchRoads();
@@ -1572,21 +1768,21 @@ class RandomWalkTest : public test::SandboxTest {
     if (bobAfter != bobBefore)
       faults += fmt::format("Bob's bag and gold changed beyond the step:{} ", Differences(bobAfter, bobBefore));
     faults += Faults(Ann(), "Ann") + Faults(Bob(), "Bob");
-    // The team window lists Ann in a team with exactly the armies that the ledger says a boss team holds.
-    teamsUnread_ = false;
-    const std::vector<ShownTeam> shownTeams = annOnline_ ? AnnsTeams() : std::vector<ShownTeam>{};
-    if (annOnline_ && !teamsUnread_) {
+    // Each lord's team window lists him in a team with exactly the armies that the ledger says a boss team holds.
+    for (const bool ann : {true, false}) {
+      teamsUnread_ = false;
+      const std::vector<ShownTeam> shownTeams = TeamsOf(ann);
+      if ((ann && !annOnline_) || teamsUnread_) continue;
       std::set<int> listed;
       for (const ShownTeam& team : shownTeams) {
         if (team.ownArmy != 0 && !listed.insert(team.ownArmy).second)
-          faults += fmt::format("Ann's army {} stands in two boss teams. ", team.ownArmy);
+          faults += fmt::format("{}'s army {} stands in two boss teams. ", Name(ann), team.ownArmy);
       }
       for (int army = 1; army <= kArmies; ++army) {
-        const bool held = ArmyHeldBy(Ann(), army) == "boss team";
-        if (held != listed.contains(army))
-          faults += fmt::format("Ann's army {} is {} the team list, and the ledger says {}. ", army,
-                                listed.contains(army) ? "in a team of" : "in no team of",
-                                ArmyHeldBy(Ann(), army).empty() ? "home" : ArmyHeldBy(Ann(), army));
+        const std::string_view job = ArmyHeldBy(Lord(ann), army);
+        if ((job == "boss team") != listed.contains(army))
+          faults += fmt::format("{}'s army {} is {} the team list, and the ledger says {}. ", Name(ann), army,
+                                listed.contains(army) ? "in a team of" : "in no team of", job.empty() ? "home" : job);
       }
     }
     for (const std::string& error : UnexpectedErrorsSince(logged))
@@ -1597,10 +1793,17 @@ class RandomWalkTest : public test::SandboxTest {
         Ann().State<SC_MailList>().Mails.size() - annsMails != mailsPushed_ - mailsPushed)
       faults += fmt::format("{} mails reached Ann's box and her client was told of {}. ",
                             Ann().State<SC_MailList>().Mails.size() - annsMails, mailsPushed_ - mailsPushed);
-    if (taken && toldAnn && annOnline_) {
+    // The same of Bob's box, while he stayed signed in: what the stand-in sent him is what his client would be told.
+    if (bobSignIns_ == bobSignIns && Bob().State<SC_MailList>().Mails.size() >= bobsMails &&
+        Bob().State<SC_MailList>().Mails.size() - bobsMails != bobMailsPushed_ - bobMailsPushed)
+      faults += fmt::format("{} mails reached Bob's box and his client was told of {}. ",
+                            Bob().State<SC_MailList>().Mails.size() - bobsMails, bobMailsPushed_ - bobMailsPushed);
+    // What the step owes the other lord, by one rule for both: Ann is told while she stays online, Bob while he stays
+    // signed in.
+    const bool otherHears = step.ann ? bobSignIns_ == bobSignIns : toldAnn && annOnline_;
+    if (taken && otherHears) {
       for (const auto& [id, before] : owedBefore) {
-        if (static_cast<size_t>(std::ranges::count(pushed, id)) == before)
-          faults += fmt::format("Ann was not told of it (message {}). ", id);
+        if (told(id) == before) faults += fmt::format("{} was not told of it (message {}). ", Name(!step.ann), id);
       }
     }
     return faults.empty() ? faults : fmt::format("{}after: {}", faults, step.what);
@@ -1655,6 +1858,8 @@ class RandomWalkTest : public test::SandboxTest {
   }
 
   int64_t start_ = 0;
+  int64_t step_ = 0;        // the walk's step under way
+  int64_t rivalsFrom_ = 0;  // the step from which Ann's guild window offers founding her own
   // What the step's reply shows that it gives (a reward box's goods), named as it is taken.
   std::map<int, int64_t> named_;
   size_t mailsPushed_ = 0;  // the mails that Ann's client has been told of, one by one
@@ -1680,16 +1885,29 @@ class RandomWalkTest : public test::SandboxTest {
   bool annOnline_ = false;
   bool annLeads_ = false;
   bool annRacePaid_ = false, bobRacePaid_ = false;
+  // What the stand-in sent Bob, who plays without a connection: each message's id in turn, the last of each kind,
+  // the mails one by one, and his sign-ins, each of which sends him all again.
+  int64_t bobId_ = 0;
+  List<int16_t> bobPushed_;
+  std::map<int16_t, IMessage> bobLast_;
+  size_t bobMailsPushed_ = 0;
+  int bobSignIns_ = 0;
 };
 
 TEST_F(RandomWalkTest, TwoAccountsPlayTheirWindowsOffersInAnyOrderAndEveryGoodHasItsCause) {
   const auto seed = static_cast<uint32_t>(FromEnvironment("RANDOM_WALK_SEED", 20270102));
   const int64_t steps = FromEnvironment("RANDOM_WALK_STEPS", 600);
   std::mt19937 random(seed);
+  // The two are mates, or apart for a while, until Ann founds her own guild, from a third of the walk on and by five
+  // sixths of it; rivals from then on.
+  rivalsFrom_ = steps / 3 + static_cast<int64_t>(random() % static_cast<uint32_t>(steps / 2 + 1));
   ASSERT_TRUE(Begin());
   std::vector<Step> played;
   std::map<std::string, int> taken;
+  std::map<std::string, int> phases;
   for (int64_t step = 0; step < steps; ++step) {
+    step_ = step;
+    ++phases[Mates(true) ? "as mates" : Ann().Data().GangId != 0 && Bob().Data().GangId != 0 ? "as rivals" : "apart"];
     const bool ann = random() % 2 == 0;
     std::vector<Step> offers = Offers(ann, random);
     ASSERT_FALSE(offers.empty());
@@ -1707,6 +1925,7 @@ TEST_F(RandomWalkTest, TwoAccountsPlayTheirWindowsOffersInAnyOrderAndEveryGoodHa
     FAIL() << told;
   }
   std::cout << "Walked " << steps << " steps of seed " << seed << ":";
+  for (const auto& [phase, count] : phases) std::cout << "\n  " << count << " steps " << phase;
   for (const auto& [what, count] : taken) std::cout << "\n  " << count << " × " << what;
   std::cout << "\n";
 }
