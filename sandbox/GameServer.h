@@ -103,6 +103,7 @@ class GameServer {
   // failures, with silence, or by its rules only after a while. Requests held back keep their order.
   enum class Mood { Normal, Refusing, Silent, Late };
   void SetMood(Mood mood, std::chrono::milliseconds lateBy = std::chrono::seconds(3));
+  Mood CurrentMood() const { return mood_; }
 
   void RefuseLogins(LoginRetcodeEnum code);
   void Kick(KickoutEnum reason);

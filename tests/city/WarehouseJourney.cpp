@@ -54,6 +54,7 @@ TEST_F(WarehouseJourney, TheWarehouseShowsWhatIsHeldProtectedAndMadeAndFollowsOn
   Picture("WarehouseWindow");
 
   // The held amount follows the server; a production bonus shows only when the window opens again.
+  AllowStale("WarehouseWindow");
   const std::string madeBefore = food->produceHour->Value();
   server->RunCommand("set 13 4321");
   server->RunCommand("buff 201 0 5000");

@@ -73,6 +73,8 @@ TEST_F(HeroReBirthJourney, AnExiledHeroAsksForItsOwnPriceAndAHeroAtHomeClosesThe
   EXPECT_EQ(rebirth->ButtonText->Value(), "Bring back");
   EXPECT_EQ(rebirth->CostRows().Count(), 1);
   Picture("HeroReBirthWindow-exiled");
+  // The hero comes home by code, which tells the hero list under it nothing.
+  AllowStale("Hero2Window");
   rebirth->_hero->dynamicData()->State = HeroState::Idle;
   rebirth->Show(rebirth->_hero, 2);
   Advance(1s);

@@ -209,7 +209,9 @@ TEST_F(OfficialJourney, TheSalaryIsCollectedOnceAndThePromotionShowsTheNewRank) 
   EXPECT_EQ(list->items[0]->Name->GetSprite()->name, "OfficeName7");
   Picture("OfficialListWindow");
 
-  // A rank in the chart's middle comes to the view's middle, whichever end the view was at.
+  // A rank in the chart's middle comes to the view's middle, whichever end the view was at. Shown so by code, the
+  // chart is not what its button opens.
+  AllowStale("OfficialListWindow");
   list->Show(*ToGuanZhiDefine(5));
   Advance(1s);
   EXPECT_TRUE(list->items[2]->toggle->IsOn());

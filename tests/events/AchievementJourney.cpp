@@ -133,7 +133,8 @@ TEST_F(AchievementJourney, APushRedrawsTheRowAndProgressPastTheLastStageFillsThe
 
   Picture("AchievementWindowClaimed");
 
-  // A tab value that is not a number lists the honors of type 0, of which there are none.
+  // A tab value that is not a number lists the honors of type 0, of which there are none. No tab selects it so.
+  AllowStale("AchievementWindow");
   window->Select("honors");
   Frame(2);
   EXPECT_EQ(window->currentType, 0);

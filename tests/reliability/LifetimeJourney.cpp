@@ -84,6 +84,9 @@ TEST_F(LifetimeJourney, LoggingOutAndInAgainLeavesNothingBehind) {
 // or show nothing, but none may crash, keep an input mask up or leave something running once closed.
 TEST_F(LifetimeJourney, OpeningAndClosingEveryWindowLeavesNothingBehind) {
   AllowError("");  // a window opened without its arguments may log that it lacks them
+  // Opened by its name alone, as no link opens it, the notice of what opened shows the notices waiting, which its
+  // showing takes.
+  AllowStale("UnlockBtnWindow");
   BootIntoTheCity();
   std::vector<std::string> windows = EveryWindow();
   ASSERT_GT(windows.size(), 100u);

@@ -87,6 +87,7 @@ class MonkeyJourney : public LoggedInJourney {
 
   // The campaign map editor, which the monkey may open and save, writes into the test's folder, not the checkout.
   MonkeyJourney() {
+    comparesFreshness = false;  // its actions and comparisons keep a schedule of their own
     const std::string maps = (Folder() / "GodsWarMapData.json").string();
     WarMapFileEditor::SetOutputPaths(maps, maps);
   }
@@ -268,16 +269,6 @@ class MonkeyJourney : public LoggedInJourney {
             static_cast<float>(Below(static_cast<uint32_t>(Screen::Height())))};
   }
 
-  // A row of a list, in a scrolling list or made from a template (a bag's slot), may show another record by the time
-  // it is tapped again (the bag sorts what was new once it has been looked at): what it opened is not opened again by
-  // it.
-  static bool IsARow(const Ref<Node>& button) {
-    for (Ref<Node> node = button; node && !node->Get<WindowBase>(); node = node->Parent()) {
-      if (node->Get<engine::ScrollRect>() || node->Name().ends_with("(Clone)")) return true;
-    }
-    return false;
-  }
-
   // A double or triple tap, 30 to 120 ms from press to press, where the first tap lands.
   std::string QuickTapsAt(const test::Spot& spot) {
     std::vector<test::Seconds> gaps(1 + Below(2));
@@ -300,7 +291,7 @@ class MonkeyJourney : public LoggedInJourney {
       const Ref<Node> under = Pointers::Raycast(point).node;
       const Ref<engine::Button> button = under ? under->GetInParent<engine::Button>() : nullptr;
       Tap(point);
-      if (button && !IsARow(button->node)) tapped_ = test::Spot(button->node);
+      if (button) tapped_ = test::Spot(button->node);
       return fmt::format("tap {} {}", point.x, point.y);
     }
     if (roll < 50) {
@@ -323,7 +314,7 @@ class MonkeyJourney : public LoggedInJourney {
         return fmt::format("{} on {}", taps, name);
       } else {
         Tap(button);
-        if (!IsARow(button)) tapped_ = test::Spot(button);
+        tapped_ = test::Spot(button);
       }
       return "button " + name;
     }
@@ -364,7 +355,7 @@ class MonkeyJourney : public LoggedInJourney {
       std::erase(openedByName_, name);
       if (const Ref<WindowBase> window = UIManager::Instance().FindWindow(name)) {
         openedByName_.push_back(name);
-        if (!linked_.contains(name)) unlinked_.insert(window->Opening);
+        if (!linked_.contains(name)) Fresh().Exclude(window->Opening, "opened by name as the game never does");
       }
       return "open " + name;
     }
@@ -413,191 +404,30 @@ class MonkeyJourney : public LoggedInJourney {
     server->SetMood(mood, lateBy);
   }
 
-  // What the last action did to the windows: a press that went to a control of a window may have chosen what it
-  // shows (a tab, a row, a field, a slider, a back that steps back inside it), which an opening afresh does not keep,
-  // and then that opening is no longer compared. A press is taken to have chosen nothing where the window it went to
-  // shows all as before and nothing went over the line meanwhile (a press that only opened a window over it, or went
-  // to a button held or greyed); but whatever a window shows changed in an action with a press (a picker's choice
-  // shown in the window under it) counts as chosen. Waiting, the server's mood, the line, a new day and an opening
-  // leave a window as the player left it, and only what it was told can have changed it. An opening is told by its
-  // count, so a cached window opened again is untouched again.
-  void Touched(uint64_t topBefore, const std::map<uint64_t, test::ShownState>& before, uint64_t linkBefore) {
-    const std::optional<test::Spot> tapped = std::exchange(tapped_, std::nullopt);
-    if (const Ref<WindowBase> top = test::TopWindowShown(); top && top->Opening != topBefore && tapped) {
-      openedBy_.insert_or_assign(top->Opening, *tapped);
-    }
-    if (pressed_.empty()) return;
-    const bool sent = engine::IoActivity::GetTotals().tcpBytesSent != linkBefore;
-    const std::map<uint64_t, test::ShownState> after = OpenWindows();
-    for (const uint64_t opening : std::exchange(pressed_, {})) {
-      const auto was = before.find(opening);
-      const auto now = after.find(opening);
-      if (sent || was == before.end() || now == after.end() || was->second != now->second) touched_.insert(opening);
-    }
-    for (const auto& [opening, shown] : after) {
-      if (const auto was = before.find(opening); was != before.end() && was->second != shown) touched_.insert(opening);
-    }
-  }
-
-  // What each window of the stack shows, by its opening.
-  static std::map<uint64_t, test::ShownState> OpenWindows() {
-    std::map<uint64_t, test::ShownState> shown;
-    const Ref<Node> windows = UIManager::Instance().root;
-    if (!windows) return shown;
-    for (const auto& child : windows->RawChildren()) {
-      const Ref<WindowBase> window = child ? child->Get<WindowBase>() : nullptr;
-      if (window && child->ActiveInHierarchy()) shown[window->Opening] = test::ShownStateOf(window->node);
-    }
-    return shown;
-  }
-
   // A press at the point goes to the nearest node under it that takes a press or a drag: the windows around it are
-  // touched.
-  void Pressing(const Vec2 point) {
-    const Ref<Node> hit = Pointers::Raycast(point).node;
-    if (!hit) return;
-    for (const PointerAction action : {PointerAction::Down, PointerAction::Click, PointerAction::BeginDrag}) {
-      if (const Ref<Node> handler = Pointers::FindHandler(hit, action)) Pressing(handler);
-    }
-  }
-  // The window of the node, and each window that holds it (a tab's page within its window).
-  void Pressing(const Ref<Node>& node) {
-    for (Ref<WindowBase> window = node ? node->GetInParent<WindowBase>() : nullptr; window;) {
-      pressed_.insert(window->Opening);
-      const Ref<Node> above = window->node->Parent();
-      window = above ? above->GetInParent<WindowBase>() : nullptr;
-    }
-  }
-
-  static uint64_t TopOpening() {
-    const Ref<WindowBase> top = test::TopWindowShown();
-    return top ? top->Opening : 0;
-  }
-
-  // On a line that answers by its rules, a window on top that its opening set up by name and parameters alone (a link,
-  // a notice, a button that opens it plainly) and that no press has touched since shows what the same window shows
-  // closed and opened again so on the same state: a second opening, never the window compared with itself. It is
-  // compared after every action that leaves it so, and so after each push, reply, late reply, line drop and new day
-  // that came while it stood open; a difference names the control and both values. What is no state of the window is
-  // left out: a running clock reads as "#"; a tween, or an answer still on its way, is waited out, each side read
-  // twice half a second apart and the comparison skipped where the two readings differ; and a control that differs
-  // between two fresh openings on the same state (a tip or an offer drawn at random) shows a draw, not what the
-  // window was told.
-  // Up to 2 s for what is asked to be answered; on a bad line it may never be, and the comparison is then skipped.
-  void WaitAWhileForReplies() {
-    for (int frame = 0; frame < 60 && ServerConnector::GameSvrMsgSender().IsWaiting(); ++frame) Frame();
-  }
-
-  // What the window shows once it stands still, or nothing when it does not, is no longer on top or waits.
-  std::optional<test::ShownState> Settled(const Ref<WindowBase>& window) {
-    const uint64_t opening = window->Opening;
-    const auto stands = [&] {
-      return test::TopWindowShown() == window && window->Opening == opening &&
-             window->winStatus == WindowStatus::Active && !ServerConnector::GameSvrMsgSender().IsWaiting();
-    };
-    WaitAWhileForReplies();
-    Frame(3);
-    if (!stands()) return std::nullopt;
-    const test::ShownState first = test::ShownStateOf(window->node, false);
-    Advance(0.5s);
-    if (!stands()) return std::nullopt;
-    test::ShownState second = test::ShownStateOf(window->node, false);
-    if (second != first) {
-      ++unsettled_[std::string(window->WinName())];
-      return std::nullopt;
-    }
-    return second;
-  }
-
-  // Closes the window and opens it again as it was opened: the new opening, or none.
-  Ref<WindowBase> OpenAgain(const Ref<WindowBase>& window, const std::optional<test::Spot>& by) {
-    const std::string name(window->WinName());
-    const uint64_t opening = window->Opening;
-    const std::optional<List<std::string>> with = window->OpenedWith;
-    window->FinishWindow();
-    Frame(2);
-    if (with) {
-      UIManager::Instance().OpenWindowByStrAndParam(name, *with, kPopUp);
-    } else {
-      // The button that opened it, gone with what held it, opens nothing.
-      if (!by || !by->node || !by->node->ActiveInHierarchy() || !CanTap(*by)) return nullptr;
-      Tap(*by);
-    }
-    Frame();
-    const Ref<WindowBase> afresh = test::TopWindowShown();
-    if (!afresh || afresh->WinName() != name || afresh->Opening == opening) return nullptr;
-    if (by) openedBy_.insert_or_assign(afresh->Opening, *by);
-    return afresh;
-  }
-
-  void Skip(const std::string& name, const std::string& why) { ++skipped_[why + ": " + name]; }
+  // touched; and so is the window of the node, and each window that holds it.
+  void Pressing(const Vec2 point) { Fresh().Pressing(point); }
+  void Pressing(const Ref<Node>& node) { Fresh().Pressing(node); }
 
   static bool Asked() {
     const Ref<GameController> game = GameController::Instance();
     return game && game->CriticalCanvans && game->CriticalCanvans->ActiveInHierarchy();
   }
 
+  // On a line that answers by its rules, the window on top against the same window opened afresh
+  // (`test::FreshWindows`): after every action that leaves it untouched, and so after each push, reply, late reply,
+  // line drop and new day that came while it stood open.
   void CompareTheTopWithAFreshOne() {
     const Ref<WindowBase> top = test::TopWindowShown();
     if (!top || top->winStatus != WindowStatus::Active || top->PartOfScreen) return;
-    const uint64_t opening = top->Opening;
-    if (GameplayController::IsInBattle()) return Skip(std::string(top->WinName()), "in a battle");
+    const std::string name(top->WinName());
+    if (GameplayController::IsInBattle()) return Fresh().Skip(name, "in a battle");
     if (!quiet_ || played_ < settledAt_ || Asked() ||
         ServerConnector::GameSvrConnector().ServerState() != ServerState::Verified)
-      return Skip(std::string(top->WinName()), "on a bad line");
-    // Set up by code, it opens again as the player opened it: by the same button, still there under it and outside any
-    // scrolling list.
-    const std::string name(top->WinName());
-    const auto opener = openedBy_.find(opening);
-    if (!top->OpenedWith && opener == openedBy_.end()) return Skip(name, "set up by code");
-    // Opened by a name that nothing in the game opens it by, it lacks what its opener would give it, and shows what
-    // it was told since: afresh, none of either.
-    if (unlinked_.contains(opening)) return Skip(name, "opened by name as the game never does");
-    if (touched_.contains(opening)) return Skip(name, "touched");
-    // A window once seen to add to what its next opening shows adds on every opening, also where its list is full and a
-    // third opening looks like the second: a new entry only pushes out the oldest.
-    if (addsOnOpening_.contains(name)) return Skip(name, "its opening adds to what it shows");
-    if (refused_.contains(opening)) return Skip(name, "open while the server refused or kept silent");
-    if (name == "MainCityWindow" || UIManager::Instance().IsPartOfScreen(name)) return;
-    const std::optional<test::Spot> by =
-        opener == openedBy_.end() ? std::nullopt : std::optional<test::Spot>(opener->second);
-    const std::optional<test::ShownState> shown = Settled(top);
-    if (!shown) return Skip(name, "not settled");
-    const Ref<WindowBase> afresh = OpenAgain(top, by);
-    const std::optional<test::ShownState> fresh = afresh ? Settled(afresh) : std::nullopt;
-    if (!fresh) return Skip(name, afresh ? "not settled afresh" : "did not open again");
-    ++compared_;
-    ++comparedByName_[name];
-    if (test::Differences(*shown, *fresh).empty()) return;
-    // What changes on its own a few seconds on (an effect that plays for seconds), and what differs between two fresh
-    // openings (a draw), is no state that the window was told.
-    Advance(3s);
-    if (test::TopWindowShown() != afresh || afresh->winStatus != WindowStatus::Active)
-      return Skip(name, "gone while looked at");
-    const test::ShownState later = test::ShownStateOf(afresh->node, false);
-    const Ref<WindowBase> again = OpenAgain(afresh, by);
-    const std::optional<test::ShownState> freshAgain = again ? Settled(again) : std::nullopt;
-    if (!freshAgain) return Skip(name, "did not open a third time");
-    // An opening that adds to what the next one shows (entering the court logs a visit) finds the state changed.
-    if (std::ranges::any_of(*freshAgain, [&](const auto& control) { return !fresh->contains(control.first); })) {
-      addsOnOpening_.insert(name);
-      return Skip(name, "its opening adds to what it shows");
-    }
-    test::ShownState told = *shown, afreshTold = *fresh;
-    for (const auto& [control, value] : *fresh) {
-      const auto on = later.find(control);
-      const auto other = freshAgain->find(control);
-      if (on == later.end() || on->second != value || other == freshAgain->end() || other->second != value) {
-        told.erase(control);
-        afreshTold.erase(control);
-        ++drawn_[name];
-      }
-    }
-    for (const auto& [control, value] : later) {
-      if (!fresh->contains(control)) told.erase(control);
-    }
-    if (const std::string differences = test::Differences(told, afreshTold); !differences.empty()) {
-      Finding("fresh " + name, name + " does not show what it shows opened afresh:\n" + differences);
+      return Fresh().Skip(name, "on a bad line");
+    const std::optional<std::string> differences = Fresh().CompareTheTop();
+    if (differences && !differences->empty()) {
+      Finding("fresh " + name, name + " does not show what it shows opened afresh:\n" + *differences);
     }
   }
 
@@ -770,21 +600,12 @@ class MonkeyJourney : public LoggedInJourney {
   bool quiet_ = true;  // the server answers by its rules
   int played_actions_ = 0;
   int badUntil_ = 0;  // the action at which a bad line turns good again
-  int compared_ = 0;
   std::set<std::string> linked_;
-  std::set<uint64_t> touched_;           // openings of windows that a press went to
-  std::set<uint64_t> pressed_;           // those of the action being played
-  std::set<uint64_t> unlinked_;          // opened by a name that no table opens
-  std::set<uint64_t> refused_;           // open while the server refused or kept silent
-  std::set<std::string> addsOnOpening_;  // windows whose opening adds to what the next one shows
   Mood mood_ = Mood::Normal;
-  std::map<std::string, int> comparedByName_, unsettled_, drawn_;
   std::set<std::string> met_;                        // the windows that stood on top after an action
-  std::map<std::string, int> skipped_;               // why a window on top was not compared, with its name
   std::optional<std::chrono::milliseconds> lateBy_;  // while the server answers late
   double settledAt_ = 0;                             // what a late server held back has come by then
   std::optional<test::Spot> tapped_;                 // what the last action tapped once
-  std::map<uint64_t, test::Spot> openedBy_;          // the tap that opened a window, by its opening
 
  private:
   double played_ = 0, lastWord_ = 0;
@@ -805,9 +626,7 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
   const bool trace = std::getenv("MONKEY_TRACE") != nullptr;
   bool wasInCity = true;
   for (int action = 0; action < actions; ++action) {
-    const uint64_t topBefore = TopOpening();
-    const std::map<uint64_t, test::ShownState> windowsBefore = OpenWindows();
-    const uint64_t linkBefore = engine::IoActivity::GetTotals().tcpBytesSent;
+    Fresh().BeginAction();
     played_actions_ = action;
     if (!quiet_ && action >= badUntil_) {
       SetMood(Mood::Normal);
@@ -819,11 +638,12 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
       recent.push_back(fmt::format("not done: {}", error.what()));  // such as typing with no field in focus
     }
     if (recent.size() > 12) recent.erase(recent.begin());
-    Touched(topBefore, windowsBefore, linkBefore);
+    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
     // A window open while the server refuses or keeps silent may have been told no, or nothing, for what it asked:
     // no way back reads it again, and afresh it asks again.
     if (mood_ == Mood::Refusing || mood_ == Mood::Silent) {
-      for (const auto& [opening, shown] : OpenWindows()) refused_.insert(opening);
+      for (const auto& [opening, shown] : test::FreshWindows::OpenWindows())
+        Fresh().Exclude(opening, "open while the server refused or kept silent");
     }
     if (const Ref<WindowBase> top = test::TopWindowShown()) met_.insert(std::string(top->WinName()));
     if (action % kCompareEvery == kCompareEvery - 1) CompareTheTopWithAFreshOne();
@@ -857,12 +677,13 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
       std::fflush(stdout);  // a long run's progress, read while it plays
     }
   }
-  fmt::print("monkey seed {}: {} windows compared with a fresh one, {} kinds of the {} met on top\n", seed, compared_,
-             comparedByName_.size(), met_.size());
-  for (const auto& [name, times] : comparedByName_) {
-    fmt::print("  {}: compared {}, not settled {}, controls drawn {}\n", name, times, unsettled_[name], drawn_[name]);
+  fmt::print("monkey seed {}: {} windows compared with a fresh one, {} kinds of the {} met on top\n", seed,
+             Fresh().compared, Fresh().comparedByName.size(), met_.size());
+  for (const auto& [name, times] : Fresh().comparedByName) {
+    fmt::print("  {}: compared {}, not settled {}, controls drawn {}\n", name, times, Fresh().unsettled[name],
+               Fresh().drawn[name]);
   }
-  for (const auto& [why, times] : skipped_) fmt::print("  not compared, {}: {}\n", why, times);
+  for (const auto& [why, times] : Fresh().skipped) fmt::print("  not compared, {}: {}\n", why, times);
   server->SetMood(Mood::Normal);
   Advance(10s);  // what the server held back arrives
   EXPECT_TRUE(FindTheWayBack()) << "after " << fmt::format("{}", fmt::join(recent, ", ")) << "\nscene "

@@ -231,7 +231,9 @@ TEST_F(RechargePagesJourney, TheLaddersCountTheirTimeFromThePanelsArrivalAndFill
 
   const auto page = OpenAt<OpeningActivityWindow, TotalRechargeView>(kLadder);
   ASSERT_TRUE(page);
-  // A claim a while after the panel came counts down what is left of it, not the whole period again.
+  // A claim a while after the panel came counts down what is left of it, not the whole period again. The panel's
+  // record is set by hand, which no server tells.
+  AllowStale("OpeningActivityWindow");
   ladder.chargeData->Time = 100;
   ladder.chargeDataArrival = UIUtils::ClientTimeMillisecond() - 40'000;
   EXPECT_EQ(ladder.RemainingMilliseconds(), 60'000);

@@ -314,6 +314,8 @@ TEST_F(ChatWindowJourney, ByNameItOpensTheChannelGivenAndTheWorldWithoutOne) {
   ASSERT_TRUE(window);
   EXPECT_EQ(Chat().chatChanel(), ChatChanel::SystemChanel);
   EXPECT_TRUE(IsShown("ChatWindow/page/system"));
+  // Told again by code, it is no longer what its opening by name shows.
+  AllowStale("ChatWindow");
   window->DynamicCall({});
   EXPECT_EQ(Chat().chatChanel(), ChatChanel::WorldChanel);
   EXPECT_TRUE(IsShown(std::string(kWorldRows)));

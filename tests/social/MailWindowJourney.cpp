@@ -148,6 +148,9 @@ TEST_F(MailWindowJourney, ATabsRowsTakeNoTapBeforeTheyMove) {
 // The titles of a tab read at one size: a long one ("The rally broke the Royal Guards") takes a second line between its
 // words rather than shrinking beside its neighbours, and none is cut.
 TEST_F(MailWindowJourney, ATabsTitlesReadAtOneSizeAndWrapWhole) {
+  // The tab opens its top report, which is read, and a read report sorts below the unread: opened again, the box has
+  // another report on top.
+  AllowStale("MailWindow");
   const auto window = OpenOnTab(static_cast<int32_t>(ClientMailType::FIGHT));
   ASSERT_TRUE(window);
   Frame(2);

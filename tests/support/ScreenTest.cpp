@@ -186,6 +186,15 @@ std::string ScreenTest::WhyNotReachableThrough(const Spot& spot, const std::vect
 }
 
 void ScreenTest::Send(InputEvent event) {
+  switch (event.kind) {
+    case Kind::MouseDown:
+    case Kind::Wheel:
+    case Kind::KeyDown:
+    case Kind::Text:
+    case Kind::Composition:
+    case Kind::TouchDown: Gesturing(event, std::exchange(tapping_, nullptr)); break;
+    default: break;
+  }
   Input::Post(std::move(event));
   while (Input::HasPendingEvents()) Frame();
 }
@@ -199,7 +208,9 @@ bool ScreenTest::IsAHold(std::string_view obstacle) {
 }
 
 void ScreenTest::Tap(const Spot& spot) {
-  Press(Reach(spot, true));
+  const Vec2 point = Reach(spot, true);
+  tapping_ = &spot;
+  Press(point);
   Release();
 }
 

@@ -72,6 +72,11 @@ class ScreenTest : public EngineTest {
   /// Posts the event and runs frames until it has been taken.
   void Send(engine::InputEvent event);
 
+ protected:
+  /// Before each press, wheel turn, key or typing that a gesture sends: the event, and the spot of the tap that it
+  /// begins when the gesture is a `Tap`.
+  virtual void Gesturing(const engine::InputEvent& /*event*/, const Spot* /*tap*/) {}
+
  private:
   struct Aim {
     engine::Vec2 point{0};
@@ -82,6 +87,8 @@ class ScreenTest : public EngineTest {
   Aim AimAt(const Spot& spot, bool needsUsable);
   engine::Vec2 Reach(const Spot& spot, bool needsUsable);
   void Sweep(engine::Vec2 offset);
+
+  const Spot* tapping_ = nullptr;
 };
 
 }  // namespace test

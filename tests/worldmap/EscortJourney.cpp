@@ -171,6 +171,8 @@ TEST_F(EscortJourney, ACartIsChosenGuardedAndSentOnTheRoadAndComesHomeWithItsRew
   RunUntil([&] { return window->state == EscortWindow::kFree; }, 5s);  // arrival
   EXPECT_FALSE(window->ui.shadeObj->ActiveSelf());
   EXPECT_TRUE(window->ui.refreshHint2->ActiveSelf());
+  EXPECT_EQ(window->curCarId, 0) << "the carts that come after the trip are chosen afresh";
+  Picture("EscortWindowAfterTheTrip");
 }
 
 // The caravan's picker holds back an army whose hero has no soldiers and says why, as every picker does; the cart

@@ -180,6 +180,12 @@ void EscortWindow::RefreshRobCount(int value) {
 }
 
 void EscortWindow::RefreshState(int value) {
+  // A trip that ends takes its cart's choice with it: the carts that come next are chosen afresh, as an opening
+  // chooses them, and the destination shown is that of the cart chosen now, not the one the trip went to.
+  if (state == kUnderWay && value != kUnderWay) {
+    SwitchChoiceOff();
+    curCarId = 0;
+  }
   state = value;
   RefreshStartBtn();
   ui.shadeObj->SetActive(state == kUnderWay);

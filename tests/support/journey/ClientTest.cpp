@@ -22,6 +22,8 @@
 #include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/PressHold.h"
+#include "engine/input/Focus.h"
+#include "engine/input/Pointers.h"
 #include "engine/io/Clock.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Preferences.h"
@@ -90,9 +92,22 @@ std::string GuideNow() {
                      step && step->define ? step->define->Id : 0);
 }
 
+// What the comparisons at the tests' ends found in this process, printed as it ends.
+struct FreshTally {
+  int tests = 0, comparing = 0, windows = 0;
+  std::map<std::string, int> kinds, skipped;
+  ~FreshTally() {
+    if (tests == 0) return;
+    fmt::print("fresh windows: {} tests, {} compared {} windows ({} kinds){}\n", tests, comparing, windows,
+               kinds.size(), skipped.empty() ? "" : "; not compared:");
+    for (const auto& [why, times] : skipped) fmt::print("  {}: {}\n", why, times);
+  }
+};
+FreshTally tally;
+
 }  // namespace
 
-ClientTest::ClientTest(Unbooted) {
+ClientTest::ClientTest(Unbooted) : fresh_(std::make_unique<FreshWindows>(*this)) {
   Folders::SetPackage(BuildDir() / "content");
   Clock::MakeVirtual(kStartTime);
   Clock::SetTimeZone("UTC");
@@ -103,6 +118,8 @@ ClientTest::ClientTest(Unbooted) {
 }
 
 ClientTest::ClientTest() : ClientTest(Unbooted{}) { BootServices(); }
+
+ClientTest::~ClientTest() = default;
 
 void ClientTest::Speak(LanguageType language) {
   GameSettingManager& settings = GameSettingManager::GetInstance();
@@ -132,6 +149,15 @@ void ClientTest::BootServices() {
 void ClientTest::Step(float seconds) {
   FollowTheClock(seconds);
   ScreenTest::Step(seconds);
+  // A window open while the server holds back may have been told nothing, or no, for what it asked.
+  if (comparesFreshness && ServerHoldsBack()) {
+    if (const Ref<Node> windows = UIManager::Instance().root) {
+      for (const auto& child : windows->RawChildren()) {
+        if (const Ref<WindowBase> window = child ? child->Get<WindowBase>() : nullptr)
+          fresh_->Exclude(window->Opening, "open while the server held back");
+      }
+    }
+  }
   for (const std::string& breach : PressHold::TakeBreaches()) PressHoldBroken(breach);
   WatchTheTop(seconds);
 }
@@ -141,6 +167,90 @@ void ClientTest::PressHoldBroken(const std::string& what) { ADD_FAILURE() << "a 
 bool ClientTest::IsCloser(std::string_view name) { return std::ranges::find(kClosers, name) != std::end(kClosers); }
 
 void ClientTest::AllowBlocker(std::string what) { allowedBlockers_.push_back(std::move(what)); }
+
+void ClientTest::AllowStale(std::string window) { allowedStale_.insert(std::move(window)); }
+
+void ClientTest::Gesturing(const InputEvent& event, const Spot* tap) {
+  if (!comparesFreshness) return;
+  // The action before ends where the next begins.
+  fresh_->EndAction(std::exchange(tapped_, std::nullopt));
+  fresh_->BeginAction();
+  using Kind = InputEvent::Kind;
+  if (event.kind == Kind::MouseDown || event.kind == Kind::TouchDown || event.kind == Kind::Wheel) {
+    const Vec2 point = event.kind == Kind::Wheel ? Input::MousePosition() : event.position;
+    // A tap at a node is given again by the node's path, where that path finds it alone.
+    std::string path = tap && event.kind == Kind::MouseDown ? tap->path : std::string();
+    if (tap && event.kind == Kind::MouseDown && path.empty() && tap->node) {
+      const std::string at = tap->node->Path();
+      if (FindAll(at).size() == 1 && TryFind(at) == tap->node) path = at;
+    }
+    fresh_->Pressing(point, path);
+    // The button that a tap pressed opens again what it opened.
+    const Ref<Node> under = tap ? Pointers::Raycast(point).node : nullptr;
+    if (const Ref<engine::Button> button = under ? under->GetInParent<engine::Button>() : nullptr)
+      tapped_ = Spot(button->node);
+  } else {
+    fresh_->Pressing(Focus::Selected());
+  }
+}
+
+void ClientTest::TearDown() {
+  if (!comparesFreshness) return;
+  fresh_->EndAction(std::exchange(tapped_, std::nullopt));
+  comparesFreshness = false;  // what the comparison taps is no action of the player's
+  ++tally.tests;
+  if (HasFailure()) return;
+  const int before = fresh_->compared;
+  const auto skip = [&](const std::string& name, const std::string& why) {
+    fresh_->Skip(name, why);
+    ++tally.skipped[why];
+  };
+  for (int window = 0; window < 12; ++window) {
+    const Ref<WindowBase> top = TopWindowShown();
+    if (!top || top->PartOfScreen || top->WinName() == "MainCityWindow" ||
+        UIManager::Instance().IsPartOfScreen(top->WinName()))
+      break;
+    const std::string name(top->WinName());
+    const Ref<GameController> game = GameController::Instance();
+    const bool asked = game && game->CriticalCanvans && game->CriticalCanvans->ActiveInHierarchy();
+    const ServerState line =
+        ServerConnector::Instance() ? ServerConnector::GameSvrConnector().ServerState() : ServerState::Idle;
+    if (ServerHoldsBack() || asked || line == ServerState::Connecting || line == ServerState::InVerification ||
+        line == ServerState::WaitForReconnect) {
+      skip(name, "on a bad line");
+      break;
+    }
+    if (allowedStale_.contains(name)) {
+      skip(name, "kept as it was told by the test");
+    } else {
+      const auto skippedBefore = fresh_->skipped;
+      std::optional<std::string> differences;
+      try {
+        differences = fresh_->CompareTheTop();
+      } catch (const std::exception& error) {
+        // A control of the comparison's own taps that no longer takes them: the harness's, not the window's.
+        fmt::print("{} not compared: {}\n", name, error.what());
+        skip(name, "its taps could not be given again");
+        break;
+      }
+      if (differences && !differences->empty())
+        ADD_FAILURE() << name << " does not show what it shows opened afresh:\n" << *differences;
+      if (differences) ++tally.kinds[name];
+      for (const auto& [why, times] : fresh_->skipped) {
+        if (times != (skippedBefore.contains(why) ? skippedBefore.at(why) : 0))
+          ++tally.skipped[why.substr(0, why.rfind(": "))];
+      }
+    }
+    // The next window of the stack comes on top.
+    const Ref<WindowBase> now = TopWindowShown();
+    if (!now) break;
+    now->FinishWindow();
+    Frame(3);
+    if (TopWindowShown() == now) break;
+  }
+  tally.windows += fresh_->compared - before;
+  if (fresh_->compared > before) ++tally.comparing;
+}
 
 void ClientTest::TopDoesNotAnswer(const std::string& why) {
   ADD_FAILURE() << why << "\nthe last lines logged:\n" << fmt::format("{}", fmt::join(LastLogged(6), "\n"));

@@ -9,11 +9,14 @@
 
 namespace test {
 
+class FreshWindows;
+
 /// The client with the sample content and no server: containers, settings, sound, language (English), tables and the
 /// root canvas. SCREEN_SIZE=2400x1080 changes the screen.
 class ClientTest : public ScreenTest {
  public:
   ClientTest();
+  ~ClientTest() override;
 
   /// What the label at that path reads, or the first label below it.
   std::string TextOf(std::string_view path) const;
@@ -65,6 +68,9 @@ class ClientTest : public ScreenTest {
   /// A blocker that this test holds over the window on top on purpose, named by a part of what the check says lies
   /// over it (such as "WaitingView"), as `AllowError` names an error.
   void AllowBlocker(std::string what);
+  /// A window that this test leaves showing what it was told on purpose (one that the server did not answer, or that
+  /// a refused line left as it was), by its name, which the comparison at the test's end then skips.
+  void AllowStale(std::string window);
 
  protected:
   /// For a fixture that starts the client itself: only the package, clock, screen and language are prepared.
@@ -85,6 +91,22 @@ class ClientTest : public ScreenTest {
   /// Glides the city's camera, where there is one, until the point is in the middle of the screen.
   bool PanToward(engine::Vec2 point) override;
 
+  /// At the end of the test, once it has passed: each window of the stack, from the top down, that no press has chosen
+  /// anything in and that opens again as the player opened it, against the same window opened afresh on the same
+  /// state (`FreshWindows`); a difference fails the test, naming the window and each control with both values.
+  void TearDown() override;
+  /// Each gesture is an action of the player, until the next one begins: what it pressed, and what its tap opened.
+  void Gesturing(const engine::InputEvent& event, const Spot* tap) override;
+  /// Whether the server holds back its answers now (refuses, keeps silent, answers late): a window open meanwhile may
+  /// not have been told what a fresh one is.
+  virtual bool ServerHoldsBack() const { return false; }
+
+  /// What the comparison with a fresh window knows of each opening (`FreshWindows`).
+  FreshWindows& Fresh() { return *fresh_; }
+  /// Whether gestures drive `fresh` and the stack is compared at the end; a journey that keeps its own schedule of
+  /// actions and comparisons (the monkey) switches it off.
+  bool comparesFreshness = true;
+
  private:
   /// What the check watches stand still: the window on top, the stack, the blockers and what the tutorial points at.
   struct StackState {
@@ -104,6 +126,9 @@ class ClientTest : public ScreenTest {
   std::string suspect_;  // what stopped a press at the last check
   std::vector<std::string> allowedBlockers_;
   std::set<std::string> reportedBlockers_;
+  std::set<std::string> allowedStale_;
+  std::optional<Spot> tapped_;  // the control that the action under way tapped
+  std::unique_ptr<FreshWindows> fresh_;
 };
 
 }  // namespace test

@@ -5,9 +5,16 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/canvas/widgets/Selectable.h"
+#include "engine/input/Pointers.h"
+#include "engine/io/IoActivity.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "network/ServerConnector.h"
+#include "network/connection/MessageProcessor.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/WindowBase.h"
+#include "ui/lists/EasyGrid.h"
+#include "ui/lists/ListView.h"
 
 namespace test {
 namespace {
@@ -26,7 +33,9 @@ void Read(const engine::Ref<engine::Node>& node, const std::string& path, bool s
   if (!node->ActiveSelf()) return;
   // Scaled to nothing, it shows nothing: a gain's figure between its flights keeps the last one's text.
   if (const engine::Vec3 scale = node->LocalScale(); scale.x == 0 || scale.y == 0) return;
-  if (!scrolled && node->Get<engine::ScrollRect>()) return;
+  // A list that scrolls itself shows the rows of its band, which follow where it was scrolled to.
+  if (!scrolled && (node->Get<engine::ScrollRect>() || node->Get<game::ListView>() || node->Get<game::EasyGrid>()))
+    return;
   if (const auto text = node->Get<engine::Text>(); text && text->Enabled()) {
     state[path] = "text \"" + WithoutRunningTime(text->Value()) + "\"";
   }
@@ -39,6 +48,22 @@ void Read(const engine::Ref<engine::Node>& node, const std::string& path, bool s
     const int index = seen[child->Name()]++;
     Read(child, path + "/" + child->Name() + (index > 0 ? "#" + std::to_string(index) : ""), scrolled, state);
   }
+}
+
+uint64_t SentSoFar() { return engine::IoActivity::GetTotals().tcpBytesSent; }
+
+bool AwaitsAReply() {
+  return game::ServerConnector::Instance() && game::ServerConnector::GameSvrMsgSender().IsWaiting();
+}
+
+// A row of a list, in a scrolling list or made from a template (a bag's slot), may show another record by the time
+// it is tapped again (the bag sorts what was new once it has been looked at): what it opened is not opened again by
+// it.
+bool IsARow(const engine::Ref<engine::Node>& control) {
+  for (engine::Ref<engine::Node> node = control; node && !node->Get<game::WindowBase>(); node = node->Parent()) {
+    if (node->Get<engine::ScrollRect>() || node->Name().ends_with("(Clone)")) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -80,6 +105,201 @@ std::string Differences(const ShownState& shown, const ShownState& afresh) {
     if (!shown.contains(control)) out += control + ": not shown, opened afresh " + value + "\n";
   }
   return out;
+}
+
+void FreshWindows::BeginAction() {
+  const engine::Ref<game::WindowBase> top = TopWindowShown();
+  topBefore_ = top ? top->Opening : 0;
+  before_ = OpenWindows();
+  sentBefore_ = SentSoFar();
+  pressed_.clear();
+  tappedPaths_.clear();
+  inAction_ = true;
+}
+
+void FreshWindows::Pressing(const engine::Ref<engine::Node>& node, const std::string& path) {
+  for (engine::Ref<game::WindowBase> window = node ? node->GetInParent<game::WindowBase>() : nullptr; window;) {
+    pressed_.insert(window->Opening);
+    // The path stands for the tap only in the window that it was given to; another tap in the action makes it none.
+    if (auto [at, fresh] = tappedPaths_.try_emplace(window->Opening, path); !fresh) at->second.clear();
+    const engine::Ref<engine::Node> above = window->node->Parent();
+    window = above ? above->GetInParent<game::WindowBase>() : nullptr;
+  }
+}
+
+// A press at the point goes to the nearest node under it that takes a press or a drag.
+void FreshWindows::Pressing(const engine::Vec2 point, const std::string& path) {
+  const engine::Ref<engine::Node> hit = engine::Pointers::Raycast(point).node;
+  if (!hit) return;
+  std::set<const engine::Node*> handlers;
+  for (const auto action :
+       {engine::PointerAction::Down, engine::PointerAction::Click, engine::PointerAction::BeginDrag}) {
+    const engine::Ref<engine::Node> handler = engine::Pointers::FindHandler(hit, action);
+    if (handler && handlers.insert(handler.Get()).second) Pressing(handler, handlers.size() == 1 ? path : "");
+  }
+}
+
+void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
+  if (!inAction_) return;
+  inAction_ = false;
+  const engine::Ref<game::WindowBase> top = TopWindowShown();
+  const uint64_t topNow = top ? top->Opening : 0;
+  if (top && topNow != topBefore_ && tapped) {
+    const engine::Ref<engine::Node> control = tapped->node;
+    if (!control || !IsARow(control)) openedBy_.insert_or_assign(topNow, *tapped);
+  }
+  if (pressed_.empty()) return;
+  const bool sent = SentSoFar() != sentBefore_;
+  const std::map<uint64_t, ShownState> after = OpenWindows();
+  for (const uint64_t opening : std::exchange(pressed_, {})) {
+    const auto was = before_.find(opening);
+    const auto now = after.find(opening);
+    if (was != before_.end() && now != after.end() && was->second == now->second && !sent) continue;
+    const auto path = tappedPaths_.find(opening);
+    const bool navigated = !sent && was != before_.end() && now != after.end() && topNow == topBefore_ &&
+                           path != tappedPaths_.end() && !path->second.empty();
+    if (navigated && !touched_.contains(opening)) {
+      navigated_[opening].push_back(path->second);
+    } else {
+      touched_.insert(opening);
+    }
+  }
+  for (const auto& [opening, shown] : after) {
+    const auto was = before_.find(opening);
+    if (was != before_.end() && was->second != shown && !navigated_.contains(opening)) touched_.insert(opening);
+  }
+  before_.clear();
+}
+
+std::map<uint64_t, ShownState> FreshWindows::OpenWindows() {
+  std::map<uint64_t, ShownState> shown;
+  const engine::Ref<engine::Node> windows = game::UIManager::Instance().root;
+  if (!windows) return shown;
+  for (const auto& child : windows->RawChildren()) {
+    const engine::Ref<game::WindowBase> window = child ? child->Get<game::WindowBase>() : nullptr;
+    if (window && child->ActiveInHierarchy()) shown[window->Opening] = ShownStateOf(window->node);
+  }
+  return shown;
+}
+
+bool FreshWindows::CannotOpenAgain(const game::WindowBase& window) const {
+  return !window.OpenedWith && !openedBy_.contains(window.Opening);
+}
+
+// What the window shows once it stands still, or nothing when it does not, is no longer on top or waits. Up to 2 s
+// for what is asked to be answered; on a bad line it may never be.
+std::optional<ShownState> FreshWindows::Settled(const engine::Ref<game::WindowBase>& window) {
+  const uint64_t opening = window->Opening;
+  const auto stands = [&] {
+    return TopWindowShown() == window && window->Opening == opening &&
+           window->winStatus == game::WindowStatus::Active && !AwaitsAReply();
+  };
+  for (int frame = 0; frame < 60 && AwaitsAReply(); ++frame) test_.Frame();
+  test_.Frame(3);
+  if (!stands()) return std::nullopt;
+  const ShownState first = ShownStateOf(window->node, false);
+  test_.Advance(0.5s);
+  if (!stands()) return std::nullopt;
+  ShownState second = ShownStateOf(window->node, false);
+  if (second != first) {
+    ++unsettled[std::string(window->WinName())];
+    return std::nullopt;
+  }
+  return second;
+}
+
+// Closes the window and opens it again as it was opened: the new opening, or none.
+engine::Ref<game::WindowBase> FreshWindows::OpenAgain(const engine::Ref<game::WindowBase>& window) {
+  const std::string name(window->WinName());
+  const uint64_t opening = window->Opening;
+  const std::optional<engine::List<std::string>> with = window->OpenedWith;
+  const auto opener = openedBy_.find(opening);
+  const std::optional<Spot> by = opener == openedBy_.end() ? std::nullopt : std::optional<Spot>(opener->second);
+  window->FinishWindow();
+  test_.Frame(2);
+  if (with) {
+    game::UIManager::Instance().OpenWindowByStrAndParam(name, *with, game::kPopUp);
+  } else {
+    // The control that opened it, gone with what held it, opens nothing.
+    if (!by || (by->path.empty() && !by->point && (!by->node || !by->node->ActiveInHierarchy())) ||
+        (!by->path.empty() && !test_.IsShown(by->path)) || !test_.CanTap(*by))
+      return nullptr;
+    test_.Tap(*by);
+  }
+  test_.Frame();
+  const engine::Ref<game::WindowBase> afresh = TopWindowShown();
+  if (!afresh || afresh->WinName() != name || afresh->Opening == opening) return nullptr;
+  if (by) openedBy_.insert_or_assign(afresh->Opening, *by);
+  return afresh;
+}
+
+bool FreshWindows::GiveTheTapsAgain(const uint64_t from, const uint64_t to) {
+  const auto taps = navigated_.find(from);
+  if (taps == navigated_.end()) return true;
+  const uint64_t sent = SentSoFar();
+  for (const std::string& path : taps->second) {
+    if (!test_.IsShown(path) || !test_.CanTap(path)) return false;
+    test_.Tap(path);
+    test_.Frame(2);
+  }
+  navigated_[to] = taps->second;
+  return SentSoFar() == sent;
+}
+
+std::optional<std::string> FreshWindows::CompareTheTop() {
+  const engine::Ref<game::WindowBase> top = TopWindowShown();
+  if (!top || top->winStatus != game::WindowStatus::Active || top->PartOfScreen) return std::nullopt;
+  const uint64_t opening = top->Opening;
+  const std::string name(top->WinName());
+  if (name == "MainCityWindow" || game::UIManager::Instance().IsPartOfScreen(name)) return std::nullopt;
+  // Set up by code, it opens again as the player opened it: by the same control, still there under it.
+  if (CannotOpenAgain(*top)) return Skip(name, "set up by code"), std::nullopt;
+  if (const auto why = excluded_.find(opening); why != excluded_.end()) return Skip(name, why->second), std::nullopt;
+  if (touched_.contains(opening)) return Skip(name, "touched"), std::nullopt;
+  // A window once seen to add to what its next opening shows adds on every opening, also where its list is full and
+  // a third opening looks like the second: a new entry only pushes out the oldest.
+  if (addsOnOpening_.contains(name)) return Skip(name, "its opening adds to what it shows"), std::nullopt;
+  const std::optional<ShownState> shown = Settled(top);
+  if (!shown) return Skip(name, "not settled"), std::nullopt;
+  const engine::Ref<game::WindowBase> afresh = OpenAgain(top);
+  if (afresh && !GiveTheTapsAgain(opening, afresh->Opening))
+    return Skip(name, "a tap given again took no more or sent"), std::nullopt;
+  const std::optional<ShownState> fresh = afresh ? Settled(afresh) : std::nullopt;
+  if (!fresh) return Skip(name, afresh ? "not settled afresh" : "did not open again"), std::nullopt;
+  ++compared;
+  ++comparedByName[name];
+  if (Differences(*shown, *fresh).empty()) return std::string();
+  // What changes on its own a few seconds on, and what differs between two fresh openings, is no state that the
+  // window was told.
+  test_.Advance(3s);
+  if (TopWindowShown() != afresh || afresh->winStatus != game::WindowStatus::Active)
+    return Skip(name, "gone while looked at"), std::nullopt;
+  const ShownState later = ShownStateOf(afresh->node, false);
+  const uint64_t afreshOpening = afresh->Opening;
+  const engine::Ref<game::WindowBase> again = OpenAgain(afresh);
+  if (again && !GiveTheTapsAgain(afreshOpening, again->Opening))
+    return Skip(name, "a tap given again took no more or sent"), std::nullopt;
+  const std::optional<ShownState> freshAgain = again ? Settled(again) : std::nullopt;
+  if (!freshAgain) return Skip(name, "did not open a third time"), std::nullopt;
+  // An opening that adds to what the next one shows finds the state changed.
+  if (std::ranges::any_of(*freshAgain, [&](const auto& control) { return !fresh->contains(control.first); })) {
+    addsOnOpening_.insert(name);
+    return Skip(name, "its opening adds to what it shows"), std::nullopt;
+  }
+  ShownState told = *shown, afreshTold = *fresh;
+  for (const auto& [control, value] : *fresh) {
+    const auto on = later.find(control);
+    const auto other = freshAgain->find(control);
+    if (on == later.end() || on->second != value || other == freshAgain->end() || other->second != value) {
+      told.erase(control);
+      afreshTold.erase(control);
+      ++drawn[name];
+    }
+  }
+  for (const auto& [control, value] : later) {
+    if (!fresh->contains(control)) told.erase(control);
+  }
+  return Differences(told, afreshTold);
 }
 
 }  // namespace test

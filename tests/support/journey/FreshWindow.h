@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "support/ScreenTest.h"
 
 namespace engine {
 class Node;
@@ -28,5 +34,79 @@ engine::Ref<game::WindowBase> TopWindowShown();
 
 /// The controls whose state differs, one a line with both values; empty when the two agree.
 std::string Differences(const ShownState& shown, const ShownState& afresh);
+
+/// Whether the window on top shows what the same window shows opened afresh on the same state, and what it needs to
+/// know for that, kept by each window's opening (`WindowBase::Opening`, so that a cached window opened again starts
+/// afresh): which windows a press has chosen something in, the tap that opened a window set up by code, and the taps
+/// that only moved about inside a window, which its fresh copy is given again.
+///
+/// A press chose something in a window where, in the action that made it, anything went over the line, or the window
+/// it went to changed (a tab, a row, a field, a slider, a back that steps back inside it): an opening afresh keeps none
+/// of that. A tap at a control named by its path that sent nothing and left the same window on top only navigated;
+/// it is given again to the fresh copy in the same order, and the comparison is skipped where that tap no longer
+/// reaches its control or then sends. Whatever a window shows changed in an action with a press (a picker's choice
+/// shown in the window under it) counts as chosen, since no tap of its own gives it again. Waiting, a push, the line,
+/// a new day and an opening leave a window as the player left it.
+///
+/// What is no state of the window is left out: a running clock reads as "#"; a tween or an answer on its way is waited
+/// out, each side read twice half a second apart and skipped where the two readings differ; and a control that differs
+/// between two fresh openings and a read 3 s later (a tip or an offer drawn at random, an effect that plays) is a draw,
+/// not what the window was told. An opening that adds to what the next one shows (the court logs a visit) is
+/// remembered by name and not compared from then on.
+class FreshWindows {
+ public:
+  explicit FreshWindows(ScreenTest& test) : test_(test) {}
+
+  /// An action of the player begins: what each window shows, what is on top and what went over the line, to tell
+  /// at its end what the action changed.
+  void BeginAction();
+  /// The press of the action under way goes to the node (to what lies at the point): its window and each window that
+  /// holds it (a tab's page in its window) are pressed. `path` names a tap's control, which a fresh copy can be given
+  /// again.
+  void Pressing(const engine::Ref<engine::Node>& node, const std::string& path = {});
+  void Pressing(engine::Vec2 point, const std::string& path = {});
+  /// The action ended; `tapped` is the control that it tapped once, which opens again what it opened on top.
+  void EndAction(const std::optional<Spot>& tapped);
+  /// Whether an action has begun and not ended.
+  bool InAction() const { return inAction_; }
+
+  /// The window's opening is not compared, for the reason given (open while the server refused).
+  void Exclude(uint64_t opening, std::string why) { excluded_.try_emplace(opening, std::move(why)); }
+  bool Touched(uint64_t opening) const { return touched_.contains(opening); }
+  /// Opened by neither its name and parameters nor a tap that can be repeated.
+  bool CannotOpenAgain(const game::WindowBase& window) const;
+
+  /// The top window against a fresh opening of it as it was opened: empty when they agree, else each differing
+  /// control with both values. Skipped (with the reason counted in `skipped`) where it cannot be compared; then the
+  /// window is left open, else the fresh copy is.
+  std::optional<std::string> CompareTheTop();
+
+  /// What each window of the stack shows, by its opening.
+  static std::map<uint64_t, ShownState> OpenWindows();
+
+  int compared = 0;
+  std::map<std::string, int> comparedByName, unsettled, drawn;
+  std::map<std::string, int> skipped;  // "why: window" and how often
+
+  void Skip(const std::string& name, const std::string& why) { ++skipped[why + ": " + name]; }
+
+ private:
+  std::optional<ShownState> Settled(const engine::Ref<game::WindowBase>& window);
+  engine::Ref<game::WindowBase> OpenAgain(const engine::Ref<game::WindowBase>& window);
+  // Gives the fresh copy the taps that only navigated in the window it stands for; false where one does not take.
+  bool GiveTheTapsAgain(uint64_t from, uint64_t to);
+
+  ScreenTest& test_;
+  bool inAction_ = false;
+  uint64_t topBefore_ = 0, sentBefore_ = 0;
+  std::map<uint64_t, ShownState> before_;
+  std::set<uint64_t> pressed_;                              // the openings that the action under way pressed
+  std::map<uint64_t, std::string> tappedPaths_;             // and the path of its tap, where it was one by path
+  std::set<uint64_t> touched_;                              // openings that a press chose something in
+  std::map<uint64_t, std::vector<std::string>> navigated_;  // the taps that only navigated, by opening
+  std::map<uint64_t, Spot> openedBy_;                       // the tap that opened a window, by its opening
+  std::map<uint64_t, std::string> excluded_;
+  std::set<std::string> addsOnOpening_;  // windows whose opening adds to what the next one shows
+};
 
 }  // namespace test

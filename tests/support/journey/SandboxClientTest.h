@@ -81,6 +81,7 @@ class SandboxClientTest : public ClientTest {
     server->Settle();
     ClientTest::Step(seconds);
   }
+  bool ServerHoldsBack() const override { return server && server->CurrentMood() != sandbox::GameServer::Mood::Normal; }
 
   NetworkSettings settings;
   std::optional<sandbox::GameServer> server;
