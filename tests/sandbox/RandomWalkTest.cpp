@@ -28,9 +28,12 @@
 #include "config/app/Global.h"
 #include "config/city/Buildings.h"
 #include "config/events/SignIn.h"
+#include "config/heroes/Skills.h"
 #include "config/items/Items.h"
 #include "config/items/QuickPurchases.h"
 #include "config/player/Player.h"
+#include "config/player/QuestClaims.h"
+#include "config/player/Quests.h"
 #include "config/pve/Arena.h"
 #include "config/shop/Market.h"
 #include "config/worldmap/Map.h"
@@ -47,6 +50,8 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Items.h"
 #include "protocol/items/Purchases.h"
+#include "protocol/player/Privileges.h"
+#include "protocol/player/Quests.h"
 #include "protocol/pve/Arena.h"
 #include "protocol/shop/Market.h"
 #include "protocol/social/Mail.h"
@@ -80,6 +85,9 @@ constexpr int kBossFallenTip = 13248;
 // A caravan takes five riders; its leader's mark is his role.
 constexpr int kCaravanRiders = 5, kCaravanLeader = 1;
 constexpr int kNoTroopsTip = 10666;  // "That army has no troops."
+// "This hero cannot learn skills now.": the learning panel's tip for a hero who may not grow now.
+constexpr int kCannotLearnTip = 11251;
+constexpr int kSkillBookKind = 12, kDailyQuestType = 2;
 
 int64_t FromEnvironment(const char* name, int64_t fallback) {
   const char* value = std::getenv(name);
@@ -103,6 +111,28 @@ class RandomWalkTest : public test::SandboxTest {
                                                  if (const auto added = message.As<SC_MailAdd>())
                                                    mailsPushed_ += added->Mails.size();
                                                }});
+    WatchQuests();
+  }
+
+  // Ann's quests and daily score as her client holds them: the list at each log-in, then each quest pushed or taken.
+  void WatchQuests() {
+    auto& dispatcher = game::ServerConnector::MsgDispatcher();
+    dispatcher.On(MsgIdEnum{SC_QuestsList::kMsgId}, {engine::kNoOwner, [this](proto::IMessage message) {
+                                                       annQuests_.clear();
+                                                       for (const auto& quest : message.As<SC_QuestsList>()->QuestsAll)
+                                                         if (quest) annQuests_[quest->QuestsId] = quest;
+                                                     }});
+    dispatcher.On(MsgIdEnum{SC_QuestsOne::kMsgId}, {engine::kNoOwner, [this](proto::IMessage message) {
+                                                      const auto quest = message.As<SC_QuestsOne>();
+                                                      if (quest && quest->QuestsId != 0)
+                                                        annQuests_[quest->QuestsId] = quest;
+                                                    }});
+    dispatcher.On(MsgIdEnum{SC_QuestsDel::kMsgId}, {engine::kNoOwner, [this](proto::IMessage message) {
+                                                      for (const int32_t id : message.As<SC_QuestsDel>()->Ids)
+                                                        annQuests_.erase(id);
+                                                    }});
+    dispatcher.On(MsgIdEnum{SC_QuestsDaily::kMsgId},
+                  {engine::kNoOwner, [this](proto::IMessage message) { annDaily_ = message.As<SC_QuestsDaily>(); }});
   }
 
   // A world of its own at the walk's first moment: an empty stand-in, Ann over the client's socket and Bob away, each
@@ -122,10 +152,16 @@ class RandomWalkTest : public test::SandboxTest {
       for (const char* line :
            {"addsold 20000", "grant 10:100000,13:50000000,14:50000000,15:50000000,16:50000000", "buildlv 0 8"})
         server->RunCommand(line);
-      int pieces = 0;
+      int pieces = 0, books = 0;
       for (const auto& row : Rows<ItemDefine>()) {
         if (row->Kind == kEquipmentKind && pieces++ < 4) server->RunCommand(fmt::format("grant {}:1", row->Id));
+        if (row->Kind == kSkillBookKind && books++ < 4) server->RunCommand(fmt::format("grant {}:2", row->Id));
       }
+      // Heroes past their first level and star, whose main skill may rise and whose first book slot is open.
+      for (const auto& hero : server->CurrentPlayer().State<SC_HerosInfo>().Props) {
+        if (hero) server->RunCommand(fmt::format("herogrow {} 5 1", hero->HeroId));
+      }
+      server->RunCommand("vip 600");
     };
     equip();
     SignInBob();
@@ -412,6 +448,9 @@ class RandomWalkTest : public test::SandboxTest {
                  }});
     }
     Dress(ann, offers, random);
+    Skills(ann, offers, random);
+    if (ann) DailyClaims(offers);
+    if (ann) VipBoxes(offers);
     GuildOffers(ann, offers, random() % 6 == 0);
     // The mail: a letter to the other lord, which reaches his box, and his client at once when he is online.
     offer({.what = fmt::format("{} writes to the other", who),
@@ -1019,6 +1058,234 @@ class RandomWalkTest : public test::SandboxTest {
                             },
                         .ann = ann,
                         .tip = kCannotTakeOffTip});
+    }
+  }
+
+  // ---- The hero's skills, as the skills panel and its level-up window show them
+
+  static Ptr<SkillConifgDefine> SkillAt(int group, int level) {
+    return FindRow<SkillConifgDefine>(
+        [&](const SkillConifgDefine& row) { return row.Groupid == group && row.Skilllevel == level; });
+  }
+  static Ptr<SkillConifgDefine> MainSkill(Player& lord, int hero) {
+    const auto held = OwnedHero(lord, hero);
+    const auto slot = held ? held->Skills.Find([](const auto& each) { return each && each->Pos == 0; }) : nullptr;
+    return slot ? FindRow(&SkillConifgDefine::Id, slot->SkillId) : nullptr;
+  }
+  // What the level-up window asks for the main skill's next level, or for as many as the bag pays for in one go: the
+  // levels and their price. No level while the skill stands at the hero's level or its last, or the bag is short of
+  // the next one's price.
+  static std::pair<int, std::map<int, int64_t>> SkillLevels(Player& lord, int hero, bool oneKey) {
+    const auto held = OwnedHero(lord, hero);
+    const auto main = MainSkill(lord, hero);
+    if (!held || !main) return {};
+    std::map<int, int64_t> price;
+    int levels = 0;
+    for (int level = main->Skilllevel; level < held->Level && (oneKey || levels == 0); ++level) {
+      const auto row = SkillAt(main->Groupid, level);
+      if (!row || !SkillAt(main->Groupid, level + 1)) break;
+      std::map<int, int64_t> more = price;
+      const bool blank = row->LvCost.find_first_not_of(" \r") == std::string::npos;
+      for (const Amount& each : blank ? Goods{} : Goods(row->LvCost)) more[each.item] += each.count;
+      if (!std::ranges::all_of(more, [&](const auto& need) { return lord.Count(need.first) >= need.second; })) break;
+      price = std::move(more);
+      ++levels;
+    }
+    return {levels, price};
+  }
+  static int SkillBookTaught(int item) {
+    const auto row = FindRow(&ItemDefine::Id, item);
+    return row && row->Kind == kSkillBookKind ? game::TryParseInt(row->Data).value_or(0) : 0;
+  }
+  static bool KnowsSkill(Player& lord, int hero, int skill) {
+    const auto held = OwnedHero(lord, hero);
+    return held && held->Skills.Find([&](const auto& slot) { return slot && slot->SkillId == skill; }) != nullptr;
+  }
+
+  // The skills panel: the main skill raised a level, or as far as the bag pays for in one go, from its level-up window;
+  // and a book of the bag taught to a hero who does not know its skill, from the learning panel, which Ann's hero list
+  // opens for every hero and refuses with its tip for one who may not grow now.
+  void Skills(bool ann, std::vector<Step>& offers, std::mt19937& random) {
+    Player& lord = Lord(ann);
+    const std::string who = Name(ann);
+    std::vector<int> heroes;
+    for (const auto& hero : lord.State<SC_HerosInfo>().Props) {
+      if (hero) heroes.push_back(hero->HeroId);
+    }
+    if (heroes.empty()) return;
+    const int hero = heroes[random() % heroes.size()];
+    for (const bool oneKey : {false, true}) {
+      if (SkillLevels(lord, hero, oneKey).first == 0) continue;
+      offers.push_back(
+          {.what = fmt::format("{} raises hero {}'s main skill {}", who, hero,
+                               oneKey ? "as far as the bag pays" : "a level"),
+           .offered = [this, ann, hero,
+                       oneKey] { return (!ann || annOnline_) && SkillLevels(Lord(ann), hero, oneKey).first > 0; },
+           .take =
+               [this, ann, hero, oneKey] {
+                 const int levels = SkillLevels(Lord(ann), hero, oneKey).first;
+                 const int before = MainSkill(Lord(ann), hero)->Skilllevel;
+                 if (oneKey) {
+                   Send(ann, CS_SkillUpLevelOneKey{.HeroId = hero});
+                 } else {
+                   Send(ann, CS_SkillUpLevel{.HeroId = hero});
+                 }
+                 const auto after = MainSkill(Lord(ann), hero);
+                 return after && after->Skilllevel == before + levels;
+               },
+           .ann = ann,
+           .change =
+               [this, ann, hero, oneKey] {
+                 std::map<int, int64_t> change;
+                 for (const auto& [item, count] : SkillLevels(Lord(ann), hero, oneKey).second) change[item] -= count;
+                 return change;
+               }});
+    }
+    std::vector<Ptr<SC_ItemAddUpdate>> books;
+    for (const auto& stack : lord.Stacks()) {
+      if (stack && stack->HeroId == 0 && stack->Count > 0 && SkillBookTaught(stack->ModelId) != 0)
+        books.push_back(stack);
+    }
+    if (books.empty() || (!ann && !DressOffered(lord, hero))) return;
+    const auto book = books[random() % books.size()];
+    const int64_t id = book->Id;
+    const int model = book->ModelId, skill = SkillBookTaught(model);
+    if (KnowsSkill(lord, hero, skill)) return;
+    offers.push_back({.what = fmt::format("{} teaches hero {} the book {}", who, hero, model),
+                      .offered =
+                          [this, ann, hero, id, skill] {
+                            Player& lord = Lord(ann);
+                            const auto stack = Piece(lord, id);
+                            return (!ann || annOnline_) && stack && stack->HeroId == 0 && stack->Count > 0 &&
+                                   OwnedHero(lord, hero) && !KnowsSkill(lord, hero, skill) &&
+                                   (ann || DressOffered(lord, hero));
+                          },
+                      .take =
+                          [this, ann, hero, id, skill] {
+                            Send(ann, CS_HeroLearnSkill{.HeroId = hero, .ItemId = id});
+                            return KnowsSkill(Lord(ann), hero, skill);
+                          },
+                      .ann = ann,
+                      .change = [model] { return std::map<int, int64_t>{{model, -1}}; },
+                      .tip = kCannotLearnTip});
+  }
+
+  // ---- The daily quests and the daily score's chests, as Ann's quest window shows them from what her client is sent
+
+  // Each entry of a drop row's fixed goods.
+  static std::map<int, int64_t> DropGoods(int drop) {
+    std::map<int, int64_t> goods;
+    for (const auto& row : Rows<DropGroupDefine>()) {
+      if (row->TeamId != drop || row->Items.empty()) continue;
+      for (const Amount& each : Goods(row->Items)) goods[each.item] += each.count;
+    }
+    return goods;
+  }
+
+  // A daily quest done and not yet claimed, and a chest whose score the day's quests have reached and that is not yet
+  // taken; each pays its drop row.
+  void DailyClaims(std::vector<Step>& offers) {
+    for (const auto& [id, quest] : annQuests_) {
+      if (!quest || quest->Kind != kDailyQuestType || !game::quest_claim::QuestClaimable(quest->State)) continue;
+      const Ptr<QuestsDefine> row = FindRow(&QuestsDefine::Id, id);
+      if (!row) continue;
+      offers.push_back({.what = fmt::format("Ann claims the daily quest {}", id),
+                        .offered =
+                            [this, id] {
+                              const auto now = annQuests_.contains(id) ? annQuests_.at(id) : nullptr;
+                              return annOnline_ && now && game::quest_claim::QuestClaimable(now->State);
+                            },
+                        .take =
+                            [this, id] {
+                              const auto claimed = Ask<SC_QuestsOne>(CS_QuestsAward{.Ids = {id}});
+                              Frame(2);
+                              const auto now = annQuests_.contains(id) ? annQuests_.at(id) : nullptr;
+                              return claimed && claimed->QuestsId == id && now &&
+                                     now->State == static_cast<int32_t>(QuestsState::Delivered);
+                            },
+                        .ann = true,
+                        .change = [drop = row->Reward] { return DropGoods(drop); }});
+    }
+    const auto daily = annDaily_;
+    for (const auto& gear : daily ? daily->Gear : List<Ptr<QuestsDaily>>{}) {
+      if (!gear || !game::quest_claim::ChestClaimable(gear->Score, daily->Fenshu, gear->State == 1)) continue;
+      const int score = gear->Score;
+      offers.push_back({.what = fmt::format("Ann opens the daily chest of score {}", score),
+                        .offered =
+                            [this, score] {
+                              const auto now = annOnline_ ? annDaily_ : nullptr;
+                              const auto chest =
+                                  now ? now->Gear.Find([&](const auto& each) { return each && each->Score == score; })
+                                      : nullptr;
+                              return chest && game::quest_claim::ChestClaimable(score, now->Fenshu, chest->State == 1);
+                            },
+                        .take =
+                            [this, score] {
+                              if (!Await(SendOperation(CS_QuestsDaily{.Score = score}))) return false;
+                              Frame(2);
+                              // The window marks the chest taken once the claim is answered.
+                              if (const auto chest = annDaily_ ? annDaily_->Gear.Find([&](const auto& each) {
+                                    return each && each->Score == score;
+                                  })
+                                                               : nullptr)
+                                chest->State = 1;
+                              return true;
+                            },
+                        .ann = true,
+                        .change = [drop = gear->DropId] { return DropGoods(drop); }});
+    }
+  }
+
+  // ---- The VIP window's boxes, of each level that the lord has reached
+
+  // The free box, once a day a level, and the VIP box, once a level for its price in gold, as the record that the
+  // window reads marks each.
+  void VipBoxes(std::vector<Step>& offers) {
+    const auto info = Ann().State<SC_VipInfo>().VipInfo;
+    if (!info) return;
+    const auto rows = Rows<VipDefine>();
+    for (int index = 0; index < rows.Count() && index < 32; ++index) {
+      const VipDefine& row = *rows[index];
+      if (row.Level > info->Level) continue;
+      const int level = row.Level;
+      const auto marked = [this, index](int VipInfo::* field) {
+        const auto now = Ann().State<SC_VipInfo>().VipInfo;
+        return now && (((*now).*field >> index) & 1) != 0;
+      };
+      if (marked(&VipInfo::DailyTime)) {
+        offers.push_back({.what = fmt::format("Ann claims the free VIP box of level {}", level),
+                          .offered = [this, marked] { return annOnline_ && marked(&VipInfo::DailyTime); },
+                          .take =
+                              [this, level, marked] {
+                                return Await(SendOperation(CS_DailyReward{.Level = level})) &&
+                                       !marked(&VipInfo::DailyTime);
+                              },
+                          .ann = true,
+                          .change =
+                              [goods = row.FreeBoxItems] {
+                                std::map<int, int64_t> change;
+                                for (const Amount& each : Goods(goods)) change[each.item] += each.count;
+                                return change;
+                              }});
+      }
+      if (marked(&VipInfo::BuyTime) && Ann().Count(kGold) >= row.VBoxItemsValue2) {
+        offers.push_back({.what = fmt::format("Ann buys the VIP box of level {}", level),
+                          .offered =
+                              [this, marked, price = row.VBoxItemsValue2] {
+                                return annOnline_ && marked(&VipInfo::BuyTime) && Ann().Count(kGold) >= price;
+                              },
+                          .take =
+                              [this, level, marked] {
+                                return Await(SendOperation(CS_BuyReward{.Level = level})) && !marked(&VipInfo::BuyTime);
+                              },
+                          .ann = true,
+                          .change =
+                              [goods = row.VBoxItems, price = row.VBoxItemsValue2] {
+                                std::map<int, int64_t> change{{kGold, -price}};
+                                for (const Amount& each : Goods(goods)) change[each.item] += each.count;
+                                return change;
+                              }});
+      }
     }
   }
 
@@ -1671,10 +1938,12 @@ class RandomWalkTest : public test::SandboxTest {
     std::map<int, int64_t> rewards;
     std::map<int, std::map<int, int64_t>> riding;
   };
-  std::array<Ride, 2> rides_;                      // Ann's, Bob's
-  bool teamsUnread_ = false;                       // a team window that did not answer for its team
-  std::array<std::set<int>, 2> roads_;             // the armies on the road when last looked at
-  std::array<std::map<int, int64_t>, 2> roadPay_;  // what the caravans home in this step paid
+  std::array<Ride, 2> rides_;                       // Ann's, Bob's
+  bool teamsUnread_ = false;                        // a team window that did not answer for its team
+  std::array<std::set<int>, 2> roads_;              // the armies on the road when last looked at
+  std::array<std::map<int, int64_t>, 2> roadPay_;   // what the caravans home in this step paid
+  std::map<int32_t, Ptr<SC_QuestsOne>> annQuests_;  // Ann's quests as her client holds them
+  Ptr<SC_QuestsDaily> annDaily_;                    // and her daily score with its chests
   Player* ann_ = nullptr;
   Player* bob_ = nullptr;
   bool annOnline_ = false;
