@@ -28,6 +28,7 @@
 #include "config/app/Global.h"
 #include "config/city/Buildings.h"
 #include "config/events/SignIn.h"
+#include "config/guild/Guild.h"
 #include "config/heroes/Skills.h"
 #include "config/items/Items.h"
 #include "config/items/QuickPurchases.h"
@@ -36,6 +37,7 @@
 #include "config/player/Quests.h"
 #include "config/pve/Arena.h"
 #include "config/shop/Market.h"
+#include "config/worldmap/CityPlacement.h"
 #include "config/worldmap/Map.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
@@ -46,6 +48,7 @@
 #include "protocol/events/SignIn.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Carts.h"
+#include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Items.h"
@@ -55,6 +58,7 @@
 #include "protocol/pve/Arena.h"
 #include "protocol/shop/Market.h"
 #include "protocol/social/Mail.h"
+#include "protocol/social/Reports.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/Teams.h"
@@ -88,6 +92,10 @@ constexpr int kNoTroopsTip = 10666;  // "That army has no troops."
 // "This hero cannot learn skills now.": the learning panel's tip for a hero who may not grow now.
 constexpr int kCannotLearnTip = 11251;
 constexpr int kSkillBookKind = 12, kDailyQuestType = 2;
+constexpr int kFortressScene = 18;
+constexpr int kBandKind = 1;  // the raiders' bands of the open map, of the monster rows' big kinds
+// "The guild fund is too small.": the fortress's move refused for its price.
+constexpr int kFundTooSmallTip = 8340000;
 
 int64_t FromEnvironment(const char* name, int64_t fallback) {
   const char* value = std::getenv(name);
@@ -112,6 +120,7 @@ class RandomWalkTest : public test::SandboxTest {
                                                    mailsPushed_ += added->Mails.size();
                                                }});
     WatchQuests();
+    Keep({SC_KillMonsterLv::kMsgId});
   }
 
   // Ann's quests and daily score as her client holds them: the list at each log-in, then each quest pushed or taken.
@@ -162,11 +171,21 @@ class RandomWalkTest : public test::SandboxTest {
         if (hero) server->RunCommand(fmt::format("herogrow {} 5 1", hero->HeroId));
       }
       server->RunCommand("vip 600");
+      // The items that attacks on the guild's beasts take.
+      for (const auto& row : Rows<GangBossDefine>()) {
+        for (const auto& [item, count] : BeastPrice(row->MonsterId))
+          server->RunCommand(fmt::format("grant {}:{}", item, count * 6));
+      }
     };
     equip();
     SignInBob();
     equip();
     annLeads_ = false;
+    bandsSent_.clear();
+    beastsOut_.clear();
+    beastMarches_ = {};
+    firstBeaten_.clear();
+    bandMailsRead_ = 0;
     rides_ = {};
     roads_ = {};
     annRacePaid_ = bobRacePaid_ = false;
@@ -451,6 +470,9 @@ class RandomWalkTest : public test::SandboxTest {
     Skills(ann, offers, random);
     if (ann) DailyClaims(offers);
     if (ann) VipBoxes(offers);
+    if (ann && annOnline_) Bands(offers, random);
+    if (ann) Fortress(offers, random);
+    if (ann) Beasts(offers, random);
     GuildOffers(ann, offers, random() % 6 == 0);
     // The mail: a letter to the other lord, which reaches his box, and his client at once when he is online.
     offer({.what = fmt::format("{} writes to the other", who),
@@ -1289,6 +1311,403 @@ class RandomWalkTest : public test::SandboxTest {
     }
   }
 
+  // ---- The bands of raiders on the map, as the monster window offers them
+
+  // A band that the monster window lets Ann attack: a lone band, of a kind whose levels beaten, as her client is told
+  // them, reach the level below its own.
+  bool BandOffered(const SC_ViewMoveOne& one) {
+    if (one.SceneType != kMonsterScene) return false;
+    const auto row = FindRow(&MonsterModelDefine::Id, one.ModelId);
+    const auto beaten = Last<SC_KillMonsterLv>();
+    if (!row || row->TypeBig != kBandKind || row->Canmass != 0 || !beaten) return false;
+    const auto kind = beaten->Xiaohao.Find([&](const auto& each) { return each && each->ItemId == row->Type; });
+    return kind && kind->ItemNum >= row->Level - 1;
+  }
+  // The monster window's march: an army at home with soldiers, on the nearest band that it lets her attack.
+  void Bands(std::vector<Step>& offers, std::mt19937& random) {
+    const int army = 1 + static_cast<int>(random() % kArmies);
+    if (!Home(Ann(), army) || !HasSoldiers(Ann(), army)) return;
+    const auto band = Nearest(Ann(), [this](const SC_ViewMoveOne& one) { return BandOffered(one); });
+    if (!band) return;
+    offers.push_back({.what = fmt::format("Ann sends army {} on the band at {},{}", army, band->X, band->Y),
+                      .offered =
+                          [this, army, x = band->X, y = band->Y] {
+                            const auto now = annOnline_ ? ObjectAt(Ann(), x, y) : nullptr;
+                            return now && BandOffered(*now) && Home(Ann(), army) && HasSoldiers(Ann(), army);
+                          },
+                      .take =
+                          [this, army, x = band->X, y = band->Y] {
+                            const auto now = ObjectAt(Ann(), x, y);
+                            bandsSent_[{x, y}] = now->ModelId;
+                            Send(true, CS_GotoBattle{.Posx = x,
+                                                     .Posy = y,
+                                                     .SceneType = now->SceneTypeSub,
+                                                     .Id = now->Id,
+                                                     .ArmyId = army,
+                                                     .GotoType = static_cast<int>(GotoType::GotoAtt)});
+                            return QueueRows(Ann(), army) == 1;
+                          },
+                      .ann = true});
+  }
+  // What the bands that Ann's reports since they were last read say she routed paid her: each band's spoils, and its
+  // first reward the first time a band of its row falls to her.
+  std::map<int, int64_t> BandPay() {
+    std::map<int, int64_t> pay;
+    const auto& mails = Ann().State<SC_MailList>().Mails;
+    const size_t from = std::exchange(bandMailsRead_, mails.size());
+    for (size_t i = from; i < mails.size(); ++i) {
+      const auto& mail = mails[static_cast<int>(i)];
+      if (!mail || mail->MailType != MailType::Fight || !mail->Title.ends_with(" routed")) continue;
+      const auto special = SpecialMail::Parser.ParseFrom(mail->Special);
+      const auto fight = special ? special->FightMailInfo : nullptr;
+      if (!fight || !bandsSent_.contains({fight->Posx, fight->Posy})) continue;
+      const auto row = FindRow(&MonsterModelDefine::Id, bandsSent_.at({fight->Posx, fight->Posy}));
+      if (!row || row->Type != fight->ScType) continue;
+      for (const auto& [item, count] : DropGoods(row->Awards)) pay[item] += count;
+      if (row->FirstAward != 0 && firstBeaten_.insert(row->Id).second) {
+        for (const auto& [item, count] : DropGoods(row->FirstAward)) pay[item] += count;
+      }
+    }
+    return pay;
+  }
+
+  // ---- The guild's fortress, as the guild's panel and the fortress's menu show it
+
+  // The panel of the fortress of Ann's guild, as her guild window asks for it: none outside a guild.
+  Ptr<SC_GangCastlePanel> AnnsFortress() {
+    if (!annOnline_ || Ann().Data().GangId == 0) return nullptr;
+    const auto panel = Ask<SC_GangCastlePanel>(CS_GangCastlePanel{.GangId = Ann().Data().GangId});
+    return panel && panel->Base && panel->Base->GangId == Ann().Data().GangId ? panel : nullptr;
+  }
+  // The lord who leads Ann's guild, whose panel builds and moves its fortress: Ann in her own, Bob in his.
+  std::optional<bool> FortressLeader() {
+    if (Ann().Data().GangId == 0) return std::nullopt;
+    if (annLeads_) return true;
+    if (Mates(true)) return false;
+    return std::nullopt;
+  }
+  // A place for the fortress that the relocation marker shows free, near the leader's city: nothing of the map on
+  // the fortress's square or the ring around it, and free land under it.
+  std::optional<std::pair<int, int>> FortressPlace(Player& leader, std::mt19937& random) {
+    const PlayerData& data = leader.Data();
+    for (int tries = 0; tries < 12; ++tries) {
+      const int x = data.X - 8 + static_cast<int>(random() % 17), y = data.Y - 8 + static_cast<int>(random() % 17);
+      if (x < game::placement::kLargestFootprint || y < game::placement::kLargestFootprint ||
+          x + game::placement::kSpanSide >= kWorldSide || y + game::placement::kSpanSide >= kWorldSide)
+        continue;
+      const bool clear = game::placement::MayStand(
+          x, y, [](int fx, int fy) { return FreeLand(fx, fy); },
+          [&](int ox, int oy) {
+            return game::placement::OccupantOf(ox, oy, [&](int ax, int ay) -> std::optional<game::placement::Standing> {
+              const auto object = ObjectAt(leader, ax, ay);
+              if (!object) return std::nullopt;
+              const int side = object->SceneType == kBossScene         ? 3
+                               : object->SceneType == kPlayerCityScene ? game::placement::kCitySide
+                                                                       : 1;
+              return game::placement::Standing{.side = side};
+            });
+          });
+      if (clear) return std::pair{x, y};
+    }
+    return std::nullopt;
+  }
+  // The fortress as the map shows it to the lord where the panel says it stands.
+  Ptr<SC_ViewMoveOne> FortressOnMap(Player& lord, const GangCantleBase& base) {
+    const auto object = base.Level >= 1 ? ObjectAt(lord, base.PosX, base.PosY) : nullptr;
+    return object && object->SceneType == kFortressScene && object->Castle &&
+                   object->Castle->GangId == lord.Data().GangId
+               ? object
+               : nullptr;
+  }
+  // The armies that the lord keeps in the fortress, as the garrison window lists them.
+  std::set<int> Garrisoned(const SC_GangCastleArmys& armies, Player& lord) {
+    std::set<int> own;
+    for (const auto& army : armies.Armys) {
+      if (army && army->PlayerId == lord.Data().Id && army->ArmyInfoOne) own.insert(army->ArmyInfoOne->TeamId);
+    }
+    return own;
+  }
+
+  // The guild's panel builds its fortress on a free place, and moves it for the fund that its question names; the
+  // fortress's menu sends an army of a member's to defend it, which the march list recalls; the garrison window
+  // lists Ann's defenders exactly as the march list holds them.
+  void Fortress(std::vector<Step>& offers, std::mt19937& random) {
+    const auto panel = AnnsFortress();
+    if (!panel) return;
+    const GangCantleBase base = *panel->Base;
+    if (const std::optional<bool> leader = FortressLeader()) {
+      const bool ann = *leader;
+      const auto place = FortressPlace(Lord(ann), random);
+      const auto row = FindRow(&GangCastleDefine::Level, std::max(base.Level, 1));
+      const bool built = base.Level >= 1;
+      if (place && (!built || (row && GuildFund(Lord(ann)) >= row->MovePosFund))) {
+        offers.push_back({.what = fmt::format("{} {} the guild's fortress at {},{}", Name(ann),
+                                              built ? "moves" : "builds", place->first, place->second),
+                          .offered =
+                              [this, ann, built] {
+                                const auto now = AnnsFortress();
+                                return now && FortressLeader() == ann && (now->Base->Level >= 1) == built;
+                              },
+                          .take =
+                              [this, ann, built, x = place->first, y = place->second] {
+                                Send(ann, CS_GangCastleBuild{.Posx = x, .Posy = y, .IsBuild = built ? 1 : 0});
+                                const auto now = AnnsFortress();
+                                return now && now->Base->Level >= 1 && now->Base->PosX == x && now->Base->PosY == y;
+                              },
+                          .ann = ann,
+                          .tip = kFundTooSmallTip});
+      }
+    }
+    for (const bool ann : {true, false}) {
+      if (!ann && !Mates(true)) continue;
+      const int army = 1 + static_cast<int>(random() % kArmies);
+      const auto fortress = FortressOnMap(Lord(ann), base);
+      if (fortress && Home(Lord(ann), army) && HasSoldiers(Lord(ann), army)) {
+        offers.push_back({.what = fmt::format("{} sends army {} to defend the guild's fortress", Name(ann), army),
+                          .offered =
+                              [this, ann, army] {
+                                const auto now = AnnsFortress();
+                                return now && (ann || Mates(true)) && FortressOnMap(Lord(ann), *now->Base) &&
+                                       Home(Lord(ann), army) && HasSoldiers(Lord(ann), army);
+                              },
+                          .take =
+                              [this, ann, army] {
+                                const auto now = AnnsFortress();
+                                const auto at = FortressOnMap(Lord(ann), *now->Base);
+                                Send(ann, CS_GotoBattle{.Posx = at->X,
+                                                        .Posy = at->Y,
+                                                        .SceneType = at->SceneTypeSub,
+                                                        .Id = at->Id,
+                                                        .ArmyId = army,
+                                                        .GotoType = static_cast<int>(GotoType::GotoDef)});
+                                return QueueRows(Lord(ann), army) == 1;
+                              },
+                          .ann = ann});
+      }
+      for (int each = 1; each <= kArmies; ++each) {
+        const auto march = MarchOf(Lord(ann), each);
+        if (!march || march->State != static_cast<int>(ArmyState::Defend)) continue;
+        offers.push_back({.what = fmt::format("{} recalls army {} from the fortress", Name(ann), each),
+                          .offered =
+                              [this, ann, each] {
+                                const auto now = MarchOf(Lord(ann), each);
+                                return (!ann || annOnline_) && now && now->State == static_cast<int>(ArmyState::Defend);
+                              },
+                          .take =
+                              [this, ann, each] {
+                                Send(ann, CS_ArmyRecall{.ArmyId = each});
+                                const auto now = MarchOf(Lord(ann), each);
+                                return !now || now->State != static_cast<int>(ArmyState::Defend);
+                              },
+                          .ann = ann});
+      }
+    }
+  }
+  // The garrison window's list of Ann's own armies agrees with the march list: each army that defends the fortress,
+  // and no other. Empty when it does, or when she is in no guild with a fortress.
+  std::string GarrisonFaults() {
+    const auto panel = AnnsFortress();
+    if (!panel || panel->Base->Level < 1) return {};
+    const auto armies = Ask<SC_GangCastleArmys>(CS_GangCastleArmys{});
+    if (!armies) return {};
+    std::set<int> defending;
+    for (int army = 1; army <= kArmies; ++army) {
+      const auto march = MarchOf(Ann(), army);
+      if (march && march->State == static_cast<int>(ArmyState::Defend) && march->Endx == panel->Base->PosX &&
+          march->Endy == panel->Base->PosY)
+        defending.insert(army);
+    }
+    const std::set<int> listed = Garrisoned(*armies, Ann());
+    return listed == defending ? std::string()
+                               : fmt::format("The garrison window lists Ann's armies {} and her march list {}. ",
+                                             fmt::join(listed, ","), fmt::join(defending, ","));
+  }
+
+  // ---- The guild's beast, as the beasts' window and the beast's menu show it
+
+  // The beasts' window of Ann's guild: none outside a guild.
+  Ptr<SC_GangBossInfo> AnnsBeasts() {
+    if (!annOnline_ || Ann().Data().GangId == 0) return nullptr;
+    return Ask<SC_GangBossInfo>(CS_GangBossInfo{});
+  }
+  // What one attack on a beast takes: its row's consumption item.
+  static std::map<int, int64_t> BeastPrice(int model) {
+    const auto row = FindRow(&GangBossDefine::MonsterId, model);
+    const size_t colon = row ? row->Consume.find(':') : std::string::npos;
+    if (colon == std::string::npos) return {};
+    return {{game::ParseInt(row->Consume.substr(0, colon)), game::ParseInt(row->Consume.substr(colon + 1))}};
+  }
+  // The beast standing on the lord's map at its tile.
+  static Ptr<SC_ViewMoveOne> BeastOnMap(Player& lord, int x, int y, int model) {
+    const auto object = ObjectAt(lord, x, y);
+    return object && object->SceneType == kMonsterScene && object->ModelId == model && object->Monster &&
+                   object->Monster->CurrHp > 0
+               ? object
+               : nullptr;
+  }
+
+  // The leader calls a beast that the window offers for the guild's fund, once its fortress stands; a member sends an
+  // army at home at a beast that stands on the map, for its consumption item, from the beast's menu.
+  void Beasts(std::vector<Step>& offers, std::mt19937& random) {
+    const auto beasts = AnnsBeasts();
+    if (!beasts) return;
+    const auto fortress = AnnsFortress();
+    const auto guild = Ask<SC_GangMain>(CS_GangMain{});
+    const std::optional<bool> leader = FortressLeader();
+    for (const auto& beast : beasts->Info) {
+      if (!beast) continue;
+      const int model = beast->ModelId;
+      const auto row = FindRow(&GangBossDefine::MonsterId, model);
+      if (beast->CanCall == 1 && leader && row && fortress && fortress->Base->Level >= 1 && guild && guild->Gang &&
+          guild->Gang->Level >= row->GangLv && GuildFund(Lord(*leader)) >= row->CostFund) {
+        const bool ann = *leader;
+        offers.push_back({.what = fmt::format("{} calls the guild's beast {}", Name(ann), model),
+                          .offered =
+                              [this, ann, model] {
+                                const auto now = AnnsBeasts();
+                                return now && FortressLeader() == ann &&
+                                       std::ranges::any_of(now->Info, [&](const auto& each) {
+                                         return each && each->ModelId == model && each->CanCall == 1;
+                                       });
+                              },
+                          .take =
+                              [this, ann, model] {
+                                Send(ann, CS_GangCallBoss{.ModelId = model});
+                                const auto now = AnnsBeasts();
+                                return now && std::ranges::any_of(now->Info, [&](const auto& each) {
+                                         return each && each->ModelId == model && each->CanCall == 0;
+                                       });
+                              },
+                          .ann = ann,
+                          .tip = kFundTooSmallTip});
+      }
+      if (beast->CanCall != 0 || beast->HpCurr < 1) continue;
+      const int x = beast->X, y = beast->Y;
+      beastsOut_[{x, y}] = model;
+      const std::map<int, int64_t> price = BeastPrice(model);
+      for (const bool ann : {true, false}) {
+        if (!ann && !Mates(true)) continue;
+        const int army = 1 + static_cast<int>(random() % kArmies);
+        const auto affords = [this, ann, price] {
+          return std::ranges::all_of(price,
+                                     [&](const auto& need) { return Lord(ann).Count(need.first) >= need.second; });
+        };
+        if (!BeastOnMap(Lord(ann), x, y, model) || !Home(Lord(ann), army) || !HasSoldiers(Lord(ann), army) ||
+            !affords())
+          continue;
+        offers.push_back({.what = fmt::format("{} sends army {} at the guild's beast {}", Name(ann), army, model),
+                          .offered =
+                              [this, ann, army, x, y, model, affords] {
+                                return (ann ? annOnline_ : Mates(true)) && BeastOnMap(Lord(ann), x, y, model) &&
+                                       Home(Lord(ann), army) && HasSoldiers(Lord(ann), army) && affords();
+                              },
+                          .take =
+                              [this, ann, army, x, y, model] {
+                                const auto at = BeastOnMap(Lord(ann), x, y, model);
+                                Send(ann, CS_GotoBattle{.Posx = x,
+                                                        .Posy = y,
+                                                        .SceneType = at->SceneTypeSub,
+                                                        .Id = at->Id,
+                                                        .ArmyId = army,
+                                                        .GotoType = static_cast<int>(GotoType::GotoGangboss)});
+                                if (QueueRows(Lord(ann), army) != 1) return false;
+                                beastMarches_[ann ? 0 : 1][army] = model;
+                                return true;
+                              },
+                          .ann = ann,
+                          .change =
+                              [price] {
+                                std::map<int, int64_t> change;
+                                for (const auto& [item, count] : price) change[item] -= count;
+                                return change;
+                              }});
+      }
+    }
+  }
+  // The beasts that stand where the beasts' window last placed them, as the map shows them to Ann.
+  std::set<std::pair<int, int>> BeastsStanding() {
+    if (Ann().Data().GangId != beastsGuild_) beastsOut_.clear();
+    beastsGuild_ = Ann().Data().GangId;
+    std::set<std::pair<int, int>> standing;
+    for (const auto& [place, model] : beastsOut_) {
+      if (BeastOnMap(Ann(), place.first, place.second, model)) standing.insert(place);
+    }
+    return standing;
+  }
+  // What a beast's fall and its marches called off paid a lord in the step, from its row: the guild's reward and one
+  // place's tier of its ranking to each member, and the item back for each march on it that came home without its
+  // fight. Taken off `bag` where it matches.
+  void BeastCauses(std::map<int, int64_t>& bag, const std::map<int, int64_t>& before, int lord,
+                   const std::set<std::pair<int, int>>& fell, const std::set<int>& calledOff) {
+    const auto gained = [&](int item) {
+      return (bag.contains(item) ? bag.at(item) : 0) - (before.contains(item) ? before.at(item) : 0);
+    };
+    for (const auto& place : fell) {
+      // Ann's guild changed: its beasts stand, out of her sight.
+      if (!beastsOut_.contains(place)) continue;
+      const auto row = FindRow(&GangBossDefine::MonsterId, beastsOut_.at(place));
+      if (!row) continue;
+      std::vector<std::map<int, int64_t>> tiers{{}};
+      for (const std::string& entry : game::Split(row->Awards, '_')) {
+        const auto hash = entry.find('#');
+        if (hash == std::string::npos) continue;
+        std::map<int, int64_t> tier;
+        for (const Amount& each : Goods(entry.substr(hash + 1))) tier[each.item] += each.count;
+        tiers.push_back(tier);
+      }
+      for (auto& tier : tiers) {
+        for (const Amount& each : Goods(row->AwardsGang)) tier[each.item] += each.count;
+        std::erase_if(tier, [](const auto& entry) { return entry.first != kGold && entry.first <= kLastResource; });
+        if (tier.empty() ||
+            !std::ranges::all_of(tier, [&](const auto& each) { return gained(each.first) == each.second; }))
+          continue;
+        for (const auto& [item, count] : tier) bag[item] -= count;
+        break;
+      }
+    }
+    for (const int army : calledOff) {
+      for (const auto& [item, count] : BeastPrice(beastMarches_[lord][army])) {
+        if (gained(item) >= count) bag[item] -= count;
+      }
+      beastMarches_[lord].erase(army);
+    }
+  }
+  // The marches on a beast that left their way out in the step: those that came home without a fight give their item
+  // back, those that fought keep it spent.
+  std::set<int> BeastMarchesEnded(int lord, size_t mailsFrom) {
+    std::set<int> ended;
+    Player& who = lord == 0 ? Ann() : Bob();
+    for (const auto& [army, model] : beastMarches_[lord]) {
+      const auto march = MarchOf(who, army);
+      if (!march || march->State != static_cast<int>(ArmyState::GoOut)) ended.insert(army);
+    }
+    // A fight's report names the beast's kind where it stood: that march fought.
+    const auto& mails = who.State<SC_MailList>().Mails;
+    std::set<int> fought;
+    for (size_t i = mailsFrom; i < mails.size(); ++i) {
+      const auto& mail = mails[static_cast<int>(i)];
+      if (!mail || mail->MailType != MailType::Fight) continue;
+      const auto special = SpecialMail::Parser.ParseFrom(mail->Special);
+      const auto fight = special ? special->FightMailInfo : nullptr;
+      if (!fight || !beastsOut_.contains({fight->Posx, fight->Posy})) continue;
+      for (const int army : ended) {
+        if (!fought.contains(army) && beastMarches_[lord].at(army) == beastsOut_.at({fight->Posx, fight->Posy})) {
+          fought.insert(army);
+          break;
+        }
+      }
+    }
+    std::set<int> calledOff;
+    for (const int army : ended) {
+      if (fought.contains(army)) {
+        beastMarches_[lord].erase(army);
+      } else {
+        calledOff.insert(army);
+      }
+    }
+    return calledOff;
+  }
+
   static Ptr<BuildingData> Hall(Player& lord) {
     return lord.State<SC_TerritoryInfo>().BuildingData.Find(
         [](const auto& each) { return each && each->Id == kTownHall; });
@@ -1778,11 +2197,14 @@ class RandomWalkTest : public test::SandboxTest {
     const std::map<int, int64_t> change = step.change();
     const bool toldAnn = annOnline_;
     const size_t annsMails = Ann().State<SC_MailList>().Mails.size(), mailsPushed = mailsPushed_;
+    const size_t bobsMails = Bob().State<SC_MailList>().Mails.size();
+    const std::set<std::pair<int, int>> beastsBefore = BeastsStanding();
     const int logIns = annLogIns_;
     std::map<int16_t, size_t> owedBefore;
     for (const int16_t id : step.owed) owedBefore[id] = std::ranges::count(pushed, id);
     const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
     const size_t logged = LinesLogged();
+    BandPay();  // what came before the step is no cause of its own
     named_.clear();
     stepFault_.clear();
     saidWhy_ = false;
@@ -1801,6 +2223,10 @@ class RandomWalkTest : public test::SandboxTest {
     std::map<int, int64_t> annAfter = Bag(Ann()), bobAfter = Bag(Bob());
     // A boss fight that ended in the step pays its part, and the kill, as the report in the box names it.
     for (const auto& [item, count] : BossPay(Ann(), annsMails)) {
+      if (item == kGold || item > kLastResource) annAfter[item] -= count;
+    }
+    // A band routed in the step pays its spoils, and its row's first reward once, as its report in the box names it.
+    for (const auto& [item, count] : BandPay()) {
       if (item == kGold || item > kLastResource) annAfter[item] -= count;
     }
     // A caravan sets out with the army she joined it with, and pays what its window listed when it is home.
@@ -1831,6 +2257,13 @@ class RandomWalkTest : public test::SandboxTest {
     }
     AddLevelsReached(annBefore, annLevel, Ann().Data().PlayerLevel);
     AddLevelsReached(bobBefore, bobLevel, Bob().Data().PlayerLevel);
+    // A beast that fell in the step pays each member of its guild; a march on it that came home unfought gives its item
+    // back.
+    std::set<std::pair<int, int>> fell;
+    std::ranges::set_difference(beastsBefore, BeastsStanding(), std::inserter(fell, fell.end()));
+    BeastCauses(annAfter, annBefore, 0, fell, BeastMarchesEnded(0, annsMails));
+    BeastCauses(bobAfter, bobBefore, 1, Mates(false) ? fell : std::set<std::pair<int, int>>{},
+                BeastMarchesEnded(1, bobsMails));
     for (auto* bag : {&annBefore, &bobBefore, &annAfter, &bobAfter})
       std::erase_if(*bag, [](const auto& entry) { return entry.second == 0; });
     std::string faults = stepFault_;
@@ -1839,6 +2272,7 @@ class RandomWalkTest : public test::SandboxTest {
     if (bobAfter != bobBefore)
       faults += fmt::format("Bob's bag and gold changed beyond the step:{} ", Differences(bobAfter, bobBefore));
     faults += Faults(Ann(), "Ann") + Faults(Bob(), "Bob");
+    faults += GarrisonFaults();
     // The team window lists Ann in a team with exactly the armies that the ledger says a boss team holds.
     teamsUnread_ = false;
     const std::vector<ShownTeam> shownTeams = annOnline_ ? AnnsTeams() : std::vector<ShownTeam>{};
@@ -1938,10 +2372,16 @@ class RandomWalkTest : public test::SandboxTest {
     std::map<int, int64_t> rewards;
     std::map<int, std::map<int, int64_t>> riding;
   };
-  std::array<Ride, 2> rides_;                       // Ann's, Bob's
-  bool teamsUnread_ = false;                        // a team window that did not answer for its team
-  std::array<std::set<int>, 2> roads_;              // the armies on the road when last looked at
-  std::array<std::map<int, int64_t>, 2> roadPay_;   // what the caravans home in this step paid
+  std::array<Ride, 2> rides_;                      // Ann's, Bob's
+  bool teamsUnread_ = false;                       // a team window that did not answer for its team
+  std::array<std::set<int>, 2> roads_;             // the armies on the road when last looked at
+  std::array<std::map<int, int64_t>, 2> roadPay_;  // what the caravans home in this step paid
+  std::map<std::pair<int, int>, int> bandsSent_;   // the band that Ann last sent an army on, by its place
+  std::set<int> firstBeaten_;                      // the rows of the bands that fell to her, each paid its first reward
+  size_t bandMailsRead_ = 0;                       // the mails of her box read for the bands' reports
+  std::map<std::pair<int, int>, int> beastsOut_;   // the beasts of Ann's guild called out, by their places
+  int64_t beastsGuild_ = 0;                        // and that guild
+  std::array<std::map<int, int>, 2> beastMarches_;  // each lord's armies on their way to a beast, and its kind
   std::map<int32_t, Ptr<SC_QuestsOne>> annQuests_;  // Ann's quests as her client holds them
   Ptr<SC_QuestsDaily> annDaily_;                    // and her daily score with its chests
   Player* ann_ = nullptr;
