@@ -26,15 +26,19 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
+#include "config/app/Notices.h"
 #include "config/city/Buildings.h"
 #include "config/events/SignIn.h"
 #include "config/guild/Guild.h"
+#include "config/heroes/Heroes.h"
 #include "config/heroes/Skills.h"
 #include "config/items/Items.h"
 #include "config/items/QuickPurchases.h"
 #include "config/player/Player.h"
 #include "config/player/QuestClaims.h"
 #include "config/player/Quests.h"
+#include "config/player/TalentChoice.h"
+#include "config/player/Talents.h"
 #include "config/pve/Arena.h"
 #include "config/shop/Market.h"
 #include "config/worldmap/CityPlacement.h"
@@ -55,6 +59,7 @@
 #include "protocol/items/Purchases.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/player/Quests.h"
+#include "protocol/player/Talents.h"
 #include "protocol/pve/Arena.h"
 #include "protocol/shop/Market.h"
 #include "protocol/social/Mail.h"
@@ -91,6 +96,8 @@ constexpr int kCaravanRiders = 5, kCaravanLeader = 1;
 constexpr int kNoTroopsTip = 10666;  // "That army has no troops."
 // "This hero cannot learn skills now.": the learning panel's tip for a hero who may not grow now.
 constexpr int kCannotLearnTip = 11251;
+// "This slot opens when the hero rises to a higher star.": told for a book that finds every book slot locked.
+constexpr int kSlotsLockedTip = 11440;
 constexpr int kSkillBookKind = 12, kDailyQuestType = 2;
 constexpr int kFortressScene = 18;
 constexpr int kBandKind = 1;  // the raiders' bands of the open map, of the monster rows' big kinds
@@ -142,6 +149,10 @@ class RandomWalkTest : public test::SandboxTest {
                                                     }});
     dispatcher.On(MsgIdEnum{SC_QuestsDaily::kMsgId},
                   {engine::kNoOwner, [this](proto::IMessage message) { annDaily_ = message.As<SC_QuestsDaily>(); }});
+    // The tips that her client is told to show, each of which its tip table must word.
+    dispatcher.On(MsgIdEnum{SC_TipMsg::kMsgId}, {engine::kNoOwner, [this](proto::IMessage message) {
+                                                   tipsTold_.push_back(message.As<SC_TipMsg>()->MsgId);
+                                                 }});
   }
 
   // A world of its own at the walk's first moment: an empty stand-in, Ann over the client's socket and Bob away, each
@@ -166,9 +177,11 @@ class RandomWalkTest : public test::SandboxTest {
         if (row->Kind == kEquipmentKind && pieces++ < 4) server->RunCommand(fmt::format("grant {}:1", row->Id));
         if (row->Kind == kSkillBookKind && books++ < 4) server->RunCommand(fmt::format("grant {}:2", row->Id));
       }
-      // Heroes past their first level and star, whose main skill may rise and whose first book slot is open.
+      // Heroes past their first level, whose main skill may rise; every other one past his first star too, which opens
+      // his first book slot.
+      int grown = 0;
       for (const auto& hero : server->CurrentPlayer().State<SC_HerosInfo>().Props) {
-        if (hero) server->RunCommand(fmt::format("herogrow {} 5 1", hero->HeroId));
+        if (hero) server->RunCommand(fmt::format("herogrow {} 5 {}", hero->HeroId, grown++ % 2));
       }
       server->RunCommand("vip 600");
       // The items that attacks on the guild's beasts take.
@@ -468,6 +481,7 @@ class RandomWalkTest : public test::SandboxTest {
     }
     Dress(ann, offers, random);
     Skills(ann, offers, random);
+    Talents(ann, offers, random);
     if (ann) DailyClaims(offers);
     if (ann) VipBoxes(offers);
     if (ann && annOnline_) Bands(offers, random);
@@ -1119,6 +1133,13 @@ class RandomWalkTest : public test::SandboxTest {
     const auto row = FindRow(&ItemDefine::Id, item);
     return row && row->Kind == kSkillBookKind ? game::TryParseInt(row->Data).value_or(0) : 0;
   }
+  // Whether the page shows a book slot of the hero's open: one that a star row of his opens at his star or below.
+  static bool BookSlotOpen(Player& lord, int hero) {
+    const auto held = OwnedHero(lord, hero);
+    return held && std::ranges::any_of(Rows<HeroUpDefine>(), [&](const auto& row) {
+             return row->Id == hero && row->UnlockSkillGrid >= 1 && row->Star <= held->Star;
+           });
+  }
   static bool KnowsSkill(Player& lord, int hero, int skill) {
     const auto held = OwnedHero(lord, hero);
     return held && held->Skills.Find([&](const auto& slot) { return slot && slot->SkillId == skill; }) != nullptr;
@@ -1168,7 +1189,8 @@ class RandomWalkTest : public test::SandboxTest {
       if (stack && stack->HeroId == 0 && stack->Count > 0 && SkillBookTaught(stack->ModelId) != 0)
         books.push_back(stack);
     }
-    if (books.empty() || (!ann && !DressOffered(lord, hero))) return;
+    // Bob's client is not there to show a refusal's tip: his offers are of a hero who may grow, with a book slot open.
+    if (books.empty() || (!ann && (!DressOffered(lord, hero) || !BookSlotOpen(lord, hero)))) return;
     const auto book = books[random() % books.size()];
     const int64_t id = book->Id;
     const int model = book->ModelId, skill = SkillBookTaught(model);
@@ -1180,11 +1202,15 @@ class RandomWalkTest : public test::SandboxTest {
                             const auto stack = Piece(lord, id);
                             return (!ann || annOnline_) && stack && stack->HeroId == 0 && stack->Count > 0 &&
                                    OwnedHero(lord, hero) && !KnowsSkill(lord, hero, skill) &&
-                                   (ann || DressOffered(lord, hero));
+                                   (ann || (DressOffered(lord, hero) && BookSlotOpen(lord, hero)));
                           },
                       .take =
                           [this, ann, hero, id, skill] {
+                            const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
                             Send(ann, CS_HeroLearnSkill{.HeroId = hero, .ItemId = id});
+                            // A hero whose book slots are all locked is told so in the page's words.
+                            saidWhy_ = static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
+                                       Last<SC_TipMsg>()->MsgId == kSlotsLockedTip;
                             return KnowsSkill(Lord(ann), hero, skill);
                           },
                       .ann = ann,
@@ -1708,6 +1734,52 @@ class RandomWalkTest : public test::SandboxTest {
     return calledOff;
   }
 
+  // ---- The talents, as the talent panel shows the page in use
+
+  static Ptr<TalentGroupData> PageInUse(Player& lord) {
+    return lord.State<SC_TalentsInfo>().Group.Find([](const auto& page) { return page && page->Use == 1; });
+  }
+  static int TalentLevel(const TalentGroupData& page, int id) {
+    const auto held = page.TalentData.Find([&](const auto& talent) { return talent && talent->TalentId == id; });
+    return held ? held->Level : 0;
+  }
+  // Whether the panel's learn button takes a point for the talent: a point left, the talent below its top level, and
+  // its next level's row met as the button reads it.
+  static bool TalentOffered(Player& lord, int id) {
+    const auto page = PageInUse(lord);
+    const auto row = FindRow(&TalentDefine::Id, id);
+    if (!page || !row || page->TalentPoint < 1) return false;
+    const int level = TalentLevel(*page, id);
+    if (level >= row->MaxLevel) return false;
+    const auto next = FindRow<TalentLevelDefine>(
+        [&](const TalentLevelDefine& each) { return each.TalentId == id && each.Level == level + 1; });
+    return next && game::talent_choice::Learnable(*next, lord.Data().PlayerLevel,
+                                                  [&](int need) { return TalentLevel(*page, need); });
+  }
+  // The talent panel: a point on a talent whose learn button the page shows, saved at once.
+  void Talents(bool ann, std::vector<Step>& offers, std::mt19937& random) {
+    Player& lord = Lord(ann);
+    const auto page = PageInUse(lord);
+    if (!page || page->TalentPoint < 1) return;
+    std::vector<int> open;
+    for (const auto& row : Rows<TalentDefine>()) {
+      if (TalentOffered(lord, row->Id)) open.push_back(row->Id);
+    }
+    if (open.empty()) return;
+    const int id = open[random() % open.size()];
+    offers.push_back({.what = fmt::format("{} learns talent {}", Name(ann), id),
+                      .offered = [this, ann, id] { return (!ann || annOnline_) && TalentOffered(Lord(ann), id); },
+                      .take =
+                          [this, ann, id] {
+                            const auto before = PageInUse(Lord(ann));
+                            const int level = TalentLevel(*before, id), points = before->TalentPoint;
+                            Send(ann, CS_LearnTalent{.GroupId = before->GroupId, .TalentId = id});
+                            const auto after = PageInUse(Lord(ann));
+                            return after && TalentLevel(*after, id) == level + 1 && after->TalentPoint == points - 1;
+                          },
+                      .ann = ann});
+  }
+
   static Ptr<BuildingData> Hall(Player& lord) {
     return lord.State<SC_TerritoryInfo>().BuildingData.Find(
         [](const auto& each) { return each && each->Id == kTownHall; });
@@ -2205,6 +2277,7 @@ class RandomWalkTest : public test::SandboxTest {
     const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
     const size_t logged = LinesLogged();
     BandPay();  // what came before the step is no cause of its own
+    const size_t tipsTold = tipsTold_.size();
     named_.clear();
     stepFault_.clear();
     saidWhy_ = false;
@@ -2273,6 +2346,11 @@ class RandomWalkTest : public test::SandboxTest {
       faults += fmt::format("Bob's bag and gold changed beyond the step:{} ", Differences(bobAfter, bobBefore));
     faults += Faults(Ann(), "Ann") + Faults(Bob(), "Bob");
     faults += GarrisonFaults();
+    // A tip that the client's tip table does not word shows the player a bare id, which says nothing.
+    for (size_t i = tipsTold; i < tipsTold_.size(); ++i) {
+      if (!FindRow(&TipMsgDefine::Id, tipsTold_[i]))
+        faults += fmt::format("Ann's client was told tip {}, which its tip table does not word. ", tipsTold_[i]);
+    }
     // The team window lists Ann in a team with exactly the armies that the ledger says a boss team holds.
     teamsUnread_ = false;
     const std::vector<ShownTeam> shownTeams = annOnline_ ? AnnsTeams() : std::vector<ShownTeam>{};
@@ -2382,6 +2460,7 @@ class RandomWalkTest : public test::SandboxTest {
   std::map<std::pair<int, int>, int> beastsOut_;   // the beasts of Ann's guild called out, by their places
   int64_t beastsGuild_ = 0;                        // and that guild
   std::array<std::map<int, int>, 2> beastMarches_;  // each lord's armies on their way to a beast, and its kind
+  std::vector<int32_t> tipsTold_;                   // the tips that Ann's client was told to show
   std::map<int32_t, Ptr<SC_QuestsOne>> annQuests_;  // Ann's quests as her client holds them
   Ptr<SC_QuestsDaily> annDaily_;                    // and her daily score with its chests
   Player* ann_ = nullptr;
