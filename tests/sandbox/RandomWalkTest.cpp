@@ -498,7 +498,14 @@ class RandomWalkTest : public test::SandboxTest {
                                        .Content = "A word from your neighbour.",
                                        .MailType = MailType::Message,
                                        .PlayerNames = {Other(ann).Data().Name}});
-                 return Other(ann).State<SC_MailList>().Mails.size() == before + 1;
+                 // One letter of the writer's among what reached the box meanwhile: a report may come with it.
+                 const auto& box = Other(ann).State<SC_MailList>().Mails;
+                 int letters = 0;
+                 for (size_t i = before; i < box.size(); ++i) {
+                   const auto& mail = box[static_cast<int>(i)];
+                   if (mail && mail->MailType == MailType::Message && mail->From == Lord(ann).Data().Name) ++letters;
+                 }
+                 return letters == 1;
                },
            .owed = ann ? std::vector<int16_t>{} : std::vector<int16_t>{SC_MailAdd::kMsgId}});
     // The clock, a log-out, a night away, a log-in of Bob's, and the stand-in stopped and started.
