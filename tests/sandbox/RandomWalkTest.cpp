@@ -127,7 +127,7 @@ class RandomWalkTest : public test::SandboxTest {
                                                    mailsPushed_ += added->Mails.size();
                                                }});
     WatchQuests();
-    Keep({SC_KillMonsterLv::kMsgId});
+    Keep({SC_KillMonsterLv::kMsgId, SC_VipInfo::kMsgId});
   }
 
   // Ann's quests and daily score as her client holds them: the list at each log-in, then each quest pushed or taken.
@@ -1293,10 +1293,11 @@ class RandomWalkTest : public test::SandboxTest {
 
   // ---- The VIP window's boxes, of each level that the lord has reached
 
-  // The free box, once a day a level, and the VIP box, once a level for its price in gold, as the record that the
-  // window reads marks each.
+  // The free box, once a day a level, and the VIP box, once a level for its price in gold, as the record that Ann's
+  // client was last sent marks each.
   void VipBoxes(std::vector<Step>& offers) {
-    const auto info = Ann().State<SC_VipInfo>().VipInfo;
+    const auto shown = Last<SC_VipInfo>();
+    const auto info = shown ? shown->VipInfo : nullptr;
     if (!info) return;
     const auto rows = Rows<VipDefine>();
     for (int index = 0; index < rows.Count() && index < 32; ++index) {
@@ -1304,7 +1305,8 @@ class RandomWalkTest : public test::SandboxTest {
       if (row.Level > info->Level) continue;
       const int level = row.Level;
       const auto marked = [this, index](int VipInfo::* field) {
-        const auto now = Ann().State<SC_VipInfo>().VipInfo;
+        const auto record = Last<SC_VipInfo>();
+        const auto now = record ? record->VipInfo : nullptr;
         return now && (((*now).*field >> index) & 1) != 0;
       };
       if (marked(&VipInfo::DailyTime)) {
