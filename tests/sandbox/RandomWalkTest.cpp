@@ -100,7 +100,8 @@ constexpr int kCannotLearnTip = 11251;
 constexpr int kSlotsLockedTip = 11440;
 constexpr int kSkillBookKind = 12, kDailyQuestType = 2;
 constexpr int kFortressScene = 18;
-constexpr int kBandKind = 1;  // the raiders' bands of the open map, of the monster rows' big kinds
+constexpr int64_t kBeastLeft = 1500;  // the health that the guild's stand-in fighters leave a beast called
+constexpr int kBandKind = 1;          // the raiders' bands of the open map, of the monster rows' big kinds
 // "The guild fund is too small.": the fortress's move refused for its price.
 constexpr int kFundTooSmallTip = 8340000;
 
@@ -1596,29 +1597,35 @@ class RandomWalkTest : public test::SandboxTest {
       if (beast->CanCall == 1 && leader && row && fortress && fortress->Base->Level >= 1 && guild && guild->Gang &&
           guild->Gang->Level >= row->GangLv && GuildFund(Lord(*leader)) >= row->CostFund) {
         const bool ann = *leader;
-        offers.push_back({.what = fmt::format("{} calls the guild's beast {}", Name(ann), model),
-                          .offered =
-                              [this, ann, model] {
-                                const auto now = AnnsBeasts();
-                                return now && FortressLeader() == ann &&
-                                       std::ranges::any_of(now->Info, [&](const auto& each) {
-                                         return each && each->ModelId == model && each->CanCall == 1;
-                                       });
-                              },
-                          .take =
-                              [this, ann, model] {
-                                Send(ann, CS_GangCallBoss{.ModelId = model});
-                                const auto now = AnnsBeasts();
-                                return now && std::ranges::any_of(now->Info, [&](const auto& each) {
-                                         return each && each->ModelId == model && each->CanCall == 0;
-                                       });
-                              },
-                          .ann = ann,
-                          .tip = kFundTooSmallTip});
+        offers.push_back(
+            {.what = fmt::format("{} calls the guild's beast {}", Name(ann), model),
+             .offered =
+                 [this, ann, model] {
+                   const auto now = AnnsBeasts();
+                   return now && FortressLeader() == ann && std::ranges::any_of(now->Info, [&](const auto& each) {
+                            return each && each->ModelId == model && each->CanCall == 1;
+                          });
+                 },
+             .take =
+                 [this, ann, model] {
+                   Send(ann, CS_GangCallBoss{.ModelId = model});
+                   const auto now = AnnsBeasts();
+                   const auto called = now ? now->Info.Find([&](const auto& each) {
+                     return each && each->ModelId == model && each->CanCall == 0;
+                   })
+                                           : nullptr;
+                   // The guild's stand-in fighters wear Bob's beast down, so that the walk's own
+                   // armies may bring it down and its fall pays.
+                   if (called && !ann && called->HpCurr > kBeastLeft)
+                     server->RunCommand(fmt::format("beaststrike {} {}", model, called->HpCurr - kBeastLeft));
+                   return called != nullptr;
+                 },
+             .ann = ann,
+             .tip = kFundTooSmallTip});
       }
       if (beast->CanCall != 0 || beast->HpCurr < 1) continue;
       const int x = beast->X, y = beast->Y;
-      beastsOut_[{x, y}] = model;
+      beastsOut_[Ann().Data().GangId][{x, y}] = model;
       const std::map<int, int64_t> price = BeastPrice(model);
       for (const bool ann : {true, false}) {
         if (!ann && !Mates(true)) continue;
@@ -1659,28 +1666,43 @@ class RandomWalkTest : public test::SandboxTest {
       }
     }
   }
-  // The beasts that stand where the beasts' window last placed them, as the map shows them to Ann.
-  std::set<std::pair<int, int>> BeastsStanding() {
-    if (Ann().Data().GangId != beastsGuild_) beastsOut_.clear();
-    beastsGuild_ = Ann().Data().GangId;
+  // The beasts of the lord's guild that stand where its beasts' window placed them, as his map shows them, with the
+  // guild.
+  std::pair<int64_t, std::set<std::pair<int, int>>> BeastsStanding(Player& lord) {
+    const int64_t guild = lord.Data().GangId;
     std::set<std::pair<int, int>> standing;
-    for (const auto& [place, model] : beastsOut_) {
-      if (BeastOnMap(Ann(), place.first, place.second, model)) standing.insert(place);
+    const auto out = beastsOut_.find(guild);
+    for (const auto& [place, model] : guild != 0 && out != beastsOut_.end() ? out->second : BeastPlaces{}) {
+      if (BeastOnMap(lord, place.first, place.second, model)) standing.insert(place);
     }
-    return standing;
+    return {guild, standing};
+  }
+  // Those that stood before and stand no more, in the guild that the lord serves throughout.
+  std::pair<int64_t, std::set<std::pair<int, int>>> BeastsFallen(
+      Player& lord, const std::pair<int64_t, std::set<std::pair<int, int>>>& before) {
+    const auto after = BeastsStanding(lord);
+    std::set<std::pair<int, int>> fell;
+    if (after.first == before.first)
+      std::ranges::set_difference(before.second, after.second, std::inserter(fell, fell.end()));
+    return {after.first, fell};
+  }
+  // The kind of the beast called out at a place, in any guild.
+  int BeastModelAt(std::pair<int, int> place) {
+    for (const auto& [guild, places] : beastsOut_) {
+      if (places.contains(place)) return places.at(place);
+    }
+    return 0;
   }
   // What a beast's fall and its marches called off paid a lord in the step, from its row: the guild's reward and one
   // place's tier of its ranking to each member, and the item back for each march on it that came home without its
   // fight. Taken off `bag` where it matches.
   void BeastCauses(std::map<int, int64_t>& bag, const std::map<int, int64_t>& before, int lord,
-                   const std::set<std::pair<int, int>>& fell, const std::set<int>& calledOff) {
+                   const std::pair<int64_t, std::set<std::pair<int, int>>>& fell, const std::set<int>& calledOff) {
     const auto gained = [&](int item) {
       return (bag.contains(item) ? bag.at(item) : 0) - (before.contains(item) ? before.at(item) : 0);
     };
-    for (const auto& place : fell) {
-      // Ann's guild changed: its beasts stand, out of her sight.
-      if (!beastsOut_.contains(place)) continue;
-      const auto row = FindRow(&GangBossDefine::MonsterId, beastsOut_.at(place));
+    for (const auto& place : fell.second) {
+      const auto row = FindRow(&GangBossDefine::MonsterId, beastsOut_.at(fell.first).at(place));
       if (!row) continue;
       std::vector<std::map<int, int64_t>> tiers{{}};
       for (const std::string& entry : game::Split(row->Awards, '_')) {
@@ -1724,9 +1746,10 @@ class RandomWalkTest : public test::SandboxTest {
       if (!mail || mail->MailType != MailType::Fight) continue;
       const auto special = SpecialMail::Parser.ParseFrom(mail->Special);
       const auto fight = special ? special->FightMailInfo : nullptr;
-      if (!fight || !beastsOut_.contains({fight->Posx, fight->Posy})) continue;
+      const int model = fight ? BeastModelAt({fight->Posx, fight->Posy}) : 0;
+      if (model == 0) continue;
       for (const int army : ended) {
-        if (!fought.contains(army) && beastMarches_[lord].at(army) == beastsOut_.at({fight->Posx, fight->Posy})) {
+        if (!fought.contains(army) && beastMarches_[lord].at(army) == model) {
           fought.insert(army);
           break;
         }
@@ -2279,7 +2302,7 @@ class RandomWalkTest : public test::SandboxTest {
     const bool toldAnn = annOnline_;
     const size_t annsMails = Ann().State<SC_MailList>().Mails.size(), mailsPushed = mailsPushed_;
     const size_t bobsMails = Bob().State<SC_MailList>().Mails.size();
-    const std::set<std::pair<int, int>> beastsBefore = BeastsStanding();
+    const auto annsBeasts = BeastsStanding(Ann()), bobsBeasts = BeastsStanding(Bob());
     const int logIns = annLogIns_;
     std::map<int16_t, size_t> owedBefore;
     for (const int16_t id : step.owed) owedBefore[id] = std::ranges::count(pushed, id);
@@ -2326,6 +2349,12 @@ class RandomWalkTest : public test::SandboxTest {
         }
       }
     }
+    AddLevelsReached(annBefore, annLevel, Ann().Data().PlayerLevel);
+    AddLevelsReached(bobBefore, bobLevel, Bob().Data().PlayerLevel);
+    // A beast that fell in the step pays each member of its guild; a march on it that came home unfought gives its item
+    // back.
+    BeastCauses(annAfter, annBefore, 0, BeastsFallen(Ann(), annsBeasts), BeastMarchesEnded(0, annsMails));
+    BeastCauses(bobAfter, bobBefore, 1, BeastsFallen(Bob(), bobsBeasts), BeastMarchesEnded(1, bobsMails));
     // The clock's own cause: the rank races end once, and each lord is paid his place's bracket, once.
     if (step.passesTime) {
       for (const auto& [after, before, paid] :
@@ -2337,15 +2366,6 @@ class RandomWalkTest : public test::SandboxTest {
         }
       }
     }
-    AddLevelsReached(annBefore, annLevel, Ann().Data().PlayerLevel);
-    AddLevelsReached(bobBefore, bobLevel, Bob().Data().PlayerLevel);
-    // A beast that fell in the step pays each member of its guild; a march on it that came home unfought gives its item
-    // back.
-    std::set<std::pair<int, int>> fell;
-    std::ranges::set_difference(beastsBefore, BeastsStanding(), std::inserter(fell, fell.end()));
-    BeastCauses(annAfter, annBefore, 0, fell, BeastMarchesEnded(0, annsMails));
-    BeastCauses(bobAfter, bobBefore, 1, Mates(false) ? fell : std::set<std::pair<int, int>>{},
-                BeastMarchesEnded(1, bobsMails));
     for (auto* bag : {&annBefore, &bobBefore, &annAfter, &bobAfter})
       std::erase_if(*bag, [](const auto& entry) { return entry.second == 0; });
     std::string faults = stepFault_;
@@ -2466,8 +2486,8 @@ class RandomWalkTest : public test::SandboxTest {
   std::map<std::pair<int, int>, int> bandsSent_;   // the band that Ann last sent an army on, by its place
   std::set<int> firstBeaten_;                      // the rows of the bands that fell to her, each paid its first reward
   size_t bandMailsRead_ = 0;                       // the mails of her box read for the bands' reports
-  std::map<std::pair<int, int>, int> beastsOut_;   // the beasts of Ann's guild called out, by their places
-  int64_t beastsGuild_ = 0;                        // and that guild
+  using BeastPlaces = std::map<std::pair<int, int>, int>;
+  std::map<int64_t, BeastPlaces> beastsOut_;        // the beasts that Ann's guilds called out, by guild and place
   std::array<std::map<int, int>, 2> beastMarches_;  // each lord's armies on their way to a beast, and its kind
   std::vector<int32_t> tipsTold_;                   // the tips that Ann's client was told to show
   std::map<int32_t, Ptr<SC_QuestsOne>> annQuests_;  // Ann's quests as her client holds them
