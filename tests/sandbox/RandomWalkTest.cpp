@@ -2301,8 +2301,6 @@ class RandomWalkTest : public test::SandboxTest {
     const std::map<int, int64_t> change = step.change();
     const bool toldAnn = annOnline_;
     const size_t annsMails = Ann().State<SC_MailList>().Mails.size(), mailsPushed = mailsPushed_;
-    const size_t bobsMails = Bob().State<SC_MailList>().Mails.size();
-    const auto annsBeasts = BeastsStanding(Ann()), bobsBeasts = BeastsStanding(Bob());
     const int logIns = annLogIns_;
     std::map<int16_t, size_t> owedBefore;
     for (const int16_t id : step.owed) owedBefore[id] = std::ranges::count(pushed, id);
@@ -2310,6 +2308,8 @@ class RandomWalkTest : public test::SandboxTest {
     const size_t logged = LinesLogged();
     BandPay();  // what came before the step is no cause of its own
     const size_t tipsTold = tipsTold_.size();
+    const size_t bobsBox = Bob().State<SC_MailList>().Mails.size();
+    const auto annsBeasts = BeastsStanding(Ann()), bobsBeasts = BeastsStanding(Bob());
     named_.clear();
     stepFault_.clear();
     saidWhy_ = false;
@@ -2330,16 +2330,16 @@ class RandomWalkTest : public test::SandboxTest {
     for (const auto& [item, count] : BossPay(Ann(), annsMails)) {
       if (item == kGold || item > kLastResource) annAfter[item] -= count;
     }
-    // A band routed in the step pays its spoils, and its row's first reward once, as its report in the box names it.
-    for (const auto& [item, count] : BandPay()) {
-      if (item == kGold || item > kLastResource) annAfter[item] -= count;
-    }
     // A caravan sets out with the army she joined it with, and pays what its window listed when it is home.
     WatchRoads();
     for (const int lord : {0, 1}) {
       for (const auto& [item, count] : roadPay_[lord]) {
         if (item == kGold || item > kLastResource) (lord == 0 ? annAfter : bobAfter)[item] -= count;
       }
+    }
+    // A band routed in the step pays its spoils, and its row's first reward once, as its report in the box names it.
+    for (const auto& [item, count] : BandPay()) {
+      if (item == kGold || item > kLastResource) annAfter[item] -= count;
     }
     if (taken) {
       for (const auto& named : {change, named_}) {
@@ -2354,7 +2354,7 @@ class RandomWalkTest : public test::SandboxTest {
     // A beast that fell in the step pays each member of its guild; a march on it that came home unfought gives its item
     // back.
     BeastCauses(annAfter, annBefore, 0, BeastsFallen(Ann(), annsBeasts), BeastMarchesEnded(0, annsMails));
-    BeastCauses(bobAfter, bobBefore, 1, BeastsFallen(Bob(), bobsBeasts), BeastMarchesEnded(1, bobsMails));
+    BeastCauses(bobAfter, bobBefore, 1, BeastsFallen(Bob(), bobsBeasts), BeastMarchesEnded(1, bobsBox));
     // The clock's own cause: the rank races end once, and each lord is paid his place's bracket, once.
     if (step.passesTime) {
       for (const auto& [after, before, paid] :
@@ -2374,12 +2374,6 @@ class RandomWalkTest : public test::SandboxTest {
     if (bobAfter != bobBefore)
       faults += fmt::format("Bob's bag and gold changed beyond the step:{} ", Differences(bobAfter, bobBefore));
     faults += Faults(Ann(), "Ann") + Faults(Bob(), "Bob");
-    faults += GarrisonFaults();
-    // A tip that the client's tip table does not word shows the player a bare id, which says nothing.
-    for (size_t i = tipsTold; i < tipsTold_.size(); ++i) {
-      if (!FindRow(&TipMsgDefine::Id, tipsTold_[i]))
-        faults += fmt::format("Ann's client was told tip {}, which its tip table does not word. ", tipsTold_[i]);
-    }
     // The team window lists Ann in a team with exactly the armies that the ledger says a boss team holds.
     teamsUnread_ = false;
     const std::vector<ShownTeam> shownTeams = annOnline_ ? AnnsTeams() : std::vector<ShownTeam>{};
@@ -2399,6 +2393,12 @@ class RandomWalkTest : public test::SandboxTest {
     }
     for (const std::string& error : UnexpectedErrorsSince(logged))
       faults += fmt::format("An error was logged: {} ", error);
+    faults += GarrisonFaults();
+    // A tip that the client's tip table does not word shows the player a bare id, which says nothing.
+    for (size_t i = tipsTold; i < tipsTold_.size(); ++i) {
+      if (!FindRow(&TipMsgDefine::Id, tipsTold_[i]))
+        faults += fmt::format("Ann's client was told tip {}, which its tip table does not word. ", tipsTold_[i]);
+    }
     // Every mail that reached Ann's box while she stayed online came to her client too: a letter, a battle's or a
     // gathering's report, whoever's act sent it.
     if (toldAnn && annOnline_ && annLogIns_ == logIns && Ann().State<SC_MailList>().Mails.size() >= annsMails &&
