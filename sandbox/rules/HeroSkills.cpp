@@ -25,6 +25,9 @@ namespace {
 
 // "This hero cannot learn skills now.": the skills page's tip for a hero who may not grow now.
 constexpr int kCannotLearnTip = 11251;
+// "This slot opens when the hero rises to a higher star.": the page's words for a locked slot, told for a book
+// that finds every one of the hero's book slots locked.
+constexpr int kSlotsLockedTip = 11440;
 
 constexpr int kSkillBookKind = 12;
 // Experience comes back as the lesser tome, at its worth.
@@ -84,7 +87,8 @@ int TaughtSkill(const SC_ItemAddUpdate& stack) {
   return game::TryParseInt(RowById<ItemDefine>(stack.ModelId).Data).value_or(0);
 }
 
-// The book's skill goes to the first open empty passive slot, or replaces the skill of the last open one.
+// The book's skill goes to the first open empty passive slot, or replaces the skill of the last open one. The panel
+// lists the books for a hero whose slots are all locked too, and shows nothing of a refusal: the tip says why.
 bool LearnSkill(Player& player, const CS_HeroLearnSkill& request) {
   const auto hero = OwnedHero(player, request.HeroId);
   const auto stack = player.FindStack(request.ItemId);
@@ -98,7 +102,11 @@ bool LearnSkill(Player& player, const CS_HeroLearnSkill& request) {
     if (!lastOpen || slot->Pos > lastOpen->Pos) lastOpen = slot;
   }
   if (!target) target = lastOpen;
-  if (!target || !player.TakeFromStack(stack->Id, 1)) return false;
+  if (!target) {
+    player.Send(SC_TipMsg{.MsgId = kSlotsLockedTip});
+    return false;
+  }
+  if (!player.TakeFromStack(stack->Id, 1)) return false;
   target->SkillId = skill;
   player.Send(SC_HeroInfoOne{.HeroInfoOne = hero});
   return true;

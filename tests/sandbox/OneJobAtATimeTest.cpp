@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "config/app/Global.h"
+#include "config/app/Notices.h"
 #include "config/city/Buildings.h"
 #include "config/worldmap/Map.h"
 #include "network/SendMessageExtension.h"
@@ -429,6 +430,7 @@ TEST_P(ArmyEditPairs, NoWindowChangesAnArmyThatAJobHoldsOrWhatItsHeroCarries) {
       continue;
     }
     EXPECT_EQ(LastTip(), edit.tip) << "the window's tip";
+    EXPECT_TRUE(FindRow(&TipMsgDefine::Id, edit.tip)) << "the client's tip table words it";
     EXPECT_EQ(Groups(1), groups) << "the army as the job holds it";
     EXPECT_EQ(Carried(kFirstHero), carried);
     EXPECT_EQ(Goods(), goods) << "nothing taken";
@@ -533,6 +535,7 @@ TEST_P(HeroEditPairs, AHeroThatAJobHoldsChangesOnlyWhereHisWindowsLetHim) {
       continue;
     }
     EXPECT_EQ(LastTip(), edit.tip) << "the window's tip";
+    EXPECT_TRUE(FindRow(&TipMsgDefine::Id, edit.tip)) << "the client's tip table words it";
     EXPECT_EQ(Carried(kSecondHero), carried);
     EXPECT_EQ(Goods(), goods) << "nothing taken";
   }

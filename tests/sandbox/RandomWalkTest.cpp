@@ -26,13 +26,22 @@
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
+#include "config/app/Notices.h"
 #include "config/city/Buildings.h"
 #include "config/events/SignIn.h"
+#include "config/guild/Guild.h"
+#include "config/heroes/Heroes.h"
+#include "config/heroes/Skills.h"
 #include "config/items/Items.h"
 #include "config/items/QuickPurchases.h"
 #include "config/player/Player.h"
+#include "config/player/QuestClaims.h"
+#include "config/player/Quests.h"
+#include "config/player/TalentChoice.h"
+#include "config/player/Talents.h"
 #include "config/pve/Arena.h"
 #include "config/shop/Market.h"
+#include "config/worldmap/CityPlacement.h"
 #include "config/worldmap/Map.h"
 #include "network/SendMessageExtension.h"
 #include "network/connection/ProtobufMessageExtension.h"
@@ -44,13 +53,18 @@
 #include "protocol/events/SignIn.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Carts.h"
+#include "protocol/guild/Fortress.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Heroes.h"
 #include "protocol/items/Items.h"
 #include "protocol/items/Purchases.h"
+#include "protocol/player/Privileges.h"
+#include "protocol/player/Quests.h"
+#include "protocol/player/Talents.h"
 #include "protocol/pve/Arena.h"
 #include "protocol/shop/Market.h"
 #include "protocol/social/Mail.h"
+#include "protocol/social/Reports.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/Teams.h"
@@ -81,6 +95,16 @@ constexpr int kBossFallenTip = 13248;
 // A caravan takes five riders; its leader's mark is his role.
 constexpr int kCaravanRiders = 5, kCaravanLeader = 1;
 constexpr int kNoTroopsTip = 10666;  // "That army has no troops."
+// "This hero cannot learn skills now.": the learning panel's tip for a hero who may not grow now.
+constexpr int kCannotLearnTip = 11251;
+// "This slot opens when the hero rises to a higher star.": told for a book that finds every book slot locked.
+constexpr int kSlotsLockedTip = 11440;
+constexpr int kSkillBookKind = 12, kDailyQuestType = 2;
+constexpr int kFortressScene = 18;
+constexpr int64_t kBeastLeft = 1500;  // the health that the guild's stand-in fighters leave a beast called
+constexpr int kBandKind = 1;          // the raiders' bands of the open map, of the monster rows' big kinds
+// "The guild fund is too small.": the fortress's move refused for its price.
+constexpr int kFundTooSmallTip = 8340000;
 
 int64_t FromEnvironment(const char* name, int64_t fallback) {
   const char* value = std::getenv(name);
@@ -104,6 +128,33 @@ class RandomWalkTest : public test::SandboxTest {
                                                  if (const auto added = message.As<SC_MailAdd>())
                                                    mailsPushed_ += added->Mails.size();
                                                }});
+    WatchQuests();
+    Keep({SC_KillMonsterLv::kMsgId, SC_VipInfo::kMsgId});
+  }
+
+  // Ann's quests and daily score as her client holds them: the list at each log-in, then each quest pushed or taken.
+  void WatchQuests() {
+    auto& dispatcher = game::ServerConnector::MsgDispatcher();
+    dispatcher.On(MsgIdEnum{SC_QuestsList::kMsgId}, {engine::kNoOwner, [this](proto::IMessage message) {
+                                                       annQuests_.clear();
+                                                       for (const auto& quest : message.As<SC_QuestsList>()->QuestsAll)
+                                                         if (quest) annQuests_[quest->QuestsId] = quest;
+                                                     }});
+    dispatcher.On(MsgIdEnum{SC_QuestsOne::kMsgId}, {engine::kNoOwner, [this](proto::IMessage message) {
+                                                      const auto quest = message.As<SC_QuestsOne>();
+                                                      if (quest && quest->QuestsId != 0)
+                                                        annQuests_[quest->QuestsId] = quest;
+                                                    }});
+    dispatcher.On(MsgIdEnum{SC_QuestsDel::kMsgId}, {engine::kNoOwner, [this](proto::IMessage message) {
+                                                      for (const int32_t id : message.As<SC_QuestsDel>()->Ids)
+                                                        annQuests_.erase(id);
+                                                    }});
+    dispatcher.On(MsgIdEnum{SC_QuestsDaily::kMsgId},
+                  {engine::kNoOwner, [this](proto::IMessage message) { annDaily_ = message.As<SC_QuestsDaily>(); }});
+    // The tips that her client is told to show, each of which its tip table must word.
+    dispatcher.On(MsgIdEnum{SC_TipMsg::kMsgId}, {engine::kNoOwner, [this](proto::IMessage message) {
+                                                   tipsTold_.push_back(message.As<SC_TipMsg>()->MsgId);
+                                                 }});
   }
 
   // A world of its own at the walk's first moment: an empty stand-in, Ann over the client's socket and Bob away, each
@@ -123,15 +174,33 @@ class RandomWalkTest : public test::SandboxTest {
       for (const char* line :
            {"addsold 20000", "grant 10:100000,13:50000000,14:50000000,15:50000000,16:50000000", "buildlv 0 8"})
         server->RunCommand(line);
-      int pieces = 0;
+      int pieces = 0, books = 0;
       for (const auto& row : Rows<ItemDefine>()) {
         if (row->Kind == kEquipmentKind && pieces++ < 4) server->RunCommand(fmt::format("grant {}:1", row->Id));
+        if (row->Kind == kSkillBookKind && books++ < 4) server->RunCommand(fmt::format("grant {}:2", row->Id));
+      }
+      // Heroes past their first level, whose main skill may rise; every other one past his first star too, which opens
+      // his first book slot.
+      int grown = 0;
+      for (const auto& hero : server->CurrentPlayer().State<SC_HerosInfo>().Props) {
+        if (hero) server->RunCommand(fmt::format("herogrow {} 5 {}", hero->HeroId, grown++ % 2));
+      }
+      server->RunCommand("vip 600");
+      // The items that attacks on the guild's beasts take.
+      for (const auto& row : Rows<GangBossDefine>()) {
+        for (const auto& [item, count] : BeastPrice(row->MonsterId))
+          server->RunCommand(fmt::format("grant {}:{}", item, count * 6));
       }
     };
     equip();
     SignInBob();
     equip();
     annLeads_ = false;
+    bandsSent_.clear();
+    beastsOut_.clear();
+    beastMarches_ = {};
+    firstBeaten_.clear();
+    bandMailsRead_ = 0;
     rides_ = {};
     roads_ = {};
     annRacePaid_ = bobRacePaid_ = false;
@@ -469,6 +538,13 @@ class RandomWalkTest : public test::SandboxTest {
                  }});
     }
     Dress(ann, offers, random);
+    Skills(ann, offers, random);
+    Talents(ann, offers, random);
+    if (ann) DailyClaims(offers);
+    if (ann) VipBoxes(offers);
+    if (ann && annOnline_) Bands(offers, random);
+    if (ann) Fortress(offers, random);
+    if (ann) Beasts(offers, random);
     GuildOffers(ann, offers, random() % 6 == 0);
     // The mail: a letter to the other lord, which reaches his box, and his client at once when he is online.
     offer({.what = fmt::format("{} writes to the other", who),
@@ -480,7 +556,14 @@ class RandomWalkTest : public test::SandboxTest {
                                        .Content = "A word from your neighbour.",
                                        .MailType = MailType::Message,
                                        .PlayerNames = {Other(ann).Data().Name}});
-                 return Other(ann).State<SC_MailList>().Mails.size() == before + 1;
+                 // One letter of the writer's among what reached the box meanwhile: a report may come with it.
+                 const auto& box = Other(ann).State<SC_MailList>().Mails;
+                 int letters = 0;
+                 for (size_t i = before; i < box.size(); ++i) {
+                   const auto& mail = box[static_cast<int>(i)];
+                   if (mail && mail->MailType == MailType::Message && mail->From == Lord(ann).Data().Name) ++letters;
+                 }
+                 return letters == 1;
                },
            .owed = {SC_MailAdd::kMsgId}});
     // The clock, a log-out, a night away, a log-in of Bob's, and the stand-in stopped and started.
@@ -1209,6 +1292,713 @@ class RandomWalkTest : public test::SandboxTest {
     }
   }
 
+  // ---- The hero's skills, as the skills panel and its level-up window show them
+
+  static Ptr<SkillConifgDefine> SkillAt(int group, int level) {
+    return FindRow<SkillConifgDefine>(
+        [&](const SkillConifgDefine& row) { return row.Groupid == group && row.Skilllevel == level; });
+  }
+  static Ptr<SkillConifgDefine> MainSkill(Player& lord, int hero) {
+    const auto held = OwnedHero(lord, hero);
+    const auto slot = held ? held->Skills.Find([](const auto& each) { return each && each->Pos == 0; }) : nullptr;
+    return slot ? FindRow(&SkillConifgDefine::Id, slot->SkillId) : nullptr;
+  }
+  // What the level-up window asks for the main skill's next level, or for as many as the bag pays for in one go: the
+  // levels and their price. No level while the skill stands at the hero's level or its last, or the bag is short of
+  // the next one's price.
+  static std::pair<int, std::map<int, int64_t>> SkillLevels(Player& lord, int hero, bool oneKey) {
+    const auto held = OwnedHero(lord, hero);
+    const auto main = MainSkill(lord, hero);
+    if (!held || !main) return {};
+    std::map<int, int64_t> price;
+    int levels = 0;
+    for (int level = main->Skilllevel; level < held->Level && (oneKey || levels == 0); ++level) {
+      const auto row = SkillAt(main->Groupid, level);
+      if (!row || !SkillAt(main->Groupid, level + 1)) break;
+      std::map<int, int64_t> more = price;
+      const bool blank = row->LvCost.find_first_not_of(" \r") == std::string::npos;
+      for (const Amount& each : blank ? Goods{} : Goods(row->LvCost)) more[each.item] += each.count;
+      if (!std::ranges::all_of(more, [&](const auto& need) { return lord.Count(need.first) >= need.second; })) break;
+      price = std::move(more);
+      ++levels;
+    }
+    return {levels, price};
+  }
+  static int SkillBookTaught(int item) {
+    const auto row = FindRow(&ItemDefine::Id, item);
+    return row && row->Kind == kSkillBookKind ? game::TryParseInt(row->Data).value_or(0) : 0;
+  }
+  // Whether the page shows a book slot of the hero's open: one that a star row of his opens at his star or below.
+  static bool BookSlotOpen(Player& lord, int hero) {
+    const auto held = OwnedHero(lord, hero);
+    return held && std::ranges::any_of(Rows<HeroUpDefine>(), [&](const auto& row) {
+             return row->Id == hero && row->UnlockSkillGrid >= 1 && row->Star <= held->Star;
+           });
+  }
+  static bool KnowsSkill(Player& lord, int hero, int skill) {
+    const auto held = OwnedHero(lord, hero);
+    return held && held->Skills.Find([&](const auto& slot) { return slot && slot->SkillId == skill; }) != nullptr;
+  }
+
+  // The skills panel: the main skill raised a level, or as far as the bag pays for in one go, from its level-up window;
+  // and a book of the bag taught to a hero who does not know its skill, from the learning panel, which Ann's hero list
+  // opens for every hero and refuses with its tip for one who may not grow now.
+  void Skills(bool ann, std::vector<Step>& offers, std::mt19937& random) {
+    Player& lord = Lord(ann);
+    const std::string who = Name(ann);
+    std::vector<int> heroes;
+    for (const auto& hero : lord.State<SC_HerosInfo>().Props) {
+      if (hero) heroes.push_back(hero->HeroId);
+    }
+    if (heroes.empty()) return;
+    const int hero = heroes[random() % heroes.size()];
+    for (const bool oneKey : {false, true}) {
+      if (SkillLevels(lord, hero, oneKey).first == 0) continue;
+      offers.push_back(
+          {.what = fmt::format("{} raises hero {}'s main skill {}", who, hero,
+                               oneKey ? "as far as the bag pays" : "a level"),
+           .offered = [this, ann, hero,
+                       oneKey] { return (!ann || annOnline_) && SkillLevels(Lord(ann), hero, oneKey).first > 0; },
+           .take =
+               [this, ann, hero, oneKey] {
+                 const int levels = SkillLevels(Lord(ann), hero, oneKey).first;
+                 const int before = MainSkill(Lord(ann), hero)->Skilllevel;
+                 if (oneKey) {
+                   Send(ann, CS_SkillUpLevelOneKey{.HeroId = hero});
+                 } else {
+                   Send(ann, CS_SkillUpLevel{.HeroId = hero});
+                 }
+                 const auto after = MainSkill(Lord(ann), hero);
+                 return after && after->Skilllevel == before + levels;
+               },
+           .ann = ann,
+           .change =
+               [this, ann, hero, oneKey] {
+                 std::map<int, int64_t> change;
+                 for (const auto& [item, count] : SkillLevels(Lord(ann), hero, oneKey).second) change[item] -= count;
+                 return change;
+               }});
+    }
+    std::vector<Ptr<SC_ItemAddUpdate>> books;
+    for (const auto& stack : lord.Stacks()) {
+      if (stack && stack->HeroId == 0 && stack->Count > 0 && SkillBookTaught(stack->ModelId) != 0)
+        books.push_back(stack);
+    }
+    // Bob's client is not there to show a refusal's tip: his offers are of a hero who may grow, with a book slot open.
+    if (books.empty() || (!ann && (!DressOffered(lord, hero) || !BookSlotOpen(lord, hero)))) return;
+    const auto book = books[random() % books.size()];
+    const int64_t id = book->Id;
+    const int model = book->ModelId, skill = SkillBookTaught(model);
+    if (KnowsSkill(lord, hero, skill)) return;
+    offers.push_back({.what = fmt::format("{} teaches hero {} the book {}", who, hero, model),
+                      .offered =
+                          [this, ann, hero, id, skill] {
+                            Player& lord = Lord(ann);
+                            const auto stack = Piece(lord, id);
+                            return (!ann || annOnline_) && stack && stack->HeroId == 0 && stack->Count > 0 &&
+                                   OwnedHero(lord, hero) && !KnowsSkill(lord, hero, skill) &&
+                                   (ann || (DressOffered(lord, hero) && BookSlotOpen(lord, hero)));
+                          },
+                      .take =
+                          [this, ann, hero, id, skill] {
+                            const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
+                            Send(ann, CS_HeroLearnSkill{.HeroId = hero, .ItemId = id});
+                            // A hero whose book slots are all locked is told so in the page's words.
+                            saidWhy_ = static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
+                                       Last<SC_TipMsg>()->MsgId == kSlotsLockedTip;
+                            return KnowsSkill(Lord(ann), hero, skill);
+                          },
+                      .ann = ann,
+                      .change = [model] { return std::map<int, int64_t>{{model, -1}}; },
+                      .tip = kCannotLearnTip});
+  }
+
+  // ---- The daily quests and the daily score's chests, as Ann's quest window shows them from what her client is sent
+
+  // Each entry of a drop row's fixed goods.
+  static std::map<int, int64_t> DropGoods(int drop) {
+    std::map<int, int64_t> goods;
+    for (const auto& row : Rows<DropGroupDefine>()) {
+      if (row->TeamId != drop || row->Items.empty()) continue;
+      for (const Amount& each : Goods(row->Items)) goods[each.item] += each.count;
+    }
+    return goods;
+  }
+
+  // A daily quest done and not yet claimed, and a chest whose score the day's quests have reached and that is not yet
+  // taken; each pays its drop row.
+  void DailyClaims(std::vector<Step>& offers) {
+    for (const auto& [id, quest] : annQuests_) {
+      if (!quest || quest->Kind != kDailyQuestType || !game::quest_claim::QuestClaimable(quest->State)) continue;
+      const Ptr<QuestsDefine> row = FindRow(&QuestsDefine::Id, id);
+      if (!row) continue;
+      offers.push_back({.what = fmt::format("Ann claims the daily quest {}", id),
+                        .offered =
+                            [this, id] {
+                              const auto now = annQuests_.contains(id) ? annQuests_.at(id) : nullptr;
+                              return annOnline_ && now && game::quest_claim::QuestClaimable(now->State);
+                            },
+                        .take =
+                            [this, id] {
+                              const auto claimed = Ask<SC_QuestsOne>(CS_QuestsAward{.Ids = {id}});
+                              Frame(2);
+                              const auto now = annQuests_.contains(id) ? annQuests_.at(id) : nullptr;
+                              return claimed && claimed->QuestsId == id && now &&
+                                     now->State == static_cast<int32_t>(QuestsState::Delivered);
+                            },
+                        .ann = true,
+                        .change = [drop = row->Reward] { return DropGoods(drop); }});
+    }
+    const auto daily = annDaily_;
+    for (const auto& gear : daily ? daily->Gear : List<Ptr<QuestsDaily>>{}) {
+      if (!gear || !game::quest_claim::ChestClaimable(gear->Score, daily->Fenshu, gear->State == 1)) continue;
+      const int score = gear->Score;
+      offers.push_back({.what = fmt::format("Ann opens the daily chest of score {}", score),
+                        .offered =
+                            [this, score] {
+                              const auto now = annOnline_ ? annDaily_ : nullptr;
+                              const auto chest =
+                                  now ? now->Gear.Find([&](const auto& each) { return each && each->Score == score; })
+                                      : nullptr;
+                              return chest && game::quest_claim::ChestClaimable(score, now->Fenshu, chest->State == 1);
+                            },
+                        .take =
+                            [this, score] {
+                              if (!Await(SendOperation(CS_QuestsDaily{.Score = score}))) return false;
+                              Frame(2);
+                              // The window marks the chest taken once the claim is answered.
+                              if (const auto chest = annDaily_ ? annDaily_->Gear.Find([&](const auto& each) {
+                                    return each && each->Score == score;
+                                  })
+                                                               : nullptr)
+                                chest->State = 1;
+                              return true;
+                            },
+                        .ann = true,
+                        .change = [drop = gear->DropId] { return DropGoods(drop); }});
+    }
+  }
+
+  // ---- The VIP window's boxes, of each level that the lord has reached
+
+  // The free box, once a day a level, and the VIP box, once a level for its price in gold, as the record that Ann's
+  // client was last sent marks each.
+  void VipBoxes(std::vector<Step>& offers) {
+    const auto shown = Last<SC_VipInfo>();
+    const auto info = shown ? shown->VipInfo : nullptr;
+    if (!info) return;
+    const auto rows = Rows<VipDefine>();
+    for (int index = 0; index < rows.Count() && index < 32; ++index) {
+      const VipDefine& row = *rows[index];
+      if (row.Level > info->Level) continue;
+      const int level = row.Level;
+      const auto marked = [this, index](int VipInfo::* field) {
+        const auto record = Last<SC_VipInfo>();
+        const auto now = record ? record->VipInfo : nullptr;
+        return now && (((*now).*field >> index) & 1) != 0;
+      };
+      if (marked(&VipInfo::DailyTime)) {
+        offers.push_back({.what = fmt::format("Ann claims the free VIP box of level {}", level),
+                          .offered = [this, marked] { return annOnline_ && marked(&VipInfo::DailyTime); },
+                          .take =
+                              [this, level, marked] {
+                                return Await(SendOperation(CS_DailyReward{.Level = level})) &&
+                                       !marked(&VipInfo::DailyTime);
+                              },
+                          .ann = true,
+                          .change =
+                              [goods = row.FreeBoxItems] {
+                                std::map<int, int64_t> change;
+                                for (const Amount& each : Goods(goods)) change[each.item] += each.count;
+                                return change;
+                              }});
+      }
+      if (marked(&VipInfo::BuyTime) && Ann().Count(kGold) >= row.VBoxItemsValue2) {
+        offers.push_back({.what = fmt::format("Ann buys the VIP box of level {}", level),
+                          .offered =
+                              [this, marked, price = row.VBoxItemsValue2] {
+                                return annOnline_ && marked(&VipInfo::BuyTime) && Ann().Count(kGold) >= price;
+                              },
+                          .take =
+                              [this, level, marked] {
+                                return Await(SendOperation(CS_BuyReward{.Level = level})) && !marked(&VipInfo::BuyTime);
+                              },
+                          .ann = true,
+                          .change =
+                              [goods = row.VBoxItems, price = row.VBoxItemsValue2] {
+                                std::map<int, int64_t> change{{kGold, -price}};
+                                for (const Amount& each : Goods(goods)) change[each.item] += each.count;
+                                return change;
+                              }});
+      }
+    }
+  }
+
+  // ---- The bands of raiders on the map, as the monster window offers them
+
+  // A band that the monster window lets Ann attack: a lone band, of a kind whose levels beaten, as her client is told
+  // them, reach the level below its own.
+  bool BandOffered(const SC_ViewMoveOne& one) {
+    if (one.SceneType != kMonsterScene) return false;
+    const auto row = FindRow(&MonsterModelDefine::Id, one.ModelId);
+    const auto beaten = Last<SC_KillMonsterLv>();
+    if (!row || row->TypeBig != kBandKind || row->Canmass != 0 || !beaten) return false;
+    const auto kind = beaten->Xiaohao.Find([&](const auto& each) { return each && each->ItemId == row->Type; });
+    return kind && kind->ItemNum >= row->Level - 1;
+  }
+  // The monster window's march: an army at home with soldiers, on the nearest band that it lets her attack.
+  void Bands(std::vector<Step>& offers, std::mt19937& random) {
+    const int army = 1 + static_cast<int>(random() % kArmies);
+    if (!Home(Ann(), army) || !HasSoldiers(Ann(), army)) return;
+    const auto band = Nearest(Ann(), [this](const SC_ViewMoveOne& one) { return BandOffered(one); });
+    if (!band) return;
+    offers.push_back({.what = fmt::format("Ann sends army {} on the band at {},{}", army, band->X, band->Y),
+                      .offered =
+                          [this, army, x = band->X, y = band->Y] {
+                            const auto now = annOnline_ ? ObjectAt(Ann(), x, y) : nullptr;
+                            return now && BandOffered(*now) && Home(Ann(), army) && HasSoldiers(Ann(), army);
+                          },
+                      .take =
+                          [this, army, x = band->X, y = band->Y] {
+                            const auto now = ObjectAt(Ann(), x, y);
+                            bandsSent_[{x, y}] = now->ModelId;
+                            Send(true, CS_GotoBattle{.Posx = x,
+                                                     .Posy = y,
+                                                     .SceneType = now->SceneTypeSub,
+                                                     .Id = now->Id,
+                                                     .ArmyId = army,
+                                                     .GotoType = static_cast<int>(GotoType::GotoAtt)});
+                            return QueueRows(Ann(), army) == 1;
+                          },
+                      .ann = true});
+  }
+  // What the bands that Ann's reports since they were last read say she routed paid her: each band's spoils, and its
+  // first reward the first time a band of its row falls to her.
+  std::map<int, int64_t> BandPay() {
+    std::map<int, int64_t> pay;
+    const auto& mails = Ann().State<SC_MailList>().Mails;
+    const size_t from = std::exchange(bandMailsRead_, mails.size());
+    for (size_t i = from; i < mails.size(); ++i) {
+      const auto& mail = mails[static_cast<int>(i)];
+      if (!mail || mail->MailType != MailType::Fight || !mail->Title.ends_with(" routed")) continue;
+      const auto special = SpecialMail::Parser.ParseFrom(mail->Special);
+      const auto fight = special ? special->FightMailInfo : nullptr;
+      if (!fight || !bandsSent_.contains({fight->Posx, fight->Posy})) continue;
+      const auto row = FindRow(&MonsterModelDefine::Id, bandsSent_.at({fight->Posx, fight->Posy}));
+      if (!row || row->Type != fight->ScType) continue;
+      for (const auto& [item, count] : DropGoods(row->Awards)) pay[item] += count;
+      if (row->FirstAward != 0 && firstBeaten_.insert(row->Id).second) {
+        for (const auto& [item, count] : DropGoods(row->FirstAward)) pay[item] += count;
+      }
+    }
+    return pay;
+  }
+
+  // ---- The guild's fortress, as the guild's panel and the fortress's menu show it
+
+  // The panel of the fortress of Ann's guild, as her guild window asks for it: none outside a guild.
+  Ptr<SC_GangCastlePanel> AnnsFortress() {
+    if (!annOnline_ || Ann().Data().GangId == 0) return nullptr;
+    const auto panel = Ask<SC_GangCastlePanel>(CS_GangCastlePanel{.GangId = Ann().Data().GangId});
+    return panel && panel->Base && panel->Base->GangId == Ann().Data().GangId ? panel : nullptr;
+  }
+  // The lord who leads Ann's guild, whose panel builds and moves its fortress: Ann in her own, Bob in his.
+  std::optional<bool> FortressLeader() {
+    if (Ann().Data().GangId == 0) return std::nullopt;
+    if (annLeads_) return true;
+    if (Mates(true)) return false;
+    return std::nullopt;
+  }
+  // A place for the fortress that the relocation marker shows free, near the leader's city: nothing of the map on
+  // the fortress's square or the ring around it, and free land under it.
+  std::optional<std::pair<int, int>> FortressPlace(Player& leader, std::mt19937& random) {
+    const PlayerData& data = leader.Data();
+    for (int tries = 0; tries < 12; ++tries) {
+      const int x = data.X - 8 + static_cast<int>(random() % 17), y = data.Y - 8 + static_cast<int>(random() % 17);
+      if (x < game::placement::kLargestFootprint || y < game::placement::kLargestFootprint ||
+          x + game::placement::kSpanSide >= kWorldSide || y + game::placement::kSpanSide >= kWorldSide)
+        continue;
+      const bool clear = game::placement::MayStand(
+          x, y, [](int fx, int fy) { return FreeLand(fx, fy); },
+          [&](int ox, int oy) {
+            return game::placement::OccupantOf(ox, oy, [&](int ax, int ay) -> std::optional<game::placement::Standing> {
+              const auto object = ObjectAt(leader, ax, ay);
+              if (!object) return std::nullopt;
+              const int side = object->SceneType == kBossScene         ? 3
+                               : object->SceneType == kPlayerCityScene ? game::placement::kCitySide
+                                                                       : 1;
+              return game::placement::Standing{.side = side};
+            });
+          });
+      if (clear) return std::pair{x, y};
+    }
+    return std::nullopt;
+  }
+  // The fortress as the map shows it to the lord where the panel says it stands.
+  Ptr<SC_ViewMoveOne> FortressOnMap(Player& lord, const GangCantleBase& base) {
+    const auto object = base.Level >= 1 ? ObjectAt(lord, base.PosX, base.PosY) : nullptr;
+    return object && object->SceneType == kFortressScene && object->Castle &&
+                   object->Castle->GangId == lord.Data().GangId
+               ? object
+               : nullptr;
+  }
+  // The armies that the lord keeps in the fortress, as the garrison window lists them.
+  std::set<int> Garrisoned(const SC_GangCastleArmys& armies, Player& lord) {
+    std::set<int> own;
+    for (const auto& army : armies.Armys) {
+      if (army && army->PlayerId == lord.Data().Id && army->ArmyInfoOne) own.insert(army->ArmyInfoOne->TeamId);
+    }
+    return own;
+  }
+
+  // The guild's panel builds its fortress on a free place, and moves it for the fund that its question names; the
+  // fortress's menu sends an army of a member's to defend it, which the march list recalls; the garrison window
+  // lists Ann's defenders exactly as the march list holds them.
+  void Fortress(std::vector<Step>& offers, std::mt19937& random) {
+    const auto panel = AnnsFortress();
+    if (!panel) return;
+    const GangCantleBase base = *panel->Base;
+    if (const std::optional<bool> leader = FortressLeader()) {
+      const bool ann = *leader;
+      const auto place = FortressPlace(Lord(ann), random);
+      const auto row = FindRow(&GangCastleDefine::Level, std::max(base.Level, 1));
+      const bool built = base.Level >= 1;
+      if (place && (!built || (row && GuildFund(Lord(ann)) >= row->MovePosFund))) {
+        offers.push_back({.what = fmt::format("{} {} the guild's fortress at {},{}", Name(ann),
+                                              built ? "moves" : "builds", place->first, place->second),
+                          .offered =
+                              [this, ann, built] {
+                                const auto now = AnnsFortress();
+                                return now && FortressLeader() == ann && (now->Base->Level >= 1) == built;
+                              },
+                          .take =
+                              [this, ann, built, x = place->first, y = place->second] {
+                                Send(ann, CS_GangCastleBuild{.Posx = x, .Posy = y, .IsBuild = built ? 1 : 0});
+                                const auto now = AnnsFortress();
+                                return now && now->Base->Level >= 1 && now->Base->PosX == x && now->Base->PosY == y;
+                              },
+                          .ann = ann,
+                          .tip = kFundTooSmallTip});
+      }
+    }
+    for (const bool ann : {true, false}) {
+      if (!ann && !Mates(true)) continue;
+      const int army = 1 + static_cast<int>(random() % kArmies);
+      const auto fortress = FortressOnMap(Lord(ann), base);
+      if (fortress && Home(Lord(ann), army) && HasSoldiers(Lord(ann), army)) {
+        offers.push_back({.what = fmt::format("{} sends army {} to defend the guild's fortress", Name(ann), army),
+                          .offered =
+                              [this, ann, army] {
+                                const auto now = AnnsFortress();
+                                return now && (ann || Mates(true)) && FortressOnMap(Lord(ann), *now->Base) &&
+                                       Home(Lord(ann), army) && HasSoldiers(Lord(ann), army);
+                              },
+                          .take =
+                              [this, ann, army] {
+                                const auto now = AnnsFortress();
+                                const auto at = FortressOnMap(Lord(ann), *now->Base);
+                                Send(ann, CS_GotoBattle{.Posx = at->X,
+                                                        .Posy = at->Y,
+                                                        .SceneType = at->SceneTypeSub,
+                                                        .Id = at->Id,
+                                                        .ArmyId = army,
+                                                        .GotoType = static_cast<int>(GotoType::GotoDef)});
+                                return QueueRows(Lord(ann), army) == 1;
+                              },
+                          .ann = ann});
+      }
+      for (int each = 1; each <= kArmies; ++each) {
+        const auto march = MarchOf(Lord(ann), each);
+        if (!march || march->State != static_cast<int>(ArmyState::Defend)) continue;
+        offers.push_back({.what = fmt::format("{} recalls army {} from the fortress", Name(ann), each),
+                          .offered =
+                              [this, ann, each] {
+                                const auto now = MarchOf(Lord(ann), each);
+                                return (!ann || annOnline_) && now && now->State == static_cast<int>(ArmyState::Defend);
+                              },
+                          .take =
+                              [this, ann, each] {
+                                Send(ann, CS_ArmyRecall{.ArmyId = each});
+                                const auto now = MarchOf(Lord(ann), each);
+                                return !now || now->State != static_cast<int>(ArmyState::Defend);
+                              },
+                          .ann = ann});
+      }
+    }
+  }
+  // The garrison window's list of Ann's own armies agrees with the march list: each army that defends the fortress,
+  // and no other. Empty when it does, or when she is in no guild with a fortress.
+  std::string GarrisonFaults() {
+    const auto panel = AnnsFortress();
+    if (!panel || panel->Base->Level < 1) return {};
+    const auto armies = Ask<SC_GangCastleArmys>(CS_GangCastleArmys{});
+    if (!armies) return {};
+    std::set<int> defending;
+    for (int army = 1; army <= kArmies; ++army) {
+      const auto march = MarchOf(Ann(), army);
+      if (march && march->State == static_cast<int>(ArmyState::Defend) && march->Endx == panel->Base->PosX &&
+          march->Endy == panel->Base->PosY)
+        defending.insert(army);
+    }
+    const std::set<int> listed = Garrisoned(*armies, Ann());
+    return listed == defending ? std::string()
+                               : fmt::format("The garrison window lists Ann's armies {} and her march list {}. ",
+                                             fmt::join(listed, ","), fmt::join(defending, ","));
+  }
+
+  // ---- The guild's beast, as the beasts' window and the beast's menu show it
+
+  // The beasts' window of Ann's guild: none outside a guild.
+  Ptr<SC_GangBossInfo> AnnsBeasts() {
+    if (!annOnline_ || Ann().Data().GangId == 0) return nullptr;
+    return Ask<SC_GangBossInfo>(CS_GangBossInfo{});
+  }
+  // What one attack on a beast takes: its row's consumption item.
+  static std::map<int, int64_t> BeastPrice(int model) {
+    const auto row = FindRow(&GangBossDefine::MonsterId, model);
+    const size_t colon = row ? row->Consume.find(':') : std::string::npos;
+    if (colon == std::string::npos) return {};
+    return {{game::ParseInt(row->Consume.substr(0, colon)), game::ParseInt(row->Consume.substr(colon + 1))}};
+  }
+  // The beast standing on the lord's map at its tile.
+  static Ptr<SC_ViewMoveOne> BeastOnMap(Player& lord, int x, int y, int model) {
+    const auto object = ObjectAt(lord, x, y);
+    return object && object->SceneType == kMonsterScene && object->ModelId == model && object->Monster &&
+                   object->Monster->CurrHp > 0
+               ? object
+               : nullptr;
+  }
+
+  // The leader calls a beast that the window offers for the guild's fund, once its fortress stands; a member sends an
+  // army at home at a beast that stands on the map, for its consumption item, from the beast's menu.
+  void Beasts(std::vector<Step>& offers, std::mt19937& random) {
+    const auto beasts = AnnsBeasts();
+    if (!beasts) return;
+    const auto fortress = AnnsFortress();
+    const auto guild = Ask<SC_GangMain>(CS_GangMain{});
+    const std::optional<bool> leader = FortressLeader();
+    for (const auto& beast : beasts->Info) {
+      if (!beast) continue;
+      const int model = beast->ModelId;
+      const auto row = FindRow(&GangBossDefine::MonsterId, model);
+      if (beast->CanCall == 1 && leader && row && fortress && fortress->Base->Level >= 1 && guild && guild->Gang &&
+          guild->Gang->Level >= row->GangLv && GuildFund(Lord(*leader)) >= row->CostFund) {
+        const bool ann = *leader;
+        offers.push_back(
+            {.what = fmt::format("{} calls the guild's beast {}", Name(ann), model),
+             .offered =
+                 [this, ann, model] {
+                   const auto now = AnnsBeasts();
+                   return now && FortressLeader() == ann && std::ranges::any_of(now->Info, [&](const auto& each) {
+                            return each && each->ModelId == model && each->CanCall == 1;
+                          });
+                 },
+             .take =
+                 [this, ann, model] {
+                   Send(ann, CS_GangCallBoss{.ModelId = model});
+                   const auto now = AnnsBeasts();
+                   const auto called = now ? now->Info.Find([&](const auto& each) {
+                     return each && each->ModelId == model && each->CanCall == 0;
+                   })
+                                           : nullptr;
+                   // The guild's stand-in fighters wear Bob's beast down, so that the walk's own
+                   // armies may bring it down and its fall pays.
+                   if (called && !ann && called->HpCurr > kBeastLeft)
+                     server->RunCommand(fmt::format("beaststrike {} {}", model, called->HpCurr - kBeastLeft));
+                   return called != nullptr;
+                 },
+             .ann = ann,
+             .tip = kFundTooSmallTip});
+      }
+      if (beast->CanCall != 0 || beast->HpCurr < 1) continue;
+      const int x = beast->X, y = beast->Y;
+      beastsOut_[Ann().Data().GangId][{x, y}] = model;
+      const std::map<int, int64_t> price = BeastPrice(model);
+      for (const bool ann : {true, false}) {
+        if (!ann && !Mates(true)) continue;
+        const int army = 1 + static_cast<int>(random() % kArmies);
+        const auto affords = [this, ann, price] {
+          return std::ranges::all_of(price,
+                                     [&](const auto& need) { return Lord(ann).Count(need.first) >= need.second; });
+        };
+        if (!BeastOnMap(Lord(ann), x, y, model) || !Home(Lord(ann), army) || !HasSoldiers(Lord(ann), army) ||
+            !affords())
+          continue;
+        offers.push_back({.what = fmt::format("{} sends army {} at the guild's beast {}", Name(ann), army, model),
+                          .offered =
+                              [this, ann, army, x, y, model, affords] {
+                                return (ann ? annOnline_ : Mates(true)) && BeastOnMap(Lord(ann), x, y, model) &&
+                                       Home(Lord(ann), army) && HasSoldiers(Lord(ann), army) && affords();
+                              },
+                          .take =
+                              [this, ann, army, x, y, model] {
+                                const auto at = BeastOnMap(Lord(ann), x, y, model);
+                                Send(ann, CS_GotoBattle{.Posx = x,
+                                                        .Posy = y,
+                                                        .SceneType = at->SceneTypeSub,
+                                                        .Id = at->Id,
+                                                        .ArmyId = army,
+                                                        .GotoType = static_cast<int>(GotoType::GotoGangboss)});
+                                if (QueueRows(Lord(ann), army) != 1) return false;
+                                beastMarches_[ann ? 0 : 1][army] = model;
+                                return true;
+                              },
+                          .ann = ann,
+                          .change =
+                              [price] {
+                                std::map<int, int64_t> change;
+                                for (const auto& [item, count] : price) change[item] -= count;
+                                return change;
+                              }});
+      }
+    }
+  }
+  // The beasts of the lord's guild that stand where its beasts' window placed them, as his map shows them, with the
+  // guild.
+  std::pair<int64_t, std::set<std::pair<int, int>>> BeastsStanding(Player& lord) {
+    const int64_t guild = lord.Data().GangId;
+    std::set<std::pair<int, int>> standing;
+    const auto out = beastsOut_.find(guild);
+    for (const auto& [place, model] : guild != 0 && out != beastsOut_.end() ? out->second : BeastPlaces{}) {
+      if (BeastOnMap(lord, place.first, place.second, model)) standing.insert(place);
+    }
+    return {guild, standing};
+  }
+  // Those that stood before and stand no more, in the guild that the lord serves throughout.
+  std::pair<int64_t, std::set<std::pair<int, int>>> BeastsFallen(
+      Player& lord, const std::pair<int64_t, std::set<std::pair<int, int>>>& before) {
+    const auto after = BeastsStanding(lord);
+    std::set<std::pair<int, int>> fell;
+    if (after.first == before.first)
+      std::ranges::set_difference(before.second, after.second, std::inserter(fell, fell.end()));
+    return {after.first, fell};
+  }
+  // The kind of the beast called out at a place, in any guild.
+  int BeastModelAt(std::pair<int, int> place) {
+    for (const auto& [guild, places] : beastsOut_) {
+      if (places.contains(place)) return places.at(place);
+    }
+    return 0;
+  }
+  // What a beast's fall and its marches called off paid a lord in the step, from its row: the guild's reward and one
+  // place's tier of its ranking to each member, and the item back for each march on it that came home without its
+  // fight. Taken off `bag` where it matches.
+  void BeastCauses(std::map<int, int64_t>& bag, const std::map<int, int64_t>& before, int lord,
+                   const std::pair<int64_t, std::set<std::pair<int, int>>>& fell, const std::set<int>& calledOff) {
+    const auto gained = [&](int item) {
+      return (bag.contains(item) ? bag.at(item) : 0) - (before.contains(item) ? before.at(item) : 0);
+    };
+    for (const auto& place : fell.second) {
+      const auto row = FindRow(&GangBossDefine::MonsterId, beastsOut_.at(fell.first).at(place));
+      if (!row) continue;
+      std::vector<std::map<int, int64_t>> tiers{{}};
+      for (const std::string& entry : game::Split(row->Awards, '_')) {
+        const auto hash = entry.find('#');
+        if (hash == std::string::npos) continue;
+        std::map<int, int64_t> tier;
+        for (const Amount& each : Goods(entry.substr(hash + 1))) tier[each.item] += each.count;
+        tiers.push_back(tier);
+      }
+      for (auto& tier : tiers) {
+        for (const Amount& each : Goods(row->AwardsGang)) tier[each.item] += each.count;
+        std::erase_if(tier, [](const auto& entry) { return entry.first != kGold && entry.first <= kLastResource; });
+        if (tier.empty() ||
+            !std::ranges::all_of(tier, [&](const auto& each) { return gained(each.first) == each.second; }))
+          continue;
+        for (const auto& [item, count] : tier) bag[item] -= count;
+        break;
+      }
+    }
+    for (const int army : calledOff) {
+      for (const auto& [item, count] : BeastPrice(beastMarches_[lord][army])) {
+        if (gained(item) >= count) bag[item] -= count;
+      }
+      beastMarches_[lord].erase(army);
+    }
+  }
+  // The marches on a beast that left their way out in the step: those that came home without a fight give their item
+  // back, those that fought keep it spent.
+  std::set<int> BeastMarchesEnded(int lord, size_t mailsFrom) {
+    std::set<int> ended;
+    Player& who = lord == 0 ? Ann() : Bob();
+    for (const auto& [army, model] : beastMarches_[lord]) {
+      const auto march = MarchOf(who, army);
+      if (!march || march->State != static_cast<int>(ArmyState::GoOut)) ended.insert(army);
+    }
+    // A fight's report names the beast's kind where it stood: that march fought.
+    const auto& mails = who.State<SC_MailList>().Mails;
+    std::set<int> fought;
+    for (size_t i = mailsFrom; i < mails.size(); ++i) {
+      const auto& mail = mails[static_cast<int>(i)];
+      if (!mail || mail->MailType != MailType::Fight) continue;
+      const auto special = SpecialMail::Parser.ParseFrom(mail->Special);
+      const auto fight = special ? special->FightMailInfo : nullptr;
+      const int model = fight ? BeastModelAt({fight->Posx, fight->Posy}) : 0;
+      if (model == 0) continue;
+      for (const int army : ended) {
+        if (!fought.contains(army) && beastMarches_[lord].at(army) == model) {
+          fought.insert(army);
+          break;
+        }
+      }
+    }
+    std::set<int> calledOff;
+    for (const int army : ended) {
+      if (fought.contains(army)) {
+        beastMarches_[lord].erase(army);
+      } else {
+        calledOff.insert(army);
+      }
+    }
+    return calledOff;
+  }
+
+  // ---- The talents, as the talent panel shows the page in use
+
+  static Ptr<TalentGroupData> PageInUse(Player& lord) {
+    return lord.State<SC_TalentsInfo>().Group.Find([](const auto& page) { return page && page->Use == 1; });
+  }
+  static int TalentLevel(const TalentGroupData& page, int id) {
+    const auto held = page.TalentData.Find([&](const auto& talent) { return talent && talent->TalentId == id; });
+    return held ? held->Level : 0;
+  }
+  // Whether the panel's learn button takes a point for the talent: a point left, the talent below its top level, and
+  // its next level's row met as the button reads it.
+  static bool TalentOffered(Player& lord, int id) {
+    const auto page = PageInUse(lord);
+    const auto row = FindRow(&TalentDefine::Id, id);
+    if (!page || !row || page->TalentPoint < 1) return false;
+    const int level = TalentLevel(*page, id);
+    if (level >= row->MaxLevel) return false;
+    const auto next = FindRow<TalentLevelDefine>(
+        [&](const TalentLevelDefine& each) { return each.TalentId == id && each.Level == level + 1; });
+    return next && game::talent_choice::Learnable(*next, lord.Data().PlayerLevel,
+                                                  [&](int need) { return TalentLevel(*page, need); });
+  }
+  // The talent panel: a point on a talent whose learn button the page shows, saved at once.
+  void Talents(bool ann, std::vector<Step>& offers, std::mt19937& random) {
+    Player& lord = Lord(ann);
+    const auto page = PageInUse(lord);
+    if (!page || page->TalentPoint < 1) return;
+    std::vector<int> open;
+    for (const auto& row : Rows<TalentDefine>()) {
+      if (TalentOffered(lord, row->Id)) open.push_back(row->Id);
+    }
+    if (open.empty()) return;
+    const int id = open[random() % open.size()];
+    offers.push_back({.what = fmt::format("{} learns talent {}", Name(ann), id),
+                      .offered = [this, ann, id] { return (!ann || annOnline_) && TalentOffered(Lord(ann), id); },
+                      .take =
+                          [this, ann, id] {
+                            const auto before = PageInUse(Lord(ann));
+                            const int level = TalentLevel(*before, id), points = before->TalentPoint;
+                            Send(ann, CS_LearnTalent{.GroupId = before->GroupId, .TalentId = id});
+                            const auto after = PageInUse(Lord(ann));
+                            return after && TalentLevel(*after, id) == level + 1 && after->TalentPoint == points - 1;
+                          },
+                      .ann = ann});
+  }
+
   static Ptr<BuildingData> Hall(Player& lord) {
     return lord.State<SC_TerritoryInfo>().BuildingData.Find(
         [](const auto& each) { return each && each->Id == kTownHall; });
@@ -1709,6 +2499,10 @@ class RandomWalkTest : public test::SandboxTest {
     for (const int16_t id : step.owed) owedBefore[id] = told(id);
     const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
     const size_t logged = LinesLogged();
+    BandPay();  // what came before the step is no cause of its own
+    const size_t tipsTold = tipsTold_.size();
+    const size_t bobsBox = Bob().State<SC_MailList>().Mails.size();
+    const auto annsBeasts = BeastsStanding(Ann()), bobsBeasts = BeastsStanding(Bob());
     named_.clear();
     stepFault_.clear();
     saidWhy_ = false;
@@ -1739,6 +2533,10 @@ class RandomWalkTest : public test::SandboxTest {
         if (item == kGold || item > kLastResource) (lord == 0 ? annAfter : bobAfter)[item] -= count;
       }
     }
+    // A band routed in the step pays its spoils, and its row's first reward once, as its report in the box names it.
+    for (const auto& [item, count] : BandPay()) {
+      if (item == kGold || item > kLastResource) annAfter[item] -= count;
+    }
     if (taken) {
       for (const auto& named : {change, named_}) {
         for (const auto& [item, count] : named) {
@@ -1747,6 +2545,12 @@ class RandomWalkTest : public test::SandboxTest {
         }
       }
     }
+    AddLevelsReached(annBefore, annLevel, Ann().Data().PlayerLevel);
+    AddLevelsReached(bobBefore, bobLevel, Bob().Data().PlayerLevel);
+    // A beast that fell in the step pays each member of its guild; a march on it that came home unfought gives its item
+    // back.
+    BeastCauses(annAfter, annBefore, 0, BeastsFallen(Ann(), annsBeasts), BeastMarchesEnded(0, annsMails));
+    BeastCauses(bobAfter, bobBefore, 1, BeastsFallen(Bob(), bobsBeasts), BeastMarchesEnded(1, bobsBox));
     // The clock's own cause: the rank races end once, and each lord is paid his place's bracket, once.
     if (step.passesTime) {
       for (const auto& [after, before, paid] :
@@ -1758,8 +2562,6 @@ class RandomWalkTest : public test::SandboxTest {
         }
       }
     }
-    AddLevelsReached(annBefore, annLevel, Ann().Data().PlayerLevel);
-    AddLevelsReached(bobBefore, bobLevel, Bob().Data().PlayerLevel);
     for (auto* bag : {&annBefore, &bobBefore, &annAfter, &bobAfter})
       std::erase_if(*bag, [](const auto& entry) { return entry.second == 0; });
     std::string faults = stepFault_;
@@ -1787,6 +2589,12 @@ class RandomWalkTest : public test::SandboxTest {
     }
     for (const std::string& error : UnexpectedErrorsSince(logged))
       faults += fmt::format("An error was logged: {} ", error);
+    faults += GarrisonFaults();
+    // A tip that the client's tip table does not word shows the player a bare id, which says nothing.
+    for (size_t i = tipsTold; i < tipsTold_.size(); ++i) {
+      if (!FindRow(&TipMsgDefine::Id, tipsTold_[i]))
+        faults += fmt::format("Ann's client was told tip {}, which its tip table does not word. ", tipsTold_[i]);
+    }
     // Every mail that reached Ann's box while she stayed online came to her client too: a letter, a battle's or a
     // gathering's report, whoever's act sent it.
     if (toldAnn && annOnline_ && annLogIns_ == logIns && Ann().State<SC_MailList>().Mails.size() >= annsMails &&
@@ -1880,6 +2688,15 @@ class RandomWalkTest : public test::SandboxTest {
   bool teamsUnread_ = false;                       // a team window that did not answer for its team
   std::array<std::set<int>, 2> roads_;             // the armies on the road when last looked at
   std::array<std::map<int, int64_t>, 2> roadPay_;  // what the caravans home in this step paid
+  std::map<std::pair<int, int>, int> bandsSent_;   // the band that Ann last sent an army on, by its place
+  std::set<int> firstBeaten_;                      // the rows of the bands that fell to her, each paid its first reward
+  size_t bandMailsRead_ = 0;                       // the mails of her box read for the bands' reports
+  using BeastPlaces = std::map<std::pair<int, int>, int>;
+  std::map<int64_t, BeastPlaces> beastsOut_;        // the beasts that Ann's guilds called out, by guild and place
+  std::array<std::map<int, int>, 2> beastMarches_;  // each lord's armies on their way to a beast, and its kind
+  std::vector<int32_t> tipsTold_;                   // the tips that Ann's client was told to show
+  std::map<int32_t, Ptr<SC_QuestsOne>> annQuests_;  // Ann's quests as her client holds them
+  Ptr<SC_QuestsDaily> annDaily_;                    // and her daily score with its chests
   Player* ann_ = nullptr;
   Player* bob_ = nullptr;
   bool annOnline_ = false;

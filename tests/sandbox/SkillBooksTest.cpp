@@ -3,7 +3,11 @@
 
 #include <map>
 
+#include "config/app/Notices.h"
+#include "protocol/app/Session.h"
 #include "protocol/heroes/Heroes.h"
+#include "sandbox/core/Tables.h"
+#include "sandbox/rules/Heroes.h"
 #include "tests/sandbox/SandboxTest.h"
 
 namespace sandbox {
@@ -65,6 +69,37 @@ TEST_F(SkillBooksTest, TwoBooksBindIntoTheGradesThatThePanelsChancesNameInThoseS
           << each.first << " + " << each.second << ": " << quality;
     }
   }
+}
+
+// The learning panel lists the books for any hero and shows nothing of a refusal: one whose book slots are all still
+// locked is told so in the skills page's words, and keeps the book until a star opens a slot.
+TEST_F(SkillBooksTest, ABookForAHeroWhoseBookSlotsAreAllLockedIsRefusedInThePagesWordsAndKept) {
+  constexpr int kSlotsLocked = 11440;  // "This slot opens when the hero rises to a higher star."
+  Keep({SC_TipMsg::kMsgId});
+  Player& me = server->CurrentPlayer();
+  ASSERT_FALSE(me.State<SC_HerosInfo>().Props.empty());
+  const int hero = me.State<SC_HerosInfo>().Props[0]->HeroId;
+  const int taught = 22001;  // the lesser book's skill
+  const auto knows = [&] {
+    return OwnedHero(me, hero)->Skills.Find([&](const auto& slot) { return slot->SkillId == taught; }) != nullptr;
+  };
+  server->RunCommand(fmt::format("grant {}:1", kLesserBook));
+  server->RunCommand(fmt::format("herogrow {} 5 0", hero));
+  Frame();
+  EXPECT_FALSE(Await(game::SendOperation(CS_HeroLearnSkill{.HeroId = hero, .ItemId = StackOf(kLesserBook)})));
+  Frame(2);
+  ASSERT_TRUE(Last<SC_TipMsg>()) << "told why";
+  EXPECT_EQ(Last<SC_TipMsg>()->MsgId, kSlotsLocked);
+  EXPECT_TRUE(FindRow(&TipMsgDefine::Id, kSlotsLocked)) << "in words that the client's tip table holds";
+  EXPECT_EQ(me.Count(kLesserBook), 1) << "the book kept";
+  EXPECT_FALSE(knows());
+
+  server->RunCommand(fmt::format("herogrow {} 5 1", hero));
+  Frame();
+  EXPECT_TRUE(Await(game::SendOperation(CS_HeroLearnSkill{.HeroId = hero, .ItemId = StackOf(kLesserBook)})));
+  Frame(2);
+  EXPECT_EQ(me.Count(kLesserBook), 0);
+  EXPECT_TRUE(knows()) << "learnt once a star opens the slot";
 }
 
 }  // namespace
