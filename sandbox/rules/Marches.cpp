@@ -712,10 +712,17 @@ int32_t WhyNotSent(Player& player, int x, int y, GotoType how, int64_t targetId)
     case kFortressScene:
       return sentAs(target->Castle && ours(target->Castle->GangId) ? GotoType::GotoDef : GotoType::GotoAtt);
     case kBossScene: return sentAs(GotoType::GotoGangboss);
-    // The guild's beast is struck from its own button or from the monster window's march, as raiders are.
-    case kMonsterScene:
-      return how == GotoType::GotoAtt || (how == GotoType::GotoGangboss && GuildBeastAt(player, x, y)) ? 0
-                                                                                                       : kTargetGoneTip;
+    // The guild's beast is struck from its own button or from the monster window's march, as raiders are. The
+    // window offers a band of raiders up to one level above the highest of its kind beaten, and locks the rest.
+    case kMonsterScene: {
+      if (how == GotoType::GotoGangboss && GuildBeastAt(player, x, y)) return 0;
+      if (how != GotoType::GotoAtt) return kTargetGoneTip;
+      const auto row = FindRow(&MonsterModelDefine::Id, target->ModelId);
+      if (!row || row->Type == kWorldBossType || row->TypeBig == kGuildBeastKind) return 0;
+      const auto& beaten = player.State<Marching>().beaten;
+      const auto found = beaten.find(row->Type);
+      return row->Level <= (found == beaten.end() ? 0 : found->second) + 1 ? 0 : kTargetGoneTip;
+    }
     case kMapCityScene: return sentAs(GotoType::GotoAtt);
     default: return kTargetGoneTip;
   }
@@ -1156,6 +1163,14 @@ SC_GotoWorldArmy Where(Player& player, const CS_GotoWorldArmy& request) {
 }
 
 // "march <x> <y> [team]" sends a team to fight whatever stands at the tile, as the army picker would.
+// "beaten <kind> <level>": the highest band of that kind of raiders the lord has beaten, so that the monster window
+// offers the bands up to one level above it.
+void BeatenCommand(Player& player, const List<std::string>& arguments) {
+  if (arguments.size() != 2) return;
+  player.State<Marching>().beaten[std::stoi(arguments[0])] = std::stoi(arguments[1]);
+  player.Send(Beaten(player));
+}
+
 void MarchCommand(Player& player, const List<std::string>& arguments) {
   if (arguments.size() < 2) return;
   GoToBattle(player, CS_GotoBattle{.Posx = std::stoi(arguments[0]),
@@ -1405,6 +1420,7 @@ SANDBOX_RULES(Marches) {
                                         {"Id", kind::Other("target", ScoutingOffered<CS_SpyOnEnter>)}});
   rules.On(Where, Fields<CS_GotoWorldArmy>{{"ArmyId", OwnMarch()}});
   rules.OnCommand("march", MarchCommand);
+  rules.OnCommand("beaten", BeatenCommand);
   // Nobody invites the player to watch a march.
   rules.Ignore<CS_ArmyJoinMoive>();
 }

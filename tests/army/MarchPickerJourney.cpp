@@ -283,6 +283,8 @@ TEST_F(MarchPickerJourney, AnArmyBeatenByStrongerRaidersFallsBackAndOpensNoHighe
                         ->dynamicData->ModelId;
   const auto row = ToMonsterDefine(model);
   ASSERT_TRUE(row);
+  // The level below is beaten, so the map offers this one.
+  server->RunCommand(fmt::format("beaten {} {}", row->Type, row->Level - 1));
   server->RunCommand(fmt::format("march {} {}", camp.x, camp.y));
   ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 5s));
   Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));
@@ -294,7 +296,7 @@ TEST_F(MarchPickerJourney, AnArmyBeatenByStrongerRaidersFallsBackAndOpensNoHighe
   ASSERT_TRUE(RunUntil([] { return OnTheMap(); }, 60s)) << AllTexts();
   ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 5s));
   EXPECT_EQ(March(1)->State, static_cast<int>(ArmyState::GoBack));
-  EXPECT_FALSE(GameDocument::Instance()->PlayerManager->CanAttackMonster(row->Type, 2));
+  EXPECT_FALSE(GameDocument::Instance()->PlayerManager->CanAttackMonster(row->Type, row->Level + 1));
 }
 
 TEST_F(MarchPickerJourney, AQuestsGoButtonPicksAnArmyAndMarchesOnItsTarget) {

@@ -10,6 +10,7 @@
 
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
+#include "city/queues/FuncQueueManager.h"
 #include "config/app/Global.h"
 #include "config/army/Armies.h"
 #include "config/items/Items.h"
@@ -475,6 +476,44 @@ TEST_F(SandboxMapTest, AContestsRankingPlacesThePlayerByTheScore) {
 // A fight's report names for each side the formation that its soldiers earn at the drill ground's level, the one that
 // the formation screen and the battle's banner show, or none: blades alone earn the blade line and blades with spears
 // the shield wall, as a band of two levels fields them; a band of four kinds earns nothing.
+// The monster window offers a band of raiders up to one level above the highest of its kind beaten; the gate locks
+// the rest as the window does.
+TEST_F(SandboxMapTest, ABandAboveTheLevelAfterTheHighestBeatenIsRefusedAsTheMonsterWindowLocksIt) {
+  LogIn();
+  const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
+  const auto view = Await(
+      ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = player.X, .Posy = player.Y})
+          .WithAwaiter<SC_ViewMove>());
+  ASSERT_TRUE(view.IsSuccess());
+  Ptr<SC_ViewMoveOne> band;
+  for (const auto& object : view.Result->Infos) {
+    if (object->SceneType == sandbox::kMonsterScene && object->Level >= 3 && object->ProState != 1) band = object;
+  }
+  ASSERT_TRUE(band);
+  ASSERT_TRUE(Await(SendOperation(CS_ArmyConf{
+      .TeamId = 1,
+      .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 300})}})));
+  const auto& players = *GameDocument::Instance()->PlayerManager;
+  // Whether the army set out.
+  const auto march = [&] {
+    ServerConnector::SendToGameSvr(
+        CS_GotoBattle{.Posx = band->X, .Posy = band->Y, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
+    Frame(5);
+    return !GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1);
+  };
+  for (const int beaten : {0, band->Level - 2}) {
+    SCOPED_TRACE(beaten);
+    server->RunCommand(fmt::format("beaten {} {}", band->SceneTypeSub, beaten));
+    Frame(2);
+    EXPECT_FALSE(players.CanAttackMonster(band->SceneTypeSub, band->Level)) << "the window locks it";
+    EXPECT_FALSE(march()) << "the gate takes what the window locks";
+  }
+  server->RunCommand(fmt::format("beaten {} {}", band->SceneTypeSub, band->Level - 1));
+  Frame(2);
+  EXPECT_TRUE(players.CanAttackMonster(band->SceneTypeSub, band->Level));
+  EXPECT_TRUE(march());
+}
+
 TEST_F(SandboxMapTest, AFightsReportNamesTheFormationEachSidesSoldiersEarn) {
   LogIn();
   const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
@@ -518,6 +557,8 @@ TEST_F(SandboxMapTest, AFightsReportNamesTheFormationEachSidesSoldiersEarn) {
     SCOPED_TRACE(one.own);
     const Ptr<SC_ViewMoveOne> target = band(one.secondLevelBand);
     ASSERT_TRUE(target);
+    // The level below is beaten, so the map offers this one.
+    server->RunCommand(fmt::format("beaten {} {}", target->SceneTypeSub, target->Level - 1));
     ASSERT_TRUE(Await(SendOperation(CS_ArmyConf{.TeamId = one.team, .ArmyConf = one.groups})));
     Frame(2);
     const auto teams = GameDocument::Instance()->DrillGroundManager->GetTeams(TeamType::Regular);
