@@ -1,10 +1,10 @@
-#include <fstream>
 #include <random>
 #include <regex>
 
 #include "HostileMessages.h"
 #include "LoggedInJourney.h"
 #include "PackWindows.h"
+#include "TableLinks.h"
 #include "app/GameController.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
@@ -599,22 +599,6 @@ class MonkeyJourney : public LoggedInJourney {
     if (const std::string differences = test::Differences(told, afreshTold); !differences.empty()) {
       Finding("fresh " + name, name + " does not show what it shows opened afresh:\n" + differences);
     }
-  }
-
-  // The windows that the pack's tables open by name, as a quest's or an item's link does: opened so, each shows all
-  // that it would show a player. Others opened by name lack what their opener gives them, and afresh show none of it.
-  static std::set<std::string> LinkedWindows() {
-    std::string tables;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(test::SourceDir() / "content")) {
-      if (!entry.is_regular_file() || entry.path().extension() != ".csv") continue;
-      std::ifstream file(entry.path());
-      tables.append(std::istreambuf_iterator<char>(file), {});
-    }
-    std::set<std::string> linked;
-    for (const std::string& window : EveryWindow()) {
-      if (tables.contains(window)) linked.insert(window);
-    }
-    return linked;
   }
 
   // As a player would: confirm what asks, sign in again where the game went back to the sign-in.
