@@ -24,7 +24,7 @@
 namespace game {
 namespace {
 
-constexpr int32_t kTavern = 124;
+constexpr int32_t kTavern = 124, kMarketLand = 109;
 
 // The windows that a player also opens by a button of the city, and that button: a path on the HUD, or a building's
 // menu entry.
@@ -38,6 +38,7 @@ const std::map<std::string, Button, std::less<>> kButtons = {
     {"BackPackWindow", {"MainCityWindow/Bottom/bag/button/icon"}},
     {"DrillGroundWindow", {"MainCityWindow/Bottom/army"}},
     {"RoleCardWindow", {"tipMenu/slot2", kTavern}},
+    {"ItemMarketWindow", {"tipMenu/slot0", kMarketLand}},
 };
 
 class LinkedWindowsJourney : public test::GameClientTest {
@@ -103,7 +104,11 @@ class LinkedWindowsJourney : public test::GameClientTest {
 // stands on top, answers, reads no raw id, and shows what the HUD's button for it shows where there is one.
 TEST_F(LinkedWindowsJourney, EveryWindowATablesLinkOpensShowsWhatItsButtonOpens) {
   ASSERT_TRUE(IntoTheCityPastItsNotices());
-  // The tavern gives way to its first muster until that is taken, by its building as by a link.
+  // The market opens at the third level of the Town Hall; the tavern gives way to its first muster until that is
+  // taken, by its building as by a link.
+  server->RunCommand("buildlv 1001 3");
+  Advance(2s);
+  DismissUnlockNotices();
   server->CurrentPlayer().Data().TiggerVisitState = 2;
   server->Push(SC_PlayerBaseInfo{.PlayerData = New<PlayerData>(server->CurrentPlayer().Data())});
   Frame(3);
