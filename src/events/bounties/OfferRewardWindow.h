@@ -55,6 +55,8 @@ class OfferRewardAcceptListItem : public BaseListViewItem {
   void SetItemView();
   /// "" once the time is up, when the bounty is dropped.
   std::string GetTimeStr(int64_t endTime);
+  /// Takes a bounty whose time ran out off the board at the next frame, not while the board binds this row.
+  Task<> DropAfterBinding(int64_t xsId);
   void ShowRewardItems(const List<IntPair>& items, int32_t awardRate);
   Task<> OnClick_Accept();
   Task<> OnClick_Forgive();
@@ -188,6 +190,7 @@ class OfferRewardWindow : public WindowBase {
  protected:
   void DoEnable() override;
   void DoDisable() override;
+  void ReadWhatItShows() override;
 
  private:
   Ref<GameObjectPool> _pool;
