@@ -1,7 +1,5 @@
 #include "events/bounties/OfferRewardWindow.h"
 
-#include "engine/tasks/Waits.h"
-
 #include "assets/AC_UI.h"
 #include "common/pool/GameObjectPool.h"
 #include "common/text/Parse.h"
@@ -157,15 +155,8 @@ std::string OfferRewardAcceptListItem::GetTimeStr(int64_t endTime) {
   const double seconds = static_cast<double>(endTime - ServerConnector::GameSvrTime().ClientTimeMillisecond()) / 1000;
   if (seconds > 0) return UIUtils::ToTimespanFormatStrInShort(RoundToInt(seconds), true);
   timerState_ = -1;
-  if (info) DropAfterBinding(info->XsId);
+  if (info) Bounties().DeleteTimeOut(info->XsId);
   return "";
-}
-
-// Taken off at once, the board would be bound again from inside the binding of this row, over entries that the
-// binding under way still counts.
-Task<> OfferRewardAcceptListItem::DropAfterBinding(int64_t xsId) {
-  co_await NextFrame(this);
-  Bounties().DeleteTimeOut(xsId);
 }
 
 void OfferRewardAcceptListItem::ShowRewardItems(const List<IntPair>& items, int32_t awardRate) {

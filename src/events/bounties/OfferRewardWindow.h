@@ -55,8 +55,6 @@ class OfferRewardAcceptListItem : public BaseListViewItem {
   void SetItemView();
   /// "" once the time is up, when the bounty is dropped.
   std::string GetTimeStr(int64_t endTime);
-  /// Takes a bounty whose time ran out off the board at the next frame, not while the board binds this row.
-  Task<> DropAfterBinding(int64_t xsId);
   void ShowRewardItems(const List<IntPair>& items, int32_t awardRate);
   Task<> OnClick_Accept();
   Task<> OnClick_Forgive();
