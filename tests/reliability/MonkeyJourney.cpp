@@ -855,6 +855,16 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
                                 << AllTexts() << "\n"
                                 << BattleState() << "\nthe last lines logged:\n"
                                 << fmt::format("{}", fmt::join(LastLogged(40), "\n"));
+  // A purchase's waiting lasts while the store's sheet asks, over the mask: the player answers it.
+  if (const Ref<WindowBase> sheet = UIManager::Instance().FindWindow("StoreSheetWindow")) {
+    for (const Ref<engine::Button>& button : sheet->node->GetAllInChildren<engine::Button>()) {
+      if (button && button->node->Name() == "cancel" && CanTap(button->node)) {
+        Tap(button->node);
+        Advance(2s);
+        break;
+      }
+    }
+  }
   // Nothing waits for good: the waiting mask comes down.
   const auto waiting = [] {
     const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
