@@ -13,6 +13,7 @@
 #include "protocol/events/Bounties.h"
 #include "protocol/player/Player.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Events.h"
 #include "sandbox/core/Faces.h"
 #include "sandbox/rules/Fields.h"
 
@@ -346,6 +347,8 @@ SANDBOX_RULES(Bounties) {
       ThePanel<CS_XSRelease>);
   rules.On(Withdraw, Fields<CS_XSCancel>{{"TarPlayerId", kind::Other("lord", Withdrawable)}}, ThePanel<CS_XSCancel>);
   rules.On(Search, Fields<CS_SearchNamePlayer>{{"Name", kind::Text(kLongestSearch)}});
+  // The day's board is posted as the day turns, online or on the return, not by the read that comes after it.
+  rules.OnEvent([](Player& player, const NewDay&) { Board(player); });
   rules.OnTimer("bounty", CarriedOut);
   rules.OnTimer("bountyEnd", RunsOut);
   rules.OnTimer("bountyTaken", TakenEnds);

@@ -225,6 +225,26 @@ TEST_F(BountyJourney, EveryRewardOfABountyOnTheBoardLiesClearOfItsButton) {
   EXPECT_GT(cells, rows);  // some bounties pay in two kinds
 }
 
+// The board left open across a night whose hours outlast its bounties shows those posted since, as the board opened
+// afresh does, and no row of one gone.
+TEST_F(BountyJourney, TheBoardOpenAcrossMidnightShowsWhatItShowsOpenedAfresh) {
+  BeLevel(8);
+  const auto openBoard = [&] {
+    Open(1);
+    Tap("sides/accept");
+    Frame(4);
+  };
+  openBoard();
+  ASSERT_FALSE(Bounties().rewardInfos().empty());
+  PlayOnToMidnight();
+  Frame(5);
+  DismissNotices();
+  ASSERT_TRUE(IsShown("OfferRewardWindow"));
+  EXPECT_EQ(TopAgainstAfresh(openBoard), "");
+  EXPECT_FALSE(Bounties().rewardInfos().empty());
+  Picture("OfferRewardWindowNextDay");
+}
+
 TEST_F(BountyJourney, RatesAreCountedIn64BitsAndTheExtraRoundsHalvesToEven) {
   EXPECT_EQ(OfferReward::RatedCount(3, 150), 4);
   EXPECT_EQ(OfferReward::RatedCount(2'000'000'000, 300), std::numeric_limits<int32_t>::max());

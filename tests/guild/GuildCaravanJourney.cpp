@@ -72,6 +72,51 @@ class GuildCaravanJourney : public test::GameClientTest {
     Frame(5);
   }
   static bool Leads() { return GameDocument::Instance()->EscortManager->isLeader; }
+  static bool ArmyAtHome(int army) { return GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(army); }
+
+  // The lord forms a caravan of his own, lets its stand-in rider go and rides in it alone with his first army: its
+  // Set Out is his to press.
+  Ref<GangEscortWindow> LeadACaravanOfHisOwn() {
+    IntoTheCityWithAGuild();
+    if (HasFatalFailure()) return nullptr;
+    const Ref<GangEscortWindow> window = FollowTheCaravanLink();
+    if (!window) return nullptr;
+    Tap("GangEscortWindow/create");
+    Frame(3);
+    Tap("MsgWindow/ConfirmBtn");
+    Frame(5);
+    Tap("GangEscortWindow/main/car/members/member2/kick");
+    Frame(3);
+    Tap("MsgWindow/ConfirmBtn");
+    Frame(5);
+    PickTheFirstArmy();
+    EXPECT_TRUE(Leads());
+    EXPECT_EQ(window->curArmyId, 1);
+    EXPECT_TRUE(IsShown("GangEscortWindow/start"));
+    return window;
+  }
+
+  void LineBack() {
+    server->SetReachable(true);
+    auto& connection = ServerConnector::GameSvrConnector();
+    ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 60s)) << AllTexts();
+    Advance(4s);
+  }
+
+  // The caravan on the road with his army, its window gone, and at the road's end his rewards once.
+  void OnTheRoadAndPaidOnce(int64_t writs, int64_t wood) {
+    sandbox::Player& me = server->CurrentPlayer();
+    EXPECT_FALSE(IsShown("GangEscortWindow")) << "setting out closes the window";
+    EXPECT_FALSE(ArmyAtHome(1)) << "his army on the road";
+    EXPECT_NE(sandbox::ArmyHeldBy(me, 1), "");
+    EXPECT_EQ(me.Count(2005001), writs) << "nothing before the road's end";
+    Advance(30min);
+    Frame(3);
+    EXPECT_EQ(me.Count(2005001), writs + 1) << "paid once";
+    EXPECT_GT(me.Count(14), wood);
+    EXPECT_TRUE(ArmyAtHome(1)) << "home, its queue row ended";
+    EXPECT_EQ(sandbox::ArmyHeldBy(me, 1), "");
+  }
 };
 
 TEST_F(GuildCaravanJourney, AFounderJoinsTheGuildsCaravanThenFormsOneOfHisOwnAndSetsItOut) {
@@ -413,6 +458,87 @@ TEST_F(GuildCaravanJourney, AtEachStageUpToASetOutMissedWithTheLineTheWindowRead
   EXPECT_FALSE(IsShown("GangEscortWindow/start"));
   EXPECT_EQ(TextOf("GangEscortWindow/join/label"), "Join");
   EXPECT_EQ(TopAgainstAfresh(reopen), "") << "set out while the line was down";
+}
+
+// The lord leads his own caravan and presses Set Out as the line drops, before the server has read it: once the line
+// is back the caravan still waits at the gate with his army at home, as a fresh opening shows it, and nothing was
+// taken; pressed again, it sets out once and pays him once.
+TEST_F(GuildCaravanJourney, ASetOutLostWithTheLineLeavesTheCaravanAtTheGateToBeSetOutAgainOnce) {
+  const Ref<GangEscortWindow> window = LeadACaravanOfHisOwn();
+  ASSERT_TRUE(window);
+  sandbox::Player& me = server->CurrentPlayer();
+  const int64_t writs = me.Count(2005001), wood = me.Count(14);
+  const size_t sent = server->Received<CS_StartGangCar>().size();
+  server->SetMood(sandbox::GameServer::Mood::Late, 3s);
+  Tap("GangEscortWindow/start");
+  Advance(1s);
+  server->SetReachable(false);
+  server->DropConnections();
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  Advance(3s);
+  LineBack();
+  ASSERT_EQ(server->Received<CS_StartGangCar>().size(), sent) << "the press went down with the line";
+  ASSERT_TRUE(IsShown("GangEscortWindow"));
+  Picture("GangEscortWindowSetOutLost");
+  EXPECT_TRUE(Leads());
+  EXPECT_TRUE(IsShown("GangEscortWindow/start"));
+  EXPECT_TRUE(ArmyAtHome(1));
+  EXPECT_EQ(me.Count(2005001), writs);
+  EXPECT_EQ(TopAgainstAfresh([&] { FollowTheCaravanLink(); }), "");
+
+  Tap("GangEscortWindow/start");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangEscortWindow"); }, 5s));
+  EXPECT_EQ(server->Received<CS_StartGangCar>().size(), sent + 1);
+  OnTheRoadAndPaidOnce(writs, wood);
+}
+
+// Set Out answered late, within its wait: the waiting covers the window, a double tap sends once, and the answer sets
+// the caravan out once.
+TEST_F(GuildCaravanJourney, ASetOutAnsweredLateIsSentOnceForADoubleTapAndSetsTheCaravanOutOnce) {
+  const Ref<GangEscortWindow> window = LeadACaravanOfHisOwn();
+  ASSERT_TRUE(window);
+  sandbox::Player& me = server->CurrentPlayer();
+  const int64_t writs = me.Count(2005001), wood = me.Count(14);
+  const size_t sent = server->Received<CS_StartGangCar>().size();
+  server->SetMood(sandbox::GameServer::Mood::Late, 5s);
+  QuickTaps("GangEscortWindow/start", {70ms});
+  Advance(3s);
+  EXPECT_TRUE(IsShown("GangEscortWindow")) << "still at the gate while the answer is on its way";
+  EXPECT_TRUE(ArmyAtHome(1));
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangEscortWindow"); }, 5s));
+  EXPECT_EQ(server->Received<CS_StartGangCar>().size(), sent + 1);
+  OnTheRoadAndPaidOnce(writs, wood);
+}
+
+// An answer that does not come while the client waits for the line: it gives the line up and makes it again, and the
+// request held by the server goes with the old line, so that nothing was set out or taken. Once back, the window shows
+// the caravan at the gate as a fresh opening does, and Set Out pressed again sets it out once.
+TEST_F(GuildCaravanJourney, ASetOutStillUnansweredWhenTheLineIsGivenUpLeavesTheCaravanAtTheGateToBeSetOutAgainOnce) {
+  const Ref<GangEscortWindow> window = LeadACaravanOfHisOwn();
+  ASSERT_TRUE(window);
+  sandbox::Player& me = server->CurrentPlayer();
+  const int64_t writs = me.Count(2005001), wood = me.Count(14);
+  const size_t sent = server->Received<CS_StartGangCar>().size();
+  server->SetMood(sandbox::GameServer::Mood::Late, 20s);
+  Tap("GangEscortWindow/start");
+  Advance(13s);  // the client gives the silent line up
+  ASSERT_NE(ServerConnector::GameSvrConnector().ServerState(), ServerState::Verified);
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  LineBack();
+  Advance(10s);  // past the time the old line's request was held for
+  ASSERT_EQ(server->Received<CS_StartGangCar>().size(), sent) << "the held request went with the old line";
+  ASSERT_TRUE(IsShown("GangEscortWindow"));
+  EXPECT_TRUE(Leads());
+  EXPECT_TRUE(IsShown("GangEscortWindow/start"));
+  EXPECT_TRUE(ArmyAtHome(1));
+  EXPECT_EQ(me.Count(2005001), writs);
+  EXPECT_EQ(TopAgainstAfresh([&] { FollowTheCaravanLink(); }), "");
+
+  Tap("GangEscortWindow/start");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangEscortWindow"); }, 5s));
+  EXPECT_EQ(server->Received<CS_StartGangCar>().size(), sent + 1);
+  OnTheRoadAndPaidOnce(writs, wood);
 }
 
 TEST_F(GuildCaravanJourney, AnEmptyListShowsItsMarkAndAsksForNoCaravan) {

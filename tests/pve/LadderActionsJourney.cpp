@@ -5,6 +5,7 @@
 #include "engine/text/Text.h"
 #include "items/rewards/ItemByAndUseWindow.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "protocol/app/Session.h"
 #include "protocol/pve/Challenge.h"
 #include "pve/stages/BreakThroughManager.h"
@@ -184,6 +185,55 @@ TEST_F(LadderActionsJourney, ADoubleTapOnSweepOnceSweepsOnce) {
   EXPECT_EQ(server->Received<CS_QuickChallenge>().size(), 2u);
   EXPECT_EQ(lord.Count(kStamina), stamina - 2);
   EXPECT_EQ(TextOf(Page("body/main/fights/count")), "Fights left today: 3");
+}
+
+// A day's fights are counted by the day: the ladder left open across midnight, and across a line that drops and comes
+// back, shows what it shows opened afresh, and the stage swept the day before offers all its fights again.
+TEST_F(LadderActionsJourney, TheMapOpenAcrossMidnightAndADroppedLineReadsAsOpenedAfresh) {
+  // Stage 6 is next, so that the map opens on the page of the stage swept.
+  server->RunCommand("stage 0 5");
+  server->RunCommand("stagestars 5 3");
+  Frame(2);
+  const auto ladder = OpenLadder();
+  ASSERT_TRUE(ladder);
+  Tap(PointPath(5));
+  Frame(3);
+  PlayThroughStory();
+  Tap(Page("go/sweep"));
+  Frame(3);
+  Tap("ChanlelengeWindow/once");
+  Advance(2s);
+  ASSERT_EQ(server->Received<CS_QuickChallenge>().size(), 1u);
+  ASSERT_EQ(TextOf(Page("body/main/fights/count")), "Fights left today: 4");
+  Tap("ChanlelengeWindow/mainRoot/header/close");
+  Frame(3);
+  Tap(Page("head/close"));
+  Frame(3);
+  ASSERT_TRUE(IsShown("BreakThroughWindow"));
+  ASSERT_FALSE(IsShown(kStagePage));
+  const auto reopen = [&] { OpenLadder(); };
+
+  PlayOnToMidnight();
+  Frame(5);
+  EXPECT_EQ(TopAgainstAfresh(reopen), "") << "across midnight";
+  Tap(PointPath(5));
+  Frame(3);
+  PlayThroughStory();
+  EXPECT_EQ(TextOf(Page("body/main/fights/count")), "Fights left today: 5");
+  Tap(Page("head/close"));
+  Frame(3);
+
+  server->SetReachable(false);
+  server->DropConnections();
+  Advance(3s);
+  server->SetReachable(true);
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 60s)) << AllTexts();
+  Advance(4s);
+  ASSERT_TRUE(IsShown("BreakThroughWindow"));
+  EXPECT_EQ(TopAgainstAfresh(reopen), "") << "across a dropped line";
+  EXPECT_EQ(server->Received<CS_QuickChallenge>().size(), 1u) << "nothing swept again";
+  Picture("BreakThroughWindowNextDay");
 }
 
 TEST_F(LadderActionsJourney, APageBoxIsClaimedOnceItsStarsAreWon) {

@@ -1,10 +1,10 @@
-#include <fstream>
 #include <random>
 #include <regex>
 
 #include "HostileMessages.h"
 #include "LoggedInJourney.h"
 #include "PackWindows.h"
+#include "TableLinks.h"
 #include "app/GameController.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
@@ -431,22 +431,6 @@ class MonkeyJourney : public LoggedInJourney {
     }
   }
 
-  // The windows that the pack's tables open by name, as a quest's or an item's link does: opened so, each shows all
-  // that it would show a player. Others opened by name lack what their opener gives them, and afresh show none of it.
-  static std::set<std::string> LinkedWindows() {
-    std::string tables;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(test::SourceDir() / "content")) {
-      if (!entry.is_regular_file() || entry.path().extension() != ".csv") continue;
-      std::ifstream file(entry.path());
-      tables.append(std::istreambuf_iterator<char>(file), {});
-    }
-    std::set<std::string> linked;
-    for (const std::string& window : EveryWindow()) {
-      if (tables.contains(window)) linked.insert(window);
-    }
-    return linked;
-  }
-
   // As a player would: confirm what asks, sign in again where the game went back to the sign-in.
   bool FindTheWayBack() {
     Ref<Node> shadeTapped;  // the "tap anywhere" background tapped last, if it is still up
@@ -692,6 +676,16 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
                                 << AllTexts() << "\n"
                                 << BattleState() << "\nthe last lines logged:\n"
                                 << fmt::format("{}", fmt::join(LastLogged(40), "\n"));
+  // A purchase's waiting lasts while the store's sheet asks, over the mask: the player answers it.
+  if (const Ref<WindowBase> sheet = UIManager::Instance().FindWindow("StoreSheetWindow")) {
+    for (const Ref<engine::Button>& button : sheet->node->GetAllInChildren<engine::Button>()) {
+      if (button && button->node->Name() == "cancel" && CanTap(button->node)) {
+        Tap(button->node);
+        Advance(2s);
+        break;
+      }
+    }
+  }
   // Nothing waits for good: the waiting mask comes down.
   const auto waiting = [] {
     const Ref<UICanvasRoot> root = UICanvasRoot::Instance();

@@ -126,8 +126,8 @@ TEST_F(HelperFormatsTest, CountsCostsAndDrops) {
   const auto ways = ToItemDescAndPath(ToItemDefine(3001001)->GetPath);
   ASSERT_EQ(ways.Count(), 2);
   EXPECT_EQ(ways[0].first, "Look in your bag");
-  EXPECT_EQ(ways[0].second, "BackPackWindow");
-  EXPECT_EQ(ways[1].second, "ItemMarketWindow");
+  EXPECT_EQ(ways[0].second, "1,BackPackWindow");
+  EXPECT_EQ(ways[1].second, "1,ItemMarketWindow,1,2,11");
   EXPECT_TRUE(ToItemDescAndPath("  ").empty());
 
   // Unknown first, then by weight, grade and id.

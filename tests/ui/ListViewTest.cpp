@@ -207,6 +207,24 @@ TEST_F(ListViewTest, RebindingShorterClampsAndParksTheRowsLeftOver) {
   EXPECT_EQ(list->ScrollPercent(), 0);
 }
 
+// A row whose binding finds its entry gone binds the list again, shorter, from inside the binding: that waits for the
+// band under way, then the list stands as the new entries alone, each row bound to its own.
+TEST_F(ListViewTest, ARowWhoseBindingShortensTheListLeavesOnlyTheNewEntriesShown) {
+  bool shortened = false;
+  list->UpdateList<int, NumberRow>(New<List<int>>(Numbers(12)), {kNoOwner, [&](const int& road, Ref<NumberRow>) {
+                                                                   if (road != 4 || std::exchange(shortened, true))
+                                                                     return;
+                                                                   list->UpdateList(Numbers(3));
+                                                                 }});
+  ASSERT_TRUE(shortened);
+  EXPECT_EQ(list->DataCount(), 3);
+  EXPECT_EQ(Realised(), (List<int>{0, 1, 2}));
+  EXPECT_EQ(Copies(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(list->ContentAt(i)->Get<NumberRow>()->label->PlainText(), fmt::format("Road {}", i));
+  }
+}
+
 TEST_F(ListViewTest, RedrawsInPlaceOnlyTheRowsShown) {
   const auto roads = New<List<int>>(Numbers(100));
   List<int> drawn;

@@ -132,6 +132,18 @@ void ActivityCenterUIItem::SetPoint() {
   pointItem->UpdateOrCreate();
 }
 
+UIUtils::JumpWindow ActivityCenterUIItem::WindowOf(const ActivityDefine& row, bool isCity,
+                                                   std::string_view serverParam) {
+  const List<std::string> parts = Split(row.WindowName, '|');
+  UIUtils::JumpWindow window{.name = parts.empty() ? std::string() : parts[0]};
+  if (isCity) {
+    if (!IsWhiteSpace(serverParam)) window.params.emplace_back(serverParam);
+  } else if (parts.size() >= 2) {
+    window.params.push_back(parts[1]);
+  }
+  return window;
+}
+
 void ActivityCenterUIItem::Click() {
   if (!activityInstance) return;
   const auto row = activityInstance->activityDefine();
@@ -147,14 +159,8 @@ void ActivityCenterUIItem::Click() {
     return;
   }
   if (!row->WindowName.empty()) {
-    const List<std::string> parts = Split(row->WindowName, '|');
-    List<std::string> param;
-    if (IsCity()) {
-      if (!IsWhiteSpace(info.Parm)) param.push_back(info.Parm);
-    } else if (parts.size() >= 2) {
-      param.push_back(parts[1]);
-    }
-    UIManager::Instance().OpenWindowByStrAndParam(parts[0], param, kFullScreen);
+    const UIUtils::JumpWindow window = WindowOf(*row, IsCity(), info.Parm);
+    UIManager::Instance().OpenWindowByStrAndParam(window.name, window.params, kFullScreen);
   }
   AudioManagerExtension::PlaySound(AC_Audio::Items::dianji);
   if (pointItem && type != 0) pointItem->Click();

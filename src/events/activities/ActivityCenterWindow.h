@@ -3,6 +3,7 @@
 #include "common/Prelude.h"
 #include "events/activities/ActivityManager.h"
 #include "ui/framework/WindowBase.h"
+#include "ui/helpers/QuickOpen.h"
 #include "ui/lists/UIGridCount.h"
 
 namespace engine {
@@ -33,6 +34,10 @@ class ActivityCenterUIItem : public UIGridItemBase {
   std::optional<ActivityInstance> activityInstance;
   std::string actType, cityIds;
   int32_t type = 0;
+
+  /// The window that the entry of `row` opens by name: its parameter is the server's for the city activity, else the
+  /// one that the row writes after '|'.
+  static UIUtils::JumpWindow WindowOf(const ActivityDefine& row, bool isCity, std::string_view serverParam);
 
   void Set(ActivityInstance data);
   void Refresh();

@@ -161,6 +161,12 @@ std::string OfferRewardAcceptListItem::GetTimeStr(int64_t endTime) {
 
 void OfferRewardAcceptListItem::ShowRewardItems(const List<IntPair>& items, int32_t awardRate) {
   if (!_pool) _pool = GameObjectPool::CreateSetActivePool("pool", node);
+  // The cell drawn in the template is the pattern of the copies: kept among them, a row bound again with fewer
+  // rewards would give the pattern itself back to the pool and have none for the next.
+  if (Item && Item->Parent() == RT_ItemParent) {
+    Item->SetActive(false);
+    Item->SetParent(node);
+  }
   const List<Ref<Node>> cells = _pool->ConstrainAndGetList(Item, RT_ItemParent, items.Count());
   for (int i = 0; i < cells.Count(); ++i) {
     cells[i]->SetActive(true);
@@ -341,6 +347,13 @@ void OfferRewardWindow::DoDisable() {
   data.UTG_Left->OnSelect = {};
   data.Listview_Release->onSelected = {};
   data.Slidermodule->OnCurrentValue = {};
+}
+
+// Shown again, the window has let go of what the manager held (its bounties run out meanwhile, a new day posts
+// others): the side shown asks for them again, as choosing it does.
+void OfferRewardWindow::ReadWhatItShows() {
+  WindowBase::ReadWhatItShows();
+  if (data.UTG_Left->value) OnSelect_Lfet(*data.UTG_Left->value);
 }
 
 void OfferRewardWindow::ShowData(int oper) {

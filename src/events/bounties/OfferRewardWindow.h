@@ -188,6 +188,7 @@ class OfferRewardWindow : public WindowBase {
  protected:
   void DoEnable() override;
   void DoDisable() override;
+  void ReadWhatItShows() override;
 
  private:
   Ref<GameObjectPool> _pool;

@@ -99,16 +99,12 @@ bool HasJump(const QuestsData& quest) {
   return quest.questsDefine && !quest.questsDefine->QuickOpen.empty() && !quest.questsDefine->QuickOpen[0].empty();
 }
 
-// The chapter's guide reads a quest's jump from its first entry, split at ':' ("5:801"); a row written that way
-// jumps from the book too, instead of leaving its Go button dead.
+// A row written as the chapter's guide reads it ("5:801") jumps from the book too, instead of leaving its Go button
+// dead.
 void Jump(const QuestsData& quest) {
   if (!HasJump(quest)) return;
   const auto& entries = quest.questsDefine->QuickOpen;
-  if (entries.size() == 1 && entries[0].find(':') != std::string::npos) {
-    UIUtils::QuestsQuickOpen(Split(entries[0], ':'));
-    return;
-  }
-  UIUtils::QuestsQuickOpen(List<std::string>(entries.begin(), entries.end()));
+  UIUtils::QuestsQuickOpen(UIUtils::QuestJump(List<std::string>(entries.begin(), entries.end())));
 }
 
 void FillRewards(UIGridCount& grid, const List<IntPair>& items, int limit) {

@@ -659,7 +659,9 @@ Task<> BreakThroughWindow::OpenStagePage(int32_t id) {
     co_return;
   }
   const auto stage = Stage(id);
+  _askedStageId = id;
   const bool asked = isTest ? co_await TestAskRight(id, stage ? stage->BaseData() : nullptr) : co_await AskRight(id);
+  _askedStageId = 0;
   if (!asked) {
     UIUtils::SimpleTips(ToLanguage(kStageUnreachable));
     Log::Error("empty");
@@ -694,7 +696,8 @@ void BreakThroughWindow::OnOneStageData(const Ptr<SC_RefreshChallengeInfo>& push
     added->FullData = push->Data;
     _allStageData.Set(key, added);
   }
-  if (key == SelectedStageId()) ShowStagePage(Stage(key));
+  // Details that come unasked (the new day's fights) refresh the page shown, and open none that the player closed.
+  if (key == SelectedStageId() && (key == _askedStageId || StagePage->ActiveSelf())) ShowStagePage(Stage(key));
   if (_isPagesInited) ShowPage();
 }
 

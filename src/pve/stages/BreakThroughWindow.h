@@ -342,6 +342,8 @@ class BreakThroughWindow : public WindowBase, public IHListViewListener {
   OrderedMap<int32_t, Ptr<StageData>> _allStageData;
   std::optional<OrderedMap<int, List<Maybe<const ChallengeHeroDefine>>>> _diffDic;
   int32_t _selectedStageId = -1;
+  // The stage whose page a tap asked for and whose details are on their way; 0 when none is.
+  int32_t _askedStageId = 0;
   bool _isPagesInited = false;
   std::unique_ptr<MaterialPool> _materialPool;
   std::unique_ptr<GoPool<ItemShowView>> _rewardPool;

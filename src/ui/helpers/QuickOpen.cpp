@@ -73,6 +73,16 @@ bool IsQuickOpenEnable(const List<std::string>* list) {
   return true;
 }
 
+std::optional<JumpWindow> WindowOfJump(const List<std::string>& list) {
+  if (list.Count() < 2 || (list[0] != "1" && list[0] != "6") || IsWhiteSpace(list[1])) return std::nullopt;
+  return JumpWindow{.name = list[1], .params = List<std::string>(list.begin() + 2, list.end())};
+}
+
+List<std::string> QuestJump(const List<std::string>& entries) {
+  if (entries.size() == 1 && entries[0].find(':') != std::string::npos) return Split(entries[0], ':');
+  return entries;
+}
+
 Task<> ToWorld(List<std::string> list) {
   const int type = IntAt(list, 1), level = IntAt(list, 2), argument = IntAt(list, 3), subType = IntAt(list, 4);
   WorldMapControl& map = WorldMapControl::Instance();
@@ -95,7 +105,7 @@ Task<> QuestsQuickOpen(List<std::string> list) {
   const std::string name = At(list, 1);
   const List<std::string> params =
       list.Count() > 2 ? List<std::string>(list.begin() + 2, list.end()) : List<std::string>{};
-  if (kind == "1" || kind == "6") {
+  if (const std::optional<JumpWindow> window = WindowOfJump(list)) {
     if (kind == "1") {
       if (const Ref<SceneDirector> director = SceneDirector::Current();
           director && director->CurrentScene != AC_Scenes::Items::MyCity) {
@@ -108,7 +118,7 @@ Task<> QuestsQuickOpen(List<std::string> list) {
         }
       }
     }
-    UIManager::Instance().OpenWindowByStrAndParam(name, params, kMaskKeepTop);
+    UIManager::Instance().OpenWindowByStrAndParam(window->name, window->params, kMaskKeepTop);
   } else if (kind == "2") {
     ToWorld(list);
   } else if (kind == "3") {

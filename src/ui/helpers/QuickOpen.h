@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "common/Prelude.h"
 #include "protocol/Fwd.h"
 
@@ -13,7 +16,18 @@ class WindowBase;
 //   "4" closes the quest guide, "5,<guide>[,<group>]" starts a tutorial, "hot,<name>,..." goes to the patch
 namespace game::UIUtils {
 
+/// A window that a jump opens by its name, and the parameters it hands it.
+struct JumpWindow {
+  std::string name;
+  List<std::string> params;
+};
+
 bool IsQuickOpenEnable(const List<std::string>* list);
+/// The window that a jump opens by name (kinds "1" and "6"); none for a jump that does anything else.
+std::optional<JumpWindow> WindowOfJump(const List<std::string>& list);
+/// A quest's jump as its Go takes it: a single entry written with ':' ("5:801") is split there, as the chapter's
+/// guide reads it; otherwise the entries are the list.
+List<std::string> QuestJump(const List<std::string>& entries);
 /// Started, not awaited. A list that is too short only logs.
 Task<> QuestsQuickOpen(List<std::string> list);
 /// Kind "2": onto the world map, at the nearest target of the list's type, level, argument and sub-type when the

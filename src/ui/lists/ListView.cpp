@@ -124,11 +124,16 @@ float ListView::RowTop(int index) const {
 
 void ListView::UpdateList() {
   if (!_inited) return;
+  if (_bindingDepth > 0) {
+    if (!_afterBinding) _afterBinding = [this] { UpdateList(); };
+    return;
+  }
   const auto before = ShownEntries();
-  for (const Ptr<VirtualItem>& item : *_virtualItems) {
-    if (item->IsRealized) _internalItemUpdate(item->CurContent->Get<BaseListViewItem>(), item->Index);
+  for (const Ptr<VirtualItem>& item : auto(*_virtualItems)) {
+    if (item->IsRealized) OnItemUpdate(item->CurContent->Get<BaseListViewItem>(), item->Index);
   }
   MarkReplacedRows(before);
+  RunAfterBinding();
 }
 
 List<std::pair<int, uint64_t>> ListView::ShownEntries() const {
@@ -176,7 +181,18 @@ void ListView::FollowSettling() {
 }
 
 void ListView::OnItemUpdate(Ref<BaseListViewItem> item, int index) {
-  if (_internalItemUpdate) _internalItemUpdate(item, index);
+  if (!_internalItemUpdate) return;
+  struct Binding {
+    int& depth;
+    ~Binding() { --depth; }
+  } binding{++_bindingDepth};
+  _internalItemUpdate(item, index);
+}
+
+void ListView::RunAfterBinding() {
+  if (_bindingDepth > 0 || !_afterBinding) return;
+  const std::function<void()> then = std::exchange(_afterBinding, {});
+  then();
 }
 
 // ---- Position
@@ -303,9 +319,14 @@ void ListView::ScrollToRow(int index) {
 }
 
 void ListView::RefreshAllItems() {
+  if (_bindingDepth > 0) {
+    if (!_afterBinding) _afterBinding = [this] { RefreshAllItems(); };
+    return;
+  }
   const auto before = ShownEntries();
   RefreshBand(*_virtualItems, RangeStart, RangeEnd, [this](const VirtualItem& item) { return ShouldRealize(item); });
   MarkReplacedRows(before);
+  RunAfterBinding();
 }
 
 void ListView::SortChildren() {
@@ -352,6 +373,7 @@ void ListView::OnUpdate() {
   SetRootPosY(*to);
   ShiftBand(*_virtualItems, RangeStart, RangeEnd, *to > from,
             [this](const VirtualItem& item) { return ShouldRealize(item); });
+  RunAfterBinding();
   RefreshIfBandLost();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <functional>
 
 #include "common/Prelude.h"
 #include "common/containers/ResizableList.h"
@@ -98,6 +99,10 @@ class ListView : public Component {
   /// Also calls `onItemUpdated` after each binding, with the row taken as a `TItemView` (none if it is another class).
   template <class T, class TItemView>
   void UpdateList(Ptr<List<T>> list, Callback<void(const T&, Ref<TItemView>)> onItemUpdated) {
+    if (_bindingDepth > 0) {
+      _afterBinding = [this, list, onItemUpdated] { UpdateList(list, onItemUpdated); };
+      return;
+    }
     Init();
     const int count = list ? list->Count() : 0;
     _internalItemUpdate = {this, [this, list, onItemUpdated](Ref<BaseListViewItem> item, int index) {
@@ -207,6 +212,11 @@ class ListView : public Component {
   List<float> _rowHeights;
   List<float> _rowTops;
   bool _rowsMoved = false;
+  // A row's binding may bind the list again (a row that finds its entry gone): that waits until the rows under way
+  // are bound, since the band being bound stands on the entries as they were.
+  int _bindingDepth = 0;
+  std::function<void()> _afterBinding;
+  void RunAfterBinding();
   Callback<void(Ref<BaseListViewItem>, int)> _internalItemUpdate;
   bool _inited = false;
   float _velocity = 0;

@@ -76,9 +76,11 @@ template <class Items, class Shows>
 void RefreshBand(const Items& items, int& start, int& end, const Shows& shows) {
   start = end = 0;
   bool first = true;
-  // Over a copy: binding a row may change the list.
+  // Over a copy: binding a row may change the entries and bind the list again, so that a row met later in the copy
+  // is no longer the list's; it is parked, and the list as it now is stands as its own binding left it.
   for (const auto& item : auto(items)) {
-    if (!shows(*item)) {
+    const bool held = item->Index >= 0 && item->Index < items.Count() && items[item->Index] == item;
+    if (!held || !shows(*item)) {
       item->Virtualize();
       continue;
     }
