@@ -1171,8 +1171,21 @@ void BeatenCommand(Player& player, const List<std::string>& arguments) {
   player.Send(Beaten(player));
 }
 
+// "march <x> <y> [army]": the army sent at the tile as the map's attack sends it. A band of raiders there counts the
+// level below it as beaten, so that the map offers it.
 void MarchCommand(Player& player, const List<std::string>& arguments) {
   if (arguments.size() < 2) return;
+  if (const auto target = ObjectAt(player, std::stoi(arguments[0]), std::stoi(arguments[1]));
+      target && target->SceneType == kMonsterScene) {
+    const auto row = FindRow(&MonsterModelDefine::Id, target->ModelId);
+    if (row && row->Type != kWorldBossType && row->TypeBig != kGuildBeastKind) {
+      int& beaten = player.State<Marching>().beaten[row->Type];
+      if (beaten < row->Level - 1) {
+        beaten = row->Level - 1;
+        player.Send(Beaten(player));
+      }
+    }
+  }
   GoToBattle(player, CS_GotoBattle{.Posx = std::stoi(arguments[0]),
                                    .Posy = std::stoi(arguments[1]),
                                    .ArmyId = arguments.size() > 2 ? std::stoi(arguments[2]) : 1,

@@ -283,8 +283,6 @@ TEST_F(MarchPickerJourney, AnArmyBeatenByStrongerRaidersFallsBackAndOpensNoHighe
                         ->dynamicData->ModelId;
   const auto row = ToMonsterDefine(model);
   ASSERT_TRUE(row);
-  // The level below is beaten, so the map offers this one.
-  server->RunCommand(fmt::format("beaten {} {}", row->Type, row->Level - 1));
   server->RunCommand(fmt::format("march {} {}", camp.x, camp.y));
   ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 5s));
   Advance(std::chrono::seconds(March(1)->AllTime / 1000 + 1));

@@ -119,15 +119,13 @@ class CityJourney : public test::ClientTest {
     return window;
   }
 
-  /// Sends an army from the city against the nearest band of raiders, as the map would once the level below it is
-  /// beaten; false when none is near.
+  /// Sends an army from the city against the nearest band of raiders, as the map would; false when none is near.
   bool MarchOnTheNearestRaiders(int armyId) {
     const auto& me = *GameDocument::Instance()->PlayerManager->mPlayerData;
     for (int x = me.X - 12; x <= me.X + 12; ++x) {
       for (int y = me.Y - 12; y <= me.Y + 12; ++y) {
         const auto object = sandbox::ObjectAt(server->CurrentPlayer(), x, y);
         if (!object || object->SceneType != sandbox::kMonsterScene) continue;
-        server->RunCommand(fmt::format("beaten {} {}", object->SceneTypeSub, object->Level - 1));
         server->RunCommand(fmt::format("march {} {} {}", x, y, armyId));
         return true;
       }

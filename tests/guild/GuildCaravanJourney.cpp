@@ -96,11 +96,20 @@ class GuildCaravanJourney : public test::GameClientTest {
     return window;
   }
 
-  void LineBack() {
-    server->SetReachable(true);
-    auto& connection = ServerConnector::GameSvrConnector();
-    ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 60s)) << AllTexts();
-    Advance(4s);
+  // After a Set Out that did not reach the server: the caravan still at the gate with his army at home and nothing
+  // taken, as a fresh opening shows it; pressed again, it sets out once and pays him once.
+  void StillAtTheGateThenSetsOutOnce(int64_t writs, int64_t wood, size_t sent) {
+    ASSERT_TRUE(IsShown("GangEscortWindow"));
+    EXPECT_TRUE(Leads());
+    EXPECT_TRUE(IsShown("GangEscortWindow/start"));
+    EXPECT_TRUE(ArmyAtHome(1));
+    EXPECT_EQ(server->CurrentPlayer().Count(2005001), writs);
+    EXPECT_EQ(TopAgainstAfresh([&] { FollowTheCaravanLink(); }), "");
+
+    Tap("GangEscortWindow/start");
+    ASSERT_TRUE(RunUntil([&] { return !IsShown("GangEscortWindow"); }, 5s));
+    EXPECT_EQ(server->Received<CS_StartGangCar>().size(), sent + 1);
+    OnTheRoadAndPaidOnce(writs, wood);
   }
 
   // The caravan on the road with his army, its window gone, and at the road's end his rewards once.
@@ -447,10 +456,7 @@ TEST_F(GuildCaravanJourney, AtEachStageUpToASetOutMissedWithTheLineTheWindowRead
   server->SetReachable(false);
   server->DropConnections();
   Advance(3s);
-  server->SetReachable(true);
-  auto& connection = ServerConnector::GameSvrConnector();
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 60s)) << AllTexts();
-  Advance(4s);
+  LineBack();
   EXPECT_EQ(server->Received<CS_StartGangCar>().size(), 1u) << "his Ready alone: the order to set out is the leader's";
   ASSERT_TRUE(IsShown("GangEscortWindow"));
   Picture("GangEscortWindowAfterTheLine");
@@ -478,18 +484,8 @@ TEST_F(GuildCaravanJourney, ASetOutLostWithTheLineLeavesTheCaravanAtTheGateToBeS
   Advance(3s);
   LineBack();
   ASSERT_EQ(server->Received<CS_StartGangCar>().size(), sent) << "the press went down with the line";
-  ASSERT_TRUE(IsShown("GangEscortWindow"));
   Picture("GangEscortWindowSetOutLost");
-  EXPECT_TRUE(Leads());
-  EXPECT_TRUE(IsShown("GangEscortWindow/start"));
-  EXPECT_TRUE(ArmyAtHome(1));
-  EXPECT_EQ(me.Count(2005001), writs);
-  EXPECT_EQ(TopAgainstAfresh([&] { FollowTheCaravanLink(); }), "");
-
-  Tap("GangEscortWindow/start");
-  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangEscortWindow"); }, 5s));
-  EXPECT_EQ(server->Received<CS_StartGangCar>().size(), sent + 1);
-  OnTheRoadAndPaidOnce(writs, wood);
+  StillAtTheGateThenSetsOutOnce(writs, wood, sent);
 }
 
 // Set Out answered late, within its wait: the waiting covers the window, a double tap sends once, and the answer sets
@@ -528,17 +524,7 @@ TEST_F(GuildCaravanJourney, ASetOutStillUnansweredWhenTheLineIsGivenUpLeavesTheC
   LineBack();
   Advance(10s);  // past the time the old line's request was held for
   ASSERT_EQ(server->Received<CS_StartGangCar>().size(), sent) << "the held request went with the old line";
-  ASSERT_TRUE(IsShown("GangEscortWindow"));
-  EXPECT_TRUE(Leads());
-  EXPECT_TRUE(IsShown("GangEscortWindow/start"));
-  EXPECT_TRUE(ArmyAtHome(1));
-  EXPECT_EQ(me.Count(2005001), writs);
-  EXPECT_EQ(TopAgainstAfresh([&] { FollowTheCaravanLink(); }), "");
-
-  Tap("GangEscortWindow/start");
-  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangEscortWindow"); }, 5s));
-  EXPECT_EQ(server->Received<CS_StartGangCar>().size(), sent + 1);
-  OnTheRoadAndPaidOnce(writs, wood);
+  StillAtTheGateThenSetsOutOnce(writs, wood, sent);
 }
 
 TEST_F(GuildCaravanJourney, AnEmptyListShowsItsMarkAndAsksForNoCaravan) {

@@ -1956,7 +1956,9 @@ TEST_F(TwoLordsShieldTest, AScoutOrAnAttackOnAnotherLordsCityEndsOnesProtectionA
   });
   ASSERT_TRUE(point);
   MarchAndBack(ann, point->X, point->Y);
-  const auto raiders = Nearest(ann, kMonsterScene, [](const SC_ViewMoveOne& one) { return one.ProState != 1; });
+  // A band that the monster window offers a lord who has beaten none.
+  const auto raiders =
+      Nearest(ann, kMonsterScene, [](const SC_ViewMoveOne& one) { return one.ProState != 1 && one.Level == 1; });
   ASSERT_TRUE(raiders);
   MarchAndBack(ann, raiders->X, raiders->Y);
   EXPECT_TRUE(CommonBuffRunning(ann, kProtectionBuff));

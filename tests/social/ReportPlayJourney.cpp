@@ -109,8 +109,12 @@ class ReportPlayJourney : public test::GameClientTest {
     return std::nullopt;
   }
 
-  /// The first army sent at the camp as the map's attack sends it; the report that the fight ends in, or none.
+  /// The first army sent at the camp as the map's attack sends it, once the level below the camp's is beaten so that
+  /// the map offers it; the report that the fight ends in, or none.
   Ptr<MailInfo> Attack(const WorldMapIndex& camp) {
+    if (const auto band = sandbox::ObjectAt(server->CurrentPlayer(), camp.x, camp.y)) {
+      server->RunCommand(fmt::format("beaten {} {}", band->SceneTypeSub, band->Level - 1));
+    }
     ServerConnector::SendToGameSvr(CS_GotoBattle{.Posx = camp.x,
                                                  .Posy = camp.y,
                                                  .SceneType = kCamp,

@@ -43,6 +43,14 @@ namespace {
 
 class SandboxMapTest : public test::SandboxClientTest {
  protected:
+  // What the map around the lord's city holds, as the map asks for it.
+  Ptr<SC_ViewMove> ViewAroundTheCity() {
+    const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
+    const auto view = Await(
+        ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = player.X, .Posy = player.Y})
+            .WithAwaiter<SC_ViewMove>());
+    return view.IsSuccess() ? view.Result : nullptr;
+  }
   ~SandboxMapTest() override {
     WorldMapControl::Instance().UnloadWorldMap();
     WorldMapTool::mapConfine = 0;
@@ -480,13 +488,10 @@ TEST_F(SandboxMapTest, AContestsRankingPlacesThePlayerByTheScore) {
 // the rest as the window does.
 TEST_F(SandboxMapTest, ABandAboveTheLevelAfterTheHighestBeatenIsRefusedAsTheMonsterWindowLocksIt) {
   LogIn();
-  const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
-  const auto view = Await(
-      ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = player.X, .Posy = player.Y})
-          .WithAwaiter<SC_ViewMove>());
-  ASSERT_TRUE(view.IsSuccess());
+  const Ptr<SC_ViewMove> view = ViewAroundTheCity();
+  ASSERT_TRUE(view);
   Ptr<SC_ViewMoveOne> band;
-  for (const auto& object : view.Result->Infos) {
+  for (const auto& object : view->Infos) {
     if (object->SceneType == sandbox::kMonsterScene && object->Level >= 3 && object->ProState != 1) band = object;
   }
   ASSERT_TRUE(band);
@@ -516,13 +521,10 @@ TEST_F(SandboxMapTest, ABandAboveTheLevelAfterTheHighestBeatenIsRefusedAsTheMons
 
 TEST_F(SandboxMapTest, AFightsReportNamesTheFormationEachSidesSoldiersEarn) {
   LogIn();
-  const PlayerData& player = *GameDocument::Instance()->PlayerManager->mPlayerData;
-  const auto view = Await(
-      ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = player.X, .Posy = player.Y})
-          .WithAwaiter<SC_ViewMove>());
-  ASSERT_TRUE(view.IsSuccess());
+  const Ptr<SC_ViewMove> view = ViewAroundTheCity();
+  ASSERT_TRUE(view);
   const auto band = [&](bool lowest) -> Ptr<SC_ViewMoveOne> {
-    for (const auto& object : view.Result->Infos) {
+    for (const auto& object : view->Infos) {
       if (object->SceneType == 12 && (lowest ? object->Level == 2 : object->Level >= 4)) return object;
     }
     return nullptr;

@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "network/connection/MessageProcessor.h"
 #include "platform/PlatformSettings.h"
 #include "platform/webapi/PlatformAPISetting.h"
@@ -101,6 +102,13 @@ void GameClientTest::DismissUnlockNotices() {
     Tap("UnlockBtnWindow/close");
     Frame(3);
   }
+}
+
+void GameClientTest::LineBack() {
+  server->SetReachable(true);
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 60s)) << AllTexts();
+  Advance(4s);
 }
 
 std::string GameClientTest::CityAgainstAfresh() {

@@ -29,6 +29,9 @@ class GameClientTest : public ClientTest {
   /// Back in the city, once the window of a level reached and the notices of what opened are closed: the window on top
   /// against the same window opened afresh (`TopAgainstAfresh`).
   std::string CityAgainstAfresh();
+  /// The server answers again after a dropped line: the client makes the line and signs in again, and what it then
+  /// asks for comes.
+  void LineBack();
   /// A new lord named "Ann" from the first start into the city, its buildings standing and the HUD's notices closed.
   /// False, with a failure, when the city does not come.
   bool IntoTheCityPastItsNotices();
