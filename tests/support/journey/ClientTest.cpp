@@ -158,6 +158,7 @@ void ClientTest::Step(float seconds) {
       }
     }
   }
+  if (comparesFreshness) fresh_->Watch();
   for (const std::string& breach : PressHold::TakeBreaches()) PressHoldBroken(breach);
   WatchTheTop(seconds);
 }
@@ -185,6 +186,7 @@ void ClientTest::Gesturing(const InputEvent& event, const Spot* tap) {
       if (FindAll(at).size() == 1 && TryFind(at) == tap->node) path = at;
     }
     fresh_->Pressing(point, path);
+    if (tap && event.kind == Kind::MouseDown) fresh_->Tapping(*tap);
     // The button that a tap pressed opens again what it opened.
     const Ref<Node> under = tap ? Pointers::Raycast(point).node : nullptr;
     if (const Ref<engine::Button> button = under ? under->GetInParent<engine::Button>() : nullptr)

@@ -1,10 +1,14 @@
 #include "support/journey/FreshWindow.h"
 
+#include <fmt/format.h>
 #include <regex>
 
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/PressHold.h"
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/canvas/widgets/Selectable.h"
+#include "engine/canvas/widgets/Toggle.h"
 #include "engine/input/Pointers.h"
 #include "engine/io/IoActivity.h"
 #include "engine/scene/Node.h"
@@ -15,6 +19,7 @@
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/EasyGrid.h"
 #include "ui/lists/ListView.h"
+#include "ui/widgets/ToggleGroups.h"
 
 namespace test {
 namespace {
@@ -62,6 +67,16 @@ bool AwaitsAReply() {
 bool IsARow(const engine::Ref<engine::Node>& control) {
   for (engine::Ref<engine::Node> node = control; node && !node->Get<game::WindowBase>(); node = node->Parent()) {
     if (node->Get<engine::ScrollRect>() || node->Name().ends_with("(Clone)")) return true;
+  }
+  return false;
+}
+
+// A control that chooses while it sends (a row, a toggle, one of a group of tabs): an opening afresh, given none of
+// the sends, would not have chosen it either.
+bool IsAChoice(const engine::Ref<engine::Node>& control) {
+  if (IsARow(control)) return true;
+  for (engine::Ref<engine::Node> node = control; node && !node->Get<game::WindowBase>(); node = node->Parent()) {
+    if (node->Get<engine::Toggle>() || node->Get<game::UIToggleItem>()) return true;
   }
   return false;
 }
@@ -114,6 +129,8 @@ void FreshWindows::BeginAction() {
   sentBefore_ = SentSoFar();
   pressed_.clear();
   tappedPaths_.clear();
+  tapNow_.reset();
+  cameOnTop_.clear();
   inAction_ = true;
 }
 
@@ -139,22 +156,63 @@ void FreshWindows::Pressing(const engine::Vec2 point, const std::string& path) {
   }
 }
 
+void FreshWindows::Watch() {
+  if (!inAction_) return;
+  const engine::Ref<game::WindowBase> top = TopWindowShown();
+  if (top && top->Opening != topBefore_) cameOnTop_.insert(top->Opening);
+}
+
 void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
   if (!inAction_) return;
   inAction_ = false;
   const engine::Ref<game::WindowBase> top = TopWindowShown();
   const uint64_t topNow = top ? top->Opening : 0;
-  if (top && topNow != topBefore_ && tapped) {
-    const engine::Ref<engine::Node> control = tapped->node;
-    if (!control || !IsARow(control)) openedBy_.insert_or_assign(topNow, *tapped);
+  const bool sent = SentSoFar() != sentBefore_;
+  // A tap that took no button (a building) opens again by its own spot.
+  const std::optional<Spot> opener = tapped ? tapped : tapNow_;
+  if (topNow != topBefore_) {
+    if (top && opener && (!opener->node || !IsARow(opener->node))) {
+      cameOnTop_.insert(topNow);
+      for (const uint64_t opened : cameOnTop_) {
+        // A window that was open before, brought back on top by a close above it, keeps what opened it.
+        if (before_.contains(opened)) continue;
+        openedBy_.insert_or_assign(opened, *opener);
+        openedFrom_.insert_or_assign(opened, topBefore_);
+        if (chainFrom_ == topBefore_ && !chain_.empty()) chains_.insert_or_assign(opened, chain_);
+      }
+    }
+    chain_.clear();
+    chainFrom_ = topNow;
+  } else if (tapNow_ && pressed_.empty() && !sent && chainFrom_ == topNow) {
+    chain_.push_back(*tapNow_);
+  } else {
+    chain_.clear();
+    chainFrom_ = topNow;
   }
   if (pressed_.empty()) return;
-  const bool sent = SentSoFar() != sentBefore_;
   const std::map<uint64_t, ShownState> after = OpenWindows();
+  // The button that sent, where it asked the server and chose nothing.
+  const engine::Ref<engine::Node> control = tapped ? tapped->node : nullptr;
+  const engine::Ref<engine::Button> sender =
+      sent && control && !IsAChoice(control) ? control->Get<engine::Button>() : nullptr;
+  std::set<uint64_t> answeredNow;
   for (const uint64_t opening : std::exchange(pressed_, {})) {
     const auto was = before_.find(opening);
     const auto now = after.find(opening);
     if (was != before_.end() && now != after.end() && was->second == now->second && !sent) continue;
+    if (sent && was != before_.end() && now != after.end()) {
+      // What it shows when the press is over may be what the answer told or what the press chose, which a fresh
+      // copy given none of the sends cannot tell apart; one that kept what it showed is compared.
+      if (sender && was->second == now->second) {
+        answered_.insert_or_assign(opening, sender);
+        answeredNow.insert(opening);
+        continue;
+      }
+      if (control) {
+        choseAndSent_.insert(opening);
+        continue;
+      }
+    }
     const auto path = tappedPaths_.find(opening);
     const bool navigated = !sent && was != before_.end() && now != after.end() && topNow == topBefore_ &&
                            path != tappedPaths_.end() && !path->second.empty();
@@ -166,7 +224,8 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
   }
   for (const auto& [opening, shown] : after) {
     const auto was = before_.find(opening);
-    if (was != before_.end() && was->second != shown && !navigated_.contains(opening)) touched_.insert(opening);
+    if (was != before_.end() && was->second != shown && !navigated_.contains(opening) && !answeredNow.contains(opening))
+      touched_.insert(opening);
   }
   before_.clear();
 }
@@ -217,20 +276,55 @@ engine::Ref<game::WindowBase> FreshWindows::OpenAgain(const engine::Ref<game::Wi
   const std::optional<Spot> by = opener == openedBy_.end() ? std::nullopt : std::optional<Spot>(opener->second);
   window->FinishWindow();
   test_.Frame(2);
+  whyNotAgain_.clear();
+  // The control that opened it, gone with what held it, opens nothing.
+  const auto lands = [&](const Spot& spot) {
+    return (!spot.path.empty() || spot.point || (spot.node && spot.node->ActiveInHierarchy())) &&
+           (spot.path.empty() || test_.IsShown(spot.path)) && test_.CanTap(spot);
+  };
   if (with) {
     game::UIManager::Instance().OpenWindowByStrAndParam(name, *with, game::kPopUp);
-  } else {
-    // The control that opened it, gone with what held it, opens nothing.
-    if (!by || (by->path.empty() && !by->point && (!by->node || !by->node->ActiveInHierarchy())) ||
-        (!by->path.empty() && !test_.IsShown(by->path)) || !test_.CanTap(*by))
-      return nullptr;
+  } else if (by && lands(*by)) {
     test_.Tap(*by);
+  } else {
+    // Its opener went with the menu or window that held it: the taps that raised that are given again first.
+    std::vector<Spot> chain = ChainOf(opening, OpenWindows());
+    if (chain.size() < 2) return nullptr;
+    const uint64_t sent = SentSoFar();
+    for (const Spot& spot : chain) {
+      if (!lands(spot)) return whyNotAgain_ = "its chain of taps no longer lands", nullptr;
+      const bool last = &spot == &chain.back();
+      test_.Tap(spot);
+      test_.Frame(3);
+      if (!last && SentSoFar() != sent) return whyNotAgain_ = "a tap of its chain sent", nullptr;
+    }
   }
   test_.Frame();
   const engine::Ref<game::WindowBase> afresh = TopWindowShown();
   if (!afresh || afresh->WinName() != name || afresh->Opening == opening) return nullptr;
   if (by) openedBy_.insert_or_assign(afresh->Opening, *by);
+  if (const auto from = openedFrom_.find(opening); from != openedFrom_.end())
+    openedFrom_.insert_or_assign(afresh->Opening, from->second);
+  if (const auto chain = chains_.find(opening); chain != chains_.end())
+    chains_.insert_or_assign(afresh->Opening, chain->second);
   return afresh;
+}
+
+std::vector<Spot> FreshWindows::ChainOf(const uint64_t opening, const std::map<uint64_t, ShownState>& open,
+                                        const int depth) const {
+  const auto by = openedBy_.find(opening);
+  if (by == openedBy_.end() || depth > 4) return {};
+  std::vector<Spot> taps;
+  // The window it was opened from, gone, is opened again first; one still open (or the scene) is where it begins.
+  if (const auto from = openedFrom_.find(opening);
+      from != openedFrom_.end() && from->second != 0 && !open.contains(from->second)) {
+    taps = ChainOf(from->second, open, depth + 1);
+    if (taps.empty()) return {};
+  }
+  if (const auto chain = chains_.find(opening); chain != chains_.end())
+    taps.insert(taps.end(), chain->second.begin(), chain->second.end());
+  taps.push_back(by->second);
+  return taps;
 }
 
 bool FreshWindows::GiveTheTapsAgain(const uint64_t from, const uint64_t to) {
@@ -256,6 +350,10 @@ std::optional<std::string> FreshWindows::CompareTheTop() {
   if (CannotOpenAgain(*top)) return Skip(name, "set up by code"), std::nullopt;
   if (const auto why = excluded_.find(opening); why != excluded_.end()) return Skip(name, why->second), std::nullopt;
   if (touched_.contains(opening)) return Skip(name, "touched"), std::nullopt;
+  if (choseAndSent_.contains(opening)) return Skip(name, "what sent may also have chosen in it"), std::nullopt;
+  if (const auto sender = answered_.find(opening);
+      sender != answered_.end() && sender->second && engine::PressHold::AwaitsAnswer(*sender->second))
+    return Skip(name, "what it sent is not all answered"), std::nullopt;
   // A window once seen to add to what its next opening shows adds on every opening, also where its list is full and
   // a third opening looks like the second: a new entry only pushes out the oldest.
   if (addsOnOpening_.contains(name)) return Skip(name, "its opening adds to what it shows"), std::nullopt;
@@ -265,7 +363,11 @@ std::optional<std::string> FreshWindows::CompareTheTop() {
   if (afresh && !GiveTheTapsAgain(opening, afresh->Opening))
     return Skip(name, "a tap given again took no more or sent"), std::nullopt;
   const std::optional<ShownState> fresh = afresh ? Settled(afresh) : std::nullopt;
-  if (!fresh) return Skip(name, afresh ? "not settled afresh" : "did not open again"), std::nullopt;
+  if (!fresh)
+    return Skip(name, afresh                 ? "not settled afresh"
+                      : whyNotAgain_.empty() ? "did not open again"
+                                             : whyNotAgain_),
+           std::nullopt;
   ++compared;
   ++comparedByName[name];
   if (Differences(*shown, *fresh).empty()) return std::string();

@@ -13,8 +13,9 @@
 #include "support/ScreenTest.h"
 
 namespace engine {
+class Button;
 class Node;
-}
+}  // namespace engine
 namespace game {
 class WindowBase;
 }
@@ -40,13 +41,18 @@ std::string Differences(const ShownState& shown, const ShownState& afresh);
 /// afresh): which windows a press has chosen something in, the tap that opened a window set up by code, and the taps
 /// that only moved about inside a window, which its fresh copy is given again.
 ///
-/// A press chose something in a window where, in the action that made it, anything went over the line, or the window
-/// it went to changed (a tab, a row, a field, a slider, a back that steps back inside it): an opening afresh keeps none
-/// of that. A tap at a control named by its path that sent nothing and left the same window on top only navigated;
-/// it is given again to the fresh copy in the same order, and the comparison is skipped where that tap no longer
-/// reaches its control or then sends. Whatever a window shows changed in an action with a press (a picker's choice
-/// shown in the window under it) counts as chosen, since no tap of its own gives it again. Waiting, a push, the line,
-/// a new day and an opening leave a window as the player left it.
+/// A press chose something in a window where the window it went to changed without sending (a tab, a row, a field, a
+/// slider, a back that steps back inside it): an opening afresh keeps none of that. A plain button that sent and left
+/// its window as it was when the press was over asked the server, and once every request it sent has been answered
+/// the window shows what the same window shows opened afresh with only the taps that navigated in it: a window that
+/// keeps what it showed before its own answer is the fault this looks for. Where what sent also changed the window
+/// in the press's action, or was a row, a toggle, a tap with no button or no tap, it may have chosen (a tab that
+/// asks for its page), which no fresh copy given none of the sends shows; that window is not compared. A tap at a
+/// control named by its path that sent nothing and left the same window on top only navigated; it is given again to the
+/// fresh copy in the same order, and the comparison is skipped where that tap no longer reaches its control or then
+/// sends. Whatever a window shows changed in an action with a press (a picker's choice shown in the window under it)
+/// counts as chosen, since no tap of its own gives it again. Waiting, a push, the line, a new day and an opening leave
+/// a window as the player left it.
 ///
 /// What is no state of the window is left out: a running clock reads as "#"; a tween or an answer on its way is waited
 /// out, each side read twice half a second apart and skipped where the two readings differ; and a control that differs
@@ -65,6 +71,13 @@ class FreshWindows {
   /// again.
   void Pressing(const engine::Ref<engine::Node>& node, const std::string& path = {});
   void Pressing(engine::Vec2 point, const std::string& path = {});
+  /// The action under way is a tap at the spot, whatever takes it: a tap that opens nothing of its own (a building
+  /// that raises its menu) may be the first of a chain of taps that opens a window.
+  void Tapping(const Spot& spot) { tapNow_ = spot; }
+  /// A frame of the action under way has run: each window that it brought on top may be what its tap opened, also
+  /// where another comes over it by the end of the action; one that a tap at the control does not open again is not
+  /// compared.
+  void Watch();
   /// The action ended; `tapped` is the control that it tapped once, which opens again what it opened on top.
   void EndAction(const std::optional<Spot>& tapped);
   /// Whether an action has begun and not ended.
@@ -95,6 +108,9 @@ class FreshWindows {
   engine::Ref<game::WindowBase> OpenAgain(const engine::Ref<game::WindowBase>& window);
   // Gives the fresh copy the taps that only navigated in the window it stands for; false where one does not take.
   bool GiveTheTapsAgain(uint64_t from, uint64_t to);
+  // The taps that open the window again from what stands now: those that opened each window or menu it was opened
+  // from that no longer stands, then its own opener's.
+  std::vector<Spot> ChainOf(uint64_t opening, const std::map<uint64_t, ShownState>& open, int depth = 0) const;
 
   ScreenTest& test_;
   bool inAction_ = false;
@@ -105,6 +121,17 @@ class FreshWindows {
   std::set<uint64_t> touched_;                              // openings that a press chose something in
   std::map<uint64_t, std::vector<std::string>> navigated_;  // the taps that only navigated, by opening
   std::map<uint64_t, Spot> openedBy_;                       // the tap that opened a window, by its opening
+  std::map<uint64_t, std::vector<Spot>> chains_;            // the taps before it that opened nothing of their own
+  std::map<uint64_t, uint64_t> openedFrom_;                 // and the window on top when it was opened
+  std::optional<Spot> tapNow_;                              // the tap of the action under way
+  std::set<uint64_t> cameOnTop_;                            // and the windows that it brought on top
+  std::vector<Spot> chain_;  // taps since the top last changed that opened no window and sent nothing
+  uint64_t chainFrom_ = 0;   // the top they were given on
+  std::string whyNotAgain_;  // why the last opening again failed, where it is not that nothing opened
+  // Openings that a press of a plain button sent from, and the button whose requests
+  // must all have been answered before the window is compared with a fresh copy that is given none of its sends.
+  std::map<uint64_t, engine::Ref<engine::Button>> answered_;
+  std::set<uint64_t> choseAndSent_;  // openings where what sent may also have chosen something in the window
   std::map<uint64_t, std::string> excluded_;
   std::set<std::string> addsOnOpening_;  // windows whose opening adds to what the next one shows
 };

@@ -138,6 +138,8 @@ std::string PressHold::WhyRefused(const Button& button, Vec2 screenPoint) {
 
 bool PressHold::Holds(const Button& button) { return !WhyHeld(button).empty(); }
 
+bool PressHold::AwaitsAnswer(const Button& button) { return OpenClaimOf(button) != nullptr; }
+
 PressContext PressHold::Take(Button& button, Vec2 screenPoint) {
   // A press that gets here while the rule says no is a fault below the buttons, and is told as one.
   if (const std::string why = WhyRefused(button, screenPoint); !why.empty())

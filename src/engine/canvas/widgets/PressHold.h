@@ -48,6 +48,8 @@ Ptr<PressClaim> Claim(std::string what);
 std::string WhyRefused(const Button& button, Vec2 screenPoint);
 /// Whether the button holds for claims of its own, or in the moment after they ended.
 bool Holds(const Button& button);
+/// Whether something that a press of the button asked for is still open.
+bool AwaitsAnswer(const Button& button);
 /// The button takes a press at that point: what its handlers set going belongs to the press returned.
 PressContext Take(Button& button, Vec2 screenPoint);
 
