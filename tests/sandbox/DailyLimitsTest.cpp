@@ -15,6 +15,7 @@
 #include "protocol/city/Party.h"
 #include "protocol/events/Bounties.h"
 #include "protocol/events/Lottery.h"
+#include "protocol/events/SignIn.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Recruiting.h"
@@ -298,6 +299,7 @@ TEST_F(DailyLimitsTest, WhatAWindowReadsAgainAfterTheClockPassedWritesNothing) {
       {"robbers' hall", CS_GetRobHall::kMsgId, [&] { return asked.operator()<SC_GetRobHall>(CS_GetRobHall{}); }},
       {"cart yard", CS_EscortCar::kMsgId, [&] { return Yard() != nullptr; }},
       {"ladder stage", CS_GetChallengeInfo::kMsgId, [&] { return Stage() != nullptr; }},
+      {"sign-in", CS_GetLoginRwInfo::kMsgId, [&] { return asked.operator()<SC_GetLoginRwInfo>(CS_GetLoginRwInfo{}); }},
   };
   const auto readAgain = [&](const char* when) {
     for (const Read& read : reads) {
@@ -339,12 +341,13 @@ TEST_F(DailyLimitsTest, WhatAWindowReadsAgainAfterTheClockPassedWritesNothing) {
   EXPECT_THAT(server->TakeJudged(), testing::IsEmpty());
   readAgain("after midnight");
 
+  // Away for a week: the sign-in's cycle turns too.
   Ask<SC_GodsWarClear>(CS_GodsWarClear{.InsId = kInstance, .Num = 1});
   Await(Connection().Close());
-  Clock::Advance(std::chrono::hours(30));
+  Clock::Advance(std::chrono::days(7));
   LogIn();
   Frame();
-  readAgain("back on a later day");
+  readAgain("back a week later");
   EXPECT_EQ(Instance()->SurplusNum, RowById<GodsWarDefine>(kInstance).DayNum);
 }
 
