@@ -52,6 +52,7 @@ class Player {
     StartDayOf<T>();
     return State<DayOf<T>>().state;
   }
+  // Starts the state anew once its day has gone; the day's turn calls it for every kind the lord has.
   template <class T>
   void StartDayOf() {
     DayOf<T>& kept = State<DayOf<T>>();
