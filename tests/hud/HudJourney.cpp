@@ -24,6 +24,7 @@
 #include "heroes/recruit/TiggerHeroManager.h"
 #include "heroes/recruit/TiggerHeroWindow.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/city/Automation.h"
 #include "protocol/guild/Activities.h"
@@ -355,6 +356,36 @@ TEST_F(HudJourney, TheBuilderIsBoughtThenCountsDownAndSwitches) {
   ASSERT_EQ(server->Received<CS_CtrlAutoTool>().size(), flips + 2);
   EXPECT_EQ(server->Received<CS_CtrlAutoTool>()[flips]->Open, 0);
   EXPECT_EQ(server->Received<CS_CtrlAutoTool>()[flips + 1]->Open, 0);
+}
+
+// The banner asks for the builder's state each time it shows, and hides when the ask is lost. Once the line is back,
+// the HUD reads again and shows the banner as it would opened afresh: it asks again, and shows what it is told.
+TEST_F(HudJourney, ABuildersBannerWhoseAskWasLostComesBackWithTheLine) {
+  OpenHudOverTheCity();
+  Advance(6s);
+  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+  Frame(2);
+  const std::string banner = "MainCityWindow/queuePanel/builder";
+  ASSERT_TRUE(IsShown(banner + "/buy"));
+
+  server->Withhold<CS_GetAutoToolInfo>();
+  Tap("MainCityWindow/queuePanel/tabs/research");
+  Tap("MainCityWindow/queuePanel/tabs/build");
+  Advance(10s);
+  ASSERT_FALSE(IsShown(banner));
+  server->Restore<CS_GetAutoToolInfo>();
+  const size_t asked = server->Received<CS_GetAutoToolInfo>().size();
+
+  server->SetReachable(false);
+  server->DropConnections();
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  Advance(3s);
+  EXPECT_GT(server->Received<CS_GetAutoToolInfo>().size(), asked);
+  EXPECT_TRUE(IsShown(banner + "/buy"));
+  EXPECT_EQ(TextOf(banner + "/buy/price/count"), "200");
 }
 
 TEST_F(HudJourney, TheTutorialKeepsTheMaskUpAndTheQuestPanelsAway) {

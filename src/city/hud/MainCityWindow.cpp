@@ -138,6 +138,10 @@ void MainCityWindow::DoEnable() {
   OnRedpointUpdate();
   if (document && document->TiggerHeroManager) TiggerHeroCityBtn->ShowData(document->TiggerHeroManager->btnData);
   OnTeamBtnChange(nullptr);
+  // Read again once the line is back, the queue panel shows its builder's banner, which a lost ask had hidden.
+  if (const Ref<Node> queues = node->Find("queuePanel")) {
+    if (const Ref<QueueContent> panel = queues->Get<QueueContent>()) panel->ShowBanner();
+  }
   EnableLater(!IsReadingAgain());
 }
 

@@ -72,6 +72,7 @@ void QueueContent::OnEnable() {
   Subscribe(true);
   if (const auto manager = Manager()) functionQueueList = manager->functionQueueList;
   if (created_) Refresh();
+  ShowBanner();
 }
 
 void QueueContent::OnDisable() { Subscribe(false); }
@@ -173,12 +174,16 @@ void QueueContent::TabBtnClick(int index) {
 void QueueContent::QueueRefresh() {
   for (int i = 0; i < tabBtns.Count(); ++i) tabBtns[i]->SetActive(!isOut && i == currTabIndex);
   ShowBody();
-  if (autoToolBaner) autoToolBaner->SetActive(currTabIndex == 0);
+  ShowBanner();
   Refresh();
   if (scrollRect && scrollRect->content) {
     const Vec3 at = scrollRect->content->LocalPosition();
     scrollRect->content->SetLocalPosition(Vec3(at.x, 0, at.z));
   }
+}
+
+void QueueContent::ShowBanner() {
+  if (autoToolBaner) autoToolBaner->SetActive(currTabIndex == 0);
 }
 
 void QueueContent::ShowBody() {

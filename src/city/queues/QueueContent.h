@@ -55,6 +55,9 @@ class QueueContent : public Component {
   /// A negative index is the open button, which collapses or expands the panel.
   void TabBtnClick(int index);
   void QueueRefresh();
+  /// Shows the builder's banner on the building tab. A banner that hid itself when its ask failed (the line dropped
+  /// while it asked) comes back and asks again: as the panel shows, and as its window reads again.
+  void ShowBanner();
   void HideQueueContent();
   void TabContent(Ref<ProgressiveUpdater> progressiveUpdaterData);
   Ref<QueueOptionItem> GetQueueItem(int type, int id) const;
