@@ -217,6 +217,11 @@ void GameServer::Answer(int connection, ByteView packet) {
   if (const auto canned = overrides_.find(id); canned != overrides_.end())
     return port_->Send(connection, canned->second);
 
+  // What the clock did is done before the request is read, and is none of the request's doing.
+  if (Account* account = AccountOn(connection); account && account->player) {
+    account->player->KeepUp();
+    Flush(*account);
+  }
   const auto judged = std::ranges::find(judging_, id, &std::pair<int16_t, std::string>::first);
   Account* sender = judged != judging_.end() ? AccountOn(connection) : nullptr;
   if (judged == judging_.end() || !sender || !sender->player) {
@@ -293,8 +298,8 @@ bool GameServer::Receive(const IMessage& request) {
   const Visit visit(*this);
   Account& account = CurrentAccount();
   if (options_.recordRequests) received_.push_back(ParseMessage(request.Type(), request.ToByteArray()));
-  // As for a lord online, whose due jobs Pump ends before it reads his requests.
-  if (account.player) account.player->RunDueTimers();
+  // As for a lord online, whose due jobs and upkeep run before his requests are read.
+  if (account.player) account.player->KeepUp();
   const bool ran = Guard(fmt::format("The sandbox rule for {}", request.Type().name), [&] { Serve(account, request); });
   Flush(account);
   return ran;
@@ -373,7 +378,7 @@ void GameServer::Enter(Account& account) {
   Player& player = *account.player;
   account.entered = true;
   player.Language = account.language;
-  player.RunDueTimers();
+  player.KeepUp();
   player.Did(Deed::Kind::LoggedIn);
   player.Greet();
   // Sent now, or what the steps change in the record would go out ahead of the record itself.

@@ -33,6 +33,8 @@ void Rules::OnCreate(Step step, Order order) { book_.creationSteps.emplace(std::
 
 void Rules::OnLogin(Step step, Order order) { book_.loginSteps.emplace(std::to_underlying(order), step); }
 
+void Rules::OnUpkeep(Step step) { book_.upkeepSteps.push_back(step); }
+
 void Rules::OnTimer(const std::string& job, JobEnd end) { RequireFirstClaim(book_.jobs.emplace(job, end).second, job); }
 
 void Rules::OnGrant(GrantTaker taker) { book_.grantTakers.push_back(taker); }

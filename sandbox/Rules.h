@@ -58,6 +58,10 @@ class Rules {
   // Sends the feature's state at each log-in and reconnect: after the player's record and the bag and, unless it is
   // Order::Last, before the messages that let the client enter the game.
   void OnLogin(Step step, Order order = Order::Normal);
+  // Due upkeep that a feature keeps in its records by the clock (what ran out, a period that turned): run for the
+  // lord after his due jobs, at his log-in and before each of his requests, so that a rule that only reads writes
+  // nothing. The step must make no state of a lord who has none (Player::Has).
+  void OnUpkeep(Step step);
   // Ends a job that Player::StartTimer began.
   void OnTimer(const std::string& job, JobEnd end);
   // A function of `(Player&, const SomeEvent&)`.

@@ -1,7 +1,7 @@
 // The day's change. A day turns for a lord by one path, whether he is online across its midnight or away over it: at
 // its midnight while he is online the core raises NewDay, and a lord who was away raises it as he comes back, once
-// for the day he comes back on, however many midnights passed meanwhile. A feature's Player::Daily state starts again
-// by itself on the day's first use.
+// for the day he comes back on, however many midnights passed meanwhile. Every Player::Daily state the lord has starts
+// anew here, before NewDay's listeners and before any request of the day reads it.
 
 #include "sandbox/Rules.h"
 
@@ -17,7 +17,9 @@ SANDBOX_RULES(Days) {
   rules.OnTimer(std::string(kNewDayJob), [](Player& player, int64_t) {
     WaitForMidnight(player);
     // A midnight that a later one followed while the lord was away is no day of his: the last one turns his day.
-    if (ClockToday() == Today()) player.Raise(NewDay{});
+    if (ClockToday() != Today()) return;
+    for (const auto startAnew : DailyKinds()) startAnew(player);
+    player.Raise(NewDay{});
   });
 }
 

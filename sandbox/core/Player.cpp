@@ -10,6 +10,13 @@ Player::Player(SavedValue saved) { parts_.Load(std::move(saved)); }
 
 Player::~Player() = default;
 
+std::vector<void (*)(Player&)>& DailyKinds() {
+  static std::vector<void (*)(Player&)> kinds;
+  return kinds;
+}
+
+bool Player::HasState(const StateType& type) const { return parts_.Has(type); }
+
 void* Player::StateOf(const StateType& type) {
   touched_ = true;
   return parts_.Get(type, "sandbox");
@@ -54,6 +61,11 @@ void Player::StartTimer(std::string_view job, int64_t key, int64_t moment) {
 
 void Player::CancelTimer(std::string_view job, int64_t key) {
   OwnRole().timers.RemoveWhere([&](const Role::Timer& timer) { return timer.job == job && timer.key == key; });
+}
+
+void Player::KeepUp() {
+  RunDueTimers();
+  for (const Rules::Step step : RuleBook::Instance().upkeepSteps) step(*this);
 }
 
 void Player::RunDueTimers(std::string_view kept) {

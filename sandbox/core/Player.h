@@ -18,6 +18,12 @@ struct DayOf {
   SAVED(day, state);
 };
 
+class Player;
+// Each kind of Player::Daily state, so that the day's turn starts all of a lord's anew at once.
+std::vector<void (*)(Player&)>& DailyKinds();
+template <class T>
+extern const bool kDailyKind;
+
 // One account's role. Rules just edit it: once a rule ends, whatever changed in the player's record, resources and
 // stacks is pushed, then what the rule sent, and the account is saved soon after.
 class Player {
@@ -31,15 +37,27 @@ class Player {
     return *static_cast<T*>(StateOf(kStateType<T>));
   }
 
-  // A feature's daily limits: as State, but made anew, with its initial values, at their first use on each day of
-  // Today(). So a lord who logs in on a later day finds them new; at each midnight while the lord is online the core
-  // raises NewDay, on which a feature pushes them where the client shows them.
+  // Whether the feature's state was ever made, without making it.
+  template <class T>
+  bool Has() const {
+    return HasState(kStateType<T>);
+  }
+
+  // A feature's daily limits: as State, but made with its initial values for the day of Today(). The day's turn
+  // (NewDay, at midnight online or at the return of a lord away) starts every one the lord has anew before anything
+  // reads them, so a read of them writes nothing; one first made today starts with today.
   template <class T>
   T& Daily() {
+    (void)kDailyKind<T>;
+    StartDayOf<T>();
+    return State<DayOf<T>>().state;
+  }
+  // Starts the state anew once its day has gone; the day's turn calls it for every kind the lord has.
+  template <class T>
+  void StartDayOf() {
     DayOf<T>& kept = State<DayOf<T>>();
     // A job that runs late reads an earlier day, and must not wipe the limits of the day already begun.
     if (kept.day != Today() && !(kept.day > Today() && RunningLate())) kept = {.day = Today()};
-    return kept.state;
   }
 
   PlayerData& Data();
@@ -108,6 +126,7 @@ class Player {
   };
 
   void* StateOf(const StateType& type);
+  bool HasState(const StateType& type) const;
   Role& OwnRole();
   void RaiseUntyped(const void* tag, const void* event);
 
@@ -118,6 +137,8 @@ class Player {
   // For the server.
   // Runs the jobs that are due, earliest first; those of job `kept` stay due.
   void RunDueTimers(std::string_view kept = {});
+  // The jobs that are due, then each feature's Rules::OnUpkeep: what the lord's requests find is what the clock made.
+  void KeepUp();
   // Drops what is unsent and sends the player's record and stacks in full.
   void Greet();
   // The frames to send: the changes since the last call, then what Send queued.
@@ -135,5 +156,11 @@ class Player {
   Bytes pushedParts_[3];
   std::map<int64_t, PushedStack> pushedStacks_;
 };
+
+template <class T>
+const bool kDailyKind = (DailyKinds().push_back(+[](Player& player) {
+  if (player.Has<DayOf<T>>()) player.StartDayOf<T>();
+}),
+                         true);
 
 }  // namespace sandbox

@@ -23,6 +23,7 @@ struct RuleBook {
   std::map<std::string, Rules::Command> commands;
   std::vector<Rules::GrantTaker> grantTakers;
   std::vector<Rules::Step> pushSteps;
+  std::vector<Rules::Step> upkeepSteps;
 };
 
 }  // namespace sandbox

@@ -156,6 +156,10 @@ void* SavedStates::Get(const StateType& type, std::string_view owner) {
   return states_[&type] = slot.state.get();
 }
 
+bool SavedStates::Has(const StateType& type) const {
+  return states_.contains(&type) || slots_.contains(saving::NameOf(type.type));
+}
+
 SavedValue SavedStates::Save() const {
   SavedValue saved;
   for (const auto& [name, slot] : slots_) {

@@ -138,6 +138,8 @@ class SavedStates {
   void Load(SavedValue saved);
   // The part of that type; `owner` names the record in the error of two types with one name.
   void* Get(const StateType& type, std::string_view owner);
+  // Whether the record has that part, used or stored.
+  bool Has(const StateType& type) const;
   SavedValue Save() const;
 
  private:

@@ -69,35 +69,51 @@ Goods Reward(const XuanShangDefine& row, int32_t rate) {
   return goods;
 }
 
+void PostTheDaysBoard(Player& player);
+
+// The board is first posted as the lord first looks at it, and then by each day's turn.
 Bounties& Board(Player& player) {
   Bounties& bounties = player.State<Bounties>();
-  if (bounties.day != Now() / kDay) {
-    bounties.day = Now() / kDay;
-    bounties.takes = 0;
-    bounties.freePublishes = 1;
-    bounties.board.clear();
-    const auto& rows = Rows<XuanShangDefine>();
-    for (int i = 0; i < 10 && !rows.empty(); ++i) {
-      const Lord& by = kLords[i % kLords.size()];
-      const Lord& on = kLords[(i + 3) % kLords.size()];
-      bounties.board.push_back(New<TaskOne>(TaskOne{.XsId = player.NewId(),
-                                                    .PlayerId = by.id,
-                                                    .TarPlayerId = on.id,
-                                                    .Name = on.name,
-                                                    .Power = on.power,
-                                                    .Posx = on.x,
-                                                    .Posy = on.y,
-                                                    .TaskId = rows[i % rows.size()]->Id,
-                                                    .State = kOpen,
-                                                    .EndTime = Now() + kOpenFor,
-                                                    .AwardRate = 100 + 50 * (i % 3)}));
-    }
-  }
-  std::erase_if(bounties.board,
-                [](const Ptr<TaskOne>& task) { return task->State == kOpen && task->EndTime <= Now(); });
-  std::erase_if(bounties.released,
-                [](const Ptr<TaskOne>& bounty) { return bounty->State == kTaken && bounty->EndTimeExe <= Now(); });
+  if (bounties.day < 0) PostTheDaysBoard(player);
   return bounties;
+}
+
+// The day's board, with the day's takes and free publish, posted as the day turns, online or on the return, and never
+// by a read that comes after it.
+void PostTheDaysBoard(Player& player) {
+  Bounties& bounties = player.State<Bounties>();
+  if (bounties.day == Today()) return;
+  bounties.day = Today();
+  bounties.takes = 0;
+  bounties.freePublishes = 1;
+  bounties.board.clear();
+  const auto& rows = Rows<XuanShangDefine>();
+  for (int i = 0; i < 10 && !rows.empty(); ++i) {
+    const Lord& by = kLords[i % kLords.size()];
+    const Lord& on = kLords[(i + 3) % kLords.size()];
+    bounties.board.push_back(New<TaskOne>(TaskOne{.XsId = player.NewId(),
+                                                  .PlayerId = by.id,
+                                                  .TarPlayerId = on.id,
+                                                  .Name = on.name,
+                                                  .Power = on.power,
+                                                  .Posx = on.x,
+                                                  .Posy = on.y,
+                                                  .TaskId = rows[i % rows.size()]->Id,
+                                                  .State = kOpen,
+                                                  .EndTime = Now() + kOpenFor,
+                                                  .AwardRate = 100 + 50 * (i % 3)}));
+  }
+}
+
+// A bounty of the board that ran out untaken has left it, and one of the player's own that a lord took up has ended
+// with its time, before any request reads them.
+void DropWhatRanOut(Player& player) {
+  if (!player.Has<Bounties>()) return;
+  Bounties& bounties = player.State<Bounties>();
+  const auto ranOut = [](const Ptr<TaskOne>& task) { return task->State == kOpen && task->EndTime <= Now(); };
+  const auto ended = [](const Ptr<TaskOne>& bounty) { return bounty->State == kTaken && bounty->EndTimeExe <= Now(); };
+  if (std::ranges::any_of(bounties.board, ranOut)) std::erase_if(bounties.board, ranOut);
+  if (std::ranges::any_of(bounties.released, ended)) std::erase_if(bounties.released, ended);
 }
 
 SC_XSTaskList TaskPage(Player& player, int32_t from) {
@@ -347,8 +363,8 @@ SANDBOX_RULES(Bounties) {
       ThePanel<CS_XSRelease>);
   rules.On(Withdraw, Fields<CS_XSCancel>{{"TarPlayerId", kind::Other("lord", Withdrawable)}}, ThePanel<CS_XSCancel>);
   rules.On(Search, Fields<CS_SearchNamePlayer>{{"Name", kind::Text(kLongestSearch)}});
-  // The day's board is posted as the day turns, online or on the return, not by the read that comes after it.
-  rules.OnEvent([](Player& player, const NewDay&) { Board(player); });
+  rules.OnEvent([](Player& player, const NewDay&) { PostTheDaysBoard(player); });
+  rules.OnUpkeep(DropWhatRanOut);
   rules.OnTimer("bounty", CarriedOut);
   rules.OnTimer("bountyEnd", RunsOut);
   rules.OnTimer("bountyTaken", TakenEnds);

@@ -80,22 +80,17 @@ int32_t Steps(const GodsWarPoint& a, const GodsWarPoint& b) { return std::abs(a.
 
 Ptr<GodsWarJindu> Record(Player& player, int32_t instance);
 
-struct CampaignDay {
-  bool begun = false;
-  SAVED(begun);
-};
+SC_GodsWarJindu& Records(Player& player) { return player.State<SC_GodsWarJindu>(); }
 
-// Each instance's record, its attempts refilled on the day's first use.
-SC_GodsWarJindu& Records(Player& player) {
-  auto& records = player.State<SC_GodsWarJindu>();
-  if (std::exchange(player.Daily<CampaignDay>().begun, true)) return records;
-  for (const Ptr<GodsWarJindu>& record : records.Data) {
+// Each instance's attempts are refilled and its purchases cleared as the day turns, online or on the return.
+void RefillTheDaysAttempts(Player& player) {
+  for (const Ptr<GodsWarJindu>& record : Records(player).Data) {
     const Ptr<GodsWarDefine> row = record ? FindRow(&GodsWarDefine::Id, record->InsId) : nullptr;
     if (!row) continue;
     record->SurplusNum = row->DayNum;
     record->BuyNum = 0;
   }
-  return records;
+  player.Send(Records(player));
 }
 
 // The instance's record, made with a day's attempts when it has none yet.
@@ -592,7 +587,7 @@ SANDBOX_RULES(Campaign) {
                                           {"Num", kind::Count(1, 1)}});
   rules.OnCommand("campaign", SetProgress);
   rules.OnCommand("running", Running);
-  rules.OnEvent([](Player& player, const NewDay&) { player.Send(Records(player)); });
+  rules.OnEvent([](Player& player, const NewDay&) { RefillTheDaysAttempts(player); });
 }
 
 }  // namespace sandbox

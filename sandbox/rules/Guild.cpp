@@ -1050,7 +1050,8 @@ Ptr<GangScience> Science(Player& player, int32_t id) {
 
 void ResearchEnds(Player& player, int64_t id);
 
-// A research that ended while the member whose timer holds it was away ends now.
+// A research that ended while the member whose timer holds it was away ends at a log-in or before a request of any
+// member.
 void CatchUpResearch(Player& player) {
   if (!HasGuild(player) || !HallOf(player)) return;
   std::vector<int32_t> due;
@@ -1063,7 +1064,6 @@ void CatchUpResearch(Player& player) {
 SC_GangScience ScienceList(Player& player, const CS_GangScience&) {
   SC_GangScience reply{.JxNum = Donations(player), .JxMax = kDonationsPerDay};
   if (!HasGuild(player)) return reply;
-  CatchUpResearch(player);
   for (const Ptr<GangScienceDefine>& row : Rows<GangScienceDefine>())
     reply.Sciences.push_back(Science(player, row->Id));
   return reply;
@@ -1581,6 +1581,7 @@ bool UpgradeRuns(Player& player, int64_t land) {
 SANDBOX_RULES(Guild) {
   rules.OnGrant(GrantToGuild);
   rules.OnLogin(LogIn);
+  rules.OnUpkeep(CatchUpResearch);
   // After the city's own step ("City" comes first), which counts the lord's power anew: a guild's power that it
   // changed goes out with it.
   rules.BeforePush([](Player& player) {

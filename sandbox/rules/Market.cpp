@@ -105,49 +105,68 @@ void Fill(Player& player, MarketData& data) {
   data.GoodsData = goods;
 }
 
-struct MarketDay {
-  bool begun = false;
-  SAVED(begun);
-};
-
-// The paid refreshes are the day's: each market has its row's again on the day's first use. The market window asks
-// for its list each time it opens.
+// The paid refreshes are the day's: each market has its row's again as the day turns, online or on the return.
 void StartDay(Player& player) {
-  if (std::exchange(player.Daily<MarketDay>().begun, true)) return;
+  if (!player.Has<Markets>()) return;
   for (const auto& [type, data] : player.State<Markets>().lists) {
     if (const auto row = FindRow(&MarketDefine::Id, type); row && data) data->HandTime = row->Refresh;
   }
 }
 
-MarketData& ListOf(Player& player, int type) {
-  StartDay(player);
+// A timed market's goods are drawn anew at each of its times that passed, and goods open and close as the lord's
+// level and cities change, not only at a refresh.
+void KeepListUp(Player& player, int type, MarketData& data) {
   auto& markets = player.State<Markets>();
   const MarketDefine& row = RowById<MarketDefine>(type);
-  auto& data = markets.lists[type];
   const int64_t every = int64_t{row.RefreshTime} * kSecond;
-  if (!data) {
-    data = New<MarketData>(MarketData{.MarketType = static_cast<MarketType>(type), .HandTime = row.Refresh});
-    Fill(player, *data);
-    markets.dueAt[type] = Now() + every;
-  } else if (every > 0 && Now() >= markets.dueAt[type]) {
-    Fill(player, *data);
+  if (every > 0 && Now() >= markets.dueAt[type]) {
+    Fill(player, data);
     while (markets.dueAt[type] <= Now()) markets.dueAt[type] += every;
   }
-  // Goods open and close as the lord's level and cities change, not only at a refresh.
-  for (const auto& goods : data->GoodsData) {
+  for (const auto& goods : data.GoodsData) {
     const auto goodsRow = FindRow(&MarketGoodsDefine::Index, goods->Index);
     if (!goodsRow) continue;
-    if (!IsOpen(player, *goodsRow)) {
+    const bool open = IsOpen(player, *goodsRow);
+    if (!open && goods->GoodsNum != kNotOpen) {
       goods->GoodsNum = kNotOpen;
-    } else if (goods->GoodsNum == kNotOpen) {
+    } else if (open && goods->GoodsNum == kNotOpen) {
       goods->GoodsNum = Fresh(player, *goodsRow, goods->Position)->GoodsNum;
     }
   }
-  // Seconds from now; a timed market never says 0, or the client would ask again at once.
-  data->RefreshTime =
-      every > 0 ? std::max<int32_t>(1, static_cast<int32_t>((markets.dueAt[type] - Now() + kSecond - 1) / kSecond))
-                : -1;
+}
+
+void KeepMarketsUp(Player& player) {
+  if (!player.Has<Markets>()) return;
+  for (const auto& [type, data] : player.State<Markets>().lists) {
+    if (data && FindRow(&MarketDefine::Id, type)) KeepListUp(player, type, *data);
+  }
+}
+
+// The market's list, made at its first opening; what the clock changes in it is done before each request.
+MarketData& ListOf(Player& player, int type) {
+  auto& markets = player.State<Markets>();
+  const MarketDefine& row = RowById<MarketDefine>(type);
+  auto& data = markets.lists[type];
+  if (!data) {
+    data = New<MarketData>(MarketData{.MarketType = static_cast<MarketType>(type), .HandTime = row.Refresh});
+    Fill(player, *data);
+    markets.dueAt[type] = Now() + int64_t{row.RefreshTime} * kSecond;
+    KeepListUp(player, type, *data);
+  }
   return *data;
+}
+
+// The list as sent, with the seconds to its next draw from now; a timed market never says 0, or the client would ask
+// again at once.
+Ptr<MarketData> Shown(Player& player, int type) {
+  auto shown = New<MarketData>(ListOf(player, type));
+  const int64_t every = int64_t{RowById<MarketDefine>(type).RefreshTime} * kSecond;
+  const auto& dueAt = player.State<Markets>().dueAt;
+  const auto due = dueAt.find(type);
+  shown->RefreshTime = every > 0 && due != dueAt.end()
+                           ? std::max<int32_t>(1, static_cast<int32_t>((due->second - Now() + kSecond - 1) / kSecond))
+                           : -1;
+  return shown;
 }
 
 Ptr<GoodsData> GoodsAt(MarketData& data, int position, int index) {
@@ -159,7 +178,7 @@ SC_NewMarketInfo Info(Player& player, const CS_NewMarketInfo& request) {
   if (!FindRow(&MarketDefine::Id, type)) return {.Result = kRefused};
   // A locked market answers with its lock (the window's tip of the row's UnLockDesId) and no list.
   if (!MarketOpen(player, type)) return {.Result = kLocked};
-  return {.Result = kOk, .MarketData = New<MarketData>(ListOf(player, type))};
+  return {.Result = kOk, .MarketData = Shown(player, type)};
 }
 
 SC_BuyGoods Buy(Player& player, const CS_BuyGoods& request) {
@@ -200,7 +219,7 @@ SC_RefreshMarket Refresh(Player& player, const CS_RefreshMarket& request) {
   if (data.HandTime <= 0 || !cost || !player.Charge(Goods(cost->Consume))) return {.Result = kRefused};
   --data.HandTime;
   Fill(player, data);
-  return {.Result = kDone, .Data = New<MarketData>(data)};
+  return {.Result = kDone, .Data = Shown(player, request.Type)};
 }
 
 // ---- What the market window offers.
@@ -261,6 +280,8 @@ int64_t BuyTop(Player& player, const CS_BuyGoods& request) {
 }  // namespace
 
 SANDBOX_RULES(Market) {
+  rules.OnEvent([](Player& player, const NewDay&) { StartDay(player); });
+  rules.OnUpkeep(KeepMarketsUp);
   rules.On(Info, Fields<CS_NewMarketInfo>{{"MarketType", kind::Choice(IsMarket).Named("market")}});
   rules.On(Buy, Fields<CS_BuyGoods>{
                     {"MarketType", kind::Choice(OpenMarket).Named("market")},

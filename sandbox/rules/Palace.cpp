@@ -243,11 +243,19 @@ SC_GetPlayerLevelRank Ranking(Player& player, const CS_GetPlayerLevelRank&) {
   return ranking;
 }
 
+// A strategy's uses are the day's: one first used today begins with today, and all start anew as the day turns.
 Strategy& StrategyOf(Player& player, int32_t id) {
-  Strategy& strategy = player.State<Strategies>().byId[id];
-  const int64_t today = Now() / (24 * 60 * kMinute);
-  if (strategy.day != today) strategy = {.day = today};
-  return strategy;
+  auto& byId = player.State<Strategies>().byId;
+  const auto [at, made] = byId.try_emplace(id);
+  if (made) at->second = {.day = Today()};
+  return at->second;
+}
+
+void StartTheStrategiesDay(Player& player) {
+  if (!player.Has<Strategies>()) return;
+  for (auto& [id, strategy] : player.State<Strategies>().byId) {
+    if (strategy.day != Today()) strategy = {.day = Today()};
+  }
 }
 
 int32_t UsesLeft(Player& player, const GuanzhiCelueDefine& row) {
@@ -372,6 +380,7 @@ bool StrategyOpen(Player& player, int64_t id) {
 }  // namespace
 
 SANDBOX_RULES(Palace) {
+  rules.OnEvent([](Player& player, const NewDay&) { StartTheStrategiesDay(player); });
   rules.On(Enter);
   rules.On(Visitors);
   // A seat's greeting goes to the lord on it, never to the lord himself.

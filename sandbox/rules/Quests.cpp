@@ -397,18 +397,27 @@ struct Prayers {
   SAVED(day, used, freeAt);
 };
 
+// The day's prayers start anew as the day turns; one made first today begins with today.
 Prayers& PrayersToday(Player& player) {
+  const bool made = player.Has<Prayers>();
   Prayers& prayers = player.State<Prayers>();
-  if (prayers.day != Now() / kDay) prayers = {.day = Now() / kDay, .freeAt = prayers.freeAt};
+  if (!made) prayers.day = Today();
   return prayers;
+}
+
+void StartThePrayersDay(Player& player) {
+  if (!player.Has<Prayers>()) return;
+  Prayers& prayers = player.State<Prayers>();
+  if (prayers.day != Today()) prayers = {.day = Today(), .freeAt = prayers.freeAt};
 }
 
 SC_PrayInfo PrayInfoOf(Player& player) {
   Prayers& prayers = PrayersToday(player);
   SC_PrayInfo info{.FreeTime = prayers.freeAt};
   for (int type = 1; type <= 3; ++type) {
+    const auto used = prayers.used.find(type);
     info.Infos.push_back(New<PrayInfo>(PrayInfo{.Type = type,
-                                                .Num = kPrayersPerDay - prayers.used[type],
+                                                .Num = kPrayersPerDay - (used == prayers.used.end() ? 0 : used->second),
                                                 .BaseCopper = kPrayerCopper,
                                                 .Gold = kPrayerGold[type]}));
   }
@@ -827,6 +836,7 @@ SANDBOX_RULES(Quests) {
   rules.OnLogin(OfferGuildQuests);
   rules.OnEvent([](Player& player, const NewDay&) {
     StartDay(player, true);
+    StartThePrayersDay(player);
     // Yesterday's gift is gone and today's is on sale, on a page open across midnight too.
     player.Send(SevenDayInfo(player));
   });

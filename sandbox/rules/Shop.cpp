@@ -60,6 +60,7 @@ int64_t CardEnd(Player& player, int card) {
 // The low card's days run in periods of its 30: days added by a purchase while it ran start a new period, with
 // nothing of it claimed, once the present one is over.
 void TurnCardPeriod(Player& player) {
+  if (!player.Has<Purchases>()) return;
   Purchases& bought = Bought(player);
   const int64_t period = MonthCardDays() * kDay, end = CardEnd(player, kLowCard);
   if (period <= 0) return;
@@ -72,7 +73,6 @@ void TurnCardPeriod(Player& player) {
 // Day n of the card can be claimed from the (n - 1)th day after its period began on, once. Without a running card
 // the days are listed, none of them claimable.
 SC_FreshMonthCardInfo MonthCard(Player& player) {
-  TurnCardPeriod(player);
   const Purchases& bought = Bought(player);
   SC_FreshMonthCardInfo info;
   const int64_t end = CardEnd(player, kLowCard);
@@ -302,6 +302,7 @@ bool IsMarket(Player&, int64_t type) { return FindRow(&MarketDefine::Id, static_
 }  // namespace
 
 SANDBOX_RULES(Shop) {
+  rules.OnUpkeep(TurnCardPeriod);
   rules.OnEvent(ReckonBadge);
   rules.On([](Player& player, const CS_GetRmbShopInfo&) { return ShopInfo(player); });
   rules.On([](Player& player, const CS_OpenFirstPayPannel&) {

@@ -200,6 +200,10 @@ void ReckonBadge(Player& player, const BadgesReckoned& badges) {
 
 SANDBOX_RULES(SignIn) {
   rules.OnEvent(ReckonBadge);
+  // A new cycle starts as its first day turns, not at the read after it.
+  rules.OnEvent([](Player& player, const NewDay&) {
+    if (player.Has<SignInBook>()) Book(player);
+  });
   rules.OnCommand("signin", JumpToDay);
   rules.On([](Player& player, const CS_GetLoginRwInfo&) { return Info(player); });
   rules.On(SignIn);

@@ -64,20 +64,20 @@ struct SlotRoll {
   SAVED(state, heroes);
 };
 
-// The day on which the cards' free draws were last given back.
-struct TavernDay {
-  bool begun = false;
-  SAVED(begun);
-};
-
+// A kind's card is made with the row's free draws at its first showing; its free draws come back as the day turns.
 Card& CardOf(Player& player, const RollCardDefine& row) {
   auto& cards = player.State<Tavern>().cards;
-  if (!std::exchange(player.Daily<TavernDay>().begun, true)) {
-    for (auto& [type, card] : cards) card.freeLeft = -1;
-  }
   Card& card = cards[row.Type];
   if (card.freeLeft < 0) card.freeLeft = row.FreeTime;
   return card;
+}
+
+void GiveBackFreeDraws(Player& player) {
+  if (!player.Has<Tavern>()) return;
+  for (auto& [type, card] : player.State<Tavern>().cards) {
+    const auto row = FindRow(&RollCardDefine::Type, type);
+    card.freeLeft = row ? row->FreeTime : -1;
+  }
 }
 
 Ptr<RollTypeInfo> InfoOf(Player& player, const RollCardDefine& row) {
@@ -418,18 +418,14 @@ struct Party {
   SAVED(heroes, feel, offers);
 };
 
-struct PartyDay {
-  bool begun = false;
-  SAVED(begun);
-};
+Party& PartyOf(Player& player) { return player.State<Party>(); }
 
-Party& PartyOf(Player& player) {
-  Party& party = player.State<Party>();
-  if (std::exchange(player.Daily<PartyDay>().begun, true)) return party;
-  for (auto& [hero, left] : party.offers) {
+// Each hero's offers come back as the day turns, but for a hero who joined.
+void GiveBackOffers(Player& player) {
+  if (!player.Has<Party>()) return;
+  for (auto& [hero, left] : PartyOf(player).offers) {
     if (left != kPartyInvited) left = kPartyOffers;
   }
-  return party;
 }
 
 Ptr<PartyHeroInfo> PartyEntry(Party& party, int hero) {
@@ -560,6 +556,10 @@ bool IsPartyToken(Player&, int64_t item) { return item == OnlyRow<GlobalConfigDe
 }  // namespace
 
 SANDBOX_RULES(Tavern) {
+  rules.OnEvent([](Player& player, const NewDay&) {
+    GiveBackFreeDraws(player);
+    GiveBackOffers(player);
+  });
   rules.OnCommand("tiggerfinish", FinishStage);
   rules.OnCommand("partyfavour", SetPartyFavour);
   rules.On(AskParty);

@@ -300,13 +300,19 @@ void TrainInSecondCity(Player& player, const CS_CitySimulateCampMake& request) {
   player.Send(city);
 }
 
-// A batch kept from before its timer was started ends when the city is next asked for.
-SC_CitySimulate SeeSecondCity(Player& player, const CS_CitySimulate& request) {
-  for (const auto& camp : SecondCity(player, request.CityId).Camps) {
-    if (camp->SoldId != 0 && camp->EndTime <= Now()) {
-      FinishSecondCityBatch(player, SecondCityKey(request.CityId, camp->Pos));
+// A batch kept from before its timer was started ends by the clock too, before any request reads its city.
+void FinishBatchesKeptWithoutTimers(Player& player) {
+  if (!player.Has<SecondCities>()) return;
+  List<int64_t> due;
+  for (const auto& [cityId, city] : player.State<SecondCities>().cities) {
+    for (const auto& camp : city.Camps) {
+      if (camp && camp->SoldId != 0 && camp->EndTime <= Now()) due.push_back(SecondCityKey(cityId, camp->Pos));
     }
   }
+  for (const int64_t key : due) FinishSecondCityBatch(player, key);
+}
+
+SC_CitySimulate SeeSecondCity(Player& player, const CS_CitySimulate& request) {
   return SecondCity(player, request.CityId);
 }
 
@@ -387,6 +393,7 @@ int64_t ItemsToSpend(Player& player, const CS_TrainingSpeedUp& request) {
 }  // namespace
 
 SANDBOX_RULES(Troops) {
+  rules.OnUpkeep(FinishBatchesKeptWithoutTimers);
   // The second city's window opens from the menu of a stronghold that the lord holds.
   rules.On(SeeSecondCity, Fields<CS_CitySimulate>{{"CityId", kind::Other("city", HoldsTheCity, kInt32Top)}});
   rules.On(TrainInSecondCity, Fields<CS_CitySimulateCampMake>{

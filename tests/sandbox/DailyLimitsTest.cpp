@@ -1,6 +1,7 @@
 // Every daily limit of the stand-in starts again at midnight: for a lord online across it, who is sent the new counts
 // where the client shows them, and for one who comes back on a later day. Each limit is spent by the player's own
-// requests and read back as its window asks for it.
+// requests and read back as its window asks for it. What the clock does (a limit's new day, a bounty run out, a
+// market's goods drawn anew) is done as time passes, so that a window reading again writes nothing.
 
 #include <gmock/gmock.h>
 
@@ -12,12 +13,16 @@
 #include "protocol/army/Armies.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/city/Party.h"
+#include "protocol/events/Bounties.h"
+#include "protocol/events/Lottery.h"
+#include "protocol/events/SignIn.h"
 #include "protocol/guild/Activities.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/pve/Arena.h"
 #include "protocol/pve/Challenge.h"
 #include "protocol/shop/Market.h"
+#include "protocol/shop/Recharge.h"
 #include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
@@ -254,6 +259,96 @@ TEST_F(DailyLimitsTest, EachDailyLimitStartsAgainAtMidnightOnlineAndAtALogInOnAL
     Frame();
     EXPECT_EQ(limit.left(), full) << "back on a later day";
   }
+}
+
+// What the clock does is done where time passes, not by the read after it: each read that a window sends to show
+// itself again writes nothing, after an expiry, across midnight online and on a later day's return, and what it shows
+// is what the clock left (the run-out bounties gone, the spent attempts back).
+TEST_F(DailyLimitsTest, WhatAWindowReadsAgainAfterTheClockPassedWritesNothing) {
+  // Three hours to play in before the next midnight.
+  PastMidnight();
+  Frame(3);
+  server->RunCommand("stage 0 1");
+  server->RunCommand(fmt::format("campaign {} 3 {}", kInstance, RowById<GodsWarDefine>(kInstance).DayNum));
+  ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
+  server->RunCommand("buildlv 1001 3");
+  Ask<SC_TiggerHeroRoll>(CS_TiggerHeroRoll{});
+  Await(SendOperation(CS_GetAllTiggerHero{}));
+  const auto market = static_cast<proto::MarketType>(MarketType());
+
+  struct Read {
+    const char* name;
+    int16_t id;
+    std::function<bool()> ask;  // whether it was answered
+  };
+  const auto asked = [this]<class Reply>(const auto& request) { return Ask<Reply>(request) != nullptr; };
+  const Read reads[] = {
+      {"bounty board", CS_XSPanelLB::kMsgId, [&] { return asked.operator()<SC_XSTaskList>(CS_XSPanelLB{.Idx = 0}); }},
+      {"bounty release", CS_XSPanelFB::kMsgId, [&] { return asked.operator()<SC_XSReleaseInfo>(CS_XSPanelFB{}); }},
+      {"campaign", CS_GodsWarJindu::kMsgId, [&] { return asked.operator()<SC_GodsWarJindu>(CS_GodsWarJindu{}); }},
+      {"market", CS_NewMarketInfo::kMsgId,
+       [&] { return asked.operator()<SC_NewMarketInfo>(CS_NewMarketInfo{.MarketType = market}); }},
+      {"party", CS_Party::kMsgId, [&] { return asked.operator()<SC_PartyInfo>(CS_Party{}); }},
+      {"tavern", CS_RollCardInfo::kMsgId, [&] { return asked.operator()<SC_RollCardInfo>(CS_RollCardInfo{}); }},
+      {"prayers", CS_PrayInfo::kMsgId, [&] { return asked.operator()<SC_PrayInfo>(CS_PrayInfo{}); }},
+      {"month card", CS_MonthCardInfo::kMsgId,
+       [&] { return asked.operator()<SC_FreshMonthCardInfo>(CS_MonthCardInfo{}); }},
+      {"guild sciences", CS_GangScience::kMsgId, [&] { return asked.operator()<SC_GangScience>(CS_GangScience{}); }},
+      {"guild help", CS_GangHelpInfo::kMsgId, [&] { return asked.operator()<SC_GangHelpInfo>(CS_GangHelpInfo{}); }},
+      {"worship", CS_GetMobaiPanel::kMsgId, [&] { return asked.operator()<SC_GetMobaiPanel>(CS_GetMobaiPanel{}); }},
+      {"robbers' hall", CS_GetRobHall::kMsgId, [&] { return asked.operator()<SC_GetRobHall>(CS_GetRobHall{}); }},
+      {"cart yard", CS_EscortCar::kMsgId, [&] { return Yard() != nullptr; }},
+      {"ladder stage", CS_GetChallengeInfo::kMsgId, [&] { return Stage() != nullptr; }},
+      {"sign-in", CS_GetLoginRwInfo::kMsgId, [&] { return asked.operator()<SC_GetLoginRwInfo>(CS_GetLoginRwInfo{}); }},
+  };
+  const auto readAgain = [&](const char* when) {
+    for (const Read& read : reads) {
+      server->Judge(read.id, fmt::format("{} {}", read.name, when));
+      EXPECT_TRUE(read.ask()) << read.name << " " << when;
+    }
+    EXPECT_THAT(server->TakeJudged(), testing::IsEmpty());
+  };
+  // Each window first opened, and the day's limits spent.
+  for (const Read& read : reads) ASSERT_TRUE(read.ask()) << read.name;
+  Ask<SC_GodsWarClear>(CS_GodsWarClear{.InsId = kInstance, .Num = 1});
+  Ask<SC_RefreshMarket>(CS_RefreshMarket{.Type = MarketType()});
+  Ask<SC_RollCard>(CS_RollCard{.Type = 1, .Ten = 0});
+  Attack();
+  const int32_t attempts = Instance()->SurplusNum;
+  ASSERT_LT(attempts, RowById<GodsWarDefine>(kInstance).DayNum);
+  Frame();
+
+  // The board's bounties and the market's draw run out within three hours of the day.
+  Clock::Advance(std::chrono::hours(3));
+  Frame(3);
+  readAgain("three hours on");
+  const auto board = Ask<SC_XSTaskList>(CS_XSPanelLB{.Idx = 0});
+  ASSERT_TRUE(board);
+  EXPECT_THAT(board->Alllist, testing::Each(testing::Truly([](const auto& task) { return task->EndTime > Now(); })));
+  EXPECT_EQ(Instance()->SurplusNum, attempts) << "the day's spent attempts stay spent";
+
+  // A slow line holds a read back until just past midnight: the day turns before it is answered.
+  constexpr std::chrono::milliseconds kLate(4000);
+  Clock::Advance(std::chrono::milliseconds(kDay - Now() % kDay) - 2 * kLate);
+  Frame(3);
+  Clock::Advance(std::chrono::milliseconds(kDay - Now() % kDay + 1) - kLate);
+  server->SetMood(GameServer::Mood::Late, kLate);
+  server->Judge(CS_GodsWarJindu::kMsgId, "campaign answered late across midnight");
+  const auto late = Instance();
+  server->SetMood(GameServer::Mood::Normal);
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->SurplusNum, RowById<GodsWarDefine>(kInstance).DayNum);
+  EXPECT_THAT(server->TakeJudged(), testing::IsEmpty());
+  readAgain("after midnight");
+
+  // Away for a week: the sign-in's cycle turns too.
+  Ask<SC_GodsWarClear>(CS_GodsWarClear{.InsId = kInstance, .Num = 1});
+  Await(Connection().Close());
+  Clock::Advance(std::chrono::days(7));
+  LogIn();
+  Frame();
+  readAgain("back a week later");
+  EXPECT_EQ(Instance()->SurplusNum, RowById<GodsWarDefine>(kInstance).DayNum);
 }
 
 // The day's donations are the lord's: leaving the guild and joining another gives none back.

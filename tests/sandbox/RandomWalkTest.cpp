@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -1880,28 +1881,59 @@ class RandomWalkTest : public test::SandboxTest {
     }
     return 0;
   }
-  // What a beast's fall and its marches called off paid a lord in the step, from its row: the guild's reward and one
-  // place's tier of its ranking to each member, and the item back for each march on it that came home without its
-  // fight. Taken off `bag` where it matches.
+  // The place at which the beasts' window of the guild ranks the lord for its fallen beast of that kind, 0 when it
+  // ranks him nowhere, as a client in the guild reads the list (its beasts are one for all its members); none when no
+  // client of the guild can read it.
+  std::optional<int> BeastPlace(int lord, int64_t guild, int model) {
+    Ptr<SC_GangBossInfo> list;
+    if (annOnline_ && Ann().Data().GangId == guild) {
+      list = Ask<SC_GangBossInfo>(CS_GangBossInfo{});
+    } else if (Bob().Data().GangId == guild) {
+      list = BobAsks<SC_GangBossInfo>(CS_GangBossInfo{});
+    }
+    const auto beast =
+        list ? list->Info.Find([&](const auto& each) { return each && each->ModelId == model; }) : nullptr;
+    if (!beast || beast->CanCall != 0 || beast->HpCurr > 0) return std::nullopt;
+    const std::string& name = (lord == 0 ? Ann() : Bob()).Data().Name;
+    const auto rank = beast->Ranks.Find([&](const auto& each) { return each && each->Name == name; });
+    return rank ? rank->Rank : 0;
+  }
+  // What a beast's fall and its marches called off paid a lord in the step, from its row: the guild's reward to each
+  // member and the tier of his place in its ranking, and the item back for each march on it that came home without its
+  // fight. Taken off `bag`: the tier of the place that the beasts' window shows, or where no client can read it, the
+  // one tier that matches what came.
   void BeastCauses(std::map<int, int64_t>& bag, const std::map<int, int64_t>& before, int lord,
                    const std::pair<int64_t, std::set<std::pair<int, int>>>& fell, const std::set<int>& calledOff) {
     const auto gained = [&](int item) {
       return (bag.contains(item) ? bag.at(item) : 0) - (before.contains(item) ? before.at(item) : 0);
     };
     for (const auto& place : fell.second) {
-      const auto row = FindRow(&GangBossDefine::MonsterId, beastsOut_.at(fell.first).at(place));
+      const int model = beastsOut_.at(fell.first).at(place);
+      const auto row = FindRow(&GangBossDefine::MonsterId, model);
       if (!row) continue;
-      std::vector<std::map<int, int64_t>> tiers{{}};
+      // Each tier with the place it begins at; the first, before any place, is a member whom the ranking lists not.
+      std::vector<std::pair<int, std::map<int, int64_t>>> tiers{{0, {}}};
       for (const std::string& entry : game::Split(row->Awards, '_')) {
         const auto hash = entry.find('#');
         if (hash == std::string::npos) continue;
         std::map<int, int64_t> tier;
         for (const Amount& each : Goods(entry.substr(hash + 1))) tier[each.item] += each.count;
-        tiers.push_back(tier);
+        tiers.emplace_back(game::ParseInt(entry.substr(0, hash)), tier);
       }
-      for (auto& tier : tiers) {
+      for (auto& [first, tier] : tiers) {
         for (const Amount& each : Goods(row->AwardsGang)) tier[each.item] += each.count;
         std::erase_if(tier, [](const auto& entry) { return entry.first != kGold && entry.first <= kLastResource; });
+      }
+      if (const std::optional<int> ranked = BeastPlace(lord, fell.first, model)) {
+        // The last tier that begins at or before the place.
+        const std::map<int, int64_t>* paid = &tiers.front().second;
+        for (const auto& [first, tier] : tiers) {
+          if (*ranked > 0 && first > 0 && first <= *ranked) paid = &tier;
+        }
+        for (const auto& [item, count] : *paid) bag[item] -= count;
+        continue;
+      }
+      for (const auto& [first, tier] : tiers) {
         if (tier.empty() ||
             !std::ranges::all_of(tier, [&](const auto& each) { return gained(each.first) == each.second; }))
           continue;

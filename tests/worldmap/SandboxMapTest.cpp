@@ -51,6 +51,49 @@ class SandboxMapTest : public test::SandboxClientTest {
             .WithAwaiter<SC_ViewMove>());
     return view.IsSuccess() ? view.Result : nullptr;
   }
+  static constexpr int kMonsterTab = 2;  // the search window's tab of raiders
+
+  // The nearest band of raiders of that kind and level, found as the search window finds it and shown as the map
+  // shows the place; none when the search finds none.
+  Ptr<SC_ViewMoveOne> FindBand(int kind, int level) {
+    const auto found = Await(ServerConnector::SendToGameSvr(CS_Search{.SceneType = kind, .Level = level, .TypeSub = 1})
+                                 .WithAwaiter<SC_Search>());
+    if (!found.IsSuccess() || found.Result->X < 0) return nullptr;
+    const auto view =
+        Await(ServerConnector::SendToGameSvr(
+                  CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = found.Result->X, .Posy = found.Result->Y})
+                  .WithAwaiter<SC_ViewMove>());
+    if (!view.IsSuccess()) return nullptr;
+    return view.Result->Infos.Find([&](const auto& object) {
+      return object && object->X == found.Result->X && object->Y == found.Result->Y &&
+             object->SceneType == sandbox::kMonsterScene;
+    });
+  }
+  // The army sent at the band as the monster window's attack sends it; whether it set out.
+  bool Attack(const SC_ViewMoveOne& band, int army) {
+    ServerConnector::SendToGameSvr(CS_GotoBattle{.Posx = band.X,
+                                                 .Posy = band.Y,
+                                                 .SceneType = band.SceneTypeSub,
+                                                 .Id = band.Id,
+                                                 .ArmyId = army,
+                                                 .GotoType = static_cast<int>(GotoType::GotoAtt)});
+    Frame(5);
+    return !GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(army);
+  }
+  // The army sent at the nearest band of that kind and level, home again with the report that it routed the band.
+  testing::AssertionResult Rout(int kind, int level, int army) {
+    const Ptr<SC_ViewMoveOne> band = FindBand(kind, level);
+    if (!band) return testing::AssertionFailure() << "no band of kind " << kind << " and level " << level << " found";
+    if (!Attack(*band, army)) return testing::AssertionFailure() << "the army did not set out";
+    auto& box = server->CurrentPlayer().State<SC_MailList>().Mails;
+    const size_t before = box.size();
+    if (!RunUntil([&] { return box.size() > before; }, 10min)) return testing::AssertionFailure() << "no report";
+    const std::string title = box.back()->Title;
+    if (!RunUntil([&] { return GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(army); }, 30min))
+      return testing::AssertionFailure() << "the army did not come home";
+    if (!title.ends_with(" routed")) return testing::AssertionFailure() << "the report says " << title;
+    return testing::AssertionSuccess();
+  }
   ~SandboxMapTest() override {
     WorldMapControl::Instance().UnloadWorldMap();
     WorldMapTool::mapConfine = 0;
@@ -485,38 +528,33 @@ TEST_F(SandboxMapTest, AContestsRankingPlacesThePlayerByTheScore) {
 // the formation screen and the battle's banner show, or none: blades alone earn the blade line and blades with spears
 // the shield wall, as a band of two levels fields them; a band of four kinds earns nothing.
 // The monster window offers a band of raiders up to one level above the highest of its kind beaten; the gate locks
-// the rest as the window does.
+// the rest as the window does. The levels beaten are those the lord's armies won: each band routed opens the next.
 TEST_F(SandboxMapTest, ABandAboveTheLevelAfterTheHighestBeatenIsRefusedAsTheMonsterWindowLocksIt) {
   LogIn();
-  const Ptr<SC_ViewMove> view = ViewAroundTheCity();
-  ASSERT_TRUE(view);
-  Ptr<SC_ViewMoveOne> band;
-  for (const auto& object : view->Infos) {
-    if (object->SceneType == sandbox::kMonsterScene && object->Level >= 3 && object->ProState != 1) band = object;
-  }
+  // A band of the search window's first kind of raiders that asks for two levels beaten.
+  const auto kinds = sandbox::Rows<MapSearchDefine>();
+  const auto raiders = std::ranges::find_if(kinds, [](const auto& row) { return row->BigType == kMonsterTab; });
+  ASSERT_NE(raiders, kinds.end());
+  const int kind = (*raiders)->Type, target = 3;
+  const Ptr<SC_ViewMoveOne> band = FindBand(kind, target);
   ASSERT_TRUE(band);
+  // An army of two heroes that routs the lower bands of its kind.
+  server->RunCommand("hero 10072");
   ASSERT_TRUE(Await(SendOperation(CS_ArmyConf{
       .TeamId = 1,
-      .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 300})}})));
+      .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = 300}),
+                   New<GroupInfo>(GroupInfo{.Pos = 2006, .HeroId = 10072, .SoldId = 2001, .SoldNum = 300})}})));
   const auto& players = *GameDocument::Instance()->PlayerManager;
-  // Whether the army set out.
-  const auto march = [&] {
-    ServerConnector::SendToGameSvr(
-        CS_GotoBattle{.Posx = band->X, .Posy = band->Y, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
-    Frame(5);
-    return !GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1);
-  };
-  for (const int beaten : {0, band->Level - 2}) {
+  for (int beaten = 0; beaten < target - 1; ++beaten) {
     SCOPED_TRACE(beaten);
-    server->RunCommand(fmt::format("beaten {} {}", band->SceneTypeSub, beaten));
-    Frame(2);
-    EXPECT_FALSE(players.CanAttackMonster(band->SceneTypeSub, band->Level)) << "the window locks it";
-    EXPECT_FALSE(march()) << "the gate takes what the window locks";
+    ASSERT_EQ(players.GetMonsterKillLevel(kind), beaten);
+    EXPECT_FALSE(players.CanAttackMonster(kind, target)) << "the window locks it";
+    EXPECT_FALSE(Attack(*band, 1)) << "the gate takes what the window locks";
+    ASSERT_TRUE(Rout(kind, beaten + 1, 1)) << "the band just above the levels beaten is offered and routed";
   }
-  server->RunCommand(fmt::format("beaten {} {}", band->SceneTypeSub, band->Level - 1));
-  Frame(2);
-  EXPECT_TRUE(players.CanAttackMonster(band->SceneTypeSub, band->Level));
-  EXPECT_TRUE(march());
+  EXPECT_EQ(players.GetMonsterKillLevel(kind), target - 1) << "the wins are the levels beaten";
+  EXPECT_TRUE(players.CanAttackMonster(kind, target));
+  EXPECT_TRUE(Attack(*band, 1));
 }
 
 TEST_F(SandboxMapTest, AFightsReportNamesTheFormationEachSidesSoldiersEarn) {
