@@ -818,6 +818,8 @@ Ptr<SC_ViewMoveOne> MateCityAt(Player& player, int x, int y) {
   return nullptr;
 }
 
+void SeedMatesRally(Player& player) { Seed(player); }
+
 Ptr<MassUnitInfo> ArmyEntry(Player& player, int32_t army, int64_t arrives) { return Own(player, army, 0, arrives); }
 
 std::optional<MatesCity> RallyLeadersCity(Player& player) {
