@@ -397,10 +397,12 @@ void March(Player& player, int64_t massId) {
   FieldMates(player, *rally);
   player.Send(*rally);
   player.Send(Listing(player));
-  if (!Joined(*rally, player.Data().Id)) return;
+  // A rally that marches without the lord leaves its leader's city off the map: armies that reinforce it come home.
+  if (!Joined(*rally, player.Data().Id)) return ReadStationedAgain(player);
   const Ptr<SC_ViewMoveOne> target = ObjectAt(player, rally->Posx, rally->Posy);
   if (!target) {
     RallyOff(player, massId);
+    ReadStationedAgain(player);
     return;
   }
   State(player).marching.push_back(rally);

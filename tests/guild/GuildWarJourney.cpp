@@ -385,6 +385,34 @@ TEST_F(GuildWarJourney, AMateUnderAttackCallsForHelpInTheGuildsChatAndAnArmyPick
   EXPECT_FALSE(ArmyIdle(sent.MyArmyId));
   EXPECT_EQ(sandbox::ArmyHeldBy(me, sent.MyArmyId), "march");
   EXPECT_EQ(me.Count(kGold), gold);
+
+  // The mate's rally, which the call found gathering, marches half an hour after it opened: his city, a rally's
+  // gathering place, is gone from the map, and the army that reinforced it comes home whole and says why.
+  const auto soldiers = [&] {
+    int total = 0;
+    for (const auto& army : me.State<SC_ArmyInfo>().ArmyAll) {
+      if (army && army->TeamId == sent.MyArmyId)
+        for (const auto& group : army->ArmyInfo) total += group ? group->SoldNum : 0;
+    }
+    return total;
+  };
+  const int sentSoldiers = soldiers();
+  ASSERT_GT(sentSoldiers, 0);
+  Tap("GangBattleWindow/mainRoot/header/close");
+  Frame(3);
+  Advance(23min);
+  EXPECT_FALSE(ArmyIdle(sent.MyArmyId));
+  bool told = false;
+  for (int step = 0; step < 3000 && !told; ++step) {
+    told = Shows("The target is gone.");
+    if (!told) Advance(100ms);
+  }
+  EXPECT_TRUE(told) << "the army says why it comes home";
+  Advance(2min);
+  EXPECT_TRUE(ArmyIdle(sent.MyArmyId));
+  EXPECT_EQ(sandbox::ArmyHeldBy(me, sent.MyArmyId), "");
+  EXPECT_EQ(soldiers(), sentSoldiers);
+  EXPECT_EQ(me.Count(kGold), gold);
 }
 
 TEST_F(GuildWarJourney, AnArmyThatJoinedAMatesRallyIsCalledBackFromItsQueueRow) {
