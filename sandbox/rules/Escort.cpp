@@ -424,6 +424,8 @@ void PlanGuildCart(Player& player, int64_t at) {
 // The stranger guild's caravan sets out by itself, unless one is still on the road; the next comes two hours after it
 // has passed.
 void GuildCartComes(Player& player, int64_t) {
+  // One that passed while the lord was out of the game went by unseen.
+  if (Lateness() >= kGuildCartRoad) return PlanGuildCart(player, Now() + kGuildCartRoad + kNextGuildCart);
   if (GuildCart(player).startedAt == 0) SetTheGuildCartOnTheRoad(player);
   PlanGuildCart(player, GuildCart(player).startedAt + kGuildCartRoad + kNextGuildCart);
 }

@@ -275,11 +275,15 @@ void PostMatesCall(Player& player) {
   const MatesCall& call = Call(player);
   const std::string place = "<color=#67D940FF>(" + std::to_string(call.x) + "," + std::to_string(call.y) + ")</color>";
   constexpr int kCallText = 10677;
+  // The mate's earlier call is over: its line gives way to the new one, so that calls heard while the lord is away
+  // leave the channels' history to what else was said.
+  const std::string link = "{a href=help|" + std::to_string(kMatesAttacker) + ":";
+  player.State<SC_ChatMsgRecord>().Msg.RemoveWhere(
+      [&](const Ptr<ChatMsgNotice>& line) { return line && line->Msg.starts_with(link); });
   PostToChat(player, New<ChatMsgNotice>(ChatMsgNotice{
                          .Chanel = ChatChanel::GangChanel,
                          .SpeakTime = Now(),
-                         .Msg = "{a href=help|" + std::to_string(kMatesAttacker) + ":" +
-                                std::to_string(kMatesAttackerArmy) + ":" + std::to_string(call.id) + "}_i" +
+                         .Msg = link + std::to_string(kMatesAttackerArmy) + ":" + std::to_string(call.id) + "}_i" +
                                 std::to_string(kCallText) + "_" + place + "_" + kMatesAttackerName + "_{/a}",
                          .Link = true,
                          .Type = SpeakerType::PlayerSpk,
@@ -301,7 +305,8 @@ void MateAttacked(Player& player, int64_t) {
     player.State<NextMateAttacked>().at = 0;
     return;
   }
-  if (!CallOpen(player) && MateCallsForHelp(player)) {
+  // A march that landed before the lord came back into the game was never his to answer.
+  if (!CallOpen(player) && Lateness() < kMarch && MateCallsForHelp(player)) {
     PostMatesCall(player);
     PlanMateAttacked(player, Call(player).endsAt + kNextMateAttacked);
     return;
