@@ -63,7 +63,7 @@ bool AwaitsAReply() {
 
 // A row of a list, in a scrolling list or made from a template (a bag's slot), may show another record by the time
 // it is tapped again (the bag sorts what was new once it has been looked at): what it opened is opened again by it
-// only while it shows what it showed when its tap was over.
+// only while it shows what it showed when it was pressed.
 bool IsARow(const engine::Ref<engine::Node>& control) {
   for (engine::Ref<engine::Node> node = control; node && !node->Get<game::WindowBase>(); node = node->Parent()) {
     if (node->Get<engine::ScrollRect>() || node->Name().ends_with("(Clone)")) return true;
@@ -77,6 +77,16 @@ engine::Ref<engine::Node> RowOf(const engine::Ref<engine::Node>& control) {
     if (node->Name().ends_with("(Clone)")) return node;
   }
   return control->Parent() ? control->Parent() : control;
+}
+
+// Whether the node lies in the window of that opening, or in a window that the window holds.
+bool InWindow(const engine::Ref<engine::Node>& node, const uint64_t opening) {
+  for (engine::Ref<game::WindowBase> window = node->GetInParent<game::WindowBase>(); window;) {
+    if (window->Opening == opening) return true;
+    const engine::Ref<engine::Node> above = window->node->Parent();
+    window = above ? above->GetInParent<game::WindowBase>() : nullptr;
+  }
+  return false;
 }
 
 // A control that chooses while it sends (a row, a toggle, one of a group of tabs): an opening afresh, given none of
@@ -140,6 +150,8 @@ void FreshWindows::BeginAction() {
   tappedPaths_.clear();
   tapNow_.reset();
   cameOnTop_.clear();
+  pressedRow_ = nullptr;
+  pressedRowShown_.clear();
   serverWatch_ = watchTheServer ? watchTheServer() : nullptr;
   inAction_ = true;
 }
@@ -158,6 +170,12 @@ void FreshWindows::Pressing(const engine::Ref<engine::Node>& node, const std::st
 void FreshWindows::Pressing(const engine::Vec2 point, const std::string& path) {
   const engine::Ref<engine::Node> hit = engine::Pointers::Raycast(point).node;
   if (!hit) return;
+  // What the row under the press shows as it comes, which names the record that the press chose.
+  if (const engine::Ref<engine::Node> handler = engine::Pointers::FindHandler(hit, engine::PointerAction::Click);
+      handler && IsARow(handler)) {
+    pressedRow_ = RowOf(handler);
+    pressedRowShown_ = ShownStateOf(pressedRow_);
+  }
   std::set<const engine::Node*> handlers;
   for (const auto action :
        {engine::PointerAction::Down, engine::PointerAction::Click, engine::PointerAction::BeginDrag}) {
@@ -215,7 +233,7 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
         openedFrom_.insert_or_assign(opened, topBefore_);
         if (chainFrom_ == topBefore_ && !chain_.empty()) chains_.insert_or_assign(opened, chain_);
         if (row) {
-          rows_.insert_or_assign(opened, Row{.node = row, .shown = ShownStateOf(row)});
+          rows_.insert_or_assign(opened, Row{.node = row, .shown = ShownAtThePress(row)});
         } else {
           rows_.erase(opened);
         }
@@ -247,6 +265,14 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
     if (was != before_.end() && now != after.end() && was->second == now->second && !sent) continue;
     const auto path = tappedPaths_.find(opening);
     const bool byPath = path != tappedPaths_.end() && !path->second.empty();
+    // A tap at a control that no path names alone (one of a row's buttons) is given again at the control itself,
+    // where the fresh copy is the same window and the row shows what it showed.
+    const engine::Ref<engine::Node> at = tapNow_ && tapNow_->node ? tapNow_->node : nullptr;
+    const bool byNode = !byPath && at && InWindow(at, opening);
+    const auto given = [&](const bool sends) {
+      return byPath ? Given{.path = path->second, .sent = sends}
+                    : Given{.node = at, .row = IsARow(at) ? ShownAtThePress(RowOf(at)) : ShownState(), .sent = sends};
+    };
     if (sent && was != before_.end() && now != after.end()) {
       // A plain button that sent and left its window as it was asked the server, and what changed what the server
       // keeps (a claim, also from a row) shows its answer: compared once it is answered.
@@ -263,8 +289,8 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
         choseAndSent_.insert_or_assign(opening, "what sent changed the server and the window");
         continue;
       }
-      if (byPath && topNow == topBefore_ && !touched_.contains(opening)) {
-        navigated_[opening].push_back({.path = path->second, .sent = true});
+      if ((byPath || byNode) && topNow == topBefore_ && !touched_.contains(opening)) {
+        navigated_[opening].push_back(given(true));
         if (control && control->Get<engine::Button>())
           answered_.insert_or_assign(opening, control->Get<engine::Button>());
         continue;
@@ -274,9 +300,10 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
         continue;
       }
     }
-    const bool navigated = !sent && was != before_.end() && now != after.end() && topNow == topBefore_ && byPath;
+    const bool navigated =
+        !sent && was != before_.end() && now != after.end() && topNow == topBefore_ && (byPath || byNode);
     if (navigated && !touched_.contains(opening)) {
-      navigated_[opening].push_back({.path = path->second});
+      navigated_[opening].push_back(given(false));
     } else if (sent) {
       Touch(opening, control ? "a press sent as the stack changed" : "a press sent with no button tapped");
     } else if (was == before_.end() || now == after.end()) {
@@ -415,9 +442,14 @@ std::string FreshWindows::GiveTheTapsAgain(const uint64_t from, const uint64_t t
     if (!acted) return "a tap that sent cannot be given again without a server";
   }
   for (const Given& tap : taps->second) {
-    if (!test_.IsShown(tap.path) || !test_.CanTap(tap.path)) return "a tap given again took no more or sent";
+    if (!tap.path.empty() ? !test_.IsShown(tap.path)
+                          : !tap.node || !tap.node->ActiveInHierarchy() || !InWindow(tap.node, to) ||
+                                (!tap.row.empty() && ShownStateOf(RowOf(tap.node)) != tap.row))
+      return "a tap given again took no more or sent";
+    const Spot spot = tap.path.empty() ? Spot(tap.node) : Spot(tap.path);
+    if (!test_.CanTap(spot)) return "a tap given again took no more or sent";
     const uint64_t sent = SentSoFar();
-    test_.Tap(tap.path);
+    test_.Tap(spot);
     test_.Frame(2);
     if (!tap.sent && SentSoFar() != sent) return "a tap given again took no more or sent";
     for (int frame = 0; frame < 60 && tap.sent && AwaitsAReply(); ++frame) test_.Frame();
@@ -427,6 +459,10 @@ std::string FreshWindows::GiveTheTapsAgain(const uint64_t from, const uint64_t t
     return "a tap given again acted";
   }
   return {};
+}
+
+ShownState FreshWindows::ShownAtThePress(const engine::Ref<engine::Node>& row) const {
+  return row == pressedRow_ ? pressedRowShown_ : ShownStateOf(row);
 }
 
 bool FreshWindows::RowStillShows(const uint64_t opening) const {

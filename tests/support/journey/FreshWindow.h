@@ -125,6 +125,8 @@ class FreshWindows {
  private:
   std::optional<ShownState> Settled(const engine::Ref<game::WindowBase>& window);
   engine::Ref<game::WindowBase> OpenAgain(const engine::Ref<game::WindowBase>& window);
+  // What the row showed as the press of the action came to it, or shows now where the press went elsewhere.
+  ShownState ShownAtThePress(const engine::Ref<engine::Node>& row) const;
   // Whether the row that opened it, where a row did, stands and shows the record that it showed then.
   bool RowStillShows(uint64_t opening) const;
   // How the opening came, for a reason it was not compared: by the test's code, a chain, a tap or its name.
@@ -148,15 +150,19 @@ class FreshWindows {
   std::map<uint64_t, std::string> tappedPaths_;  // and the path of its tap, where it was one by path
   std::map<uint64_t, std::string> touched_;      // openings that a press chose something in, and how
   struct Given {
-    std::string path;
-    bool sent = false;  // a choice that asked the server (a tab that asks for its page)
+    std::string path;                // the control by its path, or where no path names it alone,
+    engine::Ref<engine::Node> node;  // the control itself
+    ShownState row;                  // and what its row showed, where it is in one
+    bool sent = false;               // a choice that asked the server (a tab that asks for its page)
   };
   std::map<uint64_t, std::vector<Given>> navigated_;  // the taps that navigated or chose, by opening
   std::map<uint64_t, Spot> openedBy_;                 // the tap that opened a window, by its opening
   struct Row {
     engine::Ref<engine::Node> node;
-    ShownState shown;  // when its tap had opened the window
+    ShownState shown;  // when it was pressed
   };
+  engine::Ref<engine::Node> pressedRow_;          // the row that the press of the action under way came to
+  ShownState pressedRowShown_;                    // and what it showed then
   std::map<uint64_t, Row> rows_;                  // the row that opened a window, by its opening
   std::map<uint64_t, std::vector<Spot>> chains_;  // the taps before it that opened nothing of their own
   std::map<uint64_t, uint64_t> openedFrom_;       // and the window on top when it was opened
