@@ -43,6 +43,9 @@ class CityJourney : public test::ClientTest {
     GameDocument::Init();
   }
   ~CityJourney() override { GameDocument::Init(); }
+  std::function<bool()> WatchWhatTheServerKeeps() override {
+    return server ? test::WatchWhatItKeeps(*server) : std::function<bool()>();
+  }
 
   void LogIn() {
     auto& connection = ServerConnector::GameSvrConnector();

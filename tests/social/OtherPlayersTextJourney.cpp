@@ -220,6 +220,7 @@ TEST_F(OtherPlayersTextJourney, TheChatWindowAndTheMailbox) {
                                          .Eid = 9400,
                                          .ShowMail = 1})};
   server->Push(letter);
+  AllowStale("MailWindow");  // the letter is pushed to the client alone: the stand-in keeps no such mail
   Frame(2);
   Tap("MainCityWindow/LeftObg/mail/button/icon");
   Frame(3);

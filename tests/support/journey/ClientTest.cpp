@@ -40,6 +40,8 @@
 #include "network/ServerConnector.h"
 #include "player/GameSettingManager.h"
 #include "protocol/app/Language.h"
+#include "sandbox/GameServer.h"
+#include "sandbox/core/Saved.h"
 #include "ui/framework/BackgroundDrag.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -96,18 +98,47 @@ std::string GuideNow() {
 struct FreshTally {
   int tests = 0, comparing = 0, windows = 0;
   std::map<std::string, int> kinds, skipped;
+  std::map<std::string, std::map<std::string, int>> skippedWindows;  // by reason, each window and how often
+  void Skip(const std::string& why, const std::string& window) {
+    ++skipped[why];
+    ++skippedWindows[why][window];
+  }
   ~FreshTally() {
     if (tests == 0) return;
     fmt::print("fresh windows: {} tests, {} compared {} windows ({} kinds){}\n", tests, comparing, windows,
                kinds.size(), skipped.empty() ? "" : "; not compared:");
-    for (const auto& [why, times] : skipped) fmt::print("  {}: {}\n", why, times);
+    for (const auto& [why, times] : skipped) {
+      std::vector<std::string> windows;
+      for (const auto& [window, count] : skippedWindows[why]) windows.push_back(fmt::format("{} {}", window, count));
+      fmt::print("  {}: {} ({})\n", why, times, fmt::join(windows, ", "));
+    }
   }
 };
 FreshTally tally;
 
 }  // namespace
 
+std::function<bool()> WatchWhatItKeeps(sandbox::GameServer& server) {
+  // Before a lord has signed in there is nothing to watch.
+  std::string before;
+  try {
+    before = server.CurrentPlayerSaved();
+  } catch (const std::exception&) {
+    return {};
+  }
+  return [&server, before = std::move(before), from = sandbox::Now()] {
+    server.Settle();
+    try {
+      return !sandbox::saving::StateChangeBeyondNewRecords(before, server.CurrentPlayerSaved(), from, sandbox::Now())
+                  .empty();
+    } catch (const std::exception&) {
+      return true;  // the lord left: what he was shown may be gone with him
+    }
+  };
+}
+
 ClientTest::ClientTest(Unbooted) : fresh_(std::make_unique<FreshWindows>(*this)) {
+  fresh_->watchTheServer = [this] { return WatchWhatTheServerKeeps(); };
   Folders::SetPackage(BuildDir() / "content");
   Clock::MakeVirtual(kStartTime);
   Clock::SetTimeZone("UTC");
@@ -148,7 +179,9 @@ void ClientTest::BootServices() {
 
 void ClientTest::Step(float seconds) {
   FollowTheClock(seconds);
+  if (comparesFreshness) fresh_->FrameBegins();
   ScreenTest::Step(seconds);
+  if (comparesFreshness) fresh_->FrameEnded();
   // A window open while the server holds back may have been told nothing, or no, for what it asked.
   if (comparesFreshness && ServerHoldsBack()) {
     if (const Ref<Node> windows = UIManager::Instance().root) {
@@ -198,6 +231,7 @@ void ClientTest::Gesturing(const InputEvent& event, const Spot* tap) {
 
 void ClientTest::TearDown() {
   if (!comparesFreshness) return;
+  fresh_->FrameBegins();
   fresh_->EndAction(std::exchange(tapped_, std::nullopt));
   comparesFreshness = false;  // what the comparison taps is no action of the player's
   ++tally.tests;
@@ -205,7 +239,7 @@ void ClientTest::TearDown() {
   const int before = fresh_->compared;
   const auto skip = [&](const std::string& name, const std::string& why) {
     fresh_->Skip(name, why);
-    ++tally.skipped[why];
+    tally.Skip(why, name);
   };
   for (int window = 0; window < 12; ++window) {
     const Ref<WindowBase> top = TopWindowShown();
@@ -240,9 +274,10 @@ void ClientTest::TearDown() {
       if (differences) ++tally.kinds[name];
       for (const auto& [why, times] : fresh_->skipped) {
         if (times != (skippedBefore.contains(why) ? skippedBefore.at(why) : 0))
-          ++tally.skipped[why.substr(0, why.rfind(": "))];
+          tally.Skip(why.substr(0, why.rfind(": ")), why.substr(why.rfind(": ") + 2));
       }
     }
+    if (fresh_->ActedOnTheServer()) break;
     // The next window of the stack comes on top.
     const Ref<WindowBase> now = TopWindowShown();
     if (!now) break;

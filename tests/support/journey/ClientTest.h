@@ -7,9 +7,17 @@
 #include "protocol/Fwd.h"
 #include "support/ScreenTest.h"
 
+namespace sandbox {
+class GameServer;
+}
+
 namespace test {
 
 class FreshWindows;
+
+/// Starts watching what the stand-in keeps of the lord signed in, and gives what tells whether anything there changed
+/// since, beyond what follows the clock and the records that a first use begins.
+std::function<bool()> WatchWhatItKeeps(sandbox::GameServer& server);
 
 /// The client with the sample content and no server: containers, settings, sound, language (English), tables and the
 /// root canvas. SCREEN_SIZE=2400x1080 changes the screen.
@@ -100,6 +108,9 @@ class ClientTest : public ScreenTest {
   /// Whether the server holds back its answers now (refuses, keeps silent, answers late): a window open meanwhile may
   /// not have been told what a fresh one is.
   virtual bool ServerHoldsBack() const { return false; }
+  /// Where there is a server: starts watching what it keeps of the lord and gives what tells whether anything there
+  /// changed since, beyond what follows the clock; none without a server.
+  virtual std::function<bool()> WatchWhatTheServerKeeps() { return {}; }
 
   /// What the comparison with a fresh window knows of each opening (`FreshWindows`).
   FreshWindows& Fresh() { return *fresh_; }

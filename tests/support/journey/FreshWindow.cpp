@@ -62,8 +62,8 @@ bool AwaitsAReply() {
 }
 
 // A row of a list, in a scrolling list or made from a template (a bag's slot), may show another record by the time
-// it is tapped again (the bag sorts what was new once it has been looked at): what it opened is not opened again by
-// it.
+// it is tapped again (the bag sorts what was new once it has been looked at): what it opened is opened again by it
+// only while it shows what it showed when it was pressed.
 bool IsARow(const engine::Ref<engine::Node>& control) {
   for (engine::Ref<engine::Node> node = control; node && !node->Get<game::WindowBase>(); node = node->Parent()) {
     if (node->Get<engine::ScrollRect>() || node->Name().ends_with("(Clone)")) return true;
@@ -71,15 +71,34 @@ bool IsARow(const engine::Ref<engine::Node>& control) {
   return false;
 }
 
+// The row that holds a control of a list: what it shows names its record.
+engine::Ref<engine::Node> RowOf(const engine::Ref<engine::Node>& control) {
+  for (engine::Ref<engine::Node> node = control; node && !node->Get<game::WindowBase>(); node = node->Parent()) {
+    if (node->Name().ends_with("(Clone)")) return node;
+  }
+  return control->Parent() ? control->Parent() : control;
+}
+
+// Whether the node lies in the window of that opening, or in a window that the window holds.
+bool InWindow(const engine::Ref<engine::Node>& node, const uint64_t opening) {
+  for (engine::Ref<game::WindowBase> window = node->GetInParent<game::WindowBase>(); window;) {
+    if (window->Opening == opening) return true;
+    const engine::Ref<engine::Node> above = window->node->Parent();
+    window = above ? above->GetInParent<game::WindowBase>() : nullptr;
+  }
+  return false;
+}
+
 // A control that chooses while it sends (a row, a toggle, one of a group of tabs): an opening afresh, given none of
 // the sends, would not have chosen it either.
-bool IsAChoice(const engine::Ref<engine::Node>& control) {
-  if (IsARow(control)) return true;
+bool IsAToggle(const engine::Ref<engine::Node>& control) {
   for (engine::Ref<engine::Node> node = control; node && !node->Get<game::WindowBase>(); node = node->Parent()) {
     if (node->Get<engine::Toggle>() || node->Get<game::UIToggleItem>()) return true;
   }
   return false;
 }
+
+bool IsAChoice(const engine::Ref<engine::Node>& control) { return IsARow(control) || IsAToggle(control); }
 
 }  // namespace
 
@@ -131,6 +150,9 @@ void FreshWindows::BeginAction() {
   tappedPaths_.clear();
   tapNow_.reset();
   cameOnTop_.clear();
+  pressedRow_ = nullptr;
+  pressedRowShown_.clear();
+  serverWatch_ = watchTheServer ? watchTheServer() : nullptr;
   inAction_ = true;
 }
 
@@ -148,6 +170,12 @@ void FreshWindows::Pressing(const engine::Ref<engine::Node>& node, const std::st
 void FreshWindows::Pressing(const engine::Vec2 point, const std::string& path) {
   const engine::Ref<engine::Node> hit = engine::Pointers::Raycast(point).node;
   if (!hit) return;
+  // What the row under the press shows as it comes, which names the record that the press chose.
+  if (const engine::Ref<engine::Node> handler = engine::Pointers::FindHandler(hit, engine::PointerAction::Click);
+      handler && IsARow(handler)) {
+    pressedRow_ = RowOf(handler);
+    pressedRowShown_ = ShownStateOf(pressedRow_);
+  }
   std::set<const engine::Node*> handlers;
   for (const auto action :
        {engine::PointerAction::Down, engine::PointerAction::Click, engine::PointerAction::BeginDrag}) {
@@ -155,6 +183,29 @@ void FreshWindows::Pressing(const engine::Vec2 point, const std::string& path) {
     if (handler && handlers.insert(handler.Get()).second) Pressing(handler, handlers.size() == 1 ? path : "");
   }
 }
+
+namespace {
+std::set<uint64_t> OpeningsOnTheStack() {
+  std::set<uint64_t> openings;
+  if (const engine::Ref<engine::Node> windows = game::UIManager::Instance().root) {
+    for (const auto& child : windows->RawChildren()) {
+      const engine::Ref<game::WindowBase> window = child ? child->Get<game::WindowBase>() : nullptr;
+      if (window && window->winStatus != game::WindowStatus::End && window->winStatus != game::WindowStatus::Destroyed)
+        openings.insert(window->Opening);
+    }
+  }
+  return openings;
+}
+}  // namespace
+
+void FreshWindows::FrameBegins() {
+  for (const uint64_t opening : OpeningsOnTheStack()) {
+    if (!atFrameEnd_.contains(opening) && byCode_.insert(opening).second)
+      setUpBy_.try_emplace(opening, "opened by the test's code");
+  }
+}
+
+void FreshWindows::FrameEnded() { atFrameEnd_ = OpeningsOnTheStack(); }
 
 void FreshWindows::Watch() {
   if (!inAction_) return;
@@ -171,7 +222,9 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
   // A tap that took no button (a building) opens again by its own spot.
   const std::optional<Spot> opener = tapped ? tapped : tapNow_;
   if (topNow != topBefore_) {
-    if (top && opener && (!opener->node || !IsARow(opener->node))) {
+    if (top && opener) {
+      // A row opens again what it opened only while it shows the same record.
+      const engine::Ref<engine::Node> row = opener->node && IsARow(opener->node) ? RowOf(opener->node) : nullptr;
       cameOnTop_.insert(topNow);
       for (const uint64_t opened : cameOnTop_) {
         // A window that was open before, brought back on top by a close above it, keeps what opened it.
@@ -179,8 +232,15 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
         openedBy_.insert_or_assign(opened, *opener);
         openedFrom_.insert_or_assign(opened, topBefore_);
         if (chainFrom_ == topBefore_ && !chain_.empty()) chains_.insert_or_assign(opened, chain_);
+        if (row) {
+          rows_.insert_or_assign(opened, Row{.node = row, .shown = ShownAtThePress(row)});
+        } else {
+          rows_.erase(opened);
+        }
       }
     }
+    if (top && !byCode_.contains(topNow) && !openedBy_.contains(topNow))
+      setUpBy_.try_emplace(topNow, !opener ? "opened in an action with no tap" : "opened by a row");
     chain_.clear();
     chainFrom_ = topNow;
   } else if (tapNow_ && pressed_.empty() && !sent && chainFrom_ == topNow) {
@@ -195,37 +255,78 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
   const engine::Ref<engine::Node> control = tapped ? tapped->node : nullptr;
   const engine::Ref<engine::Button> sender =
       sent && control && !IsAChoice(control) ? control->Get<engine::Button>() : nullptr;
+  // What sent changed what the server keeps (a claim, a purchase) or only asked (a tab that asks for its page).
+  const bool acted = sent && serverWatch_ && serverWatch_();
   std::set<uint64_t> answeredNow;
-  for (const uint64_t opening : std::exchange(pressed_, {})) {
+  const std::set<uint64_t> pressed = std::exchange(pressed_, {});
+  for (const uint64_t opening : pressed) {
     const auto was = before_.find(opening);
     const auto now = after.find(opening);
     if (was != before_.end() && now != after.end() && was->second == now->second && !sent) continue;
+    const auto path = tappedPaths_.find(opening);
+    const bool byPath = path != tappedPaths_.end() && !path->second.empty();
+    // A tap at a control that no path names alone (one of a row's buttons) is given again at the control itself,
+    // where the fresh copy is the same window and the row shows what it showed.
+    const engine::Ref<engine::Node> at = tapNow_ && tapNow_->node ? tapNow_->node : nullptr;
+    const bool byNode = !byPath && at && InWindow(at, opening);
+    const auto given = [&](const bool sends) {
+      return byPath ? Given{.path = path->second, .sent = sends}
+                    : Given{.node = at, .row = IsARow(at) ? ShownAtThePress(RowOf(at)) : ShownState(), .sent = sends};
+    };
     if (sent && was != before_.end() && now != after.end()) {
-      // What it shows when the press is over may be what the answer told or what the press chose, which a fresh
-      // copy given none of the sends cannot tell apart; one that kept what it showed is compared.
+      // A plain button that sent and left its window as it was asked the server, and what changed what the server
+      // keeps (a claim, also from a row) shows its answer: compared once it is answered.
       if (sender && was->second == now->second) {
         answered_.insert_or_assign(opening, sender);
         answeredNow.insert(opening);
         continue;
       }
+      // What it shows may be what the answer told or what the press chose (a tab that asks for its page), which a
+      // fresh copy given none of the sends cannot tell apart. Where what it sent only asked, the fresh copy is given
+      // the same tap with the server answering; a tap that changed what the server keeps (a claim, a purchase) also
+      // leaves what it did on show (the gains of an upgrade), which no fresh copy shows.
+      if (acted) {
+        choseAndSent_.insert_or_assign(opening, "what sent changed the server and the window");
+        continue;
+      }
+      if ((byPath || byNode) && topNow == topBefore_ && !touched_.contains(opening)) {
+        navigated_[opening].push_back(given(true));
+        if (control && control->Get<engine::Button>())
+          answered_.insert_or_assign(opening, control->Get<engine::Button>());
+        continue;
+      }
       if (control) {
-        choseAndSent_.insert(opening);
+        choseAndSent_.try_emplace(opening, "what sent may also have chosen in it");
         continue;
       }
     }
-    const auto path = tappedPaths_.find(opening);
-    const bool navigated = !sent && was != before_.end() && now != after.end() && topNow == topBefore_ &&
-                           path != tappedPaths_.end() && !path->second.empty();
+    const bool navigated =
+        !sent && was != before_.end() && now != after.end() && topNow == topBefore_ && (byPath || byNode);
     if (navigated && !touched_.contains(opening)) {
-      navigated_[opening].push_back(path->second);
+      navigated_[opening].push_back(given(false));
+    } else if (sent) {
+      Touch(opening, control ? "a press sent as the stack changed" : "a press sent with no button tapped");
+    } else if (was == before_.end() || now == after.end()) {
+      Touch(opening, "a press changed it as the stack changed");
+    } else if (topNow != topBefore_) {
+      Touch(opening, "a press changed it and the top");
+    } else if (!byPath) {
+      Touch(opening, "a press at no named control changed it");
     } else {
-      touched_.insert(opening);
+      Touch(opening, "a press changed it after a choice");
     }
   }
   for (const auto& [opening, shown] : after) {
     const auto was = before_.find(opening);
-    if (was != before_.end() && was->second != shown && !navigated_.contains(opening) && !answeredNow.contains(opening))
-      touched_.insert(opening);
+    if (pressed.contains(opening) || was == before_.end() || was->second == shown || navigated_.contains(opening) ||
+        answeredNow.contains(opening))
+      continue;
+    // Another window's plain button asked the server, and its answer changed this one: compared once it is answered.
+    if (sender) {
+      answered_.insert_or_assign(opening, sender);
+    } else {
+      Touch(opening, sent ? "it changed as a choice in another window sent" : "it changed as a press went elsewhere");
+    }
   }
   before_.clear();
 }
@@ -285,6 +386,7 @@ engine::Ref<game::WindowBase> FreshWindows::OpenAgain(const engine::Ref<game::Wi
   if (with) {
     game::UIManager::Instance().OpenWindowByStrAndParam(name, *with, game::kPopUp);
   } else if (by && lands(*by)) {
+    if (!RowStillShows(opening)) return whyNotAgain_ = "its row shows another record or is gone", nullptr;
     test_.Tap(*by);
   } else {
     // Its opener went with the menu or window that held it: the taps that raised that are given again first.
@@ -303,6 +405,7 @@ engine::Ref<game::WindowBase> FreshWindows::OpenAgain(const engine::Ref<game::Wi
   const engine::Ref<game::WindowBase> afresh = TopWindowShown();
   if (!afresh || afresh->WinName() != name || afresh->Opening == opening) return nullptr;
   if (by) openedBy_.insert_or_assign(afresh->Opening, *by);
+  if (const auto row = rows_.find(opening); row != rows_.end()) rows_.insert_or_assign(afresh->Opening, row->second);
   if (const auto from = openedFrom_.find(opening); from != openedFrom_.end())
     openedFrom_.insert_or_assign(afresh->Opening, from->second);
   if (const auto chain = chains_.find(opening); chain != chains_.end())
@@ -323,21 +426,56 @@ std::vector<Spot> FreshWindows::ChainOf(const uint64_t opening, const std::map<u
   }
   if (const auto chain = chains_.find(opening); chain != chains_.end())
     taps.insert(taps.end(), chain->second.begin(), chain->second.end());
+  if (!RowStillShows(opening)) return {};
   taps.push_back(by->second);
   return taps;
 }
 
-bool FreshWindows::GiveTheTapsAgain(const uint64_t from, const uint64_t to) {
+std::string FreshWindows::GiveTheTapsAgain(const uint64_t from, const uint64_t to) {
   const auto taps = navigated_.find(from);
-  if (taps == navigated_.end()) return true;
-  const uint64_t sent = SentSoFar();
-  for (const std::string& path : taps->second) {
-    if (!test_.IsShown(path) || !test_.CanTap(path)) return false;
-    test_.Tap(path);
-    test_.Frame(2);
-  }
+  if (taps == navigated_.end()) return {};
   navigated_[to] = taps->second;
-  return SentSoFar() == sent;
+  // A tap that sent is given again only where the server can tell that the taps given again changed nothing it keeps.
+  std::function<bool()> acted;
+  if (std::ranges::any_of(taps->second, &Given::sent)) {
+    if (watchTheServer) acted = watchTheServer();
+    if (!acted) return "a tap that sent cannot be given again without a server";
+  }
+  for (const Given& tap : taps->second) {
+    if (!tap.path.empty() ? !test_.IsShown(tap.path)
+                          : !tap.node || !tap.node->ActiveInHierarchy() || !InWindow(tap.node, to) ||
+                                (!tap.row.empty() && ShownStateOf(RowOf(tap.node)) != tap.row))
+      return "a tap given again took no more or sent";
+    const Spot spot = tap.path.empty() ? Spot(tap.node) : Spot(tap.path);
+    if (!test_.CanTap(spot)) return "a tap given again took no more or sent";
+    const uint64_t sent = SentSoFar();
+    test_.Tap(spot);
+    test_.Frame(2);
+    if (!tap.sent && SentSoFar() != sent) return "a tap given again took no more or sent";
+    for (int frame = 0; frame < 60 && tap.sent && AwaitsAReply(); ++frame) test_.Frame();
+  }
+  if (acted && acted()) {
+    actedOnTheServer_ = true;
+    return "a tap given again acted";
+  }
+  return {};
+}
+
+ShownState FreshWindows::ShownAtThePress(const engine::Ref<engine::Node>& row) const {
+  return row == pressedRow_ ? pressedRowShown_ : ShownStateOf(row);
+}
+
+bool FreshWindows::RowStillShows(const uint64_t opening) const {
+  const auto row = rows_.find(opening);
+  return row == rows_.end() || (row->second.node && row->second.node->ActiveInHierarchy() &&
+                                ShownStateOf(row->second.node) == row->second.shown);
+}
+
+std::string FreshWindows::HowOpened(const uint64_t opening) const {
+  if (byCode_.contains(opening)) return "opened by the test's code";
+  if (chains_.contains(opening)) return "opened by a chain";
+  if (openedBy_.contains(opening)) return "opened by a tap";
+  return "opened by name";
 }
 
 std::optional<std::string> FreshWindows::CompareTheTop() {
@@ -347,10 +485,16 @@ std::optional<std::string> FreshWindows::CompareTheTop() {
   const std::string name(top->WinName());
   if (name == "MainCityWindow" || game::UIManager::Instance().IsPartOfScreen(name)) return std::nullopt;
   // Set up by code, it opens again as the player opened it: by the same control, still there under it.
-  if (CannotOpenAgain(*top)) return Skip(name, "set up by code"), std::nullopt;
+  if (CannotOpenAgain(*top)) {
+    const auto by = setUpBy_.find(opening);
+    return Skip(name, "set up by code, " + (by == setUpBy_.end() ? std::string("before any action") : by->second)),
+           std::nullopt;
+  }
   if (const auto why = excluded_.find(opening); why != excluded_.end()) return Skip(name, why->second), std::nullopt;
-  if (touched_.contains(opening)) return Skip(name, "touched"), std::nullopt;
-  if (choseAndSent_.contains(opening)) return Skip(name, "what sent may also have chosen in it"), std::nullopt;
+  if (const auto why = touched_.find(opening); why != touched_.end())
+    return Skip(name, "touched, " + why->second), std::nullopt;
+  if (const auto why = choseAndSent_.find(opening); why != choseAndSent_.end())
+    return Skip(name, why->second), std::nullopt;
   if (const auto sender = answered_.find(opening);
       sender != answered_.end() && sender->second && engine::PressHold::AwaitsAnswer(*sender->second))
     return Skip(name, "what it sent is not all answered"), std::nullopt;
@@ -359,36 +503,51 @@ std::optional<std::string> FreshWindows::CompareTheTop() {
   if (addsOnOpening_.contains(name)) return Skip(name, "its opening adds to what it shows"), std::nullopt;
   const std::optional<ShownState> shown = Settled(top);
   if (!shown) return Skip(name, "not settled"), std::nullopt;
-  const engine::Ref<game::WindowBase> afresh = OpenAgain(top);
-  if (afresh && !GiveTheTapsAgain(opening, afresh->Opening))
-    return Skip(name, "a tap given again took no more or sent"), std::nullopt;
+  std::string why;
+  bool settled = false;
+  const std::optional<std::string> result = AgainstAfresh(top, *shown, why, settled);
+  if (settled) {
+    ++compared;
+    ++comparedByName[name];
+  }
+  if (!result) return Skip(name, why), std::nullopt;
+  return result;
+}
+
+std::optional<std::string> FreshWindows::AgainstAfresh(const engine::Ref<game::WindowBase>& window,
+                                                       const ShownState& shown, std::string& why, bool& settled) {
+  const uint64_t opening = window->Opening;
+  const std::string name(window->WinName());
+  const engine::Ref<game::WindowBase> afresh = OpenAgain(window);
+  if (afresh) why = GiveTheTapsAgain(opening, afresh->Opening);
+  if (!why.empty()) return std::nullopt;
   const std::optional<ShownState> fresh = afresh ? Settled(afresh) : std::nullopt;
-  if (!fresh)
-    return Skip(name, afresh                 ? "not settled afresh"
-                      : whyNotAgain_.empty() ? "did not open again"
-                                             : whyNotAgain_),
-           std::nullopt;
-  ++compared;
-  ++comparedByName[name];
-  if (Differences(*shown, *fresh).empty()) return std::string();
+  if (!fresh) {
+    why = afresh                 ? "not settled afresh"
+          : whyNotAgain_.empty() ? "did not open again, " + HowOpened(opening)
+                                 : whyNotAgain_;
+    return std::nullopt;
+  }
+  settled = true;
+  if (Differences(shown, *fresh).empty()) return std::string();
   // What changes on its own a few seconds on, and what differs between two fresh openings, is no state that the
   // window was told.
   test_.Advance(3s);
   if (TopWindowShown() != afresh || afresh->winStatus != game::WindowStatus::Active)
-    return Skip(name, "gone while looked at"), std::nullopt;
+    return why = "gone while looked at", std::nullopt;
   const ShownState later = ShownStateOf(afresh->node, false);
   const uint64_t afreshOpening = afresh->Opening;
   const engine::Ref<game::WindowBase> again = OpenAgain(afresh);
-  if (again && !GiveTheTapsAgain(afreshOpening, again->Opening))
-    return Skip(name, "a tap given again took no more or sent"), std::nullopt;
+  if (again) why = GiveTheTapsAgain(afreshOpening, again->Opening);
+  if (!why.empty()) return std::nullopt;
   const std::optional<ShownState> freshAgain = again ? Settled(again) : std::nullopt;
-  if (!freshAgain) return Skip(name, "did not open a third time"), std::nullopt;
+  if (!freshAgain) return why = "did not open a third time", std::nullopt;
   // An opening that adds to what the next one shows finds the state changed.
   if (std::ranges::any_of(*freshAgain, [&](const auto& control) { return !fresh->contains(control.first); })) {
     addsOnOpening_.insert(name);
-    return Skip(name, "its opening adds to what it shows"), std::nullopt;
+    return why = "its opening adds to what it shows", std::nullopt;
   }
-  ShownState told = *shown, afreshTold = *fresh;
+  ShownState told = shown, afreshTold = *fresh;
   for (const auto& [control, value] : *fresh) {
     const auto on = later.find(control);
     const auto other = freshAgain->find(control);

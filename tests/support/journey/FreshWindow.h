@@ -45,13 +45,16 @@ std::string Differences(const ShownState& shown, const ShownState& afresh);
 /// slider, a back that steps back inside it): an opening afresh keeps none of that. A plain button that sent and left
 /// its window as it was when the press was over asked the server, and once every request it sent has been answered
 /// the window shows what the same window shows opened afresh with only the taps that navigated in it: a window that
-/// keeps what it showed before its own answer is the fault this looks for. Where what sent also changed the window
-/// in the press's action, or was a row, a toggle, a tap with no button or no tap, it may have chosen (a tab that
-/// asks for its page), which no fresh copy given none of the sends shows; that window is not compared. A tap at a
-/// control named by its path that sent nothing and left the same window on top only navigated; it is given again to the
-/// fresh copy in the same order, and the comparison is skipped where that tap no longer reaches its control or then
-/// sends. Whatever a window shows changed in an action with a press (a picker's choice shown in the window under it)
-/// counts as chosen, since no tap of its own gives it again. Waiting, a push, the line, a new day and an opening leave
+/// keeps what it showed before its own answer is the fault this looks for. So does a window that the answer to a plain
+/// button of another window changed. A tap at a control named by its path that left the same window on top
+/// navigated, or chose with a question (a tab that asks for its page): it is given again to the fresh copy in the same
+/// order, the question answered by the server, and the comparison is skipped where that tap no longer reaches its
+/// control, sends where it sent nothing, or changes what the server keeps. Where what a tap sent changed what the
+/// server keeps and the window (a claim, an upgrade), the window also shows what the tap did (the gains), which no
+/// fresh copy shows; where it was a tap with no button or no tap, it may have chosen in a way no tap gives again;
+/// neither is compared. Whatever a window shows changed in an action with a press that did not ask the server (a
+/// picker's choice shown in the window under it) counts as chosen, since no tap of its own gives it again. A row
+/// opens again what it opened while it shows what it showed. Waiting, a push, the line, a new day and an opening leave
 /// a window as the player left it.
 ///
 /// What is no state of the window is left out: a running clock reads as "#"; a tween or an answer on its way is waited
@@ -80,12 +83,21 @@ class FreshWindows {
   void Watch();
   /// The action ended; `tapped` is the control that it tapped once, which opens again what it opened on top.
   void EndAction(const std::optional<Spot>& tapped);
+  /// A frame begins: a window that came on the stack since the last frame ended was opened by the test's code, not by
+  /// anything that a frame ran (a tap, an answer, a push).
+  void FrameBegins();
+  void FrameEnded();
   /// Whether an action has begun and not ended.
   bool InAction() const { return inAction_; }
 
   /// The window's opening is not compared, for the reason given (open while the server refused).
   void Exclude(uint64_t opening, std::string why) { excluded_.try_emplace(opening, std::move(why)); }
   bool Touched(uint64_t opening) const { return touched_.contains(opening); }
+  /// Why the opening counts as chosen in, where it does.
+  std::string WhyTouched(uint64_t opening) const {
+    const auto why = touched_.find(opening);
+    return why == touched_.end() ? std::string() : why->second;
+  }
   /// Opened by neither its name and parameters nor a tap that can be repeated.
   bool CannotOpenAgain(const game::WindowBase& window) const;
 
@@ -97,6 +109,13 @@ class FreshWindows {
   /// What each window of the stack shows, by its opening.
   static std::map<uint64_t, ShownState> OpenWindows();
 
+  /// Where there is a server: starts watching what it keeps of the lord, and gives what tells whether anything
+  /// changed there since beyond what follows the clock. A tap that sent is given again to a fresh copy only so.
+  std::function<std::function<bool()>()> watchTheServer;
+  /// Whether a tap given again to a fresh copy changed what the server keeps: what the windows below show was not
+  /// what they were told, and they are not compared.
+  bool ActedOnTheServer() const { return actedOnTheServer_; }
+
   int compared = 0;
   std::map<std::string, int> comparedByName, unsettled, drawn;
   std::map<std::string, int> skipped;  // "why: window" and how often
@@ -106,8 +125,19 @@ class FreshWindows {
  private:
   std::optional<ShownState> Settled(const engine::Ref<game::WindowBase>& window);
   engine::Ref<game::WindowBase> OpenAgain(const engine::Ref<game::WindowBase>& window);
-  // Gives the fresh copy the taps that only navigated in the window it stands for; false where one does not take.
-  bool GiveTheTapsAgain(uint64_t from, uint64_t to);
+  // What the row showed as the press of the action came to it, or shows now where the press went elsewhere.
+  ShownState ShownAtThePress(const engine::Ref<engine::Node>& row) const;
+  // Whether the row that opened it, where a row did, stands and shows the record that it showed then.
+  bool RowStillShows(uint64_t opening) const;
+  // How the opening came, for a reason it was not compared: by the test's code, a chain, a tap or its name.
+  std::string HowOpened(uint64_t opening) const;
+  // Gives the fresh copy the taps that navigated or chose in the window it stands for, in order; why not, where one
+  // does not take, sends where it sent nothing, or changes what the server keeps.
+  std::string GiveTheTapsAgain(uint64_t from, uint64_t to);
+  // Opens the window afresh and gives it its taps: what differs, none with `why` where it cannot be compared, and
+  // `settled` once a fresh copy was read.
+  std::optional<std::string> AgainstAfresh(const engine::Ref<game::WindowBase>& window, const ShownState& shown,
+                                           std::string& why, bool& settled);
   // The taps that open the window again from what stands now: those that opened each window or menu it was opened
   // from that no longer stands, then its own opener's.
   std::vector<Spot> ChainOf(uint64_t opening, const std::map<uint64_t, ShownState>& open, int depth = 0) const;
@@ -116,24 +146,44 @@ class FreshWindows {
   bool inAction_ = false;
   uint64_t topBefore_ = 0, sentBefore_ = 0;
   std::map<uint64_t, ShownState> before_;
-  std::set<uint64_t> pressed_;                              // the openings that the action under way pressed
-  std::map<uint64_t, std::string> tappedPaths_;             // and the path of its tap, where it was one by path
-  std::set<uint64_t> touched_;                              // openings that a press chose something in
-  std::map<uint64_t, std::vector<std::string>> navigated_;  // the taps that only navigated, by opening
-  std::map<uint64_t, Spot> openedBy_;                       // the tap that opened a window, by its opening
-  std::map<uint64_t, std::vector<Spot>> chains_;            // the taps before it that opened nothing of their own
-  std::map<uint64_t, uint64_t> openedFrom_;                 // and the window on top when it was opened
-  std::optional<Spot> tapNow_;                              // the tap of the action under way
-  std::set<uint64_t> cameOnTop_;                            // and the windows that it brought on top
+  std::set<uint64_t> pressed_;                   // the openings that the action under way pressed
+  std::map<uint64_t, std::string> tappedPaths_;  // and the path of its tap, where it was one by path
+  std::map<uint64_t, std::string> touched_;      // openings that a press chose something in, and how
+  struct Given {
+    std::string path;                // the control by its path, or where no path names it alone,
+    engine::Ref<engine::Node> node;  // the control itself
+    ShownState row;                  // and what its row showed, where it is in one
+    bool sent = false;               // a choice that asked the server (a tab that asks for its page)
+  };
+  std::map<uint64_t, std::vector<Given>> navigated_;  // the taps that navigated or chose, by opening
+  std::map<uint64_t, Spot> openedBy_;                 // the tap that opened a window, by its opening
+  struct Row {
+    engine::Ref<engine::Node> node;
+    ShownState shown;  // when it was pressed
+  };
+  engine::Ref<engine::Node> pressedRow_;          // the row that the press of the action under way came to
+  ShownState pressedRowShown_;                    // and what it showed then
+  std::map<uint64_t, Row> rows_;                  // the row that opened a window, by its opening
+  std::map<uint64_t, std::vector<Spot>> chains_;  // the taps before it that opened nothing of their own
+  std::map<uint64_t, uint64_t> openedFrom_;       // and the window on top when it was opened
+  std::optional<Spot> tapNow_;                    // the tap of the action under way
+  std::set<uint64_t> cameOnTop_;                  // and the windows that it brought on top
   std::vector<Spot> chain_;  // taps since the top last changed that opened no window and sent nothing
   uint64_t chainFrom_ = 0;   // the top they were given on
   std::string whyNotAgain_;  // why the last opening again failed, where it is not that nothing opened
   // Openings that a press of a plain button sent from, and the button whose requests
   // must all have been answered before the window is compared with a fresh copy that is given none of its sends.
   std::map<uint64_t, engine::Ref<engine::Button>> answered_;
-  std::set<uint64_t> choseAndSent_;  // openings where what sent may also have chosen something in the window
+  std::map<uint64_t, std::string>
+      choseAndSent_;  // openings where what sent may also have chosen in the window, and why
   std::map<uint64_t, std::string> excluded_;
   std::set<std::string> addsOnOpening_;  // windows whose opening adds to what the next one shows
+  std::set<uint64_t> atFrameEnd_;        // the openings on the stack when the last frame ended
+  bool actedOnTheServer_ = false;
+  std::function<bool()> serverWatch_;        // what the server kept when the action under way began
+  std::set<uint64_t> byCode_;                // openings that the test's code made between frames
+  std::map<uint64_t, std::string> setUpBy_;  // how a window that cannot be opened again came: by a row, by code
+  void Touch(uint64_t opening, std::string why) { touched_.try_emplace(opening, std::move(why)); }
 };
 
 }  // namespace test

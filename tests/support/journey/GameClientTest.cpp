@@ -214,6 +214,10 @@ void GameClientTest::Step(float seconds) {
   ClientTest::Step(seconds);
 }
 
+std::function<bool()> GameClientTest::WatchWhatTheServerKeeps() {
+  return server ? WatchWhatItKeeps(*server) : std::function<bool()>();
+}
+
 void GameClientTest::ReadingAgainActed(const std::string& what) { ADD_FAILURE() << "a re-read: " << what; }
 
 }  // namespace test

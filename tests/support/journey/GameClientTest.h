@@ -48,6 +48,7 @@ class GameClientTest : public ClientTest {
   bool OpenSettingsFromTheHud();
 
   void Step(float seconds) override;
+  std::function<bool()> WatchWhatTheServerKeeps() override;
   bool ServerHoldsBack() const override { return server && server->CurrentMood() != sandbox::GameServer::Mood::Normal; }
   /// A request that a window sent while it read again, which changed what the server holds.
   virtual void ReadingAgainActed(const std::string& what);

@@ -82,6 +82,9 @@ class SandboxClientTest : public ClientTest {
     ClientTest::Step(seconds);
   }
   bool ServerHoldsBack() const override { return server && server->CurrentMood() != sandbox::GameServer::Mood::Normal; }
+  std::function<bool()> WatchWhatTheServerKeeps() override {
+    return server ? WatchWhatItKeeps(*server) : std::function<bool()>();
+  }
 
   NetworkSettings settings;
   std::optional<sandbox::GameServer> server;
