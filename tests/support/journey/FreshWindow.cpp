@@ -278,6 +278,7 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
       // keeps (a claim, also from a row) shows its answer: compared once it is answered.
       if (sender && was->second == now->second) {
         answered_.insert_or_assign(opening, sender);
+        beforeItsAnswer_.insert_or_assign(opening, now->second);
         answeredNow.insert(opening);
         continue;
       }
@@ -291,6 +292,7 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
       }
       if ((byPath || byNode) && topNow == topBefore_ && !touched_.contains(opening)) {
         navigated_[opening].push_back(given(true));
+        beforeItsAnswer_.erase(opening);  // the fresh copy is given this send too
         if (control && control->Get<engine::Button>())
           answered_.insert_or_assign(opening, control->Get<engine::Button>());
         continue;
@@ -559,6 +561,23 @@ std::optional<std::string> FreshWindows::AgainstAfresh(const engine::Ref<game::W
   }
   for (const auto& [control, value] : later) {
     if (!fresh->contains(control)) told.erase(control);
+  }
+  // What its own answer brought (the page of the stage that its press asked for) a fresh copy given none of its sends
+  // cannot show; what the answer left as it was must agree, so a window that kept its old value is still caught.
+  if (const auto was = beforeItsAnswer_.find(opening); was != beforeItsAnswer_.end()) {
+    for (const auto& [control, value] : shown) {
+      const auto before = was->second.find(control);
+      if (before == was->second.end() || before->second != value) {
+        told.erase(control);
+        afreshTold.erase(control);
+      }
+    }
+    for (const auto& [control, value] : was->second) {
+      if (!shown.contains(control)) {
+        told.erase(control);
+        afreshTold.erase(control);
+      }
+    }
   }
   return Differences(told, afreshTold);
 }

@@ -174,6 +174,7 @@ class FreshWindows {
   // Openings that a press of a plain button sent from, and the button whose requests
   // must all have been answered before the window is compared with a fresh copy that is given none of its sends.
   std::map<uint64_t, engine::Ref<engine::Button>> answered_;
+  std::map<uint64_t, ShownState> beforeItsAnswer_;  // what a window of answered_ showed as its press ended
   std::map<uint64_t, std::string>
       choseAndSent_;  // openings where what sent may also have chosen in the window, and why
   std::map<uint64_t, std::string> excluded_;
