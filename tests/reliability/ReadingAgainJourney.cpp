@@ -2,12 +2,16 @@
 
 #include <set>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "engine/tasks/PressContext.h"
 #include "engine/tasks/Waits.h"
 #include "network/ServerConnector.h"
 #include "protocol/player/Privileges.h"
 #include "reliability/LoggedInJourney.h"
 #include "reliability/PackWindows.h"
+#include "reliability/TableLinks.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -113,29 +117,37 @@ TEST_F(ReadingAgainJourney, EveryWindowReadAgainAsksForDataOnly) {
 
 // What a window's opening asked for, read again it asks for again: a window that asks somewhere else than in its
 // showing (an opening call that the opener makes) keeps, after a dropped line, a late reply or a new day, what it read
-// first. Every window of the pack is opened by its name, and the requests of its first frames must come again when it
-// reads again; those left out are sent once for good, which a re-read must not repeat.
+// first. Every window of the pack is opened by its name, and again with each set of parameters that a table's link
+// gives it; the requests of its first frames must come again when it reads again, but those in the table below.
 TEST_F(ReadingAgainJourney, EveryWindowReadAgainAsksAgainForWhatItsOpeningAskedFor) {
   AllowError("");  // a window opened without its arguments may log that it lacks them
   BootIntoTheCity();
   ASSERT_FALSE(HasFatalFailure());
   Advance(3s);
-  // Sent by an opening once, and by a re-read never.
+  // Sent by an opening, and by a re-read never, for the reason given.
   const std::set<std::string> once = {
       "CS_FunctionUnlock",  // the mark that a feature's notice was seen
       "CS_Ping",            // the line's own beat, which no window sends
       "CS_HuangGong",       // entering the court, which logs the lord's visit
       "CS_WorldInfo",       // the world's cities, held for the session: a fresh opening reads what is held
   };
+  std::vector<std::pair<std::string, List<std::string>>> openings;
   const std::vector<std::string> windows = EveryWindow();
   ASSERT_GT(windows.size(), 100u);
+  for (const std::string& name : windows) openings.emplace_back(name, List<std::string>{});
+  std::set<std::pair<std::string, List<std::string>>> linked;
+  for (const TableLink& link : EveryTableLink()) {
+    if (!link.window.params.empty()) linked.emplace(link.window.name, link.window.params);
+  }
+  openings.insert(openings.end(), linked.begin(), linked.end());
+
   std::vector<std::string> unasked;
-  for (const std::string& name : windows) {
+  for (const auto& [name, params] : openings) {
     const int before = UIManager::Instance().WindowCount();
     std::vector<std::string> opening, reading;
     try {
       const size_t mark = server->ReceivedTotal();
-      UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
+      UIManager::Instance().OpenWindowByStrAndParam(name, params, kPopUp);
       Frame(5);
       opening = server->ReceivedNamesSince(mark);
       const Ref<WindowBase> window = UIManager::Instance().FindWindow(name);
@@ -152,7 +164,7 @@ TEST_F(ReadingAgainJourney, EveryWindowReadAgainAsksAgainForWhatItsOpeningAskedF
     }
     for (const std::string& asked : std::set<std::string>(opening.begin(), opening.end())) {
       if (!once.contains(asked) && std::ranges::find(reading, asked) == reading.end())
-        unasked.push_back(name + " " + asked);
+        unasked.push_back(fmt::format("{} ({}) {}", name, fmt::join(params, ","), asked));
     }
     reported.clear();
     for (int tries = 0; tries < 10 && UIManager::Instance().WindowCount() > before; ++tries) {

@@ -642,6 +642,13 @@ TEST_F(ContestJourney, AStrongholdsGarrisonRecruitsForGoldAndItsSecondCityPaysIt
   Frame(2);
   EXPECT_TRUE(city->resButtons[0]->resImg->node->Parent()->ActiveSelf());
   Picture("SecondCityWindow");
+  // Read again (the line back, a late reply, a new day) it asks for the same city as its opening did.
+  const size_t asked = server->Received<CS_CitySimulate>().size();
+  UIManager::Instance().ReadAgain();
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_CitySimulate>().size(), asked + 1);
+  EXPECT_EQ(server->Received<CS_CitySimulate>().back()->CityId, city->cityId);
+  EXPECT_EQ(city->CityName->Value(), "Ravenhold");
   // The store of the time since the city's period began, at 500 copper and 2,000 of each resource an hour, on both
   // sides, and nothing more; the new period begins at the collection.
   sandbox::Player& me = server->CurrentPlayer();
