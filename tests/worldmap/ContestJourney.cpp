@@ -314,6 +314,14 @@ TEST_F(ContestJourney, APledgeForASeatThenSupportJoinAndCallToBattleForTheCapita
   EXPECT_TRUE(Shows("Iron Wolves"));
   EXPECT_TRUE(Shows("15K") || Shows("15.0K"));
   Picture("CityBetWindow");
+  // Read again (the line back, a late reply, a new day) it asks for the same seat's contest as its opening did.
+  const size_t asked = server->Received<CS_CityVieInfo>().size();
+  UIManager::Instance().ReadAgain();
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_CityVieInfo>().size(), asked + 1);
+  EXPECT_EQ(server->Received<CS_CityVieInfo>().back()->CityId, 2);
+  EXPECT_EQ(window->cityData->CityId, 2);
+  EXPECT_TRUE(Shows("Iron Wolves"));
 
   Tap(window->node->FindDeep("pledge", false));
   RunUntil([&] { return IsShown("CityBetViewWindow"); }, 5s);
