@@ -1,5 +1,6 @@
 #include "sandbox/core/Prelude.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/io/Clock.h"
@@ -24,6 +25,8 @@ DueMoment::~DueMoment() { dueMoment = outer_; }
 int64_t ClockToday() { return ClockNow() / kDay; }
 
 bool RunningLate() { return dueMoment && *dueMoment < ClockNow(); }
+
+int64_t Lateness() { return dueMoment ? std::max<int64_t>(0, ClockNow() - *dueMoment) : 0; }
 
 void SetClockAhead(int64_t milliseconds) { clockAhead = milliseconds; }
 

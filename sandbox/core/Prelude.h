@@ -32,6 +32,8 @@ class DueMoment {
 };
 // Whether a job that was due earlier than the clock's own time is running.
 bool RunningLate();
+// How long before the clock's own time the job that is running was due: 0 for one on time, or for no job.
+int64_t Lateness();
 
 inline constexpr int64_t kSecond = 1000;
 inline constexpr int64_t kMinute = 60 * kSecond;

@@ -1,6 +1,7 @@
 // Caravans and ruins. The lord's own cart: an offer of four carts that a writ or gold renews, a destination a cart, a
 // deposit held while the cart is on the road, and its reward when it arrives. Three carts of stand-in lords travel
-// near the lord's city and may each be robbed once a day; a stranger guild's caravan passes when "guildcart" calls it.
+// near the lord's city and may each be robbed once a day; a stranger guild's caravan passes by his city twenty minutes
+// after he comes into the game, and again two hours after each has passed ("guildcart" sends one at once).
 // The escorts and robberies are the day's, and come back at midnight. A ruins site stands near the city: its four
 // targets carry star grades that a refresh re-rolls, an army explores one for ten minutes and brings the finds of its
 // grade home, and a recall turns it back empty-handed.
@@ -350,9 +351,11 @@ SC_SeeCar See(Player& player, const CS_SeeCar& request) {
 
 // ---- A stranger guild's caravan.
 
-// "guildcart" sets a caravan of a stand-in guild on the road past the lord's city: it crosses in forty minutes, may be
-// looked at from its menu, and robbed once by the lord for a tenth of each of its four loads.
+// A caravan of a stand-in guild sets out on the road past the lord's city: it crosses in forty minutes, may be looked
+// at from its menu, and robbed once by the lord for a tenth of each of its four loads.
 constexpr const char* kGuildCartJob = "strangersGuildCart";
+constexpr const char* kGuildCartComesJob = "strangersGuildCartComes";
+constexpr int64_t kFirstGuildCart = 20 * kMinute, kNextGuildCart = 2 * kHour;
 constexpr int64_t kGuildCartLeader = 7'100'101;
 constexpr int kGuildCartMarch = 2;
 constexpr int64_t kGuildCartRoad = 40 * kMinute;
@@ -371,6 +374,12 @@ struct StrangersGuildCart {
 };
 
 StrangersGuildCart& GuildCart(Player& player) { return player.State<StrangersGuildCart>(); }
+
+// When the next stranger guild's caravan sets out; 0 before the lord's first log-in plans it.
+struct NextGuildCart {
+  int64_t at = 0;
+  SAVED(at);
+};
 
 bool GuildCartOnTheRoad(Player& player) {
   const StrangersGuildCart& cart = GuildCart(player);
@@ -396,7 +405,7 @@ Ptr<SC_PushArmyOne> GuildCartMarch(Player& player) {
   return line;
 }
 
-void SetTheGuildCartOnTheRoad(Player& player, const List<std::string>&) {
+void SetTheGuildCartOnTheRoad(Player& player) {
   const PlayerData& data = player.Data();
   GuildCart(player) = StrangersGuildCart{.startedAt = Now(),
                                          .startX = std::clamp(data.X - 6, 0, kWorldSide - 1),
@@ -405,6 +414,20 @@ void SetTheGuildCartOnTheRoad(Player& player, const List<std::string>&) {
                                          .endY = std::clamp(data.Y + 9, 0, kWorldSide - 1)};
   player.StartTimer(kGuildCartJob, kGuildCartLeader, Now() + kGuildCartRoad);
   player.Send(*GuildCartMarch(player));
+}
+
+void PlanGuildCart(Player& player, int64_t at) {
+  player.State<NextGuildCart>().at = at;
+  player.StartTimer(kGuildCartComesJob, kGuildCartLeader, at);
+}
+
+// The stranger guild's caravan sets out by itself, unless one is still on the road; the next comes two hours after it
+// has passed.
+void GuildCartComes(Player& player, int64_t) {
+  // One that passed while the lord was out of the game went by unseen.
+  if (Lateness() >= kGuildCartRoad) return PlanGuildCart(player, Now() + kGuildCartRoad + kNextGuildCart);
+  if (GuildCart(player).startedAt == 0) SetTheGuildCartOnTheRoad(player);
+  PlanGuildCart(player, GuildCart(player).startedAt + kGuildCartRoad + kNextGuildCart);
 }
 
 // At its journey's end the caravan leaves the map, robbed or not.
@@ -665,8 +688,12 @@ SANDBOX_RULES(Escort) {
   rules.On(RobGuildCart, Fields<CS_RobGangCar>{{"PlayerId", kind::Other("guild cart", guildCart)},
                                                {"ArmyId", kind::OneOf({kGuildCartMarch})},
                                                {"MyArmyId", kind::ArmyAtHomeWithSoldiers()}});
-  rules.OnCommand("guildcart", SetTheGuildCartOnTheRoad);
+  rules.OnCommand("guildcart", [](Player& player, const List<std::string>&) { SetTheGuildCartOnTheRoad(player); });
   rules.OnTimer(kGuildCartJob, GuildCartArrives);
+  rules.OnTimer(kGuildCartComesJob, GuildCartComes);
+  rules.OnLogin([](Player& player) {
+    if (player.State<NextGuildCart>().at == 0) PlanGuildCart(player, Now() + kFirstGuildCart);
+  });
   rules.On(Record);
   rules.On(Reroll, Fields<CS_RefreshYiJi>{
                        {"Type", kind::OneOf({1, 2})},

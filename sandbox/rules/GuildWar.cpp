@@ -397,10 +397,12 @@ void March(Player& player, int64_t massId) {
   FieldMates(player, *rally);
   player.Send(*rally);
   player.Send(Listing(player));
-  if (!Joined(*rally, player.Data().Id)) return;
+  // A rally that marches without the lord leaves its leader's city off the map: armies that reinforce it come home.
+  if (!Joined(*rally, player.Data().Id)) return ReadStationedAgain(player);
   const Ptr<SC_ViewMoveOne> target = ObjectAt(player, rally->Posx, rally->Posy);
   if (!target) {
     RallyOff(player, massId);
+    ReadStationedAgain(player);
     return;
   }
   State(player).marching.push_back(rally);
@@ -817,6 +819,8 @@ Ptr<SC_ViewMoveOne> MateCityAt(Player& player, int x, int y) {
   }
   return nullptr;
 }
+
+void SeedMatesRally(Player& player) { Seed(player); }
 
 Ptr<MassUnitInfo> ArmyEntry(Player& player, int32_t army, int64_t arrives) { return Own(player, army, 0, arrives); }
 

@@ -36,6 +36,9 @@ struct MatesCity {
   int32_t x = 0, y = 0;
 };
 std::optional<MatesCity> RallyLeadersCity(Player& player);
+// The mates open their rally on the warcamp nearest the lord's city, as the battle list finds it, unless one of theirs
+// still gathers.
+void SeedMatesRally(Player& player);
 // The player's entry among those who answer a rally or a call for help: the army's own power and how it set out, and
 // when it arrives.
 Ptr<MassUnitInfo> ArmyEntry(Player& player, int32_t army, int64_t arrives);

@@ -866,6 +866,8 @@ void Arrive(Player& player, MarchOut& march) {
       for (MarchOut* each : RallyMarches(player, massId)) {
         if (each->state == static_cast<int>(ArmyState::GoOut)) TurnHome(player, *each);
       }
+      // The rally over, its leader's city is no mate's on the map: armies that reinforce it come home.
+      ReadStationedAgain(player);
       return;
     }
     case TroopType::ToGather:

@@ -26,7 +26,8 @@ struct Recharges {
   std::map<int, int64_t> paidOnDay;  // in cents, by day of the event, from 1
   int64_t paidInEvent = 0;           // in cents
   std::vector<int> dailyClaimed, ladderClaimed;
-  int64_t week = -1, spentInWeek = 0;
+  // The role's first week is week 0, so a record just begun already holds that week's empty spending.
+  int64_t week = 0, spentInWeek = 0;
   std::vector<int> costClaimed;
   bool fundBought = false;
   std::vector<int> fundClaimed;

@@ -1,8 +1,10 @@
 // The watchtower's warnings of marches at the city. "attack 3" sends a march of three hero-led groups at the city,
 // arriving in five minutes, when its warning is released; "retreat <id>" calls it off. A help request is opened once
-// per warning. "callforhelp" has the guild mate who leads a rally call for help against a march on his city, arriving
-// in five minutes: the guild's help page lists it, and an army of the lord's answers it by setting out to reinforce
-// that city, where it stays until it is recalled.
+// per warning. A guild mate's city is attacked a quarter of an hour after the lord joins a guild, and again an hour
+// after each such march has landed: the mate who leads the guild's rally calls for help against it in the guild's
+// chat, as his own window's help button posts the call, and the guild's help page lists it until the march arrives,
+// five minutes on. An army of the lord's answers it by setting out to reinforce that city, where it stays until it is
+// recalled. "callforhelp" raises the call at once.
 
 #include <algorithm>
 
@@ -10,7 +12,9 @@
 #include "protocol/army/Armies.h"
 #include "protocol/city/Warnings.h"
 #include "sandbox/Rules.h"
+#include "sandbox/core/Events.h"
 #include "sandbox/core/Faces.h"
+#include "sandbox/rules/Chat.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildWar.h"
 #include "sandbox/rules/WorldMap.h"
@@ -21,6 +25,9 @@ namespace {
 constexpr int64_t kMarch = 5 * kMinute;
 constexpr std::string_view kArrivalJob = "warningArrives";
 constexpr std::string_view kMatesCallJob = "matesCallEnds";
+// When a mate's city is next attacked: after the lord joins a guild, and after each call's march has landed.
+constexpr std::string_view kMateAttackedJob = "mateAttacked";
+constexpr int64_t kFirstMateAttacked = 15 * kMinute, kNextMateAttacked = 60 * kMinute;
 // The march on the mate's city, which names his call for help, and the most armies that may answer it.
 constexpr int64_t kMatesAttacker = 9002;
 constexpr int32_t kMatesAttackerArmy = 1;
@@ -40,6 +47,12 @@ struct MatesCall {
 };
 
 MatesCall& Call(Player& player) { return player.State<MatesCall>(); }
+
+// When the next march on a mate's city sets out; 0 while none is planned (the lord serves no guild).
+struct NextMateAttacked {
+  int64_t at = 0;
+  SAVED(at);
+};
 // The call stands until its march arrives, while the mate's city stands where the call placed it: a lord who left the
 // guild, or whose mate no longer stands there, hears it no more.
 bool CallOpen(Player& player) {
@@ -238,10 +251,12 @@ void CallEnds(Player& player, int64_t id) {
   if (Call(player).id == id) Call(player) = {};
 }
 
-// "callforhelp": the guild mate who leads a rally calls for help against a march on his city.
-void CallForHelp(Player& player, const List<std::string>&) {
+// The guild mate who leads the guild's rally calls for help against a march on his city, which lands in five minutes;
+// false when no mate leads one.
+bool MateCallsForHelp(Player& player) {
+  SeedMatesRally(player);
   const std::optional<MatesCity> city = RallyLeadersCity(player);
-  if (!city) throw ArgumentError("callforhelp: no guild mate leads a rally");
+  if (!city) return false;
   Call(player) = MatesCall{.id = player.NewId(),
                            .mate = city->mate->PlayerId,
                            .matePower = city->mate->Power,
@@ -251,6 +266,57 @@ void CallForHelp(Player& player, const List<std::string>&) {
                            .startedAt = Now(),
                            .endsAt = Now() + kMarch};
   player.StartTimer(kMatesCallJob, Call(player).id, Call(player).endsAt);
+  return true;
+}
+
+// The mate's call in the guild's chat, the line that his window's help button posts: a link to the call, in the words
+// "I am under attack by <attacker> at <place>. Send help!".
+void PostMatesCall(Player& player) {
+  const MatesCall& call = Call(player);
+  const std::string place = "<color=#67D940FF>(" + std::to_string(call.x) + "," + std::to_string(call.y) + ")</color>";
+  constexpr int kCallText = 10677;
+  // The mate's earlier call is over: its line gives way to the new one, so that calls heard while the lord is away
+  // leave the channels' history to what else was said.
+  const std::string link = "{a href=help|" + std::to_string(kMatesAttacker) + ":";
+  player.State<SC_ChatMsgRecord>().Msg.RemoveWhere(
+      [&](const Ptr<ChatMsgNotice>& line) { return line && line->Msg.starts_with(link); });
+  PostToChat(player, New<ChatMsgNotice>(ChatMsgNotice{
+                         .Chanel = ChatChanel::GangChanel,
+                         .SpeakTime = Now(),
+                         .Msg = link + std::to_string(kMatesAttackerArmy) + ":" + std::to_string(call.id) + "}_i" +
+                                std::to_string(kCallText) + "_" + place + "_" + kMatesAttackerName + "_{/a}",
+                         .Link = true,
+                         .Type = SpeakerType::PlayerSpk,
+                         .Player = New<ChatPlayer>(ChatPlayer{.Name = call.mateName,
+                                                              .Head = FaceOf(call.mateName),
+                                                              .Gang = player.Data().GangName,
+                                                              .PlayerId = call.mate})}));
+}
+
+void PlanMateAttacked(Player& player, int64_t at) {
+  player.State<NextMateAttacked>().at = at;
+  player.StartTimer(kMateAttackedJob, 0, at);
+}
+
+// A march sets out on a mate's city: he calls for help, and the next comes an hour after it lands. One that finds a
+// call still open, or no mate leading a rally, waits for the next; a lord out of his guild hears none.
+void MateAttacked(Player& player, int64_t) {
+  if (player.Data().GangId <= 0) {
+    player.State<NextMateAttacked>().at = 0;
+    return;
+  }
+  // A march that landed before the lord came back into the game was never his to answer.
+  if (!CallOpen(player) && Lateness() < kMarch && MateCallsForHelp(player)) {
+    PostMatesCall(player);
+    PlanMateAttacked(player, Call(player).endsAt + kNextMateAttacked);
+    return;
+  }
+  PlanMateAttacked(player, Now() + kNextMateAttacked);
+}
+
+// "callforhelp": the guild mate who leads a rally calls for help at once.
+void CallForHelp(Player& player, const List<std::string>&) {
+  if (!MateCallsForHelp(player)) throw ArgumentError("callforhelp: no guild mate leads a rally");
 }
 
 // An army of the lord's answers the mate's call: it sets out to reinforce his city. One army answers at a time.
@@ -282,12 +348,20 @@ SANDBOX_RULES(Watchtower) {
   rules.OnLogin([](Player& player) {
     ForgetArrived(player);
     player.Send(Tower(player));
+    // One saved in a guild before the mates' calls came hears his first as if he had just joined.
+    if (player.State<NextMateAttacked>().at == 0 && player.Data().GangId > 0)
+      PlanMateAttacked(player, Now() + kFirstMateAttacked);
   });
   rules.OnTimer(std::string(kArrivalJob), Release);
   rules.OnCommand("attack", Attack);
   rules.OnCommand("retreat", Retreat);
   rules.OnCommand("callforhelp", CallForHelp);
   rules.OnTimer(std::string(kMatesCallJob), CallEnds);
+  rules.OnTimer(std::string(kMateAttackedJob), MateAttacked);
+  // A lord who joins or founds a guild hears a mate's call a quarter of an hour on.
+  rules.OnEvent([](Player& player, const Deed& deed) {
+    if (deed.kind == Deed::Kind::GuildJoined) PlanMateAttacked(player, Now() + kFirstMateAttacked);
+  });
 }
 
 }  // namespace sandbox

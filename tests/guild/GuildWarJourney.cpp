@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "army/ArmyFormation.h"
@@ -56,7 +57,11 @@
 #include "pve/invasion/EnemyHeroItem.h"
 #include "sandbox/GameServer.h"
 #include "sandbox/rules/GuildFund.h"
+#include "sandbox/rules/Ledger.h"
 #include "sandbox/rules/WorldMap.h"
+#include "social/chat/ChatManager.h"
+#include "social/chat/ChatWindow.h"
+#include "social/chat/EmojiText.h"
 #include "social/mail/MailManager.h"
 #include "support/journey/GameClientTest.h"
 #include "tests/guild/GuildSteps.h"
@@ -271,44 +276,73 @@ TEST_F(GuildWarJourney, AMateRallyIsJoinedFromTheBattleListAndGathersTheArmy) {
 
 // An army that joined a mate's rally is called back from its row of the city's queues while the rally gathers: it
 // leaves the rally and comes home, and the rally counts one army fewer.
-// A mate whose city is under attack calls for help: the help page lists his call, its row opens the call with his
-// city and the march's arrival, and an army picked there sets out to reinforce his city. The call then lists the lord
-// among those who answer it and takes no second army; the army stays at the mate's city until it is recalled.
-TEST_F(GuildWarJourney, AMateUnderAttackCallsForHelpAndAnArmyPickedFromTheCallSetsOutToReinforceHisCity) {
+// A guild mate's city is attacked a quarter of an hour after the lord joins the guild: the mate calls for help in the
+// guild's chat, and its link opens the call with his city and the time left before the march lands. An army picked
+// there sets out to reinforce his city, and nothing else is charged. The call then lists the lord among those who
+// answer it and takes no second army; the help page lists it too. When the march lands the call closes, and the army
+// stays at the mate's city until it is recalled.
+TEST_F(GuildWarJourney, AMateUnderAttackCallsForHelpInTheGuildsChatAndAnArmyPickedFromTheCallReinforcesHisCity) {
   IntoTheCity();
-  FoundAGuild();
-  Tap("MainCityWindow/Right/battle/button/icon");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("GangBattleWindow"); }, 5s));
+  Tap("MainCityWindow/Bottom/guild/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangJoinWindow"); }, 5s));
+  Tap("GangJoinWindow/guilds/gang1/apply");  // Oak and Ember takes a new lord at once
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangWindow"); }, 5s));
+  UIManager::Instance().BackToWindow<MainCityWindow>();
   Frame(3);
-  // The mate who leads the guild's rally, listed on the first page, is attacked at his city.
-  server->RunCommand("callforhelp");
-  Tap("GangBattleWindow/tabs/help");
-  Frame(3);
-  ASSERT_EQ(server->Received<CS_WarnHelpInfo>().size(), 1u);
-  EXPECT_FALSE(IsShown("GangBattleWindow/none"));
-  EXPECT_TRUE(Shows("Aldric Vane")) << AllTexts();
-  EXPECT_TRUE(Shows("Baron Kell"));
-  Picture("GangBattleWindowCallForHelp");
+  sandbox::Player& me = server->CurrentPlayer();
+  constexpr int kGold = 10, kFood = 13;
+  const int64_t gold = me.Count(kGold), food = me.Count(kFood);
+  ASSERT_TRUE(ArmyIdle(1));
+  ASSERT_EQ(sandbox::ArmyHeldBy(me, 1), "");
 
-  const Ref<GangBattleListItem> row = FirstRow();
-  ASSERT_TRUE(row);
-  Tap(row->infoBtn->node);
+  // Nobody calls before the march on the mate's city sets out.
+  Advance(14min);
+  EXPECT_TRUE(server->Received<CS_WarnHelpInfoMore>().empty());
+  const auto& guildLines = GameDocument::Instance()->ChatManager->gangMsgList;
+  const auto calls = [&] {
+    return std::ranges::count_if(guildLines, [](const auto& line) { return line->Msg.starts_with("{a href=help|"); });
+  };
+  EXPECT_EQ(calls(), 0);
+  Advance(1min);
+  ASSERT_TRUE(RunUntil([&] { return calls() == 1; }, 5s));
+
+  Tap("MainCityWindow/Bottom/chat");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("ChatWindow"); }, 3s));
+  Tap("ChatWindow/tabs/guild");
+  Frame(4);
+  const auto chat = UIManager::Instance().FindWindow<ChatWindow>();
+  ASSERT_TRUE(chat);
+  const int last = chat->shililistView->DataCount() - 1;
+  ASSERT_GE(last, 0);
+  const Ref<ChatMsgItem> said = chat->shililistView->ContentAt(last)->Get<ChatMsgItem>();
+  ASSERT_TRUE(said);
+  // The mate who leads the guild's rally speaks; his city is the one attacked.
+  EXPECT_NE(said->left->roleName->Value().find("Elswyth Fairfax"), std::string::npos) << said->left->roleName->Value();
+  const Ref<EmojiText> line = said->left->msg.As<EmojiText>();
+  ASSERT_TRUE(line && !line->HrefInfos().empty() && !line->HrefInfos()[0].boxes.empty());
+  EXPECT_NE(line->Value().find("I am under attack by Baron Kell at "), std::string::npos) << line->Value();
+  Picture("ChatWindowMatesCallForHelp");
+  Tap(engine::CanvasSpace::LocalToScreen(line->node, line->HrefInfos()[0].boxes[0].Center()));
   ASSERT_TRUE(RunUntil([&] { return IsShown("MassInfoWindow"); }, 5s));
   Frame(3);
   const auto info = UIManager::Instance().FindWindow<MassInfoWindow>();
   ASSERT_TRUE(info && info->helpData);
-  EXPECT_EQ(info->nameLbl->Value(), "Aldric Vane");
+  EXPECT_EQ(server->Received<CS_WarnHelpInfoMore>().back()->PlayerId, info->helpData->AttPlayerId);
+  EXPECT_EQ(info->nameLbl->Value(), "Elswyth Fairfax");
+  EXPECT_NE(line->Value().find(fmt::format("({},{})", info->helpData->Posx, info->helpData->Posy)), std::string::npos)
+      << "the call names the place of his city";
   EXPECT_EQ(info->countLbl->Value(), "1/5");
   EXPECT_EQ(info->titleLbl->Value(), "Reinforcements");
+  EXPECT_EQ(info->timeTitleLbl->Value(), "The attack lands in") << "the call counts down to the march, not a gathering";
   EXPECT_EQ(info->actionLbl->Value(), "Join");
   EXPECT_TRUE(info->actionObj->ActiveSelf()) << "a mate's call, not the lord's own";
   Picture("MassInfoWindowCallForHelp");
 
-  ASSERT_TRUE(ArmyIdle(1));
   Tap(info->actionLbl->node->Parent());
   PickTheFirstArmy();
   ASSERT_EQ(server->Received<CS_WarnHelpApply>().size(), 1u);
   const CS_WarnHelpApply sent = *server->Received<CS_WarnHelpApply>()[0];
+  EXPECT_EQ(sent.MyArmyId, 1);
   EXPECT_EQ(sent.TarPlayerId, info->helpData->AttPlayerId);
   EXPECT_EQ(sent.TarArmyId, info->helpData->AttArmyId);
   EXPECT_TRUE(Shows("Your army is on its way to help.")) << AllTexts();
@@ -317,6 +351,9 @@ TEST_F(GuildWarJourney, AMateUnderAttackCallsForHelpAndAnArmyPickedFromTheCallSe
   ASSERT_TRUE(info->selfInfo);
   EXPECT_EQ(info->actionLbl->Value(), "Helping");
   EXPECT_FALSE(ArmyIdle(sent.MyArmyId)) << "the army is away, reinforcing the mate's city";
+  EXPECT_EQ(sandbox::ArmyHeldBy(me, sent.MyArmyId), "march");
+  EXPECT_EQ(me.Count(kGold), gold);
+  EXPECT_EQ(me.Count(kFood), food);
   Advance(3s);
   Picture("MassInfoWindowHelping");
 
@@ -325,15 +362,57 @@ TEST_F(GuildWarJourney, AMateUnderAttackCallsForHelpAndAnArmyPickedFromTheCallSe
   Frame(5);
   EXPECT_EQ(server->Received<CS_WarnHelpApply>().size(), 1u);
   EXPECT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
-
-  // The march reaches the mate's city: the call closes and leaves the help page; the army stays to reinforce him.
-  Advance(5min);
+  Tap("MassInfoWindow/mainRoot/header/close");
   Frame(3);
-  EXPECT_FALSE(IsShown("MassInfoWindow"));
+  Tap("ChatWindow/close");
+  Frame(3);
+
+  // The guild's help page lists the call, answered.
+  Tap("MainCityWindow/Right/battle/button/icon");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangBattleWindow"); }, 5s));
+  Frame(3);
+  Tap("GangBattleWindow/tabs/help");
+  Frame(3);
+  EXPECT_FALSE(IsShown("GangBattleWindow/none"));
+  EXPECT_TRUE(Shows("Baron Kell")) << AllTexts();
+  Picture("GangBattleWindowCallForHelp");
+
+  // The march reaches the mate's city: the call leaves the help page; the army stays to reinforce him.
+  Advance(5min);
   Advance(11s);
   Frame(3);
   EXPECT_TRUE(IsShown("GangBattleWindow/none")) << AllTexts();
   EXPECT_FALSE(ArmyIdle(sent.MyArmyId));
+  EXPECT_EQ(sandbox::ArmyHeldBy(me, sent.MyArmyId), "march");
+  EXPECT_EQ(me.Count(kGold), gold);
+
+  // The mate's rally, which the call found gathering, marches half an hour after it opened: his city, a rally's
+  // gathering place, is gone from the map, and the army that reinforced it comes home whole and says why.
+  const auto soldiers = [&] {
+    int total = 0;
+    for (const auto& army : me.State<SC_ArmyInfo>().ArmyAll) {
+      if (army && army->TeamId == sent.MyArmyId)
+        for (const auto& group : army->ArmyInfo) total += group ? group->SoldNum : 0;
+    }
+    return total;
+  };
+  const int sentSoldiers = soldiers();
+  ASSERT_GT(sentSoldiers, 0);
+  Tap("GangBattleWindow/mainRoot/header/close");
+  Frame(3);
+  Advance(23min);
+  EXPECT_FALSE(ArmyIdle(sent.MyArmyId));
+  bool told = false;
+  for (int step = 0; step < 3000 && !told; ++step) {
+    told = Shows("The target is gone.");
+    if (!told) Advance(100ms);
+  }
+  EXPECT_TRUE(told) << "the army says why it comes home";
+  Advance(2min);
+  EXPECT_TRUE(ArmyIdle(sent.MyArmyId));
+  EXPECT_EQ(sandbox::ArmyHeldBy(me, sent.MyArmyId), "");
+  EXPECT_EQ(soldiers(), sentSoldiers);
+  EXPECT_EQ(me.Count(kGold), gold);
 }
 
 TEST_F(GuildWarJourney, AnArmyThatJoinedAMatesRallyIsCalledBackFromItsQueueRow) {

@@ -15,6 +15,7 @@
 #include "protocol/guild/Membership.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
+#include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Rallies.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/core/Tables.h"
@@ -231,6 +232,53 @@ TEST_F(RallyFightTest, AMatesRallyGathersAtHisCityWhereTheMapDrawsIt) {
   EXPECT_EQ(city->Id, mates->PlayerId);
   EXPECT_EQ(std::ranges::count_if(view->Infos, [&](const auto& object) { return object->X == x && object->Y == y; }),
             1);
+}
+
+// A mate's city stands on the map while the rally that gathers there is under way. Once the rally, with an army of the
+// lord's in it, has fought, the city is gone, and the army that reinforced it comes home whole and says why.
+TEST_F(RallyFightTest, AnArmyThatReinforcesAMatesCityComesHomeOnceTheRallyThatItGathersHasFought) {
+  Keep({SC_TipMsg::kMsgId});
+  ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
+  server->RunCommand("hero 10041");
+  Frame(3);
+  ASSERT_TRUE(Await(SendOperation(CS_ArmyConf{
+      .TeamId = 2,
+      .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2001, .HeroId = 10041, .SoldId = kSwordsman, .SoldNum = 300})}})));
+  const auto list = Ask<SC_MassList>(CS_MassList{});
+  ASSERT_TRUE(list);
+  const auto mates = list->Att.Find([&](const auto& rally) { return rally && rally->PlayerId != Me().Data().Id; });
+  ASSERT_TRUE(mates && mates->AttInfo);
+  const int x = mates->AttInfo->Posx, y = mates->AttInfo->Posy;
+  ASSERT_TRUE(Await(SendOperation(CS_MassApply{
+      .MyArmyId = 1, .TarPlayerId = mates->PlayerId, .TarArmyId = mates->ArmyId, .MassId = mates->MassId})));
+  const auto help = Ask<SC_PushArmyOne>(CS_GotoBattle{.Posx = x,
+                                                      .Posy = y,
+                                                      .SceneType = 10,
+                                                      .Id = mates->PlayerId,
+                                                      .ArmyId = 2,
+                                                      .GotoType = static_cast<int>(GotoType::GotoPy)});
+  ASSERT_TRUE(help);
+  Pass(std::chrono::milliseconds(help->AllTime) + 2s);
+  const auto standing = [&] {
+    const auto line = Marches(Me()).Armys.Find([](const auto& march) { return march && march->ArmyId == 2; });
+    return line && line->State == static_cast<int>(ArmyState::Help);
+  };
+  ASSERT_TRUE(standing()) << "army 2 stands at the mate's city";
+
+  // The gathering ends: the rally marches on the warcamp with army 1 and fights; army 2 stays until then.
+  server->RunCommand("rally end");
+  Frame(3);
+  EXPECT_TRUE(standing()) << "the rally marches from the mate's city, which still stands";
+  for (int step = 0; step < 120 && ArmyHeldBy(Me(), 1) == "march" && standing(); ++step) Pass(5s);
+  EXPECT_FALSE(standing()) << "the rally has fought: its leader's city is gone, and army 2 turns home";
+  const auto told = Last<SC_TipMsg>();
+  ASSERT_TRUE(told);
+  EXPECT_EQ(told->MsgId, 10470) << "The target is gone.";
+  Pass(10min);
+  EXPECT_EQ(ArmyHeldBy(Me(), 2), "");
+  const auto army = Me().State<SC_ArmyInfo>().ArmyAll.Find([](const auto& each) { return each->TeamId == 2; });
+  ASSERT_TRUE(army && !army->ArmyInfo.empty());
+  EXPECT_EQ(army->ArmyInfo[0]->SoldNum, 300) << "home whole";
 }
 
 }  // namespace

@@ -292,8 +292,10 @@ class RandomWalkTest : public test::SandboxTest {
     }
     return idle;
   }
+  // The lord's own march of that army: the map also draws strangers' carts and caravans under their owners' ids.
   static Ptr<SC_PushArmyOne> MarchOf(Player& lord, int army) {
-    return Marches(lord).Armys.Find([&](const auto& march) { return march && march->ArmyId == army; });
+    return Marches(lord).Armys.Find(
+        [&](const auto& march) { return march && march->ArmyId == army && march->RoleId == lord.Data().Id; });
   }
   static bool Home(Player& lord, int army) { return ArmyHeldBy(lord, army).empty(); }
   static bool HasSoldiers(Player& lord, int army) {

@@ -12,6 +12,7 @@
 #include "sandbox/core/Goods.h"
 #include "shop/packs/ZeroPackManager.h"
 #include "shop/packs/ZeroPackWindow.h"
+#include "support/journey/FreshWindow.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -124,6 +125,78 @@ TEST_F(ZeroPackJourney, ThePriceComesBackInThirtyAndSeventyPercentRoundedToTheEv
     EXPECT_EQ(window->tData.item1->text_Shouyi->Value(), c.later) << c.id;
     EXPECT_EQ(window->tData.item2->text_Shouyi->Value(), c.last) << c.id;
   }
+}
+
+// A panel that comes after its wait gave up is still the window's: the packs, their prices, the cards and the purchase
+// come with it, as they do opened afresh.
+TEST_F(ZeroPackJourney, APanelAnsweredAfterItsWaitGaveUpShowsThePacksAsAFreshOpeningDoes) {
+  ExpectError("获取0元礼包面板数据失败");
+  server->SetMood(sandbox::GameServer::Mood::Late, 10s);
+  Tap("MainCityWindow/Paid/zeropack/button/icon");
+  Frame(2);
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  Advance(9s);  // the wait gives up after 8 s
+  const auto window = UIManager::Instance().FindWindow<ZeroPackWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(window->tData.toggles[0]->node->ActiveSelf());
+  Advance(2s);  // the panel comes
+  Frame(2);
+  ASSERT_EQ(window->tData.toggles.Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(window->tData.toggles[i]->node->ActiveSelf()) << i;
+  EXPECT_EQ(window->tData.text_Toggles[1]->Value(), "500 gold");
+  EXPECT_TRUE(window->tData.toggles[0]->IsOn());
+  EXPECT_EQ(window->currentData->Id, 1);
+  for (const Ref<Node>& card : {window->tData.item0->node, window->tData.item1->node, window->tData.item2->node})
+    EXPECT_TRUE(card->ActiveSelf()) << card->Name();
+  EXPECT_EQ(window->tData.item2->text_Title->Value(), "Pays back 70% of the price");
+  EXPECT_TRUE(window->tData.btn_Buy->node->ActiveSelf());
+  Picture("ZeroPackWindowAnsweredLate");
+
+  // Closed and opened afresh, the window reads the same.
+  const test::ShownState shown = test::ShownStateOf(window->node);
+  window->FinishWindow();
+  Frame(2);
+  Tap("MainCityWindow/Paid/zeropack/button/icon");
+  ASSERT_TRUE(Comes("The packs afresh", [] {
+    const auto afresh = UIManager::Instance().FindWindow<ZeroPackWindow>();
+    return afresh && afresh->currentData;
+  }));
+  Frame(2);
+  EXPECT_EQ(test::Differences(shown, test::ShownStateOf(UIManager::Instance().FindWindow<ZeroPackWindow>()->node)), "");
+}
+
+// The window open across midnight reads the panel again: the first payback of the pack bought the day before is
+// offered, on the pack the player chose, and a dropped line reads it again the same way.
+TEST_F(ZeroPackJourney, OpenAcrossMidnightAndADroppedLineTheChosenPackReadsAsTheServerHoldsIt) {
+  server->RunCommand(Concat("set ", sandbox::kGold, " 1000"));
+  Tap("MainCityWindow/Paid/zeropack/button/icon");
+  ASSERT_TRUE(Comes("The packs", [] {
+    const auto window = UIManager::Instance().FindWindow<ZeroPackWindow>();
+    return window && window->currentData;
+  }));
+  const auto window = UIManager::Instance().FindWindow<ZeroPackWindow>();
+  Tap(window->tData.toggles[1]->node);
+  Tap(window->tData.btn_Buy->node);
+  ASSERT_TRUE(Comes("The question", [&] { return Shows("Buy this pack for 500 gold?"); }));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(Comes("The purchase", [&] { return !window->tData.btn_Buy->node->ActiveSelf(); }));
+  ASSERT_FALSE(window->tData.item1->btn_Award->node->ActiveSelf());
+
+  PlayOnToMidnight();
+  Frame(3);
+  EXPECT_TRUE(window->tData.toggles[1]->IsOn());
+  EXPECT_EQ(window->currentData->Id, 2);
+  EXPECT_TRUE(window->tData.item1->btn_Award->node->ActiveSelf());
+  EXPECT_EQ(window->tData.item1->text_State->Value(), "");
+  EXPECT_FALSE(window->tData.item2->btn_Award->node->ActiveSelf());
+
+  Tap(window->tData.toggles[2]->node);
+  const size_t asked = server->Received<CS_ZeroPackPanel>().size();
+  server->DropConnections();
+  ASSERT_TRUE(Comes("The panel asked again", [&] { return server->Received<CS_ZeroPackPanel>().size() > asked; }));
+  Frame(3);
+  EXPECT_TRUE(window->tData.toggles[2]->IsOn());
+  EXPECT_EQ(window->currentData->Id, 3);
 }
 
 TEST_F(ZeroPackJourney, WithoutAPanelTheWindowStaysOpenAndOffersNothing) {

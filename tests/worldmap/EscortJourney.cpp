@@ -299,15 +299,18 @@ TEST_F(EscortJourney, TheRobHallTakesTheMapToACartWhichIsLookedAtAndRobbed) {
   RunUntil([&] { return lines->datas.empty(); }, 5s);
 }
 
-// A stranger guild's caravan passes on the road: its march's menu looks at it (its four loads, the time left) and robs
-// it with an army, for a tenth of each load; robbed, it leaves the map and is neither looked at nor robbed again.
+// A stranger guild's caravan sets out on the road past the city twenty minutes into the game: its march's menu looks
+// at it (its four loads, the time left) and robs it with an army, for a tenth of each load; robbed, it leaves the map
+// and is neither looked at nor robbed again.
 TEST_F(EscortJourney, AStrangerGuildsCaravanOnTheRoadIsLookedAtAndRobbedForAShareOfEachLoad) {
   constexpr int64_t kCaravanLeader = 7'100'101;
   IntoTheCity();
   OntoTheMap();
-  server->RunCommand("guildcart");
   const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
-  RunUntil([&] { return !lines->datas.empty(); }, 5s);
+  Advance(18min);
+  EXPECT_TRUE(lines->datas.empty()) << "no caravan on the road yet";
+  Advance(2min);
+  ASSERT_TRUE(RunUntil([&] { return !lines->datas.empty(); }, 5s));
   ASSERT_EQ(lines->datas.front()->RoleId, kCaravanLeader);
   const Ref<ArmyItinerary> line = lines->Lines().front();
   ASSERT_GT(line->_marthObj.Count(), 2);

@@ -795,5 +795,26 @@ TEST_F(MapMenuJourney, ALabelOrAnyTileOfABossSelectsItsObjectAndAnOpenMenuPutsTh
   EXPECT_TRUE(range->node->ActiveInHierarchy());
 }
 
+// The second tap of a double tap that closes a dialog lands where its button was: on the map, which it leaves alone for
+// that moment, as a button that came there would wait; a tap a moment later opens the tile's menu as ever.
+TEST_F(MapMenuJourney, ADoubleTapThatClosesADialogLeavesTheMapBelowIt) {
+  Screen::SetSize(1024, 768);  // where the notice's button stands over open ground, not over the map's own buttons
+  ASSERT_TRUE(OntoTheMap());
+  server->RunCommand("grant 17:300");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("PlayerLevelUpWindow/ok"); }, 5s));
+  Advance(2s);
+  const Vec2 spot = CenterOf("PlayerLevelUpWindow/ok");
+  QuickTaps("PlayerLevelUpWindow/ok", {70ms});
+  Frame(5);
+  EXPECT_FALSE(IsShown("PlayerLevelUpWindow"));
+  EXPECT_FALSE(Panel()->GetMenuState());
+  EXPECT_FALSE(WorldMapControl::Instance().OldSelectItem());
+
+  Advance(1s);
+  Tap(spot);
+  Frame(5);
+  EXPECT_TRUE(Panel()->GetMenuState());
+}
+
 }  // namespace
 }  // namespace game

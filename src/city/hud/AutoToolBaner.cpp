@@ -15,6 +15,8 @@
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
+#include "network/ServerConnector.h"
+#include "network/connection/IConnectProcessor.h"
 #include "player/PlayerManager.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/app/Session.h"
@@ -43,6 +45,7 @@ COMPONENT(AutoToolBaner, Component, FIELDS(icon, toolSwith, timeTxt, BuyBtn), OP
 
 void AutoToolBaner::OnEnable() {
   ServerConnector::MsgDispatcher().On<SC_AutoToolInfo>(this, &AutoToolBaner::OnMes);
+  ServerConnector::GameSvrConnector().OnServerStateChanged.Add(this, &AutoToolBaner::OnLineState);
   toolSwith->node->SetActive(false);
   if (!_time) {
     _time = std::make_unique<BindableProperty<int>>();
@@ -69,7 +72,14 @@ void AutoToolBaner::ShowPrice() {
   }
 }
 
-void AutoToolBaner::OnDisable() { ServerConnector::MsgDispatcher().Off<SC_AutoToolInfo>(this, &AutoToolBaner::OnMes); }
+void AutoToolBaner::OnDisable() {
+  ServerConnector::MsgDispatcher().Off<SC_AutoToolInfo>(this, &AutoToolBaner::OnMes);
+  ServerConnector::GameSvrConnector().OnServerStateChanged.Remove(this, &AutoToolBaner::OnLineState);
+}
+
+void AutoToolBaner::OnLineState(ServerState state) {
+  if (asking_ && state != ServerState::Verified) lostWhileAsking_ = true;
+}
 
 void AutoToolBaner::OnUpdate() {
   UpdateMes();
@@ -79,6 +89,7 @@ void AutoToolBaner::OnUpdate() {
 // The player's data from the server must be complete before the state is asked for.
 void AutoToolBaner::UpdateMes() {
   if (!needAskMes || !PlayerManager::IsServerDataInitComplete()) return;
+  if (ServerConnector::GameSvrConnector().ServerState() != ServerState::Verified) return;
   needAskMes = false;
   AskMes();
 }
@@ -90,10 +101,19 @@ void AutoToolBaner::UpdateTime() {
 }
 
 Task<> AutoToolBaner::AskMes() {
+  asking_ = true;
+  lostWhileAsking_ = false;
   const auto reply =
       co_await SendWithAwaiter<SC_AutoToolInfo>(this, CS_GetAutoToolInfo{.Type = AutoConfigType::BuyBuild}, true);
-  // A log-out during the wait takes the banner with the HUD.
-  if (!reply.IsSuccess() && node) node->SetActive(false);
+  asking_ = false;
+  if (reply.IsSuccess() || !node) co_return;
+  // An ask lost with the line is made again once the line and the player's data are back; any other failure hides the
+  // banner until the queue panel shows it again. A log-out during the wait takes the banner with the HUD.
+  if (std::exchange(lostWhileAsking_, false)) {
+    needAskMes = true;
+  } else {
+    node->SetActive(false);
+  }
 }
 
 // Answers for the other tools come without the builder's part; they leave the banner as it is.

@@ -17,6 +17,7 @@ struct SC_AutoToolInfo;
 namespace game {
 
 class ChoiceToggle;
+enum class ServerState;
 
 /// The bought builder in the queue panel: its remaining time and switch while it runs, a buy button once it ran out.
 class AutoToolBaner : public Component {
@@ -43,10 +44,14 @@ class AutoToolBaner : public Component {
   void OnUpdate() override;
 
  private:
+  /// The line went down while the state was asked for: that ask's failure says nothing of the banner, which asks again.
+  bool lostWhileAsking_ = false;
+  bool asking_ = false;
   Task<> AskMes();
   Task<> SwitchTool(int open);
   void ShowTime(int seconds);
   void ShowPrice();
+  void OnLineState(ServerState state);
 
   bool needAskMes = false;
   Ptr<BaseAutoToolInfo> _ifo;

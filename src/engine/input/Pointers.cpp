@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/PressHold.h"
 #include "engine/core/Reset.h"
 #include "engine/input/Collider.h"
 #include "engine/input/Focus.h"
@@ -160,7 +161,10 @@ void Release(Pointer& pointer, bool canceled) {
   PointerEvent& event = pointer.event;
   const bool overTarget = pointer.clickTarget && FindAbove<ClickHandler>(event.hit.node) == pointer.clickTarget;
   Send(event.pressed, PointerAction::Up, event);
-  if (!canceled && event.canClick && overTarget) Send(pointer.clickTarget, PointerAction::Click, event);
+  // The scene behind the windows has no press hold of its own: a quick second tap where a button that went was pressed
+  // lands on nothing, as it would on a control that came there.
+  const bool sceneWaits = !event.hit.isInterface && !PressHold::WhyRefusedBeneath(event.position).empty();
+  if (!canceled && event.canClick && overTarget && !sceneWaits) Send(pointer.clickTarget, PointerAction::Click, event);
   if (event.dragging) {
     // Letting go over the dragged node itself, or over a part of it, drops it nowhere.
     if (!canceled && !IsWithin(event.hit.node, event.dragged)) Bubble(event.hit.node, PointerAction::Drop, event);
@@ -214,7 +218,8 @@ void DriveColliders(bool pressedInterface) {
     tell(&ColliderHandler::OnColliderDrag);
   } else if (pressed) {
     const bool lifted = std::ranges::count(Input::Touches(), TouchPhase::Ended, &Touch::phase);
-    if (lifted && ColliderAt(Input::MousePosition()) == pressed) tell(&ColliderHandler::OnColliderTap);
+    const bool lands = PressHold::WhyRefusedBeneath(Input::MousePosition()).empty();
+    if (lifted && lands && ColliderAt(Input::MousePosition()) == pressed) tell(&ColliderHandler::OnColliderTap);
     tell(&ColliderHandler::OnColliderRelease);
     pressed = nullptr;
   }

@@ -34,7 +34,7 @@ COMPONENT(MassInfoListView, Component, FIELDS(list));
 COMPONENT(MassInfoListItem, BaseListViewItem, FIELDS(head, infoBtn, leaderMark, leaderLbl, state, timeText),
           ACTIONS(InfoBtn));
 COMPONENT(MassInfoWindow, WindowBase,
-          FIELDS(listView, actionObj, actionLbl, timeLbl, timeFill, nameLbl, posLbl, countLbl, titleLbl),
+          FIELDS(listView, actionObj, actionLbl, timeLbl, timeTitleLbl, timeFill, nameLbl, posLbl, countLbl, titleLbl),
           ACTIONS(GoMap, ActionBtn, Close));
 
 namespace {
@@ -42,6 +42,7 @@ namespace {
 constexpr TextId kMassEnded{10401}, kHelpEnded{10403};
 constexpr TextId kJoin{11010}, kLeader{11014}, kCaptain{11016}, kNoArmy{11017}, kCancel{11018}, kMassTitle{11019};
 constexpr TextId kHelping{11020}, kHelpTitle{11021}, kConfirm{11022}, kHelped{11023}, kHelpFailed{11024};
+constexpr TextId kGatheringEnds{31214}, kAttackLands{31721};
 constexpr TextId kJoined{11025}, kJoinFailed{11026}, kCancelled{11027}, kCancelFailed{11028}, kGathered{11029};
 
 MassManager& Mass() { return *GameDocument::Instance()->MassManager; }
@@ -142,6 +143,7 @@ void MassInfoWindow::ShowMassData(Ptr<SC_MassInfo> m) {
   actionObj->SetActive(!selfInfo || (leader && m->Type == 0));
   actionLbl->SetText(ToLanguage(leader ? kCancel : kJoin));
   titleLbl->SetText(ToLanguage(kMassTitle));
+  timeTitleLbl->SetText(ToLanguage(kGatheringEnds));
   SetTimeText(m->StartTime, m->JijieEndTime);
 }
 
@@ -155,6 +157,7 @@ void MassInfoWindow::ShowHelpInfo(Ptr<SC_WarnHelpInfoMore> h) {
   actionObj->SetActive(h->DefPlayerId != OwnId());
   actionLbl->SetText(ToLanguage(selfInfo ? kHelping : kJoin));
   titleLbl->SetText(ToLanguage(kHelpTitle));
+  timeTitleLbl->SetText(ToLanguage(kAttackLands));
   SetTimeText(h->StartTime, h->JijieEndTime);
 }
 

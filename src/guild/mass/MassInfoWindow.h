@@ -63,6 +63,8 @@ class MassInfoWindow : public WindowBase {
   Ref<Text> actionLbl;
   /// Counts down with a `UITextTime` of its own.
   Ref<Text> timeLbl;
+  /// Says what the count-down runs to: a rally's gathering, or the march on the city that called for help.
+  Ref<Text> timeTitleLbl;
   Ref<Image> timeFill;
   Ref<Text> nameLbl, posLbl, countLbl, titleLbl;
 

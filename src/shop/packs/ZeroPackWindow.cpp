@@ -137,6 +137,25 @@ void ZeroPackWindow::DoDisable() {
     document->ZeroPackManager->OnDataReceive.Remove(this, &ZeroPackWindow::OnDataReceive);
 }
 
+// What the window read may be missing (its panel lost with the line or answered after its wait) or old (a purchase's
+// panel lost), so read again it asks for the panel as its opening does; the pack the player chose stays chosen.
+void ZeroPackWindow::ReadWhatItShows() {
+  WindowBase::ReadWhatItShows();
+  AskAgainKeepingThePack();
+}
+
+Task<> ZeroPackWindow::AskAgainKeepingThePack() {
+  int chosen = -1;
+  for (int i = 0; i < tData.toggles.Count() && chosen < 0; ++i) {
+    if (tData.toggles[i]->node->ActiveSelf() && tData.toggles[i]->IsOn()) chosen = i;
+  }
+  co_await ShowUI();
+  if (winStatus == WindowStatus::End || winStatus == WindowStatus::Destroyed || chosen <= 0 ||
+      chosen >= Packs().zeroPackDatas().Count())
+    co_return;
+  if (!tData.toggles[chosen]->IsOn()) tData.toggles[chosen]->SetOn(true);
+}
+
 Task<> ZeroPackWindow::ShowUI() {
   const bool answered = co_await Packs().Send_CS_ZeroPackPanel();
   // A toggle without a pack is not offered, nor are the cards and the purchase without any pack.

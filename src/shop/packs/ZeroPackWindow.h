@@ -89,6 +89,10 @@ class ZeroPackWindow : public WindowBase {
  protected:
   void DoEnable() override;
   void DoDisable() override;
+  void ReadWhatItShows() override;
+
+ private:
+  Task<> AskAgainKeepingThePack();
 };
 
 }  // namespace game

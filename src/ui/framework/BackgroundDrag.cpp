@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/widgets/PressHold.h"
 #include "engine/input/Input.h"
 #include "engine/input/Pointers.h"
 #include "engine/scene/Reflect.h"
@@ -51,6 +52,8 @@ void BackgroundDrag::OnEndDrag(PointerEvent& /*event*/) {
 
 void BackgroundDrag::OnPointerClick(PointerEvent& event) {
   if (!useClick || glm::distance(event.position, beginClickPos) > kClickSlop) return;
+  // The second tap of a double tap whose first closed a window lands on nothing, not on the scene the window uncovered.
+  if (!PressHold::WhyRefusedBeneath(event.position).empty()) return;
   PassEvent(event, PointerAction::Click);
 }
 

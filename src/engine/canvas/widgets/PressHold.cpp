@@ -136,6 +136,17 @@ std::string PressHold::WhyRefused(const Button& button, Vec2 screenPoint) {
   return why.empty() ? WhySlidUnder(button, screenPoint) : why;
 }
 
+std::string PressHold::WhyRefusedBeneath(Vec2 screenPoint) {
+  const std::optional<LastPress>& last = state->last;
+  if (!last || glm::distance(screenPoint, last->point) > kFingerReach * Pointers::DragThreshold()) return {};
+  const Button* before = last->button.Get();
+  if (!before || !OpenClaimOf(*before)) {
+    const double over = std::max(last->at, before ? AnsweredAt(*before) : -INFINITY) + PressHold::kSettleSeconds;
+    if (Time::RealNow() >= over) return {};
+  }
+  return fmt::format("it lands where {} was just pressed", before ? before->node->Path() : "a control now gone");
+}
+
 bool PressHold::Holds(const Button& button) { return !WhyHeld(button).empty(); }
 
 bool PressHold::AwaitsAnswer(const Button& button) { return OpenClaimOf(button) != nullptr; }

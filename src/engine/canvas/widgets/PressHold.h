@@ -50,6 +50,10 @@ std::string WhyRefused(const Button& button, Vec2 screenPoint);
 bool Holds(const Button& button);
 /// Whether something that a press of the button asked for is still open.
 bool AwaitsAnswer(const Button& button);
+/// Why a tap at that screen point on the scene behind the windows (the map, the city) would land on nothing now: it
+/// comes where the last press was, within that press's moment, so it is the second tap of a double tap whose first
+/// took its button away; empty when the scene may take it.
+std::string WhyRefusedBeneath(Vec2 screenPoint);
 /// The button takes a press at that point: what its handlers set going belongs to the press returned.
 PressContext Take(Button& button, Vec2 screenPoint);
 
