@@ -310,6 +310,12 @@ int GameServer::ReceivedCount(std::string_view name) const {
       std::ranges::count_if(received_, [&](const IMessage& message) { return message.Type().name == name; }));
 }
 
+std::vector<std::string> GameServer::ReceivedNamesSince(size_t from) const {
+  std::vector<std::string> names;
+  for (size_t i = from; i < received_.size(); ++i) names.emplace_back(received_[i].Type().name);
+  return names;
+}
+
 IMessage GameServer::LastReceived(std::string_view name) const {
   const auto found = std::ranges::find(received_ | std::views::reverse, name,
                                        [](const IMessage& message) { return message.Type().name; });

@@ -145,6 +145,9 @@ class GameServer {
   int ReceivedCount(std::string_view name) const;
   // The last request of the class of that name so far, or none.
   IMessage LastReceived(std::string_view name) const;
+  // How many requests came so far, and the class names of those that came after the first `from`, oldest first.
+  size_t ReceivedTotal() const { return received_.size(); }
+  std::vector<std::string> ReceivedNamesSince(size_t from) const;
   // The current player's whole state as the account's file keeps it, with what the accounts share (his guild, where
   // the cities stand): equal texts, the same state. Written as an account's file, it puts both back.
   std::string CurrentPlayerSaved();

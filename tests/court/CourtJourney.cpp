@@ -235,6 +235,35 @@ TEST_F(CourtJourney, AVisitorCongratulatesAnHonouredLordAndIsRewarded) {
   EXPECT_FALSE(UIManager::Instance().FindWindow<GuoCeWindow>());
 }
 
+// Read again the court asks for its visitors without entering again, which would log the lord's visit once more, and
+// the pick of a lord for a post asks for the lords again.
+TEST_F(CourtJourney, ReadAgainTheCourtAsksForItsVisitorsAndThePickForItsLordsWithoutAVisitMore) {
+  server->RunCommand("king");
+  const auto court = OpenCourt();
+  ASSERT_TRUE(court);
+  const size_t entered = server->Received<CS_HuangGong>().size();
+  const size_t visitors = server->Received<CS_HuangGongVisitPanel>().size();
+  UIManager::Instance().ReadAgain();
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_HuangGong>().size(), entered);
+  EXPECT_GT(server->Received<CS_HuangGongVisitPanel>().size(), visitors);
+
+  Tap(Seat(court, 41)->node);
+  Tap(court->cefeng);
+  Advance(1s);
+  const auto pick = UIManager::Instance().FindWindow<OfficialSelectPlayerWindow>();
+  ASSERT_TRUE(pick);
+  const size_t lords = server->Received<CS_GetPlayerLevelRank>().size();
+  UIManager::Instance().ReadAgain();
+  Advance(1s);
+  ASSERT_TRUE(IsShown("OfficialSelectPlayerWindow"));
+  EXPECT_EQ(server->Received<CS_GetPlayerLevelRank>().size(), lords + 1);
+  EXPECT_EQ(pick->guanId, 41);
+  EXPECT_EQ(pick->datas.Count(), 4) << "each lord listed once";
+  EXPECT_EQ(server->Received<CS_HuangGong>().size(), entered);
+  Picture("OfficialSelectPlayerWindow-read-again");
+}
+
 TEST_F(CourtJourney, TheKingAppointsALordAndSetsThePolicy) {
   server->RunCommand("king");
   const auto court = OpenCourt();

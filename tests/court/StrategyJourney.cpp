@@ -116,5 +116,45 @@ TEST_F(StrategyJourney, TheRunningStrategysTimeStaysThroughAChoice) {
   EXPECT_EQ(timeOf(chosen), "");
 }
 
+// Read again (the line back, a late reply, a new day) the window asks for the lord's panel as its opening did, shows
+// what changed meanwhile and keeps the strategy the player chose.
+TEST_F(StrategyJourney, ReadAgainItAsksForTheLordsPanelAndKeepsTheStrategyChosen) {
+  ASSERT_TRUE(OntoTheMap());
+  server->RunCommand("king");
+  Advance(1s);
+  const auto strategies = OpenStrategiesOnALord();
+  ASSERT_TRUE(strategies);
+  Ref<StrategyItem> other;
+  for (const auto& entry : strategies->Entries()) {
+    if (entry->def && entry->def->Id != 1) other = entry;
+  }
+  ASSERT_TRUE(other);
+  const int32_t chosen = other->def->Id;
+  Tap(other->node);
+  Frame(1);
+  const auto runningOne = [&] {
+    for (const auto& entry : strategies->Entries()) {
+      if (entry->def && entry->def->Id == 1) return entry->timeTxt->Value();
+    }
+    return std::string("no entry");
+  };
+  ASSERT_EQ(runningOne(), "");
+
+  // Meanwhile a strategy began on the lord.
+  server->Answer<CS_CeLuePanel>(
+      SC_CeLuePanel{.Result = 1,
+                    .BuffCelue = 1,
+                    .BuffEndTime = (static_cast<int64_t>(ServerConnector::GameSvrTime().ClientTime()) + 120) * 1000});
+  const size_t asked = server->Received<CS_CeLuePanel>().size();
+  UIManager::Instance().ReadAgain();
+  Advance(1s);
+  ASSERT_TRUE(IsShown("StrategyWindow"));
+  EXPECT_EQ(server->Received<CS_CeLuePanel>().size(), asked + 1);
+  EXPECT_EQ(server->Received<CS_CeLuePanel>().back()->SpritId, strategies->objId) << "the same lord";
+  EXPECT_NE(runningOne(), "") << "the strategy that began";
+  EXPECT_EQ(strategies->selectedId, chosen);
+  Picture("StrategyWindow-read-again");
+}
+
 }  // namespace
 }  // namespace game

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "engine/tasks/PressContext.h"
 #include "engine/tasks/Waits.h"
 #include "network/ServerConnector.h"
 #include "protocol/player/Privileges.h"
 #include "reliability/LoggedInJourney.h"
 #include "reliability/PackWindows.h"
+#include "reliability/TableLinks.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -107,6 +113,70 @@ TEST_F(ReadingAgainJourney, EveryWindowReadAgainAsksForDataOnly) {
     }
   }
   EXPECT_EQ(acts, std::vector<std::string>{});
+}
+
+// What a window's opening asked for, read again it asks for again: a window that asks somewhere else than in its
+// showing (an opening call that the opener makes) keeps, after a dropped line, a late reply or a new day, what it read
+// first. Every window of the pack is opened by its name, and again with each set of parameters that a table's link
+// gives it; the requests of its first frames must come again when it reads again, but those in the table below.
+TEST_F(ReadingAgainJourney, EveryWindowReadAgainAsksAgainForWhatItsOpeningAskedFor) {
+  AllowError("");  // a window opened without its arguments may log that it lacks them
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  Advance(3s);
+  // Sent by an opening, and by a re-read never, for the reason given.
+  const std::set<std::string> once = {
+      "CS_FunctionUnlock",  // the mark that a feature's notice was seen
+      "CS_Ping",            // the line's own beat, which no window sends
+      "CS_HuangGong",       // entering the court, which logs the lord's visit
+      "CS_WorldInfo",       // the world's cities, held for the session: a fresh opening reads what is held
+  };
+  std::vector<std::pair<std::string, List<std::string>>> openings;
+  const std::vector<std::string> windows = EveryWindow();
+  ASSERT_GT(windows.size(), 100u);
+  for (const std::string& name : windows) openings.emplace_back(name, List<std::string>{});
+  std::set<std::pair<std::string, List<std::string>>> linked;
+  for (const TableLink& link : EveryTableLink()) {
+    if (!link.window.params.empty()) linked.emplace(link.window.name, link.window.params);
+  }
+  openings.insert(openings.end(), linked.begin(), linked.end());
+
+  std::vector<std::string> unasked;
+  for (const auto& [name, params] : openings) {
+    const int before = UIManager::Instance().WindowCount();
+    std::vector<std::string> opening, reading;
+    try {
+      const size_t mark = server->ReceivedTotal();
+      UIManager::Instance().OpenWindowByStrAndParam(name, params, kPopUp);
+      Frame(5);
+      opening = server->ReceivedNamesSince(mark);
+      const Ref<WindowBase> window = UIManager::Instance().FindWindow(name);
+      if (window && window->winStatus == WindowStatus::Active && window->node->ActiveInHierarchy()) {
+        const size_t read = server->ReceivedTotal();
+        UIManager::Instance().ReadAgain();
+        Frame(5);
+        reading = server->ReceivedNamesSince(read);
+      } else {
+        opening.clear();  // it went, or never stood: nothing to read again
+      }
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << name << " threw: " << error.what();
+    }
+    for (const std::string& asked : std::set<std::string>(opening.begin(), opening.end())) {
+      if (!once.contains(asked) && std::ranges::find(reading, asked) == reading.end())
+        unasked.push_back(fmt::format("{} ({}) {}", name, fmt::join(params, ","), asked));
+    }
+    reported.clear();
+    for (int tries = 0; tries < 10 && UIManager::Instance().WindowCount() > before; ++tries) {
+      if (const Ref<WindowBase> top = UIManager::Instance().ReturnPeekWin()) top->FinishWindow();
+      Frame(2);
+    }
+    if (!InCity()) {
+      ADD_FAILURE() << "the city went after " << name;
+      return;
+    }
+  }
+  EXPECT_EQ(unasked, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -314,6 +314,14 @@ TEST_F(ContestJourney, APledgeForASeatThenSupportJoinAndCallToBattleForTheCapita
   EXPECT_TRUE(Shows("Iron Wolves"));
   EXPECT_TRUE(Shows("15K") || Shows("15.0K"));
   Picture("CityBetWindow");
+  // Read again (the line back, a late reply, a new day) it asks for the same seat's contest as its opening did.
+  const size_t asked = server->Received<CS_CityVieInfo>().size();
+  UIManager::Instance().ReadAgain();
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_CityVieInfo>().size(), asked + 1);
+  EXPECT_EQ(server->Received<CS_CityVieInfo>().back()->CityId, 2);
+  EXPECT_EQ(window->cityData->CityId, 2);
+  EXPECT_TRUE(Shows("Iron Wolves"));
 
   Tap(window->node->FindDeep("pledge", false));
   RunUntil([&] { return IsShown("CityBetViewWindow"); }, 5s);
@@ -642,6 +650,13 @@ TEST_F(ContestJourney, AStrongholdsGarrisonRecruitsForGoldAndItsSecondCityPaysIt
   Frame(2);
   EXPECT_TRUE(city->resButtons[0]->resImg->node->Parent()->ActiveSelf());
   Picture("SecondCityWindow");
+  // Read again (the line back, a late reply, a new day) it asks for the same city as its opening did.
+  const size_t asked = server->Received<CS_CitySimulate>().size();
+  UIManager::Instance().ReadAgain();
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_CitySimulate>().size(), asked + 1);
+  EXPECT_EQ(server->Received<CS_CitySimulate>().back()->CityId, city->cityId);
+  EXPECT_EQ(city->CityName->Value(), "Ravenhold");
   // The store of the time since the city's period began, at 500 copper and 2,000 of each resource an hour, on both
   // sides, and nothing more; the new period begins at the collection.
   sandbox::Player& me = server->CurrentPlayer();

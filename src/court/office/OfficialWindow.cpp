@@ -192,7 +192,15 @@ void OfficialWindow::DoReactive() {
 
 // ---- Showing
 
+// Read again it asks for the panel as its openers do, and stays at the rank the player turned to.
+Task<> OfficialWindow::AskAgainAtTheShownRank() {
+  const int32_t shown = define ? define->Id : -1;
+  const auto panel = co_await FetchPanel();
+  if (panel && winStatus == WindowStatus::Active) Show(panel, shown);
+}
+
 void OfficialWindow::Show(Ptr<SC_GuanZhiPanel> panel, int32_t defaultOpenLv) {
+  AsksOnOpening({this, &OfficialWindow::AskAgainAtTheShownRank});
   data.dynamicHelpBtn->SetActive(false);
   data.timeTxt->SetActive(false);
   officialPanel = panel;

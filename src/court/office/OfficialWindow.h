@@ -82,6 +82,7 @@ class OfficialWindow : public WindowBase {
 
  private:
   Task<> RefreshOnPanel();
+  Task<> AskAgainAtTheShownRank();
   Task<> GetServerData();
   void ShowBuffs();
   void ShowConditions(const List<Ptr<GuanZhiTargetInfo>>& targets);

@@ -110,6 +110,7 @@ void OfficialSelectPlayerItem::OnBtnClick() {
 
 Task<> OfficialSelectPlayerWindow::Show(int32_t guanzhiId) {
   guanId = guanzhiId;
+  AsksOnOpening({this, [this] { Show(guanId); }});
   const auto manager = Manager();
   const auto seat = manager && manager->officialRolesDataDic.contains(guanzhiId)
                         ? manager->officialRolesDataDic.at(guanzhiId)

@@ -185,6 +185,9 @@ void OfficialPartyWindow::RemoveListenMes() {
 Task<> OfficialPartyWindow::Show() {
   // The loops of an earlier Show end here: an edict's jump into an open court starts them afresh.
   ++showGeneration_;
+  // Read again it asks for the visitors only: entering the court again would log the lord's visit once more, and the
+  // court's seats come by its own push.
+  AsksOnOpening({this, [this] { AskAndShowFly(false); }});
   StartTalk();
   InitFlys();
   roleBtns->SetActive(false);

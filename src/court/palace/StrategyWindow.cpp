@@ -150,6 +150,8 @@ Task<> StrategyWindow::Show(int64_t target, std::string tarPlayerName, int32_t s
   playerName = std::move(tarPlayerName);
   selectedId = seleId;
   objId = target;
+  // Read again it asks for the same lord's panel and keeps the strategy chosen.
+  AsksOnOpening({this, [this] { Show(objId, playerName, selectedId); }});
   const auto reply = co_await SendWithAwaiter<SC_CeLuePanel>(this, CS_CeLuePanel{.SpritId = objId});
   if (!reply.IsSuccess() || reply.Result->Result != kSucceeded) {
     FinishWindow();

@@ -372,7 +372,14 @@ void GangJoinWindow::OnBeKicked() { UIManager::Instance().BackToWindow<MainCityW
 
 void GangJoinWindow::DynamicCall(const List<std::string>& param) {
   WindowBase::DynamicCall(param);
+  AsksOnOpening({this, &GangJoinWindow::ReadTheListsAgain});
   LoadAndShow();
+}
+
+// The lists asked again keep the view the player chose: the creation form stays as he left it.
+Task<> GangJoinWindow::ReadTheListsAgain() {
+  const bool loaded = co_await Guild().GetGangLists(0);
+  if (node && loaded && winStatus == WindowStatus::Active && !createView->node->ActiveSelf()) ShowJoin();
 }
 
 Task<> GangJoinWindow::LoadAndShow() {

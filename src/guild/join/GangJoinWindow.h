@@ -159,6 +159,7 @@ class GangJoinWindow : public WindowBase {
 
  private:
   Task<> LoadAndShow();
+  Task<> ReadTheListsAgain();
 };
 
 }  // namespace game

@@ -247,6 +247,10 @@ void ItemMarketWindow::OpenMarket(MarketType type, std::optional<List<int>> type
   for (const int id : *types) {
     if (const auto row = TableLoaderExtension::ToMarketDefine(id)) tabs.push_back(New<MarketToggleListData>(this, row));
   }
+  // Read again it asks for the market on the tab the player chose, as choosing it asked.
+  AsksOnOpening({this, [this] {
+                   if (_marketManager) _marketManager->RequestData(_selectedMarketType);
+                 }});
   LeftToggles->Show(tabs);
   LeftToggles->SelectMatch([type](IToggleListData& tab) {
     return static_cast<MarketToggleListData&>(tab).MarketDefine->Id == static_cast<int>(type);

@@ -333,6 +333,7 @@ void ForeignWindow::OnPanel(const Ptr<SC_WKMainPanel>& data) {
 
 void ForeignWindow::DynamicCall(const List<std::string>& param) {
   WindowBase::DynamicCall(param);
+  AsksOnOpening({this, &ForeignWindow::GetServerData});
   GetServerData();
 }
 

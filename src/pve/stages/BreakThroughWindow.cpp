@@ -438,6 +438,8 @@ void BreakThroughWindow::ShowDynamic(const List<std::string>& param) {
 
 Task<> BreakThroughWindow::Show(int32_t gotoStageId) {
   co_await EndOfFrame(this);
+  // Read again it asks for the difficulty chosen, and the page the player opened stays.
+  AsksOnOpening({this, [this] { AskMes(-1); }});
   GotoStageId = gotoStageId;
   if (gotoStageId > 0) difficultUI->SetSelectedDiff(GetDifficultById(gotoStageId));
   HideView();

@@ -128,6 +128,7 @@ void LinkPackWindow::DoDisable() {
 }
 
 Task<> LinkPackWindow::ShowUI() {
+  AsksOnOpening({this, &LinkPackWindow::ShowUI});
   const Ref<LinkPackWindow> self = this;
   if (co_await Packs().Send_CS_LinkPackPanel()) co_return;
   UIUtils::SimpleTips(ToLanguage(kFailed));

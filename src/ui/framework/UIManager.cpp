@@ -114,6 +114,7 @@ void UIManager::NoteOpening(const Ref<WindowBase>& window) {
   static uint64_t openings = 0;
   window->Opening = ++openings;
   window->OpenedWith.reset();
+  window->AsksOnOpening(nullptr);
 }
 
 void UIManager::NotePlainOpening(const Ref<WindowBase>& window) {

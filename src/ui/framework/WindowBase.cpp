@@ -39,7 +39,11 @@ void WindowBase::ReadAgain() {
 void WindowBase::ReadWhatItShows() {
   DoDisable();
   DoEnable();
+  // A copy: the call may say again how it asks.
+  if (const Callback<void()> ask = openingAsks_) ask();
 }
+
+void WindowBase::AsksOnOpening(Callback<void()> ask) { openingAsks_ = std::move(ask); }
 
 bool WindowBase::IsReadingAgain() const { return readingAgain_; }
 

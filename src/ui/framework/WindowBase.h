@@ -90,6 +90,10 @@ class WindowBase : public Component {
   void ReadAgain();
   /// True while `ReadAgain` runs its hooks.
   bool IsReadingAgain() const;
+  /// Where the call that opens it asks for what it shows (its parameters by name, its opener's `Show(id)`), not its
+  /// showing: that call says here how to ask again, and read again it asks so once shown again. Each opening forgets
+  /// the last opening's.
+  void AsksOnOpening(Callback<void()> ask);
   /// Receives the parameters of an opening by name.
   virtual void DynamicCall(const List<std::string>& param);
   /// Drops the floating tips that still wait; runs first whenever it is shown. The two HUD windows let them run on.
@@ -109,7 +113,8 @@ class WindowBase : public Component {
   void OnDestroy() override;
 
   /// What `ReadAgain` runs, with `IsReadingAgain()` true throughout: by default it is shown again (`DoDisable`, then
-  /// `DoEnable`); a window that keeps a part as the player left it (its page) overrides it to read that part.
+  /// `DoEnable`) and asks as its opening asked (`AsksOnOpening`); a window that keeps a part as the player left it (its
+  /// page) overrides it to read that part.
   virtual void ReadWhatItShows();
 
   bool _awakeCalled = false;
@@ -117,6 +122,7 @@ class WindowBase : public Component {
 
  private:
   bool readingAgain_ = false;
+  Callback<void()> openingAsks_;
 };
 
 }  // namespace game

@@ -206,6 +206,8 @@ void CityBetWindow::SetDataById(int32_t cityId) {
 
 Task<> CityBetWindow::OnSelectCity(int32_t cityId, std::string title) {
   id = cityId;
+  // Read again it asks for the contest of the city chosen.
+  AsksOnOpening({this, [this, cityId, title] { OnSelectCity(cityId, title); }});
   if (cityTitle) cityTitle->SetText(title);
   if (middleCityTitle) middleCityTitle->SetText(title);
   const Ref<CityBetManager> manager = Contest();

@@ -103,6 +103,7 @@ void SecondCityRes::OnFirstFrame() {
 
 Task<> SecondCityWindow::Show(int32_t id) {
   cityId = id;
+  AsksOnOpening({this, [this] { Show(cityId); }});
   const Ref<SoldierManager> soldiers = Soldiers();
   if (!soldiers) co_return;
   const Ref<SecondCityWindow> self = this;

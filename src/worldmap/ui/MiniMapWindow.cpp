@@ -105,10 +105,17 @@ void MiniMapWindow::OnStart() {
   const Ref<MiniMapManager> manager = Manager();
   if (!manager) return;
   manager->InitData();
-  manager->Send_RequestCityData({this, [this] {
-                                   if (const Ref<MiniMapManager> current = Manager())
-                                     RefreshCityPos(current->ShowCity(1));
-                                 }});
+  AsksOnOpening({this, &MiniMapWindow::AskForTheCities});
+  AskForTheCities();
+}
+
+void MiniMapWindow::AskForTheCities() {
+  if (const Ref<MiniMapManager> manager = Manager()) {
+    manager->Send_RequestCityData({this, [this] {
+                                     if (const Ref<MiniMapManager> current = Manager())
+                                       RefreshCityPos(current->ShowCity(1));
+                                   }});
+  }
 }
 
 void MiniMapWindow::DoEnable() {

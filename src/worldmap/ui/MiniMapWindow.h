@@ -90,6 +90,7 @@ class MiniMapWindow : public WindowBase {
 
   void RefreshMyPos();
   void RefreshCityPos(const List<Ptr<MiniMapManager::MiniMapCity>>* list);
+  void AskForTheCities();
   void RefreshGangPos(List<Ptr<WorldGangInfo>>& list);
   void OnClick_ResourceSwitch(bool isOn);
   void OnClick_CitySwitch(bool isOn);

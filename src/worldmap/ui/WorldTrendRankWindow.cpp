@@ -106,6 +106,8 @@ void WorldTrendRankWindow::Show(int32_t rolrEventId) {
       if (group && ElemList[i]) ElemList[i]->Show(UIUtils::ToFixedDropItemsList(*group));
     }
   }
+  // Read again only the player's place is asked for again; the rewards are the table's.
+  AsksOnOpening({this, &WorldTrendRankWindow::ShowIndex});
   ShowIndex();
 }
 
