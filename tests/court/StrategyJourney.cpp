@@ -34,6 +34,15 @@ class StrategyJourney : public test::MapJourney {
     Advance(1s);
     return UIManager::Instance().FindWindow<StrategyWindow>();
   }
+
+  // The last strategy listed other than the first.
+  static Ref<StrategyItem> AnotherThanTheFirst(const Ref<StrategyWindow>& strategies) {
+    Ref<StrategyItem> other;
+    for (const auto& entry : strategies->Entries()) {
+      if (entry->def && entry->def->Id != 1) other = entry;
+    }
+    return other;
+  }
 };
 
 TEST_F(StrategyJourney, TheKingUsesAStrategyOnALordAndBuysAnotherUse) {
@@ -103,10 +112,7 @@ TEST_F(StrategyJourney, TheRunningStrategysTimeStaysThroughAChoice) {
     return std::string("no entry");
   };
   EXPECT_NE(timeOf(1), "");
-  Ref<StrategyItem> other;
-  for (const auto& entry : strategies->Entries()) {
-    if (entry->def && entry->def->Id != 1) other = entry;
-  }
+  const Ref<StrategyItem> other = AnotherThanTheFirst(strategies);
   ASSERT_TRUE(other);
   const int32_t chosen = other->def->Id;
   Tap(other->node);
@@ -124,10 +130,7 @@ TEST_F(StrategyJourney, ReadAgainItAsksForTheLordsPanelAndKeepsTheStrategyChosen
   Advance(1s);
   const auto strategies = OpenStrategiesOnALord();
   ASSERT_TRUE(strategies);
-  Ref<StrategyItem> other;
-  for (const auto& entry : strategies->Entries()) {
-    if (entry->def && entry->def->Id != 1) other = entry;
-  }
+  const Ref<StrategyItem> other = AnotherThanTheFirst(strategies);
   ASSERT_TRUE(other);
   const int32_t chosen = other->def->Id;
   Tap(other->node);

@@ -67,6 +67,16 @@ class HudJourney : public test::SandboxClientTest {
     return OpenHud();
   }
 
+  /// The HUD over the city, its unlock notice closed, with the builder's banner offering the builder to buy.
+  static constexpr std::string_view kBanner = "MainCityWindow/queuePanel/builder";
+  bool ShowTheBuildersBanner() {
+    OpenHudOverTheCity();
+    Advance(6s);
+    UIManager::Instance().FinishWindow<UnlockBtnWindow>();
+    Frame(2);
+    return IsShown(std::string(kBanner) + "/buy");
+  }
+
   Ref<MainCityWindow> OpenHud() {
     const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
     hud->InitButtonState(true);
@@ -317,12 +327,8 @@ TEST_F(HudJourney, AFeatureUnlockedByIdIsAnnouncedThenConfirmed) {
 }
 
 TEST_F(HudJourney, TheBuilderIsBoughtThenCountsDownAndSwitches) {
-  OpenHudOverTheCity();
-  Advance(6s);
-  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
-  Frame(2);
-  const std::string banner = "MainCityWindow/queuePanel/builder";
-  ASSERT_TRUE(IsShown(banner + "/buy"));
+  const std::string banner(kBanner);
+  ASSERT_TRUE(ShowTheBuildersBanner());
   EXPECT_FALSE(IsShown(banner + "/time"));
   // One tap takes the price with no question, so the button names it: the price that it then takes.
   EXPECT_TRUE(IsShown(banner + "/buy/price/icon"));
@@ -361,12 +367,8 @@ TEST_F(HudJourney, TheBuilderIsBoughtThenCountsDownAndSwitches) {
 // The banner asks for the builder's state each time it shows, and hides when the ask is lost. Once the line is back,
 // the HUD reads again and shows the banner as it would opened afresh: it asks again, and shows what it is told.
 TEST_F(HudJourney, ABuildersBannerWhoseAskWasLostComesBackWithTheLine) {
-  OpenHudOverTheCity();
-  Advance(6s);
-  UIManager::Instance().FinishWindow<UnlockBtnWindow>();
-  Frame(2);
-  const std::string banner = "MainCityWindow/queuePanel/builder";
-  ASSERT_TRUE(IsShown(banner + "/buy"));
+  const std::string banner(kBanner);
+  ASSERT_TRUE(ShowTheBuildersBanner());
 
   server->Withhold<CS_GetAutoToolInfo>();
   Tap("MainCityWindow/queuePanel/tabs/research");

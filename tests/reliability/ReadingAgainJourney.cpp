@@ -37,6 +37,15 @@ class ReadingAgainJourney : public LoggedInJourney {
     return engine::PressScope({.readingAgain = std::make_shared<const std::string>(std::move(window))});
   }
 
+  // Closes what the last opening left above the stack's first `before` windows; false if the city went with it.
+  bool BackToTheCity(int before) {
+    for (int tries = 0; tries < 10 && UIManager::Instance().WindowCount() > before; ++tries) {
+      if (const Ref<WindowBase> top = UIManager::Instance().ReturnPeekWin()) top->FinishWindow();
+      Frame(2);
+    }
+    return InCity();
+  }
+
   std::vector<std::string> reported;
 };
 
@@ -103,11 +112,7 @@ TEST_F(ReadingAgainJourney, EveryWindowReadAgainAsksForDataOnly) {
     }
     for (const std::string& what : reported) acts.push_back(what);
     reported.clear();
-    for (int tries = 0; tries < 10 && UIManager::Instance().WindowCount() > before; ++tries) {
-      if (const Ref<WindowBase> top = UIManager::Instance().ReturnPeekWin()) top->FinishWindow();
-      Frame(2);
-    }
-    if (!InCity()) {
+    if (!BackToTheCity(before)) {
       ADD_FAILURE() << "the city went after " << name;
       return;
     }
@@ -167,11 +172,7 @@ TEST_F(ReadingAgainJourney, EveryWindowReadAgainAsksAgainForWhatItsOpeningAskedF
         unasked.push_back(fmt::format("{} ({}) {}", name, fmt::join(params, ","), asked));
     }
     reported.clear();
-    for (int tries = 0; tries < 10 && UIManager::Instance().WindowCount() > before; ++tries) {
-      if (const Ref<WindowBase> top = UIManager::Instance().ReturnPeekWin()) top->FinishWindow();
-      Frame(2);
-    }
-    if (!InCity()) {
+    if (!BackToTheCity(before)) {
       ADD_FAILURE() << "the city went after " << name;
       return;
     }
