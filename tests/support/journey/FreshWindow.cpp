@@ -171,9 +171,10 @@ void FreshWindows::Pressing(const engine::Vec2 point, const std::string& path) {
   const engine::Ref<engine::Node> hit = engine::Pointers::Raycast(point).node;
   if (!hit) return;
   // What the row under the press shows as it comes, which names the record that the press chose.
-  if (const engine::Ref<engine::Node> handler = engine::Pointers::FindHandler(hit, engine::PointerAction::Click);
-      handler && IsARow(handler)) {
-    pressedRow_ = RowOf(handler);
+  const engine::Ref<engine::Node> clicked = engine::Pointers::FindHandler(hit, engine::PointerAction::Click);
+  pressedAtPoint_ = clicked;
+  if (clicked && IsARow(clicked)) {
+    pressedRow_ = RowOf(clicked);
     pressedRowShown_ = ShownStateOf(pressedRow_);
   }
   std::set<const engine::Node*> handlers;
@@ -230,6 +231,11 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
         // A window that was open before, brought back on top by a close above it, keeps what opened it.
         if (before_.contains(opened)) continue;
         openedBy_.insert_or_assign(opened, *opener);
+        if (opener->point && pressedAtPoint_) {
+          openerAtPoint_.insert_or_assign(opened, pressedAtPoint_);
+        } else {
+          openerAtPoint_.erase(opened);
+        }
         openedFrom_.insert_or_assign(opened, topBefore_);
         if (chainFrom_ == topBefore_ && !chain_.empty()) chains_.insert_or_assign(opened, chain_);
         if (row) {
@@ -389,6 +395,13 @@ engine::Ref<game::WindowBase> FreshWindows::OpenAgain(const engine::Ref<game::Wi
     game::UIManager::Instance().OpenWindowByStrAndParam(name, *with, game::kPopUp);
   } else if (by && lands(*by)) {
     if (!RowStillShows(opening)) return whyNotAgain_ = "its row shows another record or is gone", nullptr;
+    // A tap at a point opens it again only where the same control still takes the press there: the layout may have
+    // moved another one under it (a resource shown since shifts the bar's buttons).
+    if (const auto at = openerAtPoint_.find(opening); by->point && at != openerAtPoint_.end()) {
+      const engine::Ref<engine::Node> hit = engine::Pointers::Raycast(*by->point).node;
+      if (!hit || engine::Pointers::FindHandler(hit, engine::PointerAction::Click) != at->second)
+        return whyNotAgain_ = "its tap's point lands on another control", nullptr;
+    }
     test_.Tap(*by);
   } else {
     // Its opener went with the menu or window that held it: the taps that raised that are given again first.
@@ -407,6 +420,8 @@ engine::Ref<game::WindowBase> FreshWindows::OpenAgain(const engine::Ref<game::Wi
   const engine::Ref<game::WindowBase> afresh = TopWindowShown();
   if (!afresh || afresh->WinName() != name || afresh->Opening == opening) return nullptr;
   if (by) openedBy_.insert_or_assign(afresh->Opening, *by);
+  if (const auto at = openerAtPoint_.find(opening); at != openerAtPoint_.end())
+    openerAtPoint_.insert_or_assign(afresh->Opening, at->second);
   if (const auto row = rows_.find(opening); row != rows_.end()) rows_.insert_or_assign(afresh->Opening, row->second);
   if (const auto from = openedFrom_.find(opening); from != openedFrom_.end())
     openedFrom_.insert_or_assign(afresh->Opening, from->second);

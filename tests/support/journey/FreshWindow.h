@@ -155,8 +155,10 @@ class FreshWindows {
     ShownState row;                  // and what its row showed, where it is in one
     bool sent = false;               // a choice that asked the server (a tab that asks for its page)
   };
-  std::map<uint64_t, std::vector<Given>> navigated_;  // the taps that navigated or chose, by opening
-  std::map<uint64_t, Spot> openedBy_;                 // the tap that opened a window, by its opening
+  std::map<uint64_t, std::vector<Given>> navigated_;             // the taps that navigated or chose, by opening
+  std::map<uint64_t, Spot> openedBy_;                            // the tap that opened a window, by its opening
+  std::map<uint64_t, engine::Ref<engine::Node>> openerAtPoint_;  // and, for a tap at a point, the control it took
+  engine::Ref<engine::Node> pressedAtPoint_;                     // the control that the last press at a point came to
   struct Row {
     engine::Ref<engine::Node> node;
     ShownState shown;  // when it was pressed
