@@ -19,6 +19,7 @@ class Handoff : public Object, public IIAPHandler {
   }
   void OnPurchaseComplete(const ProductInfo& product) override { said.push_back("delivered " + product.ProductCode); }
   void OnPurchaseFailed(std::string_view reason) override { said.push_back("failed " + std::string(reason)); }
+  void OnPurchasePending() override { said.push_back("pending"); }
   int32_t GetServerIndex() override { return 3; }
   int32_t GetPlatformSource() override { return 1; }
   std::optional<ProductInfo> GetFakeProductInfo(std::string_view code) override {
@@ -174,6 +175,52 @@ TEST_F(Purchases, AnUnverifiedPurchaseComesBackAfterTheNextInit) {
   // Each delivery made an order of its own.
   EXPECT_EQ(web->Received("pay/createPayOrder").size(), 3u);
   EXPECT_FALSE(handoff->waiting);
+}
+
+// A purchase whose pay order the lost line kept unanswered is kept, the player told once, and verified again when the
+// line comes back: one verification at a time, so no second order while one is out, and the order that lands late
+// verifies it. The first order, which landed after its wait gave up, stays unreported; a refusal waits for the next
+// run.
+TEST_F(Purchases, APurchaseTheLineKeptFromVerifyingIsVerifiedOnceTheLineIsBack) {
+  const Ptr<IIAPStore> store = OpenStore();
+  ExpectError("IAPVerifyOrederFlow::CreatePayOrder failed! productCode:gem_60 channel:GOOGLE");
+  web->Withhold("pay/createPayOrder");
+  store->InitPurchase("gem_60");
+  Advance(11s);
+  EXPECT_THAT(handoff->said, testing::ElementsAre("purchasing", "delivered gem_60", "done", "pending"));
+  EXPECT_FALSE(handoff->waiting);
+  ASSERT_EQ(LocalStore::Instance().Pending().size(), 1u);
+
+  // The line is back: the held order lands, its answer to nobody. Back again while the retry's order is still out,
+  // which adds no order; the retry verifies the purchase.
+  web->Restore("pay/createPayOrder");
+  ASSERT_TRUE(RunUntil([&] { return web->HeldRequests() == 0; }, 5s));
+  store->VerifyAgain();
+  store->VerifyAgain();
+  ASSERT_TRUE(RunUntil([] { return LocalStore::Instance().Pending().empty(); }, 5s));
+  Advance(1s);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), 2u);
+  EXPECT_EQ(web->Received("pay/reportPayOrder").size(), 1u);
+  EXPECT_EQ(LocalStore::Instance().finished.size(), 1u);
+  // The retry runs behind the player's back: no waiting, and nothing more said.
+  EXPECT_THAT(handoff->said, testing::ElementsAre("purchasing", "delivered gem_60", "done", "pending"));
+  EXPECT_FALSE(handoff->waiting);
+  store->VerifyAgain();
+  OpenStore();
+  Advance(1s);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), 2u);
+
+  // A refusal is not the line's: nothing is tried again before the next run.
+  ExpectError("IAPVerifyOrederFlow::CreatePayOrder failed! productCode:gem_300 channel:GOOGLE");
+  web->Refuse("pay/createPayOrder", 99);
+  store->InitPurchase("gem_300");
+  Advance(1s);
+  web->Restore("pay/createPayOrder");
+  store->VerifyAgain();
+  Advance(1s);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), 3u);
+  EXPECT_EQ(LocalStore::Instance().Pending().size(), 1u);
+  EXPECT_EQ(std::ranges::count(handoff->said, "pending"), 1);
 }
 
 TEST_F(Purchases, AFailedPurchaseEndsTheWaitingAndSaysWhy) {

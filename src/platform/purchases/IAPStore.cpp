@@ -12,6 +12,11 @@ namespace {
 
 using Json = nlohmann::json;
 
+std::string SignedInUser() {
+  const Ptr<AccountInfo> account = SDKManager::AccountInfo();
+  return account ? account->UserId : "";
+}
+
 // The receipt's "Payload", a JSON text itself.
 Json PayloadOf(const std::string& receipt) {
   const Json outer = Json::parse(receipt);
@@ -27,21 +32,23 @@ std::string_view ToString(IAPStoreStatus status) {
 
 // ---- Verification
 
-Task<bool> IAPVerifyOrederFlow::Start(Input input) {
-  const Ptr<AccountInfo> account = SDKManager::AccountInfo();
+Task<bool> IAPVerifyOrederFlow::Start(Input input) { co_return co_await Run(std::move(input)) == Result::Verified; }
+
+Task<IAPVerifyOrederFlow::Result> IAPVerifyOrederFlow::Run(Input input) {
   const Ptr<CreatePayOrderOutput> order =
-      co_await PlatformInterface::CreatePayOrder(account ? account->UserId : "", input.ProductCode, input.PayChannel,
-                                                 input.ServerIndex, input.PlatformSource, Device::Info().name);
+      co_await PlatformInterface::CreatePayOrder(SignedInUser(), input.ProductCode, input.PayChannel, input.ServerIndex,
+                                                 input.PlatformSource, Device::Info().name);
   if (!PlatformInterface::IsSuccess(*order)) {
     Log::Error("IAPVerifyOrederFlow::CreatePayOrder failed! productCode:{} channel:{}", input.ProductCode,
                input.PayChannel);
-    co_return false;
+    co_return PlatformInterface::HasNetworkIssue(*order) ? Result::LineLost : Result::Refused;
   }
   const Ptr<EmptyOutput> report = co_await PlatformInterface::ReportPayOrder(
       order->order_uid, input.PayChannel, input.Receipt_data, input.PurchaseData, input.Signature, input.PurchaseId);
   const bool accepted = PlatformInterface::IsSuccess(*report);
   Log::Info("IAPVerifyOrederFlow::Report Result {} ProductCode:{}", accepted, input.ProductCode);
-  co_return accepted;
+  if (accepted) co_return Result::Verified;
+  co_return PlatformInterface::HasNetworkIssue(*report) ? Result::LineLost : Result::Refused;
 }
 
 // ---- The store
@@ -115,19 +122,38 @@ Purchasing::ProcessingResult OrloIAPStore::ProcessPurchase(const Purchasing::Pro
                                    .ServerIndex = _handler ? _handler->GetServerIndex() : 0,
                                    .PlatformSource = _handler ? _handler->GetPlatformSource() : 0};
   PutVerifyData(input, product);
-  Verify(std::move(input), product);
+  Verify(std::move(input), product, false);
   return Purchasing::ProcessingResult::Pending;
 }
 
-Task<> OrloIAPStore::Verify(IAPVerifyOrederFlow::Input input, Purchasing::Product product) {
-  bool verified = false;
-  try {
-    verified = co_await IAPVerifyOrederFlow::Start(std::move(input));
-  } catch (const std::exception& error) {
-    Log::Error("The purchase {} could not be verified: {}", product.transactionId, error.what());
+void OrloIAPStore::VerifyAgain() {
+  // Over a copy: each verification that ends at once changes the map.
+  for (auto [transaction, kept] : std::map<std::string, Kept>(lineLost_)) {
+    if (verifying_.contains(transaction) || kept.userId != SignedInUser()) continue;
+    Log::Info("OrloIAPStore verifies again transactionID:{}", transaction);
+    Verify(std::move(kept.input), std::move(kept.product), true);
   }
-  if (verified) Purchasing::Service().ConfirmPendingPurchase(product);
-  if (_handler) _handler->OnPurchasing(false);
+}
+
+Task<> OrloIAPStore::Verify(IAPVerifyOrederFlow::Input input, Purchasing::Product product, bool again) {
+  const std::string transaction = product.transactionId, userId = SignedInUser();
+  verifying_.insert(transaction);
+  auto result = IAPVerifyOrederFlow::Result::Refused;
+  try {
+    result = co_await IAPVerifyOrederFlow::Run(input);
+  } catch (const std::exception& error) {
+    Log::Error("The purchase {} could not be verified: {}", transaction, error.what());
+  }
+  verifying_.erase(transaction);
+  const bool toldBefore = lineLost_.erase(transaction) > 0;
+  if (result == IAPVerifyOrederFlow::Result::Verified) Purchasing::Service().ConfirmPendingPurchase(product);
+  // Only a purchase start raised the waiting; the line's retry runs behind the player's back.
+  if (!again && _handler) _handler->OnPurchasing(false);
+  // Paid and not refused: kept to verify again when the line is back, and the player hears that it is on its way.
+  if (result == IAPVerifyOrederFlow::Result::LineLost) {
+    lineLost_[transaction] = {userId, std::move(input), std::move(product)};
+    if (!toldBefore && _handler) _handler->OnPurchasePending();
+  }
 }
 
 void OrloIAPStore::OnPurchaseFailed(const Purchasing::Product& /*product*/, Purchasing::PurchaseFailureReason reason) {
@@ -190,6 +216,7 @@ std::optional<ProductInfo> FakeIAPStore::GetProductInfo(const std::string& produ
 }
 
 void FakeIAPStore::InitPurchase(const std::string& /*productCode*/) { Fail(); }
+void FakeIAPStore::VerifyAgain() {}
 
 Task<> FakeIAPStore::Fail() {
   if (_handler) _handler->OnPurchasing(true);

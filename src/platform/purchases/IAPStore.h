@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "platform/purchases/PurchasingService.h"
 
 namespace game {
@@ -32,6 +34,9 @@ class IIAPHandler {
   /// The store delivered this product, before it is verified.
   virtual void OnPurchaseComplete(const ProductInfo& product) = 0;
   virtual void OnPurchaseFailed(std::string_view reason) = 0;
+  /// A paid purchase that the lost line kept from being verified: the store keeps it and verifies it again once the
+  /// line is back. Told once for each such purchase.
+  virtual void OnPurchasePending() = 0;
   virtual int32_t GetServerIndex() = 0;
   virtual int32_t GetPlatformSource() = 0;
   /// For `FakeIAPStore`; none for a code that nothing sells.
@@ -53,6 +58,8 @@ class IIAPStore {
   /// None for a product that the store did not offer.
   virtual std::optional<ProductInfo> GetProductInfo(const std::string& productCode) = 0;
   virtual void InitPurchase(const std::string& productCode) = 0;
+  /// The line is back: verifies again, once, each purchase whose verification the lost line ended.
+  virtual void VerifyAgain() = 0;
 };
 
 /// What the platform needs to verify one delivered purchase.
@@ -63,8 +70,11 @@ struct IAPVerifyOrederFlow {
     /// The App Store's receipt; Google Play's purchase data and signature; never filled.
     std::string Receipt_data, PurchaseData, Signature, PurchaseId;
   };
+  enum class Result { Verified, Refused, LineLost };
   /// Creates a pay order and reports the receipt; true when the report is accepted.
   static Task<bool> Start(Input input);
+  /// As `Start`, telling a refusal from a request that no answer came to.
+  static Task<Result> Run(Input input);
 };
 
 /// A store over the purchasing service. A delivered purchase stays pending until the platform has verified it, so one
@@ -80,6 +90,7 @@ class OrloIAPStore : public Object, public IIAPStore, public Purchasing::IStoreL
   Task<bool> Init(List<ProductRegister> products) override;
   std::optional<ProductInfo> GetProductInfo(const std::string& productCode) override;
   void InitPurchase(const std::string& productCode) override;
+  void VerifyAgain() override;
 
   void OnInitializeFailed(Purchasing::InitializationFailureReason reason) override;
   Purchasing::ProcessingResult ProcessPurchase(const Purchasing::Product& product) override;
@@ -91,12 +102,24 @@ class OrloIAPStore : public Object, public IIAPStore, public Purchasing::IStoreL
   virtual void PutVerifyData(IAPVerifyOrederFlow::Input& input, const Purchasing::Product& product) = 0;
 
  private:
-  Task<> Verify(IAPVerifyOrederFlow::Input input, Purchasing::Product product);
+  /// `again`: the line's retry, which no purchase start waits for.
+  Task<> Verify(IAPVerifyOrederFlow::Input input, Purchasing::Product product, bool again);
+
+  struct Kept {
+    /// Whose purchase: only that account's session verifies it again.
+    std::string userId;
+    IAPVerifyOrederFlow::Input input;
+    Purchasing::Product product;
+  };
 
   std::string _failedReason;
   IAPStoreStatus _status = IAPStoreStatus::Uninit;
   Ptr<IIAPHandler> _handler;
   std::map<std::string, ProductInfo> _productInfos;
+  /// By transaction id: the purchases being verified now, one verification (so one pay order) at a time for each,
+  /// and those whose verification the lost line ended, to verify again when it is back.
+  std::set<std::string> verifying_;
+  std::map<std::string, Kept> lineLost_;
 };
 
 class OrloIAPGoogleplayStore : public OrloIAPStore {
@@ -132,6 +155,8 @@ class FakeIAPStore : public Object, public IIAPStore {
   Task<bool> Init(List<ProductRegister> products) override;
   std::optional<ProductInfo> GetProductInfo(const std::string& productCode) override;
   void InitPurchase(const std::string& productCode) override;
+  /// Verifies nothing: its purchases all fail.
+  void VerifyAgain() override;
 
  private:
   Task<> Fail();

@@ -51,6 +51,11 @@ void K47IAPHandler::OnPurchaseFailed(std::string_view reason) {
   Log::Error("OnPurchaseFailed:{}", reason);
 }
 
+void K47IAPHandler::OnPurchasePending() {
+  UIUtils::SimpleTips(LanguageManager::ToLanguage(kPendingText), 0.6f, 1.2f);
+  Log::Info("OnPurchasePending");
+}
+
 int K47IAPHandler::GetServerIndex() { return TryParseInt(LoginManager::ChosenServerIndex()).value_or(0); }
 
 int32_t K47IAPHandler::GetPlatformSource() {

@@ -13,10 +13,13 @@ class K47IAPHandler : public Object, public IIAPHandler {
       "PurchasingUnavailable", "ExistingPurchasePending", "ProductUnavailable",   "SignatureInvalid",
       "UserCancelled",         "PaymentDeclined",         "DuplicateTransaction", "Unknown"};
   static constexpr int kFirstFailureText = 15009;
+  static constexpr int kPendingText = 15010;
 
   void OnPurchasing(bool isPurchasing) override;
   void OnPurchaseComplete(const ProductInfo& productInfo) override;
   void OnPurchaseFailed(std::string_view reason) override;
+  /// The tip of a purchase still being processed, the store's own for a pending purchase.
+  void OnPurchasePending() override;
   int GetServerIndex() override;
   int32_t GetPlatformSource() override;
   std::optional<ProductInfo> GetFakeProductInfo(std::string_view productCode) override;

@@ -15,6 +15,7 @@
 #include "network/SendMessageExtension.h"
 #include "platform/channels/SDKManager.h"
 #include "platform/minors/AntiAddictController.h"
+#include "protocol/app/Session.h"
 #include "protocol/shop/PaidShop.h"
 #include "protocol/shop/Recharge.h"
 #include "shop/paid/K47IAPHandler.h"
@@ -117,6 +118,10 @@ void RmbShopManager::AddListener(MessageDispatcher& d) {
   d.On<SC_FirstPayRewardIndex>(this, &RmbShopManager::OnFirstChargeIndex);
   d.On<SC_GetRmbShopInfo>(this, &RmbShopManager::onSC_GetRmbShopInfo);
   d.On<SC_BuyGoodsResult>(this, [this](const Ptr<SC_BuyGoodsResult>& message) { OnBuyGoodResult(message); });
+  // The last of what a log-in or a reconnect sends: the line is back, and what it kept from being verified is tried.
+  d.On<SC_OpenServerTime>(this, [](const Ptr<SC_OpenServerTime>& /*message*/) {
+    if (run->store) run->store->VerifyAgain();
+  });
 }
 
 void RmbShopManager::OnFirstChargeIndex(const Ptr<SC_FirstPayRewardIndex>& message) {
