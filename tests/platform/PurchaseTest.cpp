@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <thread>
 
 #include "config/records/StorePrice.h"
 #include "platform/PlatformTest.h"
@@ -46,6 +47,12 @@ class Purchases : public test::PlatformTest {
     store->SetIAPHandler(handoff);
     EXPECT_TRUE(Await(store->Init({{"gem_60"}, {"gem_300"}, {"not_in_store"}})));
     return store;
+  }
+
+  /// The web server lets go of what it held; no time passes meanwhile, as none passes while a server works.
+  bool HeldRequestsLand() {
+    for (int wait = 0; wait < 1000 && web->HeldRequests() > 0; ++wait) std::this_thread::sleep_for(5ms);
+    return web->HeldRequests() == 0;
   }
 
   Ptr<Handoff> handoff;
@@ -194,7 +201,7 @@ TEST_F(Purchases, APurchaseTheLineKeptFromVerifyingIsVerifiedOnceTheLineIsBack) 
   // The line is back: the held order lands, its answer to nobody. Back again while the retry's order is still out,
   // which adds no order; the retry verifies the purchase.
   web->Restore("pay/createPayOrder");
-  ASSERT_TRUE(RunUntil([&] { return web->HeldRequests() == 0; }, 5s));
+  ASSERT_TRUE(HeldRequestsLand());
   store->VerifyAgain();
   store->VerifyAgain();
   ASSERT_TRUE(RunUntil([] { return LocalStore::Instance().Pending().empty(); }, 5s));

@@ -1,5 +1,7 @@
 // A purchase from the city through the store, the pay order and the receipt report to the goods, as a player pays.
 
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "city/hud/MainCityWindow.h"
@@ -234,6 +236,88 @@ TEST_F(PurchaseJourney, TheShopOpensFromTheCityAndAGoldOfferIsBoughtFromItsCard)
   Frame(2);
   EXPECT_TRUE(Shows("Royal Month Card"));
   Picture("RmbShopWindowCards");
+}
+
+// The line drops as the player pays for gold in the shop. Either the pay server hears the pay order but its answer
+// never comes back, and the client gives up on it after the line came back; or the order cannot be sent at all. The
+// player is told that the purchase is on its way, the store verifies it again once the line is back, and the gold comes
+// once, with no second order while the first is out. The shop then shows what it shows opened afresh, and the next
+// start delivers nothing.
+TEST_F(PurchaseJourney, GoldBoughtWhileTheLineIsDownComesOnceTheLineIsBack) {
+  constexpr std::string_view kPending = "A purchase is still being processed. It is delivered once it is confirmed.";
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  AllowError("IAPVerifyOrederFlow::CreatePayOrder failed! productCode:gold_60");
+  for (const bool answerLost : {true, false}) {
+    SCOPED_TRACE(answerLost ? "the order's answer lost" : "the order not sent");
+    const size_t orders = web->Received("pay/createPayOrder").size();
+    const size_t reports = web->Received("pay/reportPayOrder").size();
+    Tap("MainCityWindow/Paid/shop/button/icon");
+    ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+    const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+    ASSERT_TRUE(Comes("The cards", [&] { return shop->GoldItemParent->ChildCount() == 3; }));
+    const int64_t gold = Gold();
+    const int64_t goods = Shows("Double gold on the first purchase: 60") ? 120 : 60;
+    Tap(shop->GoldItemParent->Child(0)->Find("buy"));
+    ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/buy"); }));
+
+    // The line drops while the store's own sheet asks, and Buy is tapped.
+    server->SetReachable(false);
+    server->DropConnections();
+    if (answerLost) {
+      web->Withhold("pay/createPayOrder");
+    } else {
+      web->AnswerRaw("pay/createPayOrder", 503, "");
+    }
+    Tap("StoreSheetWindow/buy");
+    if (answerLost) {
+      // The line comes back while the order is out: no second order; the order's wait then gives up.
+      ASSERT_TRUE(RunUntil([&] { return web->HeldRequests() == 1; }, 5s));
+      Advance(2s);
+      LineBack();
+      EXPECT_EQ(web->Received("pay/createPayOrder").size(), orders + 1);
+    }
+    ASSERT_TRUE(RunUntil([&] { return Shows(kPending); }, 15s)) << AllTexts();
+    Picture("RmbShopWindowPurchasePending");
+    EXPECT_EQ(UICanvasRoot::Instance()->WaitingView->IsWaiting() & static_cast<int>(WaitingView::WaitType::Purchase),
+              0);
+    EXPECT_EQ(Gold(), gold);
+
+    // The pay server answers again: the held order lands, its answer to nobody, and the store's second try verifies.
+    web->Restore("pay/createPayOrder");
+    // No time passes while the web server lets go of what it held, as none passes while a server works.
+    for (int wait = 0; wait < 1000 && web->HeldRequests() > 0; ++wait) std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(web->HeldRequests(), 0);
+    if (!answerLost) LineBack();
+    ASSERT_TRUE(Comes("The goods", GoodsShown));
+    ASSERT_TRUE(Comes("The purchase finished", [] { return LocalStore::Instance().Pending().empty(); }));
+    EXPECT_EQ(Gold(), gold + goods);
+    EXPECT_EQ(web->Received("pay/createPayOrder").size(), orders + 2);
+    EXPECT_EQ(web->Received("pay/reportPayOrder").size(), reports + 1);
+    ASSERT_TRUE(Comes("The goods grown in",
+                      [] { return UIManager::Instance().FindWindow<ItemsGainWindow>()->CanCloseWindow(); }));
+    Tap("ItemsGainWindow/_backGround");
+    ASSERT_TRUE(Comes("The goods closed", [] { return !GoodsShown(); }));
+    EXPECT_EQ(TopAgainstAfresh(), "");
+    Picture("RmbShopWindowAfterTheLine");
+    UIManager::Instance().BackToWindow<MainCityWindow>();
+    Frame(3);
+    EXPECT_TRUE(Shows(std::to_string(gold + goods))) << "the HUD's gold";
+  }
+
+  // The next start delivers nothing more.
+  const int64_t gold = Gold();
+  const size_t orders = web->Received("pay/createPayOrder").size();
+  StartAgain();
+  ASSERT_TRUE(Comes("The bind advice", [&] { return IsShown("MsgWindow/ConfirmBtn"); }));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(Comes("The server list", [&] { return CanTap("ServerWindow/startBtn"); }));
+  Tap("ServerWindow/startBtn");
+  ASSERT_TRUE(Comes("The city", [&] { return InTheCity(); }, 30s));
+  Advance(3s);
+  EXPECT_EQ(Gold(), gold);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), orders);
+  EXPECT_FALSE(GoodsShown());
 }
 
 // Packs sold out before the shop is first opened have no tab there.

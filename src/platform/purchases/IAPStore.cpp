@@ -127,6 +127,7 @@ Purchasing::ProcessingResult OrloIAPStore::ProcessPurchase(const Purchasing::Pro
 }
 
 void OrloIAPStore::VerifyAgain() {
+  backWhileVerifying_.insert(verifying_.begin(), verifying_.end());
   // Over a copy: each verification that ends at once changes the map.
   for (auto [transaction, kept] : std::map<std::string, Kept>(lineLost_)) {
     if (verifying_.contains(transaction) || kept.userId != SignedInUser()) continue;
@@ -146,6 +147,7 @@ Task<> OrloIAPStore::Verify(IAPVerifyOrederFlow::Input input, Purchasing::Produc
   }
   verifying_.erase(transaction);
   const bool toldBefore = lineLost_.erase(transaction) > 0;
+  const bool backMeanwhile = backWhileVerifying_.erase(transaction) > 0;
   if (result == IAPVerifyOrederFlow::Result::Verified) Purchasing::Service().ConfirmPendingPurchase(product);
   // Only a purchase start raised the waiting; the line's retry runs behind the player's back.
   if (!again && _handler) _handler->OnPurchasing(false);
@@ -153,6 +155,11 @@ Task<> OrloIAPStore::Verify(IAPVerifyOrederFlow::Input input, Purchasing::Produc
   if (result == IAPVerifyOrederFlow::Result::LineLost) {
     lineLost_[transaction] = {userId, std::move(input), std::move(product)};
     if (!toldBefore && _handler) _handler->OnPurchasePending();
+    if (backMeanwhile && userId == SignedInUser()) {
+      const Kept kept = lineLost_.at(transaction);
+      Log::Info("OrloIAPStore verifies again transactionID:{}", transaction);
+      Verify(kept.input, kept.product, true);
+    }
   }
 }
 

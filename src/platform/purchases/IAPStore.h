@@ -58,7 +58,8 @@ class IIAPStore {
   /// None for a product that the store did not offer.
   virtual std::optional<ProductInfo> GetProductInfo(const std::string& productCode) = 0;
   virtual void InitPurchase(const std::string& productCode) = 0;
-  /// The line is back: verifies again, once, each purchase whose verification the lost line ended.
+  /// The line is back: verifies again, once, each purchase whose verification the lost line ended, and each one being
+  /// verified now as soon as it ends so.
   virtual void VerifyAgain() = 0;
 };
 
@@ -120,6 +121,8 @@ class OrloIAPStore : public Object, public IIAPStore, public Purchasing::IStoreL
   /// and those whose verification the lost line ended, to verify again when it is back.
   std::set<std::string> verifying_;
   std::map<std::string, Kept> lineLost_;
+  /// Being verified as the line came back: one that then ends for the lost line is verified again at once.
+  std::set<std::string> backWhileVerifying_;
 };
 
 class OrloIAPGoogleplayStore : public OrloIAPStore {
