@@ -230,6 +230,27 @@ TEST_F(Purchases, APurchaseTheLineKeptFromVerifyingIsVerifiedOnceTheLineIsBack) 
   EXPECT_EQ(std::ranges::count(handoff->said, "pending"), 1);
 }
 
+// A kept purchase is verified again only in its buyer's session: signed out, the line's return tries nothing.
+TEST_F(Purchases, AKeptPurchaseIsVerifiedAgainOnlyForItsBuyer) {
+  const Ptr<IIAPStore> store = OpenStore();
+  ExpectError("IAPVerifyOrederFlow::CreatePayOrder failed! productCode:gem_60 channel:GOOGLE");
+  web->AnswerRaw("pay/createPayOrder", 503, "");
+  store->InitPurchase("gem_60");
+  Advance(1s);
+  ASSERT_EQ(web->Received("pay/createPayOrder").size(), 1u);
+  web->Restore("pay/createPayOrder");
+  Await(SDKManager::Logout());
+  store->VerifyAgain();
+  Advance(1s);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), 1u);
+  EXPECT_EQ(SignInAsGuest()->UserId, userId);
+  store->VerifyAgain();
+  Advance(1s);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), 2u);
+  EXPECT_EQ(LastData("pay/createPayOrder")["userId"], userId);
+  EXPECT_TRUE(LocalStore::Instance().Pending().empty());
+}
+
 TEST_F(Purchases, AFailedPurchaseEndsTheWaitingAndSaysWhy) {
   const Ptr<IIAPStore> store = OpenStore();
   LocalStore::Instance().purchase = LocalStore::Outcome::Cancel;
