@@ -22,7 +22,13 @@ class ItemMarketChooseNumWindow : public WindowBase, public INumInputSliderActio
   Task<> Buy();
   void OnCancel();
 
+ protected:
+  /// The goods as the market holds them now, and what they cost against what is held, at the amount chosen.
+  void ReadWhatItShows() override;
+
  private:
+  void Draw(int amount);
+
   ItemMarketPage1ListViewData _data;
   int _coinHave = 0;
   bool _isCoinEnough = false;
