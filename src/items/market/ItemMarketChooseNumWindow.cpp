@@ -7,7 +7,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
-#include "items/market/ItemMarketManager.h"
 #include "network/GameDocument.h"
 #include "protocol/shop/Market.h"
 #include "ui/helpers/Dialogs.h"
@@ -42,9 +41,31 @@ void ItemMarketChooseNumWindow::Show(ItemMarketPage1ListViewData data) {
   Draw(1);
 }
 
+void ItemMarketChooseNumWindow::DoEnable() {
+  WindowBase::DoEnable();
+  _marketManager = GameDocument::Instance()->ItemMarketManager;
+  if (_marketManager) _marketManager->ListenersFacecade.AddListener(this);
+}
+
+void ItemMarketChooseNumWindow::DoDisable() {
+  WindowBase::DoDisable();
+  if (_marketManager) _marketManager->ListenersFacecade.RomoveListener(this);
+  _marketManager = nullptr;
+}
+
+void ItemMarketChooseNumWindow::OnOneMarketDataGet(const SC_NewMarketInfo& info) {
+  if (info.MarketData && info.MarketData->MarketType == _data.MarketType) ReadWhatItShows();
+}
+
+void ItemMarketChooseNumWindow::OnOneGoodsDataChange(const Ptr<GoodsData>& goods, MarketType type,
+                                                     OneGoodsChangeType /*change*/) {
+  if (type == _data.MarketType && goods && _data.GoodsData && ItemMarketManager::IsSameGoods(*goods, *_data.GoodsData))
+    ReadWhatItShows();
+}
+
 void ItemMarketChooseNumWindow::ReadWhatItShows() {
   // Its opener gave it the goods: what a late answer or a push left of them is the market's record now.
-  if (!_data.GoodsData) return;
+  if (!_data.GoodsData || !_data.GoodsDefine) return;
   const auto manager = GameDocument::Instance()->ItemMarketManager;
   if (const auto market = manager ? manager->GetMarketDataByType(_data.MarketType) : nullptr) {
     for (const auto& held : market->GoodsData) {
