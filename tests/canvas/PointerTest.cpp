@@ -292,6 +292,64 @@ TEST_F(PointerTest, AControlShownWhereThePressWasWaitsOnlyIfItCameWithinThatPres
   }
 }
 
+// A dialog's Confirm that closes the dialog once its request is answered: the second tap of a double tap, coming as
+// the dialog goes, lands on nothing, whether a button or another control (a slider) lies beneath; once the press's
+// moment is over, both take presses again. A dialog hidden rather than destroyed uncovers them the same way.
+TEST_F(PointerTest, WhatAClosingDialogUncoversUnderThePressWaitsThatPressesMoment) {
+  for (const bool destroyed : {true, false}) {
+    SCOPED_TRACE(destroyed ? "destroyed" : "hidden");
+    claims.clear();
+    const Ref<Canvas> canvas = Show(
+        "<Button name='details' size='160 80'/><Tapped name='slider' component='PointerArea' x='200' size='160 80'/>"
+        "<Node name='dialog' size='400 80'><Button name='confirm' size='160 80'/>"
+        "<Button name='train' x='200' size='160 80'/></Node>");
+    int details = 0;
+    At<Button>("details")->onClick.Add(kNoOwner, [&] { ++details; });
+    for (const char* button : {"dialog/confirm", "dialog/train"})
+      At<Button>(button)->onClick.Add(kNoOwner, [&] { claims.push_back(PressHold::Claim("CS_Train")); });
+    const Ref<Node> dialog = Find("dialog");
+    const auto close = [&] {
+      claims.clear();  // answered
+      if (destroyed) {
+        dialog->DestroyNow();
+      } else {
+        dialog->SetActive(false);
+      }
+    };
+    const Vec2 onDetails = CenterOf("details"), onSlider = CenterOf("slider");
+    Tap("dialog/confirm");
+    Advance(0.7s);  // a slow answer: the moment after the press alone is over
+    close();
+    Send({.kind = Kind::MouseDown, .position = onDetails});
+    Send({.kind = Kind::MouseUp, .position = onDetails});
+    EXPECT_EQ(details, 0) << "the button beneath took the tap meant for Confirm";
+    EXPECT_THAT(WhyNotTappable("details"), HasSubstr("it has just been uncovered where"));
+    Advance(0.6s);
+    Tap("details");
+    EXPECT_EQ(details, 1);
+
+    // The same for a control that is not a button.
+    if (!destroyed) {
+      dialog->SetActive(true);
+      Advance(1s);
+      Heard();
+      Tap("dialog/train");
+      Advance(0.7s);
+      close();
+      Send({.kind = Kind::MouseDown, .position = onSlider});
+      Send({.kind = Kind::MouseUp, .position = onSlider});
+      EXPECT_EQ(Heard(), "") << "the slider beneath took the tap meant for the dialog";
+      EXPECT_THAT(WhyNotTappable("slider"), HasSubstr("it has just been uncovered where"));
+      Advance(0.6s);
+      Tap("slider");
+      EXPECT_EQ(Heard(), "slider:down slider:up slider:click ");
+    }
+    EXPECT_TRUE(PressHold::TakeBreaches().empty());
+    canvas->node->DestroyNow();
+    Advance(1s);
+  }
+}
+
 TEST_F(PointerTest, TypingGoesToTheSelectedNodeUntilAPressElsewhere) {
   Show("<Tapped name='field'><Image size='50'/></Tapped>");
   Tap("field/Image");

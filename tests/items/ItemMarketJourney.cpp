@@ -562,6 +562,47 @@ TEST_F(ItemMarketJourney, ATabPickedWhileAnotherTabsStockIsOnItsWayIsAskedForOnc
   EXPECT_EQ(window->SelectedMarketType(), MarketType::MktpFortress);
 }
 
+// The amount window is given its goods by the row that opens it: one opened while an earlier purchase of the same goods
+// is still on its way reads the stock that the late answer leaves, as a fresh opening then does, keeping the amount.
+TEST_F(ItemMarketJourney, AnAmountWindowOpenWhenAnEarlierPurchasesLateAnswerComesReadsTheStockItLeft) {
+  server->RunCommand("set 12 5000");
+  server->RunCommand("buildlv 1001 3");
+  Frame(3);
+  ASSERT_TRUE(OpenFrom(kMarketLand, 0));
+  const char* plus = "ItemMarketChooseNumWindow/mainRoot/body/body/amount/plus";
+  Tap(RowOf(kBread)->BuyButton->node);
+  Frame(2);
+  Tap(plus);
+  Tap(plus);
+  server->SetMood(sandbox::GameServer::Mood::Late, 7s);
+  Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("ItemMarketChooseNumWindow"); }, 6s));  // the wait gave up
+  // The market, on top again, asked for its list while the line still held it back: that ask gives up too.
+  AllowError("connect 商店数据求情失败");
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  Tap(RowOf(kBread)->BuyButton->node);
+  Frame(2);
+  const auto amount = UIManager::Instance().FindWindow<ItemMarketChooseNumWindow>();
+  ASSERT_TRUE(amount);
+  ASSERT_EQ(amount->CanBuyNum->Value(), "10");
+  Tap(plus);
+  ASSERT_TRUE(RunUntil([&] { return server->Received<CS_BuyGoods>().size() == 1; }, 4s));
+  Frame(3);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kCopper), 4400);
+  EXPECT_EQ(amount->CanBuyNum->Value(), "7");
+  EXPECT_EQ(amount->Slider->Num.Value(), 2);
+  EXPECT_EQ(amount->CoinNeedText->Value(), UIUtils::GetItemNumStringByConfigId(kCopper, 4400) + "/" +
+                                               UIUtils::GetItemNumStringByConfigId(kCopper, 400));
+  EXPECT_EQ(RowOf(kBread)->ItemShowView->GetItemNumText()->Value(), "7");
+  Picture("ItemMarketChooseNumWindowAfterALateAnswer");
+  EXPECT_EQ(TopAgainstAfresh([&] {
+              Tap(RowOf(kBread)->BuyButton->node);
+              Frame(2);
+              Tap(plus);
+            }),
+            "");
+}
+
 TEST_F(ItemMarketJourney, OpeningByNameTakesTheMarketTypesOrClosesWithoutThem) {
   UIManager::Instance().OpenWindowByStrAndParam("ItemMarketWindow", {"9", "1"}, kPopUp);
   Frame(4);

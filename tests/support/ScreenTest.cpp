@@ -138,6 +138,9 @@ ScreenTest::Aim ScreenTest::AimAt(const Spot& spot, bool needsUsable) {
     if (needsUsable && button && !locked) {
       if (std::string held = PressHold::WhyRefused(*button, point); !held.empty()) return {point, std::move(held)};
     }
+    // Whatever a closing window uncovered under the last press waits that press's moment, a button or not.
+    if (std::string why = needsUsable ? PressHold::WhyUncovered(point) : ""; !why.empty())
+      return {point, std::move(why)};
     return {point, locked ? "it is not interactable" : ""};
   }
   return {centre, ObstacleAt(centre, target)};
@@ -204,7 +207,8 @@ void ScreenTest::MoveTo(const Spot& spot) { Send({.kind = Kind::MouseMove, .posi
 void ScreenTest::Release() { Send({.kind = Kind::MouseUp, .position = Input::MousePosition()}); }
 
 bool ScreenTest::IsAHold(std::string_view obstacle) {
-  return obstacle.starts_with("it holds its press") || obstacle.starts_with("it has just come");
+  return obstacle.starts_with("it holds its press") || obstacle.starts_with("it has just come") ||
+         obstacle.starts_with("it has just been uncovered");
 }
 
 void ScreenTest::Tap(const Spot& spot) {

@@ -5,6 +5,7 @@
 #include "city/troops/window/SoldierCampWindow.h"
 #include "city/troops/window/SoldierOperationPanel.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/input/Pointers.h"
 #include "engine/text/Text.h"
 #include "items/rewards/GameResource.h"
 #include "items/rewards/GameResourceSupllyWindow.h"
@@ -79,6 +80,33 @@ TEST_F(SoldierCampJourney, TheHighestTrainableKindIsShownAndABatchTrainsToTheEnd
   Advance(985s);
   EXPECT_TRUE(RunUntil([&] { return Shows("Swordsmen ×100 have finished training."); }, 15s));
   EXPECT_TRUE(panel.go_Idle->ActiveSelf());
+}
+
+// A quick second tap on the notice's Confirm of training at once for gold, coming as the notice closes, lands on
+// nothing: the count chooser beneath keeps its count, and one batch is trained and paid for.
+TEST_F(SoldierCampJourney, ADoubleTapOnTrainNowsConfirmLeavesTheCountBeneathAsItWas) {
+  server->RunCommand("grant 10:5000,13:5000,14:5000,15:5000,16:5000");
+  Frame(2);
+  const auto window = Open(kBladeCamp, 1);
+  ASSERT_TRUE(window);
+  const auto& panel = *window->soldierOperationPanel;
+  ASSERT_EQ(panel.productNum, 100);
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  Tap("SoldierCampWindow/order/idle/gold");
+  Frame(2);
+  ASSERT_TRUE(IsShown("MsgWindow/ConfirmBtn"));
+  const Vec2 spot = CenterOf("MsgWindow/ConfirmBtn");
+  QuickTaps("MsgWindow/ConfirmBtn", {70ms});
+  Frame(5);
+  EXPECT_FALSE(IsShown("MsgWindow"));
+  // What the second tap met once the notice had gone.
+  const Ref<Node> beneath = engine::Pointers::Raycast(spot).node;
+  ASSERT_TRUE(beneath && beneath->IsUnder(Find("SoldierCampWindow"))) << "nothing of the camp lies beneath";
+  EXPECT_EQ(panel.productNum, 100) << "the tap meant for Confirm set the count at " << beneath->Path();
+  ASSERT_EQ(server->Received<CS_Training>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_Training>().back()->Produce, 100);
+  EXPECT_EQ(server->Received<CS_Training>().back()->TrainMode, 1);
+  EXPECT_LT(server->CurrentPlayer().Count(10), gold);
 }
 
 TEST_F(SoldierCampJourney, ACancelSendsTheKindInTheWindowRatherThanTheBatchs) {

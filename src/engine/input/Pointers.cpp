@@ -105,7 +105,10 @@ void MoveTo(Pointer& pointer, Vec2 position, Vec2 delta) {
 
 void Press(Pointer& pointer) {
   PointerEvent& event = pointer.event;
-  const Ref<Node> over = event.hit.node;
+  // Whatever a closing window has just uncovered under the finger of a double tap (a slider, a list, a button) lands
+  // nothing: the second tap was meant for the window that went.
+  const bool uncovered = event.hit.isInterface && !PressHold::WhyUncovered(event.position).empty();
+  const Ref<Node> over = uncovered ? Ref<Node>() : event.hit.node;
   pointer.down = true;
   pointer.clickTarget = FindAbove<ClickHandler>(over);
   event.pressPosition = event.position;

@@ -38,6 +38,44 @@ void ShowNode(const Ref<Node>& node, bool on) {
 
 void ItemMarketChooseNumWindow::Show(ItemMarketPage1ListViewData data) {
   _data = std::move(data);
+  Draw(1);
+}
+
+void ItemMarketChooseNumWindow::DoEnable() {
+  WindowBase::DoEnable();
+  _marketManager = GameDocument::Instance()->ItemMarketManager;
+  if (_marketManager) _marketManager->ListenersFacecade.AddListener(this);
+}
+
+void ItemMarketChooseNumWindow::DoDisable() {
+  WindowBase::DoDisable();
+  if (_marketManager) _marketManager->ListenersFacecade.RomoveListener(this);
+  _marketManager = nullptr;
+}
+
+void ItemMarketChooseNumWindow::OnOneMarketDataGet(const SC_NewMarketInfo& info) {
+  if (info.MarketData && info.MarketData->MarketType == _data.MarketType) ReadWhatItShows();
+}
+
+void ItemMarketChooseNumWindow::OnOneGoodsDataChange(const Ptr<GoodsData>& goods, MarketType type,
+                                                     OneGoodsChangeType /*change*/) {
+  if (type == _data.MarketType && goods && _data.GoodsData && ItemMarketManager::IsSameGoods(*goods, *_data.GoodsData))
+    ReadWhatItShows();
+}
+
+void ItemMarketChooseNumWindow::ReadWhatItShows() {
+  // Its opener gave it the goods: what a late answer or a push left of them is the market's record now.
+  if (!_data.GoodsData || !_data.GoodsDefine) return;
+  const auto manager = GameDocument::Instance()->ItemMarketManager;
+  if (const auto market = manager ? manager->GetMarketDataByType(_data.MarketType) : nullptr) {
+    for (const auto& held : market->GoodsData) {
+      if (held && ItemMarketManager::IsSameGoods(*held, *_data.GoodsData)) _data.GoodsData = held;
+    }
+  }
+  Draw(Slider->Num.Value());
+}
+
+void ItemMarketChooseNumWindow::Draw(int amount) {
   const int can = _data.GoodsData->GoodsNum, stock = _data.GoodsData->GoodsTotalNum;
   _coinHave = UIUtils::GetItemNumByConfigId(_data.CoinItemId);
   CanBuyNum->SetText(can < 0 ? std::string{} : UIUtils::ResourceFormatByInt(can));
@@ -50,7 +88,7 @@ void ItemMarketChooseNumWindow::Show(ItemMarketPage1ListViewData data) {
   // more than is left in stock.
   int most = can < 0 ? affordable : can;
   if (stock >= 0) most = std::min(most, stock);
-  Slider->Set(0, most, this, 1, 1);
+  Slider->Set(0, most, this, amount, 1);
   ToBuyItem->SetConfigId(_data.GoodsDefine->Id, 0, true);
   CoinIcon->SetSprite(_data.CoinIcon);
   OnDataChanged(Slider->Num.Value());

@@ -139,7 +139,7 @@ Task<bool> ItemMarketManager::BuyGoods(MarketType type, int index, int position,
   if (!self || !reply.IsSuccess() || !reply.Result) co_return false;
   switch (reply.Result->Result) {
     case 0: UIUtils::SimpleTips(ToLanguage(kRefused), kTipShown, kTipFade); co_return false;
-    case 1: AddOrSetAGoods(type, reply.Result->GoodsData); co_return true;
+    case 1: co_return true;  // its goods are in place (OnBuyGoods)
     case 2:
       UIUtils::SimpleTips(ToLanguage(kOutOfDate), kTipShown, kTipFade);
       Log::Info("goods out of data,now refreshing");
@@ -155,15 +155,30 @@ Task<bool> ItemMarketManager::LockGoods(MarketType type, int position, GoodsUnlo
                          CS_LockGoods{.MarketType = type, .Pos = position, .Index = index, .LockType = lockType})
                          .WithAwaiter<SC_LockGoods>(true);
   if (!self || !reply.IsSuccess() || !reply.Result) co_return false;
-  if (reply.Result->Result == 1) {
-    AddOrSetAGoods(type, reply.Result->GoodsData);
-    co_return true;
-  }
+  if (reply.Result->Result == 1) co_return true;  // its goods are in place (OnLockGoods)
   if (reply.Result->Result == 2) {
     Log::Info("goods out of data,now refreshing");
     RequestData(type);
   }
   co_return false;
+}
+
+void ItemMarketManager::AddListener(MessageDispatcher& d) {
+  d.On<SC_BuyGoods>(this, &ItemMarketManager::OnBuyGoods);
+  d.On<SC_LockGoods>(this, &ItemMarketManager::OnLockGoods);
+}
+
+void ItemMarketManager::OnBuyGoods(const Ptr<SC_BuyGoods>& reply) { PutAnsweredGoods(reply->Result, reply->GoodsData); }
+
+void ItemMarketManager::OnLockGoods(const Ptr<SC_LockGoods>& reply) {
+  PutAnsweredGoods(reply->Result, reply->GoodsData);
+}
+
+void ItemMarketManager::PutAnsweredGoods(int32_t result, const Ptr<GoodsData>& goods) {
+  if (result != 1 || !goods) return;
+  const auto row = MarketGoodsDefines.Find(goods->Index);
+  if (!row) return Log::Error("goods answered for an unknown row {}", goods->Index);
+  AddOrSetAGoods(static_cast<MarketType>((*row)->MarketType), goods);
 }
 
 void ItemMarketManager::TestOneMarketMesGet(MarketType type) {

@@ -17,7 +17,8 @@ class IItemMarcketListener : public IListener {
 };
 
 /// The markets: the last list the server sent for each, when a list is stale, paid refreshes, purchases and locks.
-/// Every record comes as the reply to one of its own requests.
+/// Every record comes as the reply to one of its own requests; the goods that a purchase or a lock sends back are put
+/// in place whenever the reply comes, so that one answered after its wait gave up still shows.
 class ItemMarketManager : public BaseManager {
  public:
   enum class MarketState : int32_t { Lock = 0, DataErr = 1, Ok = 2, Empty = 3 };
@@ -55,7 +56,15 @@ class ItemMarketManager : public BaseManager {
   /// For trying the window without a server: every goods row once, in a random order, sold out and locked.
   void TestOneMarketMesGet(MarketType type);
 
+ protected:
+  void AddListener(MessageDispatcher& d) override;
+
  private:
+  void OnBuyGoods(const Ptr<SC_BuyGoods>& reply);
+  void OnLockGoods(const Ptr<SC_LockGoods>& reply);
+  // The goods that a done purchase or lock sent back, in the market that its row belongs to.
+  void PutAnsweredGoods(int32_t result, const Ptr<GoodsData>& goods);
+
   OrderedMap<int32_t, Ptr<MarketData>> _allMarketDatas;
   OrderedMap<int32_t, MarketState> MarketLockState;
   OrderedMap<int32_t, double> _lastRefreshTimes;

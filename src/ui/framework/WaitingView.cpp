@@ -10,8 +10,10 @@ COMPONENT(WaitingView, Component, FIELDS(WaitingTxt));
 int WaitingView::IsWaiting() const { return isWaiting_; }
 
 void WaitingView::SetIsWaiting(int flags) {
+  const bool was = isWaiting_ != 0;
   isWaiting_ = flags;
   SetActive(flags != 0);
+  if (was != (flags != 0)) OnShownChanged.Raise();
 }
 
 void WaitingView::Set(WaitType waitType, bool open, std::string_view info) {

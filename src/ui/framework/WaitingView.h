@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Prelude.h"
+#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -25,6 +26,9 @@ class WaitingView : public Component {
   };
 
   Ref<Text> WaitingTxt;
+  /// Raised when it comes or goes: a window's own sign of waiting stands aside while this one shows, so that the
+  /// player sees one wait at a time.
+  Event<> OnShownChanged;
 
   int IsWaiting() const;
   void SetIsWaiting(int flags);

@@ -6,6 +6,8 @@
 #include "common/text/Parse.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/WaitingView.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/tabs/TabPageWindowButton.h"
@@ -33,13 +35,15 @@ void CommonTabPageWindow::OnAwake() {
   TabPageRoot->ClickBackBtnAction = {this, &CommonTabPageWindow::OnClickClose};
   ShowOrClosePageNode(false);
   TabPageHub::AddPagesFromHub(this);
+  if (const Ref<UICanvasRoot> root = UICanvasRoot::Instance(); root && root->WaitingView)
+    root->WaitingView->OnShownChanged.Add(this, &CommonTabPageWindow::ShowLoadingSymbol);
 }
 
 void CommonTabPageWindow::DoDisable() {
   WindowBase::DoDisable();
   // Hidden under a full-screen window the page stays the current one, so that it reloads when the window is back on
   // top; returned to the pool or destroyed, reopening at the same code shows it afresh.
-  if (winStatus != WindowStatus::Hide) _curPageCode = 0;
+  if (winStatus != WindowStatus::Hide) _curPageCode = _shownPageCode = 0;
 }
 
 void CommonTabPageWindow::DoReactive() {
@@ -165,6 +169,8 @@ Task<> CommonTabPageWindow::ShowPage(int pageCode) {
     if (page.Content) page.Content->SetActive(page.PageCode == pageCode);
   }
   ShowOrClosePageNode(true);
+  _shownPageCode = pageCode;
+  UpdateButtonState();
 }
 
 // Shown again, the window would leave its page (`DoDisable`): the page alone reads again.
@@ -232,7 +238,13 @@ void CommonTabPageWindow::ShowRefusalTip() const { UIUtils::SimpleTips(ToLanguag
 
 void CommonTabPageWindow::SetIsLoading(bool loading) {
   _isLoading = loading;
-  TabPageRoot->LoadingSymbol->SetActive(loading);
+  ShowLoadingSymbol();
+}
+
+void CommonTabPageWindow::ShowLoadingSymbol() {
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  const bool screenWaits = root && root->WaitingView && root->WaitingView->IsWaiting() != 0;
+  TabPageRoot->LoadingSymbol->SetActive(_isLoading && !screenWaits);
 }
 
 void CommonTabPageWindow::ShowOrClosePageNode(bool show) { TabPageRoot->PageNode->SetActive(show); }
@@ -283,14 +295,14 @@ void CommonTabPageWindow::UpdateButtonState() {
     button->ShowLine(i, open.Count());
     button->ShowRedPoint(TabPageHub::GetRedPoint(button->PageCode, button->CoseCode));
     if (children.empty()) {
-      button->SetHighlight(button->PageCode == _curPageCode);
+      button->SetHighlight(button->PageCode == _shownPageCode);
       button->SetParentSymbolState(TabPageWindowButton::ParentSymbolState::Disable);
       continue;
     }
     bool selected = false;
     for (int j = 0; j < children.Count(); ++j) {
       children[j]->ShowLine(j, children.Count());
-      const bool current = children[j]->PageCode == _curPageCode;
+      const bool current = children[j]->PageCode == _shownPageCode;
       children[j]->SetHighlight(current);
       selected |= current;
     }

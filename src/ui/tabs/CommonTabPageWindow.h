@@ -99,8 +99,12 @@ class CommonTabPageWindow : public WindowBase {
   static bool IsOffered(const TabPage& page);
   void ShowRefusalTip() const;
   Task<> ReadThePageAgain(int pageCode);
+  // The loading symbol shows while a page loads, unless the one waiting view of the screen shows already.
+  void ShowLoadingSymbol();
 
   int _curPageCode = 0;
+  // The page whose content is on show: the tabs highlight it, not one that is still loading.
+  int _shownPageCode = 0;
   List<TabPage> _pages;
   bool _isLoading = false;
 };

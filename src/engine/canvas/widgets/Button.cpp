@@ -16,6 +16,11 @@ void Button::OnEnable() {
   shownAt_ = Time::RealNow();
 }
 
+void Button::OnDisable() {
+  Selectable::OnDisable();
+  PressHold::Went(*this);
+}
+
 void Button::OnPointerClick(PointerEvent& event) {
   if (!IsUsable() || !PressHold::WhyRefused(*this, event.position).empty()) return;
   const PressScope press(PressHold::Take(*this, event.position));

@@ -27,6 +27,7 @@ class Button : public Selectable, public ClickHandler {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   double shownAt_ = 0;

@@ -21,6 +21,10 @@ struct LastPress {
   Rect rect;
   std::string look;
   double at = 0;
+  uint64_t press = 0;
+  // When its button's last claim ended, and when the button went or was hidden (its window closed): the moment of
+  // the press lasts from each of them, so that what a closing window uncovers waits as what came there does.
+  double answered = -INFINITY, gone = -INFINITY;
 };
 
 struct State {
@@ -69,6 +73,23 @@ std::string WhyHeld(const Button& button) {
 // How far from the last press a tap still counts as landing where it did, in drag thresholds.
 constexpr float kFingerReach = 4;
 
+bool UnderTheFinger(Vec2 point) {
+  const std::optional<LastPress>& last = state->last;
+  return last && glm::distance(point, last->point) <= kFingerReach * Pointers::DragThreshold();
+}
+
+// When the last press's moment is over, once what it asked for has ended: a little after the press, after its
+// button's last answer and after the button went.
+double MomentOver(const LastPress& last) {
+  const double answered = last.button ? std::max(last.answered, AnsweredAt(*last.button)) : last.answered;
+  return std::max({last.at, answered, last.gone}) + PressHold::kSettleSeconds;
+}
+
+// Whether the button of the last press has gone from where it was pressed: destroyed, or hidden with its window.
+bool PressedButtonWent(const LastPress& last) {
+  return !last.button || !last.button->node->ActiveInHierarchy() || last.gone > last.at;
+}
+
 // Whether it stands where it stood, as near as a press's own look (a button that shrinks while held) or a pivot off its
 // middle lets it.
 bool StandsStill(const Rect& now, const Rect& then) {
@@ -81,7 +102,7 @@ bool StandsStill(const Rect& now, const Rect& then) {
 std::string WhySlidUnder(const Button& button, Vec2 point) {
   const std::optional<LastPress>& last = state->last;
   // Under the finger: where a second tap of a double tap lands.
-  if (!last || glm::distance(point, last->point) > kFingerReach * Pointers::DragThreshold()) return {};
+  if (!UnderTheFinger(point)) return {};
   const Button* before = last->button.Get();
   if (before == &button && button.ShownAt() < last->at && LookOf(button) == last->look &&
       StandsStill(CanvasSpace::ScreenRect(button.node), last->rect))
@@ -89,8 +110,15 @@ std::string WhySlidUnder(const Button& button, Vec2 point) {
   // The moment lasts while what that press asked for is out, and a little after it. A control that came meanwhile
   // waits a moment of its own; one that comes once it is over has come under no finger, since the press has ended.
   if (!before || !OpenClaimOf(*before)) {
-    const double over = std::max(last->at, before ? AnsweredAt(*before) : -INFINITY) + PressHold::kSettleSeconds;
+    const double over = MomentOver(*last);
     const double shown = button.ShownAt();
+    // Shown before the press and uncovered since, as by the window of the pressed button closing: it waits out the
+    // press's moment, as one that came within it does.
+    if (shown < last->at && PressedButtonWent(*last)) {
+      if (Time::RealNow() >= over) return {};
+      return fmt::format("it has just been uncovered where {} was pressed",
+                         before ? before->node->Path() : "a control now gone");
+    }
     if (shown >= over || Time::RealNow() >= std::max(over, shown + PressHold::kSettleSeconds)) return {};
   }
   return fmt::format("it has just come where {} was pressed", before ? before->node->Path() : "a control now gone");
@@ -108,6 +136,8 @@ void PressClaim::End() {
   std::erase(state->open, this);
   auto& answered = state->answered;
   const double now = Time::RealNow();
+  if (std::optional<LastPress>& last = state->last; last && (last->press == press_ || last->button == button_))
+    last->answered = now;
   std::erase_if(answered, [&](const auto& entry) {
     return !entry.first || entry.first == button_ || entry.second + PressHold::kSettleSeconds < now;
   });
@@ -138,13 +168,22 @@ std::string PressHold::WhyRefused(const Button& button, Vec2 screenPoint) {
 
 std::string PressHold::WhyRefusedBeneath(Vec2 screenPoint) {
   const std::optional<LastPress>& last = state->last;
-  if (!last || glm::distance(screenPoint, last->point) > kFingerReach * Pointers::DragThreshold()) return {};
+  if (!UnderTheFinger(screenPoint)) return {};
   const Button* before = last->button.Get();
-  if (!before || !OpenClaimOf(*before)) {
-    const double over = std::max(last->at, before ? AnsweredAt(*before) : -INFINITY) + PressHold::kSettleSeconds;
-    if (Time::RealNow() >= over) return {};
-  }
+  if ((!before || !OpenClaimOf(*before)) && Time::RealNow() >= MomentOver(*last)) return {};
   return fmt::format("it lands where {} was just pressed", before ? before->node->Path() : "a control now gone");
+}
+
+std::string PressHold::WhyUncovered(Vec2 screenPoint) {
+  const std::optional<LastPress>& last = state->last;
+  if (!UnderTheFinger(screenPoint) || !PressedButtonWent(*last) || Time::RealNow() >= MomentOver(*last)) return {};
+  return fmt::format("it has just been uncovered where {} was pressed",
+                     last->button ? last->button->node->Path() : "a control now gone");
+}
+
+void PressHold::Went(const Button& button) {
+  std::optional<LastPress>& last = state->last;
+  if (last && last->button.Get() == &button) last->gone = Time::RealNow();
 }
 
 bool PressHold::Holds(const Button& button) { return !WhyHeld(button).empty(); }
@@ -159,8 +198,9 @@ PressContext PressHold::Take(Button& button, Vec2 screenPoint) {
                           .point = screenPoint,
                           .rect = CanvasSpace::ScreenRect(button.node),
                           .look = LookOf(button),
-                          .at = Time::RealNow()};
-  return {.control = &button, .press = ++state->presses};
+                          .at = Time::RealNow(),
+                          .press = ++state->presses};
+  return {.control = &button, .press = state->presses};
 }
 
 std::vector<std::string> PressHold::TakeBreaches() { return std::exchange(state->breaches, {}); }

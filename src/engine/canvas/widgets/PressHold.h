@@ -54,6 +54,12 @@ bool AwaitsAnswer(const Button& button);
 /// comes where the last press was, within that press's moment, so it is the second tap of a double tap whose first
 /// took its button away; empty when the scene may take it.
 std::string WhyRefusedBeneath(Vec2 screenPoint);
+/// Why a press at that screen point would land on nothing now, whatever control lies there: the button of the last
+/// press has gone from under that point (its window closed or hid) within that press's moment, so that what lies
+/// there was uncovered under the finger of a double tap. Empty when it may take the press.
+std::string WhyUncovered(Vec2 screenPoint);
+/// Tells that the button is no longer shown (hidden, or going with its window).
+void Went(const Button& button);
 /// The button takes a press at that point: what its handlers set going belongs to the press returned.
 PressContext Take(Button& button, Vec2 screenPoint);
 

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "city/buildings/CityBuildBase.h"
+#include "city/scene/CityCamera.h"
+#include "city/scene/CitySceneManager.h"
+#include "config/items/Items.h"
+#include "config/shop/Market.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "items/market/ItemMarketChooseNumWindow.h"
+#include "items/market/ItemMarketWindow.h"
+#include "network/ServerConnector.h"
+#include "protocol/shop/Market.h"
+#include "sandbox/GameServer.h"
+#include "support/journey/GameClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/WaitingView.h"
+#include "ui/helpers/ItemCounts.h"
+#include "ui/widgets/ButtonEffect.h"
+#include "ui/widgets/ToggleList.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kMarketLand = 109;
+constexpr int kGold = 10;
+
+class GuildShopJourney : public test::GameClientTest {
+ protected:
+  // The market's guild tab, from the market's ring.
+  Ref<ItemMarketWindow> OpenTheGuildShop() {
+    const auto market = CitySceneManager::Instance()->GetCityBuildBase(kMarketLand);
+    if (!market) return nullptr;
+    const Vec3 at = market->node->Position();
+    CitySceneManager::Instance()->mCityCamera->node->Get<CameraTranslation>()->SetTarget(Vec3(at.x, at.y, 0), true);
+    Frame(2);
+    Tap(market->node);
+    Advance(1s);
+    Tap("tipMenu/slot0");
+    Frame(4);
+    const auto window = UIManager::Instance().FindWindow<ItemMarketWindow>();
+    if (!window) return nullptr;
+    Tap(window->LeftToggles->Items.at(1)->node);
+    Frame(3);
+    return window->SelectedMarketType() == MarketType::MktpFortress ? window : nullptr;
+  }
+
+  static Ref<ItemMarketListViewItem> RowPricedAt(const Ref<ItemMarketWindow>& window, int gold) {
+    for (const auto& row : window->inshowItems) {
+      const auto* entry = row ? row->Entry() : nullptr;
+      if (entry && row->node->ActiveInHierarchy() && entry->CoinItemId == kGold && entry->CoinNum == gold &&
+          entry->GoodsData->GoodsNum > 1)
+        return row;
+    }
+    return nullptr;
+  }
+};
+
+// Buy pressed in the guild shop's amount window while the server holds its answers back: the wait gives up and closes
+// the window, as its finish says whatever the answer; the purchase lands once when the late answer comes, and the shop
+// shows the stock that it left.
+TEST_F(GuildShopJourney, ABuyAnsweredAfterItsWaitGaveUpIsTakenOnceAndLeavesNoAmountWindowReadingTheOldStock) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  server->RunCommand("set 10 1000");
+  server->RunCommand("buildlv 1001 3");
+  Frame(3);
+  const auto window = OpenTheGuildShop();
+  ASSERT_TRUE(window);
+  const auto row = RowPricedAt(window, 30);
+  ASSERT_TRUE(row);
+  const int item = row->Entry()->GoodsDefine->Id;
+  const int had = UIUtils::GetItemNumByConfigId(item);
+  ASSERT_EQ(row->GroupGoodNumText->Value(), "10");
+  Tap(row->BuyButton->node);
+  Frame(2);
+  ASSERT_TRUE(IsShown("ItemMarketChooseNumWindow"));
+  const auto amount = UIManager::Instance().FindWindow<ItemMarketChooseNumWindow>();
+  EXPECT_EQ(amount->CanBuyNum->Value(), "10");
+  server->SetMood(sandbox::GameServer::Mood::Late, 10s);
+  Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
+  Advance(3s);
+  EXPECT_TRUE(IsShown("WaitingView")) << "the wait stands while its request is out";
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("ItemMarketChooseNumWindow"); }, 6s)) << AllTexts();
+  EXPECT_TRUE(server->Received<CS_BuyGoods>().empty());
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  ASSERT_TRUE(RunUntil([&] { return server->Received<CS_BuyGoods>().size() == 1; }, 4s));
+  Advance(1s);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(item), had + 1);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kGold), 970);
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), 970);
+  EXPECT_FALSE(IsShown("ItemMarketChooseNumWindow"));
+  const auto bought = RowPricedAt(window, 30);
+  ASSERT_TRUE(bought);
+  EXPECT_EQ(bought->GroupGoodNumText->Value(), "9");
+  Advance(3s);
+  EXPECT_EQ(server->Received<CS_BuyGoods>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace game
