@@ -23,6 +23,7 @@ constexpr float kFrame = 1.f / 30;
 
 class Map final : public test::GameClientTest {
  public:
+  using GameClientTest::ClientFrame;
   using GameClientTest::Step;
   void TestBody() override {}
 
@@ -53,9 +54,10 @@ void Load(benchmark::State& state) {
 }
 BENCHMARK(Load)->Name("WorldMap/Load")->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// A finger dragging the widened map steadily along a row of tiles, a tile crossed every few frames. `allocs` is the
-// median of the frames that crossed no tile and `allocs_max` the most of them (a view report that arrives in such a
-// frame is read there); `allocs_crossing` is the median of the frames that did.
+// A finger dragging the widened map steadily along a row of tiles, a tile crossed every few frames: the client's
+// frames alone, without the journeys' checks after each. `allocs` is the median of the frames that crossed no tile
+// and `allocs_max` the most of them (a view report that arrives in such a frame is read there); `allocs_crossing` is
+// the median of the frames that did.
 void Pan(benchmark::State& state) {
   Map map;
   if (!map.OntoTheMap()) return state.SkipWithError("the map did not come");
@@ -74,7 +76,7 @@ void Pan(benchmark::State& state) {
     x += direction * 6;
     const int64_t before = bench::Allocations();
     Input::Post({.kind = InputEvent::Kind::TouchMove, .position = middle + Vec2(x, 0), .fingerId = 0});
-    map.Step(kFrame);
+    map.ClientFrame(kFrame);
     benchmark::DoNotOptimize(Rendering::BuildFrame());
     const int64_t made = bench::Allocations() - before;
     const WorldMapIndex now = Map::Manager().GetCurrentIndex(true);
