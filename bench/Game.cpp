@@ -26,16 +26,11 @@ constexpr int32_t kBladeCamp = 103;
 class Game final : public test::GameClientTest {
  public:
   using GameClientTest::Boot;
+  using GameClientTest::ClientFrame;
   using GameClientTest::PlayIntoTheCity;
   using GameClientTest::server;
   using GameClientTest::Step;
   void TestBody() override {}
-  /// A frame of the client alone, with the sandbox left as it is, and without the journeys' check of the window on
-  /// top, whose search of the top's buttons is the harness's work and not the client's.
-  void ClientFrame(float seconds) {
-    FollowTheClock(seconds);
-    ScreenTest::Step(seconds);
-  }
 
   /// A builder and a camp at work, so that count-downs tick on the screen.
   void StartJobs() {

@@ -22,14 +22,10 @@ constexpr int kMarches = 40;
 
 class MapGame final : public test::GameClientTest {
  public:
+  using GameClientTest::ClientFrame;
   using GameClientTest::PlayIntoTheCity;
   using GameClientTest::server;
   void TestBody() override {}
-  /// A frame of the client alone, without the journeys' check of the window on top.
-  void ClientFrame(float seconds) {
-    FollowTheClock(seconds);
-    ScreenTest::Step(seconds);
-  }
 };
 
 // Zoomed out to the widest view (450 tile views) with 40 marches on their way and nothing tapped. `draws` counts

@@ -1,5 +1,6 @@
 // The world map: loading both map files up to the first drawn view, and a steady drag across it.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "bench/Bench.h"
@@ -23,6 +24,7 @@ constexpr float kFrame = 1.f / 30;
 
 class Map final : public test::GameClientTest {
  public:
+  using GameClientTest::ClientFrame;
   using GameClientTest::Step;
   void TestBody() override {}
 
@@ -53,9 +55,11 @@ void Load(benchmark::State& state) {
 }
 BENCHMARK(Load)->Name("WorldMap/Load")->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// A finger dragging the widened map steadily along a row of tiles, a tile crossed every few frames. `allocs` is the
-// median of the frames that crossed no tile and `allocs_max` the most of them (a view report that arrives in such a
-// frame is read there); `allocs_crossing` is the median of the frames that did.
+// A finger dragging the widened map steadily along a row of tiles, a tile crossed every few frames: the client's
+// frames alone, without the journeys' checks after each. `allocs` is the median of the frames that crossed no tile,
+// `allocs_mean` their mean and `allocs_max` the most of them (a view report that arrives in such a frame is read
+// there); `allocs_crossing`, `allocs_crossing_mean` and `allocs_crossing_max` are the same of the frames that did (a
+// tile met for the first time makes its model, an object that comes into view its label).
 void Pan(benchmark::State& state) {
   Map map;
   if (!map.OntoTheMap()) return state.SkipWithError("the map did not come");
@@ -74,7 +78,7 @@ void Pan(benchmark::State& state) {
     x += direction * 6;
     const int64_t before = bench::Allocations();
     Input::Post({.kind = InputEvent::Kind::TouchMove, .position = middle + Vec2(x, 0), .fingerId = 0});
-    map.Step(kFrame);
+    map.ClientFrame(kFrame);
     benchmark::DoNotOptimize(Rendering::BuildFrame());
     const int64_t made = bench::Allocations() - before;
     const WorldMapIndex now = Map::Manager().GetCurrentIndex(true);
@@ -83,12 +87,17 @@ void Pan(benchmark::State& state) {
   }
   Input::Post({.kind = InputEvent::Kind::TouchUp, .position = middle + Vec2(x, 0), .fingerId = 0});
   map.Step(kFrame);
-  std::ranges::sort(crossing);
   state.counters["views"] = static_cast<double>(WorldMapStage::Instance()->ViewCount());
-  std::ranges::sort(still);
-  state.counters["allocs"] = still.empty() ? 0 : static_cast<double>(still[still.size() / 2]);
-  state.counters["allocs_max"] = still.empty() ? 0 : static_cast<double>(still.back());
-  state.counters["allocs_crossing"] = crossing.empty() ? 0 : static_cast<double>(crossing[crossing.size() / 2]);
+  const auto count = [&](std::vector<int64_t>& frames, const std::string& name) {
+    std::ranges::sort(frames);
+    double total = 0;
+    for (const int64_t made : frames) total += static_cast<double>(made);
+    state.counters[name] = frames.empty() ? 0 : static_cast<double>(frames[frames.size() / 2]);
+    state.counters[name + "_mean"] = frames.empty() ? 0 : total / static_cast<double>(frames.size());
+    state.counters[name + "_max"] = frames.empty() ? 0 : static_cast<double>(frames.back());
+  };
+  count(still, "allocs");
+  count(crossing, "allocs_crossing");
   state.counters["crossing_frames"] = static_cast<double>(crossing.size());
   WorldMapControl::Instance().UnloadWorldMap();
   WorldMapTool::mapConfine = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "assets/AC_Scenes.h"
 #include "assets/AC_WorldMap.h"
 #include "assets/AssetBundleManager.h"
@@ -106,6 +108,15 @@ TEST_F(TileViewTest, ATileThatLeavesGivesItsViewBackCleanAndKeepsItsObject) {
   Frame(2);
   ASSERT_TRUE(OwnView());
   EXPECT_EQ(OwnView()->_dynamicLayer->sprite.Name(), "Map_1008");
+  // Each slot of the window, those that left and came again included, finds its own view and no other's.
+  ASSERT_EQ(Stage().ViewCount(), map._grid->showMapDatas.size());
+  std::set<const WorldMapItem*> views;
+  for (const MapData* slot : map._grid->showMapDatas) {
+    const Ref<WorldMapItem> view = Stage().ViewAt(slot->Index.x, slot->Index.y);
+    ASSERT_TRUE(view) << slot->Index.x << "," << slot->Index.y;
+    EXPECT_EQ(view->node->LocalPosition(), slot->LocalPosition());
+    EXPECT_TRUE(views.insert(view.Get()).second) << "one view on two tiles";
+  }
 }
 
 TEST_F(TileViewTest, ASecondMapDrawsIntoATextureAndLeavesTheWorldMapAsItWas) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <deque>
 #include <vector>
 
 #include "engine/core/Error.h"
@@ -34,7 +33,9 @@ struct Switches {
 };
 
 struct State {
-  std::deque<InputEvent> queue;
+  /// Events posted and not applied yet. A vector keeps its storage as events come and go, where a deque allocates
+  /// a block every few events: a finger dragging posts one a frame.
+  std::vector<InputEvent> queue;
   std::vector<Touch> touches;
   std::vector<InputEvent> typing;
   Switches<MouseButton, 3> buttons;
@@ -156,9 +157,15 @@ void BeginFrame() {
   state.buttons.NextFrame();
   state.keys.NextFrame();
   state.wheel = {};
-  while (!state.queue.empty() && !MustWait(state.queue.front())) {
-    Apply(std::move(state.queue.front()));
-    state.queue.pop_front();
+  // An event that must wait for the next frame holds back those behind it. Applying one may post another; those
+  // applied leave the queue even when one throws, so that none is applied twice.
+  struct Applied {
+    size_t count = 0;
+    ~Applied() { state.queue.erase(state.queue.begin(), state.queue.begin() + static_cast<std::ptrdiff_t>(count)); }
+  } applied;
+  while (applied.count < state.queue.size() && !MustWait(state.queue[applied.count])) {
+    InputEvent event = std::move(state.queue[applied.count++]);
+    Apply(std::move(event));
   }
 }
 

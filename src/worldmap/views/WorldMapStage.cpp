@@ -113,14 +113,23 @@ void WorldMapStage::OnRealized(const MapData& slot, const Ptr<MapItemData>& mode
   view->SetBaseData(model, order);
   // A tile that scrolls into view shows what already stands on it.
   view->RefreshDynamicSprite();
-  shown_[&slot] = view;
+  if (spare_.empty() || shown_.contains(&slot)) {
+    shown_[&slot] = view;
+    return;
+  }
+  Shown::node_type entry = std::move(spare_.back());
+  spare_.pop_back();
+  entry.key() = &slot;
+  entry.mapped() = view;
+  shown_.insert(std::move(entry));
 }
 
 void WorldMapStage::OnReleased(const MapData& slot) {
   const auto found = shown_.find(&slot);
   if (found == shown_.end()) return;
   const Ref<WorldMapItem> view = found->second;
-  shown_.erase(found);
+  spare_.push_back(shown_.extract(found));
+  spare_.back().mapped() = {};
   if (!view) return;
   view->ClearData();
   view->node->SetActive(false);

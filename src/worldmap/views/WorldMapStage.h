@@ -93,8 +93,11 @@ class WorldMapStage : public Component, public ClickHandler {
   void OnObjectCleared(const MapData& slot, const Ptr<MapItemData>& model);
 
   Ptr<WorldMapManager> manager_;
-  std::unordered_map<const MapData*, Ref<WorldMapItem>> shown_;
+  using Shown = std::unordered_map<const MapData*, Ref<WorldMapItem>>;
+  Shown shown_;
   std::vector<Ref<WorldMapItem>> pool_;
+  /// The entries of released slots, kept for the next realised ones, so that a pan across tiles allocates no entry.
+  std::vector<Shown::node_type> spare_;
 };
 
 }  // namespace game

@@ -177,6 +177,11 @@ void ClientTest::BootServices() {
   UIManager::Instance().Init();
 }
 
+void ClientTest::ClientFrame(float seconds) {
+  FollowTheClock(seconds);
+  ScreenTest::Step(seconds);
+}
+
 void ClientTest::Step(float seconds) {
   FollowTheClock(seconds);
   if (comparesFreshness) fresh_->FrameBegins();

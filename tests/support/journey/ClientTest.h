@@ -90,6 +90,10 @@ class ClientTest : public ScreenTest {
   /// After each frame: once the window stack has stood still for a moment and no request is pending, the window on
   /// top must answer (`WhyTheTopDoesNotAnswer`).
   void Step(float seconds) override;
+  /// A frame of the client alone: the clock followed and the screen stepped, a server left as it is, without the
+  /// checks and the window comparison that `Step` makes after it, which are the harness's work and not the client's
+  /// (what a benchmark counts).
+  void ClientFrame(float seconds);
   /// The window on top does not answer, for a reason that no `AllowBlocker` names: fails the test, once for each
   /// reason. A journey that reports its findings its own way overrides it.
   virtual void TopDoesNotAnswer(const std::string& why);
