@@ -64,9 +64,10 @@ void Read(const engine::Ref<engine::Node>& node, const std::string& path, bool s
   }
 }
 
-// What a control shows of its record: its texts and buttons, and its pictures (a resource's icon names the resource).
+// What names a control's record: its pictures (a resource's icon, a reward's item). Its texts and badges also tell
+// the record's state (a count, a claim waiting), which may change while the record stays.
 void Pictures(const engine::Ref<engine::Node>& node, const std::string& path, ShownState& look) {
-  if (!Shows(node)) return;
+  if (!Shows(node) || IsBadge(node->Name())) return;
   if (const auto image = node->Get<engine::Image>(); image && image->Enabled()) {
     const engine::Ref<engine::Sprite> sprite = image->GetSprite();
     look[path + " (picture)"] = sprite ? sprite->name : std::string();
@@ -80,7 +81,7 @@ void Pictures(const engine::Ref<engine::Node>& node, const std::string& path, Sh
 }
 
 ShownState LookOf(const engine::Ref<engine::Node>& control) {
-  ShownState look = ShownStateOf(control);
+  ShownState look;
   if (control) Pictures(control, control->Name(), look);
   return look;
 }
