@@ -384,6 +384,23 @@ TEST_F(DrillGroundJourney, AnArmyThatTheServerPushesIsRedrawnOnTheOpenScreen) {
   EXPECT_TRUE(IsShown("DrillGroundWindow"));
 }
 
+// Pushed with another hero in place of the first, the army keeps the first one's card as a hidden spare ahead of the
+// new one: the screen shows what a fresh one shows, one card.
+TEST_F(DrillGroundJourney, AnArmyPushedWithAnotherHeroShowsItsCardAsAFreshScreenDoes) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int second = Rows(*window)[1]->hero->Id();
+  const Ptr<ArmyInfoOne> pushed = Army().GetSelectTeam()->GetTeamData()->Clone();
+  ASSERT_EQ(pushed->ArmyInfo.size(), 1u);
+  pushed->ArmyInfo[0] = pushed->ArmyInfo[0]->Clone();
+  pushed->ArmyInfo[0]->HeroId = second;
+  server->Push(SC_ArmyInfoOne{.ArmyInfoOne = pushed});
+  Frame(3);
+  EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{second, 2003}}));
+  EXPECT_TRUE(Card(*window, second));
+  EXPECT_FALSE(Card(*window, kFirstHero));
+}
+
 TEST_F(DrillGroundJourney, ACardMovesSwapsAndGoesHomeAndClosingUndoesWhatWasNotSaved) {
   const auto window = OpenDrillGround();
   ASSERT_TRUE(window);

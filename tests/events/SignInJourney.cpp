@@ -5,11 +5,13 @@
 #include "events/signin/SignInManager.h"
 #include "events/signin/SignInWindow.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "protocol/events/SignIn.h"
 #include "support/journey/FreshWindow.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/items/ItemShowView.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
 #include "ui/tips/TipsMsg.h"
@@ -176,6 +178,36 @@ TEST_F(SignInJourney, ThePageSignsInTodayAndMakesUpAMissedDayAfterAsking) {
 }
 
 // The page holds back the item tips only while it is shown: closed with its window, they come again.
+// A day's reward opens its details. Read again once the line is back, the page binds its days anew, so the row that
+// held the seventh day may hold another; the details opened stay those of the reward tapped.
+TEST_F(SignInJourney, ARewardsDetailsOpenAsThePageIsReadAgainStayThoseOfTheRewardTapped) {
+  TabPageHub::Init();
+  Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
+  TabPageHub::Open(kSignInPage);
+  Frame(4);
+  Advance(1.2s);
+  const Ref<SignInWindow> page = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<SignInWindow>();
+  ASSERT_TRUE(page);
+  RunUntil([&] { return SignIn().Data() && page->ui.signInList->ItemUsed.Count() == 7; });
+  Frame(2);
+  const Ref<SignInListItem> seventh = page->ui.signInList->ItemUsed[6]->Get<SignInListItem>();
+  ASSERT_EQ(seventh->ui.day->Value(), "Day 7");
+  Tap(seventh->ui.item->node->FindDeep("vItemActionButton"));
+  Frame(3);
+  ASSERT_TRUE(IsShown("ItemDetailWindow"));
+  const std::string named = TextOf("ItemDetailWindow/mainRoot/body/item/vItemName");
+  ASSERT_FALSE(named.empty());
+
+  server->SetReachable(false);
+  server->DropConnections();
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  Advance(3s);
+  EXPECT_EQ(TextOf("ItemDetailWindow/mainRoot/body/item/vItemName"), named);
+}
+
 TEST_F(SignInJourney, ItemTipsComeBackWhenThePageCloses) {
   TabPageHub::Init();
   Await(GameDocument::Instance()->ActivityManager->RequestActivityList());

@@ -7,7 +7,11 @@
 #include "city/hud/MainCityWindow.h"
 #include "city/hud/MyCityResView.h"
 #include "city/queues/FuncQueueManager.h"
+#include "common/text/Strings.h"
+#include "config/app/Global.h"
 #include "config/shop/PaidShop.h"
+#include "config/store/TableLoader.h"
+#include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
@@ -46,6 +50,7 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
+#include "ui/helpers/QuickOpen.h"
 #include "ui/items/ItemsGainWindow.h"
 #include "ui/lists/UIGridCount.h"
 #include "ui/reddot/RedPointManager.h"
@@ -536,6 +541,36 @@ TEST_F(PurchaseJourney, AWindowThatOpensOverTheStoresSheetLeavesItAnswerableOrCa
   EXPECT_EQ(root->WaitingView->IsWaiting(), 0);
   EXPECT_EQ(Gold(), gold);
   EXPECT_TRUE(web->Received("pay/createPayOrder").empty());
+}
+
+// A link followed while the store's sheet asks opens a full-screen window over the shop and keeps what is below it:
+// the sheet, which keeps its place above the game, is still drawn over it and answers, and its no takes the
+// purchase's wait down with it.
+TEST_F(PurchaseJourney, AFullScreenWindowALinkOpensUnderTheStoresSheetLeavesTheSheetToBeAnswered) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  AllowError("UserCancelled");
+  Tap("MainCityWindow/Paid/shop/button/icon");
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  ASSERT_GT(shop->GoldItemParent->ChildCount(), 0);
+  const int64_t gold = Gold();
+  Tap(shop->GoldItemParent->Child(0)->Find("buy"));
+  ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/buy"); }));
+
+  UIUtils::QuestsQuickOpen(Split(TableLoader::GlobalConfig().GameFailGoto2, ','));
+  ASSERT_TRUE(Comes("The drill ground", [&] { return IsShown("DrillGroundWindow"); }));
+  Advance(2s);
+  ASSERT_TRUE(CanTap("StoreSheetWindow/cancel")) << WhyNotTappable("StoreSheetWindow/cancel");
+  Picture("StoreSheetOverAFullScreenWindow");
+  Tap("StoreSheetWindow/cancel");
+  Advance(2s);
+  EXPECT_FALSE(IsShown("StoreSheetWindow"));
+  EXPECT_EQ(UICanvasRoot::Instance()->WaitingView->IsWaiting(), 0);
+  EXPECT_EQ(Gold(), gold);
+  EXPECT_TRUE(web->Received("pay/createPayOrder").empty());
+  ASSERT_TRUE(CanTap("DrillGroundWindow/mainRoot/header/close"))
+      << WhyNotTappable("DrillGroundWindow/mainRoot/header/close");
 }
 
 // The back key while the store's sheet asks answers the sheet, as the store's own on a phone takes it first: the

@@ -291,13 +291,21 @@ void UIManager::ResetOrderLayer() {
   DrawUncovered();
 }
 
-// What is drawn follows from the stack as it stands: a window under a shown one that covers the windows below is not
-// drawn, every other one is. So no cover outlives the window that raised it, and none holds a window that came over it.
+// What is drawn follows from the stack as it stands: a window drawn beneath a shown one that covers the windows below
+// is not drawn, every other one is. So no cover outlives the window that raised it, and none holds a window that came
+// over it. Beneath is by drawing order, which is the stack's unless a window keeps a place of its own above the game
+// (the store's sheet over the waiting mask): a full-screen window opened later is drawn under such a one and cannot
+// hide it, or the question would stand unseen while its wait holds every press.
 void UIManager::DrawUncovered() {
-  bool covered = false;
-  for (int i = windowList_.Count() - 1; i >= 0; --i) {
+  List<std::pair<int, size_t>> drawn;  // (sorting order, place in the stack), topmost first
+  for (size_t i = 0; i < windowList_.size(); ++i) {
     const Ref<WindowBase>& window = windowList_[i];
-    if (!window) continue;
+    if (window) drawn.push_back({window->canvas ? window->canvas->SortingOrder() : 0, i});
+  }
+  std::ranges::sort(drawn, std::greater{});
+  bool covered = false;
+  for (const auto& [order, i] : drawn) {
+    const Ref<WindowBase>& window = windowList_[i];
     if (window->canvas) window->canvas->SetEnabled(!covered);
     if (window->CoversWindowsBelow && window->winStatus == WindowStatus::Active && window->node->ActiveSelf())
       covered = true;

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/PressHold.h"
 #include "engine/canvas/widgets/ScrollRect.h"
@@ -11,6 +12,7 @@
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/input/Pointers.h"
 #include "engine/io/IoActivity.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "network/ServerConnector.h"
@@ -34,10 +36,14 @@ bool IsBadge(std::string_view name) {
   return name == "redPoint" || name == "RedPoint" || name == "red" || name == "badge" || name == "redDot";
 }
 
+// Scaled to nothing, it shows nothing: a gain's figure between its flights keeps the last one's text.
+bool Shows(const engine::Ref<engine::Node>& node) {
+  const engine::Vec3 scale = node->LocalScale();
+  return node->ActiveSelf() && scale.x != 0 && scale.y != 0;
+}
+
 void Read(const engine::Ref<engine::Node>& node, const std::string& path, bool scrolled, ShownState& state) {
-  if (!node->ActiveSelf()) return;
-  // Scaled to nothing, it shows nothing: a gain's figure between its flights keeps the last one's text.
-  if (const engine::Vec3 scale = node->LocalScale(); scale.x == 0 || scale.y == 0) return;
+  if (!Shows(node)) return;
   // A list that scrolls itself shows the rows of its band, which follow where it was scrolled to.
   if (!scrolled && (node->Get<engine::ScrollRect>() || node->Get<game::ListView>() || node->Get<game::EasyGrid>()))
     return;
@@ -48,11 +54,43 @@ void Read(const engine::Ref<engine::Node>& node, const std::string& path, bool s
     state[path + " (button)"] = button->Interactable() ? "shown" : "shown, greyed";
   }
   if (IsBadge(node->Name())) state[path] = "badge shown";
+  // Namesakes count among what shows: a pool's hidden spares (a card kept for a hero who left) are nothing shown, and
+  // a fresh opening that made none still names its first card as the first.
   std::map<std::string, int> seen;
   for (const engine::Ref<engine::Node>& child : node->Children()) {
+    if (!Shows(child)) continue;
     const int index = seen[child->Name()]++;
     Read(child, path + "/" + child->Name() + (index > 0 ? "#" + std::to_string(index) : ""), scrolled, state);
   }
+}
+
+// What names a control's record: its pictures (a resource's icon, a reward's item). Its texts and badges also tell
+// the record's state (a count, a claim waiting), which may change while the record stays.
+void Pictures(const engine::Ref<engine::Node>& node, const std::string& path, ShownState& look) {
+  if (!Shows(node) || IsBadge(node->Name())) return;
+  if (const auto image = node->Get<engine::Image>(); image && image->Enabled()) {
+    const engine::Ref<engine::Sprite> sprite = image->GetSprite();
+    look[path + " (picture)"] = sprite ? sprite->name : std::string();
+  }
+  std::map<std::string, int> seen;
+  for (const engine::Ref<engine::Node>& child : node->Children()) {
+    if (!Shows(child)) continue;
+    const int index = seen[child->Name()]++;
+    Pictures(child, path + "/" + child->Name() + (index > 0 ? "#" + std::to_string(index) : ""), look);
+  }
+}
+
+ShownState LookOf(const engine::Ref<engine::Node>& control) {
+  ShownState look;
+  if (control) Pictures(control, control->Name(), look);
+  return look;
+}
+
+// What holds the control with what names its record: a button laid over an item's icon and count (a reward's tap
+// area) shows nothing of the item itself.
+engine::Ref<engine::Node> HolderOf(const engine::Ref<engine::Node>& control) {
+  const engine::Ref<engine::Node> parent = control ? control->Parent() : nullptr;
+  return parent && !parent->Get<game::WindowBase>() ? parent : control;
 }
 
 uint64_t SentSoFar() { return engine::IoActivity::GetTotals().tcpBytesSent; }
@@ -152,6 +190,8 @@ void FreshWindows::BeginAction() {
   cameOnTop_.clear();
   pressedRow_ = nullptr;
   pressedRowShown_.clear();
+  pressedAtPoint_ = nullptr;
+  pressedLook_.clear();
   serverWatch_ = watchTheServer ? watchTheServer() : nullptr;
   inAction_ = true;
 }
@@ -173,6 +213,7 @@ void FreshWindows::Pressing(const engine::Vec2 point, const std::string& path) {
   // What the row under the press shows as it comes, which names the record that the press chose.
   const engine::Ref<engine::Node> clicked = engine::Pointers::FindHandler(hit, engine::PointerAction::Click);
   pressedAtPoint_ = clicked;
+  pressedLook_ = LookOf(HolderOf(clicked));
   if (clicked && IsARow(clicked)) {
     pressedRow_ = RowOf(clicked);
     pressedRowShown_ = ShownStateOf(pressedRow_);
@@ -231,6 +272,11 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
         // A window that was open before, brought back on top by a close above it, keeps what opened it.
         if (before_.contains(opened)) continue;
         openedBy_.insert_or_assign(opened, *opener);
+        if (pressedAtPoint_) {
+          openerLook_.insert_or_assign(opened, Look{.node = HolderOf(pressedAtPoint_), .shown = pressedLook_});
+        } else {
+          openerLook_.erase(opened);
+        }
         if (opener->point && pressedAtPoint_) {
           openerAtPoint_.insert_or_assign(opened, pressedAtPoint_);
         } else {
@@ -402,6 +448,11 @@ engine::Ref<game::WindowBase> FreshWindows::OpenAgain(const engine::Ref<game::Wi
       if (!hit || engine::Pointers::FindHandler(hit, engine::PointerAction::Click) != at->second)
         return whyNotAgain_ = "its tap's point lands on another control", nullptr;
     }
+    // A control bound again to another record since (a pooled resource counter, a reward slot read again) opens
+    // that record's window: it opens it again only while it shows what it showed as it was pressed.
+    if (const auto look = openerLook_.find(opening);
+        look != openerLook_.end() && (!look->second.node || LookOf(look->second.node) != look->second.shown))
+      return whyNotAgain_ = "its control shows another record", nullptr;
     test_.Tap(*by);
   } else {
     // Its opener went with the menu or window that held it: the taps that raised that are given again first.
@@ -422,6 +473,8 @@ engine::Ref<game::WindowBase> FreshWindows::OpenAgain(const engine::Ref<game::Wi
   if (by) openedBy_.insert_or_assign(afresh->Opening, *by);
   if (const auto at = openerAtPoint_.find(opening); at != openerAtPoint_.end())
     openerAtPoint_.insert_or_assign(afresh->Opening, at->second);
+  if (const auto look = openerLook_.find(opening); look != openerLook_.end())
+    openerLook_.insert_or_assign(afresh->Opening, look->second);
   if (const auto row = rows_.find(opening); row != rows_.end()) rows_.insert_or_assign(afresh->Opening, row->second);
   if (const auto from = openedFrom_.find(opening); from != openedFrom_.end())
     openedFrom_.insert_or_assign(afresh->Opening, from->second);

@@ -159,6 +159,12 @@ class FreshWindows {
   std::map<uint64_t, Spot> openedBy_;                            // the tap that opened a window, by its opening
   std::map<uint64_t, engine::Ref<engine::Node>> openerAtPoint_;  // and, for a tap at a point, the control it took
   engine::Ref<engine::Node> pressedAtPoint_;                     // the control that the last press at a point came to
+  ShownState pressedLook_;                                       // and what it showed of its record then
+  struct Look {
+    engine::Ref<engine::Node> node;
+    ShownState shown;
+  };
+  std::map<uint64_t, Look> openerLook_;  // the control that opened a window and what it showed as it was pressed
   struct Row {
     engine::Ref<engine::Node> node;
     ShownState shown;  // when it was pressed
