@@ -56,7 +56,8 @@ class CommonTabPageWindow : public WindowBase {
   void DoReactive() override;
   void DoDisactive() override;
   void DynamicCall(const List<std::string>& param) override;
-  /// The shown page prepares itself again, as it did when it was shown; the window and its tabs stay.
+  /// The shown page prepares itself again, as it did when it was shown; the window and its tabs stay. Where the page
+  /// that the opening asked for never came (its answer lost or late), it is shown now, as a fresh opening shows it.
   void ReadWhatItShows() override;
 
   void AddPageByCode(int pageCode, int parentCode, int nameId, std::string_view prefab, std::any param,
@@ -99,8 +100,11 @@ class CommonTabPageWindow : public WindowBase {
   static bool IsOffered(const TabPage& page);
   void ShowRefusalTip() const;
   Task<> ReadThePageAgain(int pageCode);
+  /// The page of that code, or the first that can show in its place; false where none can.
+  bool ShowPageOrTheNext(int pageCode);
 
   int _curPageCode = 0;
+  int _openedAtCode = 0;  // the page that the opening asked for
   List<TabPage> _pages;
   bool _isLoading = false;
 };
