@@ -257,14 +257,19 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
   }
   if (pressed_.empty() && showsLater_.empty()) return;
   const std::map<uint64_t, ShownState> after = OpenWindows();
-  // A tap that navigated in a window whose change came only after its action (a page that slides in) navigated as
-  // one whose change came at once, unless the window was pressed again first.
+  // A press whose window changed only once its action was over (a page that slides in) counts as one whose change
+  // came at once, unless the window was pressed again first: a tap given again navigates, another press chose.
   for (auto later = showsLater_.begin(); later != showsLater_.end();) {
     const auto now = after.find(later->first);
     if (now == after.end() || pressed_.contains(later->first)) {
       later = showsLater_.erase(later);
     } else if (now->second != later->second.shown) {
-      if (!touched_.contains(later->first)) navigated_[later->first].push_back(later->second.tap);
+      // A press that no path or control gives again chose in a way that no tap gives again.
+      if (!later->second.tap) {
+        Touch(later->first, "a press changed it once its action was over");
+      } else if (!touched_.contains(later->first)) {
+        navigated_[later->first].push_back(*later->second.tap);
+      }
       later = showsLater_.erase(later);
     } else {
       ++later;
@@ -294,8 +299,10 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
     };
     if (was != before_.end() && now != after.end() && was->second == now->second && !sent) {
       // Nothing changed yet: what the tap set going may show once its action is over.
-      if ((byPath || byNode) && topNow == topBefore_ && !touched_.contains(opening))
-        showsLater_.insert_or_assign(opening, Later{.tap = given(false), .shown = now->second});
+      if (topNow == topBefore_ && !touched_.contains(opening))
+        showsLater_.insert_or_assign(
+            opening,
+            Later{.tap = byPath || byNode ? std::optional<Given>(given(false)) : std::nullopt, .shown = now->second});
       continue;
     }
     if (sent && was != before_.end() && now != after.end()) {

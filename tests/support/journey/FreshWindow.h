@@ -161,10 +161,10 @@ class FreshWindows {
   };
   std::map<uint64_t, std::vector<Given>> navigated_;  // the taps that navigated or chose, by opening
   struct Later {
-    Given tap;
-    ShownState shown;  // what its window showed as the tap's action ended
+    std::optional<Given> tap;  // none for a press that no path or control gives again
+    ShownState shown;          // what its window showed as the press's action ended
   };
-  std::map<uint64_t, Later> showsLater_;  // a tap whose window had not changed by the end of its action, by opening
+  std::map<uint64_t, Later> showsLater_;  // a press whose window had not changed by the end of its action, by opening
   std::map<uint64_t, Spot> openedBy_;     // the tap that opened a window, by its opening
   std::map<uint64_t, engine::Ref<engine::Node>> openerAtPoint_;  // and, for a tap at a point, the control it took
   engine::Ref<engine::Node> pressedAtPoint_;                     // the control that the last press at a point came to
