@@ -45,6 +45,26 @@ TEST_F(EventWindowsJourney, TheDailyAndOpeningButtonsOpenTheirWindowsAtTheFirstO
   Picture("OpeningActivityWindow");
 }
 
+// Opened as the line fails, the window has no page to show; read again once the line is back, it shows the page that
+// its opening meant to show, as a fresh opening does.
+TEST_F(EventWindowsJourney, AWindowWhosePageCameTooLateShowsItOnceReadAgain) {
+  ExpectError("返回数据为空");
+  server->SetMood(sandbox::GameServer::Mood::Late, 10s);
+  Tap("MainCityWindow/LeftObg/festivals/button/icon");
+  Frame(2);
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  Advance(9s);  // the wait gives up after 8 s
+  const auto window = UIManager::Instance().FindWindow<OpeningActivityWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->CurrentPageCode(), 0);
+  EXPECT_FALSE(Shows("Ends in"));
+  Advance(2s);  // the late page comes, and the window is read again
+  ASSERT_TRUE(Opened<OpeningActivityWindow>(kDrills));
+  EXPECT_TRUE(Shows("Ends in"));
+  EXPECT_TRUE(Shows("Drill Week"));
+  Picture("OpeningActivityWindowAnsweredLate");
+}
+
 TEST_F(EventWindowsJourney, TheZeroPackButtonOpensThePacksOverTheCity) {
   Tap("MainCityWindow/Paid/zeropack/button/icon");
   ASSERT_TRUE(RunUntil([] {

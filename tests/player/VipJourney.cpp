@@ -15,6 +15,7 @@
 #include "protocol/items/Items.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
+#include "support/journey/FreshWindow.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemsGainWindow.h"
@@ -116,6 +117,42 @@ TEST_F(VipJourney, TheWindowOpensOnThePlayersLevelAndClaimsTheDailyGift) {
   EXPECT_TRUE(second->HaveGetReward->ActiveInHierarchy());
   EXPECT_FALSE(Await(SendOperation(CS_DailyReward{.Level = 2})));
   EXPECT_FALSE(Await(SendOperation(CS_DailyReward{.Level = 0})));
+}
+
+// A page turned with the arrow slides in after the tap's action is over; the comparison with a fresh opening, made
+// action by action as a random play makes it, turns the fresh copy's page too.
+TEST_F(VipJourney, APageThatSlidesInAfterTheTapIsTurnedInTheFreshCopyToo) {
+  server->RunCommand("vip 100");
+  UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true})->InitButtonState(true);
+  Frame(2);
+  const auto act = [&](const std::function<void()>& action, const std::optional<test::Spot>& tapped = {}) {
+    Fresh().BeginAction();
+    action();
+    Fresh().EndAction(tapped);
+  };
+  const test::Spot vip(Find("MainCityWindow/Top/TopLeft/vip"));
+  act([&] { Tap(vip); }, vip);
+  act([&] { Advance(1s); });
+  const Ref<PlayerVipWindow> window = UIManager::Instance().FindWindow<PlayerVipWindow>();
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->HListView->InIndex(), 1);
+  const test::Spot next(Find("PlayerVipWindow/mainRoot/body/pages/forward/next"));
+  act([&] { Tap(next); }, next);
+  act([&] { Advance(1s); });
+  EXPECT_EQ(window->HListView->InIndex(), 2);
+  EXPECT_EQ(Page(window, 2)->_box2NameText->Value(), "VIP 2 Daily Gift");
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  comparesFreshness = false;  // compared here, as the random play compares
+  ASSERT_TRUE(differences) << [&] {
+    std::string why;
+    for (const auto& [reason, times] : Fresh().skipped) why += reason + "; ";
+    return why;
+  }();
+  EXPECT_EQ(*differences, "");
+  const Ref<PlayerVipWindow> afresh = UIManager::Instance().FindWindow<PlayerVipWindow>();
+  ASSERT_TRUE(afresh);
+  EXPECT_EQ(afresh->HListView->InIndex(), 2);
+  Picture("PlayerVipWindowTurnedAfresh");
 }
 
 TEST_F(VipJourney, TheVipBoxIsBoughtWithGoldAfterAskingAndRefusedWithoutIt) {

@@ -133,6 +133,40 @@ TEST_F(RechargePagesJourney, ADayRechargedHasItsTierClaimedFromThePreview) {
   EXPECT_EQ(Gold(), gold + 50);
 }
 
+// The strip filled again with the same tiers (each answer of the panel fills it, and the page asks as it is shown)
+// keeps each tier on its own copy, where it stood: a tap aimed at a tier as an answer comes lands on that tier, and
+// the row that opened a preview opens the same preview again.
+TEST_F(RechargePagesJourney, TheStripFilledAgainKeepsEachTierOnItsOwnCopy) {
+  Tap("MainCityWindow/LeftObg/daily/button/icon");
+  ASSERT_TRUE(RunUntil([] {
+    const auto host = UIManager::Instance().FindWindow<DailyActivityWindow>();
+    return host && !host->IsLoading() && host->CurrentPageCode() != 0;
+  }));
+  Tap(Concat("TabPageWindowButton_", kDailyRecharge));
+  std::map<const Node*, std::string> tierOf;
+  Ref<Node> third;
+  // At every frame, as a tap may land at any.
+  for (int frame = 0; frame < 60; ++frame) {
+    Frame();
+    const auto host = UIManager::Instance().FindWindow<DailyActivityWindow>();
+    const auto page = host ? host->GetPage<DailyRechargeView>() : nullptr;
+    if (!page || !page->node->ActiveInHierarchy()) continue;
+    for (const Ref<Node>& copy : page->data.rewardGrid->ItemUsed) {
+      const std::string tier = copy->Get<DailyRechargeRewardItem>()->valueLbl->Value();
+      const auto [at, first] = tierOf.try_emplace(copy.Get(), tier);
+      EXPECT_EQ(at->second, tier) << "frame " << frame;
+    }
+    if (!third && page->data.rewardGrid->ItemUsed.Count() == 7) third = page->data.rewardGrid->ItemUsed[2];
+  }
+  ASSERT_TRUE(third);
+  EXPECT_EQ(tierOf.size(), 7u);
+  EXPECT_EQ(third->Get<DailyRechargeRewardItem>()->valueLbl->Value(), "3d ");
+  Tap(third->Get<DailyRechargeRewardItem>()->unCompleteBtn->node);
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(Preview()); }));
+  EXPECT_EQ(Preview()->items, (RewardView::Items{{10, 80}, {13, 10000}}));
+  Picture("DailyRechargeThirdDaysPreview");
+}
+
 TEST_F(RechargePagesJourney, TheDailyStripFollowsTheTiersDaysAndTodaysLineItsTarget) {
   const auto page = OpenAt<DailyActivityWindow, DailyRechargeView>(kDailyRecharge);
   ASSERT_TRUE(page);

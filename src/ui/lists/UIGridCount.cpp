@@ -1,5 +1,7 @@
 #include "ui/lists/UIGridCount.h"
 
+#include <ranges>
+
 #include "engine/canvas/layout/Layout.h"
 
 #include "assets/AC_UI.h"
@@ -99,8 +101,10 @@ void UIGridCount::UseCopiedTemplate(std::string_view templateName) {
   if (Template) Template->SetActive(false);
 }
 
+// Last first: the pool hands back the copy parked last, so a fill after this one takes the same copies in the same
+// order, and a grid filled again with the same entries shows each on the copy, and at the place, it had.
 void UIGridCount::Release() {
-  for (const Ref<Node>& obj : ItemUsed) {
+  for (const Ref<Node>& obj : ItemUsed | std::views::reverse) {
     if (obj) ReleaseObj(obj);
   }
   ItemUsed.clear();

@@ -43,7 +43,7 @@ void CommonTabPageWindow::DoDisable() {
   WindowBase::DoDisable();
   // Hidden under a full-screen window the page stays the current one, so that it reloads when the window is back on
   // top; returned to the pool or destroyed, reopening at the same code shows it afresh.
-  if (winStatus != WindowStatus::Hide) _curPageCode = _shownPageCode = 0;
+  if (winStatus != WindowStatus::Hide) _curPageCode = _shownPageCode = _openedAtCode = 0;
 }
 
 void CommonTabPageWindow::DoReactive() {
@@ -61,19 +61,24 @@ void CommonTabPageWindow::DoDisactive() { DoDisactiveHot(); }
 void CommonTabPageWindow::DynamicCall(const List<std::string>& param) {
   if (param.empty()) return;
   // A page that cannot show yet gives way to the first that can; a window with none says so and closes.
-  const int code = ParseInt(param[0]);
-  if (const TabPage* page = FindPage(code); page && CanShow(*page)) {
-    ShowPage(code);
-    return;
+  _openedAtCode = ParseInt(param[0]);
+  if (ShowPageOrTheNext(_openedAtCode)) return;
+  UIUtils::SimpleTips(ToLanguage(kNoPageYet));
+  FinishWindow();
+}
+
+bool CommonTabPageWindow::ShowPageOrTheNext(int pageCode) {
+  if (const TabPage* page = FindPage(pageCode); page && CanShow(*page)) {
+    ShowPage(pageCode);
+    return true;
   }
   for (const TabPage& page : _pages) {
     if (CanShow(page) && IsOffered(page)) {
       ShowPage(page.PageCode);
-      return;
+      return true;
     }
   }
-  UIUtils::SimpleTips(ToLanguage(kNoPageYet));
-  FinishWindow();
+  return false;
 }
 
 void CommonTabPageWindow::DoReactiveHot() {}
@@ -175,7 +180,13 @@ Task<> CommonTabPageWindow::ShowPage(int pageCode) {
 
 // Shown again, the window would leave its page (`DoDisable`): the page alone reads again.
 void CommonTabPageWindow::ReadWhatItShows() {
-  if (winStatus == WindowStatus::Active && !_isLoading && _curPageCode != 0) ReadThePageAgain(_curPageCode);
+  if (winStatus != WindowStatus::Active || _isLoading) return;
+  if (_curPageCode != 0) {
+    ReadThePageAgain(_curPageCode);
+  } else if (_openedAtCode != 0) {
+    // The opening's page failed to come, which left no page shown: it is asked for again.
+    ShowPageOrTheNext(_openedAtCode);
+  }
 }
 
 // Another page shown meanwhile is left as it was shown.

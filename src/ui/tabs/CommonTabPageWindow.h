@@ -56,7 +56,8 @@ class CommonTabPageWindow : public WindowBase {
   void DoReactive() override;
   void DoDisactive() override;
   void DynamicCall(const List<std::string>& param) override;
-  /// The shown page prepares itself again, as it did when it was shown; the window and its tabs stay.
+  /// The shown page prepares itself again, as it did when it was shown; the window and its tabs stay. Where the page
+  /// that the opening asked for never came (its answer lost or late), it is shown now, as a fresh opening shows it.
   void ReadWhatItShows() override;
 
   void AddPageByCode(int pageCode, int parentCode, int nameId, std::string_view prefab, std::any param,
@@ -101,10 +102,13 @@ class CommonTabPageWindow : public WindowBase {
   Task<> ReadThePageAgain(int pageCode);
   // The loading symbol shows while a page loads, unless the one waiting view of the screen shows already.
   void ShowLoadingSymbol();
+  /// The page of that code, or the first that can show in its place; false where none can.
+  bool ShowPageOrTheNext(int pageCode);
 
   int _curPageCode = 0;
   // The page whose content is on show: the tabs highlight it, not one that is still loading.
   int _shownPageCode = 0;
+  int _openedAtCode = 0;  // the page that the opening asked for
   List<TabPage> _pages;
   bool _isLoading = false;
 };

@@ -301,8 +301,27 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
     chain_.clear();
     chainFrom_ = topNow;
   }
-  if (pressed_.empty()) return;
+  if (pressed_.empty() && showsLater_.empty()) return;
   const std::map<uint64_t, ShownState> after = OpenWindows();
+  // A press whose window changed only once its action was over (a page that slides in) counts as one whose change
+  // came at once, unless the window was pressed again first: a tap given again navigates, another press chose.
+  for (auto later = showsLater_.begin(); later != showsLater_.end();) {
+    const auto now = after.find(later->first);
+    if (now == after.end() || pressed_.contains(later->first)) {
+      later = showsLater_.erase(later);
+    } else if (now->second != later->second.shown) {
+      // A press that no path or control gives again chose in a way that no tap gives again.
+      if (!later->second.tap) {
+        Touch(later->first, "a press changed it once its action was over");
+      } else if (!touched_.contains(later->first)) {
+        navigated_[later->first].push_back(*later->second.tap);
+      }
+      later = showsLater_.erase(later);
+    } else {
+      ++later;
+    }
+  }
+  if (pressed_.empty()) return;
   // The button that sent, where it asked the server and chose nothing.
   const engine::Ref<engine::Node> control = tapped ? tapped->node : nullptr;
   const engine::Ref<engine::Button> sender =
@@ -314,7 +333,6 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
   for (const uint64_t opening : pressed) {
     const auto was = before_.find(opening);
     const auto now = after.find(opening);
-    if (was != before_.end() && now != after.end() && was->second == now->second && !sent) continue;
     const auto path = tappedPaths_.find(opening);
     const bool byPath = path != tappedPaths_.end() && !path->second.empty();
     // A tap at a control that no path names alone (one of a row's buttons) is given again at the control itself,
@@ -325,6 +343,14 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
       return byPath ? Given{.path = path->second, .sent = sends}
                     : Given{.node = at, .row = IsARow(at) ? ShownAtThePress(RowOf(at)) : ShownState(), .sent = sends};
     };
+    if (was != before_.end() && now != after.end() && was->second == now->second && !sent) {
+      // Nothing changed yet: what the tap set going may show once its action is over.
+      if (topNow == topBefore_ && !touched_.contains(opening))
+        showsLater_.insert_or_assign(
+            opening,
+            Later{.tap = byPath || byNode ? std::optional<Given>(given(false)) : std::nullopt, .shown = now->second});
+      continue;
+    }
     if (sent && was != before_.end() && now != after.end()) {
       // A plain button that sent and left its window as it was asked the server, and what changed what the server
       // keeps (a claim, also from a row) shows its answer: compared once it is answered.
@@ -402,7 +428,7 @@ bool FreshWindows::CannotOpenAgain(const game::WindowBase& window) const {
 
 // What the window shows once it stands still, or nothing when it does not, is no longer on top or waits. Up to 2 s
 // for what is asked to be answered; on a bad line it may never be.
-std::optional<ShownState> FreshWindows::Settled(const engine::Ref<game::WindowBase>& window) {
+std::optional<ShownState> FreshWindows::Settled(const engine::Ref<game::WindowBase>& window, const int readings) {
   const uint64_t opening = window->Opening;
   const auto stands = [&] {
     return TopWindowShown() == window && window->Opening == opening &&
@@ -411,15 +437,18 @@ std::optional<ShownState> FreshWindows::Settled(const engine::Ref<game::WindowBa
   for (int frame = 0; frame < 60 && AwaitsAReply(); ++frame) test_.Frame();
   test_.Frame(3);
   if (!stands()) return std::nullopt;
-  const ShownState first = ShownStateOf(window->node, false);
-  test_.Advance(0.5s);
-  if (!stands()) return std::nullopt;
-  ShownState second = ShownStateOf(window->node, false);
-  if (second != first) {
-    ++unsettled[std::string(window->WinName())];
-    return std::nullopt;
+  // Read half a second apart until two readings agree: a page that a tap given again slides into place takes a moment
+  // more.
+  ShownState first = ShownStateOf(window->node, false);
+  for (int reading = 0; reading < readings; ++reading) {
+    test_.Advance(0.5s);
+    if (!stands()) return std::nullopt;
+    ShownState second = ShownStateOf(window->node, false);
+    if (second == first) return second;
+    first = std::move(second);
   }
-  return second;
+  ++unsettled[std::string(window->WinName())];
+  return std::nullopt;
 }
 
 // Closes the window and opens it again as it was opened: the new opening, or none.
@@ -591,7 +620,11 @@ std::optional<std::string> FreshWindows::AgainstAfresh(const engine::Ref<game::W
   const engine::Ref<game::WindowBase> afresh = OpenAgain(window);
   if (afresh) why = GiveTheTapsAgain(opening, afresh->Opening);
   if (!why.empty()) return std::nullopt;
-  const std::optional<ShownState> fresh = afresh ? Settled(afresh) : std::nullopt;
+  const auto tapsGiven = [&](const engine::Ref<game::WindowBase>& copy) {
+    const auto taps = navigated_.find(copy->Opening);
+    return taps != navigated_.end() && !taps->second.empty() ? 3 : 1;
+  };
+  const std::optional<ShownState> fresh = afresh ? Settled(afresh, tapsGiven(afresh)) : std::nullopt;
   if (!fresh) {
     why = afresh                 ? "not settled afresh"
           : whyNotAgain_.empty() ? "did not open again, " + HowOpened(opening)
@@ -610,7 +643,7 @@ std::optional<std::string> FreshWindows::AgainstAfresh(const engine::Ref<game::W
   const engine::Ref<game::WindowBase> again = OpenAgain(afresh);
   if (again) why = GiveTheTapsAgain(afreshOpening, again->Opening);
   if (!why.empty()) return std::nullopt;
-  const std::optional<ShownState> freshAgain = again ? Settled(again) : std::nullopt;
+  const std::optional<ShownState> freshAgain = again ? Settled(again, tapsGiven(again)) : std::nullopt;
   if (!freshAgain) return why = "did not open a third time", std::nullopt;
   // An opening that adds to what the next one shows finds the state changed.
   if (std::ranges::any_of(*freshAgain, [&](const auto& control) { return !fresh->contains(control.first); })) {

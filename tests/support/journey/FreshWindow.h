@@ -58,7 +58,10 @@ std::string Differences(const ShownState& shown, const ShownState& afresh);
 /// a window as the player left it.
 ///
 /// What is no state of the window is left out: a running clock reads as "#"; a tween or an answer on its way is waited
-/// out, each side read twice half a second apart and skipped where the two readings differ; and a control that differs
+/// out, each side read twice half a second apart and skipped where the two readings differ (a fresh copy given taps
+/// again, until two readings agree within 2 s: a page that a tap slides in takes a moment more); a tap whose
+/// window changed only after its action (a page that slides in) is given again as one that changed it at once; and a
+/// control that differs
 /// between two fresh openings and a read 3 s later (a tip or an offer drawn at random, an effect that plays) is a draw,
 /// not what the window was told. An opening that adds to what the next one shows (the court logs a visit) is
 /// remembered by name and not compared from then on.
@@ -123,7 +126,8 @@ class FreshWindows {
   void Skip(const std::string& name, const std::string& why) { ++skipped[why + ": " + name]; }
 
  private:
-  std::optional<ShownState> Settled(const engine::Ref<game::WindowBase>& window);
+  // `readings` more readings half a second apart may follow the first before two agree.
+  std::optional<ShownState> Settled(const engine::Ref<game::WindowBase>& window, int readings = 1);
   engine::Ref<game::WindowBase> OpenAgain(const engine::Ref<game::WindowBase>& window);
   // What the row showed as the press of the action came to it, or shows now where the press went elsewhere.
   ShownState ShownAtThePress(const engine::Ref<engine::Node>& row) const;
@@ -155,8 +159,13 @@ class FreshWindows {
     ShownState row;                  // and what its row showed, where it is in one
     bool sent = false;               // a choice that asked the server (a tab that asks for its page)
   };
-  std::map<uint64_t, std::vector<Given>> navigated_;             // the taps that navigated or chose, by opening
-  std::map<uint64_t, Spot> openedBy_;                            // the tap that opened a window, by its opening
+  std::map<uint64_t, std::vector<Given>> navigated_;  // the taps that navigated or chose, by opening
+  struct Later {
+    std::optional<Given> tap;  // none for a press that no path or control gives again
+    ShownState shown;          // what its window showed as the press's action ended
+  };
+  std::map<uint64_t, Later> showsLater_;  // a press whose window had not changed by the end of its action, by opening
+  std::map<uint64_t, Spot> openedBy_;     // the tap that opened a window, by its opening
   std::map<uint64_t, engine::Ref<engine::Node>> openerAtPoint_;  // and, for a tap at a point, the control it took
   engine::Ref<engine::Node> pressedAtPoint_;                     // the control that the last press at a point came to
   ShownState pressedLook_;                                       // and what it showed of its record then
