@@ -432,6 +432,30 @@ TEST_F(CourtJourney, ARewardOfAnyCountIsAnnounced) {
   EXPECT_TRUE(Shows("-2147483648")) << AllTexts();
 }
 
+// No seat's menu lies over what a seat says: while a menu is open, a seat whose bubble it would cover keeps quiet, and
+// a bubble up as the menu opens goes.
+TEST_F(CourtJourney, NoSeatsMenuEverCoversABubble) {
+  const auto court = OpenCourt();
+  ASSERT_TRUE(court);
+  for (const int32_t post : {32, 40, 50}) {
+    SCOPED_TRACE(post);
+    Tap(Seat(court, post)->node);
+    ASSERT_FALSE(MenuShows(court).empty());
+    for (int step = 0; step < 80; ++step) {
+      Advance(0.25s);
+      ASSERT_TRUE(court->roleBtns->ActiveSelf());
+      if (!court->talk->ActiveInHierarchy()) continue;
+      const Ref<Node> bubble = court->talk->FindDeep("bubble", false);
+      EXPECT_FALSE(engine::CanvasSpace::ScreenRect(bubble).Overlaps(engine::CanvasSpace::ScreenRect(court->roleBtns)))
+          << court->talkTxt->Value();
+    }
+    if (post == 40) Picture("OfficialPartyWindow-seatMenu");
+    Tap(court->node->FindDeep("floor", false));
+    Advance(0.5s);
+    EXPECT_FALSE(court->roleBtns->ActiveSelf());
+  }
+}
+
 // The throne's menu lies over no seat's bubble, wherever the talk loop puts it, so a lord can read what is said to the
 // king while the worship button is up.
 TEST_F(CourtJourney, TheThronesMenuLeavesEverySeatsBubbleReadable) {
