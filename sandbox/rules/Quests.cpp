@@ -175,15 +175,17 @@ void StartChapter(Player& player, int32_t chapter) {
   }
 }
 
+// The daily score's rewards are the drop rows of type 2, each reached at the score in its FZ1, a column the client
+// does not read (its GroupId names a random group to the client).
+int DailyScoreOf(const DropGroupDefine& row) { return game::TryParseInt(row.FZ1).value_or(0); }
+
 SC_QuestsDaily Daily(Player& player) {
   SC_QuestsDaily daily{.Fenshu = Book(player).dailyScore, .RefTime = (Now() / kDay + 1) * kDay};
   for (const auto& row : Rows<DropGroupDefine>()) {
-    // The daily score's rewards are the drop rows of type 2, by the score in their GroupId.
     if (row->Type != 2) continue;
-    const bool taken =
-        std::ranges::find(Book(player).dailyGearsTaken, row->GroupId) != Book(player).dailyGearsTaken.end();
-    daily.Gear.push_back(
-        New<QuestsDaily>(QuestsDaily{.Score = row->GroupId, .DropId = row->TeamId, .State = taken ? 1 : 0}));
+    const int score = DailyScoreOf(*row);
+    const bool taken = std::ranges::find(Book(player).dailyGearsTaken, score) != Book(player).dailyGearsTaken.end();
+    daily.Gear.push_back(New<QuestsDaily>(QuestsDaily{.Score = score, .DropId = row->TeamId, .State = taken ? 1 : 0}));
   }
   return daily;
 }
@@ -616,7 +618,8 @@ SC_QuestsOne Award(Player& player, const CS_QuestsAward& request) {
 }
 
 Ptr<DropGroupDefine> Chest(int64_t score) {
-  return FindRow<DropGroupDefine>([&](const DropGroupDefine& row) { return row.Type == 2 && row.GroupId == score; });
+  return FindRow<DropGroupDefine>(
+      [&](const DropGroupDefine& row) { return row.Type == 2 && DailyScoreOf(row) == score; });
 }
 
 // A chest of the daily score that its marker offers: its score reached, not yet taken today.

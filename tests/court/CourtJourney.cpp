@@ -15,6 +15,8 @@
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "guide/progress/GuideManager.h"
+#include "items/ItemManager.h"
+#include "items/window/BackPackWindow.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
 #include "network/connection/ServerTime.h"
@@ -430,6 +432,64 @@ TEST_F(CourtJourney, ARewardOfAnyCountIsAnnounced) {
   Frame(3);
   ASSERT_TRUE(IsShown("ShowGiveWindow"));
   EXPECT_TRUE(Shows("-2147483648")) << AllTexts();
+}
+
+// A look-up is made only for an id that is set, of a row the content has: the log-in (a building without functions, the
+// daily score's chests), the court's visitors without a post and a bag of gems and other things log no missing row.
+TEST_F(CourtJourney, TheLogInTheCourtAndTheBagLookUpNoRowThatIsNotThere) {
+  const auto court = OpenCourt();
+  ASSERT_TRUE(court);
+  Advance(3s);  // the visitors come in
+  Tap("OfficialPartyWindow/mainRoot/header/close");
+  Advance(1s);
+  for (const auto* set : {"set 103 2", "set 5001003 1", "set 1401001 3"}) server->RunCommand(set);
+  Frame(2);
+  GameDocument::Instance()->ItemManager->OpenBackPackWindow();  // what the city's bag button does
+  Advance(1s);
+  const auto bag = UIManager::Instance().FindWindow<BackPackWindow>();
+  ASSERT_TRUE(bag);
+  int chosen = 0;
+  for (const auto& cell : bag->Cells()) {
+    List<Ref<Node>> pending{bag->BackPackListView->node};
+    while (!pending.empty()) {
+      const Ref<Node> node = pending.back();
+      pending.pop_back();
+      const auto row = node->Get<BackPackCellListViewItem>();
+      if (row && node->ActiveSelf() && row->ItemID() == cell.item->id) {
+        Tap(node->Child(2));
+        Frame(2);
+        ++chosen;
+        break;
+      }
+      for (const auto& child : node->Children()) pending.push_back(child);
+    }
+  }
+  EXPECT_GE(chosen, 3);
+  EXPECT_EQ(Logged("字典里找不到Key"), 0) << fmt::format("{}", fmt::join(LastLogged(40), "\n"));
+}
+
+// No seat's menu lies over what a seat says: while a menu is open, a seat whose bubble it would cover keeps quiet, and
+// a bubble up as the menu opens goes.
+TEST_F(CourtJourney, NoSeatsMenuEverCoversABubble) {
+  const auto court = OpenCourt();
+  ASSERT_TRUE(court);
+  for (const int32_t post : {32, 40, 50}) {
+    SCOPED_TRACE(post);
+    Tap(Seat(court, post)->node);
+    ASSERT_FALSE(MenuShows(court).empty());
+    for (int step = 0; step < 80; ++step) {
+      Advance(0.25s);
+      ASSERT_TRUE(court->roleBtns->ActiveSelf());
+      if (!court->talk->ActiveInHierarchy()) continue;
+      const Ref<Node> bubble = court->talk->FindDeep("bubble", false);
+      EXPECT_FALSE(engine::CanvasSpace::ScreenRect(bubble).Overlaps(engine::CanvasSpace::ScreenRect(court->roleBtns)))
+          << court->talkTxt->Value();
+    }
+    if (post == 40) Picture("OfficialPartyWindow-seatMenu");
+    Tap(court->node->FindDeep("floor", false));
+    Advance(0.5s);
+    EXPECT_FALSE(court->roleBtns->ActiveSelf());
+  }
 }
 
 // The throne's menu lies over no seat's bubble, wherever the talk loop puts it, so a lord can read what is said to the

@@ -21,7 +21,9 @@
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/items/ItemShowView.h"
 #include "ui/items/ItemsGainWindow.h"
+#include "ui/lists/UIGridCount.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/tabs/TabPageHub.h"
 #include "ui/tips/TipsMsg.h"
@@ -119,6 +121,40 @@ TEST_F(SevenDayJourney, TheHudOpensTheRolesDayWhereAReachedGoalAndTheGiftAreClai
   Frame(2);
   EXPECT_FALSE(Goals().Data());
   EXPECT_FALSE(Goals().GetRepointEnableByDay(1));
+}
+
+// A reward's name under its icon reads whole inside its row: a long one ("Maren of the Marsh") breaks into two lines
+// and shrinks to what the row leaves, rather than running over the row's foot.
+TEST_F(SevenDayJourney, ARewardsNameThatWrapsStaysWholeInsideItsRow) {
+  WeeklyGoalWindow::OpenWindowByDay(1);
+  Frame(4);
+  Advance(1.2s);
+  const auto window = UIManager::Instance().FindWindow<WeeklyGoalWindow>();
+  ASSERT_TRUE(window);
+  const Ref<WeeklyGoalPage> page = window->GetPage<WeeklyGoalPage>();
+  ASSERT_TRUE(page);
+  Picture("WeeklyGoalRewardNames");
+  int names = 0;
+  bool hero = false;
+  for (int index = 0; index < 3; ++index) {
+    const Ref<WeeklyPageListItem> row = Row(*page, index);
+    ASSERT_TRUE(row);
+    const float foot = row->node->WorldCorners()[0].y;
+    for (const Ref<Node>& copy : row->Items->ItemUsed) {
+      if (!copy->ActiveInHierarchy()) continue;
+      const Ref<Text> name = copy->Get<ItemShowView>()->vItemName;
+      ASSERT_TRUE(name);
+      const TextLayout& layout = name->CurrentLayout();
+      SCOPED_TRACE(name->PlainText());
+      EXPECT_GT(name->node->WorldCorners()[0].y, foot);
+      EXPECT_FALSE(layout.truncated);
+      EXPECT_LE(layout.height, name->node->Size().y + 0.5f);
+      hero |= name->PlainText() == "Maren of the Marsh";
+      ++names;
+    }
+  }
+  EXPECT_EQ(names, 5);
+  EXPECT_TRUE(hero);
 }
 
 // "Today only": a day's gift is sold on its own day. A page open across midnight stops offering yesterday's gift, a

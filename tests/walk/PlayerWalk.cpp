@@ -121,7 +121,7 @@ void FirstDailyClaimed(Walk& w) {
 // What a gear of the daily score pays, as its reward box lists it.
 Goods DailyGear(int32_t score) {
   for (const auto& row : game::TableLoader::Config().DropGroup()) {
-    if (row->Type == 2 && row->GroupId == score) return DropOf(row->TeamId);
+    if (row->Type == 2 && game::TryParseInt(row->FZ1) == score) return DropOf(row->TeamId);
   }
   ADD_FAILURE() << "no gear at " << score;
   return {};

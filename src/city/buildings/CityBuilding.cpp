@@ -70,6 +70,8 @@ void CityBuilding::SetState() {
 void CityBuilding::SetFunction() {
   if (!functions.empty()) return;
   for (const int32_t id : StaticData()->Function) {
+    // A lone 0 is a building without functions, whose tap acts at once: there is no row to look for.
+    if (id == 0) continue;
     if (const auto row = ToBuildingFunctionDefine(id)) functions.TryAdd(row->Id, row);
   }
 }

@@ -111,7 +111,9 @@ void OfficialPartyWindow::AddNewFly(bool, Ptr<HuangGongVisitor> data) {
   const auto fly = copy->Get<HuangGongFly>();
   fly->data = data;
   fly->index = inShowMaxIndex;
-  auto post = ToGuanZhiDefine(data->GuanzhiId);
+  // A visitor without a post (0) reads as the fallback's.
+  Maybe<const GuanZhiDefine> post;
+  if (data->GuanzhiId != 0) post = ToGuanZhiDefine(data->GuanzhiId);
   if (!post) post = ToGuanZhiDefine(kFallbackPost);
   const auto quality = post ? ToItemQuatityDefine(post->Grade) : nullptr;
   fly->nameTxt->SetText(FormatText(kVisitor, quality ? quality->Code : std::string(),

@@ -15,6 +15,7 @@
 #include "court/office/OfficialManager.h"
 #include "court/palace/AppointmentWindows.h"
 #include "engine/anim/Animator.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
@@ -304,6 +305,15 @@ void OfficialPartyWindow::OnRoleClicked(int32_t guanzhiId) {
   for (const auto& button : shown) button->SetActive(true);
   roleBtns->SetActive(true);
   UIUtils::OutBounce(roleBtns);
+  // What a seat says is not left under the menu that opens over it.
+  talk->SetActive(false);
+}
+
+// A seat's menu is drawn over the hall's bubble: a seat whose bubble it would cover keeps quiet while it is open.
+bool OfficialPartyWindow::BubbleUnderMenu() const {
+  if (!roleBtns->ActiveInHierarchy()) return false;
+  const Ref<Node> bubble = talk->Find("bubble");
+  return bubble && engine::CanvasSpace::ScreenRect(bubble).Overlaps(engine::CanvasSpace::ScreenRect(roleBtns));
 }
 
 Task<> OfficialPartyWindow::StartTalk() {
@@ -319,9 +329,9 @@ Task<> OfficialPartyWindow::StartTalk() {
     co_await WaitForSeconds(this, RandomUtils::Range(1.f, 3.f));
     if (generation != showGeneration_) co_return;
     const auto row = ToGuanZhiDefine(card->guanzhiId);
-    if (row && !row->Talk.empty()) {
+    talk->SetPosition(card->node->Position());
+    if (row && !row->Talk.empty() && !BubbleUnderMenu()) {
       talkTxt->SetText(ToLanguage(row->Talk[RandomUtils::RandomInt(0, static_cast<int>(row->Talk.size()))]));
-      talk->SetPosition(card->node->Position());
       talk->SetActive(true);
     }
     co_await WaitForSeconds(this, talkDuration + 1);

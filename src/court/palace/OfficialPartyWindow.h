@@ -145,6 +145,7 @@ class OfficialPartyWindow : public WindowBase {
   void OnBgClicked();
   void OnAfterRoleActionBtnClick();
   Task<> StartTalk();
+  bool BubbleUnderMenu() const;
   Ref<OfficialManager> _mgr() const;
 
   // Seat actions.

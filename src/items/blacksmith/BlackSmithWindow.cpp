@@ -247,8 +247,9 @@ List<BlackSmithEquipListData> BlackSmithWindow::GetNewDataList(BlackSmithType ty
       break;
     case BlackSmithType::GemMake: {
       const auto items = bag([](const ItemBase& item, const ItemDefine& row) {
+        if (row.Kind != static_cast<int>(ItemType::ItemGem)) return false;
         const auto upgrade = TableLoaderExtension::ToGemMakeDefine(row.Id);
-        return row.Kind == static_cast<int>(ItemType::ItemGem) && upgrade && item.ItemNumer() >= upgrade->Num;
+        return upgrade && item.ItemNumer() >= upgrade->Num;
       });
       for (const auto& item : items) {
         add(Items().GetItemDefineByID(TableLoaderExtension::ToGemMakeDefine(item->GetItemDefine()->Id)->HighId), item,

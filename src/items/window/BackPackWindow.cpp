@@ -281,7 +281,8 @@ void BackPackWindow::OnItemSelected(int64_t id) {
       Show(viewUseButton, !fragment && row.UseInBag == 1);
     }
   }
-  const auto gem = Items().HighGemIdByLowGemId(row.Id);
+  // Only a gem is made into the next gem: what is not one has no recipe to look for.
+  const auto gem = row.Kind == static_cast<int>(ItemType::ItemGem) ? Items().HighGemIdByLowGemId(row.Id) : nullptr;
   Show(viewGemComposeBtn, gem && item->ItemNumer() >= gem->Num);
   item->IsNew = false;
   SetKindRedPoint();

@@ -1,5 +1,7 @@
 #include "ui/items/ItemShowView.h"
 
+#include <algorithm>
+
 #include "assets/AC_UI.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
@@ -9,6 +11,7 @@
 #include "engine/text/TextEffects.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/items/ItemShowControler.h"
+#include "ui/lists/ListView.h"
 #include "ui/widgets/ColorUtils.h"
 
 namespace game {
@@ -21,7 +24,48 @@ COMPONENT(ItemShowView, Component,
 
 void ItemShowView::OnEnable() { TryInitView(); }
 
-void ItemShowView::OnUpdate() { TryInitView(); }
+void ItemShowView::OnUpdate() {
+  TryInitView();
+  FitNameInRow();
+}
+
+namespace {
+// What a row's frame takes of its foot.
+constexpr float kRowFoot = 4;
+
+Ref<Node> RowAround(const Ref<Node>& node) {
+  for (Ref<Node> at = node->Parent(); at; at = at->Parent())
+    if (at->Get<BaseListViewItem>()) return at;
+  return {};
+}
+}  // namespace
+
+void ItemShowView::FitNameInRow() {
+  if (!vItemName) return;
+  const Ref<Node> row = RowAround(node);
+  if (!row && !nameOffsets_) return;
+  if (row && node->WorldVersion() == fittedAt_ && row->WorldVersion() == rowFittedAt_ && row->Size() == rowSize_)
+    return;
+  Node& label = *vItemName->node;
+  if (!nameOffsets_) nameOffsets_.emplace(label.OffsetMin(), label.OffsetMax());
+  if (label.OffsetMin() != nameOffsets_->first || label.OffsetMax() != nameOffsets_->second)
+    label.SetOffsets(nameOffsets_->first, nameOffsets_->second);
+  if (!row) {
+    nameOffsets_.reset();
+    return;
+  }
+  fittedAt_ = node->WorldVersion();
+  rowFittedAt_ = row->WorldVersion();
+  rowSize_ = row->Size();
+  const auto rowCorners = row->WorldCorners();
+  const float rowHeight = rowCorners[1].y - rowCorners[0].y;
+  const float foot = rowCorners[0].y + (row->Size().y > 0 ? kRowFoot * rowHeight / row->Size().y : 0);
+  const auto corners = label.WorldCorners();
+  const float height = corners[1].y - corners[0].y;
+  if (corners[0].y >= foot || height <= 0 || label.Size().y <= 0) return;
+  const float over = std::min(foot - corners[0].y, height) * label.Size().y / height;
+  label.SetOffsets({nameOffsets_->first.x, nameOffsets_->first.y + over}, nameOffsets_->second);
+}
 
 void ItemShowView::TryInitView() {
   if (!inited) InitView();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "engine/scene/Component.h"
 #include "ui/items/IItemShowView.h"
 
@@ -68,8 +71,15 @@ class ItemShowView : public Component, public IItemShowView {
  private:
   void OnEnable() override;
   void OnUpdate() override;
+  /// A name under an icon in a list's row keeps inside that row: the label gives up what lies past the row's foot and
+  /// its own fitting shrinks the words into what is left.
+  void FitNameInRow();
 
   Ptr<ItemShowControler> Controler;
+  /// The name's offsets as the template gave them, and where the icon and its row stood when the name was last fitted.
+  std::optional<std::pair<Vec2, Vec2>> nameOffsets_;
+  uint32_t fittedAt_ = 0, rowFittedAt_ = 0;
+  Vec2 rowSize_{};
   bool inited = false;
   int numberFontSize = 0;
   engine::TextAlign numberAlign{};
