@@ -10,6 +10,7 @@
 namespace engine {
 
 class Button;
+class Node;
 
 /// Something that a press of a button asked for, a request as a rule, and that the button waits for: while one is
 /// open, the button takes no press. It ends when told or when it goes, so whoever keeps it ends the hold.
@@ -54,6 +55,10 @@ bool AwaitsAnswer(const Button& button);
 /// comes where the last press was, within that press's moment, so it is the second tap of a double tap whose first
 /// took its button away; empty when the scene may take it.
 std::string WhyRefusedBeneath(Vec2 screenPoint);
+/// The window under that root has closed (gone to a pool, or away): each press of a button in it is over. What it
+/// asked for holds the button no more, and what its flows send from now on is no press's: a box shown again from a pool
+/// takes presses as a new one does, and a scene that such a press led into asks on its own behalf.
+void EndPressesIn(const Node& window);
 /// The button takes a press at that point: what its handlers set going belongs to the press returned.
 PressContext Take(Button& button, Vec2 screenPoint);
 
