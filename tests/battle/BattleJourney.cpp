@@ -529,6 +529,31 @@ TEST_F(BattleJourney, TheExitOfABattleThatHasNotBegunLeavesItWhenTheServerRefuse
   EXPECT_TRUE(InCity()) << AllTexts();
 }
 
+// The exit's question is one box from the pool, asked again in the next battle. What the city asks once the first
+// leave has brought the player back on a late line, and asks again after the next battle's Confirm, is the city's own:
+// the box asked again takes its Confirm, and no press is charged with the city's reads.
+TEST_F(BattleJourney, TheExitsQuestionAskedAgainTakesItsConfirmWhileTheCityTheLastLeaveLedIntoStillAsks) {
+  server->Refuse<CS_ReadyJoinBattle>();
+  for (int battle = 0; battle < 2; ++battle) {
+    SCOPED_TRACE(battle);
+    server->RunCommand("battle");
+    ASSERT_TRUE(RunUntil([] { return InBattleScene(); }, 60s)) << AllTexts();
+    ASSERT_TRUE(RunUntil([this] { return CanTap("GameplayHud/exit"); }, 60s)) << WhyNotTappable("GameplayHud/exit");
+    ASSERT_FALSE(Playing());
+    Tap("GameplayHud/exit");
+    ASSERT_TRUE(RunUntil([this] { return IsShown("MsgWindow/ConfirmBtn"); }, 10s)) << AllTexts();
+    Advance(1s);
+    ASSERT_TRUE(CanTap("MsgWindow/ConfirmBtn")) << WhyNotTappable("MsgWindow/ConfirmBtn");
+    if (battle == 0) server->SetMood(sandbox::GameServer::Mood::Late, 6s);
+    Tap("MsgWindow/ConfirmBtn");
+    ASSERT_TRUE(RunUntil([] { return !Director()->IsInGameplayScene() && InCity(); }, 30s)) << AllTexts();
+  }
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  server->Restore<CS_ReadyJoinBattle>();
+  Advance(20s);  // what the late line still held comes
+  EXPECT_TRUE(InCity()) << AllTexts();
+}
+
 // A battle that has not begun holds no one once its line is lost for good: the mask stands while the line is won back,
 // then the player is told and signs in again, from where the city follows.
 TEST_F(BattleJourney, ABattleThatHasNotBegunWhenTheLineIsLostForGoodEndsAtTheSignIn) {

@@ -201,6 +201,40 @@ TEST_F(PointerTest, APressHoldsItsButtonUntilWhatItAskedForEndsAndAMomentAfter) 
   claims.clear();
 }
 
+// A window that closes ends the presses of its buttons: a box shown again from the pool takes presses as a new one
+// does, and what a flow of the old press sends later (the scene that its answer led into) holds no button.
+TEST_F(PointerTest, APressEndsWhenItsWindowCloses) {
+  claims.clear();
+  Show("<Image name='box' size='300'><Button name='ok' size='80'/></Image><Button name='far' x='400' size='80'/>");
+  int presses = 0;
+  const TaskSource<> answer(At<Button>("far"));
+  At<Button>("ok")->onClick.Add(kNoOwner, [&] {
+    ++presses;
+    claims.push_back(PressHold::Claim("CS_Leave"));
+    if (presses == 1) AskAfter(answer.GetTask(), "CS_Enter");
+  });
+  Tap("ok");
+  ASSERT_EQ(claims.size(), 1u);
+  const Ref<Node> box = Find("box");
+  box->SetActive(false);
+  PressHold::EndPressesIn(*box);
+  EXPECT_FALSE(claims.at(0)->IsOpen());
+
+  box->SetActive(true);
+  Advance(0.6s);  // shown again where the last press was, it waits that moment as any control that comes there
+  Tap("ok");
+  EXPECT_EQ(presses, 2) << "the box shown again takes a press although the first one's request is still out";
+  ASSERT_EQ(claims.size(), 2u);
+  ASSERT_TRUE(claims.at(1));
+  answer.Resolve();
+  ASSERT_EQ(claims.size(), 3u);
+  EXPECT_EQ(claims.at(2), nullptr) << "the first press ended with its window";
+  EXPECT_TRUE(PressHold::TakeBreaches().empty());
+  // The new press holds its button as ever.
+  EXPECT_THAT(WhyNotTappable("ok"), HasSubstr("CS_Leave"));
+  claims.clear();
+}
+
 TEST_F(PointerTest, AButtonThatTakesPressesMeanwhileSaysSo) {
   claims.clear();
   Show("<Button name='more' size='80' keepsTakingPresses='true'/>");

@@ -8,6 +8,7 @@
 #include "common/pool/GameObjectPool.h"
 #include "common/pool/GameObjectPoolItem.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/PressHold.h"
 #include "engine/scene/Reflect.h"
 #include "guide/utils/GuideUtils.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -314,6 +315,8 @@ void UIManager::DrawUncovered() {
 
 void UIManager::HandleGameObjectDestroy(Ref<WindowBase> win) {
   if (!win) return;
+  // Closed, its buttons' presses are over: a pooled box shown again is a new one.
+  engine::PressHold::EndPressesIn(*win->node);
   // Out of the stack nothing covers it: a cached window comes back drawn.
   if (win->canvas) win->canvas->SetEnabled(true);
   if (win->CacheType == UICacheType::NoCache) return win->node->Destroy();

@@ -33,6 +33,8 @@ struct State {
   std::vector<std::pair<Ref<Button>, double>> answered;
   std::optional<LastPress> last;
   uint64_t presses = 0;
+  // For each button whose window has closed, the last of its presses that closing ended.
+  std::vector<std::pair<Ref<Button>, uint64_t>> ended;
   std::vector<std::string> breaches;
 };
 Resettable<State> state;
@@ -43,6 +45,19 @@ std::string LookOf(const Button& button) {
   std::string look = button.node->Name();
   for (const Ref<Text>& label : button.node->GetAllInChildren<Text>()) look += '|' + label->PlainText();
   return look;
+}
+
+bool Within(const Button& button, const Node& root) {
+  for (const Node* at = button.node.Get(); at; at = at->RawParent()) {
+    if (at == &root) return true;
+  }
+  return false;
+}
+
+// Whether its window closed after that press: the press is over, whatever its flows still do.
+bool Ended(const Button& button, uint64_t press) {
+  return std::ranges::any_of(state->ended,
+                             [&](const auto& entry) { return entry.first.Get() == &button && press <= entry.second; });
 }
 
 std::string PathOf(const Ref<Button>& button) { return button ? button->node->Path() : std::string("a button gone"); }
@@ -147,7 +162,7 @@ void PressClaim::End() {
 Ptr<PressClaim> PressHold::Claim(std::string what) {
   const PressContext& press = PressContext::Now();
   const Ref<Button> button = press.control.As<Button>();
-  if (!button) return nullptr;
+  if (!button || Ended(*button, press.press)) return nullptr;
   if (!button->keepsTakingPresses) {
     for (const PressClaim* claim : state->open) {
       if (claim->Owner() != button || claim->Press() == press.press) continue;
@@ -184,6 +199,20 @@ std::string PressHold::WhyUncovered(Vec2 screenPoint) {
 void PressHold::Went(const Button& button) {
   std::optional<LastPress>& last = state->last;
   if (last && last->button.Get() == &button) last->gone = Time::RealNow();
+}
+
+void PressHold::EndPressesIn(const Node& window) {
+  std::vector<PressClaim*> over;
+  for (PressClaim* claim : state->open) {
+    if (const Ref<Button> owner = claim->Owner(); owner && Within(*owner, window)) over.push_back(claim);
+  }
+  for (PressClaim* claim : over) claim->End();
+  // Its presses end with it, not with an answer: shown again, it has no moment to wait.
+  std::erase_if(state->answered, [&](const auto& entry) { return !entry.first || Within(*entry.first, window); });
+  std::erase_if(state->ended, [&](const auto& entry) { return !entry.first || Within(*entry.first, window); });
+  for (const Ref<Button>& button : window.GetAllInChildren<Button>(true)) {
+    if (button) state->ended.emplace_back(button, state->presses);
+  }
 }
 
 bool PressHold::Holds(const Button& button) { return !WhyHeld(button).empty(); }

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Button;
+class Node;
 
 /// Something that a press of a button asked for, a request as a rule, and that the button waits for: while one is
 /// open, the button takes no press. It ends when told or when it goes, so whoever keeps it ends the hold.
@@ -60,6 +61,10 @@ std::string WhyRefusedBeneath(Vec2 screenPoint);
 std::string WhyUncovered(Vec2 screenPoint);
 /// Tells that the button is no longer shown (hidden, or going with its window).
 void Went(const Button& button);
+/// The window under that root has closed (gone to a pool, or away): each press of a button in it is over. What it
+/// asked for holds the button no more, and what its flows send from now on is no press's: a box shown again from a pool
+/// takes presses as a new one does, and a scene that such a press led into asks on its own behalf.
+void EndPressesIn(const Node& window);
 /// The button takes a press at that point: what its handlers set going belongs to the press returned.
 PressContext Take(Button& button, Vec2 screenPoint);
 
