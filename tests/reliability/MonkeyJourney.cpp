@@ -32,6 +32,7 @@
 #include "network/connection/GameSvrConnectProcessor.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "sandbox/core/Player.h"
 #include "support/journey/FreshWindow.h"
 #include "ui/framework/BackgroundDrag.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -40,6 +41,7 @@
 #include "ui/framework/WindowBase.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/views/WorldMapStage.h"
 
 namespace game {
 namespace {
@@ -351,10 +353,15 @@ class MonkeyJourney : public LoggedInJourney {
       const std::vector<std::string> linked(linked_.begin(), linked_.end());
       const std::vector<std::string>& from = Below(2) == 0 && !linked.empty() ? linked : windows_;
       const std::string name = from[Below(static_cast<uint32_t>(from.size()))];
+      // One that stood open already (the city's own bar) is the game's, which the way back leaves to it.
+      const Ref<WindowBase> open = UIManager::Instance().FindWindow(name);
+      const bool wasOpen = open && open->winStatus != WindowStatus::End && open->winStatus != WindowStatus::Destroyed;
       UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
-      std::erase(openedByName_, name);
       if (const Ref<WindowBase> window = UIManager::Instance().FindWindow(name)) {
-        openedByName_.push_back(name);
+        if (!wasOpen) {
+          std::erase(openedByName_, name);
+          openedByName_.push_back(name);
+        }
         if (!linked_.contains(name)) Fresh().Exclude(window->Opening, "opened by name as the game never does");
       }
       return "open " + name;
@@ -446,9 +453,8 @@ class MonkeyJourney : public LoggedInJourney {
       for (const char* button :
            {"CriticalCanvans/CriticalDialog/OkButton", "MsgWindow/ConfirmBtn",
             "KoreanLoginWindow/AndriodView/GuestButton", "ServerWindow/startBtn", "CGPlayer/Skip",
-            // A rewards window: its cards shown at once, then its Confirm (its shade only says
-            // that the cards are still coming).
-            "HeroAndItemRewardWindow/reward/skip", "HeroAndItemRewardWindow/reward/buttons/confirm/button",
+            // A rewards window: its cards shown at once (its shade only says that they are still coming).
+            "HeroAndItemRewardWindow/reward/skip",
             // Off the map: the first tap looks at the own city, the next leaves for it.
             "WorldMapUIWindow/backCity/icon",
             // In a battle: its result, or its exit and then the confirmation.
@@ -471,6 +477,8 @@ class MonkeyJourney : public LoggedInJourney {
           break;
         }
       }
+      // Else the button that finishes its window, whatever it is named: a result's Confirm.
+      if (!closer) closer = AFinishingButton();
       // A background that a tap left up belongs to a window with nothing to send away, such as the new-title window
       // opened by name with no title: it goes as its opener would close it, and the background is tapped no more.
       if (!closer) {
@@ -563,6 +571,14 @@ class MonkeyJourney : public LoggedInJourney {
   }
 
   // A full-screen background of a window that a tap sends away.
+  Ref<Node> AFinishingButton() {
+    for (const Ref<engine::Button>& button : Scenes::FindAll<engine::Button>()) {
+      if (button && button->node->ActiveInHierarchy() && FinishesItsWindow(button->node) && CanTap(button->node))
+        return button->node;
+    }
+    return nullptr;
+  }
+
   Ref<Node> TapAnywhere() {
     for (const Ref<WindowBase>& window : Scenes::FindAll<WindowBase>()) {
       if (!window || !window->node->ActiveInHierarchy()) continue;
@@ -599,6 +615,26 @@ class MonkeyJourney : public LoggedInJourney {
   std::vector<std::string> openedByName_;  // last opened last
   std::set<std::string> reported_;
 };
+
+// A draw's result over the map, where a link opened the tavern: its shade only says that the cards are coming, and
+// the way back goes by its Confirm, then the tavern's close, then home.
+TEST_F(MonkeyJourney, TheWayBackConfirmsADrawsResultOverTheMapAndGoesHome) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  server->CurrentPlayer().Data().TiggerVisitState = 2;  // the slot roll is over
+  server->Push(SC_PlayerBaseInfo{.PlayerData = New<PlayerData>(server->CurrentPlayer().Data())});
+  DismissUnlockNotices();
+  Tap("MainCityWindow/world/button/icon");
+  ASSERT_TRUE(RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s));
+  Advance(2s);
+  UIManager::Instance().OpenWindowByStrAndParam("RoleCardWindow", {}, kPopUp);
+  Advance(1s);
+  Tap("RoleCardWindow/mainRoot/body/cards/common/buttons/once/button");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("HeroVisitReward"); }, 5s));
+  EXPECT_TRUE(FindTheWayBack()) << AllTexts();
+  EXPECT_FALSE(IsShown("HeroVisitReward"));
+  EXPECT_FALSE(IsShown("RoleCardWindow"));
+}
 
 TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
   AllowError("");  // errors may be logged; crashes, sanitizer reports and hangs fail

@@ -30,6 +30,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "engine/text/Unicode.h"
@@ -199,6 +200,17 @@ void ClientTest::Step(float seconds) {
 void ClientTest::PressHoldBroken(const std::string& what) { ADD_FAILURE() << "a press's hold: " << what; }
 
 bool ClientTest::IsCloser(std::string_view name) { return std::ranges::find(kClosers, name) != std::end(kClosers); }
+
+bool ClientTest::FinishesItsWindow(const Ref<Node>& node) {
+  const Ref<engine::Button> button = node ? node->Get<engine::Button>() : nullptr;
+  const Ref<WindowBase> window = node ? node->GetInParent<WindowBase>() : nullptr;
+  const engine::ActionEntry* finish = window ? window->Type().FindAction("FinishWindow") : nullptr;
+  if (!button || !finish) return false;
+  const engine::Object* receiver = window.Get();
+  return std::ranges::any_of(button->onClick.Authored(), [&](const engine::AuthoredHandler& handler) {
+    return handler.call == finish->call && handler.receiver.Get() == receiver;
+  });
+}
 
 void ClientTest::AllowBlocker(std::string what) { allowedBlockers_.push_back(std::move(what)); }
 
