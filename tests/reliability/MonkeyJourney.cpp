@@ -26,6 +26,7 @@
 #include "guide/controller/GuideController.h"
 #include "guide/controller/GuideGroup.h"
 #include "guide/steps/GuideStep.h"
+#include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
 #include "network/ServerConnector.h"
@@ -634,6 +635,24 @@ TEST_F(MonkeyJourney, TheWayBackConfirmsADrawsResultOverTheMapAndGoesHome) {
   EXPECT_TRUE(FindTheWayBack()) << AllTexts();
   EXPECT_FALSE(IsShown("HeroVisitReward"));
   EXPECT_FALSE(IsShown("RoleCardWindow"));
+}
+
+// A quick double tap on the hero's figure, as the monkey gives one, opens his details: each press is noted where it
+// lands as it is given, so the window counts as chosen in and is not compared with a fresh opening as if it had not.
+TEST_F(MonkeyJourney, EachPressOfAQuickTapIsNotedWhereItLands) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  UIManager::Instance().OpenWindowByStrAndParam("Hero2Window", {}, kPopUp);
+  Advance(1s);
+  const Ref<Hero2Window> heroes = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_TRUE(heroes && heroes->IsInSelectHeroView && CanTap(heroes->ShowHeroDetailBtnObj2));
+  Fresh().BeginAction();
+  QuickTaps(heroes->ShowHeroDetailBtnObj2, {std::chrono::milliseconds(60)});
+  Fresh().EndAction(std::nullopt);
+  ASSERT_FALSE(heroes->IsInSelectHeroView);
+  EXPECT_NE(Fresh().WhyTouched(heroes->Opening), "");
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  EXPECT_TRUE(!differences || differences->empty()) << *differences;
 }
 
 TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {

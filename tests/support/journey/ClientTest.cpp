@@ -217,11 +217,17 @@ void ClientTest::AllowBlocker(std::string what) { allowedBlockers_.push_back(std
 void ClientTest::AllowStale(std::string window) { allowedStale_.insert(std::move(window)); }
 
 void ClientTest::Gesturing(const InputEvent& event, const Spot* tap) {
-  if (!comparesFreshness) return;
+  using Kind = InputEvent::Kind;
+  if (!comparesFreshness) {
+    // A run that keeps its own schedule of actions (the monkey) still has each press of an action noted where it
+    // lands as it is given: a quick second tap may reach a control that a mask over the first one hid.
+    if (fresh_->InAction() && (event.kind == Kind::MouseDown || event.kind == Kind::TouchDown))
+      fresh_->Pressing(event.position);
+    return;
+  }
   // The action before ends where the next begins.
   fresh_->EndAction(std::exchange(tapped_, std::nullopt));
   fresh_->BeginAction();
-  using Kind = InputEvent::Kind;
   if (event.kind == Kind::MouseDown || event.kind == Kind::TouchDown || event.kind == Kind::Wheel) {
     const Vec2 point = event.kind == Kind::Wheel ? Input::MousePosition() : event.position;
     // A tap at a node is given again by the node's path, where that path finds it alone.
