@@ -354,17 +354,7 @@ class MonkeyJourney : public LoggedInJourney {
       const std::vector<std::string> linked(linked_.begin(), linked_.end());
       const std::vector<std::string>& from = Below(2) == 0 && !linked.empty() ? linked : windows_;
       const std::string name = from[Below(static_cast<uint32_t>(from.size()))];
-      // One that stood open already (the city's own bar) is the game's, which the way back leaves to it.
-      const Ref<WindowBase> open = UIManager::Instance().FindWindow(name);
-      const bool wasOpen = open && open->winStatus != WindowStatus::End && open->winStatus != WindowStatus::Destroyed;
-      UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
-      if (const Ref<WindowBase> window = UIManager::Instance().FindWindow(name)) {
-        if (!wasOpen) {
-          std::erase(openedByName_, name);
-          openedByName_.push_back(name);
-        }
-        if (!linked_.contains(name)) Fresh().Exclude(window->Opening, "opened by name as the game never does");
-      }
+      OpenByName(name);
       return "open " + name;
     }
     if (roll < 86) {
@@ -505,6 +495,21 @@ class MonkeyJourney : public LoggedInJourney {
       Advance(1s);
     }
     return InCity();
+  }
+
+  // As a link or a notice opens a window. One that stood open already (the city's own bar, over the map too) is the
+  // game's, which the way back leaves to it.
+  void OpenByName(const std::string& name) {
+    const Ref<WindowBase> open = UIManager::Instance().FindWindow(name);
+    const bool wasOpen = open && open->winStatus != WindowStatus::End && open->winStatus != WindowStatus::Destroyed;
+    UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
+    if (const Ref<WindowBase> window = UIManager::Instance().FindWindow(name)) {
+      if (!wasOpen) {
+        std::erase(openedByName_, name);
+        openedByName_.push_back(name);
+      }
+      if (!linked_.contains(name)) Fresh().Exclude(window->Opening, "opened by name as the game never does");
+    }
   }
 
   // Out of buttons: a window that the monkey opened by name, as a link would, without what its screen gives it, may
@@ -653,6 +658,24 @@ TEST_F(MonkeyJourney, EachPressOfAQuickTapIsNotedWhereItLands) {
   EXPECT_NE(Fresh().WhyTouched(heroes->Opening), "");
   const std::optional<std::string> differences = Fresh().CompareTheTop();
   EXPECT_TRUE(!differences || differences->empty()) << *differences;
+}
+
+// The city's bar opened by name where it stands open already, then a window that was not: out of buttons, the way
+// back closes only the one that the monkey brought.
+TEST_F(MonkeyJourney, TheWayBackLeavesTheGameItsOwnWindowsOpenedByNameAgain) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  const Ref<WindowBase> bar = UIManager::Instance().FindWindow("MainCityWindow");
+  ASSERT_TRUE(bar);
+  OpenByName("MainCityWindow");
+  OpenByName("BackPackWindow");
+  Frame(3);
+  ASSERT_TRUE(IsShown("BackPackWindow"));
+  CloseOneOpenedByName();
+  CloseOneOpenedByName();
+  Advance(1s);
+  EXPECT_FALSE(IsShown("BackPackWindow"));
+  EXPECT_TRUE(bar && bar->winStatus != WindowStatus::End && IsShown("MainCityWindow"));
 }
 
 TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
