@@ -64,10 +64,12 @@ Goods Cost(const GuanZhiDefine& rank) {
 
 Office& OfficeOf(Player& player) { return player.State<Office>(); }
 
+// Read only: a lord who never drew a salary has no record, which the first salary makes.
+bool SalaryDrawnToday(Player& player) { return player.Has<Office>() && OfficeOf(player).salaryDay == Today(); }
+
 SC_GuanZhiPanel Panel(Player& player, const CS_GuanZhiPanel&) {
   const int32_t id = RankOf(player);
-  SC_GuanZhiPanel panel{
-      .Info = New<GuanZhiInfo>(GuanZhiInfo{.Reward = OfficeOf(player).salaryDay == Today() ? 1 : 0, .Id = id})};
+  SC_GuanZhiPanel panel{.Info = New<GuanZhiInfo>(GuanZhiInfo{.Reward = SalaryDrawnToday(player) ? 1 : 0, .Id = id})};
   if (const auto rank = FindRow(&GuanZhiDefine::Id, id)) panel.Info->TargetInfo = Targets(player, *rank);
   return panel;
 }

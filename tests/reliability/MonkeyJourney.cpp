@@ -26,12 +26,14 @@
 #include "guide/controller/GuideController.h"
 #include "guide/controller/GuideGroup.h"
 #include "guide/steps/GuideStep.h"
+#include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
 #include "network/ServerConnector.h"
 #include "network/connection/GameSvrConnectProcessor.h"
 #include "player/PlayerManager.h"
 #include "protocol/player/Player.h"
+#include "sandbox/core/Player.h"
 #include "support/journey/FreshWindow.h"
 #include "ui/framework/BackgroundDrag.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -40,6 +42,7 @@
 #include "ui/framework/WindowBase.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/menu/WorldMapMenu.h"
+#include "worldmap/views/WorldMapStage.h"
 
 namespace game {
 namespace {
@@ -351,12 +354,7 @@ class MonkeyJourney : public LoggedInJourney {
       const std::vector<std::string> linked(linked_.begin(), linked_.end());
       const std::vector<std::string>& from = Below(2) == 0 && !linked.empty() ? linked : windows_;
       const std::string name = from[Below(static_cast<uint32_t>(from.size()))];
-      UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
-      std::erase(openedByName_, name);
-      if (const Ref<WindowBase> window = UIManager::Instance().FindWindow(name)) {
-        openedByName_.push_back(name);
-        if (!linked_.contains(name)) Fresh().Exclude(window->Opening, "opened by name as the game never does");
-      }
+      OpenByName(name);
       return "open " + name;
     }
     if (roll < 86) {
@@ -446,9 +444,8 @@ class MonkeyJourney : public LoggedInJourney {
       for (const char* button :
            {"CriticalCanvans/CriticalDialog/OkButton", "MsgWindow/ConfirmBtn",
             "KoreanLoginWindow/AndriodView/GuestButton", "ServerWindow/startBtn", "CGPlayer/Skip",
-            // A rewards window: its cards shown at once, then its Confirm (its shade only says
-            // that the cards are still coming).
-            "HeroAndItemRewardWindow/reward/skip", "HeroAndItemRewardWindow/reward/buttons/confirm/button",
+            // A rewards window: its cards shown at once (its shade only says that they are still coming).
+            "HeroAndItemRewardWindow/reward/skip",
             // Off the map: the first tap looks at the own city, the next leaves for it.
             "WorldMapUIWindow/backCity/icon",
             // In a battle: its result, or its exit and then the confirmation.
@@ -471,6 +468,8 @@ class MonkeyJourney : public LoggedInJourney {
           break;
         }
       }
+      // Else the button that finishes its window, whatever it is named: a result's Confirm.
+      if (!closer) closer = AFinishingButton();
       // A background that a tap left up belongs to a window with nothing to send away, such as the new-title window
       // opened by name with no title: it goes as its opener would close it, and the background is tapped no more.
       if (!closer) {
@@ -496,6 +495,21 @@ class MonkeyJourney : public LoggedInJourney {
       Advance(1s);
     }
     return InCity();
+  }
+
+  // As a link or a notice opens a window. One that stood open already (the city's own bar, over the map too) is the
+  // game's, which the way back leaves to it.
+  void OpenByName(const std::string& name) {
+    const Ref<WindowBase> open = UIManager::Instance().FindWindow(name);
+    const bool wasOpen = open && open->winStatus != WindowStatus::End && open->winStatus != WindowStatus::Destroyed;
+    UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
+    if (const Ref<WindowBase> window = UIManager::Instance().FindWindow(name)) {
+      if (!wasOpen) {
+        std::erase(openedByName_, name);
+        openedByName_.push_back(name);
+      }
+      if (!linked_.contains(name)) Fresh().Exclude(window->Opening, "opened by name as the game never does");
+    }
   }
 
   // Out of buttons: a window that the monkey opened by name, as a link would, without what its screen gives it, may
@@ -563,6 +577,14 @@ class MonkeyJourney : public LoggedInJourney {
   }
 
   // A full-screen background of a window that a tap sends away.
+  Ref<Node> AFinishingButton() {
+    for (const Ref<engine::Button>& button : Scenes::FindAll<engine::Button>()) {
+      if (button && button->node->ActiveInHierarchy() && FinishesItsWindow(button->node) && CanTap(button->node))
+        return button->node;
+    }
+    return nullptr;
+  }
+
   Ref<Node> TapAnywhere() {
     for (const Ref<WindowBase>& window : Scenes::FindAll<WindowBase>()) {
       if (!window || !window->node->ActiveInHierarchy()) continue;
@@ -599,6 +621,62 @@ class MonkeyJourney : public LoggedInJourney {
   std::vector<std::string> openedByName_;  // last opened last
   std::set<std::string> reported_;
 };
+
+// A draw's result over the map, where a link opened the tavern: its shade only says that the cards are coming, and
+// the way back goes by its Confirm, then the tavern's close, then home.
+TEST_F(MonkeyJourney, TheWayBackConfirmsADrawsResultOverTheMapAndGoesHome) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  server->CurrentPlayer().Data().TiggerVisitState = 2;  // the slot roll is over
+  server->Push(SC_PlayerBaseInfo{.PlayerData = New<PlayerData>(server->CurrentPlayer().Data())});
+  DismissUnlockNotices();
+  Tap("MainCityWindow/world/button/icon");
+  ASSERT_TRUE(RunUntil([] { return WorldMapStage::Instance() && WorldMapStage::Instance()->ViewCount() > 0; }, 10s));
+  Advance(2s);
+  UIManager::Instance().OpenWindowByStrAndParam("RoleCardWindow", {}, kPopUp);
+  Advance(1s);
+  Tap("RoleCardWindow/mainRoot/body/cards/common/buttons/once/button");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("HeroVisitReward"); }, 5s));
+  EXPECT_TRUE(FindTheWayBack()) << AllTexts();
+  EXPECT_FALSE(IsShown("HeroVisitReward"));
+  EXPECT_FALSE(IsShown("RoleCardWindow"));
+}
+
+// A quick double tap on the hero's figure, as the monkey gives one, opens his details: each press is noted where it
+// lands as it is given, so the window counts as chosen in and is not compared with a fresh opening as if it had not.
+TEST_F(MonkeyJourney, EachPressOfAQuickTapIsNotedWhereItLands) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  UIManager::Instance().OpenWindowByStrAndParam("Hero2Window", {}, kPopUp);
+  Advance(1s);
+  const Ref<Hero2Window> heroes = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_TRUE(heroes && heroes->IsInSelectHeroView && CanTap(heroes->ShowHeroDetailBtnObj2));
+  Fresh().BeginAction();
+  QuickTaps(heroes->ShowHeroDetailBtnObj2, {std::chrono::milliseconds(60)});
+  Fresh().EndAction(std::nullopt);
+  ASSERT_FALSE(heroes->IsInSelectHeroView);
+  EXPECT_NE(Fresh().WhyTouched(heroes->Opening), "");
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  EXPECT_TRUE(!differences || differences->empty()) << *differences;
+}
+
+// The city's bar opened by name where it stands open already, then a window that was not: out of buttons, the way
+// back closes only the one that the monkey brought.
+TEST_F(MonkeyJourney, TheWayBackLeavesTheGameItsOwnWindowsOpenedByNameAgain) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  const Ref<WindowBase> bar = UIManager::Instance().FindWindow("MainCityWindow");
+  ASSERT_TRUE(bar);
+  OpenByName("MainCityWindow");
+  OpenByName("BackPackWindow");
+  Frame(3);
+  ASSERT_TRUE(IsShown("BackPackWindow"));
+  CloseOneOpenedByName();
+  CloseOneOpenedByName();
+  Advance(1s);
+  EXPECT_FALSE(IsShown("BackPackWindow"));
+  EXPECT_TRUE(bar && bar->winStatus != WindowStatus::End && IsShown("MainCityWindow"));
+}
 
 TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
   AllowError("");  // errors may be logged; crashes, sanitizer reports and hangs fail

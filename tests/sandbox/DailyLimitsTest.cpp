@@ -13,6 +13,7 @@
 #include "protocol/army/Armies.h"
 #include "protocol/campaign/GodsWar.h"
 #include "protocol/city/Party.h"
+#include "protocol/court/Offices.h"
 #include "protocol/events/Bounties.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/events/SignIn.h"
@@ -374,6 +375,22 @@ TEST_F(DailyLimitsTest, TheConsolesClockCarriesTheStandInOverMidnight) {
   EXPECT_THAT(pushed, testing::Contains(SC_OpenPvpPanel::kMsgId));
   EXPECT_EQ(Arena()->PvpNum, spent + 1);
   EXPECT_THROW(server->RunCommand("clock -1h"), ArgumentError);
+}
+
+// The office panel read on a lord who never drew a salary, as its window reads it at opening and again, writes
+// nothing: the salary's record is made by the first salary.
+TEST_F(DailyLimitsTest, TheOfficePanelReadOnANewLordWritesNothing) {
+  for (const char* when : {"opened", "read again"}) {
+    server->Judge(CS_GuanZhiPanel::kMsgId, fmt::format("office panel {}", when));
+    const auto panel = Ask<SC_GuanZhiPanel>(CS_GuanZhiPanel{});
+    ASSERT_TRUE(panel && panel->Info) << when;
+    EXPECT_EQ(panel->Info->Reward, 0) << when;
+  }
+  EXPECT_THAT(server->TakeJudged(), testing::IsEmpty());
+  ASSERT_TRUE(Await(SendOperation(CS_GuanZhiSalary{})));
+  const auto paid = Ask<SC_GuanZhiPanel>(CS_GuanZhiPanel{});
+  ASSERT_TRUE(paid && paid->Info);
+  EXPECT_EQ(paid->Info->Reward, 1) << "the day's salary collected";
 }
 
 }  // namespace

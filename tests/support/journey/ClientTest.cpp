@@ -30,6 +30,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
 #include "engine/text/Unicode.h"
@@ -205,16 +206,33 @@ void ClientTest::PressHoldBroken(const std::string& what) { ADD_FAILURE() << "a 
 
 bool ClientTest::IsCloser(std::string_view name) { return std::ranges::find(kClosers, name) != std::end(kClosers); }
 
+bool ClientTest::FinishesItsWindow(const Ref<Node>& node) {
+  const Ref<engine::Button> button = node ? node->Get<engine::Button>() : nullptr;
+  const Ref<WindowBase> window = node ? node->GetInParent<WindowBase>() : nullptr;
+  const engine::ActionEntry* finish = window ? window->Type().FindAction("FinishWindow") : nullptr;
+  if (!button || !finish) return false;
+  const engine::Object* receiver = window.Get();
+  return std::ranges::any_of(button->onClick.Authored(), [&](const engine::AuthoredHandler& handler) {
+    return handler.call == finish->call && handler.receiver.Get() == receiver;
+  });
+}
+
 void ClientTest::AllowBlocker(std::string what) { allowedBlockers_.push_back(std::move(what)); }
 
 void ClientTest::AllowStale(std::string window) { allowedStale_.insert(std::move(window)); }
 
 void ClientTest::Gesturing(const InputEvent& event, const Spot* tap) {
-  if (!comparesFreshness) return;
+  using Kind = InputEvent::Kind;
+  if (!comparesFreshness) {
+    // A run that keeps its own schedule of actions (the monkey) still has each press of an action noted where it
+    // lands as it is given: a quick second tap may reach a control that a mask over the first one hid.
+    if (fresh_->InAction() && (event.kind == Kind::MouseDown || event.kind == Kind::TouchDown))
+      fresh_->Pressing(event.position);
+    return;
+  }
   // The action before ends where the next begins.
   fresh_->EndAction(std::exchange(tapped_, std::nullopt));
   fresh_->BeginAction();
-  using Kind = InputEvent::Kind;
   if (event.kind == Kind::MouseDown || event.kind == Kind::TouchDown || event.kind == Kind::Wheel) {
     const Vec2 point = event.kind == Kind::Wheel ? Input::MousePosition() : event.position;
     // A tap at a node is given again by the node's path, where that path finds it alone.

@@ -69,6 +69,9 @@ class ClientTest : public ScreenTest {
 
   /// Whether a button of that name is a window's own close or back.
   static bool IsCloser(std::string_view name);
+  /// Whether the button's own click, as its window's template binds it, finishes that window: the Confirm that a
+  /// result closes by, whatever it is named.
+  static bool FinishesItsWindow(const engine::Ref<engine::Node>& button);
   /// Why a press would not come to the window on top now: to its own close or back, or else to one of its buttons (a
   /// box's first); while the tutorial's press layer is up, to the control that its step points at. Empty when it
   /// would, or when nothing stands on top to be pressed. What lies over it is named.
