@@ -156,10 +156,19 @@ std::map<int32_t, CityPledge>& OwnPledges(Player& player) {
   return State(player).pledges[player.Data().GangId];
 }
 
+// The same as it stands, for a read: none where nothing was pledged.
+const std::map<int32_t, CityPledge>* PledgesSoFar(Player& player) {
+  if (const GuildPledges* guild = SharedPledges(player)) return &guild->byCity;
+  const auto& pledges = State(player).pledges;
+  const auto found = pledges.find(player.Data().GangId);
+  return found == pledges.end() ? nullptr : &found->second;
+}
+
 int32_t OwnPledge(Player& player, int32_t cityId) {
-  const auto& own = OwnPledges(player);
-  const auto found = own.find(cityId);
-  return found == own.end() ? 0 : found->second.gold;
+  const auto* own = PledgesSoFar(player);
+  if (!own) return 0;
+  const auto found = own->find(cityId);
+  return found == own->end() ? 0 : found->second.gold;
 }
 
 // Who pledges for the player: the guild, or the lord himself without one.
@@ -345,14 +354,17 @@ SC_CityVieJL Pledges(Player& player, const CS_CityVieJL& request) {
   }
   if (GuildPledges* guild = SharedPledges(player)) {
     // Each member's pledge, under the guild's name.
-    for (const PledgePart& part : guild->parts[request.CityId]) {
-      records.Jilu.push_back(
-          New<CityVieJL>(CityVieJL{.GangName = PledgerName(player), .Time = part.at, .Gold = part.gold}));
+    if (const auto parts = guild->parts.find(request.CityId); parts != guild->parts.end()) {
+      for (const PledgePart& part : parts->second) {
+        records.Jilu.push_back(
+            New<CityVieJL>(CityVieJL{.GangName = PledgerName(player), .Time = part.at, .Gold = part.gold}));
+      }
     }
     return records;
   }
-  const auto& own = OwnPledges(player);
-  if (const auto pledge = own.find(request.CityId); pledge != own.end() && pledge->second.gold > 0) {
+  const auto* own = PledgesSoFar(player);
+  if (!own) return records;
+  if (const auto pledge = own->find(request.CityId); pledge != own->end() && pledge->second.gold > 0) {
     records.Jilu.push_back(New<CityVieJL>(
         CityVieJL{.GangName = PledgerName(player), .Time = pledge->second.at, .Gold = pledge->second.gold}));
   }

@@ -64,13 +64,17 @@ struct Palace {
   SAVED(seats, guoce, guoceEnds, giftDay, gifts, visitors);
 };
 
+// The day's gifts start anew as the day turns, before any request of the day reads them.
+void TurnTheGiftDay(Palace& palace) {
+  if (palace.giftDay == Today()) return;
+  palace.giftDay = Today();
+  palace.gifts.assign(3, kGiftsADay);
+}
+
 Palace& PalaceOf(Player& player) {
+  const bool begun = player.Has<Palace>();
   Palace& palace = player.State<Palace>();
-  const int64_t today = Now() / (24 * 60 * kMinute);
-  if (palace.giftDay != today) {
-    palace.giftDay = today;
-    palace.gifts.assign(3, kGiftsADay);
-  }
+  if (!begun) TurnTheGiftDay(palace);
   return palace;
 }
 
@@ -381,6 +385,9 @@ bool StrategyOpen(Player& player, int64_t id) {
 
 SANDBOX_RULES(Palace) {
   rules.OnEvent([](Player& player, const NewDay&) { StartTheStrategiesDay(player); });
+  rules.OnUpkeep([](Player& player) {
+    if (player.Has<Palace>()) TurnTheGiftDay(player.State<Palace>());
+  });
   rules.On(Enter);
   rules.On(Visitors);
   // A seat's greeting goes to the lord on it, never to the lord himself.

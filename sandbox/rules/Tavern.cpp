@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -428,11 +429,16 @@ void GiveBackOffers(Player& player) {
   }
 }
 
-Ptr<PartyHeroInfo> PartyEntry(Party& party, int hero) {
-  return New<PartyHeroInfo>(PartyHeroInfo{.HeroId = hero, .Feel = party.feel[hero], .CostTime = party.offers[hero]});
+Ptr<PartyHeroInfo> PartyEntry(const Party& party, int hero) {
+  const auto feel = party.feel.find(hero);
+  const auto offers = party.offers.find(hero);
+  return New<PartyHeroInfo>(PartyHeroInfo{.HeroId = hero,
+                                          .Feel = feel == party.feel.end() ? 0 : feel->second,
+                                          .CostTime = offers == party.offers.end() ? 0 : offers->second});
 }
 
-void CallParty(Player& player) {
+// Four heroes of the party's lists, each drawn by `roll(lowest, highest)`.
+void CallParty(Player& player, const std::function<int(int, int)>& roll) {
   Party& party = player.State<Party>();
   List<int> pool;
   for (const int list : kPartyLists) {
@@ -445,16 +451,31 @@ void CallParty(Player& player) {
   }
   party = {};
   for (int i = 0; i < kPartySize && !pool.empty(); ++i) {
-    const int pick = player.Roll(0, pool.Count() - 1);
+    const int pick = roll(0, pool.Count() - 1);
     party.heroes.push_back(pool[pick]);
     party.offers[pool[pick]] = kPartyOffers;
     pool.RemoveAt(pick);
   }
 }
 
+void CallParty(Player& player) {
+  CallParty(player, [&](int lowest, int highest) { return player.Roll(lowest, highest); });
+}
+
+// The lord's first party is there before his first request: drawn as he enters the world, by a die of its own, so
+// that the role's own draws fall as they would without it.
+void CallFirstParty(Player& player) {
+  if (player.Has<Party>() && !PartyOf(player).heroes.empty()) return;
+  auto dice = static_cast<uint32_t>(player.Data().Id % 2147483646 + 1);
+  CallParty(player, [&](int lowest, int highest) {
+    dice = static_cast<uint32_t>(uint64_t{dice} * 48271 % 2147483647);
+    return static_cast<int>(lowest + dice % (int64_t{highest} - lowest + 1));
+  });
+}
+
 SC_PartyInfo PartyInfoOf(Player& player) {
-  Party& party = PartyOf(player);
-  if (party.heroes.empty()) CallParty(player);
+  static const Party kNone;
+  const Party& party = player.Has<Party>() ? PartyOf(player) : kNone;
   SC_PartyInfo info;
   for (const int hero : party.heroes) info.Info.push_back(PartyEntry(party, hero));
   return info;
@@ -572,8 +593,9 @@ SANDBOX_RULES(Tavern) {
   rules.On(RecruitFromParty, Fields<CS_GetPartyHero>{{"HeroId", kind::Choice(AtTheParty).Named("hero").Reads()}});
   rules.On(RefreshParty, Fields<CS_RefreshPartyList>{{"ItemId", kind::Choice(IsPartyToken).Named("item")}});
   rules.OnEvent([](Player& player, const NewDay&) {
-    if (!player.State<Party>().heroes.empty()) player.Send(PartyInfoOf(player));
+    if (player.Has<Party>() && !PartyOf(player).heroes.empty()) player.Send(PartyInfoOf(player));
   });
+  rules.OnLogin(CallFirstParty);
   rules.OnLogin([](Player& player) { player.Send(StageButton(player)); });
   rules.On([](Player& player, const CS_TiggerHeroPanel&) { return StagePanel(player); });
   rules.On(ClaimTarget,
