@@ -369,6 +369,7 @@ void ReckonBadges(Player& player, const BadgesReckoned& badges) {
 }  // namespace
 
 SANDBOX_RULES(Activities) {
+  rules.Reads<CS_GetRankFightPanel, CS_GetWellbeingPanel, CS_TaskActivityInfo>();
   rules.OnEvent(ReckonBadges);
   rules.OnCreate([](Player& player) { Tasks(player); });
   rules.OnEvent(AdvanceTasks);

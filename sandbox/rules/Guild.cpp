@@ -1064,8 +1064,12 @@ void CatchUpResearch(Player& player) {
 SC_GangScience ScienceList(Player& player, const CS_GangScience&) {
   SC_GangScience reply{.JxNum = Donations(player), .JxMax = kDonationsPerDay};
   if (!HasGuild(player)) return reply;
-  for (const Ptr<GangScienceDefine>& row : Rows<GangScienceDefine>())
-    reply.Sciences.push_back(Science(player, row->Id));
+  // A science not yet begun shows at its first level, and is kept once a donation begins it.
+  const auto& held = Sciences(player).Sciences;
+  for (const Ptr<GangScienceDefine>& row : Rows<GangScienceDefine>()) {
+    const Ptr<GangScience> science = held.Find([&](const Ptr<GangScience>& s) { return s && s->Id == row->Id; });
+    reply.Sciences.push_back(science ? science : New<GangScience>(GangScience{.Id = row->Id}));
+  }
   return reply;
 }
 
@@ -1579,6 +1583,7 @@ bool UpgradeRuns(Player& player, int64_t land) {
 }  // namespace
 
 SANDBOX_RULES(Guild) {
+  rules.Reads<CS_GangApplyList, CS_GangScience>();
   rules.OnGrant(GrantToGuild);
   rules.OnLogin(LogIn);
   rules.OnUpkeep(CatchUpResearch);

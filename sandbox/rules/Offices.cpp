@@ -67,7 +67,8 @@ Office& OfficeOf(Player& player) { return player.State<Office>(); }
 SC_GuanZhiPanel Panel(Player& player, const CS_GuanZhiPanel&) {
   const int32_t id = RankOf(player);
   SC_GuanZhiPanel panel{
-      .Info = New<GuanZhiInfo>(GuanZhiInfo{.Reward = OfficeOf(player).salaryDay == Today() ? 1 : 0, .Id = id})};
+      .Info = New<GuanZhiInfo>(
+          GuanZhiInfo{.Reward = player.Has<Office>() && OfficeOf(player).salaryDay == Today() ? 1 : 0, .Id = id})};
   if (const auto rank = FindRow(&GuanZhiDefine::Id, id)) panel.Info->TargetInfo = Targets(player, *rank);
   return panel;
 }
@@ -110,6 +111,7 @@ void SetRank(Player& player, const List<std::string>& arguments) {
 }  // namespace
 
 SANDBOX_RULES(Offices) {
+  rules.Reads<CS_GuanZhiPanel>();
   rules.On(Panel);
   rules.On(Salary);
   rules.On(Promote);

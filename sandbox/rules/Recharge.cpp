@@ -258,6 +258,8 @@ bool FundUnlocked(Player& player, const CS_BuyFund&) { return player.Data().VipL
 }  // namespace
 
 SANDBOX_RULES(Recharge) {
+  rules.Reads<CS_GetFundPanel, CS_GetTotalChargePanel, CS_GetWeekCostPanel, CS_OpenDailyRechargePanel,
+              CS_ZeroPackPanel>();
   rules.On([](Player& player, const CS_OpenDailyRechargePanel&) { return DailyPanel(player); });
   rules.On(ClaimDaily,
            Fields<CS_GetDailyRechargeReward>{{"Id", kind::Choice(RowListed<DailyRechargeDefine>).Named("reward")}});

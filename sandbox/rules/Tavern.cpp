@@ -81,8 +81,18 @@ void GiveBackFreeDraws(Player& player) {
   }
 }
 
+// The card as its first showing would make it, for a read: a card not yet made shows the row's free draws.
+Card CardAsShown(Player& player, const RollCardDefine& row) {
+  if (!player.Has<Tavern>()) return {.freeLeft = row.FreeTime};
+  const auto& cards = player.State<Tavern>().cards;
+  const auto found = cards.find(row.Type);
+  Card card = found == cards.end() ? Card{} : found->second;
+  if (card.freeLeft < 0) card.freeLeft = row.FreeTime;
+  return card;
+}
+
 Ptr<RollTypeInfo> InfoOf(Player& player, const RollCardDefine& row) {
-  const Card& card = CardOf(player, row);
+  const Card card = CardAsShown(player, row);
   const int64_t wait = std::max<int64_t>(0, card.freeAt - Now());
   return New<RollTypeInfo>(RollTypeInfo{
       .Type = row.Type, .FreeTime = card.freeLeft, .NextFreeTime = static_cast<int>((wait + kSecond - 1) / kSecond)});
@@ -577,6 +587,7 @@ bool IsPartyToken(Player&, int64_t item) { return item == OnlyRow<GlobalConfigDe
 }  // namespace
 
 SANDBOX_RULES(Tavern) {
+  rules.Reads<CS_GetVisitRewardPanel, CS_Party, CS_RollCardInfo, CS_TiggerHeroPanel>();
   rules.OnEvent([](Player& player, const NewDay&) {
     GiveBackFreeDraws(player);
     GiveBackOffers(player);
