@@ -93,7 +93,6 @@ void SetBadge(Player& player, const List<std::string>& arguments) {
 }  // namespace
 
 SANDBOX_RULES(RedPoint) {
-  rules.Reads<CS_getRedPointState>();
   // A red dot's type, or 0 for all; the client asks a few at a time.
   rules.On(Answer, Fields<CS_getRedPointState>{
                        {"RedPointType", kind::Choice(IsBadgeType).Named("badge").AtMostEntries(kMostAskedAtOnce)}});
