@@ -30,7 +30,7 @@ int64_t ResidentBytes() {
 
 // Accounts "lord0" onwards, each a copy of one new role under an id and a name of its own.
 void SaveLords(const std::string& folder, int count) {
-  GameServer server({.accountsFolder = folder, .recordRequests = false});
+  GameServer server({.accountsFolder = folder, .recordRequests = false, .checkReads = false});
   server.AutoRoleName = "Model";
   Player& model = server.SignInAway("model");
   const PlayerData own = model.Data();
@@ -51,7 +51,7 @@ void SweepOverSavedAccounts(benchmark::State& state) {
   const std::string accounts = (folder.Path() / "accounts").string();
   SaveLords(accounts, saved);
 
-  GameServer server({.accountsFolder = accounts, .recordRequests = false});
+  GameServer server({.accountsFolder = accounts, .recordRequests = false, .checkReads = false});
   server.AutoRoleName = "Asker";
   server.SignInAway("asker");
   server.RunCommand("buildlv 1001 5");  // The hall that opens the world's channel.

@@ -251,8 +251,8 @@ class StandIn {
     const bool fresh = boots_++ % 2 == 0;
     std::error_code ignored;
     if (fresh) std::filesystem::remove_all(folder_.Path() + "/accounts", ignored);
-    server_.emplace(
-        sandbox::GameServer::Options{.accountsFolder = folder_.Path() + "/accounts", .recordRequests = false});
+    server_.emplace(sandbox::GameServer::Options{
+        .accountsFolder = folder_.Path() + "/accounts", .recordRequests = false, .checkReads = false});
     server_->AutoRoleName = "Ann";
     sandbox::Player& lord = server_->SignInAway("fuzz");
     // Enough to pay for most things, so that rules go past their prices.

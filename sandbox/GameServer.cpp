@@ -222,20 +222,30 @@ void GameServer::Answer(int connection, ByteView packet) {
     account->player->KeepUp();
     Flush(*account);
   }
+  // A judged request, and one that only reads, is held to what it changed of its lord's state.
   const auto judged = std::ranges::find(judging_, id, &std::pair<int16_t, std::string>::first);
-  Account* sender = judged != judging_.end() ? AccountOn(connection) : nullptr;
-  if (judged == judging_.end() || !sender || !sender->player) {
+  Account* sender = AccountOn(connection);
+  const bool judging = judged != judging_.end() && sender && sender->player;
+  const bool reading = options_.checkReads && sender && sender->player && RuleBook::Instance().reads.contains(id);
+  if (!judging && !reading) {
     Guard(fmt::format("The sandbox rule for {}", request.Type().name), [&] { OnRequest(connection, request); });
   } else {
-    const std::string what = std::move(judged->second);
-    judging_.erase(judged);
+    std::string what;
+    if (judging) {
+      what = std::move(judged->second);
+      judging_.erase(judged);
+    }
     const std::string before = SavedOf(*sender);
     const int64_t from = Now();
     Guard(fmt::format("The sandbox rule for {}", request.Type().name), [&] { OnRequest(connection, request); });
-    if (const std::string change = saving::StateChangeBeyondNewRecords(before, SavedOf(*sender), from, Now());
-        !change.empty()) {
+    std::string change;
+    if (sender->player) change = saving::StateChangeBeyondNewRecords(before, SavedOf(*sender), from, Now());
+    if (!change.empty() && judging) {
       judged_.push_back(
           fmt::format("{} sent {}, which changed the server's state:\n{}", what, request.Type().name, change));
+    } else if (!change.empty()) {
+      Log::Error("The sandbox rule for {}, which only reads, changed the lord's state:\n{}", request.Type().name,
+                 change);
     }
   }
   if (Account* account = AccountOn(connection)) Flush(*account);

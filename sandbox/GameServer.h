@@ -35,6 +35,9 @@ class GameServer {
     std::string accountsFolder;  // Without one, accounts last as long as the server.
     std::string tablesFolder = DefaultTablesFolder();
     bool recordRequests = true;  // For Received.
+    // Whether each request that only reads (Rules::Reads) is checked to leave its lord's state as it found it, what
+    // one changed logged as an error. It saves the lord twice a read: tests check, a player's own stand-in need not.
+    bool checkReads = true;
     // Commands run for each new role once the rules have made it, such as a starter bag for someone trying the game.
     // Roles start past the tutorial unless the list leaves that out.
     std::vector<std::string> newRoleCommands{std::string(kPastTheTutorial)};

@@ -56,6 +56,10 @@ void Rules::AddGate(const MessageType& request, std::vector<FieldRule> fields) {
   RequireFirstClaim(book_.gates.emplace(request.id, std::move(gate)).second, request.name);
 }
 
+void Rules::AddRead(const MessageType& request) {
+  RequireFirstClaim(book_.reads.insert(request.id).second, request.name);
+}
+
 void Rules::AddListener(const void* tag, Listener listener) { book_.listeners.emplace(tag, std::move(listener)); }
 
 void Rules::RequireFirstClaim(bool isFirst, std::string_view what) const {

@@ -47,6 +47,14 @@ class Rules {
     AddRequest(+rule, +refused);
   }
   void On(auto rule) { AddRequest(+rule); }
+  // Requests that only read: a window sends each to show what it shows, at its opening and again whenever it reads
+  // again, so its rule leaves the lord's state as it found it. What the clock changes runs where time passes
+  // (OnUpkeep, NewDay, a job); a record that the lord's first look needs begins elsewhere (OnCreate, OnLogin). The
+  // server checks each such request (GameServer::Options::checkReads) and logs what one changed.
+  template <class... Requests>
+  void Reads() {
+    (AddRead(Requests::kMessageType), ...);
+  }
   // For requests that need neither a change nor a reply.
   template <class... Requests>
   void Ignore() {
@@ -112,6 +120,7 @@ class Rules {
   // the request's fields.
   void AddRequest(const MessageType& request, RequestRule rule, bool gated = true);
   void AddGate(const MessageType& request, std::vector<FieldRule> fields);
+  void AddRead(const MessageType& request);
   void AddListener(const void* tag, Listener listener);
   void RequireFirstClaim(bool isFirst, std::string_view what) const;
   static void SendOperState(Player& player, int16_t requestId, bool succeeded);

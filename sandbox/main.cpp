@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
   // leads into the campaign (each chapter fought costs one), and a few wounded to heal.
   sandbox::GameServer::Options options{
       .recordRequests = false,
+      .checkReads = false,
       .newRoleCommands = {"grant 130:5,131:2,110:3,111:1,102:1,103:2,104:2,100:5,120:1,121:1,5001003:3",
                           "wound 1001 60", "wound 2001 40"}};
   std::string data;

@@ -38,6 +38,11 @@ class SharedRecord {
   T& State() {
     return *static_cast<T*>(StateOf(kStateType<T>));
   }
+  // Whether the part was ever made, without making it.
+  template <class T>
+  bool Has() const {
+    return parts_.Has(kStateType<T>);
+  }
 
   SavedValue Save() const;
   // Whether a part was used since the last call.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include "sandbox/Rules.h"
 #include "sandbox/core/Gate.h"
@@ -24,6 +25,8 @@ struct RuleBook {
   std::vector<Rules::GrantTaker> grantTakers;
   std::vector<Rules::Step> pushSteps;
   std::vector<Rules::Step> upkeepSteps;
+  // The requests that only read (Rules::Reads).
+  std::set<int16_t> reads;
 };
 
 }  // namespace sandbox

@@ -315,7 +315,9 @@ struct Wheel {
 int32_t FreeDraws(const Wheel& wheel) { return wheel.freeDay == Now() / kDay ? 0 : 1; }
 
 SC_DialPanel WheelPanel(Player& player) {
-  const Wheel& wheel = player.State<Wheel>();
+  // A wheel never drawn is shown as its first draw will find it.
+  static const Wheel kNeverDrawn;
+  const Wheel& wheel = player.Has<Wheel>() ? player.State<Wheel>() : kNeverDrawn;
   SC_DialPanel panel{.BonusPool = wheel.pool, .Num = kWheelDraws - wheel.drawsUsed, .FreeNum = FreeDraws(wheel)};
   for (int i = 0; i < static_cast<int>(kWheelPrizes.size()); ++i) {
     panel.Awards.push_back(
@@ -369,6 +371,7 @@ void ReckonBadges(Player& player, const BadgesReckoned& badges) {
 }  // namespace
 
 SANDBOX_RULES(Activities) {
+  rules.Reads<CS_DialPanel, CS_GetRankFightPanel, CS_GetWellbeingPanel, CS_TaskActivityInfo>();
   rules.OnEvent(ReckonBadges);
   rules.OnCreate([](Player& player) { Tasks(player); });
   rules.OnEvent(AdvanceTasks);

@@ -551,6 +551,7 @@ bool TheSideHeard(Player& player, int64_t side) { return side == player.State<Ca
 }  // namespace
 
 SANDBOX_RULES(Campaign) {
+  rules.Reads<CS_GodsWarJindu>();
   rules.OnLogin(LogIn);
   rules.On(Progress);
   // The one-fight picker musters any hero held, once, with soldiers from all the lord holds fit; a team without

@@ -156,10 +156,29 @@ std::map<int32_t, CityPledge>& OwnPledges(Player& player) {
   return State(player).pledges[player.Data().GangId];
 }
 
+// The pledges of a guild of accounts as they stand, for a read: none where none was made. A member's older copy
+// moved in at his log-in.
+const GuildPledges* SharedPledgesSoFar(Player& player) {
+  SharedRecord* record = SharedGuildRecord(player);
+  return record && record->Has<GuildPledges>() ? &record->State<GuildPledges>() : nullptr;
+}
+
+// The same as it stands, for a read: none where nothing was pledged.
+const std::map<int32_t, CityPledge>* PledgesSoFar(Player& player) {
+  if (SharedGuildRecord(player)) {
+    const GuildPledges* guild = SharedPledgesSoFar(player);
+    return guild ? &guild->byCity : nullptr;
+  }
+  const auto& pledges = State(player).pledges;
+  const auto found = pledges.find(player.Data().GangId);
+  return found == pledges.end() ? nullptr : &found->second;
+}
+
 int32_t OwnPledge(Player& player, int32_t cityId) {
-  const auto& own = OwnPledges(player);
-  const auto found = own.find(cityId);
-  return found == own.end() ? 0 : found->second.gold;
+  const auto* own = PledgesSoFar(player);
+  if (!own) return 0;
+  const auto found = own->find(cityId);
+  return found == own->end() ? 0 : found->second.gold;
 }
 
 // Who pledges for the player: the guild, or the lord himself without one.
@@ -343,16 +362,21 @@ SC_CityVieJL Pledges(Player& player, const CS_CityVieJL& request) {
       records.Jilu.push_back(New<CityVieJL>(CityVieJL{.GangName = rival.name, .Time = at, .Gold = rival.gold}));
     at += 37 * kMinute;
   }
-  if (GuildPledges* guild = SharedPledges(player)) {
+  if (SharedGuildRecord(player)) {
+    const GuildPledges* guild = SharedPledgesSoFar(player);
+    if (!guild) return records;
     // Each member's pledge, under the guild's name.
-    for (const PledgePart& part : guild->parts[request.CityId]) {
-      records.Jilu.push_back(
-          New<CityVieJL>(CityVieJL{.GangName = PledgerName(player), .Time = part.at, .Gold = part.gold}));
+    if (const auto parts = guild->parts.find(request.CityId); parts != guild->parts.end()) {
+      for (const PledgePart& part : parts->second) {
+        records.Jilu.push_back(
+            New<CityVieJL>(CityVieJL{.GangName = PledgerName(player), .Time = part.at, .Gold = part.gold}));
+      }
     }
     return records;
   }
-  const auto& own = OwnPledges(player);
-  if (const auto pledge = own.find(request.CityId); pledge != own.end() && pledge->second.gold > 0) {
+  const auto* own = PledgesSoFar(player);
+  if (!own) return records;
+  if (const auto pledge = own->find(request.CityId); pledge != own->end() && pledge->second.gold > 0) {
     records.Jilu.push_back(New<CityVieJL>(
         CityVieJL{.GangName = PledgerName(player), .Time = pledge->second.at, .Gold = pledge->second.gold}));
   }
@@ -819,6 +843,7 @@ bool OfferedForTheSlot(Player& player, const CS_DispatchArmyMake& request, int64
 }  // namespace
 
 SANDBOX_RULES(Contest) {
+  rules.Reads<CS_CityScoreJL, CS_CityVieInfo, CS_CityVieJL>();
   rules.On([](Player& player, const CS_ViewCity&) { return HeldCities(player); });
   // A held city's row claims its award, a tab's button every award of its tab.
   rules.On(ClaimAwards,
@@ -890,7 +915,11 @@ SANDBOX_RULES(Contest) {
                {"ArmyDispatch.Level", kind::Index(1, kInt32Top)},
            });
   // The contest's schedule begins as the lord enters the world, so that no page that only reads it writes it.
-  rules.OnLogin([](Player& player) { State(player); });
+  rules.OnLogin([](Player& player) {
+    State(player);
+    // An older file's copy of the guild's pledges moves into the guild's as the lord enters.
+    if (SharedGuildRecord(player)) SharedPledges(player);
+  });
   rules.On(SiegeInfo, Fields<CS_CityAwardAct>{{"CityType", kind::OneOf({kCounty, kSmallCity})}});
   rules.On(SiegeReward, Fields<CS_CityAwardActGet>{{"CityType", kind::OneOf({kCounty, kSmallCity})}});
   rules.OnCommand("hold", HoldCities);

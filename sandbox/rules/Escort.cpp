@@ -651,6 +651,7 @@ bool CartOnTheMap(Player& player, int64_t owner) {
 }  // namespace
 
 SANDBOX_RULES(Escort) {
+  rules.Reads<CS_EscortCar, CS_GetRobHall, CS_YiJiInfo>();
   rules.On(Look);
   rules.On(Renew);
   rules.On(Choose, Fields<CS_SelectOneCar>{{"Index", kind::Index(0, kCars - 1)}});

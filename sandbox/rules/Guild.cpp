@@ -1048,6 +1048,16 @@ Ptr<GangScience> Science(Player& player, int32_t id) {
   return sciences.back();
 }
 
+// The same for a read or a refusal: a science not yet begun shows at its first level, and is kept once a donation
+// begins it.
+Ptr<GangScience> ScienceAsItStands(Player& player, int32_t id) {
+  const auto& sciences = Sciences(player).Sciences;
+  if (const Ptr<GangScience> held = sciences.Find([&](const Ptr<GangScience>& s) { return s && s->Id == id; })) {
+    return held;
+  }
+  return FindRow(&GangScienceDefine::Id, id) ? New<GangScience>(GangScience{.Id = id}) : nullptr;
+}
+
 void ResearchEnds(Player& player, int64_t id);
 
 // A research that ended while the member whose timer holds it was away ends at a log-in or before a request of any
@@ -1065,7 +1075,7 @@ SC_GangScience ScienceList(Player& player, const CS_GangScience&) {
   SC_GangScience reply{.JxNum = Donations(player), .JxMax = kDonationsPerDay};
   if (!HasGuild(player)) return reply;
   for (const Ptr<GangScienceDefine>& row : Rows<GangScienceDefine>())
-    reply.Sciences.push_back(Science(player, row->Id));
+    reply.Sciences.push_back(ScienceAsItStands(player, row->Id));
   return reply;
 }
 
@@ -1554,7 +1564,8 @@ bool IsScience(int64_t id) { return id <= kInt32Top && FindRow(&GangScienceDefin
 // A donation or research refused answers with the day's donations and the science as they stand.
 template <class Request>
 SC_GangScienceOne RefusedScience(Player& player, const Request& request) {
-  return ScienceReply(player, HasGuild(player) && IsScience(request.Id) ? Science(player, request.Id) : nullptr);
+  return ScienceReply(player,
+                      HasGuild(player) && IsScience(request.Id) ? ScienceAsItStands(player, request.Id) : nullptr);
 }
 
 // The help window's one request names a member's open request by its id; the others name none.
@@ -1579,6 +1590,7 @@ bool UpgradeRuns(Player& player, int64_t land) {
 }  // namespace
 
 SANDBOX_RULES(Guild) {
+  rules.Reads<CS_GangApplyList, CS_GangScience>();
   rules.OnGrant(GrantToGuild);
   rules.OnLogin(LogIn);
   rules.OnUpkeep(CatchUpResearch);

@@ -349,6 +349,7 @@ constexpr auto SeasonRuns = [](Player&, const auto&) { return false; };
 }  // namespace
 
 SANDBOX_RULES(Items) {
+  rules.Reads<CS_SeasonTargetPanel>();
   rules.On(BuyAndUse, Fields<CS_BuyAndUseItem>{
                           {"ItemId", kind::Choice(SupplyPackForGold).Named("item")},
                           {"ItemNum", kind::Count(1, 1)},

@@ -112,6 +112,7 @@ void SetRank(Player& player, const List<std::string>& arguments) {
 }  // namespace
 
 SANDBOX_RULES(Offices) {
+  rules.Reads<CS_GuanZhiPanel>();
   rules.On(Panel);
   rules.On(Salary);
   rules.On(Promote);

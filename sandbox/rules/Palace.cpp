@@ -64,13 +64,17 @@ struct Palace {
   SAVED(seats, guoce, guoceEnds, giftDay, gifts, visitors);
 };
 
+// The day's gifts start anew as the day turns, before any request of the day reads them.
+void TurnTheGiftDay(Palace& palace) {
+  if (palace.giftDay == Today()) return;
+  palace.giftDay = Today();
+  palace.gifts.assign(3, kGiftsADay);
+}
+
 Palace& PalaceOf(Player& player) {
+  const bool begun = player.Has<Palace>();
   Palace& palace = player.State<Palace>();
-  const int64_t today = Now() / (24 * 60 * kMinute);
-  if (palace.giftDay != today) {
-    palace.giftDay = today;
-    palace.gifts.assign(3, kGiftsADay);
-  }
+  if (!begun) TurnTheGiftDay(palace);
   return palace;
 }
 
@@ -258,20 +262,31 @@ void StartTheStrategiesDay(Player& player) {
   }
 }
 
-int32_t UsesLeft(Player& player, const GuanzhiCelueDefine& row) {
-  const Strategy& strategy = StrategyOf(player, row.Id);
+int32_t UsesLeft(const Strategy& strategy, const GuanzhiCelueDefine& row) {
   return std::max(0, row.UseTime + strategy.bought - strategy.used);
+}
+int32_t UsesLeft(Player& player, const GuanzhiCelueDefine& row) { return UsesLeft(StrategyOf(player, row.Id), row); }
+
+// A strategy as it stands, for a read: one not yet used is today's, unused.
+Strategy StrategyAsShown(Player& player, int32_t id) {
+  if (!player.Has<Strategies>()) return {.day = Today()};
+  const auto& byId = player.State<Strategies>().byId;
+  const auto found = byId.find(id);
+  return found == byId.end() ? Strategy{.day = Today()} : found->second;
 }
 
 SC_CeLuePanel StrategyPanel(Player& player, const CS_CeLuePanel& request) {
   SC_CeLuePanel panel{.Result = 1};
   for (const auto& row : Rows<GuanzhiCelueDefine>()) {
-    Strategy& strategy = StrategyOf(player, row->Id);
-    panel.CelueData.push_back(New<CelueData>(CelueData{.Id = row->Id,
-                                                       .Use = UsesLeft(player, *row),
-                                                       .TarUse = strategy.onTarget[request.SpritId],
-                                                       .BuyTime = strategy.bought}));
+    const Strategy strategy = StrategyAsShown(player, row->Id);
+    const auto onTarget = strategy.onTarget.find(request.SpritId);
+    panel.CelueData.push_back(
+        New<CelueData>(CelueData{.Id = row->Id,
+                                 .Use = UsesLeft(strategy, *row),
+                                 .TarUse = onTarget == strategy.onTarget.end() ? 0 : onTarget->second,
+                                 .BuyTime = strategy.bought}));
   }
+  if (!player.Has<Strategies>()) return panel;
   const auto running = player.State<Strategies>().running.find(request.SpritId);
   if (running != player.State<Strategies>().running.end() && running->second.second > Now()) {
     panel.BuffCelue = running->second.first;
@@ -380,7 +395,11 @@ bool StrategyOpen(Player& player, int64_t id) {
 }  // namespace
 
 SANDBOX_RULES(Palace) {
+  rules.Reads<CS_CeLuePanel, CS_GetPlayerLevelRank, CS_HuangGongVisitPanel>();
   rules.OnEvent([](Player& player, const NewDay&) { StartTheStrategiesDay(player); });
+  rules.OnUpkeep([](Player& player) {
+    if (player.Has<Palace>()) TurnTheGiftDay(player.State<Palace>());
+  });
   rules.On(Enter);
   rules.On(Visitors);
   // A seat's greeting goes to the lord on it, never to the lord himself.

@@ -676,6 +676,7 @@ bool CommonBuffRunning(Player& player, int buffId) {
 }
 
 SANDBOX_RULES(Player) {
+  rules.Reads<CS_PlayerTitlePanel>();
   rules.On(ClaimVipBox, Fields<CS_DailyReward>{{"Level", kind::Choice(VipLevelReached)}});
   rules.On(BuyVipBox, Fields<CS_BuyReward>{{"Level", kind::Choice(VipLevelReached)}});
   rules.OnCommand("vip", GiveVipPoints);

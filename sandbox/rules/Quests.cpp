@@ -490,7 +490,8 @@ Ptr<SevenDayTargetData> GoalState(Player& player, int32_t day, int32_t id) {
 enum GiftState : int32_t { kGiftOnSale = 0, kGiftBought = 1, kGiftDayOver = 2, kGiftDayToCome = 3 };
 
 GiftState GiftStateOf(Player& player, int day) {
-  if (player.State<SevenDays>().giftsBought[day] != 0) return kGiftBought;
+  const auto& bought = player.State<SevenDays>().giftsBought;
+  if (const auto gift = bought.find(day); gift != bought.end() && gift->second != 0) return kGiftBought;
   const int today = RoleDay(player);
   return day < today ? kGiftDayOver : day > today ? kGiftDayToCome : kGiftOnSale;
 }
@@ -834,6 +835,7 @@ int64_t LevelHeld(Player& player, Deed::Kind kind, int subject) {
 }
 
 SANDBOX_RULES(Quests) {
+  rules.Reads<CS_ActivityList, CS_GetSevenDayInfo, CS_PrayInfo>();
   rules.OnCreate(Start);
   rules.OnLogin(LogIn);
   rules.OnLogin(OfferGuildQuests);

@@ -52,9 +52,10 @@ void GrantPairs(Player& player, const std::string& text) {
 int EventDay(Player& player) { return RoleDay(player); }
 
 // The week of the role's days; spending starts again with each.
+int64_t WeekOf(Player& player) { return (RoleDay(player) - 1) / 7; }
 void StartWeek(Player& player) {
   Recharges& paid = Paid(player);
-  const int64_t week = (RoleDay(player) - 1) / 7;
+  const int64_t week = WeekOf(player);
   if (paid.week == week) return;
   paid.week = week;
   paid.spentInWeek = 0;
@@ -120,13 +121,18 @@ SC_GetTotalChargeReward ClaimLadder(Player& player, const CS_GetTotalChargeRewar
   return {.Id = request.Id, .Result = true};
 }
 
+// The week's spending as it stands: its week turned as time passed (the upkeep's), and a lord who never spent has
+// spent nothing in this one.
 SC_GetWeekCostPanel CostPanel(Player& player) {
-  StartWeek(player);
-  const Recharges& paid = Paid(player);
-  const int64_t weekEnd = FirstDay(player) + (paid.week + 1) * kWeek;
-  SC_GetWeekCostPanel panel{.Num = static_cast<int32_t>(paid.spentInWeek), .Time = SecondsLeft(weekEnd)};
+  static const Recharges kNone;
+  const int64_t week = WeekOf(player);
+  const Recharges& kept = player.Has<Recharges>() ? Paid(player) : kNone;
+  const bool thisWeek = kept.week == week;
+  const int64_t spent = thisWeek ? kept.spentInWeek : 0;
+  const int64_t weekEnd = FirstDay(player) + (week + 1) * kWeek;
+  SC_GetWeekCostPanel panel{.Num = static_cast<int32_t>(spent), .Time = SecondsLeft(weekEnd)};
   for (const auto& row : Rows<CostRewardDefine>()) {
-    const int state = Has(paid.costClaimed, row->Id) ? -1 : paid.spentInWeek >= row->CostNum ? 1 : 0;
+    const int state = thisWeek && Has(kept.costClaimed, row->Id) ? -1 : spent >= row->CostNum ? 1 : 0;
     panel.Rewards.push_back(New<WeekCostRewardInfo>(WeekCostRewardInfo{.Id = row->Id, .State = state}));
   }
   return panel;
@@ -252,6 +258,8 @@ bool FundUnlocked(Player& player, const CS_BuyFund&) { return player.Data().VipL
 }  // namespace
 
 SANDBOX_RULES(Recharge) {
+  rules.Reads<CS_GetFundPanel, CS_GetTotalChargePanel, CS_GetWeekCostPanel, CS_OpenDailyRechargePanel,
+              CS_ZeroPackPanel>();
   rules.On([](Player& player, const CS_OpenDailyRechargePanel&) { return DailyPanel(player); });
   rules.On(ClaimDaily,
            Fields<CS_GetDailyRechargeReward>{{"Id", kind::Choice(RowListed<DailyRechargeDefine>).Named("reward")}});
@@ -259,6 +267,9 @@ SANDBOX_RULES(Recharge) {
   rules.On(ClaimLadder,
            Fields<CS_GetTotalChargeReward>{{"Id", kind::Choice(RowListed<TotalChargeDefine>).Named("reward")}});
   rules.On([](Player& player, const CS_GetWeekCostPanel&) { return CostPanel(player); });
+  rules.OnUpkeep([](Player& player) {
+    if (player.Has<Recharges>()) StartWeek(player);
+  });
   rules.On(ClaimCost, Fields<CS_GetWeekCostReward>{{"Id", kind::Choice(RowListed<CostRewardDefine>).Named("reward")}});
   rules.On([](Player& player, const CS_GetFundPanel&) { return FundPanel(player); });
   rules.On(BuyFund, Fields<CS_BuyFund>{{"", kind::Needs("the fund below its VIP level", FundUnlocked)}});

@@ -302,6 +302,7 @@ bool IsMarket(Player&, int64_t type) { return FindRow(&MarketDefine::Id, static_
 }  // namespace
 
 SANDBOX_RULES(Shop) {
+  rules.Reads<CS_GetRmbShopInfo, CS_LinkPackPanel, CS_MonthCardInfo>();
   rules.OnUpkeep(TurnCardPeriod);
   rules.OnEvent(ReckonBadge);
   rules.On([](Player& player, const CS_GetRmbShopInfo&) { return ShopInfo(player); });

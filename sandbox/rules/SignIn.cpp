@@ -199,6 +199,7 @@ void ReckonBadge(Player& player, const BadgesReckoned& badges) {
 }
 
 SANDBOX_RULES(SignIn) {
+  rules.Reads<CS_GetLoginRwInfo>();
   rules.OnEvent(ReckonBadge);
   // A new cycle starts as its first day turns, not at the read after it.
   rules.OnEvent([](Player& player, const NewDay&) {

@@ -415,6 +415,7 @@ bool BoxOfAPage(Player& player, int64_t id) {
 }  // namespace
 
 SANDBOX_RULES(Stages) {
+  rules.Reads<CS_GetAllChallengeInfo, CS_GetChallengeInfo>();
   rules.OnCreate(GivePurchases);
   rules.OnLogin(LogIn);
   rules.OnCommand("stage", Pass);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -80,8 +81,18 @@ void GiveBackFreeDraws(Player& player) {
   }
 }
 
+// The card as its first showing would make it, for a read: a card not yet made shows the row's free draws.
+Card CardAsShown(Player& player, const RollCardDefine& row) {
+  if (!player.Has<Tavern>()) return {.freeLeft = row.FreeTime};
+  const auto& cards = player.State<Tavern>().cards;
+  const auto found = cards.find(row.Type);
+  Card card = found == cards.end() ? Card{} : found->second;
+  if (card.freeLeft < 0) card.freeLeft = row.FreeTime;
+  return card;
+}
+
 Ptr<RollTypeInfo> InfoOf(Player& player, const RollCardDefine& row) {
-  const Card& card = CardOf(player, row);
+  const Card card = CardAsShown(player, row);
   const int64_t wait = std::max<int64_t>(0, card.freeAt - Now());
   return New<RollTypeInfo>(RollTypeInfo{
       .Type = row.Type, .FreeTime = card.freeLeft, .NextFreeTime = static_cast<int>((wait + kSecond - 1) / kSecond)});
@@ -428,11 +439,16 @@ void GiveBackOffers(Player& player) {
   }
 }
 
-Ptr<PartyHeroInfo> PartyEntry(Party& party, int hero) {
-  return New<PartyHeroInfo>(PartyHeroInfo{.HeroId = hero, .Feel = party.feel[hero], .CostTime = party.offers[hero]});
+Ptr<PartyHeroInfo> PartyEntry(const Party& party, int hero) {
+  const auto feel = party.feel.find(hero);
+  const auto offers = party.offers.find(hero);
+  return New<PartyHeroInfo>(PartyHeroInfo{.HeroId = hero,
+                                          .Feel = feel == party.feel.end() ? 0 : feel->second,
+                                          .CostTime = offers == party.offers.end() ? 0 : offers->second});
 }
 
-void CallParty(Player& player) {
+// Four heroes of the party's lists, each drawn by `roll(lowest, highest)`.
+void CallParty(Player& player, const std::function<int(int, int)>& roll) {
   Party& party = player.State<Party>();
   List<int> pool;
   for (const int list : kPartyLists) {
@@ -445,16 +461,31 @@ void CallParty(Player& player) {
   }
   party = {};
   for (int i = 0; i < kPartySize && !pool.empty(); ++i) {
-    const int pick = player.Roll(0, pool.Count() - 1);
+    const int pick = roll(0, pool.Count() - 1);
     party.heroes.push_back(pool[pick]);
     party.offers[pool[pick]] = kPartyOffers;
     pool.RemoveAt(pick);
   }
 }
 
+void CallParty(Player& player) {
+  CallParty(player, [&](int lowest, int highest) { return player.Roll(lowest, highest); });
+}
+
+// The lord's first party is there before his first request: drawn as he enters the world, by a die of its own, so
+// that the role's own draws fall as they would without it.
+void CallFirstParty(Player& player) {
+  if (player.Has<Party>() && !PartyOf(player).heroes.empty()) return;
+  auto dice = static_cast<uint32_t>(player.Data().Id % 2147483646 + 1);
+  CallParty(player, [&](int lowest, int highest) {
+    dice = static_cast<uint32_t>(uint64_t{dice} * 48271 % 2147483647);
+    return static_cast<int>(lowest + dice % (int64_t{highest} - lowest + 1));
+  });
+}
+
 SC_PartyInfo PartyInfoOf(Player& player) {
-  Party& party = PartyOf(player);
-  if (party.heroes.empty()) CallParty(player);
+  static const Party kNone;
+  const Party& party = player.Has<Party>() ? PartyOf(player) : kNone;
   SC_PartyInfo info;
   for (const int hero : party.heroes) info.Info.push_back(PartyEntry(party, hero));
   return info;
@@ -556,6 +587,7 @@ bool IsPartyToken(Player&, int64_t item) { return item == OnlyRow<GlobalConfigDe
 }  // namespace
 
 SANDBOX_RULES(Tavern) {
+  rules.Reads<CS_GetVisitRewardPanel, CS_Party, CS_RollCardInfo, CS_TiggerHeroPanel>();
   rules.OnEvent([](Player& player, const NewDay&) {
     GiveBackFreeDraws(player);
     GiveBackOffers(player);
@@ -572,8 +604,9 @@ SANDBOX_RULES(Tavern) {
   rules.On(RecruitFromParty, Fields<CS_GetPartyHero>{{"HeroId", kind::Choice(AtTheParty).Named("hero").Reads()}});
   rules.On(RefreshParty, Fields<CS_RefreshPartyList>{{"ItemId", kind::Choice(IsPartyToken).Named("item")}});
   rules.OnEvent([](Player& player, const NewDay&) {
-    if (!player.State<Party>().heroes.empty()) player.Send(PartyInfoOf(player));
+    if (player.Has<Party>() && !PartyOf(player).heroes.empty()) player.Send(PartyInfoOf(player));
   });
+  rules.OnLogin(CallFirstParty);
   rules.OnLogin([](Player& player) { player.Send(StageButton(player)); });
   rules.On([](Player& player, const CS_TiggerHeroPanel&) { return StagePanel(player); });
   rules.On(ClaimTarget,

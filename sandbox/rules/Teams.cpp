@@ -953,6 +953,7 @@ Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y) {
 }
 
 SANDBOX_RULES(Teams) {
+  rules.Reads<CS_BossInfo>();
   // After the map, which places the city that the first team is found from.
   rules.OnCreate(StartRole, Order::Late);
   rules.OnLogin(GiveBuysBonus, Order::First);

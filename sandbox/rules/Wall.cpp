@@ -98,6 +98,7 @@ SC_WallArmyInfo GarrisonInfo(Player& player, const CS_WallArmyInfo&) {
 }  // namespace
 
 SANDBOX_RULES(Wall) {
+  rules.Reads<CS_WallDefenseInfo>();
   rules.On([](Player& player, const CS_WallDefenseInfo&) { return Info(player); });
   rules.On(Fix, Fields<CS_WallDefenseFix>{{"FixType", kind::OneOf({kFreeRepair, kQuickRepair})}});
   // Each switch is off (0) or on (1), or -1 to leave it.

@@ -117,6 +117,7 @@ bool IsShopOffer(Player&, int64_t id) { return FindRow(&WishPoolShopDefine::Id, 
 }  // namespace
 
 SANDBOX_RULES(WishPool) {
+  rules.Reads<CS_WishPoolInfo>();
   // The pool's state comes at each log-in and when a free wish is ready again, as the well's badge reads it.
   rules.OnLogin([](Player& player) { player.Send(Info(player)); });
   rules.OnTimer(std::string(kFreeWish), [](Player& player, int64_t) { player.Send(Info(player)); });

@@ -22,8 +22,10 @@
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/pve/Arena.h"
 #include "protocol/pve/Challenge.h"
+#include "protocol/shop/Funds.h"
 #include "protocol/shop/Market.h"
 #include "protocol/shop/Recharge.h"
+#include "protocol/worldmap/CityContest.h"
 #include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
@@ -36,7 +38,7 @@ namespace {
 using game::SendOperation;
 using game::ServerConnector;
 
-constexpr int32_t kInstance = 101, kStage = 1, kAdmitsAtOnce = 101;
+constexpr int32_t kInstance = 101, kStage = 1, kAdmitsAtOnce = 101, kKingsSeat = 32;
 
 class DailyLimitsTest : public test::SandboxTest {
  protected:
@@ -350,6 +352,51 @@ TEST_F(DailyLimitsTest, WhatAWindowReadsAgainAfterTheClockPassedWritesNothing) {
   Frame();
   readAgain("back a week later");
   EXPECT_EQ(Instance()->SurplusNum, RowById<GodsWarDefine>(kInstance).DayNum);
+}
+
+// The panels whose rules drew or turned what they show in the read: each is read in the state where it did, and
+// writes nothing; what it shows is what the clock and the lord's own requests left.
+TEST_F(DailyLimitsTest, APanelReadWhereItsRuleOnceDrewOrTurnedWhatItShowsWritesNothing) {
+  const auto judged = [this]<class Reply>(const char* what, const auto& request) {
+    server->Judge(std::remove_cvref_t<decltype(request)>::kMsgId, what);
+    const Ptr<Reply> reply = Ask<Reply>(request);
+    EXPECT_TRUE(reply) << what;
+    EXPECT_THAT(server->TakeJudged(), testing::IsEmpty());
+    return reply;
+  };
+
+  // A party never asked for: the lord found it drawn.
+  const auto party = judged.operator()<SC_PartyInfo>("a party never drawn", CS_Party{});
+  ASSERT_TRUE(party);
+  EXPECT_FALSE(party->Info.empty());
+  EXPECT_EQ(Ask<SC_PartyInfo>(CS_Party{})->Info.size(), party->Info.size());
+
+  // A contest looked at by a member of a stand-in's guild that never pledged.
+  ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
+  const auto contest = judged.operator()<SC_CityVieInfo>("a contest never pledged", CS_CityVieInfo{.CityId = 1});
+  ASSERT_TRUE(contest);
+  EXPECT_EQ(contest->OpenState, 1);
+
+  // The court's gifts of a day gone, and the week's spending of a week gone.
+  Ask<SC_HuangGong>(CS_HuangGong{});
+  ASSERT_TRUE(Ask<SC_SayGuan>(CS_SayGuan{.Id = kKingsSeat}));
+  EXPECT_THAT(Ask<SC_HuangGong>(CS_HuangGong{})->GiftTime, testing::ElementsAre(2, 3, 3));
+  const auto week = Ask<SC_GetWeekCostPanel>(CS_GetWeekCostPanel{});
+  ASSERT_TRUE(week);
+  PastMidnight();
+  Frame(3);
+  judged.operator()<SC_HuangGongVisitPanel>("the court's visitors on a new day", CS_HuangGongVisitPanel{});
+  EXPECT_THAT(Ask<SC_HuangGong>(CS_HuangGong{})->GiftTime, testing::ElementsAre(3, 3, 3));
+  Await(Connection().Close());
+  Clock::Advance(std::chrono::days(7));
+  LogIn();
+  Frame();
+  const auto next = judged.operator()<SC_GetWeekCostPanel>("the week's costs in a new week", CS_GetWeekCostPanel{});
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->Num, 0);
+  EXPECT_GT(next->Time, 0);
+  EXPECT_LE(next->Time, 7 * 24 * 3600);
+  EXPECT_NE(next->Time, week->Time);
 }
 
 // The day's donations are the lord's: leaving the guild and joining another gives none back.
