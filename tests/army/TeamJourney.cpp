@@ -22,6 +22,7 @@
 #include "battle/model/GameContext.h"
 #include "battle/model/GameEntity.h"
 #include "battle/model/GameMatcher.h"
+#include "battle/result/GameEndWindow.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "config/player/Player.h"
@@ -57,6 +58,7 @@
 #include "social/mail/MailWindow.h"
 #include "social/reports/BattleMailGroupItem.h"
 #include "support/journey/MapJourney.h"
+#include "tests/battle/LevelBarSteps.h"
 #include "ui/framework/BuyTimesWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
@@ -640,7 +642,10 @@ TEST_F(TeamJourney, AFourHeroArmyJoinedToTwoStandInsFightsWhole) {
   Frame(5);
   Picture("TeamInfoWindowFourHeroArmy");
 
-  // The goods before the fight.
+  // The goods before the fight, the lord part of the way into his level so that the fight's experience carries him
+  // into the next one and on.
+  server->RunCommand("grant 17:100");
+  Frame(3);
   sandbox::Player& lord = server->CurrentPlayer();
   const int64_t gold = lord.Count(10), food = lord.Count(13);
   const int levelBefore = lord.Data().PlayerLevel;
@@ -699,6 +704,10 @@ TEST_F(TeamJourney, AFourHeroArmyJoinedToTwoStandInsFightsWhole) {
   // The battle ends, the city comes back, the army is home and free, and the window on top answers.
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
   Picture("TeamBattleFourHeroArmyResult");
+  // The result's bar shows where the fight left the lord, as every battle's result does.
+  ASSERT_GT(lord.Data().PlayerLevel, levelBefore);
+  test::ExpectTheLevelBarWhereTheLordStands(*UIManager::Instance().FindWindow<GameEndWindow>()->LevelBar, levelBefore,
+                                            lord);
   Tap("GameEndWindow/mask");
   ASSERT_TRUE(RunUntil([&] { return !GameplayController::IsInBattle() && InTheCity(); }, 60s)) << AllTexts();
   Frame(10);

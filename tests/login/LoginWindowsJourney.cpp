@@ -159,6 +159,40 @@ TEST_F(LoginWindowsJourney, TheTitleScreensBackAndNoticesKeepToTheTopAtEveryShap
   }
 }
 
+// No panel that opens over the backdrop cuts its title off, at any shape of screen: the title stands clear of the
+// panel's frame or gives way to it, and stands again once the panel has closed. The title screen keeps it.
+TEST_F(LoginWindowsJourney, EveryPanelOverTheBackdropLeavesItsTitleWhole) {
+  const Ref<Node> title = Find("LoginCanvas/gameTitle");
+  ASSERT_TRUE(title);
+  const auto check = [&]<class T>(std::string_view name) {
+    Open<T>();
+    for (const Vec2& shape : {Vec2(1280, 720), Vec2(2400, 1080), Vec2(1024, 768)}) {
+      Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+      Advance(1s);
+      const std::string at = Format("{0} at {1}x{2}", name, shape.x, shape.y);
+      if (!title->ActiveInHierarchy()) continue;
+      const Rect words = CanvasSpace::ScreenRect(title);
+      // Its line, as tall as the text it holds.
+      const float scale = words.width / title->Size().x;
+      const Rect line{words.x, words.y, words.width, title->Get<Text>()->PreferredHeight() * scale};
+      EXPECT_FALSE(line.Overlaps(CanvasSpace::ScreenRect(Find(Concat(name, "/mainRoot"))))) << at;
+    }
+    UIManager::Instance().FinishAllWindow();
+    Frame(2);
+    EXPECT_TRUE(title->ActiveInHierarchy()) << "the title stands again once " << name << " has closed";
+  };
+  check.operator()<FirebaseLoginWindow>("FirebaseLoginWindow");
+  check.operator()<KoreanLoginWindow>("KoreanLoginWindow");
+  check.operator()<LoginWindow>("LoginWindow");
+  check.operator()<RegisterView>("RegisterView");
+  check.operator()<BindAcountWindow>("BindAcountWindow");
+  check.operator()<KoreaBindWindow>("KoreaBindWindow");
+  check.operator()<FirebaseBindWindow>("FirebaseBindWindow");
+  Open<ServerWindow>();
+  Frame(2);
+  EXPECT_TRUE(title->ActiveInHierarchy()) << "the title screen shows the title";
+}
+
 TEST_F(LoginWindowsJourney, TheTermsAreCutIntoParagraphs) {
   const std::vector<std::pair<int, std::vector<size_t>>> cases{
       {12000, {5000, 5000, 2000}}, {10000, {5000, 5000}}, {1, {1}}, {0, {0}}};
