@@ -996,6 +996,35 @@ TEST_F(UnitEditorJourney, CancelOrAnyOtherCloseLeavesTheGroupAndThePoolAsTheyWer
   EXPECT_EQ(Pool(kSwordsmen), pool);
 }
 
+// The open windows read what they show again while the editor is open (an answer came after its wait gave up, or a
+// day turned): the edit goes on, and its save takes the chosen count from the pool once, as with no re-read.
+TEST_F(UnitEditorJourney, AnEditReadAgainGoesOnAndIsSavedOnce) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int pool = Pool(kSwordsmen);
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  ASSERT_TRUE(Editor());
+  Tap(SoldierRows(*Editor())[0]->node->Find("pick/minus"));
+  Frame();
+  const std::string troop = fmt::format("Troops 499/{}", Editor()->hero->dynamicData()->Troop);
+  ASSERT_EQ(Editor()->_troop->Value(), troop);
+
+  UIManager::Instance().ReadAgain();
+  Frame(3);
+  ASSERT_TRUE(Editor());
+  EXPECT_EQ(Pool(kSwordsmen), pool + 500) << "the group's soldiers stay in the pool while the edit goes on";
+  EXPECT_EQ(Editor()->_troop->Value(), troop);
+  EXPECT_EQ(SoldierRows(*Editor())[0]->seleteCount, 499);
+  Picture("GeneralEditReadAgain");
+
+  Tap("GeneralEdit/mainRoot/footer/save");
+  Frame(2);
+  EXPECT_FALSE(Editor());
+  EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 499);
+  EXPECT_EQ(Pool(kSwordsmen), pool + 1) << "the save takes the chosen count once";
+}
+
 TEST_F(DrillGroundJourney, TheWallGarrisonIsEditedOnTheDrillGroundWithTheWallsSwitchesBesideIt) {
   // As the rally building's garrison button asks.
   GameDocument::Instance()->WallManager->Send_RequestWallArmy(2, {});

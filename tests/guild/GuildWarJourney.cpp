@@ -57,6 +57,7 @@
 #include "pve/invasion/EnemyHeroItem.h"
 #include "sandbox/GameServer.h"
 #include "sandbox/rules/GuildFund.h"
+#include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Ledger.h"
 #include "sandbox/rules/WorldMap.h"
 #include "social/chat/ChatManager.h"
@@ -1259,6 +1260,58 @@ TEST_F(GuildWarJourney, AGuildCityQuestThatAsksForAHeroIsServedFromItsRowAndClai
   RunUntil([&] { return !again.IsPending(); });
   EXPECT_FALSE(again.Result()) << "and only once";
   EXPECT_EQ(server->CurrentPlayer().Count(14), wood + 10000);
+}
+
+// The level the hero picker's row of the hero reads.
+std::string LevelShownFor(int heroId) {
+  const auto window = UIManager::Instance().FindWindow<GangHeroWindow>();
+  if (!window) return "no picker";
+  for (const Ref<Node>& row : window->count->ItemUsed) {
+    const auto item = row->Get<EnemyHeroItem>();
+    if (!item || !item->hero || item->hero->dynamicData()->HeroId != heroId) continue;
+    const Ref<Node> label = row->FindDeep("Lv");
+    const Ref<Text> text = label ? label->Get<Text>() : Ref<Text>();
+    return text ? text->Value() : "no label";
+  }
+  return "no row";
+}
+
+int LevelOf(sandbox::Player& player, int heroId) {
+  const auto hero = sandbox::OwnedHero(player, heroId);
+  return hero ? hero->Level : 0;
+}
+
+// A window that covers the picker hides it; a hero of it levels up meanwhile and his word comes while it is hidden:
+// shown again, the picker reads his new level, as it shows opened afresh.
+TEST_F(GuildWarJourney, TheHeroPickerShowsALevelGainedWhileAnotherWindowHidIt) {
+  IntoTheCity();
+  FoundAGuild();
+  const auto open = [] {
+    UIManager::Instance().OpenWindowByStrAndParam("GangHeroWindow", {"9501"}, UIUtils::kMaskKeepTop);
+  };
+  open();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GangHeroWindow"); }, 5s));
+  Frame(3);
+  const auto send = UIManager::Instance().FindWindow<GangHeroWindow>();
+  ASSERT_FALSE(send->count->ItemUsed.empty()) << "the starting heroes are idle";
+  const int heroId = send->count->ItemUsed[0]->Get<EnemyHeroItem>()->hero->dynamicData()->HeroId;
+  const int level = LevelOf(server->CurrentPlayer(), heroId);
+  EXPECT_EQ(LevelShownFor(heroId), "Lv." + std::to_string(level));
+
+  const auto cover = UIManager::Instance().OpenWindowReturnWin<GangQuestsWindow>(kFullScreen);
+  ASSERT_TRUE(cover);
+  Frame(3);
+  ASSERT_FALSE(send->node->ActiveSelf()) << "the full-screen window hides the picker";
+  ASSERT_GT(sandbox::GrantHeroExperience(server->CurrentPlayer(), heroId, 100000), 0);
+  Frame(5);
+  const int risen = LevelOf(server->CurrentPlayer(), heroId);
+  ASSERT_GT(risen, level);
+  cover->FinishWindow();
+  Frame(5);
+  ASSERT_TRUE(IsShown("GangHeroWindow"));
+  EXPECT_EQ(LevelShownFor(heroId), "Lv." + std::to_string(risen));
+  Picture("GangHeroWindowShownAgain");
+  EXPECT_EQ(TopAgainstAfresh(open), "");
 }
 
 TEST(GangResourceWindow, ReadsTheItemAfterTheFirstUnderscoreAndSkipsWhatDoesNotRead) {

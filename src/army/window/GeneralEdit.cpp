@@ -296,9 +296,11 @@ Task<> GeneralEdit::EnableLayoutNextFrame() {
 }
 
 void GeneralEdit::DoDisable() {
-  // Closed by any other means, the group keeps the soldiers it had, so none counts twice.
-  if (editing_ && army && hero) army->CloseUnitEdit(*hero);
-  editing_ = false;
+  // Closed by any other means, the group keeps the soldiers it had, so none counts twice. Read again, the edit goes on.
+  if (!IsReadingAgain()) {
+    if (editing_ && army && hero) army->CloseUnitEdit(*hero);
+    editing_ = false;
+  }
   WindowBase::DoDisable();
 }
 

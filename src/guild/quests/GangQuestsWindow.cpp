@@ -210,6 +210,8 @@ void GangHeroWindow::DoEnable() {
   WindowBase::DoEnable();
   submitBtn->onClick.Add(this, [this] { SubmitBtn(); });
   GameDocument::Instance()->HeroTrainManager->oneHeroEvent.Add(this, &GangHeroWindow::OnHeroInfoChange);
+  // Hidden under a full-screen window it heard no hero's change: shown again, it reads the roster again.
+  SetItems(GameDocument::Instance()->HeroTrainManager->heroList);
 }
 
 void GangHeroWindow::DoDisable() {
