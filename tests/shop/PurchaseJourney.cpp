@@ -846,4 +846,38 @@ TEST_F(PurchaseJourney, AFirstRechargeTierWithAHeroIsClaimedWholeOrNotAtAll) {
 }
 
 }  // namespace
+// Read again once the line is back, the shop stays at the tab the player chose, with its labels, as a fresh opening
+// given the same taps shows them.
+TEST_F(PurchaseJourney, AShopReadAgainAfterADroppedLineStaysAtTheTabChosen) {
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  Tap("MainCityWindow/Paid/shop/button/icon");
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  Tap("RmbShopWindow/tabs/flash");
+  Frame(2);
+  ASSERT_TRUE(shop->Type1PageToggle->node->ActiveInHierarchy());
+  const std::optional<std::string> label = shop->Type1PageToggle->value;
+  ASSERT_TRUE(Shows("Weekend Offers"));
+  const int cards = shop->ItemParent->ChildCount();
+
+  server->SetReachable(false);
+  server->DropConnections();
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  Advance(3s);
+  for (int i = 0; i < 3 && IsShown("UnlockBtnWindow"); ++i) {
+    Tap("UnlockBtnWindow/close");
+    Frame(3);
+  }
+  EXPECT_EQ(shop->CurType, RmbShopManager::TypeTimeLimited);
+  EXPECT_TRUE(shop->Type1PageToggle->node->ActiveInHierarchy());
+  EXPECT_EQ(shop->Type1PageToggle->value, label);
+  EXPECT_TRUE(Shows("Weekend Offers"));
+  EXPECT_EQ(shop->ItemParent->ChildCount(), cards);
+  Picture("RmbShopWindowFlashReadAgain");
+}
+
 }  // namespace game

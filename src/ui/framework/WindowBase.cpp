@@ -1,6 +1,7 @@
 #include "ui/framework/WindowBase.h"
 
 #include <utility>
+#include <vector>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/core/ScopeExit.h"
@@ -11,6 +12,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Bounce.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/widgets/ToggleGroups.h"
 
 namespace game {
 
@@ -37,10 +39,26 @@ void WindowBase::ReadAgain() {
 }
 
 void WindowBase::ReadWhatItShows() {
+  // Shown again, it starts at its first tabs; the player's are chosen again where they still stand, outer ones first,
+  // so that a page's own tabs come with it.
+  std::vector<std::pair<Ref<UIToggleGroup>, std::string>> chosen;
+  for (const Ref<UIToggleGroup>& group : node->GetAllInChildren<UIToggleGroup>(true)) {
+    if (group->value) chosen.emplace_back(group, *group->value);
+  }
   DoDisable();
   DoEnable();
   // A copy: the call may say again how it asks.
   if (const Callback<void()> ask = openingAsks_) ask();
+  for (const auto& [group, value] : chosen) {
+    if (!group || group->value == value) continue;
+    for (int index = 0; index < group->lists.Count(); ++index) {
+      const Ref<UIToggleItem>& item = group->lists[index];
+      if (item && item->value == value && item->node->ActiveSelf()) {
+        group->Select(index);
+        break;
+      }
+    }
+  }
 }
 
 void WindowBase::AsksOnOpening(Callback<void()> ask) { openingAsks_ = std::move(ask); }

@@ -113,8 +113,9 @@ class WindowBase : public Component {
   void OnDestroy() override;
 
   /// What `ReadAgain` runs, with `IsReadingAgain()` true throughout: by default it is shown again (`DoDisable`, then
-  /// `DoEnable`) and asks as its opening asked (`AsksOnOpening`); a window that keeps a part as the player left it (its
-  /// page) overrides it to read that part.
+  /// `DoEnable`) and asks as its opening asked (`AsksOnOpening`), and each of its tab groups is given again the tab the
+  /// player had chosen where that tab still stands; a window that keeps another part as the player left it overrides
+  /// it to read that part.
   virtual void ReadWhatItShows();
 
   bool _awakeCalled = false;
