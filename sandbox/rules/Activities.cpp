@@ -276,7 +276,8 @@ SC_GemBoxPanel PotPanel(Player& player) {
           .MaxNum = kPotUses};
 }
 
-// A page open when the pot's last minute begins stops offering a deposit then.
+// A page open when the pot's last minute begins stops offering a deposit then: kept armed by the upkeep before each
+// request, so that the page only reads it.
 void AwaitPotsLastMinute(Player& player) {
   if (Now() < PotLastDeposit(player)) player.StartTimer("potCloses", 0, PotLastDeposit(player));
 }
@@ -371,7 +372,7 @@ void ReckonBadges(Player& player, const BadgesReckoned& badges) {
 }  // namespace
 
 SANDBOX_RULES(Activities) {
-  rules.Reads<CS_DialPanel, CS_GetRankFightPanel, CS_GetWellbeingPanel, CS_TaskActivityInfo>();
+  rules.Reads<CS_DialPanel, CS_GemBoxPanel, CS_GetRankFightPanel, CS_GetWellbeingPanel, CS_TaskActivityInfo>();
   rules.OnEvent(ReckonBadges);
   rules.OnCreate([](Player& player) { Tasks(player); });
   rules.OnEvent(AdvanceTasks);
@@ -390,16 +391,13 @@ SANDBOX_RULES(Activities) {
              return SC_GetWellbeingReward{.Id = request.Id, .Result = false};
            });
   rules.OnEvent(NotePayment);
-  rules.On([](Player& player, const CS_GemBoxPanel&) {
-    AwaitPotsLastMinute(player);
-    return PotPanel(player);
-  });
+  rules.On([](Player& player, const CS_GemBoxPanel&) { return PotPanel(player); });
   // The pot's button puts gold in (0) while it is empty and takes it out (1) once it is ripe.
   rules.On(UsePot, Fields<CS_GemBoxOne>{{"Type", kind::OneOf({0, 1})}});
   rules.On([](Player& player, const CS_DialPanel&) { return WheelPanel(player); });
   rules.On(DrawWheel, Fields<CS_DialDraw>{{"Type", kind::OneOf({1, 2})}});
   rules.OnTimer("pot", [](Player& player, int64_t) { player.Send(PotPanel(player)); });
-  rules.OnLogin(AwaitPotsLastMinute);
+  rules.OnUpkeep(AwaitPotsLastMinute);
   rules.OnTimer("potCloses", [](Player& player, int64_t) { player.Send(PotPanel(player)); });
   // The page takes nothing out once the activity has ended: ripe gold still in the pot then comes to the lord.
   rules.OnTimer("potEnds", [](Player& player, int64_t) {

@@ -273,8 +273,23 @@ SC_GangApplyList& Applicants(Player& player) { return HallPart(player, &GuildHal
 SC_GangJoinLimit& Limits(Player& player) { return HallPart(player, &GuildHall::limits); }
 SC_GangHistory& Log(Player& player) { return HallPart(player, &GuildHall::log); }
 SC_GangScience& Sciences(Player& player) { return HallPart(player, &GuildHall::sciences); }
+// The guild's main data read without taking the lord's duty into it: a shared hall's holds the duty of the member who
+// last acted on it, so a lord's look leaves it as it is.
+const SC_GangMain& Seen(Player& player) {
+  GuildHall* hall = HallOf(player);
+  return hall ? hall->main : player.State<SC_GangMain>();
+}
+// The lord's duty in his guild, as his line of the member list holds it for a shared hall.
+int32_t DutyOf(Player& player) {
+  GuildHall* hall = HallOf(player);
+  if (!hall) return player.State<SC_GangMain>().Duty;
+  const int64_t id = player.Data().Id;
+  const Ptr<GangUnitMsg> unit =
+      hall->members.Units.Find([&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; });
+  return unit ? unit->Duty : hall->main.Duty;
+}
 bool HasGuild(Player& player) {
-  if (player.Data().GangId <= 0 || !Own(player).Gang) return false;
+  if (player.Data().GangId <= 0 || !Seen(player).Gang) return false;
   const int64_t id = player.Data().Id;
   return !HallOf(player) ||
          Members(player).Units.Find([&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; });
@@ -610,7 +625,7 @@ Ptr<GangUnitMsg> FindMember(Player& player, int64_t id) {
 std::vector<Player*> OtherLeaders(Player& player) {
   std::vector<Player*> leaders =
       OtherLordsWhere(player, [](const PlayerData& data) { return data.GangId >= kOwnGuildIdBase; });
-  std::erase_if(leaders, [](Player* leader) { return !HasGuild(*leader) || Own(*leader).Duty != kLeader; });
+  std::erase_if(leaders, [](Player* leader) { return !HasGuild(*leader) || DutyOf(*leader) != kLeader; });
   std::ranges::sort(leaders, {}, [](Player* leader) { return leader->Data().GangId; });
   return leaders;
 }
@@ -625,7 +640,8 @@ Player* LeaderOf(Player& player, int64_t gangId) {
 
 // Another account's guild on the join list, as its leader's main data and join settings stand.
 Ptr<GangBaseSideInfo> SideOf(Player& player, Player& leader) {
-  const GangBaseInfo& gang = *Shown(leader).Gang;
+  // As its members' own upkeep keeps it: another guild's list is read, not caught up.
+  const GangBaseInfo& gang = *Seen(leader).Gang;
   const SC_GangJoinLimit& limits = Limits(leader);
   return New<GangBaseSideInfo>(GangBaseSideInfo{.GangId = gang.GangId,
                                                 .Level = gang.Level,
@@ -1590,7 +1606,7 @@ bool UpgradeRuns(Player& player, int64_t land) {
 }  // namespace
 
 SANDBOX_RULES(Guild) {
-  rules.Reads<CS_GangApplyList, CS_GangScience>();
+  rules.Reads<CS_GangApplyList, CS_GangHelpInfo, CS_GangScience>();
   rules.OnGrant(GrantToGuild);
   rules.OnLogin(LogIn);
   rules.OnUpkeep(CatchUpResearch);

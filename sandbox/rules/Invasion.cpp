@@ -413,6 +413,8 @@ bool Leave(Player& player, const CS_WKInsQuit&) {
 
 // A player inside a counter-attack is told so at log-in, with the instance's lands.
 void LogIn(Player& player) {
+  // The event's dates begin at the lord's first log-in, so that its panel only reads them.
+  Panel(player);
   const int32_t instance = player.State<CounterAttack>().instance;
   if (instance == 0) return;
   if (Instance(player).Lands.empty()) Build(player, instance, FirstEnergy(instance));
@@ -503,6 +505,7 @@ void SetCounterAttack(Player& player, int32_t instance) {
 }
 
 SANDBOX_RULES(Invasion) {
+  rules.Reads<CS_WKMainPanel>();
   rules.OnLogin(LogIn);
   rules.On(PanelRule);
   rules.On(Donate, Fields<CS_WKjx>{

@@ -15,6 +15,7 @@
 #include "protocol/city/Party.h"
 #include "protocol/court/Offices.h"
 #include "protocol/events/Bounties.h"
+#include "protocol/events/Invasion.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/events/SignIn.h"
 #include "protocol/guild/Activities.h"
@@ -397,6 +398,43 @@ TEST_F(DailyLimitsTest, APanelReadWhereItsRuleOnceDrewOrTurnedWhatItShowsWritesN
   EXPECT_GT(next->Time, 0);
   EXPECT_LE(next->Time, 7 * 24 * 3600);
   EXPECT_NE(next->Time, week->Time);
+}
+
+// The schedules that a panel once began at its first look begin where the lord's record does: the invasion's dates
+// and the pot's last minute are there before either page is opened, and opening it writes nothing.
+TEST_F(DailyLimitsTest, ASchedulesPanelReadsTheDatesThatTheLogInBegan) {
+  const auto judged = [this]<class Reply>(const char* what, const auto& request) {
+    server->Judge(std::remove_cvref_t<decltype(request)>::kMsgId, what);
+    const Ptr<Reply> reply = Ask<Reply>(request);
+    EXPECT_TRUE(reply) << what;
+    EXPECT_THAT(server->TakeJudged(), testing::IsEmpty());
+    return reply;
+  };
+
+  const auto invasion = judged.operator()<SC_WKMainPanel>("the invasion at its first look", CS_WKMainPanel{});
+  ASSERT_TRUE(invasion);
+  EXPECT_EQ(invasion->Stage, 1);
+  EXPECT_GT(invasion->StageEndTime, Now());
+  const auto pot = judged.operator()<SC_GemBoxPanel>("the pot at its first look", CS_GemBoxPanel{});
+  ASSERT_TRUE(pot);
+  EXPECT_GT(pot->EndTime, Now());
+
+  // A day on, in a new session: the dates are those of the first log-in, and the pot is still read alone.
+  Await(Connection().Close());
+  Clock::Advance(std::chrono::days(1));
+  LogIn();
+  Frame();
+  const auto later = judged.operator()<SC_WKMainPanel>("the invasion a day on", CS_WKMainPanel{});
+  ASSERT_TRUE(later);
+  EXPECT_EQ(later->StageEndTime, invasion->StageEndTime);
+  judged.operator()<SC_GemBoxPanel>("the pot a day on", CS_GemBoxPanel{});
+
+  // A role whose pot closes sooner than the last log-in found it (an older role's file): the pot's last minute is
+  // armed anew before the page is read, not by it.
+  server->CurrentPlayer().Data().CreateTime -= 29 * kDay;
+  const auto closing = judged.operator()<SC_GemBoxPanel>("the pot of an older role", CS_GemBoxPanel{});
+  ASSERT_TRUE(closing);
+  EXPECT_LT(closing->EndTime, Now() + 2 * kDay);
 }
 
 // The day's donations are the lord's: leaving the guild and joining another gives none back.

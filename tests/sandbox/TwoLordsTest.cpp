@@ -2355,5 +2355,20 @@ TEST_F(TwoLordsArrivalTest, AMemberPutOutByALeaderWhoIsAnAccountIsToldAsByAStand
   EXPECT_EQ(ann.Data().GangId, 0);
 }
 
+// The guild's windows that a member opens read the guild as its other members left it.
+TEST_F(TwoLordsTest, TheGuildsWindowsReadTheGuildThatAnotherAccountFounded) {
+  Player& bob = Bob();
+  ASSERT_GT(FoundAndJoin(bob), 0);
+  const auto judged = [this]<class Reply>(const char* what, const auto& request) {
+    server->Judge(std::remove_cvref_t<decltype(request)>::kMsgId, what);
+    const Ptr<Reply> reply = Ask<Reply>(request);
+    EXPECT_TRUE(reply) << what;
+    EXPECT_THAT(server->TakeJudged(), testing::IsEmpty());
+    return reply;
+  };
+  judged.operator()<SC_GangHelpInfo>("the mates' calls", CS_GangHelpInfo{});
+  judged.operator()<SC_GangAllJoin>("the guilds' list", CS_GangAllJoin{});
+}
+
 }  // namespace
 }  // namespace sandbox
