@@ -30,6 +30,17 @@ class SignInJourney : public CityJourney {
   static int32_t StateOf(int day) { return SignIn().signInDic.Find(day)->Get()->dyData->State; }
   static int32_t BoxStateOf(int day) { return SignIn().signInBoxDic.Find(day)->Get()->dyData->State; }
   int64_t Gold() { return server->CurrentPlayer().Count(10); }
+
+  // The page as a player finds it: the first tab of the daily activities.
+  Ref<SignInWindow> OpenThePage() {
+    TabPageHub::Init();
+    Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
+    TabPageHub::Open(kSignInPage);
+    Frame(4);
+    Advance(1.2s);
+    const Ref<DailyActivityWindow> window = UIManager::Instance().FindWindow<DailyActivityWindow>();
+    return window ? window->GetPage<SignInWindow>() : nullptr;
+  }
 };
 
 TEST_F(SignInJourney, TheDaysAndBoxesComeFromTheCycleAndEachRewardIsGrantedOnce) {
@@ -122,15 +133,7 @@ TEST_F(SignInJourney, TheCurrentDayIsTheOneToSignElseTheFirstToMakeUpElseTheLast
 
 TEST_F(SignInJourney, ThePageSignsInTodayAndMakesUpAMissedDayAfterAsking) {
   server->RunCommand("signin 3");
-  // The page as a player finds it: the first tab of the daily activities.
-  TabPageHub::Init();
-  Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
-  TabPageHub::Open(kSignInPage);
-  Frame(4);
-  Advance(1.2s);
-  const auto window = UIManager::Instance().FindWindow<DailyActivityWindow>();
-  ASSERT_TRUE(window);
-  const Ref<SignInWindow> page = window->GetPage<SignInWindow>();
+  const Ref<SignInWindow> page = OpenThePage();
   ASSERT_TRUE(page);
   RunUntil([&] { return SignIn().Data() && page->ui.signInList->ItemUsed.Count() == 7; });
   Frame(2);
@@ -177,16 +180,10 @@ TEST_F(SignInJourney, ThePageSignsInTodayAndMakesUpAMissedDayAfterAsking) {
   Picture("SignInBoxRewards");
 }
 
-// The page holds back the item tips only while it is shown: closed with its window, they come again.
 // A day's reward opens its details. Read again once the line is back, the page binds its days anew, so the row that
 // held the seventh day may hold another; the details opened stay those of the reward tapped.
 TEST_F(SignInJourney, ARewardsDetailsOpenAsThePageIsReadAgainStayThoseOfTheRewardTapped) {
-  TabPageHub::Init();
-  Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
-  TabPageHub::Open(kSignInPage);
-  Frame(4);
-  Advance(1.2s);
-  const Ref<SignInWindow> page = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<SignInWindow>();
+  const Ref<SignInWindow> page = OpenThePage();
   ASSERT_TRUE(page);
   RunUntil([&] { return SignIn().Data() && page->ui.signInList->ItemUsed.Count() == 7; });
   Frame(2);
@@ -208,12 +205,9 @@ TEST_F(SignInJourney, ARewardsDetailsOpenAsThePageIsReadAgainStayThoseOfTheRewar
   EXPECT_EQ(TextOf("ItemDetailWindow/mainRoot/body/item/vItemName"), named);
 }
 
+// The page holds back the item tips only while it is shown: closed with its window, they come again.
 TEST_F(SignInJourney, ItemTipsComeBackWhenThePageCloses) {
-  TabPageHub::Init();
-  Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
-  TabPageHub::Open(kSignInPage);
-  Frame(4);
-  Advance(1.2s);
+  ASSERT_TRUE(OpenThePage());
   const Ref<TipsItemMsg> tips = UICanvasRoot::Instance()->TipsItemMsg;
   ASSERT_TRUE(tips);
   RunUntil([&] { return !tips->CanAccept(); });
@@ -225,12 +219,7 @@ TEST_F(SignInJourney, ItemTipsComeBackWhenThePageCloses) {
 // The bar moves by boxes, so each box stands where the bar is full once its days are signed.
 TEST_F(SignInJourney, TheBarReachesEachBoxAsItsDaysAreSigned) {
   server->RunCommand("signin 3");
-  TabPageHub::Init();
-  Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
-  TabPageHub::Open(kSignInPage);
-  Frame(4);
-  Advance(1.2s);
-  const Ref<SignInWindow> page = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<SignInWindow>();
+  const Ref<SignInWindow> page = OpenThePage();
   ASSERT_TRUE(page);
   RunUntil([&] { return SignIn().Data() && page->ui.awardBoxs->ItemUsed.Count() == 3; });
   Frame(2);
@@ -269,12 +258,7 @@ TEST_F(SignInJourney, TheBarReachesEachBoxAsItsDaysAreSigned) {
 // The page open across midnight offers the new day as it would opened afresh, and signing that day moves the bar on
 // and brings its reward.
 TEST_F(SignInJourney, ThePageOpenAcrossMidnightOffersTheNewDayAndItsBarMovesOn) {
-  TabPageHub::Init();
-  Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
-  TabPageHub::Open(kSignInPage);
-  Frame(4);
-  Advance(1.2s);
-  Ref<SignInWindow> page = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<SignInWindow>();
+  Ref<SignInWindow> page = OpenThePage();
   ASSERT_TRUE(page);
   RunUntil([&] { return SignIn().Data() && page->ui.signInList->ItemUsed.Count() == 7; });
   Frame(2);

@@ -53,6 +53,16 @@ class DailyLimitsTest : public test::SandboxTest {
     Frame();
   }
 
+  // The answer to a request that the stand-in judges: it must leave the lord's state as it found it.
+  template <class Reply, class Request>
+  Ptr<Reply> Judged(const char* what, const Request& request) {
+    server->Judge(Request::kMsgId, what);
+    const Ptr<Reply> reply = Ask<Reply>(request);
+    EXPECT_TRUE(reply) << what;
+    EXPECT_THAT(server->TakeJudged(), testing::IsEmpty());
+    return reply;
+  }
+
   // A request whose answer is an operation state, with the message that it pushes first.
   template <class Pushed>
   Ptr<Pushed> AskPushed(const auto& request) {
@@ -358,23 +368,15 @@ TEST_F(DailyLimitsTest, WhatAWindowReadsAgainAfterTheClockPassedWritesNothing) {
 // The panels whose rules drew or turned what they show in the read: each is read in the state where it did, and
 // writes nothing; what it shows is what the clock and the lord's own requests left.
 TEST_F(DailyLimitsTest, APanelReadWhereItsRuleOnceDrewOrTurnedWhatItShowsWritesNothing) {
-  const auto judged = [this]<class Reply>(const char* what, const auto& request) {
-    server->Judge(std::remove_cvref_t<decltype(request)>::kMsgId, what);
-    const Ptr<Reply> reply = Ask<Reply>(request);
-    EXPECT_TRUE(reply) << what;
-    EXPECT_THAT(server->TakeJudged(), testing::IsEmpty());
-    return reply;
-  };
-
   // A party never asked for: the lord found it drawn.
-  const auto party = judged.operator()<SC_PartyInfo>("a party never drawn", CS_Party{});
+  const auto party = Judged<SC_PartyInfo>("a party never drawn", CS_Party{});
   ASSERT_TRUE(party);
   EXPECT_FALSE(party->Info.empty());
   EXPECT_EQ(Ask<SC_PartyInfo>(CS_Party{})->Info.size(), party->Info.size());
 
   // A contest looked at by a member of a stand-in's guild that never pledged.
   ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
-  const auto contest = judged.operator()<SC_CityVieInfo>("a contest never pledged", CS_CityVieInfo{.CityId = 1});
+  const auto contest = Judged<SC_CityVieInfo>("a contest never pledged", CS_CityVieInfo{.CityId = 1});
   ASSERT_TRUE(contest);
   EXPECT_EQ(contest->OpenState, 1);
 
@@ -386,13 +388,13 @@ TEST_F(DailyLimitsTest, APanelReadWhereItsRuleOnceDrewOrTurnedWhatItShowsWritesN
   ASSERT_TRUE(week);
   PastMidnight();
   Frame(3);
-  judged.operator()<SC_HuangGongVisitPanel>("the court's visitors on a new day", CS_HuangGongVisitPanel{});
+  Judged<SC_HuangGongVisitPanel>("the court's visitors on a new day", CS_HuangGongVisitPanel{});
   EXPECT_THAT(Ask<SC_HuangGong>(CS_HuangGong{})->GiftTime, testing::ElementsAre(3, 3, 3));
   Await(Connection().Close());
   Clock::Advance(std::chrono::days(7));
   LogIn();
   Frame();
-  const auto next = judged.operator()<SC_GetWeekCostPanel>("the week's costs in a new week", CS_GetWeekCostPanel{});
+  const auto next = Judged<SC_GetWeekCostPanel>("the week's costs in a new week", CS_GetWeekCostPanel{});
   ASSERT_TRUE(next);
   EXPECT_EQ(next->Num, 0);
   EXPECT_GT(next->Time, 0);
@@ -403,19 +405,11 @@ TEST_F(DailyLimitsTest, APanelReadWhereItsRuleOnceDrewOrTurnedWhatItShowsWritesN
 // The schedules that a panel once began at its first look begin where the lord's record does: the invasion's dates
 // and the pot's last minute are there before either page is opened, and opening it writes nothing.
 TEST_F(DailyLimitsTest, ASchedulesPanelReadsTheDatesThatTheLogInBegan) {
-  const auto judged = [this]<class Reply>(const char* what, const auto& request) {
-    server->Judge(std::remove_cvref_t<decltype(request)>::kMsgId, what);
-    const Ptr<Reply> reply = Ask<Reply>(request);
-    EXPECT_TRUE(reply) << what;
-    EXPECT_THAT(server->TakeJudged(), testing::IsEmpty());
-    return reply;
-  };
-
-  const auto invasion = judged.operator()<SC_WKMainPanel>("the invasion at its first look", CS_WKMainPanel{});
+  const auto invasion = Judged<SC_WKMainPanel>("the invasion at its first look", CS_WKMainPanel{});
   ASSERT_TRUE(invasion);
   EXPECT_EQ(invasion->Stage, 1);
   EXPECT_GT(invasion->StageEndTime, Now());
-  const auto pot = judged.operator()<SC_GemBoxPanel>("the pot at its first look", CS_GemBoxPanel{});
+  const auto pot = Judged<SC_GemBoxPanel>("the pot at its first look", CS_GemBoxPanel{});
   ASSERT_TRUE(pot);
   EXPECT_GT(pot->EndTime, Now());
 
@@ -424,15 +418,15 @@ TEST_F(DailyLimitsTest, ASchedulesPanelReadsTheDatesThatTheLogInBegan) {
   Clock::Advance(std::chrono::days(1));
   LogIn();
   Frame();
-  const auto later = judged.operator()<SC_WKMainPanel>("the invasion a day on", CS_WKMainPanel{});
+  const auto later = Judged<SC_WKMainPanel>("the invasion a day on", CS_WKMainPanel{});
   ASSERT_TRUE(later);
   EXPECT_EQ(later->StageEndTime, invasion->StageEndTime);
-  judged.operator()<SC_GemBoxPanel>("the pot a day on", CS_GemBoxPanel{});
+  Judged<SC_GemBoxPanel>("the pot a day on", CS_GemBoxPanel{});
 
   // A role whose pot closes sooner than the last log-in found it (an older role's file): the pot's last minute is
   // armed anew before the page is read, not by it.
   server->CurrentPlayer().Data().CreateTime -= 29 * kDay;
-  const auto closing = judged.operator()<SC_GemBoxPanel>("the pot of an older role", CS_GemBoxPanel{});
+  const auto closing = Judged<SC_GemBoxPanel>("the pot of an older role", CS_GemBoxPanel{});
   ASSERT_TRUE(closing);
   EXPECT_LT(closing->EndTime, Now() + 2 * kDay);
 }
