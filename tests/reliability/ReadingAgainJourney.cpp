@@ -12,7 +12,9 @@
 #include "reliability/LoggedInJourney.h"
 #include "reliability/PackWindows.h"
 #include "reliability/TableLinks.h"
+#include "support/journey/FreshWindow.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Formats.h"
 
 namespace game {
 namespace {
@@ -181,4 +183,23 @@ TEST_F(ReadingAgainJourney, EveryWindowReadAgainAsksAgainForWhatItsOpeningAskedF
 }
 
 }  // namespace
+// A count-down read a moment apart, in any of the client's formats, reads the same to the fresh-window check (a window
+// opened afresh a second later across a minute's turn showed "4d 23h 58m" beside "4d 23h 59m"); what does not run with
+// the clock is kept.
+TEST_F(ReadingAgainJourney, ACountDownReadAMomentApartReadsTheSameAndOtherCountsStay) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  for (const int at : {4 * 86400 + 23 * 3600 + 59 * 60, 86400, 3600, 61 * 60, 60, 61}) {
+    for (const bool seconds : {false, true}) {
+      for (const auto format : {&UIUtils::ToTimespanFormatStr, &UIUtils::ToTimespanFormatStrInShort}) {
+        const std::string now = format(at, seconds), then = format(at - 1, seconds);
+        EXPECT_EQ(test::WithoutRunningTime("Ends in " + now), test::WithoutRunningTime("Ends in " + then))
+            << now << " and " << then;
+      }
+    }
+  }
+  for (const char* kept : {"Lv.5", "x10000", "VIP 4 Daily Gift", "Troops 800/800", "5 Gold", "Day 7", "3 of 5"})
+    EXPECT_EQ(test::WithoutRunningTime(kept), kept);
+}
+
 }  // namespace game

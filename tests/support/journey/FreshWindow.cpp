@@ -24,13 +24,15 @@
 #include "ui/widgets/ToggleGroups.h"
 
 namespace test {
-namespace {
 
-// A clock (00:29:35) or a count of seconds (1439s) moves between two readings a moment apart.
 std::string WithoutRunningTime(const std::string& text) {
-  static const std::regex clock(R"(\d+:\d\d(:\d\d)?|^\d+s$)");
-  return std::regex_replace(text, clock, "#");
+  // A span in words ("4d 23h 59m", "59s"), a clock, or days and a clock ("1d 00:00:00"): one "#" each, so that a
+  // span that loses a unit as it turns ("1h 0m" to "59m") reads the same.
+  static const std::regex running(R"((\b\d+[dhms]\b ?)+(\d+:\d\d(:\d\d)?)?|\d+:\d\d(:\d\d)?)");
+  return std::regex_replace(text, running, "#");
 }
+
+namespace {
 
 bool IsBadge(std::string_view name) {
   return name == "redPoint" || name == "RedPoint" || name == "red" || name == "badge" || name == "redDot";

@@ -30,6 +30,10 @@ using ShownState = std::map<std::string, std::string>;
 /// scrolled to, which an opening afresh does not keep.
 ShownState ShownStateOf(const engine::Ref<engine::Node>& window, bool scrolled = true);
 
+/// The text with each count that runs with the clock read as "#": a clock (00:29:35), a count of seconds (1439s) and
+/// a span in words ("4d 23h 59m"), which move between two readings a moment apart.
+std::string WithoutRunningTime(const std::string& text);
+
 /// The window that the player sees on top: the highest of the stack's windows that are shown and not finished.
 engine::Ref<game::WindowBase> TopWindowShown();
 
