@@ -1207,16 +1207,24 @@ struct AccountCall {
   int32_t land = 0;
 };
 void EndAsksOfEndedUpgrades(Player& player, GuildState& guild);
+bool AskRuns(Player& player, int32_t land);
+
+// How many mates have helped the building's running upgrade; read only.
+int32_t HelpsGiven(const GuildState& guild, int32_t land) {
+  const auto given = guild.ownHelpsGiven.find(land);
+  return given == guild.ownHelpsGiven.end() ? 0 : given->second;
+}
 
 // The calls of the other accounts of the lord's guild that he may still answer: each upgrade that its lord asked the
 // guild to help, while it runs, until as many as the settings allow have helped, and once by each mate.
 std::vector<AccountCall> AccountCalls(Player& player) {
   std::vector<AccountCall> calls;
   for (Player* lord : GuildAccounts(player)) {
-    GuildState& theirs = Guild(*lord);
-    EndAsksOfEndedUpgrades(*lord, theirs);
+    const GuildState& theirs = Guild(*lord);
     for (const int32_t land : theirs.ownHelpBuildings) {
-      if (theirs.ownHelpsGiven[land] < HelpsPerUpgrade() && !theirs.ownHelpers[land].Contains(player.Data().Id))
+      const auto helpers = theirs.ownHelpers.find(land);
+      const bool helped = helpers != theirs.ownHelpers.end() && helpers->second.Contains(player.Data().Id);
+      if (AskRuns(*lord, land) && HelpsGiven(theirs, land) < HelpsPerUpgrade() && !helped)
         calls.push_back({lord, land});
     }
   }
@@ -1272,10 +1280,14 @@ std::string BuildingName(int32_t type) {
 
 // A request for help lasts as long as the upgrade it asked for: once that ends (the city clears the building's mark of
 // help asked), the building may ask again for its next upgrade.
+bool AskRuns(Player& player, int32_t land) {
+  const Ptr<BuildingData> building = BuildingAt(player, land);
+  return building && building->State.Contains(BuildingState::BdstUpgrade) && building->Help != 0;
+}
+
 void EndAsksOfEndedUpgrades(Player& player, GuildState& guild) {
   guild.ownHelpBuildings.RemoveWhere([&](int32_t land) {
-    const Ptr<BuildingData> building = BuildingAt(player, land);
-    const bool over = !building || !building->State.Contains(BuildingState::BdstUpgrade) || building->Help == 0;
+    const bool over = !AskRuns(player, land);
     if (over) {
       guild.ownHelpsGiven.erase(land);
       guild.ownHelpers.erase(land);
@@ -1312,13 +1324,13 @@ SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
                                                                 .Level = building->Level + 1,
                                                                 .PlayerName = call.lord->Data().Name,
                                                                 .Name = BuildingName(building->BuildingType),
-                                                                .CurrNum = Guild(*call.lord).ownHelpsGiven[call.land],
+                                                                .CurrNum = HelpsGiven(Guild(*call.lord), call.land),
                                                                 .MaxNum = HelpsPerUpgrade()}));
   }
-  // A request names the building and the level that it raises.
-  GuildState& guild = Guild(player);
-  EndAsksOfEndedUpgrades(player, guild);
+  // A request names the building and the level that it raises; one whose upgrade ended is ended by the upkeep.
+  const GuildState& guild = Guild(player);
   for (const int32_t land : guild.ownHelpBuildings) {
+    if (!AskRuns(player, land)) continue;
     const Ptr<BuildingData> building = BuildingAt(player, land);
     info.MyInfo.push_back(New<GangHelpBeInfo>(GangHelpBeInfo{.PlayerId = player.Data().Id,
                                                              .Type = 1,
@@ -1326,7 +1338,7 @@ SC_GangHelpInfo HelpInfo(Player& player, const CS_GangHelpInfo&) {
                                                              .Level = building->Level + 1,
                                                              .PlayerName = player.Data().Name,
                                                              .Name = BuildingName(building->BuildingType),
-                                                             .CurrNum = guild.ownHelpsGiven[land],
+                                                             .CurrNum = HelpsGiven(guild, land),
                                                              .MaxNum = HelpsPerUpgrade()}));
   }
   return info;
@@ -1610,6 +1622,10 @@ SANDBOX_RULES(Guild) {
   rules.OnGrant(GrantToGuild);
   rules.OnLogin(LogIn);
   rules.OnUpkeep(CatchUpResearch);
+  // An ask for help ends with the upgrade it asked for, before any read of the help window.
+  rules.OnUpkeep([](Player& player) {
+    if (player.Has<GuildState>()) EndAsksOfEndedUpgrades(player, Guild(player));
+  });
   // After the city's own step ("City" comes first), which counts the lord's power anew: a guild's power that it
   // changed goes out with it.
   rules.BeforePush([](Player& player) {

@@ -12,6 +12,7 @@
 #include "protocol/MsgIdEnum.h"
 #include "protocol/army/Armies.h"
 #include "protocol/campaign/GodsWar.h"
+#include "protocol/city/Buildings.h"
 #include "protocol/city/Party.h"
 #include "protocol/court/Offices.h"
 #include "protocol/events/Bounties.h"
@@ -470,6 +471,23 @@ TEST_F(DailyLimitsTest, TheOfficePanelReadOnANewLordWritesNothing) {
   const auto paid = Ask<SC_GuanZhiPanel>(CS_GuanZhiPanel{});
   ASSERT_TRUE(paid && paid->Info);
   EXPECT_EQ(paid->Info->Reward, 1) << "the day's salary collected";
+}
+
+// A call for the guild's help ends with the upgrade it asked for: the help window read after the upgrade ended (the
+// lord away meanwhile) shows no call and writes nothing, the ended call having gone where the time passed.
+TEST_F(DailyLimitsTest, TheHelpWindowReadAfterTheUpgradeItsCallAskedForEndedWritesNothing) {
+  constexpr int32_t kMainHall = 101;
+  ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
+  ASSERT_TRUE(Ask<SC_BuildingUpgrade>(CS_BuildingUpgrade{.Id = kMainHall, .Mode = 1}));
+  ASSERT_TRUE(Await(SendOperation(CS_BuildGangHelp{.Postion = kMainHall})));
+  ASSERT_EQ(Ask<SC_GangHelpInfo>(CS_GangHelpInfo{})->MyInfo.size(), 1u) << "the call while the upgrade runs";
+  Await(Connection().Close());
+  Clock::Advance(std::chrono::days(1));
+  LogIn();
+  Frame();
+  const auto help = Judged<SC_GangHelpInfo>("the help window after the upgrade ended", CS_GangHelpInfo{});
+  ASSERT_TRUE(help);
+  EXPECT_THAT(help->MyInfo, testing::IsEmpty());
 }
 
 }  // namespace
