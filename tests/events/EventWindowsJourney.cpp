@@ -1,6 +1,9 @@
 // The city's buttons that open the events windows and the zero-price packs, as a player taps them.
 
+#include "events/activities/CommonActivityPage.h"
 #include "events/signin/SignInWindow.h"
+#include "network/ServerConnector.h"
+#include "protocol/events/Activities.h"
 #include "shop/packs/ZeroPackWindow.h"
 #include "shop/recharge/TotalRechargeView.h"
 #include "tests/city/CityJourney.h"
@@ -63,6 +66,37 @@ TEST_F(EventWindowsJourney, AWindowWhosePageCameTooLateShowsItOnceReadAgain) {
   EXPECT_TRUE(Shows("Ends in"));
   EXPECT_TRUE(Shows("Drill Week"));
   Picture("OpeningActivityWindowAnsweredLate");
+}
+
+// Open across midnight, then closed and opened again while the server keeps silent: its page's read is still out when
+// the line drops, and the re-read of the line's return comes while that page loads, whose answer never comes. The
+// window then shows its page, banner and tasks, as a fresh opening does.
+TEST_F(EventWindowsJourney, AWindowReadAgainWhileItsPageLoadsShowsThatPageOnceTheLoadFails) {
+  AllowError("返回数据为空");
+  Tap("MainCityWindow/LeftObg/festivals/button/icon");
+  ASSERT_TRUE(Opened<OpeningActivityWindow>(kDrills));
+  PlayOnToMidnight();
+  Tap("TabPageRoot/close");
+  Frame(2);
+  server->SetMood(sandbox::GameServer::Mood::Silent);
+  Tap("MainCityWindow/LeftObg/festivals/button/icon");
+  Advance(1s);
+  server->SetReachable(false);
+  server->DropConnections();
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  const auto window = Opened<OpeningActivityWindow>(kDrills);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(RunUntil([&] { return Shows("Drill Week"); }, 20s)) << AllTexts();
+  EXPECT_TRUE(Shows("Ends in"));
+  const auto page = window->GetPage<CommonActivityPage>();
+  ASSERT_TRUE(page && page->data);
+  EXPECT_GT(page->data->Infos.Count(), 0);
+  EXPECT_EQ(TopAgainstAfresh(), "");
+  Picture("OpeningActivityWindowReadAgainWhileLoading");
 }
 
 TEST_F(EventWindowsJourney, TheZeroPackButtonOpensThePacksOverTheCity) {
