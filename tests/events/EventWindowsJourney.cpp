@@ -1,5 +1,6 @@
 // The city's buttons that open the events windows and the zero-price packs, as a player taps them.
 
+#include "engine/text/Text.h"
 #include "events/activities/CommonActivityPage.h"
 #include "events/signin/SignInWindow.h"
 #include "network/ServerConnector.h"
@@ -9,6 +10,7 @@
 #include "tests/city/CityJourney.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
+#include "ui/tabs/TabPageWindowButton.h"
 
 namespace game {
 namespace {
@@ -97,6 +99,23 @@ TEST_F(EventWindowsJourney, AWindowReadAgainWhileItsPageLoadsShowsThatPageOnceTh
   EXPECT_GT(page->data->Infos.Count(), 0);
   EXPECT_EQ(TopAgainstAfresh(), "");
   Picture("OpeningActivityWindowReadAgainWhileLoading");
+}
+
+// A tap on a tab's words opens its page, for every tab of the opening events: a group's opens its first page.
+TEST_F(EventWindowsJourney, EveryTabOpensItsPageWhenItsLabelIsTapped) {
+  Tap("MainCityWindow/LeftObg/festivals/button/icon");
+  const auto host = Opened<OpeningActivityWindow>(kDrills);
+  ASSERT_TRUE(host);
+  for (const auto& [button, children] : host->GetButtonTree()) {
+    if (!button->node->ActiveInHierarchy()) continue;
+    SCOPED_TRACE(button->ButtonLabel->Value());
+    const int page = children.empty() ? button->PageCode : children[0]->PageCode;
+    if (page == host->CurrentPageCode()) continue;
+    Advance(1s);  // each tap on its own, not the second of a double tap
+    Tap(CenterOf(button->ButtonLabel->node));
+    EXPECT_TRUE(Opened<OpeningActivityWindow>(page)) << host->CurrentPageCode();
+  }
+  EXPECT_NE(host->CurrentPageCode(), kDrills);
 }
 
 TEST_F(EventWindowsJourney, TheZeroPackButtonOpensThePacksOverTheCity) {
