@@ -101,21 +101,34 @@ TEST_F(EventWindowsJourney, AWindowReadAgainWhileItsPageLoadsShowsThatPageOnceTh
   Picture("OpeningActivityWindowReadAgainWhileLoading");
 }
 
-// A tap on a tab's words opens its page, for every tab of the opening events: a group's opens its first page.
+// A tap on a tab's words (or the wheel's symbol) opens its page, for every tab of both events windows: a group's opens
+// its first page.
 TEST_F(EventWindowsJourney, EveryTabOpensItsPageWhenItsLabelIsTapped) {
-  Tap("MainCityWindow/LeftObg/festivals/button/icon");
-  const auto host = Opened<OpeningActivityWindow>(kDrills);
-  ASSERT_TRUE(host);
-  for (const auto& [button, children] : host->GetButtonTree()) {
-    if (!button->node->ActiveInHierarchy()) continue;
-    SCOPED_TRACE(button->ButtonLabel->Value());
-    const int page = children.empty() ? button->PageCode : children[0]->PageCode;
-    if (page == host->CurrentPageCode()) continue;
-    Advance(1s);  // each tap on its own, not the second of a double tap
-    Tap(CenterOf(button->ButtonLabel->node));
-    EXPECT_TRUE(Opened<OpeningActivityWindow>(page)) << host->CurrentPageCode();
-  }
-  EXPECT_NE(host->CurrentPageCode(), kDrills);
+  const auto tapEachLabel = [&]<class Host>(std::string_view opener, int first) {
+    Tap(opener);
+    const Ref<Host> host = Opened<Host>(first);
+    ASSERT_TRUE(host);
+    for (const auto& [button, children] : host->GetButtonTree()) {
+      if (!button->node->ActiveInHierarchy()) continue;
+      SCOPED_TRACE(button->ButtonLabel->Value());
+      const int page = children.empty() ? button->PageCode : children[0]->PageCode;
+      if (page == host->CurrentPageCode()) continue;
+      Advance(1s);  // each tap on its own, not the second of a double tap
+      // The wheel's tab shows its symbol in place of words.
+      Tap(button->ButtonLabel->node->ActiveSelf() ? button->ButtonLabel->node : button->DialSymbol);
+      EXPECT_TRUE(Opened<Host>(page)) << host->CurrentPageCode();
+      // A page may greet the player with a story's line, which a tap closes.
+      for (int i = 0; i < 3 && IsShown("DialogWindow"); ++i) {
+        Advance(1s);
+        Tap("DialogWindow/tap");
+      }
+    }
+    Advance(1s);
+    Tap("TabPageRoot/close");
+    Frame(2);
+  };
+  tapEachLabel.operator()<DailyActivityWindow>("MainCityWindow/LeftObg/daily/button/icon", kSignIn);
+  tapEachLabel.operator()<OpeningActivityWindow>("MainCityWindow/LeftObg/festivals/button/icon", kDrills);
 }
 
 TEST_F(EventWindowsJourney, TheZeroPackButtonOpensThePacksOverTheCity) {
