@@ -1,11 +1,16 @@
 // The city's buttons that open the events windows and the zero-price packs, as a player taps them.
 
+#include "engine/text/Text.h"
+#include "events/activities/CommonActivityPage.h"
 #include "events/signin/SignInWindow.h"
+#include "network/ServerConnector.h"
+#include "protocol/events/Activities.h"
 #include "shop/packs/ZeroPackWindow.h"
 #include "shop/recharge/TotalRechargeView.h"
 #include "tests/city/CityJourney.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
+#include "ui/tabs/TabPageWindowButton.h"
 
 namespace game {
 namespace {
@@ -63,6 +68,67 @@ TEST_F(EventWindowsJourney, AWindowWhosePageCameTooLateShowsItOnceReadAgain) {
   EXPECT_TRUE(Shows("Ends in"));
   EXPECT_TRUE(Shows("Drill Week"));
   Picture("OpeningActivityWindowAnsweredLate");
+}
+
+// Open across midnight, then closed and opened again while the server keeps silent: its page's read is still out when
+// the line drops, and the re-read of the line's return comes while that page loads, whose answer never comes. The
+// window then shows its page, banner and tasks, as a fresh opening does.
+TEST_F(EventWindowsJourney, AWindowReadAgainWhileItsPageLoadsShowsThatPageOnceTheLoadFails) {
+  AllowError("返回数据为空");
+  Tap("MainCityWindow/LeftObg/festivals/button/icon");
+  ASSERT_TRUE(Opened<OpeningActivityWindow>(kDrills));
+  PlayOnToMidnight();
+  Tap("TabPageRoot/close");
+  Frame(2);
+  server->SetMood(sandbox::GameServer::Mood::Silent);
+  Tap("MainCityWindow/LeftObg/festivals/button/icon");
+  Advance(1s);
+  server->SetReachable(false);
+  server->DropConnections();
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  const auto window = Opened<OpeningActivityWindow>(kDrills);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(RunUntil([&] { return Shows("Drill Week"); }, 20s)) << AllTexts();
+  EXPECT_TRUE(Shows("Ends in"));
+  const auto page = window->GetPage<CommonActivityPage>();
+  ASSERT_TRUE(page && page->data);
+  EXPECT_GT(page->data->Infos.Count(), 0);
+  EXPECT_EQ(TopAgainstAfresh(), "");
+  Picture("OpeningActivityWindowReadAgainWhileLoading");
+}
+
+// A tap on a tab's words (or the wheel's symbol) opens its page, for every tab of both events windows: a group's opens
+// its first page.
+TEST_F(EventWindowsJourney, EveryTabOpensItsPageWhenItsLabelIsTapped) {
+  const auto tapEachLabel = [&]<class Host>(std::string_view opener, int first) {
+    Tap(opener);
+    const Ref<Host> host = Opened<Host>(first);
+    ASSERT_TRUE(host);
+    for (const auto& [button, children] : host->GetButtonTree()) {
+      if (!button->node->ActiveInHierarchy()) continue;
+      SCOPED_TRACE(button->ButtonLabel->Value());
+      const int page = children.empty() ? button->PageCode : children[0]->PageCode;
+      if (page == host->CurrentPageCode()) continue;
+      Advance(1s);  // each tap on its own, not the second of a double tap
+      // The wheel's tab shows its symbol in place of words.
+      Tap(button->ButtonLabel->node->ActiveSelf() ? button->ButtonLabel->node : button->DialSymbol);
+      EXPECT_TRUE(Opened<Host>(page)) << host->CurrentPageCode();
+      // A page may greet the player with a story's line, which a tap closes.
+      for (int i = 0; i < 3 && IsShown("DialogWindow"); ++i) {
+        Advance(1s);
+        Tap("DialogWindow/tap");
+      }
+    }
+    Advance(1s);
+    Tap("TabPageRoot/close");
+    Frame(2);
+  };
+  tapEachLabel.operator()<DailyActivityWindow>("MainCityWindow/LeftObg/daily/button/icon", kSignIn);
+  tapEachLabel.operator()<OpeningActivityWindow>("MainCityWindow/LeftObg/festivals/button/icon", kDrills);
 }
 
 TEST_F(EventWindowsJourney, TheZeroPackButtonOpensThePacksOverTheCity) {

@@ -881,3 +881,37 @@ TEST_F(PurchaseJourney, AShopReadAgainAfterADroppedLineStaysAtTheTabChosen) {
 }
 
 }  // namespace game
+
+namespace game {
+namespace {
+
+// A player taps a tab where its words are: every tab of the shop, and every label of its time-limited offers, switches
+// to its own offers when its label is tapped.
+TEST_F(PurchaseJourney, EveryTabOfTheShopSwitchesWhenItsLabelIsTapped) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  Tap("MainCityWindow/Paid/shop/button/icon");
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  const auto tapEachLabel = [&](const Ref<UIToggleGroup>& group) {
+    for (const Ref<UIToggleItem>& item : List<Ref<UIToggleItem>>(group->lists)) {
+      if (!item->node->ActiveInHierarchy()) continue;
+      SCOPED_TRACE(item->txt->Value());
+      Tap(CenterOf(item->txt->node));
+      Frame(2);
+      EXPECT_EQ(group->value, item->value);
+      EXPECT_TRUE(item->toggle->IsOn());
+    }
+  };
+  tapEachLabel(shop->MyToggleGroup);
+  Tap(CenterOf(Find("RmbShopWindow/tabs/flash/label")));
+  Frame(2);
+  ASSERT_TRUE(shop->Type1PageToggle->node->ActiveInHierarchy());
+  ASSERT_TRUE(Shows("Weekend Offers"));
+  tapEachLabel(shop->Type1PageToggle);
+  EXPECT_EQ(shop->CurType, RmbShopManager::TypeTimeLimited);
+  EXPECT_EQ(shop->CurType1Label, 2);  // the weekend's offers, the last label tapped
+  Picture("RmbShopWindowWeekendOffers");
+}
+
+}  // namespace
+}  // namespace game

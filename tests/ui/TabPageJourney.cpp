@@ -16,7 +16,8 @@
 
 namespace game {
 
-/// A page that is ready after a second, or refuses, and may forbid leaving; it counts its window's returns.
+/// A page that is ready after a second, or refuses (each of its next `refusals` loads, or all), and may forbid leaving;
+/// it counts its loads and its window's returns.
 class SamplePage : public Component,
                    public CommonTabPageWindow::ITabPagePrefab,
                    public CommonTabPageWindow::IReactivePage {
@@ -26,11 +27,18 @@ class SamplePage : public Component,
   bool allowExit = true;
   int added = 0;
   int reactivated = 0;
+  int refusals = 0;
+  int loads = 0;
 
   void OnReactive() override { ++reactivated; }
   void OnAddPage(int, const std::any&) override { ++added; }
   Task<bool> WaitForShow() override {
+    ++loads;
     co_await WaitForSeconds(this, 1);
+    if (refusals > 0) {
+      --refusals;
+      co_return false;
+    }
     co_return ready;
   }
   bool AllowExit() override { return allowExit; }
@@ -170,6 +178,46 @@ TEST_F(TabPageJourney, OnlyTheShownPageHearsItsWindowComeBack) {
   Frame();
   EXPECT_EQ(PageOf(window, kPrayer)->reactivated, 1);
   EXPECT_EQ(PageOf(window, kDial)->reactivated, 0);
+}
+
+// A re-read (the line back, a new day) or a return to the top that comes while the opening's page loads waits for the
+// load's end: whatever it brought, the window then shows that page as a fresh opening does, read after what made it
+// old.
+TEST_F(TabPageJourney, WhatComesWhileAPageLoadsEndsWithThatPageShownAndReadAfterIt) {
+  enum class Meanwhile { ReadAgain, APopupClosedAfterTheLoad };
+  struct Case {
+    Meanwhile meanwhile;
+    bool firstLoadRefused;
+  };
+  for (const auto& [meanwhile, refused] : {Case{Meanwhile::ReadAgain, true}, Case{Meanwhile::ReadAgain, false},
+                                           Case{Meanwhile::APopupClosedAfterTheLoad, true}}) {
+    SCOPED_TRACE(fmt::format("{}, the load {}", meanwhile == Meanwhile::ReadAgain ? "read again" : "a popup",
+                             refused ? "refused" : "answered"));
+    const auto window = Prepare<DailyActivityWindow>();
+    const Ref<SamplePage> page = PageOf(window, kPrayer);
+    page->refusals = refused ? 1 : 0;
+    window->DynamicCall({std::to_string(kPrayer)});
+    Advance(0.5s);
+    Ref<WindowBase> above;
+    if (meanwhile == Meanwhile::ReadAgain) {
+      window->ReadAgain();
+    } else {
+      above = UIManager::Instance().OpenWindowReturnWin<OpeningActivityWindow>(kPopUp);
+    }
+    Advance(0.7s);  // the first load ends
+    if (above) {
+      above->FinishWindow();
+      Frame();
+    }
+    Advance(1.2s);
+    EXPECT_EQ(window->CurrentPageCode(), kPrayer);
+    EXPECT_TRUE(page->node->ActiveInHierarchy());
+    EXPECT_TRUE(IsShown("TabPageWindowButton_63/on"));
+    EXPECT_EQ(page->loads, 2);
+    EXPECT_FALSE(window->IsLoading());
+    window->FinishWindow();
+    Frame(2);
+  }
 }
 
 TEST_F(TabPageJourney, APageWithoutItsTemplateIsNotOfferedAndOpeningAtItShowsTheNextThatCan) {

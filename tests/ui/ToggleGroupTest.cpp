@@ -131,6 +131,36 @@ TEST_F(ToggleGroupTest, AListGivenInTheTemplateIsKeptEvenEmpty) {
   }
 }
 
+// A tab made after its group (a window's tabs built from a table) is heard as the template's are, however it joined,
+// and a tap on its label chooses it, once.
+TEST_F(ToggleGroupTest, ATabMadeAfterTheGroupIsChosenByATapOnItsLabel) {
+  for (const bool added : {true, false}) {
+    SCOPED_TRACE(added ? "added" : "put in the list");
+    const Ref<Node> tab = InstantiateXml(
+        R"(<Tab name="siege" text="Siege Engines" component="UIToggleItem" value="siege"/>)", Find("Filters/tabs"));
+    const Ref<UIToggleItem> item = tab->Get<UIToggleItem>();
+    if (added) {
+      group->Add(item);
+      group->Add(item);  // once only
+    } else {
+      group->lists.push_back(item);
+      group->ResetItems();
+    }
+    EXPECT_EQ(group->lists.Count(), 5);
+    chosen.clear();
+    Tap(CenterOf(Find("Filters/tabs/siege/label")));
+    EXPECT_EQ(chosen, List<std::string>{"siege"});
+    EXPECT_EQ(group->value, "siege");
+    EXPECT_TRUE(IsOn("siege") && !IsOn("all"));
+    EXPECT_EQ(LabelColor("siege"), group->SelectColor);
+    Tap("Filters/tabs/horse");
+    EXPECT_EQ(LabelColor("siege"), group->NormalColor);
+    group->lists.pop_back();
+    tab->Destroy();
+    Frame();
+  }
+}
+
 TEST_F(ToggleGroupTest, ASelectGroupShowsTheStatesOfItsMask) {
   const Ref<UISelectGroup> states = Find("Filters/states")->Get<UISelectGroup>();
   struct Case {

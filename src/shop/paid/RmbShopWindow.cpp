@@ -143,7 +143,7 @@ void RmbShopWindow::BuildLabelTabs() {
     if (!item) continue;
     item->value = std::to_string(row->Id);
     if (item->txt) item->txt->SetText(ToLanguage(row->LabelName));
-    Type1PageToggle->lists.push_back(item);
+    Type1PageToggle->Add(item);
   }
   Type1PageToggle->ResetItems();
   Type1PageToggle->SelectWithoutCallback(Type1PageToggle->defaultIndex);

@@ -43,15 +43,28 @@ void CommonTabPageWindow::DoDisable() {
   WindowBase::DoDisable();
   // Hidden under a full-screen window the page stays the current one, so that it reloads when the window is back on
   // top; returned to the pool or destroyed, reopening at the same code shows it afresh.
-  if (winStatus != WindowStatus::Hide) _curPageCode = _shownPageCode = _openedAtCode = 0;
+  if (winStatus != WindowStatus::Hide) {
+    _curPageCode = _shownPageCode = _openedAtCode = 0;
+    _readWhenLoaded = false;
+  }
 }
 
 void CommonTabPageWindow::DoReactive() {
   DoReactiveHot();
   OnReactive.Raise();
+  const bool held = std::exchange(_readWhenLoaded, false);
+  if (_isLoading || !PageShows(_curPageCode)) {
+    // Back on top with no page on show (its answer lost while the window was covered): shown as a fresh opening shows.
+    ShowWhatTheOpeningMeant();
+    return;
+  }
   for (const TabPage& page : _pages) {
     if (page.PageCode != _curPageCode || !page.Content) continue;
-    if (auto* reactive = page.Content->RawGet<IReactivePage>()) reactive->OnReactive();
+    if (auto* reactive = page.Content->RawGet<IReactivePage>()) {
+      reactive->OnReactive();
+    } else if (held) {
+      ReadAgain();
+    }
     return;
   }
 }
@@ -132,7 +145,9 @@ CommonTabPageWindow::TabPage* CommonTabPageWindow::FindPage(int pageCode) {
 }
 
 Task<> CommonTabPageWindow::ShowPage(int pageCode) {
-  if (_isLoading || pageCode == _curPageCode || !FindPage(pageCode) || !CanShow(*FindPage(pageCode))) co_return;
+  if (_isLoading || (pageCode == _curPageCode && PageShows(pageCode)) || !FindPage(pageCode) ||
+      !CanShow(*FindPage(pageCode)))
+    co_return;
   if (!CurrentPageIsAllowExit()) {
     ShowRefusalTip();
     co_return;
@@ -152,6 +167,7 @@ Task<> CommonTabPageWindow::ShowPage(int pageCode) {
     SetIsLoading(false);
     _curPageCode = previous;
     UpdateButtonState();
+    ReadWhatWasHeld();
     co_return;
   }
   if (auto* prefab = content->RawGet<ITabPagePrefab>()) {
@@ -165,6 +181,7 @@ Task<> CommonTabPageWindow::ShowPage(int pageCode) {
     if (!ready) {
       _curPageCode = previous;
       UpdateButtonState();
+      ReadWhatWasHeld();
       co_return;
     }
   } else {
@@ -176,17 +193,45 @@ Task<> CommonTabPageWindow::ShowPage(int pageCode) {
   ShowOrClosePageNode(true);
   _shownPageCode = pageCode;
   UpdateButtonState();
+  ReadWhatWasHeld();
 }
 
 // Shown again, the window would leave its page (`DoDisable`): the page alone reads again.
 void CommonTabPageWindow::ReadWhatItShows() {
-  if (winStatus != WindowStatus::Active || _isLoading) return;
-  if (_curPageCode != 0) {
+  if (winStatus != WindowStatus::Active) return;
+  if (!_isLoading && PageShows(_curPageCode)) {
     ReadThePageAgain(_curPageCode);
-  } else if (_openedAtCode != 0) {
-    // The opening's page failed to come, which left no page shown: it is asked for again.
-    ShowPageOrTheNext(_openedAtCode);
+  } else {
+    ShowWhatTheOpeningMeant();
   }
+}
+
+void CommonTabPageWindow::ShowWhatTheOpeningMeant() {
+  if (_isLoading) {
+    // The load under way may yet fail, or bring what the line's return or the new day made old: read once it ends.
+    _readWhenLoaded = true;
+    return;
+  }
+  // The page failed to come (its answer lost, late or refused), which left no page shown: it is asked for again.
+  const int wanted = _curPageCode != 0 ? _curPageCode : _openedAtCode;
+  if (wanted != 0 && !PageShows(wanted)) ShowPageOrTheNext(wanted);
+}
+
+void CommonTabPageWindow::ReadWhatWasHeld() {
+  if (!std::exchange(_readWhenLoaded, false)) return;
+  if (winStatus == WindowStatus::Active) {
+    ReadAgain();
+  } else if (winStatus == WindowStatus::Hide) {
+    _readWhenLoaded = true;  // made when the window is back on top
+  }
+}
+
+bool CommonTabPageWindow::PageShows(int pageCode) const {
+  if (pageCode == 0 || pageCode != _shownPageCode || !TabPageRoot->PageNode->ActiveSelf()) return false;
+  for (const TabPage& page : _pages) {
+    if (page.PageCode == pageCode) return page.Content && page.Content->ActiveSelf();
+  }
+  return false;
 }
 
 // Another page shown meanwhile is left as it was shown.

@@ -104,6 +104,13 @@ class CommonTabPageWindow : public WindowBase {
   void ShowLoadingSymbol();
   /// The page of that code, or the first that can show in its place; false where none can.
   bool ShowPageOrTheNext(int pageCode);
+  /// With no page on show, the page being shown or else the opening's is shown as a fresh opening shows it; while a
+  /// page loads, this waits for the load's end.
+  void ShowWhatTheOpeningMeant();
+  /// A re-read asked for while a page loaded is made now that the load has ended, whatever it brought.
+  void ReadWhatWasHeld();
+  /// Whether that page's content is the one on show.
+  bool PageShows(int pageCode) const;
 
   int _curPageCode = 0;
   // The page whose content is on show: the tabs highlight it, not one that is still loading.
@@ -111,6 +118,7 @@ class CommonTabPageWindow : public WindowBase {
   int _openedAtCode = 0;  // the page that the opening asked for
   List<TabPage> _pages;
   bool _isLoading = false;
+  bool _readWhenLoaded = false;
 };
 
 /// The daily activities. Adds nothing to its base.

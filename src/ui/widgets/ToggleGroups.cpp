@@ -71,6 +71,21 @@ void UIToggleGroup::OnCreate() {
 void UIToggleGroup::Listen(int index) {
   const Ref<UIToggleItem> item = lists[index];
   item->toggle->onValueChanged.Add(this, [this, item](bool on) { OnClickToggle(on, item); });
+  if (!heard_.Contains(item)) heard_.push_back(item);
+}
+
+void UIToggleGroup::HearEveryItem() {
+  std::erase_if(heard_, [](const Ref<UIToggleItem>& item) { return !item; });
+  for (int i = 0; i < lists.Count(); ++i) {
+    if (lists[i] && lists[i]->toggle && !heard_.Contains(lists[i])) Listen(i);
+  }
+}
+
+void UIToggleGroup::Add(Ref<UIToggleItem> item) {
+  if (!item || !item->toggle || lists.Contains(item)) return;
+  lists.push_back(item);
+  if (item->toggle->IsOn()) defaultIndex = lists.Count() - 1;
+  HearEveryItem();
 }
 
 void UIToggleGroup::OnDestroy() {
@@ -92,6 +107,7 @@ void UIToggleGroup::OnClickToggle(bool on, Ref<UIToggleItem> item) {
 }
 
 void UIToggleGroup::Select(int index) {
+  HearEveryItem();
   if (index >= lists.Count()) return;
   const Ref<UIToggleItem> item = lists[index];
   if (item->toggle->IsOn()) {
@@ -105,6 +121,7 @@ void UIToggleGroup::Select(int index) {
 }
 
 void UIToggleGroup::SelectWithoutCallback(int index) {
+  HearEveryItem();
   if (index >= lists.Count()) return;
   const Ref<UIToggleItem> item = lists[index];
   item->toggle->onValueChanged.Clear();

@@ -53,6 +53,9 @@ class UIToggleGroup : public Component {
   int defaultIndex = 0;
   bool ForceGetItemsInChildren = false;
 
+  /// An item made after the group joins it as the template's items do: the group hears its toggle, and an item that is
+  /// on becomes the default.
+  void Add(Ref<UIToggleItem> item);
   void Select(int index);
   void SelectWithoutCallback(int index);
   void ResetItems();
@@ -66,8 +69,12 @@ class UIToggleGroup : public Component {
 
  private:
   void Listen(int index);
+  /// Every item of `lists` is heard, however it got there: a tab whose toggle switches unheard would show as chosen
+  /// while the group and its window stay on the last one.
+  void HearEveryItem();
   // The template's `lists`: written, even empty, it is kept; left out, the items below the group make it.
   std::optional<List<Ref<UIToggleItem>>> listsInTemplate_;
+  List<Ref<UIToggleItem>> heard_;
 };
 
 class EasyTabToggleGroup;
