@@ -38,8 +38,9 @@ class HeldLineTipsJourney : public test::GameClientTest {
 };
 
 // A dropped line's return reads again what the city shows; three of those reads go unanswered and time out together
-// behind the one wait. One tip tells it.
-TEST_F(HeldLineTipsJourney, ReadsThatTimeOutTogetherAreToldOnce) {
+// behind the one wait: one tip tells it. A read that the first time-outs lead to, unanswered too, times out on its own
+// later and is told again.
+TEST_F(HeldLineTipsJourney, ReadsThatTimeOutTogetherAreToldOnceAndALaterOneAgain) {
   ASSERT_TRUE(IntoTheCityPastItsNotices());
   server->SetReachable(false);
   server->DropConnections();
@@ -47,13 +48,15 @@ TEST_F(HeldLineTipsJourney, ReadsThatTimeOutTogetherAreToldOnce) {
   server->Withhold<CS_PrayInfo>();
   server->Withhold<CS_getRedPointState>();
   server->Withhold<CS_LinkPackPanel>();
+  server->Withhold<CS_PlayerTitlePanel>();
   const size_t from = server->ReceivedTotal();
   server->SetReachable(true);
-  EXPECT_EQ(TipsSeenOver(kNoAnswer, 25s), 1) << AllTexts();
-  const auto asked = server->ReceivedNamesSince(from);
-  for (const char* read : {"CS_PrayInfo", "CS_getRedPointState", "CS_LinkPackPanel"}) {
+  EXPECT_EQ(TipsSeenOver(kNoAnswer, 10s), 1) << AllTexts();
+  auto asked = server->ReceivedNamesSince(from);
+  for (const char* read : {"CS_PrayInfo", "CS_getRedPointState", "CS_LinkPackPanel", "CS_PlayerTitlePanel"}) {
     EXPECT_GE(std::ranges::count(asked, read), 1) << read;
   }
+  EXPECT_EQ(TipsSeenOver(kNoAnswer, 15s), 1) << AllTexts();
   EXPECT_EQ(Waiting(), 0);
 }
 
