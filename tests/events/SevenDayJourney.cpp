@@ -379,6 +379,7 @@ TEST_F(SevenDayJourney, AClaimAnsweredAfterItsWaitGaveUpShowsWhatCameOnceAndPays
     up = now;
     if (now && step == 30) {
       EXPECT_TRUE(Shows("Items gained")) << AllTexts();
+      Picture("WeeklyGoalItemsLate");
       Tap("ItemsGainWindow/_backGround");
     }
   }
