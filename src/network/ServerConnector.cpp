@@ -20,6 +20,8 @@ constexpr int64_t kNotSentToldEvery = 2'000;
 
 constexpr float kTipSeconds = 0.6f;
 constexpr float kTipFadeSeconds = 1.2f;
+// How long a time-out's tip is up once told: its stay and its fade.
+constexpr int64_t kTimeoutToldFor = 1'800;
 
 Resettable<Ptr<ServerConnector>> instance;
 
@@ -96,11 +98,17 @@ void ServerConnector::OnServerStateChanged(ServerState state) {
   }
 }
 
-// The text may name the request that went unanswered ({0}) and the reply it awaited ({1}).
+// The text may name the request that went unanswered ({0}) and the reply it awaited ({1}). Requests that a silent line
+// leaves unanswered together, such as a window's several reads, time out together: words already up, or waiting to
+// show, are not told again while they are, so the player reads them once.
 void ServerConnector::MessageTimeout(const MessagePromise& promise) {
   if (!setup_.ShowMsgTimeoutTips) return;
-  const std::string text = Format(setup_.ToLanguage(kRequestTimedOut), MessageHub::MsgIdToString(promise.SendMsgId),
-                                  MessageHub::MsgIdToString(promise.ExpectedMsgId));
+  std::string text = Format(setup_.ToLanguage(kRequestTimedOut), MessageHub::MsgIdToString(promise.SendMsgId),
+                            MessageHub::MsgIdToString(promise.ExpectedMsgId));
+  const int64_t now = Clock::UnixMilliseconds();
+  if (timeoutToldAt_ >= 0 && now - timeoutToldAt_ < kTimeoutToldFor && text == timeoutTold_) return;
+  timeoutToldAt_ = now;
+  timeoutTold_ = text;
   setup_.ShowTip(text, kTipSeconds, kTipFadeSeconds);
 }
 

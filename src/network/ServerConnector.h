@@ -62,6 +62,9 @@ class ServerConnector : public Object {
 
   Setup setup_;
   int64_t notSentToldAt_ = -1;
+  // The last time-out told, and when.
+  int64_t timeoutToldAt_ = -1;
+  std::string timeoutTold_;
   ServerState state_ = ServerState::Idle;
   Ptr<IPersistentSolution> gameSvrSolution_;
   Ptr<MessageProcessor> gameSvrMsgProcessor_;

@@ -1,6 +1,7 @@
 // Every action that spends gold names its price before the player commits, and the server takes exactly that price
 // and does what the action said.
 
+#include <functional>
 #include <regex>
 
 #include "city/buildings/CityBuildBase.h"
@@ -37,6 +38,7 @@
 #include "tests/city/CityJourney.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Descriptions.h"
 #include "ui/helpers/QuickOpen.h"
 
 namespace game {
@@ -290,6 +292,76 @@ TEST_F(GoldActionsJourney, AFinishNowPriceFollowsTheTimeLeftAndIsThePriceTaken) 
   const auto [shown, paid] = FinishWithGold();
   EXPECT_EQ(shown, later);
   EXPECT_EQ(paid, later);
+}
+
+// The price steps down a gold at a time as the seconds run: both labels read, every second, the price of the time
+// left, and a tap on the last second before a step or the first after it takes what they read then.
+TEST_F(GoldActionsJourney, AFinishNowPriceStepsWithTheSecondsLeftAndATapOnEitherSideOfAStepTakesWhatItReads) {
+  struct Job {
+    const char* name;
+    std::function<void()> open;
+    bool beforeTheStep;
+  };
+  const Job jobs[] = {
+      {"upgrade",
+       [&] {
+         ASSERT_TRUE(Await(Buildings().Request_UpdagerBuilding(kMainHall)));
+         Frame(2);
+         Tap("tip_101/speedUpButton");
+         Frame(3);
+       },
+       true},
+      {"training", [&] { TrainingInTheSpeedUp(); }, false},
+      {"healing", [&] { HealingInTheSpeedUp(); }, true},
+      {"research",
+       [&] {
+         OpenResearch();
+         Tap("ScienceResearhWindow/research");
+         Frame(3);
+         Tap("ScienceResearhingWindow/speedUp");
+         Frame(3);
+       },
+       false},
+  };
+  for (const Job& job : jobs) {
+    SCOPED_TRACE(job.name);
+    job.open();
+    const auto window = UIManager::Instance().FindWindow<SpeedUpWindow>();
+    ASSERT_TRUE(window);
+    const auto row = [&] {
+      return std::stoll(window->node->FindDeep("SpeedUpOption10")->FindDeep("speedUpGold")->Get<Text>()->Value());
+    };
+    const auto worth = [](int32_t seconds) {
+      return UIUtils::GetValueByTimeToResOrMoney(static_cast<float>(seconds), kGold);
+    };
+    int64_t was = row();
+    int steps = 0;
+    bool tapped = false;
+    // A gold is worth under 30 s of waiting, so a step comes within 30 ticks.
+    for (int second = 0; second < 32 && !tapped; ++second) {
+      const int32_t left = window->speedUpMenu->RemainingTime();
+      const int64_t now = row();
+      ASSERT_EQ(now, worth(left)) << left << " s left";
+      ASSERT_EQ(now, std::stoll(window->speedUpCostNum->Value()));
+      ASSERT_LE(now, was);
+      const bool justStepped = now < was;
+      steps += justStepped ? 1 : 0;
+      was = now;
+      const bool lastBeforeAStep = second > 0 && worth(left - 1) < now;
+      if (job.beforeTheStep ? lastBeforeAStep : justStepped) {
+        const auto [shown, paid] = FinishWithGold();
+        EXPECT_EQ(shown, now);
+        EXPECT_EQ(paid, now) << left << " s left";
+        tapped = true;
+      } else {
+        Advance(1s);
+      }
+    }
+    EXPECT_TRUE(tapped);
+    EXPECT_EQ(steps, job.beforeTheStep ? 0 : 1);
+    Advance(1s);
+    BackToCity();
+  }
 }
 
 // Researching at once with resources short: resources that arrive while the question is open lower its price, and

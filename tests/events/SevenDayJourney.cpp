@@ -21,6 +21,7 @@
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/items/ItemsGainWindow.h"
 #include "ui/lists/UIGridCount.h"
@@ -345,6 +346,48 @@ TEST_F(SevenDayJourney, ALateClaimStillGoesOutAfterItsTipAndAGoalsGoToOnlySaysIt
   EXPECT_TRUE(RunUntil([&] { return Shows("The gift could not be claimed. Please try again."); }, 8s));
   EXPECT_EQ(server->Received<CS_GetSevenDayTargetRw>().size(), 1u);
   EXPECT_TRUE(IsShown("WeeklyGoalWindow"));
+}
+
+// A claim answered after its wait gave up: the goal's items show once, as an answer in time shows them, and they come
+// once, on the server and in the client.
+TEST_F(SevenDayJourney, AClaimAnsweredAfterItsWaitGaveUpShowsWhatCameOnceAndPaysOnce) {
+  const Ref<WeeklyGoalPage> page = OpenAt(1);
+  ASSERT_TRUE(page);
+  const Ref<WeeklyPageListItem> first = Row(*page, 0);
+  ASSERT_TRUE(first && first->Buttons[0]->ActiveSelf());
+  const int64_t food = server->CurrentPlayer().Count(13);
+  const int64_t held = UIUtils::GetItemNumByConfigId(13);
+  server->Withhold<CS_GetSevenDayTargetRw>();
+  Tap(first->Buttons[0]);
+  const auto waiting = [] { return ServerConnector::GameSvrMsgSender().IsWaiting(); };
+  Advance(3s);
+  EXPECT_TRUE(waiting()) << "the wait stands while its request is out";
+  ASSERT_TRUE(RunUntil([&] { return !waiting(); }, 7s)) << "the wait gives up";
+  Advance(1s);
+  EXPECT_FALSE(IsShown("ItemsGainWindow"));
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food);
+
+  // The server does what was asked only now, and answers.
+  server->Restore<CS_GetSevenDayTargetRw>();
+  ASSERT_TRUE(server->Receive(server->LastReceived("CS_GetSevenDayTargetRw")));
+  int shown = 0;
+  bool up = false;
+  for (int step = 0; step < 60; ++step) {
+    Advance(100ms);
+    const bool now = IsShown("ItemsGainWindow");
+    if (now && !up) ++shown;
+    up = now;
+    if (now && step == 30) {
+      EXPECT_TRUE(Shows("Items gained")) << AllTexts();
+      Picture("WeeklyGoalItemsLate");
+      Tap("ItemsGainWindow/_backGround");
+    }
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(IsShown("ItemsGainWindow"));
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food + 20'000);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(13), held + 20'000);
+  EXPECT_EQ(Goals().Data()->EachDay[0]->Data[0]->State, 2);
 }
 
 TEST_F(SevenDayJourney, ItemTipsComeBackWhenThePageGoesDuringAPurchase) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <thread>
 
 #include "engine/canvas/widgets/Button.h"
@@ -129,6 +130,61 @@ TEST_F(MessageProcessorTest, ALateReplyIsHandledAndToldOnceAndAnUnsentRequestSay
   Request();
   EXPECT_EQ(TakeStory(), fmt::format("unsent{} mask unmask [Error: CS_ShareGame send failed!] ", CS_ShareGame::kMsgId));
   EXPECT_EQ(transport_->sent.size(), sent);
+}
+
+// A flow that a failure ends does nothing at its time-out and is carried on by its reply when it comes late, after the
+// handlers, once; it ends without resuming when its window has gone, a newer request takes the reply, or the line ends.
+TEST_F(MessageProcessorTest, AFlowThatAFailureEndsIsCarriedOnByItsLateReply) {
+  processor_->SharedMsgDispatcher->On<SC_OperState>(kNoOwner, [this] { story_ += "shared "; });
+  processor_->AddLateReplyCallback({kNoOwner, [this](int16_t) { story_ += "late "; }});
+  const int flows = engine::detail::Flow::Count();
+  Task<> late = Request(false);
+  Advance(6s);
+  EXPECT_EQ(TakeStory(), "mask unmask tip ");
+  EXPECT_FALSE(late.IsDone());
+  ReceiveReply();
+  EXPECT_EQ(TakeStory(), "shared late state1 ");
+  EXPECT_TRUE(late.IsDone());
+  ReceiveReply();
+  EXPECT_EQ(TakeStory(), "shared ");
+
+  struct Case {
+    const char* name;
+    std::function<void()> after;
+    std::string story;
+  };
+  auto window = New<Object>();
+  const Case cases[] = {
+      {"its window gone",
+       [&] {
+         window = nullptr;
+         ReceiveReply();
+       },
+       "shared late "},
+      {"a newer request",
+       [&] {
+         Request();
+         ReceiveReply();
+       },
+       "mask shared state1 unmask "},
+      {"the line ended",
+       [&] {
+         processor_->AbandonPending("lost");
+         ReceiveReply();
+       },
+       "shared "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window = New<Object>();
+    Task<> flow = Request(false, WhileAlive(window));
+    Advance(6s);
+    TakeStory();
+    c.after();
+    EXPECT_EQ(TakeStory(), c.story);
+    EXPECT_TRUE(flow.IsAbandoned());
+  }
+  EXPECT_EQ(engine::detail::Flow::Count(), flows);
 }
 
 // The newer request is waiting before the older one's caller hears that it was superseded, so a caller that asks

@@ -31,6 +31,16 @@ void EndClaim(const Ptr<engine::PressClaim>& claim) {
   if (claim) claim->End();
 }
 
+bool IsTimeout(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Timeout&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 // A check whose owner is gone answers false; only one that was never given passes.
@@ -133,6 +143,7 @@ MessageProcessor& MessageProcessor::Send(int16_t msgId, MessageView message, boo
 Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId, bool continueWhenException,
                                                           Callback<bool()> resolveCheck) {
   MessageAwaitRequest<> request{.SendMsgId = LastSendMsgId, .ExpectedMsgId = expectedMsgId};
+  const Callback<bool()> stillWanted = resolveCheck;
   try {
     request.Result = co_await WithPromise(expectedMsgId, std::move(resolveCheck));
   } catch (const Error&) {
@@ -142,7 +153,19 @@ Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId,
 
   if (request.Exception) {
     const auto entry = msgAwaitExceptionOverride_.find(request.OverrideId());
-    if (!(entry != msgAwaitExceptionOverride_.end() ? entry->second : continueWhenException)) co_await Never();
+    if (!(entry != msgAwaitExceptionOverride_.end() ? entry->second : continueWhenException)) {
+      // A flow that a failure ends does nothing at its time-out: the server may still have done what was asked (a
+      // claim paid), and its late reply then carries the flow on to show it, as a reply in time would have.
+      if (IsTimeout(request.Exception)) {
+        try {
+          request.Result = co_await LateReply(expectedMsgId, stillWanted);
+          request.Exception = nullptr;
+          co_return request;
+        } catch (const Error&) {
+        }
+      }
+      co_await Never();
+    }
   }
   co_return request;
 }
@@ -171,6 +194,7 @@ Task<IMessage> MessageProcessor::WithPromise(int16_t expectedMsgId, Callback<boo
   // The older request's caller resumes inside Fail and may send again, so the list is put right before that.
   const Ptr<MessagePromise> older = TakePending(expectedMsgId);
   givenUp_.Remove(expectedMsgId);  // a reply that comes now answers this request
+  EndLateWaits(expectedMsgId, "superseded");
   pendingToResolve_.push_back(promise);
   UpdateWaitingState();
   if (older) Fail(older, std::make_exception_ptr(OperationOverride("")));
@@ -194,6 +218,8 @@ void MessageProcessor::MessageDispatch(int16_t msgId, const IMessage& message) {
 void MessageProcessor::AbandonPending(std::string_view why) {
   // A caller that resumes may send again: its request joins the list afresh and is not ended here.
   const List<Ptr<MessagePromise>> abandoned = std::exchange(pendingToResolve_, {});
+  givenUp_.clear();
+  EndLateWaits(0, why);
   UpdateWaitingState();
   EndUnawaitedBefore(sends_ + 1);
   for (const Ptr<MessagePromise>& promise : abandoned) {
@@ -241,7 +267,10 @@ void MessageProcessor::ProcessPromise(int16_t msgId, const IMessage& message) {
   const Ptr<MessagePromise> promise = TakePending(msgId);
   if (!promise) {
     // The dispatchers have had it; those who show what it answers are told that it came.
-    if (givenUp_.Remove(msgId)) onLateReply_.Raise(msgId);
+    if (givenUp_.Remove(msgId)) {
+      onLateReply_.Raise(msgId);
+      ResumeLate(msgId, message);
+    }
     return;
   }
   // Answered, whether or not the one who waited is still there to take it.
@@ -262,13 +291,60 @@ void MessageProcessor::MessageTimeout(const Ptr<MessagePromise>& promise, float 
   pendingToResolve_.Remove(promise);
   if (!blockedLogMsgId_.contains(promise->ExpectedMsgId)) {
     givenUp_.push_back(promise->ExpectedMsgId);
-    if (givenUp_.Count() > kGivenUpKept) givenUp_.RemoveAt(0);
+    if (givenUp_.Count() > kGivenUpKept) {
+      const int16_t oldest = givenUp_[0];
+      givenUp_.RemoveAt(0);
+      if (!givenUp_.Contains(oldest)) EndLateWaits(oldest, "given up for good");
+    }
   }
   UpdateWaitingState();
   EndClaim(promise->claim_);
   Log::Warning(FailureText(failure));
   onMsgTimeout_.Raise(*promise);
   promise->outcome_.Reject(failure);
+}
+
+Task<IMessage> MessageProcessor::LateReply(int16_t expectedMsgId, Callback<bool()> stillWanted) {
+  const auto wait = New<LateWait>(
+      LateWait{.msgId = expectedMsgId, .stillWanted = std::move(stillWanted), .outcome = TaskSource<IMessage>(this)});
+  Task<IMessage> reply = wait->outcome.GetTask();
+  // A reply left out of the waiting state is never kept as given up on: nothing will resume the flow.
+  if (givenUp_.Contains(expectedMsgId)) {
+    lateWaits_.push_back(wait);
+  } else {
+    wait->outcome.Reject(std::make_exception_ptr(OperationOverride("no late reply kept")));
+  }
+  return reply;
+}
+
+// After the dispatchers, as the flow would have been resumed by a reply in time; one whose window has gone ends.
+void MessageProcessor::ResumeLate(int16_t msgId, const IMessage& message) {
+  List<Ptr<LateWait>> resumed;
+  std::erase_if(lateWaits_, [&](const Ptr<LateWait>& wait) {
+    if (wait->msgId != msgId) return false;
+    resumed.push_back(wait);
+    return true;
+  });
+  for (const Ptr<LateWait>& wait : resumed) {
+    Guard("A late reply's flow", [&] {
+      if (message && (wait->stillWanted.OwnerLife() == Life{} || wait->stillWanted())) {
+        wait->outcome.Resolve(message);
+      } else {
+        wait->outcome.Reject(std::make_exception_ptr(OperationOverride("its window has gone")));
+      }
+    });
+  }
+}
+
+void MessageProcessor::EndLateWaits(int16_t msgId, std::string_view why) {
+  List<Ptr<LateWait>> ended;
+  std::erase_if(lateWaits_, [&](const Ptr<LateWait>& wait) {
+    if (msgId != 0 && wait->msgId != msgId) return false;
+    ended.push_back(wait);
+    return true;
+  });
+  for (const Ptr<LateWait>& wait : ended)
+    wait->outcome.Reject(std::make_exception_ptr(OperationOverride(std::string(why))));
 }
 
 void MessageProcessor::Fail(const Ptr<MessagePromise>& promise, std::exception_ptr failure) {

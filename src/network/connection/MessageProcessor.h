@@ -77,7 +77,9 @@ class MessageProcessor : public Object {
   // Each of these waits for the reply to the Send just before it. A reply that fails `resolveCheck` is not handed
   // over, and the request ends as a time-out.
 
-  // A failure is carried in the result. Without `continueWhenException` it ends the awaiting flow instead.
+  // A failure is carried in the result. Without `continueWhenException` it ends the awaiting flow instead; after a
+  // time-out, only once the reply can no longer come (a newer request for it, the line's loss), since a reply that
+  // comes late resumes the flow as one in time would.
   Task<MessageAwaitRequest<>> WithAwaiter(int16_t expectedMsgId, bool continueWhenException = true,
                                           Callback<bool()> resolveCheck = {});
   template <class T>
@@ -115,6 +117,11 @@ class MessageProcessor : public Object {
   Ptr<MessagePromise> TakePending(int16_t expectedMsgId);
   void ProcessPromise(int16_t msgId, const IMessage& message);
   void MessageTimeout(const Ptr<MessagePromise>& promise, float seconds);
+  // The reply given up on, should it still come and `stillWanted` still hold; a failure once it cannot.
+  Task<IMessage> LateReply(int16_t expectedMsgId, Callback<bool()> stillWanted);
+  void ResumeLate(int16_t msgId, const IMessage& message);
+  // Ends the flows that wait for that late reply, or for any with 0.
+  void EndLateWaits(int16_t msgId, std::string_view why);
   void Fail(const Ptr<MessagePromise>& promise, std::exception_ptr failure);
   void UpdateWaitingState();
   // The unawaited requests that the message ends, before it is handed over: what its handlers send is newer.
@@ -145,6 +152,12 @@ class MessageProcessor : public Object {
   List<Unawaited> unawaited_;
   List<Ptr<MessagePromise>> pendingToResolve_;  // At most one for each expected id.
   List<int16_t> givenUp_;                       // The replies of the latest requests that timed out, oldest first.
+  struct LateWait {
+    int16_t msgId = 0;
+    Callback<bool()> stillWanted;
+    TaskSource<IMessage> outcome;
+  };
+  List<Ptr<LateWait>> lateWaits_;  // Flows that a failure would end, waiting for a reply given up on.
   std::set<int16_t> blockedLogMsgId_;
   std::map<std::string, bool> msgAwaitExceptionOverride_;
 };
