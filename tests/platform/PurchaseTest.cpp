@@ -55,6 +55,14 @@ class Purchases : public test::PlatformTest {
     return web->HeldRequests() == 0;
   }
 
+  /// An order sent reaches the web server; no time passes meanwhile, while an earlier order stands held there.
+  bool OrdersReach(size_t count) {
+    for (int wait = 0; wait < 1000 && web->Received("pay/createPayOrder").size() < count; ++wait) {
+      std::this_thread::sleep_for(5ms);
+    }
+    return web->Received("pay/createPayOrder").size() == count;
+  }
+
   Ptr<Handoff> handoff;
   std::string userId;
 };
@@ -249,6 +257,60 @@ TEST_F(Purchases, AKeptPurchaseIsVerifiedAgainOnlyForItsBuyer) {
   EXPECT_EQ(web->Received("pay/createPayOrder").size(), 2u);
   EXPECT_EQ(LastData("pay/createPayOrder")["userId"], userId);
   EXPECT_TRUE(LocalStore::Instance().Pending().empty());
+}
+
+// The pay server alone is silent while the game's line stays up: the kept purchase is tried again on its own, at 15 s,
+// then 30 s, then 60 s after each try gets no answer, one order per try and never two at once; the try after the pay
+// server answers again verifies it, once, and nothing is tried after. Signed out, a due try sends nothing.
+TEST_F(Purchases, APurchaseThePayServerLeftUnansweredIsTriedAgainLessOftenUntilItIsVerified) {
+  const Ptr<IIAPStore> store = OpenStore();
+  ExpectError("IAPVerifyOrederFlow::CreatePayOrder failed! productCode:gem_60 channel:GOOGLE");
+  web->Withhold("pay/createPayOrder");
+  store->InitPurchase("gem_60");
+  const auto orders = [&] { return web->Received("pay/createPayOrder").size(); };
+  const auto triesEnded = [&] { return Logged("CreatePayOrder failed! productCode:gem_60"); };
+  ASSERT_TRUE(RunUntil([&] { return triesEnded() == 1; }, 15s));
+  EXPECT_THAT(handoff->said, testing::ElementsAre("purchasing", "delivered gem_60", "done", "pending"));
+  // Each try's order stands unanswered to its time-out, and the next waits twice as long as the last.
+  for (const auto [wait, tries] : {std::pair{15s, 2u}, {30s, 3u}, {60s, 4u}}) {
+    SCOPED_TRACE(wait.count());
+    Advance(wait - 1s);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(orders(), tries - 1);
+    Advance(2s);
+    ASSERT_TRUE(OrdersReach(tries));
+    ASSERT_TRUE(RunUntil([&] { return triesEnded() == int(tries); }, 15s));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(orders(), tries);
+  }
+  EXPECT_EQ(LocalStore::Instance().Pending().size(), 1u);
+  web->Restore("pay/createPayOrder");
+  ASSERT_TRUE(HeldRequestsLand());
+  Advance(119s);
+  EXPECT_EQ(orders(), 4u);
+  ASSERT_TRUE(RunUntil([] { return LocalStore::Instance().Pending().empty(); }, 5s));
+  EXPECT_EQ(orders(), 5u);
+  EXPECT_EQ(web->Received("pay/reportPayOrder").size(), 1u);
+  EXPECT_EQ(LocalStore::Instance().finished.size(), 1u);
+  Advance(10min);
+  EXPECT_EQ(orders(), 5u);
+  EXPECT_THAT(handoff->said, testing::ElementsAre("purchasing", "delivered gem_60", "done", "pending"));
+  EXPECT_FALSE(handoff->waiting);
+
+  // Signed out when a try is due: nothing is sent, and nothing more until the buyer's line comes back.
+  ExpectError("IAPVerifyOrederFlow::CreatePayOrder failed! productCode:gem_300 channel:GOOGLE");
+  web->AnswerRaw("pay/createPayOrder", 503, "");
+  store->InitPurchase("gem_300");
+  Advance(1s);
+  ASSERT_EQ(orders(), 6u);
+  web->Restore("pay/createPayOrder");
+  Await(SDKManager::Logout());
+  Advance(10min);
+  EXPECT_EQ(orders(), 6u);
+  EXPECT_EQ(SignInAsGuest()->UserId, userId);
+  store->VerifyAgain();
+  ASSERT_TRUE(RunUntil([] { return LocalStore::Instance().Pending().empty(); }, 5s));
+  EXPECT_EQ(orders(), 7u);
 }
 
 TEST_F(Purchases, AFailedPurchaseEndsTheWaitingAndSaysWhy) {

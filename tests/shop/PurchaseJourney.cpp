@@ -30,6 +30,7 @@
 #include "platform/webapi/PlatformInterface.h"
 #include "player/PlayerManager.h"
 #include "player/vip/PlayerVipWindow.h"
+#include "protocol/app/Session.h"
 #include "protocol/city/Queues.h"
 #include "protocol/player/Privileges.h"
 #include "protocol/shop/Funds.h"
@@ -322,6 +323,66 @@ TEST_F(PurchaseJourney, GoldBoughtWhileTheLineIsDownComesOnceTheLineIsBack) {
   Advance(3s);
   EXPECT_EQ(Gold(), gold);
   EXPECT_EQ(web->Received("pay/createPayOrder").size(), orders);
+  EXPECT_FALSE(GoodsShown());
+}
+
+// The pay server alone stalls while the game's line stays up: the order's wait gives up, the player is told the
+// purchase is on its way, and the store tries again on its own once the pay server answers: the goods come once, in the
+// same session, and nothing more comes later or at the next start.
+TEST_F(PurchaseJourney, GoldBoughtWhileOnlyThePayServerIsSilentComesOnceWithoutANewLogIn) {
+  constexpr std::string_view kPending = "A purchase is still being processed. It is delivered once it is confirmed.";
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  AllowError("IAPVerifyOrederFlow::CreatePayOrder failed! productCode:gold_60");
+  const int logins = server->Received<CS_Login>().Count();
+  Tap("MainCityWindow/Paid/shop/button/icon");
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  ASSERT_TRUE(Comes("The cards", [&] { return shop->GoldItemParent->ChildCount() == 3; }));
+  const int64_t gold = Gold();
+  const int64_t goods = Shows("Double gold on the first purchase: 60") ? 120 : 60;
+  Tap(shop->GoldItemParent->Child(0)->Find("buy"));
+  ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/buy"); }));
+
+  web->Withhold("pay/createPayOrder");
+  Tap("StoreSheetWindow/buy");
+  ASSERT_TRUE(RunUntil([&] { return web->HeldRequests() == 1; }, 5s));
+  ASSERT_TRUE(RunUntil([&] { return Shows(kPending); }, 15s)) << AllTexts();
+  Picture("RmbShopWindowPayServerSilent");
+  EXPECT_EQ(UICanvasRoot::Instance()->WaitingView->IsWaiting() & static_cast<int>(WaitingView::WaitType::Purchase), 0);
+  EXPECT_EQ(Gold(), gold);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), 1u);
+
+  // The pay server answers again: its late answer to the first order goes to nobody, and the store's own retry
+  // verifies the purchase while the player goes on playing.
+  web->Restore("pay/createPayOrder");
+  for (int wait = 0; wait < 1000 && web->HeldRequests() > 0; ++wait) std::this_thread::sleep_for(5ms);
+  ASSERT_EQ(web->HeldRequests(), 0);
+  ASSERT_TRUE(Comes("The goods", GoodsShown, 30s));
+  ASSERT_TRUE(Comes("The purchase finished", [] { return LocalStore::Instance().Pending().empty(); }));
+  EXPECT_EQ(Gold(), gold + goods);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), 2u);
+  EXPECT_EQ(web->Received("pay/reportPayOrder").size(), 1u);
+  EXPECT_EQ(server->Received<CS_Login>().Count(), logins) << "delivered in the same session";
+  ASSERT_TRUE(Comes("The goods grown in",
+                    [] { return UIManager::Instance().FindWindow<ItemsGainWindow>()->CanCloseWindow(); }));
+  Tap("ItemsGainWindow/_backGround");
+  ASSERT_TRUE(Comes("The goods closed", [] { return !GoodsShown(); }));
+  EXPECT_EQ(TopAgainstAfresh(), "");
+
+  // Nothing more is tried or given, later or at the next start.
+  Advance(10min);
+  EXPECT_EQ(Gold(), gold + goods);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), 2u);
+  StartAgain();
+  ASSERT_TRUE(Comes("The bind advice", [&] { return IsShown("MsgWindow/ConfirmBtn"); }));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(Comes("The server list", [&] { return CanTap("ServerWindow/startBtn"); }));
+  Tap("ServerWindow/startBtn");
+  ASSERT_TRUE(Comes("The city", [&] { return InTheCity(); }, 30s));
+  Advance(3s);
+  EXPECT_EQ(Gold(), gold + goods);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), 2u);
   EXPECT_FALSE(GoodsShown());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/purchases/IAPStore.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/io/Device.h"
@@ -146,21 +148,45 @@ Task<> OrloIAPStore::Verify(IAPVerifyOrederFlow::Input input, Purchasing::Produc
     Log::Error("The purchase {} could not be verified: {}", transaction, error.what());
   }
   verifying_.erase(transaction);
-  const bool toldBefore = lineLost_.erase(transaction) > 0;
+  const auto before = lineLost_.find(transaction);
+  const bool toldBefore = before != lineLost_.end();
+  const int retries = toldBefore ? before->second.retries + 1 : 0;
+  if (toldBefore) lineLost_.erase(before);
   const bool backMeanwhile = backWhileVerifying_.erase(transaction) > 0;
   if (result == IAPVerifyOrederFlow::Result::Verified) Purchasing::Service().ConfirmPendingPurchase(product);
-  // Only a purchase start raised the waiting; the line's retry runs behind the player's back.
+  // Only a purchase start raised the waiting; a retry runs behind the player's back.
   if (!again && _handler) _handler->OnPurchasing(false);
-  // Paid and not refused: kept to verify again when the line is back, and the player hears that it is on its way.
+  // Paid and not refused: kept to verify again, and the player hears that it is on its way. The game's line may stay
+  // up while the pay server alone is silent, so a retry is not left to the line's return.
   if (result == IAPVerifyOrederFlow::Result::LineLost) {
-    lineLost_[transaction] = {userId, std::move(input), std::move(product)};
+    const uint64_t schedule = ++lastSchedule_;
+    lineLost_[transaction] = {userId, std::move(input), std::move(product), retries, schedule};
     if (!toldBefore && _handler) _handler->OnPurchasePending();
     if (backMeanwhile && userId == SignedInUser()) {
       const Kept kept = lineLost_.at(transaction);
       Log::Info("OrloIAPStore verifies again transactionID:{}", transaction);
       Verify(kept.input, kept.product, true);
+    } else {
+      RetryLater(this, transaction, schedule, RetryDelay(retries));
     }
   }
+}
+
+float OrloIAPStore::RetryDelay(int retries) {
+  constexpr float kFirst = 15, kLongest = 300;
+  return std::min(kFirst * std::exp2(static_cast<float>(std::min(retries, 8))), kLongest);
+}
+
+Task<> OrloIAPStore::RetryLater(Ref<OrloIAPStore> store, std::string transaction, uint64_t schedule, float seconds) {
+  co_await WaitRealSeconds(seconds, store);
+  if (!store) co_return;
+  const auto kept = store->lineLost_.find(transaction);
+  if (kept == store->lineLost_.end() || kept->second.schedule != schedule || store->verifying_.contains(transaction) ||
+      kept->second.userId != SignedInUser()) {
+    co_return;
+  }
+  Log::Info("OrloIAPStore verifies again transactionID:{} after {}s", transaction, seconds);
+  store->Verify(kept->second.input, kept->second.product, true);
 }
 
 void OrloIAPStore::OnPurchaseFailed(const Purchasing::Product& /*product*/, Purchasing::PurchaseFailureReason reason) {

@@ -34,8 +34,8 @@ class IIAPHandler {
   /// The store delivered this product, before it is verified.
   virtual void OnPurchaseComplete(const ProductInfo& product) = 0;
   virtual void OnPurchaseFailed(std::string_view reason) = 0;
-  /// A paid purchase that the lost line kept from being verified: the store keeps it and verifies it again once the
-  /// line is back. Told once for each such purchase.
+  /// A paid purchase that no answer came to verify (the game's line or the pay server down): the store keeps it and
+  /// verifies it again until an answer comes. Told once for each such purchase.
   virtual void OnPurchasePending() = 0;
   virtual int32_t GetServerIndex() = 0;
   virtual int32_t GetPlatformSource() = 0;
@@ -58,8 +58,9 @@ class IIAPStore {
   /// None for a product that the store did not offer.
   virtual std::optional<ProductInfo> GetProductInfo(const std::string& productCode) = 0;
   virtual void InitPurchase(const std::string& productCode) = 0;
-  /// The line is back: verifies again, once, each purchase whose verification the lost line ended, and each one being
-  /// verified now as soon as it ends so.
+  /// The line is back: verifies again, once, each purchase whose verification got no answer, and each one being
+  /// verified now as soon as it ends so. Until then such a purchase is also tried again on its own, less often each
+  /// time, while its buyer plays.
   virtual void VerifyAgain() = 0;
 };
 
@@ -103,14 +104,22 @@ class OrloIAPStore : public Object, public IIAPStore, public Purchasing::IStoreL
   virtual void PutVerifyData(IAPVerifyOrederFlow::Input& input, const Purchasing::Product& product) = 0;
 
  private:
-  /// `again`: the line's retry, which no purchase start waits for.
+  /// `again`: a retry, which no purchase start waits for.
   Task<> Verify(IAPVerifyOrederFlow::Input input, Purchasing::Product product, bool again);
+  /// The wait before the next retry of a kept purchase: doubling from the first, up to the longest.
+  static float RetryDelay(int retries);
+  /// Verifies a kept purchase again after the delay unless something else has meanwhile: a later schedule, a return
+  /// of the line, a verification, another account, or the store's end.
+  static Task<> RetryLater(Ref<OrloIAPStore> store, std::string transaction, uint64_t schedule, float seconds);
 
   struct Kept {
     /// Whose purchase: only that account's session verifies it again.
     std::string userId;
     IAPVerifyOrederFlow::Input input;
     Purchasing::Product product;
+    /// How many retries got no answer, and which scheduled retry may run.
+    int retries = 0;
+    uint64_t schedule = 0;
   };
 
   std::string _failedReason;
@@ -123,6 +132,7 @@ class OrloIAPStore : public Object, public IIAPStore, public Purchasing::IStoreL
   std::map<std::string, Kept> lineLost_;
   /// Being verified as the line came back: one that then ends for the lost line is verified again at once.
   std::set<std::string> backWhileVerifying_;
+  uint64_t lastSchedule_ = 0;
 };
 
 class OrloIAPGoogleplayStore : public OrloIAPStore {

@@ -358,7 +358,7 @@ void ClientTest::WatchTheTop(float seconds) {
     return;
   }
   // A reply on its way may change what stands; a request answered at once, such as the clock's, holds nothing.
-  quietFrames_ = RequestPending() ? 0 : quietFrames_ + 1;
+  quietFrames_ = RequestPending() || WebHoldsARequest() ? 0 : quietFrames_ + 1;
   ++stillFrames_;
   if (quietFrames_ < kQuietFrames || stillFrames_ < kStillFrames || played_ - stillSince_ < kStillSeconds) return;
   // A window's own cover over an effect of its own (a card dealt) is no part of the stack: what stops a press must

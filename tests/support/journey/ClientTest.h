@@ -115,6 +115,8 @@ class ClientTest : public ScreenTest {
   /// Whether the server holds back its answers now (refuses, keeps silent, answers late): a window open meanwhile may
   /// not have been told what a fresh one is.
   virtual bool ServerHoldsBack() const { return false; }
+  /// Whether a web server holds a request unanswered now: a wait that the request raised may stand meanwhile.
+  virtual bool WebHoldsARequest() const { return false; }
   /// Where there is a server: starts watching what it keeps of the lord and gives what tells whether anything there
   /// changed since, beyond what follows the clock; none without a server.
   virtual std::function<bool()> WatchWhatTheServerKeeps() { return {}; }

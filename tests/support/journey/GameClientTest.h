@@ -50,6 +50,7 @@ class GameClientTest : public ClientTest {
   void Step(float seconds) override;
   std::function<bool()> WatchWhatTheServerKeeps() override;
   bool ServerHoldsBack() const override { return server && server->CurrentMood() != sandbox::GameServer::Mood::Normal; }
+  bool WebHoldsARequest() const override { return web && web->HeldRequests() > 0; }
   /// A request that a window sent while it read again, which changed what the server holds.
   virtual void ReadingAgainActed(const std::string& what);
 
