@@ -22,6 +22,7 @@
 #include "protocol/events/Lottery.h"
 #include "protocol/events/SignIn.h"
 #include "protocol/guild/Activities.h"
+#include "protocol/guild/Carts.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Recruiting.h"
 #include "protocol/player/Privileges.h"
@@ -432,6 +433,9 @@ TEST_F(DailyLimitsTest, APanelsFirstLookFindsItsRecordBegunAndWritesNothing) {
     const auto beasts = Judged<SC_GangBossInfo>("the guild's beasts", CS_GangBossInfo{});
     ASSERT_TRUE(beasts);
     EXPECT_EQ(beasts->Info.size(), Rows<GangBossDefine>().size());
+    server->Judge(CS_GangCarNum::kMsgId, "the guild's caravans");
+    EXPECT_TRUE(Await(SendOperation(CS_GangCarNum{})));
+    EXPECT_THAT(server->TakeJudged(), testing::IsEmpty());
     Judged<SC_getRedPointState>("the badges", CS_getRedPointState{.RedPointType = {0}});
     Judged<SC_TeamListInfo>("the teams", CS_TeamListInfo{});
   };
@@ -442,7 +446,8 @@ TEST_F(DailyLimitsTest, APanelsFirstLookFindsItsRecordBegunAndWritesNothing) {
   server.reset();
   const std::string file = (Folder() / "accounts" / (game::EscapeFileName("../ann") + ".json")).string();
   SavedValue saved = SavedValue::FromJson(engine::Files::ReadAllText(file));
-  for (const std::string_view record : {"Markets", "Bounties", "ArenaStanding", "ArenaDay>", "BeastsOfGuilds"}) {
+  for (const std::string_view record :
+       {"Markets", "Bounties", "ArenaStanding", "ArenaDay>", "BeastsOfGuilds", "GuildCaravanYard"}) {
     EXPECT_EQ(std::erase_if(saved.children, [&](const SavedValue& part) { return part.name == record; }), 1u) << record;
   }
   engine::Files::WriteAllText(file, saved.ToJson());
