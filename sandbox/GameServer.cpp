@@ -235,11 +235,19 @@ void GameServer::Answer(int connection, ByteView packet) {
       what = std::move(judged->second);
       judging_.erase(judged);
     }
-    const std::string before = SavedOf(*sender);
+    // A record that the rule opens from its file was there before it, as the file holds it: reading is no change.
+    std::map<std::string, SavedValue, std::less<>> opened;
+    opening_ = &opened;
+    SavedValue before = SavedValueOf(*sender);
     const int64_t from = Now();
     Guard(fmt::format("The sandbox rule for {}", request.Type().name), [&] { OnRequest(connection, request); });
+    opening_ = nullptr;
+    for (auto& [name, value] : opened) {
+      SavedValue& part = before.children.emplace_back(std::move(value));
+      part.name = std::string(kSharedPart) + name;
+    }
     std::string change;
-    if (sender->player) change = saving::StateChangeBeyondNewRecords(before, SavedOf(*sender), from, Now());
+    if (sender->player) change = saving::StateChangeBeyondNewRecords(before.ToJson(), SavedOf(*sender), from, Now());
     if (!change.empty() && judging) {
       judged_.push_back(
           fmt::format("{} sent {}, which changed the server's state:\n{}", what, request.Type().name, change));
@@ -336,14 +344,16 @@ void GameServer::Refuse(int16_t requestId) { Override(requestId, SC_OperState{.M
 
 std::string GameServer::CurrentPlayerSaved() { return SavedOf(CurrentAccount()); }
 
-std::string GameServer::SavedOf(Account& account) {
+std::string GameServer::SavedOf(Account& account) { return SavedValueOf(account).ToJson(); }
+
+SavedValue GameServer::SavedValueOf(Account& account) {
   if (!account.player) throw StateError("The sandbox account has no role yet.");
   SavedValue saved = account.player->Save();
   for (const auto& [name, record] : shared_) {
     SavedValue& part = saved.children.emplace_back(record.Save());
     part.name = std::string(kSharedPart) + name;
   }
-  return saved.ToJson();
+  return saved;
 }
 
 void GameServer::Login(int connection, const CS_Login& request) {
@@ -694,6 +704,7 @@ SharedRecord& GameServer::Shared(std::string_view name) {
   SharedRecord record;
   if (!options_.accountsFolder.empty() && Files::Exists(SharedPath(name))) {
     record = SharedRecord(SavedValue::FromJson(Files::ReadAllText(SharedPath(name))));
+    if (opening_) opening_->emplace(std::string(name), record.Save());
   }
   return shared_.emplace(std::string(name), std::move(record)).first->second;
 }

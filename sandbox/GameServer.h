@@ -195,6 +195,7 @@ class GameServer {
   void Override(int16_t requestId, std::optional<MessageView> reply);
   // The lord's state as CurrentPlayerSaved writes it, for any account with a role.
   std::string SavedOf(Account& account);
+  SavedValue SavedValueOf(Account& account);
   void RunQueuedCommands();
   // Runs the command and saves the account; undoes it when either fails. `payment`, unless empty, is a payment's id,
   // granted once.
@@ -257,6 +258,8 @@ class GameServer {
   std::map<std::string, Account> accounts_;
   std::map<std::string, SavedLord> savedLords_;  // by file
   std::map<std::string, SharedRecord, std::less<>> shared_;
+  // While a request is held to what it changed: the shared records that it opened from their files, as they were.
+  std::map<std::string, SavedValue, std::less<>>* opening_ = nullptr;
   std::map<std::string, std::string, std::less<>> sharedSaveFailures_;  // by record, as Account::saveFailure
   Account* current_ = nullptr;
   int visits_ = 0;  // Entry points under way.

@@ -243,28 +243,38 @@ SC_PvpFightLog Record(Player& player, const CS_PvpFightLog&) { return player.Sta
 
 // ---- Worship
 
-std::map<int64_t, int32_t>& WorshipCounts(Player& player) {
+// The lord's place on the ladder and the day's fights and worships are his from his first entry, so that the arena's
+// lists only read them; an older file's worship list, kept with its counts, moves into the counts as he logs in.
+void OpenTheArena(Player& player) {
+  player.State<ArenaStanding>();
+  player.Daily<ArenaDay>();
+  if (!player.Has<SC_GetMobaiPanel>()) return;
+  auto& kept = player.State<SC_GetMobaiPanel>();
+  if (kept.Infos.empty()) return;
   auto& counts = player.State<ArenaWorships>().counts;
-  // An older file kept the list itself, with its counts.
-  if (auto& kept = player.State<SC_GetMobaiPanel>(); !kept.Infos.empty()) {
-    for (const auto& info : kept.Infos) counts.try_emplace(info->Id, info->Num);
-    kept = {};
-  }
-  return counts;
+  for (const auto& info : kept.Infos) counts.try_emplace(info->Id, info->Num);
+  kept = {};
+}
+
+// The times a lord of the list has been worshipped: a stand-in's count begins where the ladder found it, the player's
+// at none.
+int32_t WorshipsOf(Player& player, const ArenaPlace& place) {
+  const auto& counts = player.State<ArenaWorships>().counts;
+  const auto found = counts.find(place.id);
+  if (found != counts.end()) return found->second;
+  return place.player ? 0 : FirstWorships(place.id);
 }
 
 // The ladder's first places, as many as there are champions, with the times each has been worshipped.
 SC_GetMobaiPanel Champions(Player& player) {
   SC_GetMobaiPanel panel{.CanMobaiNum = player.Daily<ArenaDay>().worships};
-  auto& counts = WorshipCounts(player);
   for (const ArenaPlace& place : ArenaLeaders(player, static_cast<int32_t>(std::size(kChampions)))) {
-    const auto count = counts.try_emplace(place.id, place.player ? 0 : FirstWorships(place.id)).first->second;
     panel.Infos.push_back(New<MobaiInfo>(MobaiInfo{.Id = place.id,
                                                    .Name = place.name,
                                                    .Head = place.head,
                                                    .Power = place.power,
                                                    .Level = place.level,
-                                                   .Num = count}));
+                                                   .Num = WorshipsOf(player, place)}));
   }
   return panel;
 }
@@ -277,7 +287,7 @@ SC_Mobai Worship(Player& player, const CS_Mobai& request) {
   if (panel.CanMobaiNum < 1 || !panel.Infos.HasIndex(request.Rank - 1)) return SC_Mobai{};
   const auto& champion = panel.Infos[request.Rank - 1];
   if (champion->Id != request.Id || champion->Id == player.Data().Id) return SC_Mobai{};
-  const int32_t count = ++WorshipCounts(player)[champion->Id];
+  const int32_t count = player.State<ArenaWorships>().counts[champion->Id] = champion->Num + 1;
   --player.Daily<ArenaDay>().worships;
   player.Grant(Goods(OnlyRow<GlobalConfigDefine>().MobaiReward));
   return SC_Mobai{.Rank = request.Rank, .Num = count};
@@ -353,6 +363,8 @@ SANDBOX_RULES(Arena) {
   rules.On(Buy);
   rules.On(Record);
   rules.On(WorshipPanel);
+  rules.OnLogin(OpenTheArena);
+  rules.Reads<CS_GetMobaiPanel>();
   rules.On(Worship, Fields<CS_Mobai>{{"Rank", kind::Index(1, std::ssize(kChampions)).Named("place")},
                                      {"Id", kind::Other("lord", AtThePlace)},
                                      {"MailTitle", kind::Text(40)},

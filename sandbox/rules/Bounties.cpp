@@ -69,14 +69,13 @@ Goods Reward(const XuanShangDefine& row, int32_t rate) {
   return goods;
 }
 
-void PostTheDaysBoard(Player& player);
+// The board is first posted as the lord enters the world (an older file's at its next log-in), and then by each
+// day's turn; a read finds it posted.
+Bounties& Board(Player& player) { return player.State<Bounties>(); }
 
-// The board is first posted as the lord first looks at it, and then by each day's turn.
-Bounties& Board(Player& player) {
-  Bounties& bounties = player.State<Bounties>();
-  if (bounties.day < 0) PostTheDaysBoard(player);
-  return bounties;
-}
+// The stand-ins' bounties are numbered by their day and place on the board, apart from the ids of the role, so that
+// posting a board moves none of the role's other numbers.
+constexpr int64_t kBoardIds = 4'000'000'000'000;
 
 // The day's board, with the day's takes and free publish, posted as the day turns, online or on the return, and never
 // by a read that comes after it.
@@ -91,7 +90,7 @@ void PostTheDaysBoard(Player& player) {
   for (int i = 0; i < 10 && !rows.empty(); ++i) {
     const Lord& by = kLords[i % kLords.size()];
     const Lord& on = kLords[(i + 3) % kLords.size()];
-    bounties.board.push_back(New<TaskOne>(TaskOne{.XsId = player.NewId(),
+    bounties.board.push_back(New<TaskOne>(TaskOne{.XsId = kBoardIds + Today() * 100 + i,
                                                   .PlayerId = by.id,
                                                   .TarPlayerId = on.id,
                                                   .Name = on.name,
@@ -364,6 +363,8 @@ SANDBOX_RULES(Bounties) {
   rules.On(Withdraw, Fields<CS_XSCancel>{{"TarPlayerId", kind::Other("lord", Withdrawable)}}, ThePanel<CS_XSCancel>);
   rules.On(Search, Fields<CS_SearchNamePlayer>{{"Name", kind::Text(kLongestSearch)}});
   rules.OnEvent([](Player& player, const NewDay&) { PostTheDaysBoard(player); });
+  rules.OnLogin(PostTheDaysBoard);
+  rules.Reads<CS_XSPanelFB, CS_XSPanelLB>();
   rules.OnUpkeep(DropWhatRanOut);
   rules.OnTimer("bounty", CarriedOut);
   rules.OnTimer("bountyEnd", RunsOut);

@@ -279,15 +279,38 @@ const SC_GangMain& Seen(Player& player) {
   GuildHall* hall = HallOf(player);
   return hall ? hall->main : player.State<SC_GangMain>();
 }
+// Another lord's guild as it stands, read without moving anything: its hall once a copy moved in, else his own copy,
+// which an older file keeps until his next log-in (or a mate's) moves it into the hall.
+const GuildHall* HallSeen(Player& lord) {
+  const int64_t gangId = lord.Data().GangId;
+  if (!IsOwnFounding(gangId)) return nullptr;
+  const GuildHall& hall = SharedRecordNamed(fmt::format("guild {}", gangId)).State<GuildHall>();
+  return hall.main.Gang ? &hall : nullptr;
+}
+const SC_GangMain& MainSeen(Player& lord) {
+  const GuildHall* hall = HallSeen(lord);
+  return hall ? hall->main : lord.State<SC_GangMain>();
+}
+const SC_GangJoinLimit& LimitsSeen(Player& lord) {
+  const GuildHall* hall = HallSeen(lord);
+  return hall ? hall->limits : lord.State<SC_GangJoinLimit>();
+}
 // The lord's duty in his guild, as his line of the member list holds it for a shared hall.
-int32_t DutyOf(Player& player) {
-  GuildHall* hall = HallOf(player);
-  if (!hall) return player.State<SC_GangMain>().Duty;
-  const int64_t id = player.Data().Id;
+int32_t DutySeen(Player& lord) {
+  const GuildHall* hall = HallSeen(lord);
+  if (!hall) return lord.State<SC_GangMain>().Duty;
+  const int64_t id = lord.Data().Id;
   const Ptr<GangUnitMsg> unit =
       hall->members.Units.Find([&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; });
   return unit ? unit->Duty : hall->main.Duty;
 }
+bool InGuildSeen(Player& lord) {
+  if (lord.Data().GangId <= 0 || !MainSeen(lord).Gang) return false;
+  const GuildHall* hall = HallSeen(lord);
+  const int64_t id = lord.Data().Id;
+  return !hall || hall->members.Units.Find([&](const Ptr<GangUnitMsg>& unit) { return unit && unit->PlayerId == id; });
+}
+
 bool HasGuild(Player& player) {
   if (player.Data().GangId <= 0 || !Seen(player).Gang) return false;
   const int64_t id = player.Data().Id;
@@ -625,7 +648,7 @@ Ptr<GangUnitMsg> FindMember(Player& player, int64_t id) {
 std::vector<Player*> OtherLeaders(Player& player) {
   std::vector<Player*> leaders =
       OtherLordsWhere(player, [](const PlayerData& data) { return data.GangId >= kOwnGuildIdBase; });
-  std::erase_if(leaders, [](Player* leader) { return !HasGuild(*leader) || DutyOf(*leader) != kLeader; });
+  std::erase_if(leaders, [](Player* leader) { return !InGuildSeen(*leader) || DutySeen(*leader) != kLeader; });
   std::ranges::sort(leaders, {}, [](Player* leader) { return leader->Data().GangId; });
   return leaders;
 }
@@ -641,8 +664,8 @@ Player* LeaderOf(Player& player, int64_t gangId) {
 // Another account's guild on the join list, as its leader's main data and join settings stand.
 Ptr<GangBaseSideInfo> SideOf(Player& player, Player& leader) {
   // As its members' own upkeep keeps it: another guild's list is read, not caught up.
-  const GangBaseInfo& gang = *Seen(leader).Gang;
-  const SC_GangJoinLimit& limits = Limits(leader);
+  const GangBaseInfo& gang = *MainSeen(leader).Gang;
+  const SC_GangJoinLimit& limits = LimitsSeen(leader);
   return New<GangBaseSideInfo>(GangBaseSideInfo{.GangId = gang.GangId,
                                                 .Level = gang.Level,
                                                 .Flag = gang.Flag,
@@ -1618,7 +1641,7 @@ bool UpgradeRuns(Player& player, int64_t land) {
 }  // namespace
 
 SANDBOX_RULES(Guild) {
-  rules.Reads<CS_GangApplyList, CS_GangHelpInfo, CS_GangScience>();
+  rules.Reads<CS_GangAllJoin, CS_GangApplyList, CS_GangHelpInfo, CS_GangScience>();
   rules.OnGrant(GrantToGuild);
   rules.OnLogin(LogIn);
   rules.OnUpkeep(CatchUpResearch);

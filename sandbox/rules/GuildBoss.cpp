@@ -252,6 +252,12 @@ GangBossInfoMsg* CalledBeast(Player& player, int32_t modelId) {
   return nullptr;
 }
 
+// The guild's beasts are begun (and an older file's copy moved in) where the lord is first in the guild, at his log-in
+// or before his next request, so that the list is read as it stands.
+void BeginBeasts(Player& player) {
+  if (InGuild(player)) Beasts(player);
+}
+
 SC_GangBossInfo List_(Player& player, const CS_GangBossInfo&) {
   if (!InGuild(player)) return {};
   return Beasts(player);
@@ -404,6 +410,8 @@ SANDBOX_RULES(GuildBoss) {
   rules.OnCommand("beaststrike", StrikeCommand);
   rules.OnTimer(kCalledJob, PushBeasts);
   rules.On(List_);
+  rules.OnUpkeep(BeginBeasts);
+  rules.Reads<CS_GangBossInfo>();
   rules.On(Call, Fields<CS_GangCallBoss>{{"ModelId", kind::Choice(CallOffered).Named("beast")}});
   // The records' pages start where the last ended.
   rules.On(Records,

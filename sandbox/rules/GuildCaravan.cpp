@@ -297,6 +297,15 @@ void Answer(Player& player, int32_t msgId, bool done) {
 
 bool CheckJoin(Player& player, const CS_CheckJoinCar&) { return InGuild(player); }
 
+// The guild's list is kept up where time passes, before each of the lord's requests: its stand-ins' caravan formed as
+// he is first in the guild, an older file's list moved in, and riders who left the guild taken out, so that the list's
+// window only reads it.
+void KeepCaravansUp(Player& player) {
+  if (!InGuild(player)) return;
+  Seed(player);
+  Waiting(player);
+}
+
 void List_(Player& player, const CS_GangCarNum&) {
   const bool open = InGuild(player);
   if (open) Seed(player);
@@ -554,6 +563,8 @@ SANDBOX_RULES(GuildCaravan) {
   rules.OnEvent(CallToTheCaravan);
   rules.On(CheckJoin);
   rules.On(List_);
+  rules.OnUpkeep(KeepCaravansUp);
+  rules.Reads<CS_GangCarNum>();
   rules.On(Detail, Fields<CS_GangCar>{{"Id", kind::Other("caravan", [](Player& player, int64_t id) {
                                          return InGuild(player) && FindCar(player, id) != nullptr;
                                        })}});

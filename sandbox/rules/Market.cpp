@@ -142,7 +142,8 @@ void KeepMarketsUp(Player& player) {
   }
 }
 
-// The market's list, made at its first opening; what the clock changes in it is done before each request.
+// The market's list, first filled as the lord enters the world; what the clock changes in it is done before each
+// request.
 MarketData& ListOf(Player& player, int type) {
   auto& markets = player.State<Markets>();
   const MarketDefine& row = RowById<MarketDefine>(type);
@@ -154,6 +155,12 @@ MarketData& ListOf(Player& player, int type) {
     KeepListUp(player, type, *data);
   }
   return *data;
+}
+
+// Every market of the tables has its list before any window reads it: a new lord's at his first entry, and one that
+// an older file lacks at the next log-in.
+void OpenEveryList(Player& player) {
+  for (const auto& row : Rows<MarketDefine>()) ListOf(player, row->Id);
 }
 
 // The list as sent, with the seconds to its next draw from now; a timed market never says 0, or the client would ask
@@ -282,6 +289,8 @@ int64_t BuyTop(Player& player, const CS_BuyGoods& request) {
 SANDBOX_RULES(Market) {
   rules.OnEvent([](Player& player, const NewDay&) { StartDay(player); });
   rules.OnUpkeep(KeepMarketsUp);
+  rules.OnLogin(OpenEveryList);
+  rules.Reads<CS_NewMarketInfo>();
   rules.On(Info, Fields<CS_NewMarketInfo>{{"MarketType", kind::Choice(IsMarket).Named("market")}});
   rules.On(Buy, Fields<CS_BuyGoods>{
                     {"MarketType", kind::Choice(OpenMarket).Named("market")},

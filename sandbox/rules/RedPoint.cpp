@@ -27,11 +27,13 @@ constexpr int kBadgeTypes[] = {kAllTypes, 1,     2,     100,   101,   102,   103
 
 bool IsBadgeType(Player&, int64_t type) { return std::ranges::find(kBadgeTypes, type) != std::end(kBadgeTypes); }
 
-// Badge type to state: those that the command "badge <type> <state>" set, and the reckoned ones as last sent.
+// Badge type to state: those that the command "badge <type> <state>" set, and the reckoned ones as last sent. What
+// was sent is the line's bookkeeping, not the lord's: it is not saved, and an account opened again pushes its badges
+// once more.
 struct Badges {
   std::map<int, int> states;
   std::map<int, int> sent;
-  SAVED(states, sent);
+  SAVED(states);
 };
 
 // Every badge: the reckoned ones under those that the command set.
@@ -96,6 +98,7 @@ SANDBOX_RULES(RedPoint) {
   // A red dot's type, or 0 for all; the client asks a few at a time.
   rules.On(Answer, Fields<CS_getRedPointState>{
                        {"RedPointType", kind::Choice(IsBadgeType).Named("badge").AtMostEntries(kMostAskedAtOnce)}});
+  rules.Reads<CS_getRedPointState>();
   rules.BeforePush(PushChanges);
   rules.OnCommand("badge", SetBadge);
 }

@@ -129,25 +129,29 @@ Ptr<TeamInfoMsg> BookedTeam(Player& player, int64_t teamId) {
   return Book(player).teams.Find([&](const auto& team) { return team->BaseInfo->TeamId == teamId; });
 }
 
-// The other accounts' lords' teams that the lord is in, as their captains keep them; one that is gone or no longer
-// lists him is forgotten.
+// The other accounts' team that the lord's book names, while its captain keeps it and it lists him.
+Ptr<TeamInfoMsg> TeamAway(Player& player, int64_t teamId, int64_t captainId) {
+  Player* captain = OtherLordById(player, captainId);
+  const auto team = captain ? BookedTeam(*captain, teamId) : nullptr;
+  return team && team->BaseInfo->PlayerId == captainId && Member(*team, player.Data().Id) ? team : nullptr;
+}
+
+// The other accounts' lords' teams that the lord is in, as their captains keep them.
 List<Ptr<TeamInfoMsg>> TeamsAway(Player& player) {
   List<Ptr<TeamInfoMsg>> found;
-  auto& away = Book(player).away;
-  for (auto at = away.begin(); at != away.end();) {
-    Player* captain = OtherLordById(player, at->second);
-    const auto team = captain ? BookedTeam(*captain, at->first) : nullptr;
-    if (team && team->BaseInfo->PlayerId == at->second && Member(*team, player.Data().Id)) {
-      found.push_back(team);
-      ++at;
-    } else {
-      at = away.erase(at);
-    }
+  for (const auto& [teamId, captainId] : Book(player).away) {
+    if (const auto team = TeamAway(player, teamId, captainId)) found.push_back(team);
   }
   return found;
 }
 
-// The teams that the lord's guild mates who are accounts captain, while their boss stands.
+// One that is gone or no longer lists him is forgotten where time passes, before his requests read the book.
+void ForgetTeamsGone(Player& player) {
+  if (!player.Has<TeamBook>()) return;
+  std::erase_if(Book(player).away, [&](const auto& entry) { return !TeamAway(player, entry.first, entry.second); });
+}
+
+// The guild mates' teams, that his list shows.
 List<Ptr<TeamInfoMsg>> MatesTeams(Player& player) {
   List<Ptr<TeamInfoMsg>> found;
   for (Player* mate : GuildAccountsOnline(player)) {
@@ -953,7 +957,8 @@ Ptr<SC_ViewMoveOne> BossRecord(Player& player, int x, int y) {
 }
 
 SANDBOX_RULES(Teams) {
-  rules.Reads<CS_BossInfo>();
+  rules.OnUpkeep(ForgetTeamsGone);
+  rules.Reads<CS_BossInfo, CS_TeamListInfo>();
   // After the map, which places the city that the first team is found from.
   rules.OnCreate(StartRole, Order::Late);
   rules.OnLogin(GiveBuysBonus, Order::First);

@@ -28,9 +28,10 @@ Task<> SendAfterAFrame(int32_t feature) {
   ServerConnector::SendToGameSvr(CS_FunctionUnlock{.Ids = {feature}});
 }
 
-// A re-read asks for data only. The stand-in judges what a window sends while it reads again, at once or after a wait
-// in a flow that the re-read set going, and every step reports a request that changed the lord's state, with the
-// window and the request. A question asked so is no fault, and the same mark sent outside a re-read is not judged.
+// A re-read asks for data only. What a window sends while it reads again, at once or after a wait in a flow that the
+// re-read set going, is a request that its rule declares a read, and the stand-in judges it: every step reports one
+// that is not declared, and one that changed the lord's state, with the window and the request. A declared question
+// asked so is no fault, and the same mark sent outside a re-read is not judged.
 class ReadingAgainJourney : public LoggedInJourney {
  protected:
   void ReadingAgainActed(const std::string& what) override { reported.push_back(what); }
@@ -73,23 +74,28 @@ TEST_F(ReadingAgainJourney, AMarkSentWhileAWindowReadsAgainIsReportedWithTheWind
   Advance(1s);
   EXPECT_EQ(reported, std::vector<std::string>{}) << "a mark outside a re-read";
 
+  // A mark is no read: sent in a re-read it is told even where it changes nothing, and with its change where it does.
+  constexpr std::string_view kUndeclared =
+      "ProbeWindow, reading again, sent CS_FunctionUnlock, which its rule does not declare a read";
   {
     const auto scope = Reading("ProbeWindow");
     SendAfterAFrame(kFarFeature);
   }
   Advance(1s);
-  EXPECT_EQ(reported, std::vector<std::string>{}) << "the same mark again changes nothing";
+  EXPECT_EQ(reported, std::vector<std::string>{std::string(kUndeclared)}) << "the same mark again";
+  reported.clear();
 
   {
     const auto scope = Reading("ProbeWindow");
     SendAfterAFrame(kOtherFarFeature);
   }
   Advance(1s);
-  ASSERT_EQ(reported.size(), 1u);
+  ASSERT_EQ(reported.size(), 2u);
+  EXPECT_EQ(reported[0], kUndeclared);
   EXPECT_TRUE(
-      reported[0].starts_with("ProbeWindow, reading again, sent CS_FunctionUnlock, which changed the "
+      reported[1].starts_with("ProbeWindow, reading again, sent CS_FunctionUnlock, which changed the "
                               "server's state"))
-      << reported[0];
+      << reported[1];
 }
 
 // Every window of the pack, opened by its name and read again as after a reconnect, asks for data only.

@@ -8,6 +8,8 @@
 #include "config/campaign/GodsWar.h"
 #include "config/guild/Guild.h"
 #include "config/shop/Market.h"
+#include "engine/io/Files.h"
+#include "network/ProtobufLocalDoc.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
 #include "protocol/army/Armies.h"
@@ -20,8 +22,10 @@
 #include "protocol/events/Lottery.h"
 #include "protocol/events/SignIn.h"
 #include "protocol/guild/Activities.h"
+#include "protocol/guild/Carts.h"
 #include "protocol/guild/Membership.h"
 #include "protocol/heroes/Recruiting.h"
+#include "protocol/player/Privileges.h"
 #include "protocol/pve/Arena.h"
 #include "protocol/pve/Challenge.h"
 #include "protocol/shop/Funds.h"
@@ -31,6 +35,7 @@
 #include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Teams.h"
 #include "protocol/worldmap/View.h"
+#include "sandbox/core/Saved.h"
 #include "sandbox/core/Tables.h"
 #include "tests/sandbox/SandboxTest.h"
 
@@ -401,6 +406,55 @@ TEST_F(DailyLimitsTest, APanelReadWhereItsRuleOnceDrewOrTurnedWhatItShowsWritesN
   EXPECT_GT(next->Time, 0);
   EXPECT_LE(next->Time, 7 * 24 * 3600);
   EXPECT_NE(next->Time, week->Time);
+}
+
+// The panels whose rules began their record at the lord's first look find it begun: at his first entry, as he is first
+// in a guild, or (for a lord whose older file lacks it) at his next log-in; no look writes, and each shows its list.
+TEST_F(DailyLimitsTest, APanelsFirstLookFindsItsRecordBegunAndWritesNothing) {
+  server->RunCommand("buildlv 1001 3");  // the city's market open
+  ASSERT_TRUE(Await(SendOperation(CS_GangApplyJoin{.GangId = kAdmitsAtOnce, .Oper = 1})));
+  Frame();
+  const auto market = static_cast<proto::MarketType>(MarketType());
+  const auto looks = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const auto goods = Judged<SC_NewMarketInfo>("the market", CS_NewMarketInfo{.MarketType = market});
+    ASSERT_TRUE(goods && goods->MarketData);
+    EXPECT_FALSE(goods->MarketData->GoodsData.empty());
+    const auto board = Judged<SC_XSTaskList>("the bounty board", CS_XSPanelLB{.Idx = 0});
+    ASSERT_TRUE(board);
+    EXPECT_FALSE(board->Alllist.empty());
+    const auto release = Judged<SC_XSReleaseInfo>("the bounties' release", CS_XSPanelFB{});
+    ASSERT_TRUE(release);
+    EXPECT_EQ(release->FreeNum, 1);
+    const auto worship = Judged<SC_GetMobaiPanel>("the worship list", CS_GetMobaiPanel{});
+    ASSERT_TRUE(worship);
+    EXPECT_FALSE(worship->Infos.empty());
+    EXPECT_GT(worship->Infos[0]->Num, 0) << "a stand-in champion's count as the ladder found it";
+    const auto beasts = Judged<SC_GangBossInfo>("the guild's beasts", CS_GangBossInfo{});
+    ASSERT_TRUE(beasts);
+    EXPECT_EQ(beasts->Info.size(), Rows<GangBossDefine>().size());
+    server->Judge(CS_GangCarNum::kMsgId, "the guild's caravans");
+    EXPECT_TRUE(Await(SendOperation(CS_GangCarNum{})));
+    EXPECT_THAT(server->TakeJudged(), testing::IsEmpty());
+    Judged<SC_getRedPointState>("the badges", CS_getRedPointState{.RedPointType = {0}});
+    Judged<SC_TeamListInfo>("the teams", CS_TeamListInfo{});
+  };
+  looks("a new lord");
+
+  // As an older file keeps him: none of those records written.
+  Await(Connection().Close());
+  server.reset();
+  const std::string file = (Folder() / "accounts" / (game::EscapeFileName("../ann") + ".json")).string();
+  SavedValue saved = SavedValue::FromJson(engine::Files::ReadAllText(file));
+  for (const std::string_view record :
+       {"Markets", "Bounties", "ArenaStanding", "ArenaDay>", "BeastsOfGuilds", "GuildCaravanYard"}) {
+    EXPECT_EQ(std::erase_if(saved.children, [&](const SavedValue& part) { return part.name == record; }), 1u) << record;
+  }
+  engine::Files::WriteAllText(file, saved.ToJson());
+  StartServer();
+  LogIn();
+  Frame();
+  looks("an older file");
 }
 
 // The schedules that a panel once began at its first look begin where the lord's record does: the invasion's dates

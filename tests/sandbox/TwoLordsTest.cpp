@@ -495,6 +495,51 @@ TEST_F(TwoLordsTest, AnOlderSaveInWhichEachKeptACopyLoadsIntoTheOneGuild) {
   EXPECT_EQ(bobAgain.State<SC_GangMain>().Gang, nullptr) << "his own copy went into the guild";
 }
 
+// A guild whose leader's older file still keeps it (no record of the guild written yet) is on another lord's join list
+// as that copy stands, and the list's look moves nothing: his copy goes into the guild's record at his own log-in.
+TEST_F(TwoLordsTest, TheJoinListReadsAGuildThatAnOlderFileKeepsInItsLeadersAccount) {
+  Player& bob = Bob();
+  ASSERT_TRUE(FoundTwinKeep());
+  const int64_t keep = bob.Data().GangId;
+  const SC_GangMain main = GuildMain(bob);
+  const SC_GangUnits units = GuildMembers(bob);
+  bob.Data().GangId = 0;  // his copies, not the guild's
+  bob.State<SC_GangMain>() = main;
+  bob.State<SC_GangUnits>() = units;
+  bob.State<SC_GangJoinLimit>() = {.Level = 1, .NoticeSide = "Brothers in arms."};
+  bob.Data().GangId = keep;
+  StartServer();
+  std::filesystem::remove_all(Folder() / "accounts" / "shared");
+  StartServer();
+  LogIn();
+  Frame(3);
+
+  // Every page of the list, each judged, to Bob's guild.
+  const auto listed = [&]() -> Ptr<GangBaseSideInfo> {
+    for (int idx = 0, pages = 0; pages < 20; ++pages) {
+      server->Judge(CS_GangAllJoin::kMsgId, "the join list");
+      const auto page = Ask<SC_GangAllJoin>(CS_GangAllJoin{.Idx = idx});
+      EXPECT_THAT(server->TakeJudged(), testing::IsEmpty());
+      if (!page) return nullptr;
+      if (const auto gang = page->Gangs.Find([&](const auto& gang) { return gang && gang->GangId == keep; }))
+        return gang;
+      if (page->End == 1) return nullptr;
+      idx = page->LastIdx;
+    }
+    return nullptr;
+  };
+  const auto fromHisCopy = listed();
+  ASSERT_TRUE(fromHisCopy) << "Bob's guild is listed";
+  EXPECT_EQ(fromHisCopy->HeadName, "Bob2");
+  EXPECT_EQ(fromHisCopy->NoticeSide, "Brothers in arms.");
+
+  Player& bobAgain = Bob();
+  EXPECT_EQ(bobAgain.State<SC_GangMain>().Gang, nullptr) << "his copy went into the guild at his log-in";
+  LogIn();
+  Frame(3);
+  EXPECT_TRUE(listed()) << "listed from the guild's record";
+}
+
 TEST_F(TwoLordsTest, AWorldLineReachesAnAccountThatIsOnlySavedAtHisNextLogIn) {
   Await(Connection().Close());
   StartServer();

@@ -21,7 +21,9 @@
 #include "network/connection/MessageProcessor.h"
 #include "platform/PlatformSettings.h"
 #include "platform/webapi/PlatformAPISetting.h"
+#include "protocol/MessageHub.h"
 #include "protocol/app/Session.h"
+#include "sandbox/core/RuleBook.h"
 #include "tests/support/TwinKeep.h"
 #include "ui/framework/UIManager.h"
 #include "worldmap/views/WorldMapStage.h"
@@ -33,6 +35,8 @@ using namespace game;
 namespace {
 // The stand-in of the test that runs: the network's hook is a plain function.
 sandbox::GameServer* judging = nullptr;
+// What windows sent while they read again that their rules do not declare a read, for the next step to report.
+std::vector<std::string> undeclared;
 }  // namespace
 
 GameClientTest::GameClientTest() : ClientTest(Unbooted{}) {
@@ -59,6 +63,7 @@ GameClientTest::GameClientTest() : ClientTest(Unbooted{}) {
 
 GameClientTest::~GameClientTest() {
   judging = nullptr;
+  undeclared.clear();
   PlatformSettings::SetLocalWebServer(0);
 }
 
@@ -203,13 +208,19 @@ bool GameClientTest::PlayIntoTheCity(std::string_view name) {
 }
 
 void GameClientTest::Step(float seconds) {
-  // A re-read asks for data only: the stand-in judges each request that a window sends while it reads again, as it
-  // goes out, and tells which changed the lord's state.
+  // A re-read asks for data only: each request that a window sends while it reads again is one that its rule declares
+  // a read, and the stand-in judges it as it goes out and tells which changed the lord's state.
   judging = &*server;
   game::MessageProcessor::OnSentWhileReadingAgain() = [](std::string_view window, int16_t msgId) {
-    if (judging) judging->Judge(msgId, fmt::format("{}, reading again,", window));
+    if (!judging) return;
+    if (!sandbox::RuleBook::Instance().reads.contains(msgId)) {
+      undeclared.push_back(fmt::format("{}, reading again, sent {}, which its rule does not declare a read", window,
+                                       proto::MessageHub::MsgIdToString(msgId)));
+    }
+    judging->Judge(msgId, fmt::format("{}, reading again,", window));
   };
   server->Settle();
+  for (const std::string& what : std::exchange(undeclared, {})) ReadingAgainActed(what);
   for (const std::string& what : server->TakeJudged()) ReadingAgainActed(what);
   ClientTest::Step(seconds);
 }
