@@ -682,7 +682,44 @@ std::optional<std::string> FreshWindows::AgainstAfresh(const engine::Ref<game::W
       }
     }
   }
-  return Differences(told, afreshTold);
+  const std::string differences = Differences(told, afreshTold);
+  if (differences.empty() || navigated_.contains(opening) || answered_.contains(opening)) return differences;
+  return PickedItself(again, shown) ? std::string() : differences;
+}
+
+bool FreshWindows::PickedItself(const engine::Ref<game::WindowBase>& copy, const ShownState& shown) {
+  // A list's window picks its first entry as it opens and keeps that pick as its list is sorted again under it (a
+  // level gained in a battle moves a hero up); a fresh copy picks the new first. Where no press chose in the window,
+  // it agrees when a tap at one of the copy's rows makes the copy show what it shows. A row whose tap sends or opens
+  // another window is no pick.
+  std::vector<engine::Ref<engine::Node>> rows;
+  const auto collect = [&](this const auto& self, const engine::Ref<engine::Node>& node, const bool inList) -> void {
+    if (!node->ActiveSelf()) return;
+    if (inList && node->Name().ends_with("(Clone)")) {
+      if (engine::Pointers::FindHandler(node, engine::PointerAction::Click) && test_.CanTap(Spot(node)))
+        rows.push_back(node);
+      return;
+    }
+    const bool list = inList || node->Get<game::ListView>() || node->Get<engine::ScrollRect>();
+    for (const engine::Ref<engine::Node>& child : node->Children()) self(child, list);
+  };
+  collect(copy->node, false);
+  for (const engine::Ref<engine::Node>& row : rows) {
+    if (!row || !row->ActiveInHierarchy() || TopWindowShown() != copy || !test_.CanTap(Spot(row))) continue;
+    const uint64_t sent = SentSoFar();
+    test_.Tap(Spot(row));
+    test_.Frame(2);
+    if (const engine::Ref<game::WindowBase> over = TopWindowShown(); over && over != copy) {
+      over->FinishWindow();  // what the row opened goes as it came, and the row is no pick
+      test_.Frame(2);
+      return false;
+    }
+    if (SentSoFar() != sent) return false;
+    const std::optional<ShownState> picked = Settled(copy, 3);
+    if (!picked) return false;
+    if (Differences(shown, *picked).empty()) return true;
+  }
+  return false;
 }
 
 }  // namespace test

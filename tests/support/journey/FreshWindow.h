@@ -68,7 +68,9 @@ std::string Differences(const ShownState& shown, const ShownState& afresh);
 /// control that differs
 /// between two fresh openings and a read 3 s later (a tip or an offer drawn at random, an effect that plays) is a draw,
 /// not what the window was told. An opening that adds to what the next one shows (the court logs a visit) is
-/// remembered by name and not compared from then on.
+/// remembered by name and not compared from then on. A list's window that picked its first entry itself as it opened
+/// keeps that pick as its list is sorted again under it, where a fresh copy picks the new first: where no press chose
+/// in the window, a tap at one of the fresh copy's rows that makes it show what the window shows agrees with it.
 class FreshWindows {
  public:
   explicit FreshWindows(ScreenTest& test) : test_(test) {}
@@ -146,6 +148,9 @@ class FreshWindows {
   // `settled` once a fresh copy was read.
   std::optional<std::string> AgainstAfresh(const engine::Ref<game::WindowBase>& window, const ShownState& shown,
                                            std::string& why, bool& settled);
+  // Whether a tap at one of the fresh copy's rows makes it show what the window shows: the entry that the window
+  // picked itself at its opening and kept as its list was sorted again.
+  bool PickedItself(const engine::Ref<game::WindowBase>& copy, const ShownState& shown);
   // The taps that open the window again from what stands now: those that opened each window or menu it was opened
   // from that no longer stands, then its own opener's.
   std::vector<Spot> ChainOf(uint64_t opening, const std::map<uint64_t, ShownState>& open, int depth = 0) const;
