@@ -187,6 +187,7 @@ void FreshWindows::BeginAction() {
   before_ = OpenWindows();
   sentBefore_ = SentSoFar();
   pressed_.clear();
+  presses_ = 0;
   tappedPaths_.clear();
   tapNow_.reset();
   cameOnTop_.clear();
@@ -210,6 +211,7 @@ void FreshWindows::Pressing(const engine::Ref<engine::Node>& node, const std::st
 
 // A press at the point goes to the nearest node under it that takes a press or a drag.
 void FreshWindows::Pressing(const engine::Vec2 point, const std::string& path) {
+  ++presses_;
   const engine::Ref<engine::Node> hit = engine::Pointers::Raycast(point).node;
   if (!hit) return;
   // What the row under the press shows as it comes, which names the record that the press chose.
@@ -539,6 +541,7 @@ std::string FreshWindows::GiveTheTapsAgain(const uint64_t from, const uint64_t t
   // A tap that sent is given again only where the server can tell that the taps given again changed nothing it keeps.
   std::function<bool()> acted;
   if (std::ranges::any_of(taps->second, &Given::sent)) {
+    if (!givesSentTapsAgain) return "a tap that sent is not given again where the play goes on";
     if (watchTheServer) acted = watchTheServer();
     if (!acted) return "a tap that sent cannot be given again without a server";
   }

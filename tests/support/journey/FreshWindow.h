@@ -86,6 +86,13 @@ class FreshWindows {
   /// The action under way is a tap at the spot, whatever takes it: a tap that opens nothing of its own (a building
   /// that raises its menu) may be the first of a chain of taps that opens a window.
   void Tapping(const Spot& spot) { tapNow_ = spot; }
+  /// A press of the action after its first (a quick tap's second): the action is no tap that a fresh copy is given.
+  void NotOneTap() { tapNow_.reset(); }
+  /// The presses at a point that the action under way has noted so far.
+  int PressesInAction() const { return presses_; }
+  /// Whether a tap that sent, given again to a fresh copy, may ask the server again: a run that plays on after the
+  /// comparison (the monkey) gives none, so that no comparison asks or acts for the player.
+  bool givesSentTapsAgain = true;
   /// A frame of the action under way has run: each window that it brought on top may be what its tap opened, also
   /// where another comes over it by the end of the action; one that a tap at the control does not open again is not
   /// compared.
@@ -157,6 +164,7 @@ class FreshWindows {
 
   ScreenTest& test_;
   bool inAction_ = false;
+  int presses_ = 0;
   uint64_t topBefore_ = 0, sentBefore_ = 0;
   std::map<uint64_t, ShownState> before_;
   std::set<uint64_t> pressed_;                   // the openings that the action under way pressed
