@@ -706,6 +706,34 @@ TEST_F(MonkeyJourney, AWindowTurnedByItsButtonTapIsComparedWithAFreshCopyTurnedA
   EXPECT_EQ(afresh->HListView->InIndex(), before + 1);
 }
 
+// A press whose change shows only once its action is over, as the window is compared at once: the press chose what
+// the window shows settled, which no tap gives again, so the window counts as chosen in and is not compared with a
+// fresh copy in the list.
+TEST_F(MonkeyJourney, APressWhoseChangeComesAsTheWindowSettlesCountsAsChosenIn) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  DismissUnlockNotices();
+  const auto act = [&](const std::function<void()>& action) {
+    Fresh().BeginAction();
+    action();
+    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
+  };
+  act([&] {
+    const Ref<Node> heroes = Find("MainCityWindow/Bottom/heroes");
+    Tap(heroes);
+    tapped_ = test::Spot(heroes);
+  });
+  act([&] { Advance(1s); });
+  const Ref<Hero2Window> window = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_TRUE(window && window->IsInSelectHeroView);
+  act([&] { Pressing(window->ShowHeroDetailBtnObj2); });
+  window->OnShowHeroDetailBtnClicked();  // what the press set going comes after its action
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  EXPECT_TRUE(!differences || differences->empty()) << *differences;
+  EXPECT_FALSE(window->IsInSelectHeroView);
+  EXPECT_EQ(Fresh().WhyTouched(window->Opening), "a press changed it once its action was over");
+}
+
 // The city's bar opened by name where it stands open already, then a window that was not: out of buttons, the way
 // back closes only the one that the monkey brought.
 TEST_F(MonkeyJourney, TheWayBackLeavesTheGameItsOwnWindowsOpenedByNameAgain) {

@@ -607,6 +607,18 @@ std::optional<std::string> FreshWindows::CompareTheTop() {
   if (addsOnOpening_.contains(name)) return Skip(name, "its opening adds to what it shows"), std::nullopt;
   const std::optional<ShownState> shown = Settled(top);
   if (!shown) return Skip(name, "not settled"), std::nullopt;
+  // A press of the action just over whose change came only as the window settled counts as at the end of the next
+  // action: a tap given again navigates, another press chose.
+  if (const auto later = showsLater_.find(opening);
+      later != showsLater_.end() && ShownStateOf(top->node) != later->second.shown) {
+    const std::optional<Given> tap = later->second.tap;
+    showsLater_.erase(later);
+    if (!tap) {
+      Touch(opening, "a press changed it once its action was over");
+      return Skip(name, "touched, a press changed it once its action was over"), std::nullopt;
+    }
+    if (!touched_.contains(opening)) navigated_[opening].push_back(*tap);
+  }
   std::string why;
   bool settled = false;
   const std::optional<std::string> result = AgainstAfresh(top, *shown, why, settled);

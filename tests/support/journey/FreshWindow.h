@@ -64,7 +64,8 @@ std::string Differences(const ShownState& shown, const ShownState& afresh);
 /// What is no state of the window is left out: a running clock reads as "#"; a tween or an answer on its way is waited
 /// out, each side read twice half a second apart and skipped where the two readings differ (a fresh copy given taps
 /// again, until two readings agree within 2 s: a page that a tap slides in takes a moment more); a tap whose
-/// window changed only after its action (a page that slides in) is given again as one that changed it at once; and a
+/// window changed only after its action (a page that slides in), also as the window settles to be compared, is given
+/// again as one that changed it at once, and such a press that no tap gives again chose in it; and a
 /// control that differs
 /// between two fresh openings and a read 3 s later (a tip or an offer drawn at random, an effect that plays) is a draw,
 /// not what the window was told. An opening that adds to what the next one shows (the court logs a visit) is
