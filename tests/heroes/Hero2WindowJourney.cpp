@@ -728,6 +728,20 @@ TEST_F(Hero2WindowJourney, HeroesThatAutoDeployPutInAnArmyReadSoInTheListOpenedN
   EXPECT_EQ(TopAgainstAfresh([&] { OpenHeroes(); }), "");
 }
 
+// A hero who rises above the one picked at the opening leads the list, and the pick stays where the player looks; the
+// window is compared as it ends with a fresh one, which picks the new first.
+TEST_F(Hero2WindowJourney, AHeroRisingAboveThePickLeadsTheListAndThePickStays) {
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->SelectedId(), 10027);
+  server->RunCommand("herogrow 10072 30");
+  Advance(1s);
+  EXPECT_EQ(Listed(*window).front(), 10072);
+  EXPECT_EQ(window->SelectedId(), 10027);
+  EXPECT_EQ(window->HeroNameTxt->Value(), "<color=#e8b64a>Aldric the Bold</color>");
+  EXPECT_TRUE(IsShown("Hero2Window/mainRoot/body/Row/stage/previous"));
+}
+
 TEST(Hero2WindowCombatKeys, TheDetailsListTheTenCombatAttributesInTheirOrder) {
   EXPECT_EQ(HeroBaseAttributHaveHeroView::GetOtherKeys(),
             (List<propKey>{propKey::Attack, propKey::MagicAttack, propKey::Defense, propKey::MagicResistance,

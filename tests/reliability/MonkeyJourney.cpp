@@ -32,6 +32,7 @@
 #include "network/ServerConnector.h"
 #include "network/connection/GameSvrConnectProcessor.h"
 #include "player/PlayerManager.h"
+#include "player/vip/PlayerVipWindow.h"
 #include "protocol/player/Player.h"
 #include "sandbox/core/Player.h"
 #include "support/journey/FreshWindow.h"
@@ -40,6 +41,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
 #include "ui/framework/WindowBase.h"
+#include "ui/lists/PagedListViews.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/views/WorldMapStage.h"
@@ -90,7 +92,8 @@ class MonkeyJourney : public LoggedInJourney {
 
   // The campaign map editor, which the monkey may open and save, writes into the test's folder, not the checkout.
   MonkeyJourney() {
-    comparesFreshness = false;  // its actions and comparisons keep a schedule of their own
+    comparesFreshness = false;           // its actions and comparisons keep a schedule of their own
+    Fresh().givesSentTapsAgain = false;  // the play goes on after each comparison
     const std::string maps = (Folder() / "GodsWarMapData.json").string();
     WarMapFileEditor::SetOutputPaths(maps, maps);
   }
@@ -306,9 +309,10 @@ class MonkeyJourney : public LoggedInJourney {
       if (reachable.empty()) return "no button";
       const Ref<Node> button = reachable[Below(static_cast<uint32_t>(reachable.size()))];
       const std::string name(button->Name());
-      Pressing(button);
+      // Its press is noted as it is given: a tap's one press is given again to a fresh copy by the button's path.
       const Ref<WindowBase> window = button->GetInParent<WindowBase>();
       if (name == "ConfirmBtn" && window && window->node->Name().starts_with("MsgWindow")) {
+        Pressing(button);
         Confirm(window->node, button);
       } else if (Below(3) == 0) {
         const std::string taps = QuickTapsAt(button);
@@ -664,6 +668,76 @@ TEST_F(MonkeyJourney, EachPressOfAQuickTapIsNotedWhereItLands) {
   EXPECT_NE(Fresh().WhyTouched(heroes->Opening), "");
   const std::optional<std::string> differences = Fresh().CompareTheTop();
   EXPECT_TRUE(!differences || differences->empty()) << *differences;
+}
+
+// A page that the monkey's tap at a button turned is turned in the fresh copy too: the window is compared, not
+// skipped as chosen in by a press that no tap gives again.
+TEST_F(MonkeyJourney, AWindowTurnedByItsButtonTapIsComparedWithAFreshCopyTurnedAlike) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  server->RunCommand("vip 100");
+  Frame(2);
+  DismissUnlockNotices();
+  // Each as the monkey gives it: an action, its tap at a button the one press.
+  const auto act = [&](const std::function<void()>& action) {
+    Fresh().BeginAction();
+    action();
+    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
+  };
+  const auto tapTheButton = [&](const char* path) {
+    const Ref<Node> button = Find(path);
+    Tap(button);
+    tapped_ = test::Spot(button);
+  };
+  act([&] { tapTheButton("MainCityWindow/Top/TopLeft/vip"); });
+  act([&] { Advance(1s); });
+  const Ref<PlayerVipWindow> window = UIManager::Instance().FindWindow<PlayerVipWindow>();
+  ASSERT_TRUE(window);
+  const int before = window->HListView->InIndex();
+  act([&] { tapTheButton("PlayerVipWindow/mainRoot/body/pages/forward/next"); });
+  act([&] { Advance(1s); });
+  ASSERT_EQ(window->HListView->InIndex(), before + 1);
+  EXPECT_EQ(Fresh().WhyTouched(window->Opening), "");
+  const int compared = Fresh().compared;
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  ASSERT_TRUE(differences) << [&] {
+    std::string why;
+    for (const auto& [reason, times] : Fresh().skipped) why += reason + "; ";
+    return why;
+  }();
+  EXPECT_EQ(*differences, "");
+  EXPECT_EQ(Fresh().compared, compared + 1);
+  const Ref<PlayerVipWindow> afresh = UIManager::Instance().FindWindow<PlayerVipWindow>();
+  ASSERT_TRUE(afresh);
+  EXPECT_EQ(afresh->HListView->InIndex(), before + 1);
+}
+
+// A press whose change shows only once its action is over, as the window is compared at once: the press chose what
+// the window shows settled, which no tap gives again, so the window counts as chosen in and is not compared with a
+// fresh copy in the list.
+TEST_F(MonkeyJourney, APressWhoseChangeComesAsTheWindowSettlesCountsAsChosenIn) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  DismissUnlockNotices();
+  const auto act = [&](const std::function<void()>& action) {
+    Fresh().BeginAction();
+    action();
+    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
+  };
+  act([&] {
+    const Ref<Node> heroes = Find("MainCityWindow/Bottom/heroes");
+    Tap(heroes);
+    tapped_ = test::Spot(heroes);
+  });
+  act([&] { Advance(1s); });
+  const Ref<Hero2Window> window = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_TRUE(window && window->IsInSelectHeroView);
+  act([&] { Pressing(window->ShowHeroDetailBtnObj2); });
+  window->OnShowHeroDetailBtnClicked();  // what the press set going comes after its action
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  EXPECT_TRUE(!differences || differences->empty()) << *differences;
+  EXPECT_FALSE(window->IsInSelectHeroView);
+  EXPECT_EQ(Fresh().WhyTouched(window->Opening), "a press changed it once its action was over");
 }
 
 // The city's bar opened by name where it stands open already, then a window that was not: out of buttons, the way

@@ -221,13 +221,29 @@ void ClientTest::AllowBlocker(std::string what) { allowedBlockers_.push_back(std
 
 void ClientTest::AllowStale(std::string window) { allowedStale_.insert(std::move(window)); }
 
+// A tap at a node is given again by the node's path, where that path finds it alone.
+std::string ClientTest::PathOf(const Spot& tap) {
+  if (!tap.path.empty() || !tap.node) return tap.path;
+  const std::string at = tap.node->Path();
+  return FindAll(at).size() == 1 && TryFind(at) == tap.node ? at : std::string();
+}
+
 void ClientTest::Gesturing(const InputEvent& event, const Spot* tap) {
   using Kind = InputEvent::Kind;
   if (!comparesFreshness) {
     // A run that keeps its own schedule of actions (the monkey) still has each press of an action noted where it
-    // lands as it is given: a quick second tap may reach a control that a mask over the first one hid.
-    if (fresh_->InAction() && (event.kind == Kind::MouseDown || event.kind == Kind::TouchDown))
-      fresh_->Pressing(event.position);
+    // lands as it is given: a quick second tap may reach a control that a mask over the first one hid. A tap at a
+    // control that is the action's one press is given again to a fresh copy by the control's path, as a journey's
+    // tap; a press after it makes the action none.
+    if (fresh_->InAction() && (event.kind == Kind::MouseDown || event.kind == Kind::TouchDown)) {
+      if (tap && event.kind == Kind::MouseDown && fresh_->PressesInAction() == 0) {
+        fresh_->Pressing(event.position, PathOf(*tap));
+        fresh_->Tapping(*tap);
+      } else {
+        fresh_->Pressing(event.position);
+        fresh_->NotOneTap();
+      }
+    }
     return;
   }
   // The action before ends where the next begins.
@@ -235,13 +251,7 @@ void ClientTest::Gesturing(const InputEvent& event, const Spot* tap) {
   fresh_->BeginAction();
   if (event.kind == Kind::MouseDown || event.kind == Kind::TouchDown || event.kind == Kind::Wheel) {
     const Vec2 point = event.kind == Kind::Wheel ? Input::MousePosition() : event.position;
-    // A tap at a node is given again by the node's path, where that path finds it alone.
-    std::string path = tap && event.kind == Kind::MouseDown ? tap->path : std::string();
-    if (tap && event.kind == Kind::MouseDown && path.empty() && tap->node) {
-      const std::string at = tap->node->Path();
-      if (FindAll(at).size() == 1 && TryFind(at) == tap->node) path = at;
-    }
-    fresh_->Pressing(point, path);
+    fresh_->Pressing(point, tap && event.kind == Kind::MouseDown ? PathOf(*tap) : std::string());
     if (tap && event.kind == Kind::MouseDown) fresh_->Tapping(*tap);
     // The button that a tap pressed opens again what it opened.
     const Ref<Node> under = tap ? Pointers::Raycast(point).node : nullptr;

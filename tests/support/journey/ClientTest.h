@@ -112,6 +112,8 @@ class ClientTest : public ScreenTest {
   void TearDown() override;
   /// Each gesture is an action of the player, until the next one begins: what it pressed, and what its tap opened.
   void Gesturing(const engine::InputEvent& event, const Spot* tap) override;
+  /// The path that finds the tapped control alone, which a fresh copy is given the tap at; empty where none does.
+  std::string PathOf(const Spot& tap);
   /// Whether the server holds back its answers now (refuses, keeps silent, answers late): a window open meanwhile may
   /// not have been told what a fresh one is.
   virtual bool ServerHoldsBack() const { return false; }

@@ -187,6 +187,7 @@ void FreshWindows::BeginAction() {
   before_ = OpenWindows();
   sentBefore_ = SentSoFar();
   pressed_.clear();
+  presses_ = 0;
   tappedPaths_.clear();
   tapNow_.reset();
   cameOnTop_.clear();
@@ -210,6 +211,7 @@ void FreshWindows::Pressing(const engine::Ref<engine::Node>& node, const std::st
 
 // A press at the point goes to the nearest node under it that takes a press or a drag.
 void FreshWindows::Pressing(const engine::Vec2 point, const std::string& path) {
+  ++presses_;
   const engine::Ref<engine::Node> hit = engine::Pointers::Raycast(point).node;
   if (!hit) return;
   // What the row under the press shows as it comes, which names the record that the press chose.
@@ -539,6 +541,7 @@ std::string FreshWindows::GiveTheTapsAgain(const uint64_t from, const uint64_t t
   // A tap that sent is given again only where the server can tell that the taps given again changed nothing it keeps.
   std::function<bool()> acted;
   if (std::ranges::any_of(taps->second, &Given::sent)) {
+    if (!givesSentTapsAgain) return "a tap that sent is not given again where the play goes on";
     if (watchTheServer) acted = watchTheServer();
     if (!acted) return "a tap that sent cannot be given again without a server";
   }
@@ -604,6 +607,18 @@ std::optional<std::string> FreshWindows::CompareTheTop() {
   if (addsOnOpening_.contains(name)) return Skip(name, "its opening adds to what it shows"), std::nullopt;
   const std::optional<ShownState> shown = Settled(top);
   if (!shown) return Skip(name, "not settled"), std::nullopt;
+  // A press of the action just over whose change came only as the window settled counts as at the end of the next
+  // action: a tap given again navigates, another press chose.
+  if (const auto later = showsLater_.find(opening);
+      later != showsLater_.end() && ShownStateOf(top->node) != later->second.shown) {
+    const std::optional<Given> tap = later->second.tap;
+    showsLater_.erase(later);
+    if (!tap) {
+      Touch(opening, "a press changed it once its action was over");
+      return Skip(name, "touched, a press changed it once its action was over"), std::nullopt;
+    }
+    if (!touched_.contains(opening)) navigated_[opening].push_back(*tap);
+  }
   std::string why;
   bool settled = false;
   const std::optional<std::string> result = AgainstAfresh(top, *shown, why, settled);
@@ -682,7 +697,44 @@ std::optional<std::string> FreshWindows::AgainstAfresh(const engine::Ref<game::W
       }
     }
   }
-  return Differences(told, afreshTold);
+  const std::string differences = Differences(told, afreshTold);
+  if (differences.empty() || navigated_.contains(opening) || answered_.contains(opening)) return differences;
+  return PickedItself(again, shown) ? std::string() : differences;
+}
+
+bool FreshWindows::PickedItself(const engine::Ref<game::WindowBase>& copy, const ShownState& shown) {
+  // A list's window picks its first entry as it opens and keeps that pick as its list is sorted again under it (a
+  // level gained in a battle moves a hero up); a fresh copy picks the new first. Where no press chose in the window,
+  // it agrees when a tap at one of the copy's rows makes the copy show what it shows. A row whose tap sends or opens
+  // another window is no pick.
+  std::vector<engine::Ref<engine::Node>> rows;
+  const auto collect = [&](this const auto& self, const engine::Ref<engine::Node>& node, const bool inList) -> void {
+    if (!node->ActiveSelf()) return;
+    if (inList && node->Name().ends_with("(Clone)")) {
+      if (engine::Pointers::FindHandler(node, engine::PointerAction::Click) && test_.CanTap(Spot(node)))
+        rows.push_back(node);
+      return;
+    }
+    const bool list = inList || node->Get<game::ListView>() || node->Get<engine::ScrollRect>();
+    for (const engine::Ref<engine::Node>& child : node->Children()) self(child, list);
+  };
+  collect(copy->node, false);
+  for (const engine::Ref<engine::Node>& row : rows) {
+    if (!row || !row->ActiveInHierarchy() || TopWindowShown() != copy || !test_.CanTap(Spot(row))) continue;
+    const uint64_t sent = SentSoFar();
+    test_.Tap(Spot(row));
+    test_.Frame(2);
+    if (const engine::Ref<game::WindowBase> over = TopWindowShown(); over && over != copy) {
+      over->FinishWindow();  // what the row opened goes as it came, and the row is no pick
+      test_.Frame(2);
+      return false;
+    }
+    if (SentSoFar() != sent) return false;
+    const std::optional<ShownState> picked = Settled(copy, 3);
+    if (!picked) return false;
+    if (Differences(shown, *picked).empty()) return true;
+  }
+  return false;
 }
 
 }  // namespace test

@@ -64,11 +64,14 @@ std::string Differences(const ShownState& shown, const ShownState& afresh);
 /// What is no state of the window is left out: a running clock reads as "#"; a tween or an answer on its way is waited
 /// out, each side read twice half a second apart and skipped where the two readings differ (a fresh copy given taps
 /// again, until two readings agree within 2 s: a page that a tap slides in takes a moment more); a tap whose
-/// window changed only after its action (a page that slides in) is given again as one that changed it at once; and a
+/// window changed only after its action (a page that slides in), also as the window settles to be compared, is given
+/// again as one that changed it at once, and such a press that no tap gives again chose in it; and a
 /// control that differs
 /// between two fresh openings and a read 3 s later (a tip or an offer drawn at random, an effect that plays) is a draw,
 /// not what the window was told. An opening that adds to what the next one shows (the court logs a visit) is
-/// remembered by name and not compared from then on.
+/// remembered by name and not compared from then on. A list's window that picked its first entry itself as it opened
+/// keeps that pick as its list is sorted again under it, where a fresh copy picks the new first: where no press chose
+/// in the window, a tap at one of the fresh copy's rows that makes it show what the window shows agrees with it.
 class FreshWindows {
  public:
   explicit FreshWindows(ScreenTest& test) : test_(test) {}
@@ -84,6 +87,13 @@ class FreshWindows {
   /// The action under way is a tap at the spot, whatever takes it: a tap that opens nothing of its own (a building
   /// that raises its menu) may be the first of a chain of taps that opens a window.
   void Tapping(const Spot& spot) { tapNow_ = spot; }
+  /// A press of the action after its first (a quick tap's second): the action is no tap that a fresh copy is given.
+  void NotOneTap() { tapNow_.reset(); }
+  /// The presses at a point that the action under way has noted so far.
+  int PressesInAction() const { return presses_; }
+  /// Whether a tap that sent, given again to a fresh copy, may ask the server again: a run that plays on after the
+  /// comparison (the monkey) gives none, so that no comparison asks or acts for the player.
+  bool givesSentTapsAgain = true;
   /// A frame of the action under way has run: each window that it brought on top may be what its tap opened, also
   /// where another comes over it by the end of the action; one that a tap at the control does not open again is not
   /// compared.
@@ -146,12 +156,16 @@ class FreshWindows {
   // `settled` once a fresh copy was read.
   std::optional<std::string> AgainstAfresh(const engine::Ref<game::WindowBase>& window, const ShownState& shown,
                                            std::string& why, bool& settled);
+  // Whether a tap at one of the fresh copy's rows makes it show what the window shows: the entry that the window
+  // picked itself at its opening and kept as its list was sorted again.
+  bool PickedItself(const engine::Ref<game::WindowBase>& copy, const ShownState& shown);
   // The taps that open the window again from what stands now: those that opened each window or menu it was opened
   // from that no longer stands, then its own opener's.
   std::vector<Spot> ChainOf(uint64_t opening, const std::map<uint64_t, ShownState>& open, int depth = 0) const;
 
   ScreenTest& test_;
   bool inAction_ = false;
+  int presses_ = 0;
   uint64_t topBefore_ = 0, sentBefore_ = 0;
   std::map<uint64_t, ShownState> before_;
   std::set<uint64_t> pressed_;                   // the openings that the action under way pressed
