@@ -160,23 +160,7 @@ void CityBuildBase::Refresh() {
 void CityBuildBase::Locking() {
   state = CityBuildBaseState::Lock;
   if (lock_go) lock_go->SetActive(true);
-  PlaceLock();
   if (const auto overlay = MyCityUIInterface::Instance()) overlay->ShowBuildName(this);
-}
-
-void CityBuildBase::PlaceLock() {
-  if (!lock_go || !spriteRenderer) return;
-  const Ref<Sprite> picture = spriteRenderer->sprite.Resolve();
-  if (!picture || picture == lockPlacedOn_) return;
-  lockPlacedOn_ = picture;
-  const std::optional<Rect> drawn = spriteRenderer->DrawnBounds(kOpaqueEnoughToTap);
-  if (!drawn) return;
-  // Low on the picture, just over the name beneath it, unless the picture is lower than the lock: then its middle.
-  const Ref<SpriteRenderer> lock = lock_go->Get<SpriteRenderer>();
-  const Rect shape = lock ? lock->LocalBounds() : Rect{};
-  const float below = -shape.y * lock_go->LocalScale().y, above = shape.Max().y * lock_go->LocalScale().y;
-  const float y = below + above < drawn->height ? drawn->y + below : drawn->Center().y + (below - above) / 2;
-  lock_go->SetLocalPosition(Vec3(drawn->Center().x, y, lock_go->LocalPosition().z));
 }
 
 void CityBuildBase::Unlocking() {

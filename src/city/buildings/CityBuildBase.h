@@ -7,7 +7,6 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
-class Sprite;
 class SpriteRenderer;
 class BoxCollider;
 }  // namespace engine
@@ -101,9 +100,6 @@ class CityBuildBase : public Component, public PressHandler, public ClickHandler
  private:
   Task<> Celebrate(std::string effect);
   Task<> ShowCelebrationFor(Ref<Node> effect);
-  /// Stands the lock on the middle of what the picture draws, its clear margins left out, so that it reads as this
-  /// building's and not a neighbour's. Once for each picture.
-  void PlaceLock();
 
   Ref<BuildingManager> buildingManager;
   Ref<SpriteRenderer> spriteRenderer;
@@ -113,7 +109,6 @@ class CityBuildBase : public Component, public PressHandler, public ClickHandler
   bool isCanClick = false;
   bool started_ = false;
   std::string nodeName_;
-  Ref<Sprite> lockPlacedOn_;
 };
 
 }  // namespace game
