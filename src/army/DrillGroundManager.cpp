@@ -352,14 +352,14 @@ void DrillGroundManager::TakeTeams(const List<Ptr<ArmyInfoOne>>& records, bool g
   // The pool follows the idle soldiers only while a screen shows it.
   const bool pool = drill && !poolMirrored_;
   const auto editor = windows.FindWindow<GeneralEdit>();
-  bool changed = false;
+  bool taken = false;
   for (const auto& record : records) {
     if (!record) continue;
     Ptr<ArmyFormation>* slot = SlotOf(record->TeamId, garrisonOnly, push);
     if (!slot) continue;
+    taken = true;
     if (!*slot) {
       *slot = New<ArmyFormation>(record);
-      changed = true;
       continue;
     }
     if ((*slot)->HoldsRecord(*record)) continue;
@@ -368,9 +368,9 @@ void DrillGroundManager::TakeTeams(const List<Ptr<ArmyInfoOne>>& records, bool g
     if (edited) editor->PauseEdit();
     (*slot)->TakeRecord(record, pool);
     if (edited) editor->GoOnFromTheTeam();
-    changed = true;
   }
-  if (!changed || !drill || !drill->calldata) return;
+  // The heroes' states come with the armies' pushes: the screen reads them again with the armies.
+  if (!taken || !drill || !drill->calldata) return;
   drill->InitHeros();
   drill->RefreshTeam(CurTeamIndex);
 }
