@@ -36,7 +36,8 @@ bool SameGroup(const GroupInfo& a, const GroupInfo& b) {
 
 ArmyFormation::ArmyFormation() = default;
 
-ArmyFormation::ArmyFormation(Ptr<ArmyInfoOne> armyInfo) : baseData_(std::move(armyInfo)) { Reset(); }
+// The base is a copy of its own: the soldier manager takes a later push's groups into the record it was sent with.
+ArmyFormation::ArmyFormation(Ptr<ArmyInfoOne> armyInfo) : baseData_(armyInfo ? armyInfo->Clone() : nullptr) { Reset(); }
 
 ArmyFormation::ArmyFormation(const OtherArmyInfo& otherArmyInfo)
     : OwnerName(otherArmyInfo.Name), OwnerIcon(otherArmyInfo.Head), baseData_(otherArmyInfo.ArmyInfoOne) {
@@ -220,6 +221,31 @@ void ArmyFormation::Reset() {
     }
   }
   if (baseData_) curData_ = baseData_->Clone();
+}
+
+bool ArmyFormation::HoldsRecord(const ArmyInfoOne& record) const {
+  if (!baseData_ || baseData_->TeamId != record.TeamId || baseData_->ArmyInfo.size() != record.ArmyInfo.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < record.ArmyInfo.size(); ++i) {
+    const auto& mine = baseData_->ArmyInfo[i];
+    const auto& theirs = record.ArmyInfo[i];
+    if (!mine || !theirs || !SameGroup(*mine, *theirs)) return false;
+  }
+  return true;
+}
+
+void ArmyFormation::TakeRecord(const Ptr<ArmyInfoOne>& record, bool pool) {
+  if (!record) return;
+  if (pool) {
+    Reset();
+    if (baseData_) {
+      for (const auto& group : baseData_->ArmyInfo) ChangeSoldierCount(group->SoldId, group->SoldNum);
+    }
+    for (const auto& group : record->ArmyInfo) ChangeSoldierCount(group->SoldId, -group->SoldNum);
+  }
+  baseData_ = record->Clone();
+  curData_ = baseData_->Clone();
 }
 
 void ArmyFormation::SelectTeam(Action callback, bool isCheck) {

@@ -50,6 +50,12 @@ class ArmyFormation : public Object {
   static void ChangeSoldierCount(int soldierId, int changeCount);
   /// Throws the edits away and gives the pool back what they took.
   void Reset();
+  /// Whether the server's record of the team holds the same groups as the one this model was built on.
+  bool HoldsRecord(const ArmyInfoOne& record) const;
+  /// The server's new record of the team, taken into this same model, so that whoever holds it sees it: the edits go
+  /// and the working copy is the record. With `pool`, the pool gains what the server moved out of the team and loses
+  /// what it moved in, as the idle soldiers do.
+  void TakeRecord(const Ptr<ArmyInfoOne>& record, bool pool);
   /// Leaves the team: asks first about unsaved edits when `isCheck`.
   void SelectTeam(Action callback, bool isCheck);
   /// Warns about heroes of low loyalty before `confirm` runs.

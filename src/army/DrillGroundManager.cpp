@@ -2,6 +2,7 @@
 
 #include "army/ArmyFormation.h"
 #include "army/window/DrillGroundWindow.h"
+#include "army/window/GeneralEdit.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
 #include "city/troops/window/SoldierUpgradeWindow.h"
@@ -122,6 +123,7 @@ void DrillGroundManager::TeamSwitch(int oldPos, int newPos) {
 
 void DrillGroundManager::InitSoldiers(bool mirror) {
   soldiers.clear();
+  poolMirrored_ = mirror;
   const auto troops = GameDocument::Instance()->SoldierManager;
   if (!troops) return;
   // Copies, so that an edit changes the pool and not the manager's records.
@@ -333,18 +335,44 @@ Task<> DrillGroundManager::Send_SeeCityArmy(int cityId) {
 
 // ---- Pushes
 
-bool DrillGroundManager::PlaceTeam(const Ptr<ArmyInfoOne>& record, bool garrisonOnly, std::string_view push) {
-  const int id = record->TeamId;
-  if (!garrisonOnly && id >= kFirstRegular && id < kFirstRegular + kTeams) {
-    regularTeams[static_cast<size_t>(id - kFirstRegular)] = New<ArmyFormation>(record);
-    return true;
+Ptr<ArmyFormation>* DrillGroundManager::SlotOf(int teamId, bool garrisonOnly, std::string_view push) {
+  if (!garrisonOnly && teamId >= kFirstRegular && teamId < kFirstRegular + kTeams) {
+    return &regularTeams[static_cast<size_t>(teamId - kFirstRegular)];
   }
-  if (id >= kFirstGarrison && id < kFirstGarrison + kTeams) {
-    garrisonTeams[static_cast<size_t>(id - kFirstGarrison)] = New<ArmyFormation>(record);
-    return true;
+  if (teamId >= kFirstGarrison && teamId < kFirstGarrison + kTeams) {
+    return &garrisonTeams[static_cast<size_t>(teamId - kFirstGarrison)];
   }
-  Log::Error("{}: team {} is no team of the player's; it is skipped", push, id);
-  return false;
+  Log::Error("{}: team {} is no team of the player's; it is skipped", push, teamId);
+  return nullptr;
+}
+
+void DrillGroundManager::TakeTeams(const List<Ptr<ArmyInfoOne>>& records, bool garrisonOnly, std::string_view push) {
+  auto& windows = UIManager::Instance();
+  const auto drill = windows.FindWindow<DrillGroundWindow>();
+  // The pool follows the idle soldiers only while a screen shows it.
+  const bool pool = drill && !poolMirrored_;
+  const auto editor = windows.FindWindow<GeneralEdit>();
+  bool taken = false;
+  for (const auto& record : records) {
+    if (!record) continue;
+    Ptr<ArmyFormation>* slot = SlotOf(record->TeamId, garrisonOnly, push);
+    if (!slot) continue;
+    taken = true;
+    if (!*slot) {
+      *slot = New<ArmyFormation>(record);
+      continue;
+    }
+    if ((*slot)->HoldsRecord(*record)) continue;
+    const bool edited = editor && editor->IsEditing(**slot);
+    // The soldiers of the group under edit go back to it first, so that the pool counts them once.
+    if (edited) editor->PauseEdit();
+    (*slot)->TakeRecord(record, pool);
+    if (edited) editor->GoOnFromTheTeam();
+  }
+  // The heroes' states come with the armies' pushes: the screen reads them again with the armies.
+  if (!taken || !drill || !drill->calldata) return;
+  drill->InitHeros();
+  drill->RefreshTeam(CurTeamIndex);
 }
 
 void DrillGroundManager::SC_PushArmyNum(const Ptr<SC_ArmyNum>& data) {
@@ -354,20 +382,20 @@ void DrillGroundManager::SC_PushArmyNum(const Ptr<SC_ArmyNum>& data) {
 }
 
 void DrillGroundManager::SC_PushArmyInfo(const Ptr<SC_ArmyInfo>& data) {
+  List<Ptr<ArmyInfoOne>> regular;
   for (const auto& record : data->ArmyAll) {
-    const int id = record->TeamId;
-    if (id >= kFirstRegular && id < kFirstRegular + kTeams) {
-      regularTeams[static_cast<size_t>(id - kFirstRegular)] = New<ArmyFormation>(record);
+    if (record && record->TeamId >= kFirstRegular && record->TeamId < kFirstRegular + kTeams) {
+      regular.push_back(record);
     } else {
-      Log::Error("SC_ArmyInfo: team {} is no regular team; it is skipped", id);
+      Log::Error("SC_ArmyInfo: team {} is no regular team; it is skipped", record ? record->TeamId : 0);
     }
   }
+  TakeTeams(regular, false, "SC_ArmyInfo");
 }
 
 void DrillGroundManager::SC_PushArmyOneInfo(const Ptr<SC_ArmyInfoOne>& data) {
-  if (!data->ArmyInfoOne || !PlaceTeam(data->ArmyInfoOne, false, "SC_ArmyInfoOne")) return;
-  if (const auto window = UIManager::Instance().FindWindow<DrillGroundWindow>()) window->InitHeros();
-  UpdateFormationShow();
+  if (!data->ArmyInfoOne) return;
+  TakeTeams({data->ArmyInfoOne}, false, "SC_ArmyInfoOne");
 }
 
 void DrillGroundManager::SC_PushWallArmy(const Ptr<SC_WallArmyInfo>& data) {
@@ -375,7 +403,7 @@ void DrillGroundManager::SC_PushWallArmy(const Ptr<SC_WallArmyInfo>& data) {
   // An open garrison editor owns its teams until it closes: placing the records again under it would drop the unsaved
   // cards from the team that its confirm saves.
   if (windows.FindWindow<WallArmyWindow>()) return;
-  for (const auto& record : data->ArmyWall) PlaceTeam(record, true, "SC_WallArmyInfo");
+  TakeTeams(data->ArmyWall, true, "SC_WallArmyInfo");
   // This push is the answer to the garrison request: it opens the garrison editor with the wall's switches over it.
   if (const auto editor = windows.OpenWindowReturnWin<DrillGroundWindow>(OpenFlags{.hideTop = true})) {
     editor->Init(DrillGroundData{.title = ToLanguage(kGarrisonTitle),

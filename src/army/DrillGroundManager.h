@@ -106,12 +106,18 @@ class DrillGroundManager : public BaseManager {
   void AddListener(MessageDispatcher& d) override;
 
  private:
-  /// The slot of a team id among the regular or garrison teams; false, with an error logged, for an id of neither.
-  bool PlaceTeam(const Ptr<ArmyInfoOne>& record, bool garrisonOnly, std::string_view push);
+  /// The slot of a team id among the regular or garrison teams; none, with an error logged, for an id of neither.
+  Ptr<ArmyFormation>* SlotOf(int teamId, bool garrisonOnly, std::string_view push);
+  /// Takes the server's records of teams into the models that the open screens hold, each in place, and brings the
+  /// screens to what they show opened afresh: the drill ground and the unit editor show the server's teams, and an
+  /// edit under way goes on from the server's group. A record the same as its model's leaves the model's edits.
+  void TakeTeams(const List<Ptr<ArmyInfoOne>>& records, bool garrisonOnly, std::string_view push);
   int MaxGroups() const { return teamMode == TeamMode::Multi ? 5 : 1; }
   bool Inside(int row, int column) const { return row >= 0 && row < kRows && column >= 0 && column < kColumns; }
 
   std::optional<std::array<std::array<int, kColumns>, kRows>> formationPoint_;
+  /// The pool holds the healthy soldiers, not the idle ones: what a team holds stays in it.
+  bool poolMirrored_ = false;
 };
 
 }  // namespace game

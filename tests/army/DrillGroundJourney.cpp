@@ -42,6 +42,7 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
 #include "protocol/player/Player.h"
@@ -759,11 +760,107 @@ class UnitEditorJourney : public DrillGroundJourney {
     }
     return rows;
   }
+  // The line drops; while it is down `meanwhile` changes what the server holds; then it comes back and settles.
+  void DropTheLine(const std::function<void(sandbox::Player&)>& meanwhile) {
+    server->SetReachable(false);
+    server->DropConnections();
+    auto& connection = ServerConnector::GameSvrConnector();
+    ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+    if (meanwhile) meanwhile(server->CurrentPlayer());
+    server->SetReachable(true);
+    ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+    Advance(3s);
+  }
+  // The drill ground opened afresh as the city's army button opens it, on the army chosen.
+  std::function<void()> DrillGroundOn(std::string team) {
+    return [this, team] {
+      Tap("MainCityWindow/Bottom/army");
+      Frame(3);
+      if (const auto window = WaitForTheYard(); window && team != "team1") {
+        Tap(window->_formation->_toggleGroup->Find(team));
+        Frame(2);
+      }
+    };
+  }
+  // The unit editor opened afresh from the hero's card on the drill ground under it.
+  std::function<void()> EditorOf(int heroId) {
+    return [this, heroId] {
+      if (const auto window = UIManager::Instance().FindWindow<DrillGroundWindow>()) Tap(Card(*window, heroId));
+      Frame(2);
+    };
+  }
   static Ptr<GroupInfo> GroupOf(int heroId) {
     return Army().GetSelectTeam()->GetTeamData()->ArmyInfo.Find(
         [&](const auto& group) { return group->HeroId == heroId; });
   }
 };
+
+// A group on each corner block of the field: its figures and its plate stand inside the field at every screen shape,
+// the last column's as the first's.
+TEST_F(UnitEditorJourney, TheUnitsOnTheFieldsCornersStayInsideTheField) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  Tap(window->_formation->_toggleGroup->Find("team2"));
+  Frame(2);
+  const List<std::pair<int, int>> corners{{9, 8}, {5009, 4008}, {5000, 4000}};
+  List<int> placed;
+  for (const auto& [cell, block] : corners) {
+    const auto rows = Rows(*window);
+    const auto row = std::ranges::find_if(rows, [&](const auto& r) {
+      return r->hero->dynamicData()->State == HeroState::Idle &&
+             std::ranges::find(placed, r->hero->Id()) == placed.end();
+    });
+    ASSERT_NE(row, rows.end());
+    const int hero = (*row)->hero->Id();
+    DragTo((*row)->node->Find("icon"), Slot(*window, cell));
+    Frame(3);
+    const auto groups = Groups();
+    ASSERT_NE(std::ranges::find(groups, std::pair{hero, block}), groups.end()) << hero << " at " << block;
+    placed.push_back(hero);
+  }
+  // Each takes the soldiers of the first kind offered, so that his soldiers stand beside him.
+  for (const int hero : placed) {
+    Tap(Card(*window, hero));
+    Frame(2);
+    ASSERT_TRUE(Editor());
+    Tap(SoldierRows(*Editor())[0]->node->Find("head"));
+    Frame();
+    Tap("GeneralEdit/mainRoot/footer/save");
+    Frame(2);
+  }
+  Frame(3);
+  Picture("DrillGroundWindowCorners");
+  const Rect field = CanvasSpace::ScreenRect(window->_grid);
+  const auto inside = [&](Vec2 point) {
+    return point.x >= field.x - 0.5f && point.x <= field.x + field.width + 0.5f && point.y >= field.y - 0.5f &&
+           point.y <= field.y + field.height + 0.5f;
+  };
+  for (const int hero : placed) {
+    const auto card = Card(*window, hero)->Get<DrillGroundGeneralItem>();
+    ASSERT_TRUE(card->_model->ActiveInHierarchy()) << hero;
+    const Rect block = CanvasSpace::ScreenRect(card->node);
+    EXPECT_TRUE(inside(block.Min()) && inside(block.Max())) << hero;
+    // Each figure, at the foot and at the shoulders, inside the field; the leader inside his block.
+    List<Ref<Node>> figures{card->_leader->node};
+    for (const auto& soldier : card->_soldiers) {
+      if (soldier->node->ActiveInHierarchy()) figures.push_back(soldier->node);
+    }
+    EXPECT_GT(figures.size(), 1u) << hero;
+    for (const auto& figure : figures) {
+      for (const float height : {0.f, 0.6f}) {
+        const Vec3 at = card->imageCam->WorldToScreenPoint(figure->Position() + Vec3{0, height, 0});
+        EXPECT_TRUE(inside({at.x, at.y})) << hero << " " << figure->Name() << " at " << at.x << "," << at.y
+                                          << " past the field " << field.x << ".." << field.x + field.width;
+      }
+    }
+    const Vec3 foot = card->imageCam->WorldToScreenPoint(card->_leader->node->Position());
+    EXPECT_TRUE(block.Contains({foot.x, foot.y})) << hero << " " << foot.x << "," << foot.y;
+    const Rect plate = CanvasSpace::ScreenRect(card->_info);
+    EXPECT_TRUE(inside(plate.Min()) && inside(plate.Max()))
+        << hero << " plate " << plate.x << ".." << plate.x + plate.width << " past the field " << field.x << ".."
+        << field.x + field.width;
+  }
+}
 
 TEST_F(UnitEditorJourney, ATappedUnitOpensOnItsSoldiersAndSavingTakesTheChosenCountFromThePool) {
   const auto window = OpenDrillGround();
@@ -1023,6 +1120,108 @@ TEST_F(UnitEditorJourney, AnEditReadAgainGoesOnAndIsSavedOnce) {
   EXPECT_FALSE(Editor());
   EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 499);
   EXPECT_EQ(Pool(kSwordsmen), pool + 1) << "the save takes the chosen count once";
+}
+
+// The line drops while a unit is edited on an army that is not saved yet, and comes back: the server tells the armies
+// again as they were, so the screen keeps the cards and the edit goes on, as a fresh copy of each shows them, and the
+// confirm saves the army with the soldiers the pool gave, once.
+TEST_F(UnitEditorJourney, AnEditUnderWayOnAnUnsavedArmyOutlastsADroppedLine) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  Tap(window->_formation->_toggleGroup->Find("team2"));
+  Frame(2);
+  Tap(window->_onekeyOperation->Find("deploy"));
+  Frame(2);
+  const auto deployed = Groups();
+  ASSERT_EQ(deployed.size(), 3u);
+  const int edited = deployed[0].first;
+  const int pool = Pool(GroupOf(edited)->SoldId);
+  Tap(Card(*window, edited));
+  Frame(2);
+  ASSERT_TRUE(Editor());
+  const std::string troop = Editor()->_troop->Value();
+  ASSERT_NE(troop, fmt::format("Troops 0/{}", Editor()->hero->dynamicData()->Troop));
+
+  DropTheLine({});
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Editor());
+  EXPECT_EQ(Editor()->_troop->Value(), troop);
+  EXPECT_EQ(Pool(GroupOf(edited)->SoldId), pool + GroupOf(edited)->SoldNum);
+  EXPECT_EQ(TopAgainstAfresh(EditorOf(edited)), "");
+  Picture("GeneralEditAfterTheLine");
+
+  Tap("GeneralEdit/mainRoot/footer/save");
+  Frame(2);
+  ASSERT_FALSE(Editor());
+  EXPECT_EQ(Groups(), deployed);
+  for (const auto& [hero, pos] : deployed) EXPECT_TRUE(Card(*window, hero)) << hero;
+  Tap(window->_confirmName->node->Parent());
+  Frame(3);
+  const auto saves = server->Received<CS_ArmyConf>();
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0]->ArmyConf.size(), 3u);
+  Advance(3s);
+  EXPECT_EQ(TopAgainstAfresh(DrillGroundOn("team2")), "");
+}
+
+// While the line is down the server's first army changes (another device took 200 of its soldiers home): once the
+// line is back the screen and the unit editor open on that army show the server's army, as fresh copies do, and the
+// pool holds the 200; the edit goes on from the server's group and its save takes from the pool once.
+TEST_F(UnitEditorJourney, AnArmyTheServerChangedWhileTheLineWasDownShowsInTheOpenEditor) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int pool = Pool(kSwordsmen);
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  ASSERT_TRUE(Editor());
+  Tap(SoldierRows(*Editor())[0]->node->Find("pick/minus"));
+  Frame();
+  const int troop = Editor()->hero->dynamicData()->Troop;
+  ASSERT_EQ(Editor()->_troop->Value(), fmt::format("Troops 499/{}", troop));
+
+  DropTheLine([](sandbox::Player& lord) {
+    lord.State<SC_ArmyInfo>().ArmyAll[0]->ArmyInfo[0]->SoldNum = 300;
+    for (const auto& bean : lord.State<SC_SoldInfo>().SoldInfo) {
+      if (bean->SoldId == kSwordsmen) bean->SoldNum += 200;
+    }
+  });
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Editor());
+  EXPECT_EQ(Editor()->_troop->Value(), fmt::format("Troops 300/{}", troop));
+  EXPECT_EQ(SoldierRows(*Editor())[0]->seleteCount, 300);
+  EXPECT_EQ(Pool(kSwordsmen), pool + 500) << "the pool's own 200 more, and the group's 300 while it is edited";
+  EXPECT_EQ(TopAgainstAfresh(EditorOf(kFirstHero)), "");
+
+  Tap("GeneralEdit/mainRoot/footer/save");
+  Frame(2);
+  ASSERT_FALSE(Editor());
+  EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 300);
+  EXPECT_EQ(Pool(kSwordsmen), pool + 200);
+  EXPECT_EQ(TopAgainstAfresh(DrillGroundOn("team1")), "");
+}
+
+// A hero whom the server's army no longer holds has nothing left to edit: the editor closes and the screen shows the
+// army without him, as a fresh one does; nothing counts twice in the pool.
+TEST_F(UnitEditorJourney, AHeroTheServersArmyNoLongerHoldsClosesHisEditor) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int pool = Pool(kSwordsmen);
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  ASSERT_TRUE(Editor());
+
+  DropTheLine([](sandbox::Player& lord) {
+    lord.State<SC_ArmyInfo>().ArmyAll[0]->ArmyInfo.clear();
+    for (const auto& bean : lord.State<SC_SoldInfo>().SoldInfo) {
+      if (bean->SoldId == kSwordsmen) bean->SoldNum += 500;
+    }
+  });
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(Editor());
+  EXPECT_TRUE(Groups().empty());
+  EXPECT_FALSE(Card(*window, kFirstHero));
+  EXPECT_EQ(Pool(kSwordsmen), pool + 500);
+  EXPECT_EQ(TopAgainstAfresh(DrillGroundOn("team1")), "");
 }
 
 TEST_F(DrillGroundJourney, TheWallGarrisonIsEditedOnTheDrillGroundWithTheWallsSwitchesBesideIt) {

@@ -76,7 +76,7 @@ TEST_F(DrillGroundTest, ASavedArmyComesBackFromTheServerAndTakesItsHeroes) {
   EXPECT_EQ(sent.ArmyConf[0]->SoldNum, 400);
   Frame(2);
   const auto saved = army.regularTeams[1];
-  EXPECT_NE(saved.Get(), team.Get());  // the server's record makes a new model
+  EXPECT_EQ(saved.Get(), team.Get());  // the server's record goes into the model that the screens hold
   EXPECT_TRUE(saved->CheckIsSave());
   EXPECT_FALSE(saved->CheckFormationChange());
   EXPECT_EQ(army.GetTeamCount(TeamType::Regular), 2);

@@ -371,6 +371,12 @@ void DrillGroundGeneralItem::SetSoldier(int soldierId, int count) {
   }
 }
 
+// Half the width of a whole group on the yard at its own scale: the soldiers stand half a unit to each side of the
+// leader, and each figure with its shield reaches some way past that.
+constexpr float kGroupHalfWidth = 0.85f;
+// The room in screen points left between the plates of two groups side by side.
+constexpr float kPlateGap = 6;
+
 bool DrillGroundGeneralItem::PlaceModel() {
   if (!imageCam || !imageCam->Enabled() || !_model) return false;
   // The figures stand where the ray through the lower part of the card meets the yard, so that a rider's height
@@ -383,6 +389,20 @@ bool DrillGroundGeneralItem::PlaceModel() {
   if (along <= 0) return false;
   const Vec3 foot = ray.origin + ray.direction * along;
   if (glm::distance(foot, _model->Position()) > 1e-4f) _model->SetPosition(foot);
+  // The group is as wide as its block on the yard at that depth, whatever the screen's shape: the yard's camera keeps
+  // its height while the field follows the screen's width, so a fixed size spills past the field's side at 4:3.
+  const auto onYard = [&](float x) -> std::optional<Vec3> {
+    const Ray side = imageCam->ScreenPointToRay({x, block.y + block.height * 0.3f});
+    if (std::abs(side.direction.y) < 1e-4f) return std::nullopt;
+    const float t = (ground - side.origin.y) / side.direction.y;
+    if (t <= 0) return std::nullopt;
+    return side.origin + side.direction * t;
+  };
+  const auto left = onYard(block.x), right = onYard(block.x + block.width);
+  if (left && right) {
+    const float scale = std::min(1.f, glm::distance(*left, *right) / 2 / kGroupHalfWidth);
+    if (std::abs(_model->LocalScale().x - scale) > 1e-4f) _model->SetLocalScale(Vec3{scale});
+  }
   return true;
 }
 
@@ -394,9 +414,21 @@ void DrillGroundGeneralItem::ResetInfoPosition() {
     return;
   }
   Vec3 p = imageCam->WorldToScreenPoint(showPoint->Position());
-  // The plate keeps within its own block, clear of the groups in front of it and of the panel's figures above.
+  // The plate keeps within its own block's height, clear of the groups in front of it and of the panel's figures
+  // above, and within the field's sides: the head of a figure off the camera's middle is drawn out toward the screen's
+  // side, which carries a plate on the last column past the field.
   const Rect block = CanvasSpace::ScreenRect(node);
-  p.y = std::min(p.y, block.y + block.height - CanvasSpace::ScreenRect(_info).height);
+  // A plate wider than its block would meet its neighbour's: it is drawn smaller, a little narrower than the block.
+  const float shown = _info->LocalScale().x > 0 ? _info->LocalScale().x : 1.f;
+  const float fit =
+      std::min(1.f, (block.width - kPlateGap) / std::max(CanvasSpace::ScreenRect(_info).width / shown, 1.f));
+  if (std::abs(fit - shown) > 1e-3f) _info->SetLocalScale(Vec3{fit});
+  const Rect plate = CanvasSpace::ScreenRect(_info);
+  p.y = std::min(p.y, block.y + block.height - plate.height);
+  const Rect field = CanvasSpace::ScreenRect(node->Parent());
+  const float left = CanvasSpace::LocalToScreen(_info).x - plate.x, right = plate.width - left;
+  const float lowest = field.x + left, highest = field.x + field.width - right;
+  if (lowest <= highest) p.x = std::clamp(p.x, lowest, highest);
   const auto local = CanvasSpace::ScreenToLocal(_info->Parent(), {p.x, p.y});
   if (!local) return;
   // Drawn straight on the screen, the yard needs no correction for the aspect: the point is the panel's place.
@@ -694,11 +726,7 @@ void DrillGroundWindow::OnClick_OpenUnitEdit(Ptr<Hero> data) {
   auto& army = Army();
   army.curSelectSoldier = group->SoldId;
   army.curSelectSoldierCount = group->SoldNum;
-  int type = 1;
-  for (const auto& entry : army.soldiers) {
-    if (entry->soldierId != group->SoldId) continue;
-    if (const auto row = entry->staticData()) type = row->Type;
-  }
+  const int type = GeneralEdit::TypeInPool(group->SoldId);
   const auto editor = UIManager::Instance().OpenWindowReturnWin<GeneralEdit>(kPopUp);
   if (!editor) {
     // Nothing opened to end the edit: the group takes its soldiers back.

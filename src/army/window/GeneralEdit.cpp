@@ -27,6 +27,7 @@
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
 #include "network/GameDocument.h"
+#include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
@@ -208,6 +209,35 @@ void GeneralEdit::Init(Ptr<Hero> data, Ptr<ArmyFormation> team) {
   _info->SetText(fmt::format("{}  <b><size=16>{}{}</size></b>", hero->NameWithColor(), hero->dynamicData()->Level,
                              ToLanguage(kLevel)));
   SetHeroModel();
+}
+
+int GeneralEdit::TypeInPool(int soldierId) {
+  for (const auto& entry : Army().soldiers) {
+    if (entry->soldierId != soldierId) continue;
+    if (const auto row = entry->staticData()) return row->Type;
+  }
+  return 1;
+}
+
+bool GeneralEdit::IsEditing(const ArmyFormation& team) const { return editing_ && hero && army.Get() == &team; }
+
+void GeneralEdit::PauseEdit() {
+  if (editing_ && army && hero) army->CloseUnitEdit(*hero);
+}
+
+void GeneralEdit::GoOnFromTheTeam() {
+  if (!editing_ || !army || !hero) return;
+  if (!army->Contain(hero->Id())) {
+    editing_ = false;
+    Close();
+    return;
+  }
+  const auto group = army->OpenUnitEdit(*hero);
+  auto& pool = Army();
+  pool.curSelectSoldier = group->SoldId;
+  pool.curSelectSoldierCount = group->SoldNum;
+  Init(hero, army);
+  SetTab(TypeInPool(group->SoldId) - 1);
 }
 
 void GeneralEdit::SetHeroModel() {

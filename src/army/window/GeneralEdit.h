@@ -74,6 +74,15 @@ class GeneralEdit : public WindowBase {
   Ptr<ArmyFormation> army;
 
   void Init(Ptr<Hero> data, Ptr<ArmyFormation> team);
+  /// The soldier type tab (1 to 5) that the editor opens on for a kind of soldier in the pool; 1 for none.
+  static int TypeInPool(int soldierId);
+  /// An edit is under way on that team.
+  bool IsEditing(const ArmyFormation& team) const;
+  /// The server's record is about to replace the team under edit: the group takes its soldiers back from the pool.
+  void PauseEdit();
+  /// The team now holds the server's record: the edit starts again from the hero's group there, as a tap on its card
+  /// starts it; a hero the server's team no longer holds has nothing to edit, and the editor closes.
+  void GoOnFromTheTeam();
   void RefreshSoldierCount(int count);
   /// The hero row's figure, with its voice and without shadow; not waited for.
   void SetHeroModel();
