@@ -112,6 +112,8 @@ TEST_F(GuildShopJourney, ALordInNoGuildIsToldTheShopIsTheGuildsAndBuysNothingThe
   EXPECT_TRUE(Shows("Join a guild to shop here.")) << AllTexts();
   EXPECT_TRUE(window->Entries().empty());
   EXPECT_FALSE(RowPricedAt(window, 30));
+  EXPECT_FALSE(window->View->RefreshButton->node->ActiveInHierarchy())
+      << "the market tab's refresh is not offered here";
   Picture("GuildShopOutsideAGuild");
 
   constexpr int kChest = 31, kChestItem = 120;
