@@ -36,8 +36,11 @@ struct Markets {
 // is in the city: once the building that its row waits for stands at the row's level, as the city reads its lock
 // ("Requires Town Hall3."). Until then its window, wherever it is opened from, says so and shows no goods.
 constexpr int kCityMarket = static_cast<int>(MarketType::MktpGrocery), kMarketBuilding = 1011;
+constexpr int kGuildMarket = static_cast<int>(MarketType::MktpFortress);
 
 bool MarketOpen(Player& player, int type) {
+  // The guild's shop is its members': a lord in no guild is told so and buys nothing there.
+  if (type == kGuildMarket) return GuildDuty(player) != 0;
   if (type != kCityMarket) return true;
   const auto row = FindRow(&BuildingConfigDefine::Id, kMarketBuilding);
   if (!row || row->DefaultUnlock > 0) return true;

@@ -2,15 +2,19 @@
 // thirty), the week's spending (each week of its days), the growth fund (VIP 3, paid in gold, once) and the zero-price
 // packs. Recharges are the offers paid through the store; spending is the gold spent.
 
+#include <functional>
+#include <map>
 #include <set>
 
 #include "common/text/ParseExcelStringTool.h"
 #include "config/app/Global.h"
+#include "config/events/Activities.h"
 #include "config/items/Items.h"
 #include "config/shop/PaidShop.h"
 #include "protocol/shop/Funds.h"
 #include "protocol/shop/Recharge.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Badges.h"
 #include "sandbox/rules/Calendar.h"
 #include "sandbox/rules/Fields.h"
 
@@ -252,6 +256,29 @@ bool RowListed(Player&, int64_t id) {
 
 constexpr int kZeroPackRewards = 3;
 
+// ---- The badges of their tabs: each page's own (its activity row's Redpoint) while one of its rewards waits to be
+// claimed, as the page reads its panel.
+
+template <class Panel, class Rewards>
+bool AnyClaimable(const Panel& panel, Rewards Panel::* rewards) {
+  return std::ranges::any_of(panel.*rewards, [](const auto& reward) { return reward && reward->State == 1; });
+}
+
+void ReckonBadges(Player& player, const BadgesReckoned& badges) {
+  const bool any = player.Has<Recharges>();
+  const std::map<std::string, std::function<bool()>, std::less<>> pages{
+      {"DailyRechargeView",
+       [&] { return any && AnyClaimable(DailyPanel(player), &SC_OpenDailyRechargePanel::RewardInfo); }},
+      {"TotalRechargeView", [&] { return any && AnyClaimable(LadderPanel(player), &SC_GetTotalChargePanel::Rewards); }},
+      {"CostView", [&] { return any && AnyClaimable(CostPanel(player), &SC_GetWeekCostPanel::Rewards); }},
+      {"FundView", [&] { return any && AnyClaimable(FundPanel(player), &SC_GetFundPanel::Rewards); }},
+  };
+  for (const auto& row : Rows<ActivityDefine>()) {
+    const auto page = pages.find(row->WindowName);
+    if (page != pages.end() && row->Redpoint > 0) badges.states[row->Redpoint] = page->second() ? 1 : 0;
+  }
+}
+
 // The fund's buy button is locked below its VIP level.
 bool FundUnlocked(Player& player, const CS_BuyFund&) { return player.Data().VipLv >= kFundVip; }
 
@@ -281,6 +308,7 @@ SANDBOX_RULES(Recharge) {
                               {"Pos", kind::Index(1, kZeroPackRewards)},
                           });
   rules.OnEvent(Count);
+  rules.OnEvent(ReckonBadges);
 }
 
 }  // namespace sandbox

@@ -13,6 +13,7 @@
 #include "network/ServerConnector.h"
 #include "protocol/shop/Market.h"
 #include "sandbox/GameServer.h"
+#include "support/TwinKeep.h"
 #include "support/journey/GameClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -63,6 +64,7 @@ class GuildShopJourney : public test::GameClientTest {
 // shows the stock that it left.
 TEST_F(GuildShopJourney, ABuyAnsweredAfterItsWaitGaveUpIsTakenOnceAndLeavesNoAmountWindowReadingTheOldStock) {
   ASSERT_TRUE(IntoTheCityPastItsNotices());
+  ASSERT_TRUE(test::FoundTwinKeep(*server));
   server->RunCommand("set 10 1000");
   server->RunCommand("buildlv 1001 3");
   Frame(3);
@@ -96,6 +98,43 @@ TEST_F(GuildShopJourney, ABuyAnsweredAfterItsWaitGaveUpIsTakenOnceAndLeavesNoAmo
   EXPECT_EQ(bought->GroupGoodNumText->Value(), "9");
   Advance(3s);
   EXPECT_EQ(server->Received<CS_BuyGoods>().size(), 1u);
+}
+
+// The guild's shop is its members': a lord in no guild who picks its tab is told so and shown no goods, and the
+// stand-in sells him nothing there even when asked outright. Once he is in a guild the same tab lists its stock.
+TEST_F(GuildShopJourney, ALordInNoGuildIsToldTheShopIsTheGuildsAndBuysNothingThereUntilHeJoins) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  server->RunCommand("set 10 1000");
+  server->RunCommand("buildlv 1001 3");
+  Frame(3);
+  const auto window = OpenTheGuildShop();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(Shows("Join a guild to shop here.")) << AllTexts();
+  EXPECT_TRUE(window->Entries().empty());
+  EXPECT_FALSE(RowPricedAt(window, 30));
+  EXPECT_FALSE(window->View->RefreshButton->node->ActiveInHierarchy())
+      << "the market tab's refresh is not offered here";
+  Picture("GuildShopOutsideAGuild");
+
+  constexpr int kChest = 31, kChestItem = 120;
+  const int had = server->CurrentPlayer().Count(kChestItem);
+  for (int position = 0; position < 6; ++position) {
+    server->Receive(New<CS_BuyGoods>(
+        CS_BuyGoods{.MarketType = MarketType::MktpFortress, .Pos = position, .Index = kChest, .Num = 1}));
+  }
+  Frame(2);
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), 1000);
+  EXPECT_EQ(server->CurrentPlayer().Count(kChestItem), had);
+
+  ASSERT_TRUE(test::FoundTwinKeep(*server));
+  server->RunCommand("set 10 1000");
+  Tap(window->LeftToggles->Items.at(0)->node);
+  Frame(3);
+  Tap(window->LeftToggles->Items.at(1)->node);
+  ASSERT_TRUE(RunUntil([&] { return RowPricedAt(window, 30) != nullptr; }, 3s)) << "a member sees the stock";
+  EXPECT_EQ(window->SelectedMarketType(), MarketType::MktpFortress);
+  Advance(3s);
+  EXPECT_FALSE(Shows("Join a guild to shop here.")) << "the tip of the first look has gone and none came again";
 }
 
 }  // namespace

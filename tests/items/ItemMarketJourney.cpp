@@ -23,6 +23,7 @@
 #include "items/market/ItemMarketWindow.h"
 #include "network/GameDocument.h"
 #include "protocol/shop/Market.h"
+#include "support/TwinKeep.h"
 #include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -260,7 +261,8 @@ TEST_F(ItemMarketJourney, TheCityMarketSellsAChosenAmountLocksGoodsAndRefreshesF
   EXPECT_TRUE(RowOf(kBread)->LockIcon->ActiveSelf());
   EXPECT_FALSE(RowOf(kBread)->Entry()->IsWaitingLock);
 
-  // The guild's shop lists its stock; the writ is the goods of great city 1, which the lord holds.
+  // The guild's shop lists its stock to a member; the writ is the goods of great city 1, which the lord holds.
+  ASSERT_TRUE(test::FoundTwinKeep(*server));
   server->RunCommand("hold 1");
   Tap(window->LeftToggles->Items.at(1)->node);
   Frame(3);
@@ -543,6 +545,7 @@ TEST_F(ItemMarketJourney, GoodsSentAloneAreAddedWhenNewAndPutInPlaceWhenKnown) {
 }
 
 TEST_F(ItemMarketJourney, ATabPickedWhileAnotherTabsStockIsOnItsWayIsAskedForOnceThatArrives) {
+  ASSERT_TRUE(test::FoundTwinKeep(*server));
   server->RunCommand("buildlv 1001 3");
   Frame(3);
   server->SetMood(sandbox::GameServer::Mood::Late, 2s);

@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "config/app/Global.h"
+#include "config/events/Activities.h"
 #include "config/player/Bonuses.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/MsgIdEnum.h"
@@ -24,6 +26,7 @@
 #include "protocol/worldmap/View.h"
 #include "sandbox/core/Saved.h"
 #include "sandbox/core/Tables.h"
+#include "sandbox/rules/Badges.h"
 #include "sandbox/rules/Queues.h"
 #include "sandbox/rules/WorldMap.h"
 #include "tests/sandbox/SandboxTest.h"
@@ -270,6 +273,21 @@ TEST_F(StatesAsShownTest, TheContestsSiegeTasksAreReadWithoutWritingTheServersSt
     ASSERT_NE(Ask<proto::SC_CityAwardAct>(proto::CS_CityAwardAct{.CityType = cityType}), nullptr) << cityType;
     EXPECT_EQ(saving::StateChangeBeyondNewRecords(before, server->CurrentPlayerSaved(), from, Now()), "") << cityType;
   }
+}
+
+// Every tab of the activity windows whose page has a badge (its row's Redpoint) is told by the stand-in whether
+// something on that page waits to be claimed, whichever feature keeps the page: none is left to read as nothing.
+TEST_F(StatesAsShownTest, EveryActivityTabsBadgeIsReckonedFromItsPage) {
+  std::map<int, int> states;
+  Me().Raise(BadgesReckoned{states});
+  int tabs = 0;
+  for (const auto& row : Rows<ActivityDefine>()) {
+    if ((row->PanelType != 1 && row->PanelType != 2) || row->Redpoint <= 0) continue;
+    ++tabs;
+    EXPECT_TRUE(states.contains(row->Redpoint))
+        << row->WindowName << " (activity " << row->Id << ", badge " << row->Redpoint << ") has no reckoned badge";
+  }
+  EXPECT_GE(tabs, 5);
 }
 
 }  // namespace sandbox

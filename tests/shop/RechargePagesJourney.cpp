@@ -25,8 +25,10 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
 #include "ui/items/ItemsGainWindow.h"
+#include "ui/reddot/RedPointItem.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
+#include "ui/tabs/TabPageWindowButton.h"
 #include "ui/widgets/UISelectGroup.h"
 
 namespace game {
@@ -303,11 +305,19 @@ TEST_F(RechargePagesJourney, GoldSpentThisWeekReachesTheSpendingTiers) {
   EXPECT_EQ(tier(0)->data.progressSliderImage->FillAmount(), 1);
   EXPECT_EQ(tier(1)->data.progresText->Value(), "100/500");
   EXPECT_FLOAT_EQ(tier(1)->data.progressSliderImage->FillAmount(), 0.2f);
+  // Its tab wears the badge while a tier waits to be claimed, as every tab of the window does for its page.
+  const auto badged = [&] {
+    const Ref<Node> tab = Find(Concat("TabPageWindowButton_", kSpending));
+    const auto button = tab ? tab->Get<TabPageWindowButton>() : nullptr;
+    return button && button->redPoint->redObj->ActiveInHierarchy();
+  };
+  EXPECT_TRUE(RunUntil(badged, 2s)) << "a claimable tier lights its tab";
   Picture("CostView");
   const int64_t copper = server->CurrentPlayer().Count(sandbox::kCopper);
   Tap(tier(0)->data.GotBtn->node);
   ASSERT_TRUE(RunUntil([&] { return Look(tier(0)->data.btnState) == "claimed"; }));
   EXPECT_EQ(server->CurrentPlayer().Count(sandbox::kCopper), copper + 20000);
+  EXPECT_TRUE(RunUntil([&] { return !badged(); }, 2s)) << "with nothing left to claim the badge goes";
 }
 
 // ---- The growth fund

@@ -243,7 +243,10 @@ TEST_F(OffersWalk, EveryQuickPurchaseThatAWindowOffersIsTaken) {
 // paid refresh) until each goods of its rows has been shown. The lord holds the currencies, every great city whose
 // holder a fortress goods waits for, and the top lord level.
 TEST_F(OffersWalk, EveryMarketGoodsThatItsWindowOffersIsTaken) {
+  constexpr int64_t kAdmitsAtOnce = 101;  // a stand-in's guild, whose shop is its members'
   Me().Data().PlayerLevel = 99;
+  ASSERT_TRUE(Await(game::GameDocument::Instance()->GangManager->JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
   Command("buildlv 1001 3");  // the city's market opens with the third level of the hall
   std::set<int32_t> currencies;
   for (const auto& row : game::TableLoader::Config().MarketGoods()) {

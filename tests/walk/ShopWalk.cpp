@@ -6,6 +6,7 @@
 #include "config/shop/Market.h"
 #include "config/shop/PaidShop.h"
 #include "config/store/TableLoader.h"
+#include "guild/GangManager.h"
 #include "items/market/ItemMarketManager.h"
 #include "network/GameDocument.h"
 #include "protocol/events/Lottery.h"
@@ -32,6 +33,15 @@ int32_t ZeroPackDrop() {
 }
 
 game::ItemMarketManager& Markets() { return *game::GameDocument::Instance()->ItemMarketManager; }
+
+// In a guild, whose members alone see its shop (the fortress market): one of the stand-ins' that admits at once, as
+// its join window lets a lord in.
+void InAGuild(Walk& w) {
+  constexpr int64_t kAdmitsAtOnce = 101;
+  if (w.Me().Data().GangId > 0) return;
+  w.Await(game::GameDocument::Instance()->GangManager->JoinGang(kAdmitsAtOnce, 1));
+  w.Frame(2);
+}
 
 // The grocery's first goods on its window that is open and may be bought twice over, and its row.
 std::pair<engine::Ptr<game::GoodsData>, engine::Maybe<const game::MarketGoodsDefine>> Buyable() {
@@ -310,6 +320,7 @@ WALK_UNTAPPED(Shop) {
   return {
       Untapped{.request = "CS_LockGoods",
                .what = "locks a goods of the fortress market, whose window shows no locks",
+               .prepare = InAGuild,
                .send =
                    [](Walk& w) {
                      const auto market = w.Ask<game::SC_NewMarketInfo>(
@@ -384,7 +395,11 @@ WALK_UNTAPPED(Shop) {
               [](Walk& w) { return w.Ask<game::SC_RefreshMarket>(game::CS_RefreshMarket{.Type = 99}).Result == 1; }},
       Untapped{.request = "CS_BuyGoods",
                .what = "buys the fortress market's goods that a held great city opens, holding no great city",
-               .prepare = [](Walk& w) { w.Command("grant 10:1000,21:5000"); },
+               .prepare =
+                   [](Walk& w) {
+                     InAGuild(w);
+                     w.Command("grant 10:1000,21:5000");
+                   },
                .send =
                    [](Walk& w) {
                      constexpr int kCityGoods = 900101;  // opened by holding great city 1

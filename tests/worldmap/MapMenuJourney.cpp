@@ -711,6 +711,54 @@ TEST_F(MapMenuJourney, AMarchFinishedWithGoldTakesThePriceOnItsButton) {
       << "the army is there at once";
 }
 
+// Near its end a march takes no speed-up: the window offers none (every way of spending greys and takes no tap),
+// nothing is sent or spent, and it closes as the march arrives.
+TEST_F(MapMenuJourney, AMarchTooNearItsEndToSpeedUpOffersNothingAndTheWindowClosesAsItArrives) {
+  ASSERT_TRUE(OntoTheMap());
+  server->RunCommand("set 10 5000");
+  const WorldMapIndex point = Nearest(13);
+  ServerConnector::SendToGameSvr(CS_GotoBattle{
+      .Posx = point.x, .Posy = point.y, .SceneType = 13, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
+  const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+  ASSERT_TRUE(RunUntil([&] { return !lines->datas.empty(); }, 5s));
+  Tap("MainCityWindow/queuePanel/tabs/army");
+  const std::string slot = "MainCityWindow/queuePanel/rows/21";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(slot + "/btn_speedUp"); }, 5s));
+  Tap(slot + "/btn_speedUp");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("ArmySpeedUpWindow"); }, 5s));
+  const auto window = UIManager::Instance().FindWindow<ArmySpeedUpWindow>();
+  ASSERT_TRUE(window);
+  const auto offers = [&] {
+    List<Ref<Button>> shown;
+    for (const Ref<Button>& button : window->uGUIListView->node->GetAllInChildren<Button>()) {
+      if (button->node->ActiveInHierarchy() && button->node->Path().contains("/actions/")) shown.push_back(button);
+    }
+    return shown;
+  };
+  List<Ref<Button>> live;
+  for (const Ref<Button>& button : offers()) {
+    if (CanTap(button->node)) live.push_back(button);
+  }
+  ASSERT_GE(live.size(), 2u) << "gold and an item in view";
+  const int left = window->speedUpMenu->RemainingTime();
+  ASSERT_GT(left, ArmySpeedUpMenu::kLeastSeconds + 2);
+  Advance(std::chrono::seconds(left - ArmySpeedUpMenu::kLeastSeconds + 4));
+  Frame(3);
+  ASSERT_TRUE(IsShown("ArmySpeedUpWindow"));
+  ASSERT_LT(window->speedUpMenu->RemainingTime(), ArmySpeedUpMenu::kLeastSeconds);
+  Picture("ArmySpeedUpWindowTooLate");
+  const int64_t gold = server->CurrentPlayer().Count(10), items = server->CurrentPlayer().Count(2002002);
+  for (const Ref<Button>& button : live) {
+    EXPECT_FALSE(CanTap(button->node)) << button->node->Path() << " offered at " << window->speedUpMenu->RemainingTime()
+                                       << " s";
+  }
+  EXPECT_TRUE(server->Received<CS_ArmySpeedUp>().empty());
+  EXPECT_TRUE(RunUntil([&] { return !IsShown("ArmySpeedUpWindow"); }, 10s)) << "it closes as the march arrives";
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold);
+  EXPECT_EQ(server->CurrentPlayer().Count(2002002), items);
+  EXPECT_TRUE(server->Received<CS_ArmySpeedUp>().empty());
+}
+
 TEST_F(MapMenuJourney, TheRecallWindowAsksForAHornAndGreysOutWithoutOne) {
   ASSERT_TRUE(OntoTheMap());
   const auto window = UIManager::Instance().OpenWindowReturnWin<WorldMapRecallWindow>(kPopUp);

@@ -31,6 +31,8 @@ class ISpeedUpMenuLogic : public Object {
   /// The building-function row whose speed-up items and free-time bonus apply: 2 an upgrade, 4 training, 5 research,
   /// 12 healing. Read once at opening: 2 and 5 may offer the free finish, and for 12 the cancel button only closes.
   virtual int32_t FuncitonID() = 0;
+  /// False while time is left but the job would refuse a speed-up: the window then offers none. Read every second.
+  virtual bool TakesSpeedUps() { return true; }
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "config/items/Items.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
 #include "items/ItemManager.h"
@@ -30,6 +31,7 @@
 #include "ui/helpers/Navigation.h"
 #include "ui/items/ItemShowView.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/widgets/ButtonEffect.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/NumInputSlider.h"
 #include "ui/widgets/UISelectGroup.h"
@@ -258,6 +260,14 @@ void SpeedUpOption::Redraw() {
   } else {
     go_buyContent->SetActive(true);
     priced(buyPropGold);
+  }
+  // A job that would refuse a speed-up now offers none: every way of spending on it goes grey and takes no tap.
+  const bool takes = option->speedUpMenu->TakesSpeedUps();
+  for (const Ref<Node>& part : {go_GoldContent, go_buyContent, go_continuousUse, go_Use}) {
+    const Ref<Button> button = part->Get<Button>();
+    if (!button || button->Interactable() == takes) continue;
+    if (const auto effect = part->Get<ButtonEffect>()) effect->SetStatus(!takes, false);
+    button->SetInteractable(takes);
   }
 }
 

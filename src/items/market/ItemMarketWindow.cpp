@@ -302,6 +302,8 @@ void ItemMarketWindow::ShowView(MarketType type) {
     Log::Info("Data out of date,now requesting new date.");
     View->Page1->SetActive(false);
     View->Page2->SetActive(false);
+    // Nor does it offer the refresh of the market shown before it.
+    ShowNode(View->RefreshButton->node->Parent(), false);
     return;
   }
   // Only a market of the first page has paid refreshes and a count-down.

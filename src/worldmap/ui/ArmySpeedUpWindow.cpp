@@ -73,6 +73,9 @@ Task<bool> ArmySpeedUpMenu::SpeedUp(int32_t propId, int32_t num) {
   co_return true;
 }
 
+// What `SpeedUp` would refuse the window does not offer.
+bool ArmySpeedUpMenu::TakesSpeedUps() { return RemainingTime() >= kLeastSeconds; }
+
 Task<bool> ArmySpeedUpMenu::Cancel() { co_return false; }
 
 void ArmySpeedUpWindow::Show(Ptr<ISpeedUpMenuLogic> menu, const std::string& target, const std::string& position,

@@ -33,6 +33,7 @@ class ArmySpeedUpMenu : public ISpeedUpMenuLogic {
   void FreeSpeedUp() override {}
   Task<bool> Cancel() override;
   int32_t FuncitonID() override;
+  bool TakesSpeedUps() override;
 };
 
 /// The speed-up window of a march, with where the march goes.
