@@ -1226,5 +1226,43 @@ TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   EXPECT_NEAR(camera->LocalPosition().x, east, 0.11f);
 }
 
+// At every shape of screen, the ring of each building that has one lies over no name, once its building is framed
+// and the names have settled around it; each ring opens straight from the one before, as a player taps from building
+// to building.
+TEST_F(CitySceneJourney, EveryBuildingsRingLiesOverNoNameAtEveryShape) {
+  LogIn();
+  EnterCity();
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  for (const Vec2& shape : {Vec2(1024, 768), Vec2(1280, 720), Vec2(2400, 1080)}) {
+    Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+    Advance(1s);
+    for (const auto& [land, building] : City().cityBuildDic) {
+      if (!building || !building->node->ActiveInHierarchy() || !building->cityBuilding ||
+          building->cityBuilding->functions.Count() < 2)
+        continue;
+      // Brought into the open first, as a player pans a building out from under the HUD before tapping it.
+      MyCityUIInterface::Instance()->MoveToBuild(building);
+      Advance(2s);
+      TapBuilding(building);
+      Advance(2s);
+      if (!ring->node->ActiveSelf() || ring->targetBuild != building) continue;
+      for (const auto& [other, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+        if (!label->node->ActiveInHierarchy()) continue;
+        const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate"));
+        for (const Ref<Node>& button : ring->Btns) {
+          if (!button->ActiveInHierarchy()) continue;
+          for (const Ref<Graphic>& part : button->GetAllInChildren<Graphic>()) {
+            const Rect over = CanvasSpace::ScreenRect(part->node).Intersection(plate);
+            EXPECT_FALSE(over.width > 0 && over.height > 0)
+                << shape.x << "x" << shape.y << " ring of " << land << " over the name of " << other << " "
+                << part->node->Path();
+          }
+        }
+      }
+      Picture(Format("Ring{0}At{1}x{2}", land, shape.x, shape.y));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game
