@@ -1264,5 +1264,61 @@ TEST_F(CitySceneJourney, EveryBuildingsRingLiesOverNoNameAtEveryShape) {
   }
 }
 
+// A name that comes back while the ring is open, as a building's upgrade beneath the ring ends, makes way for the ring
+// as the names there did when it opened.
+TEST_F(CitySceneJourney, ANameThatComesBackUnderAnOpenRingMakesWayForIt) {
+  server->OnNewRole = [](sandbox::Player& player) {
+    for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+      if (building->Id == kMainHall) building->Level = 2;
+    }
+  };
+  Screen::SetSize(1024, 768);
+  LogIn();
+  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000");
+  EnterCity();
+  const auto overlay = MyCityUIInterface::Instance();
+  const auto ring = overlay->tipMenu;
+  const auto hall = City().GetCityBuildBase(kMainHall);
+  TapBuilding(hall);
+  Advance(2s);
+  ASSERT_EQ(ring->targetBuild, hall);
+  // A neighbour whose name the hall's ring covers.
+  int32_t neighbour = 0;
+  for (const auto& [land, label] : overlay->BuildeTextDic) {
+    if (land != hall->landId && label->IsCovered(BuildeText::UnderRing) && City().GetCityBuildBase(land)) {
+      neighbour = land;
+      break;
+    }
+  }
+  ASSERT_NE(neighbour, 0);
+  const auto below = City().GetCityBuildBase(neighbour);
+  TapBuilding(below);
+  Advance(2s);
+  ASSERT_EQ(ring->targetBuild, below);
+  Tap(ring->Btns[1]);
+  Frame(3);
+  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
+  Tap("BuildLevelUpWindow/lvUpBtnObj");
+  Frame(3);
+  if (IsShown("MsgWindow/ConfirmBtn")) Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  BackToCity();
+  const auto label = overlay->GetBuildTextByLandId(neighbour);
+  ASSERT_FALSE(label->IsShown());
+  TapBuilding(hall);
+  Advance(2s);
+  ASSERT_EQ(ring->targetBuild, hall);
+  ASSERT_TRUE(RunUntil([&] { return label->IsShown(); }, 30min));
+  Frame(3);
+  ASSERT_EQ(ring->targetBuild, hall);
+  const Rect plate = label->PlateScreenRect();
+  for (const Ref<Node>& button : ring->Btns) {
+    if (!button->ActiveInHierarchy() || !label->node->ActiveInHierarchy()) continue;
+    for (const Ref<Graphic>& part : button->GetAllInChildren<Graphic>())
+      EXPECT_FALSE(CanvasSpace::ScreenRect(part->node).Overlaps(plate)) << part->node->Path();
+  }
+  Picture("MyCityNameBackUnderTheRing");
+}
+
 }  // namespace
 }  // namespace game
