@@ -122,8 +122,9 @@ const NodeAttribute kNodeAttributes[] = {
 
 // A node turns about its pivot, which an anchor at an edge or corner puts there too: turned half round, an arrow at the
 // right edge swings out past it. So a turned node with such an anchor says where it turns.
-void CheckTurn(const Markup& element, const Node& node) {
-  const float turn = std::fmod(std::abs(node.LocalEuler().z), 360.0f);
+void CheckTurn(const Markup& element, std::string_view rotation) {
+  const std::vector<float> degrees = ParseNumbers(rotation);
+  const float turn = degrees.empty() ? 0 : std::fmod(std::abs(degrees.back()), 360.0f);
   if (turn < 0.01f || turn > 359.99f || element.Find("pivot")) return;
   const Attribute* anchor = element.Find("anchor");
   const AnchorPreset* preset = anchor ? FindPreset(anchor->value) : nullptr;
@@ -251,7 +252,8 @@ class Builder final : public FieldContext {
       if (const Attribute* given = element.Find(known.name))
         At(given->source, 0, [&] { known.set(*node, given->value); });
     }
-    if (const Attribute* turned = element.Find("rotation")) At(turned->source, 0, [&] { CheckTurn(element, *node); });
+    if (const Attribute* turned = element.Find("rotation"))
+      At(turned->source, 0, [&] { CheckTurn(element, turned->value); });
     if (parent) {
       At(element.source, 0, [&] {
         if (parent->Find(node->Name())) ThrowBadField("a sibling already has the name", node->Name());
