@@ -1226,5 +1226,99 @@ TEST_F(CitySceneJourney, DragPansAndPinchZoomsWithinTheBounds) {
   EXPECT_NEAR(camera->LocalPosition().x, east, 0.11f);
 }
 
+// At every shape of screen, the ring of each building that has one lies over no name, once its building is framed
+// and the names have settled around it; each ring opens straight from the one before, as a player taps from building
+// to building.
+TEST_F(CitySceneJourney, EveryBuildingsRingLiesOverNoNameAtEveryShape) {
+  LogIn();
+  EnterCity();
+  const auto ring = MyCityUIInterface::Instance()->tipMenu;
+  for (const Vec2& shape : {Vec2(1024, 768), Vec2(1280, 720), Vec2(2400, 1080)}) {
+    Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+    Advance(1s);
+    for (const auto& [land, building] : City().cityBuildDic) {
+      if (!building || !building->node->ActiveInHierarchy() || !building->cityBuilding ||
+          building->cityBuilding->functions.Count() < 2)
+        continue;
+      // Brought into the open first, as a player pans a building out from under the HUD before tapping it.
+      MyCityUIInterface::Instance()->MoveToBuild(building);
+      Advance(2s);
+      TapBuilding(building);
+      Advance(2s);
+      if (!ring->node->ActiveSelf() || ring->targetBuild != building) continue;
+      for (const auto& [other, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+        if (!label->node->ActiveInHierarchy()) continue;
+        const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate"));
+        for (const Ref<Node>& button : ring->Btns) {
+          if (!button->ActiveInHierarchy()) continue;
+          for (const Ref<Graphic>& part : button->GetAllInChildren<Graphic>()) {
+            const Rect over = CanvasSpace::ScreenRect(part->node).Intersection(plate);
+            EXPECT_FALSE(over.width > 0 && over.height > 0)
+                << shape.x << "x" << shape.y << " ring of " << land << " over the name of " << other << " "
+                << part->node->Path();
+          }
+        }
+      }
+      Picture(Format("Ring{0}At{1}x{2}", land, shape.x, shape.y));
+    }
+  }
+}
+
+// A name that comes back while the ring is open, as a building's upgrade beneath the ring ends, makes way for the ring
+// as the names there did when it opened.
+TEST_F(CitySceneJourney, ANameThatComesBackUnderAnOpenRingMakesWayForIt) {
+  server->OnNewRole = [](sandbox::Player& player) {
+    for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+      if (building->Id == kMainHall) building->Level = 2;
+    }
+  };
+  Screen::SetSize(1024, 768);
+  LogIn();
+  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000");
+  EnterCity();
+  const auto overlay = MyCityUIInterface::Instance();
+  const auto ring = overlay->tipMenu;
+  const auto hall = City().GetCityBuildBase(kMainHall);
+  TapBuilding(hall);
+  Advance(2s);
+  ASSERT_EQ(ring->targetBuild, hall);
+  // A neighbour whose name the hall's ring covers.
+  int32_t neighbour = 0;
+  for (const auto& [land, label] : overlay->BuildeTextDic) {
+    if (land != hall->landId && label->IsCovered(BuildeText::UnderRing) && City().GetCityBuildBase(land)) {
+      neighbour = land;
+      break;
+    }
+  }
+  ASSERT_NE(neighbour, 0);
+  const auto below = City().GetCityBuildBase(neighbour);
+  TapBuilding(below);
+  Advance(2s);
+  ASSERT_EQ(ring->targetBuild, below);
+  Tap(ring->Btns[1]);
+  Frame(3);
+  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
+  Tap("BuildLevelUpWindow/lvUpBtnObj");
+  Frame(3);
+  if (IsShown("MsgWindow/ConfirmBtn")) Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  BackToCity();
+  const auto label = overlay->GetBuildTextByLandId(neighbour);
+  ASSERT_FALSE(label->IsShown());
+  TapBuilding(hall);
+  Advance(2s);
+  ASSERT_EQ(ring->targetBuild, hall);
+  ASSERT_TRUE(RunUntil([&] { return label->IsShown(); }, 30min));
+  Frame(3);
+  ASSERT_EQ(ring->targetBuild, hall);
+  const Rect plate = label->PlateScreenRect();
+  for (const Ref<Node>& button : ring->Btns) {
+    if (!button->ActiveInHierarchy() || !label->node->ActiveInHierarchy()) continue;
+    for (const Ref<Graphic>& part : button->GetAllInChildren<Graphic>())
+      EXPECT_FALSE(CanvasSpace::ScreenRect(part->node).Overlaps(plate)) << part->node->Path();
+  }
+  Picture("MyCityNameBackUnderTheRing");
+}
+
 }  // namespace
 }  // namespace game

@@ -141,6 +141,8 @@ TEST_F(TemplateTest, MistakesGiveFileLineAndReason) {
       {"<Shop mood='sad'/>", "one of Calm, VeryAngry is needed"},
       {"<Shop/>", "Shop needs its field \"title\""},
       {"<Node name='a'/><Node name='a'/>", "a sibling already has the name"},
+      {"<Node anchor='right' rotation='0 0 180'/>", "turned about the edge it is anchored to"},
+      {"<Node anchor='top-left' rotation='90'/>", "turned about the edge it is anchored to"},
   };
   for (const auto& [line, reason] : cases) {
     const Ref<Template> broken = Add("Broken", fmt::format("<Shop>\n<Caption bind='title'/>\n{}\n</Shop>", line));
@@ -148,6 +150,13 @@ TEST_F(TemplateTest, MistakesGiveFileLineAndReason) {
   }
   EXPECT_THAT([] { Add("Torn", "<Node>\n<Node>\n</Nod>"); },
               testing::ThrowsMessage<FormatError>(HasSubstr("Torn.xml:3")));
+
+  // Turned about its middle, or anchored at its middle, or not turned at all, a node stays where it is placed.
+  for (const char* line :
+       {"<Node anchor='right' pivot='0.5 0.5' rotation='0 0 180'/>", "<Node anchor='center' rotation='45'/>",
+        "<Node anchor='stretch' rotation='180'/>", "<Node anchor='right' rotation='0 0 360'/>"}) {
+    EXPECT_TRUE(Add("Turned", fmt::format("<Node>\n{}\n</Node>", line))->Check().problems.empty()) << line;
+  }
 
   Add("Ping", "<Node><Pong/></Node>");
   EXPECT_THROW(Add("Pong", "<Node><Ping/></Node>")->Instantiate(), FormatError);

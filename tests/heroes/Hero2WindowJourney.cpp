@@ -37,6 +37,7 @@
 #include "protocol/items/Purchases.h"
 #include "protocol/shop/Market.h"
 #include "support/journey/TipsOnScreen.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
@@ -829,6 +830,39 @@ TEST_F(Hero2WindowJourney, WithoutTomesTheLevelUpSaysWhereToBuyThemAndOneBoughtT
   ASSERT_EQ(server->Received<CS_HeroUpLv>().size(), 1u);
   EXPECT_EQ(server->Received<CS_HeroUpLv>().back()->ItemNum, 1);
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(kTome), 0);
+}
+
+// The arrows that step through the heroes lie inside the stage's frame at every shape of screen, over the list and
+// over the details.
+TEST_F(Hero2WindowJourney, TheArrowsToTheNextHeroLieInsideTheStageAtEveryShape) {
+  const auto window = OpenHeroes();
+  ASSERT_TRUE(window);
+  const auto ExpectInside = [&](std::string_view view) {
+    const Rect frame = CanvasSpace::ScreenRect(window->BgImg);
+    for (const Ref<Node>& arrow : {window->ChangeHeroLeftBtn, window->ChangeHeroRightBtn}) {
+      if (!arrow->ActiveInHierarchy()) continue;
+      for (const Ref<Graphic>& part : arrow->GetAllInChildren<Graphic>()) {
+        const Rect at = CanvasSpace::ScreenRect(part->node);
+        EXPECT_TRUE(test::Within(at, frame, 0))
+            << view << " " << Screen::Width() << "x" << Screen::Height() << " " << part->node->Path() << " " << at.x
+            << ".." << at.Max().x << " in " << frame.x << ".." << frame.Max().x;
+      }
+    }
+  };
+  for (const Vec2& shape : {Vec2(1024, 768), Vec2(2400, 1080), Vec2(1280, 720)}) {
+    Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+    Advance(1s);
+    ExpectInside("list");
+    Picture(Format("Hero2WindowArrows{0}x{1}", shape.x, shape.y));
+  }
+  Tap(Concat(kActions, "details"));
+  Advance(1s);
+  for (const Vec2& shape : {Vec2(1024, 768), Vec2(2400, 1080), Vec2(1280, 720)}) {
+    Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+    Advance(1s);
+    ExpectInside("details");
+    Picture(Format("Hero2WindowDetailsArrows{0}x{1}", shape.x, shape.y));
+  }
 }
 
 }  // namespace

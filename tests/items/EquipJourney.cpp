@@ -27,6 +27,7 @@
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "support/journey/TipsOnScreen.h"
+#include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "tests/items/EquipJourneyBase.h"
 #include "ui/framework/UIManager.h"
@@ -444,6 +445,30 @@ TEST_F(EquipJourney, TheFigureStandsBesideThePageWhicheverWayPiecesArePutOnOrCha
   Frame(3);
   EXPECT_FALSE(IsShown("HeroEquipWindow"));
   expectFigure("all heroes' window closed", second);
+}
+
+// With the most bonus lines the sample's sets give, everything on the page lies inside its frame at every shape of
+// screen: the buttons below the lines stay off its border.
+TEST_F(EquipJourney, TheBonusLinesAndTheButtonsBelowThemLieInsideThePageAtEveryShape) {
+  server->RunCommand("grant 3101001:1,3102001:1,3103001:1,3105001:1");
+  Frame(2);
+  const auto view = OpenEquipment();
+  ASSERT_TRUE(view);
+  Tap(std::string(kPage) + "actions/dressAll");
+  Advance(3s);
+  ASSERT_EQ(BonusLines(*view).size(), 3u);
+  for (const Vec2& shape : {Vec2(1280, 720), Vec2(1024, 768), Vec2(2400, 1080)}) {
+    Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+    Advance(1s);
+    const Rect page = CanvasSpace::ScreenRect(view->node);
+    for (const Ref<Node>& part : view->node->Children()) {
+      if (!part->ActiveSelf() || part->Name() == "changes") continue;
+      const Rect at = CanvasSpace::ScreenRect(part);
+      EXPECT_TRUE(test::Within(at, page, -4)) << shape.x << "x" << shape.y << " " << part->Path() << " " << at.y << ".."
+                                              << at.Max().y << " in " << page.y << ".." << page.Max().y;
+    }
+    Picture(Format("Hero2EquipViewBonuses{0}x{1}", shape.x, shape.y));
+  }
 }
 
 }  // namespace

@@ -169,6 +169,12 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
     each.label->SetCovered(BuildeText::UnderHud, !shift);
     if (shift) obstacles.push_back(Widened({plate.x + shift->x, plate.y + shift->y, plate.width, plate.height}, gap));
   }
+  // A name that came back while the ring is open makes way for it, as those under it did when it opened; a ring still
+  // on its way checks every name once it is framed.
+  for (const int32_t land : namesBack_) {
+    if (tipMenu) tipMenu->CoverIfUnder(BuildeTextDic.Get(land));
+  }
+  namesBack_.clear();
   // A cloud's note shows only whole: not under a control, and not cut by the screen's edge.
   for (const auto& [space, note] : BuildingLockSpaceDic) {
     if (!note) continue;
@@ -287,6 +293,7 @@ void MyCityUIInterface::ShowBuildName(Ref<CityBuildBase> cityBuildBase) {
   }
   label->Show(cityBuildBase);
   namesMoved_ = true;
+  if (tipMenu && tipMenu->node->ActiveSelf()) namesBack_.push_back(land);
 }
 
 void MyCityUIInterface::HideBuildName(Ref<CityBuildBase> cityBuildBase) {

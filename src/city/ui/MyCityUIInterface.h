@@ -103,6 +103,8 @@ class MyCityUIInterface : public Component {
   List<Vec2> nameSizes_, measuredSizes_;
   Vec4 measuredView_{0};
   bool namesMoved_ = true;
+  /// Names shown again while the ring was open, to be checked against it once placed.
+  List<int32_t> namesBack_;
   /// What a measuring works in, kept with its room from one to the next.
   struct Placing {
     int32_t land;

@@ -109,19 +109,32 @@ Task<> TipButtonMenu::HideNamesUnderButtons() {
   co_await NextFrame(this);
   const Ref<CameraTranslation> pan = sceneCamera ? sceneCamera->node->Get<CameraTranslation>() : nullptr;
   while (pan && !pan->isArrived && targetBuild == shownFor && node->ActiveSelf()) co_await NextFrame(this);
+  if (targetBuild != shownFor) co_return;
+  CoverNamesUnderButtons();
+}
+
+bool TipButtonMenu::IsFramed() const {
+  if (!targetBuild || !node->ActiveSelf()) return false;
+  const Ref<CameraTranslation> pan = sceneCamera ? sceneCamera->node->Get<CameraTranslation>() : nullptr;
+  return !pan || pan->isArrived;
+}
+
+void TipButtonMenu::CoverNamesUnderButtons() {
   const auto overlay = MyCityUIInterface::Instance();
-  if (!overlay || targetBuild != shownFor || !node->ActiveSelf()) co_return;
-  for (const auto& [land, label] : overlay->BuildeTextDic) {
-    if (!label || !label->IsShown()) continue;
-    const Rect plate = label->PlateScreenRect();
-    const bool covered = std::ranges::any_of(Btns, [&](const Ref<Node>& button) {
-      if (!button || !button->ActiveInHierarchy()) return false;
-      return std::ranges::any_of(button->GetAllInChildren<Graphic>(), [&](const Ref<Graphic>& part) {
-        return CanvasSpace::ScreenRect(part->node).Overlaps(plate);
-      });
+  if (!overlay) return;
+  for (const auto& [land, label] : overlay->BuildeTextDic) CoverIfUnder(label);
+}
+
+void TipButtonMenu::CoverIfUnder(const Ref<BuildeText>& label) {
+  if (!label || !label->IsShown() || label->IsCovered(BuildeText::UnderRing) || !IsFramed()) return;
+  const Rect plate = label->PlateScreenRect();
+  const bool covered = std::ranges::any_of(Btns, [&](const Ref<Node>& button) {
+    if (!button || !button->ActiveInHierarchy()) return false;
+    return std::ranges::any_of(button->GetAllInChildren<Graphic>(), [&](const Ref<Graphic>& part) {
+      return CanvasSpace::ScreenRect(part->node).Overlaps(plate);
     });
-    if (covered) label->SetCovered(BuildeText::UnderRing, true);
-  }
+  });
+  if (covered) label->SetCovered(BuildeText::UnderRing, true);
 }
 
 void TipButtonMenu::Show(Ref<CityBuildBase> building) {

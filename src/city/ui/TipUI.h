@@ -11,6 +11,7 @@ class LayoutGroup;
 
 namespace game {
 
+class BuildeText;
 class CameraPinchZoom;
 class CityBuildBase;
 
@@ -72,6 +73,10 @@ class TipButtonMenu : public TipUI {
   void SetOffset();
   /// The screen rectangle (y up) around the shown buttons with their captions and the building's point.
   Rect ScreenExtent() const;
+  /// Open, with the camera come to rest on it.
+  bool IsFramed() const;
+  /// Hides the shown name when a button or its caption lies over it, while the ring is framed.
+  void CoverIfUnder(const Ref<BuildeText>& label);
 
  protected:
   void LateStep() override;
@@ -79,6 +84,7 @@ class TipButtonMenu : public TipUI {
  private:
   void ShowTargetName(bool shown);
   Task<> HideNamesUnderButtons();
+  void CoverNamesUnderButtons();
 };
 
 }  // namespace game

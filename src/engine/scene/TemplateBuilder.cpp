@@ -1,6 +1,7 @@
 #include "engine/scene/TemplateBuilder.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneGraph.h"
@@ -118,6 +119,18 @@ const NodeAttribute kNodeAttributes[] = {
        node.SetLocalEuler(Words(text).size() == 1 ? Vec3(0, 0, Parsed<float>(text)) : Parsed<Vec3>(text));
      }},
 };
+
+// A node turns about its pivot, which an anchor at an edge or corner puts there too: turned half round, an arrow at the
+// right edge swings out past it. So a turned node with such an anchor says where it turns.
+void CheckTurn(const Markup& element, std::string_view rotation) {
+  const std::vector<float> degrees = ParseNumbers(rotation);
+  const float turn = degrees.empty() ? 0 : std::fmod(std::abs(degrees.back()), 360.0f);
+  if (turn < 0.01f || turn > 359.99f || element.Find("pivot")) return;
+  const Attribute* anchor = element.Find("anchor");
+  const AnchorPreset* preset = anchor ? FindPreset(anchor->value) : nullptr;
+  if (preset && preset->pivot != Vec2(.5f, .5f))
+    ThrowBadField("a node turned about the edge it is anchored to swings off it; give it a pivot:", anchor->value);
+}
 
 bool IsNodeAttribute(std::string_view name) {
   return std::ranges::find(kNodeAttributes, name, &NodeAttribute::name) != std::end(kNodeAttributes);
@@ -239,6 +252,8 @@ class Builder final : public FieldContext {
       if (const Attribute* given = element.Find(known.name))
         At(given->source, 0, [&] { known.set(*node, given->value); });
     }
+    if (const Attribute* turned = element.Find("rotation"))
+      At(turned->source, 0, [&] { CheckTurn(element, turned->value); });
     if (parent) {
       At(element.source, 0, [&] {
         if (parent->Find(node->Name())) ThrowBadField("a sibling already has the name", node->Name());
