@@ -141,7 +141,7 @@ MessageProcessor& MessageProcessor::Send(int16_t msgId, MessageView message, boo
 }
 
 Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId, bool continueWhenException,
-                                                          Callback<bool()> resolveCheck) {
+                                                          Callback<bool()> resolveCheck, ReplyMatch answers) {
   MessageAwaitRequest<> request{.SendMsgId = LastSendMsgId, .ExpectedMsgId = expectedMsgId};
   const Callback<bool()> stillWanted = resolveCheck;
   try {
@@ -158,7 +158,7 @@ Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId,
       // claim paid), and its late reply then carries the flow on to show it, as a reply in time would have.
       if (IsTimeout(request.Exception)) {
         try {
-          request.Result = co_await LateReply(expectedMsgId, stillWanted);
+          request.Result = co_await LateReply(expectedMsgId, request.SendMsgId, stillWanted, answers);
           request.Exception = nullptr;
           co_return request;
         } catch (const Error&) {
@@ -194,7 +194,7 @@ Task<IMessage> MessageProcessor::WithPromise(int16_t expectedMsgId, Callback<boo
   // The older request's caller resumes inside Fail and may send again, so the list is put right before that.
   const Ptr<MessagePromise> older = TakePending(expectedMsgId);
   givenUp_.Remove(expectedMsgId);  // a reply that comes now answers this request
-  EndLateWaits(expectedMsgId, "superseded");
+  EndLateWaits(expectedMsgId, "superseded", promise->SendMsgId);
   pendingToResolve_.push_back(promise);
   UpdateWaitingState();
   if (older) Fail(older, std::make_exception_ptr(OperationOverride("")));
@@ -267,9 +267,11 @@ void MessageProcessor::ProcessPromise(int16_t msgId, const IMessage& message) {
   const Ptr<MessagePromise> promise = TakePending(msgId);
   if (!promise) {
     // The dispatchers have had it; those who show what it answers are told that it came.
-    if (givenUp_.Remove(msgId)) {
+    const bool givenUp = givenUp_.Remove(msgId);
+    const List<Ptr<LateWait>> resumed = TakeLateWaits(msgId, message, givenUp);
+    if (givenUp || !resumed.empty()) {
       onLateReply_.Raise(msgId);
-      ResumeLate(msgId, message);
+      ResumeLate(resumed, message);
     }
     return;
   }
@@ -294,7 +296,7 @@ void MessageProcessor::MessageTimeout(const Ptr<MessagePromise>& promise, float 
     if (givenUp_.Count() > kGivenUpKept) {
       const int16_t oldest = givenUp_[0];
       givenUp_.RemoveAt(0);
-      if (!givenUp_.Contains(oldest)) EndLateWaits(oldest, "given up for good");
+      if (!givenUp_.Contains(oldest)) EndLateWaits(oldest, "given up for good", 0);
     }
   }
   UpdateWaitingState();
@@ -304,28 +306,48 @@ void MessageProcessor::MessageTimeout(const Ptr<MessagePromise>& promise, float 
   promise->outcome_.Reject(failure);
 }
 
-Task<IMessage> MessageProcessor::LateReply(int16_t expectedMsgId, Callback<bool()> stillWanted) {
-  const auto wait = New<LateWait>(
-      LateWait{.msgId = expectedMsgId, .stillWanted = std::move(stillWanted), .outcome = TaskSource<IMessage>(this)});
+Task<IMessage> MessageProcessor::LateReply(int16_t expectedMsgId, int16_t sendMsgId, Callback<bool()> stillWanted,
+                                           ReplyMatch answers) {
+  const auto wait = New<LateWait>(LateWait{.msgId = expectedMsgId,
+                                           .sendMsgId = sendMsgId,
+                                           .stillWanted = std::move(stillWanted),
+                                           .answers = std::move(answers),
+                                           .outcome = TaskSource<IMessage>(this)});
   Task<IMessage> reply = wait->outcome.GetTask();
   // A reply left out of the waiting state is never kept as given up on: nothing will resume the flow.
   if (givenUp_.Contains(expectedMsgId)) {
     lateWaits_.push_back(wait);
+    // Those that name their reply outlive the list of ids given up on; the oldest beyond it end.
+    if (std::cmp_greater(lateWaits_.size(), kGivenUpKept)) {
+      const Ptr<LateWait> oldest = lateWaits_.front();
+      lateWaits_.erase(lateWaits_.begin());
+      oldest->outcome.Reject(std::make_exception_ptr(OperationOverride("given up for good")));
+    }
   } else {
     wait->outcome.Reject(std::make_exception_ptr(OperationOverride("no late reply kept")));
   }
   return reply;
 }
 
-// After the dispatchers, as the flow would have been resumed by a reply in time; one whose window has gone ends.
-void MessageProcessor::ResumeLate(int16_t msgId, const IMessage& message) {
-  List<Ptr<LateWait>> resumed;
+List<Ptr<LateWait>> MessageProcessor::TakeLateWaits(int16_t msgId, const IMessage& message, bool givenUp) {
+  List<Ptr<LateWait>> taken;
   std::erase_if(lateWaits_, [&](const Ptr<LateWait>& wait) {
     if (wait->msgId != msgId) return false;
-    resumed.push_back(wait);
-    return true;
+    bool answered = false;
+    if (!wait->answers) {
+      answered = givenUp;
+    } else if (message) {
+      Guard("A reply's match", [&] { answered = wait->answers(message); });
+    }
+    if (answered) taken.push_back(wait);
+    return answered;
   });
-  for (const Ptr<LateWait>& wait : resumed) {
+  return taken;
+}
+
+// After the dispatchers, as the flow would have been resumed by a reply in time; one whose window has gone ends.
+void MessageProcessor::ResumeLate(const List<Ptr<LateWait>>& waits, const IMessage& message) {
+  for (const Ptr<LateWait>& wait : waits) {
     Guard("A late reply's flow", [&] {
       if (message && (wait->stillWanted.OwnerLife() == Life{} || wait->stillWanted())) {
         wait->outcome.Resolve(message);
@@ -336,10 +358,11 @@ void MessageProcessor::ResumeLate(int16_t msgId, const IMessage& message) {
   }
 }
 
-void MessageProcessor::EndLateWaits(int16_t msgId, std::string_view why) {
+void MessageProcessor::EndLateWaits(int16_t msgId, std::string_view why, int16_t sendMsgId) {
   List<Ptr<LateWait>> ended;
   std::erase_if(lateWaits_, [&](const Ptr<LateWait>& wait) {
     if (msgId != 0 && wait->msgId != msgId) return false;
+    if (wait->answers && sendMsgId >= 0 && wait->sendMsgId != sendMsgId) return false;
     ended.push_back(wait);
     return true;
   });
