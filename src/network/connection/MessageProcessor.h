@@ -39,6 +39,7 @@ class MessagePromise {
   friend class MessageProcessor;
 
   Callback<bool()> resolveCheck_;
+  ReplyMatch answers_;
   TaskSource<IMessage> outcome_;
   Ref<Timer> timeout_;
   uint64_t serial_ = 0;            // 0 for a reply that the waiting state leaves out
@@ -95,7 +96,9 @@ class MessageProcessor : public Object {
   //
   // `answers` names the reply to this very request among messages of its id that also answer others or are pushed
   // (an SC_OperState for its operation, a quest in the state a claim leaves): only such a message resumes the flow
-  // late, whatever came of that id meanwhile, and only a newer request of the same kind supersedes it.
+  // late, whatever came of that id meanwhile, and only a newer request of the same kind supersedes it. Its time-out
+  // does not end it: the flow hears of the failure only once that reply can no longer come, and an SC_OperState
+  // refusing its request ends it when it awaits another message.
   Task<MessageAwaitRequest<>> WithAwaiter(int16_t expectedMsgId, bool continueWhenException = true,
                                           Callback<bool()> resolveCheck = {}, ReplyMatch answers = {});
   template <class T>
@@ -106,7 +109,7 @@ class MessageProcessor : public Object {
   }
 
   // A failure is thrown: a Timeout, an OperationOverride, or an IoError when the send failed.
-  Task<IMessage> WithPromise(int16_t expectedMsgId, Callback<bool()> resolveCheck = {});
+  Task<IMessage> WithPromise(int16_t expectedMsgId, Callback<bool()> resolveCheck = {}, ReplyMatch answers = {});
   template <class T>
   Task<Ptr<T>> WithPromise(Callback<bool()> resolveCheck = {}) {
     co_return (co_await WithPromise(T::kMsgId, std::move(resolveCheck))).template As<T>();
@@ -117,6 +120,8 @@ class MessageProcessor : public Object {
   // Ends every request still waiting with an IoError that names it and `why`, as a failed send does: at once, with no
   // time-out callback. For a session that ends while its time-outs cannot run, such as in a game stopped for a tip.
   void AbandonPending(std::string_view why);
+  // Ends what waits for replies given up on, once they can no longer come; what is still in time keeps waiting.
+  void EndLateReplies(std::string_view why);
 
   // Whether a request went out since the last message came: one that a line lost now may have taken with it.
   bool SentSinceLastWord() const { return sentSinceLastWord_; }
@@ -141,6 +146,7 @@ class MessageProcessor : public Object {
   // that wait for any reply of its id.
   List<Ptr<LateWait>> TakeLateWaits(int16_t msgId, const IMessage& message, bool givenUp);
   void ResumeLate(const List<Ptr<LateWait>>& waits, const IMessage& message);
+  void EndRefused(int16_t msgId, const IMessage& message);
   // Ends the flows that wait for that late reply, or for any with 0. With a sent id, those that name their reply end
   // only for a newer request of that kind; without, only with the line.
   void EndLateWaits(int16_t msgId, std::string_view why, int16_t sendMsgId = -1);
