@@ -20,4 +20,14 @@ Task<bool> SendOperation(MessageView request) {
   return Succeeded(ServerConnector::SendToGameSvr(request).WithAwaiter<SC_OperState>());
 }
 
+Task<bool> SendClaim(MessageView request) {
+  MessageProcessor& processor = ServerConnector::SendToGameSvr(request);
+  const int16_t sent = processor.LastSendMsgId;
+  ReplyMatch answers{kNoOwner, [sent](const IMessage& message) {
+                       const auto state = message.As<SC_OperState>();
+                       return state && state->MsgId == sent;
+                     }};
+  return Succeeded(processor.WithAwaiter<SC_OperState>(true, {}, std::move(answers)));
+}
+
 }  // namespace game

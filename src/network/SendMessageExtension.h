@@ -24,5 +24,9 @@ Task<MessageAwaitRequest<T>> SendWithAwaiter(Owner component, MessageView messag
 
 // Sends a request that the server answers with SC_OperState, and tells whether it answered with success.
 Task<bool> SendOperation(MessageView request);
+// The same for a claim: the server may pay it after the wait gave up, so its time-out does not end it as refused; its
+// answer, should it come late, carries the caller on as one in time would, once, and nothing else of that id does. It
+// ends false once that answer can no longer come (the line lost, the claim asked again).
+Task<bool> SendClaim(MessageView request);
 
 }  // namespace game

@@ -93,8 +93,10 @@ void ServerConnector::OnServerStateChanged(ServerState state) {
   // A request written just before the line went, with no word from the server since, most likely never arrived: the
   // player is told, as for one that could not be written at all. What did arrive is read again once the line is back.
   const ServerState was = std::exchange(state_, state);
-  if (was == ServerState::Verified && state != ServerState::Verified && gameSvrMsgProcessor_->SentSinceLastWord()) {
-    SendFailed(gameSvrMsgProcessor_->LastSendMsgId);
+  if (was == ServerState::Verified && state != ServerState::Verified) {
+    // A reply given up on can no longer come: the server answers on the line that the request came by.
+    gameSvrMsgProcessor_->EndLateReplies("the line went");
+    if (gameSvrMsgProcessor_->SentSinceLastWord()) SendFailed(gameSvrMsgProcessor_->LastSendMsgId);
   }
 }
 

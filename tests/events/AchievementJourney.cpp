@@ -4,6 +4,7 @@
 #include "engine/text/Text.h"
 #include "events/honors/AchievementManager.h"
 #include "events/honors/AchievementWindow.h"
+#include "network/ServerConnector.h"
 #include "protocol/player/Quests.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/RewardView.h"
@@ -109,6 +110,42 @@ TEST_F(AchievementJourney, OpensAtTheClaimableTypeAndClaimsAStageOnce) {
   ASSERT_TRUE(Row(kMasterBuilder));
   EXPECT_EQ(Row(kMasterBuilder)->numTxt->Value(), "2/10");
   Picture("AchievementWindowGrowth");
+}
+
+// A stage's claim that the server pays only after its wait gave up: its late answer shows the stage's items gained
+// once, as an answer in time does, and the stage is paid once.
+TEST_F(AchievementJourney, AStageAnsweredAfterItsWaitGaveUpShowsItsItemsOnceAndPaysOnce) {
+  server->RunCommand("deed train 0 20");
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  const auto drill = Row(kDrillmaster);
+  ASSERT_TRUE(drill);
+  Tap(Stage(*drill, 0)->gotBtn->node);
+  Frame(3);
+  server->Withhold<CS_HonorAward>();
+  Tap("RewardView/claim");
+  Advance(8s);
+  EXPECT_FALSE(ServerConnector::GameSvrMsgSender().IsWaiting()) << "the wait gave up";
+  EXPECT_FALSE(UIManager::Instance().FindWindow<ItemsGainWindow>());
+  EXPECT_EQ(Honors().GetHonorByID(kDrillmaster)->honorOne->Awards[0]->State, 1);
+
+  server->Restore<CS_HonorAward>();
+  ASSERT_TRUE(server->Receive(server->LastReceived("CS_HonorAward")));
+  int shown = 0;
+  bool up = false;
+  for (int step = 0; step < 60; ++step) {
+    Advance(100ms);
+    const Ref<ItemsGainWindow> gained = UIManager::Instance().FindWindow<ItemsGainWindow>();
+    if (gained && !up) ++shown;
+    up = static_cast<bool>(gained);
+    if (gained && step == 30) {
+      EXPECT_EQ(gained->ItemShowViews().Count(), 2);
+      Tap("ItemsGainWindow/_backGround");
+    }
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(Honors().GetHonorByID(kDrillmaster)->honorOne->Awards[0]->State, 2);
+  EXPECT_FALSE(Await(Honors().HonorAward(kDrillmaster, 10))) << "paid once";
 }
 
 TEST_F(AchievementJourney, APushRedrawsTheRowAndProgressPastTheLastStageFillsTheBar) {

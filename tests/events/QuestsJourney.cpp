@@ -129,8 +129,17 @@ TEST_F(QuestsJourney, ADailyRewardIsMarkedTakenOnlyWhenTheServerAgrees) {
   EXPECT_EQ(Quests().dailys.at(20)->State, 1);
   EXPECT_FALSE(Await(Quests().QuestDailyAward(40)));
   EXPECT_EQ(Quests().dailys.at(40)->State, 0);
+  // A claim unanswered past its time-out is not told refused: the server may still pay it, and its answer, late,
+  // tells that it did.
+  server->RunCommand("deed train 0 20");
   server->Withhold<CS_QuestsAward>();
-  EXPECT_FALSE(Await(Quests().QuestsAward(kTrainTroops)));
+  const Task<bool> late = Quests().QuestsAward(kTrainTroops);
+  Advance(8s);
+  EXPECT_TRUE(late.IsPending());
+  server->Restore<CS_QuestsAward>();
+  ASSERT_TRUE(server->Receive(server->LastReceived("CS_QuestsAward")));
+  EXPECT_TRUE(Await(late));
+  EXPECT_EQ(Quests().GetQuestsById(kTrainTroops)->state, static_cast<int32_t>(QuestsState::Delivered));
 }
 
 // The server answers a claim of quests the lord does not hold with a quest of id 0: a refusal, which stores nothing.

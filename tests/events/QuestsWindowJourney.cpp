@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "city/hud/BtnUnlockController.h"
 #include "common/text/Format.h"
 #include "config/player/Quests.h"
@@ -13,8 +15,12 @@
 #include "support/journey/FreshWindow.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/RewardView.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/lists/ListView.h"
 #include "ui/lists/UIGridCount.h"
+#include "ui/tips/TipsMsg.h"
 #include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/UISelectGroup.h"
 
@@ -304,6 +310,85 @@ TEST_F(QuestsWindowJourney, AScoreBoxClaimedAsTheLineDropsIsShownClaimedOnceTheL
   ASSERT_TRUE(afresh);
   EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
   Picture("QuestsWindowDailyAfterTheLine");
+}
+
+// A claim that the server pays only after its wait gave up: its answer, late, shows what it brought, once, and no
+// word that it failed; the goods come once, on the server and in the client.
+TEST_F(QuestsWindowJourney, AClaimAnsweredAfterItsWaitGaveUpShowsWhatCameOnceAndPaysOnce) {
+  struct Case {
+    const char* name;
+    const char* request;
+    int item;                     // a good the claim brings
+    std::function<void()> claim;  // taps up to the claim's last tap, the request withheld
+    std::function<void()> withhold, restore;
+  };
+  const Case cases[] = {
+      {"a story quest", "CS_QuestsAward", 13,
+       [&] {
+         server->RunCommand("deed building 1001 2");
+         ASSERT_TRUE(OpenFromTheHud());
+         const auto hall = Find(Row("main", kRaiseHall))->Get<QuestsMainListItem>();
+         ASSERT_TRUE(hall);
+         Tap(hall->recieveBtn->node);
+       },
+       [&] { server->Withhold<CS_QuestsAward>(); }, [&] { server->Restore<CS_QuestsAward>(); }},
+      {"the daily score's chest", "CS_QuestsDaily", 12,
+       [&] {
+         const auto window = OpenFromTheHud();
+         ASSERT_TRUE(window);
+         Tap("QuestsWindow/tabs/dailyTab");
+         Frame(3);
+         const auto daily = window->views[1]->Get<QuestsDailyView>();
+         server->Restore<CS_QuestsDaily>();
+         Tap(Find(Row("daily", kDailyVisit))->Get<QuestsDailyListItem>()->recieveBtn->node);
+         Frame(4);
+         const auto first = daily->awardGrid->ItemUsed[0]->Get<QuestsDailyItem>();
+         ASSERT_TRUE(first->gotBtn->node->ActiveInHierarchy());
+         Tap(first->gotBtn->node);
+         Frame(3);
+         server->Withhold<CS_QuestsDaily>();
+         Tap("RewardView/claim");
+       },
+       [] {}, [&] { server->Restore<CS_QuestsDaily>(); }},
+  };
+  const char* const failed[] = {"The reward could not be claimed.", "The score reward could not be claimed."};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UIManager::Instance().BackToWindow<MainCityWindow>();
+    Frame(2);
+    const int64_t onServer = server->CurrentPlayer().Count(c.item);
+    const int64_t held = UIUtils::GetItemNumByConfigId(c.item);
+    c.withhold();
+    c.claim();
+    const Ref<TipsItemMsg> tips = UICanvasRoot::Instance()->TipsItemMsg;
+    ASSERT_TRUE(tips);
+    bool saidFailed = false;
+    const auto watch = [&](std::chrono::milliseconds span, const std::function<void()>& each) {
+      for (auto at = 0ms; at < span; at += 100ms) {
+        Advance(100ms);
+        for (const char* words : failed) saidFailed = saidFailed || Shows(words);
+        each();
+      }
+    };
+    watch(8s, [&] { EXPECT_FALSE(tips->IsRunning()) << "no goods shown before they come"; });
+    EXPECT_FALSE(ServerConnector::GameSvrMsgSender().IsWaiting()) << "the wait gave up";
+    EXPECT_EQ(server->CurrentPlayer().Count(c.item), onServer);
+
+    // The server does what was asked only now, and answers.
+    c.restore();
+    ASSERT_TRUE(server->Receive(server->LastReceived(c.request)));
+    int shown = 0;
+    bool running = false;
+    watch(12s, [&] {
+      if (tips->IsRunning() && !running) ++shown;
+      running = tips->IsRunning();
+    });
+    EXPECT_EQ(shown, 1) << "the goods that came show once";
+    EXPECT_FALSE(saidFailed) << AllTexts();
+    const int64_t paid = server->CurrentPlayer().Count(c.item) - onServer;
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(UIUtils::GetItemNumByConfigId(c.item) - held, paid);
+  }
 }
 
 TEST_F(QuestsWindowJourney, ARowReusedForAQuestNotUnderWayShowsNoButtons) {

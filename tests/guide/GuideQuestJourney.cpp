@@ -4,9 +4,12 @@
 #include "guide/overlay/GuideOverlay.h"
 #include "guide/quest/GuideQuestWindow.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "protocol/player/Quests.h"
+#include "sandbox/core/Player.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
 
 namespace game {
 namespace {
@@ -90,6 +93,54 @@ TEST_F(GuideQuestJourney, AFinishedQuestIsClaimedAndTheChapterIsClaimedBeforeIts
   const Ref<QuestsManager> quests = GameDocument::Instance()->QuestsManager;
   EXPECT_EQ(quests->GetQuestsById(1005)->state, 3);
   EXPECT_EQ(quests->chapterId, 2);
+}
+
+// The chapter's claim paid only after its wait gave up: its late answer tells the rewards once, and never that the
+// claim failed; the goods come once, on the server and in the client.
+TEST_F(GuideQuestJourney, AChapterClaimAnsweredAfterItsWaitGaveUpTellsItsRewardsOnceAndPaysOnce) {
+  ASSERT_TRUE(Open());
+  server->RunCommand("quests");
+  Frame(4);
+  DismissNotices();
+  Tap("GuideQuestWindow/panel/mainRoot");
+  ASSERT_TRUE(IsShown("GuideQuestWindow/panel/mainRoot/body/reward/claim/ready"));
+  sandbox::Player& me = server->CurrentPlayer();
+  const int64_t gold = me.Count(10);
+  const int64_t held = UIUtils::GetItemNumByConfigId(10);
+  server->Withhold<CS_QuestChapterAward>();
+  Tap("GuideQuestWindow/panel/mainRoot/body/reward/claim/ready");
+  constexpr std::string_view kTold = "The chapter's rewards are yours.";
+  bool saidFailed = false;
+  int told = 0;
+  bool up = false;
+  const auto watch = [&](int steps) {
+    for (int step = 0; step < steps; ++step) {
+      Advance(100ms);
+      saidFailed = saidFailed || Shows("The reward could not be claimed. Please try again.");
+      const bool now = Shows(kTold);
+      if (now && !up) ++told;
+      up = now;
+    }
+  };
+  watch(80);
+  EXPECT_FALSE(ServerConnector::GameSvrMsgSender().IsWaiting()) << "the wait gave up";
+  EXPECT_EQ(told, 0);
+  EXPECT_EQ(me.Count(10), gold);
+
+  server->Restore<CS_QuestChapterAward>();
+  ASSERT_TRUE(server->Receive(server->LastReceived("CS_QuestChapterAward")));
+  watch(20);
+  EXPECT_EQ(told, 1) << AllTexts();
+  DismissNotices();
+  watch(40);
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(saidFailed);
+  const int64_t paid = me.Count(10) - gold;
+  EXPECT_GT(paid, 0);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(10) - held, paid);
+  EXPECT_EQ(GameDocument::Instance()->QuestsManager->chapterId, 2);
+  EXPECT_FALSE(Await(GameDocument::Instance()->QuestsManager->GetChapterReward(kFirstChapter))) << "paid once";
+  EXPECT_EQ(me.Count(10), gold + paid);
 }
 
 // The chapter's rows run past the list's edge; the finger points at none that the player cannot see and tap.

@@ -50,6 +50,17 @@ class MessageProcessorTest : public test::NetworkTest {
     story_ += reply.IsSuccess() ? fmt::format("state{} ", reply.Result->State) : "[" + reply.ToString() + "] ";
   }
 
+  // A claim whose reply is the SC_OperState for its own request.
+  Task<> Claim() {
+    ReplyMatch answers{kNoOwner, [](const IMessage& message) {
+                         const auto state = message.As<SC_OperState>();
+                         return state && state->MsgId == CS_ShareGame::kMsgId;
+                       }};
+    const auto reply =
+        co_await processor_->Send(CS_ShareGame{}).WithAwaiter<SC_OperState>(false, {}, std::move(answers));
+    story_ += reply.IsSuccess() ? fmt::format("claimed{} ", reply.Result->State) : "[failed] ";
+  }
+
   // Asks once more when its request fails.
   Task<> RequestAgainOnFailure() {
     const auto reply = co_await processor_->Send(CS_ShareGame{}).WithAwaiter<SC_OperState>(true);
@@ -185,6 +196,47 @@ TEST_F(MessageProcessorTest, AFlowThatAFailureEndsIsCarriedOnByItsLateReply) {
     EXPECT_TRUE(flow.IsAbandoned());
   }
   EXPECT_EQ(engine::detail::Flow::Count(), flows);
+}
+
+// A request that names its reply among those of its id is carried on late by that reply alone: another request's
+// answer or a push of the same id, and a newer request of another kind, leave it waiting; a newer one of its kind ends
+// it.
+TEST_F(MessageProcessorTest, ALateFlowThatNamesItsReplyIsCarriedOnOnlyByIt) {
+  processor_->SharedMsgDispatcher->On<SC_OperState>(kNoOwner, [this] { story_ += "shared "; });
+  const auto answerTo = [](int16_t request) {
+    Bytes packet{0x03, 0xF1, 0x08};
+    for (auto value = static_cast<uint32_t>(request);; value >>= 7) {
+      if (value < 0x80) {
+        packet.push_back(static_cast<uint8_t>(value));
+        break;
+      }
+      packet.push_back(static_cast<uint8_t>((value & 0x7F) | 0x80));
+    }
+    packet.insert(packet.end(), {0x10, 1});
+    return packet;
+  };
+  Task<> late = Claim();
+  Advance(6s);
+  EXPECT_EQ(TakeStory(), "mask unmask tip ");
+  Receive(answerTo(CS_GetRandomName::kMsgId));
+  EXPECT_EQ(TakeStory(), "shared ");
+  processor_->Send(CS_GetRandomName{}).WithAwaiter<SC_OperState>();
+  Receive(answerTo(CS_GetRandomName::kMsgId));
+  EXPECT_EQ(TakeStory(), "mask shared unmask ");
+  EXPECT_FALSE(late.IsDone());
+  Receive(answerTo(CS_ShareGame::kMsgId));
+  EXPECT_EQ(TakeStory(), "shared claimed1 ");
+  EXPECT_TRUE(late.IsDone());
+  Receive(answerTo(CS_ShareGame::kMsgId));
+  EXPECT_EQ(TakeStory(), "shared ");
+
+  Task<> ended = Claim();
+  Advance(6s);
+  TakeStory();
+  Task<> again = Claim();
+  EXPECT_TRUE(ended.IsAbandoned());
+  Receive(answerTo(CS_ShareGame::kMsgId));
+  EXPECT_EQ(TakeStory(), "mask shared claimed1 unmask ");
 }
 
 // The newer request is waiting before the older one's caller hears that it was superseded, so a caller that asks

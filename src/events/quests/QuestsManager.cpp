@@ -198,14 +198,23 @@ Task<bool> QuestsManager::QuestsAward(int32_t id) { return QuestsAward(List<int3
 Task<bool> QuestsManager::QuestsAward(List<int32_t> ids) {
   CS_QuestsAward request;
   request.Ids.assign(ids.begin(), ids.end());
-  const auto reply = co_await ServerConnector::SendToGameSvr(request).WithAwaiter<SC_QuestsOne>();
+  // A claim paid after its wait gave up still shows what came: its answer is the quest left claimed, or the refusal's
+  // quest 0, never a push of some quest's progress.
+  ReplyMatch answers{kNoOwner, [ids](const IMessage& message) {
+                       const auto quest = message.As<SC_QuestsOne>();
+                       return quest &&
+                              (quest->QuestsId == 0 || (ids.Contains(quest->QuestsId) &&
+                                                        quest->State == static_cast<int32_t>(QuestsState::Delivered)));
+                     }};
+  const auto reply =
+      co_await ServerConnector::SendToGameSvr(request).WithAwaiter<SC_QuestsOne>(true, {}, std::move(answers));
   co_return reply.IsSuccess() && reply.Result->QuestsId != 0;
 }
 
 Task<bool> QuestsManager::QuestRandomRefresh() { return SendOperation(CS_QuestsSuijiRef{}); }
 
 Task<bool> QuestsManager::QuestDailyAward(int32_t score) {
-  if (!co_await SendOperation(CS_QuestsDaily{.Score = score})) co_return false;
+  if (!co_await SendClaim(CS_QuestsDaily{.Score = score})) co_return false;
   if (const auto gear = dailys.Find(score)) (*gear)->State = 1;
   OnDailyValueChange.Raise();
   co_return true;
@@ -218,7 +227,7 @@ Task<bool> QuestsManager::GangHeroHelp(int32_t questId, int32_t heroId) {
 }
 
 Task<bool> QuestsManager::GetChapterReward(int32_t chapter) {
-  return SendOperation(CS_QuestChapterAward{.ChapterId = chapter});
+  return SendClaim(CS_QuestChapterAward{.ChapterId = chapter});
 }
 
 // ---- Queries

@@ -141,11 +141,11 @@ MessageProcessor& MessageProcessor::Send(int16_t msgId, MessageView message, boo
 }
 
 Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId, bool continueWhenException,
-                                                          Callback<bool()> resolveCheck) {
+                                                          Callback<bool()> resolveCheck, ReplyMatch answers) {
   MessageAwaitRequest<> request{.SendMsgId = LastSendMsgId, .ExpectedMsgId = expectedMsgId};
   const Callback<bool()> stillWanted = resolveCheck;
   try {
-    request.Result = co_await WithPromise(expectedMsgId, std::move(resolveCheck));
+    request.Result = co_await WithPromise(expectedMsgId, std::move(resolveCheck), answers);
   } catch (const Error&) {
     request.Exception = std::current_exception();
   }
@@ -153,30 +153,33 @@ Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId,
 
   if (request.Exception) {
     const auto entry = msgAwaitExceptionOverride_.find(request.OverrideId());
-    if (!(entry != msgAwaitExceptionOverride_.end() ? entry->second : continueWhenException)) {
-      // A flow that a failure ends does nothing at its time-out: the server may still have done what was asked (a
-      // claim paid), and its late reply then carries the flow on to show it, as a reply in time would have.
-      if (IsTimeout(request.Exception)) {
-        try {
-          request.Result = co_await LateReply(expectedMsgId, stillWanted);
-          request.Exception = nullptr;
-          co_return request;
-        } catch (const Error&) {
-        }
+    const bool carriesOn = entry != msgAwaitExceptionOverride_.end() ? entry->second : continueWhenException;
+    const bool namesItsReply = static_cast<bool>(answers);
+    // A flow that a failure ends, or one that names its reply, does nothing at its time-out: the server may still
+    // have done what was asked (a claim paid), and its late reply then carries the flow on to show it, as a reply in
+    // time would have. One that names its reply hears of the failure once that reply can no longer come.
+    if (IsTimeout(request.Exception) && (!carriesOn || namesItsReply)) {
+      try {
+        request.Result = co_await LateReply(expectedMsgId, request.SendMsgId, stillWanted, answers);
+        request.Exception = nullptr;
+        co_return request;
+      } catch (const Error&) {
+        request.Exception = std::current_exception();
       }
-      co_await Never();
     }
+    if (!carriesOn) co_await Never();
   }
   co_return request;
 }
 
-Task<IMessage> MessageProcessor::WithPromise(int16_t expectedMsgId, Callback<bool()> resolveCheck) {
+Task<IMessage> MessageProcessor::WithPromise(int16_t expectedMsgId, Callback<bool()> resolveCheck, ReplyMatch answers) {
   const bool sent = LastSendState;
   // One a request: it lives in the reused blocks, as the heartbeat's do every few seconds.
   const Ptr<MessagePromise> promise = std::allocate_shared<MessagePromise>(blocks::Allocator<MessagePromise>());
   promise->SendMsgId = LastSendMsgId;
   promise->ExpectedMsgId = expectedMsgId;
   promise->resolveCheck_ = std::move(resolveCheck);
+  promise->answers_ = std::move(answers);
   promise->outcome_ = TaskSource<IMessage>(this);
   promise->sent_ = sends_;
   // The send just before is awaited here: its hold ends with this wait.
@@ -194,7 +197,7 @@ Task<IMessage> MessageProcessor::WithPromise(int16_t expectedMsgId, Callback<boo
   // The older request's caller resumes inside Fail and may send again, so the list is put right before that.
   const Ptr<MessagePromise> older = TakePending(expectedMsgId);
   givenUp_.Remove(expectedMsgId);  // a reply that comes now answers this request
-  EndLateWaits(expectedMsgId, "superseded");
+  EndLateWaits(expectedMsgId, "superseded", promise->SendMsgId);
   pendingToResolve_.push_back(promise);
   UpdateWaitingState();
   if (older) Fail(older, std::make_exception_ptr(OperationOverride("")));
@@ -212,14 +215,43 @@ void MessageProcessor::MessageDispatch(int16_t msgId, const IMessage& message) {
   } else {
     OnHotFixMessageReceived()(msgId, message);
   }
+  EndRefused(msgId, message);
   ProcessPromise(msgId, message);
+}
+
+// An SC_OperState for a request that names its reply and awaits another message is that request's refusal: no other
+// reply comes, in time or late.
+void MessageProcessor::EndRefused(int16_t msgId, const IMessage& message) {
+  if (msgId != SC_OperState::kMsgId) return;
+  const auto verdict = message.As<SC_OperState>();
+  if (!verdict || verdict->State == 1) return;
+  const auto refused = [&](int16_t expected, int16_t sent, const ReplyMatch& answers) {
+    return expected != SC_OperState::kMsgId && sent == verdict->MsgId && static_cast<bool>(answers);
+  };
+  List<Ptr<MessagePromise>> ended;
+  for (const Ptr<MessagePromise>& promise : pendingToResolve_) {
+    if (refused(promise->ExpectedMsgId, promise->SendMsgId, promise->answers_)) ended.push_back(promise);
+  }
+  for (const Ptr<MessagePromise>& promise : ended) Fail(promise, std::make_exception_ptr(OperationOverride("refused")));
+  List<Ptr<LateWait>> endedLate;
+  std::erase_if(lateWaits_, [&](const Ptr<LateWait>& wait) {
+    if (!refused(wait->msgId, wait->sendMsgId, wait->answers)) return false;
+    endedLate.push_back(wait);
+    return true;
+  });
+  for (const Ptr<LateWait>& wait : endedLate)
+    wait->outcome.Reject(std::make_exception_ptr(OperationOverride("refused")));
+}
+
+void MessageProcessor::EndLateReplies(std::string_view why) {
+  givenUp_.clear();
+  EndLateWaits(0, why);
 }
 
 void MessageProcessor::AbandonPending(std::string_view why) {
   // A caller that resumes may send again: its request joins the list afresh and is not ended here.
   const List<Ptr<MessagePromise>> abandoned = std::exchange(pendingToResolve_, {});
-  givenUp_.clear();
-  EndLateWaits(0, why);
+  EndLateReplies(why);
   UpdateWaitingState();
   EndUnawaitedBefore(sends_ + 1);
   for (const Ptr<MessagePromise>& promise : abandoned) {
@@ -264,12 +296,23 @@ Ptr<MessagePromise> MessageProcessor::TakePending(int16_t expectedMsgId) {
 }
 
 void MessageProcessor::ProcessPromise(int16_t msgId, const IMessage& message) {
-  const Ptr<MessagePromise> promise = TakePending(msgId);
+  // A request that names its reply is not answered by another request's reply or a push of the same id.
+  const auto ownReply = [&](const ReplyMatch& answers) {
+    bool answered = !answers;
+    if (!answered && message) Guard("A reply's match", [&] { answered = answers(message); });
+    return answered;
+  };
+  Ptr<MessagePromise> promise =
+      pendingToResolve_.Find([&](const auto& entry) { return entry->ExpectedMsgId == msgId; });
+  if (promise && !ownReply(promise->answers_)) promise = nullptr;
+  if (promise) pendingToResolve_.Remove(promise);
   if (!promise) {
     // The dispatchers have had it; those who show what it answers are told that it came.
-    if (givenUp_.Remove(msgId)) {
+    const bool givenUp = givenUp_.Remove(msgId);
+    const List<Ptr<LateWait>> resumed = TakeLateWaits(msgId, message, givenUp);
+    if (givenUp || !resumed.empty()) {
       onLateReply_.Raise(msgId);
-      ResumeLate(msgId, message);
+      ResumeLate(resumed, message);
     }
     return;
   }
@@ -294,7 +337,7 @@ void MessageProcessor::MessageTimeout(const Ptr<MessagePromise>& promise, float 
     if (givenUp_.Count() > kGivenUpKept) {
       const int16_t oldest = givenUp_[0];
       givenUp_.RemoveAt(0);
-      if (!givenUp_.Contains(oldest)) EndLateWaits(oldest, "given up for good");
+      if (!givenUp_.Contains(oldest)) EndLateWaits(oldest, "given up for good", 0);
     }
   }
   UpdateWaitingState();
@@ -304,28 +347,50 @@ void MessageProcessor::MessageTimeout(const Ptr<MessagePromise>& promise, float 
   promise->outcome_.Reject(failure);
 }
 
-Task<IMessage> MessageProcessor::LateReply(int16_t expectedMsgId, Callback<bool()> stillWanted) {
-  const auto wait = New<LateWait>(
-      LateWait{.msgId = expectedMsgId, .stillWanted = std::move(stillWanted), .outcome = TaskSource<IMessage>(this)});
+Task<IMessage> MessageProcessor::LateReply(int16_t expectedMsgId, int16_t sendMsgId, Callback<bool()> stillWanted,
+                                           ReplyMatch answers) {
+  const auto wait = New<LateWait>(LateWait{.msgId = expectedMsgId,
+                                           .sendMsgId = sendMsgId,
+                                           .stillWanted = std::move(stillWanted),
+                                           .answers = std::move(answers),
+                                           .outcome = TaskSource<IMessage>(this)});
   Task<IMessage> reply = wait->outcome.GetTask();
-  // A reply left out of the waiting state is never kept as given up on: nothing will resume the flow.
-  if (givenUp_.Contains(expectedMsgId)) {
+  // A reply left out of the waiting state is never kept as given up on, and none comes once the line has gone:
+  // nothing will resume the flow.
+  const bool lineStands = !checkNetState_ || checkNetState_();
+  if (givenUp_.Contains(expectedMsgId) && lineStands) {
     lateWaits_.push_back(wait);
+    // Those that name their reply outlive the list of ids given up on; the oldest beyond it end.
+    if (std::cmp_greater(lateWaits_.size(), kGivenUpKept)) {
+      const Ptr<LateWait> oldest = lateWaits_.front();
+      lateWaits_.erase(lateWaits_.begin());
+      oldest->outcome.Reject(std::make_exception_ptr(OperationOverride("given up for good")));
+    }
   } else {
     wait->outcome.Reject(std::make_exception_ptr(OperationOverride("no late reply kept")));
   }
   return reply;
 }
 
-// After the dispatchers, as the flow would have been resumed by a reply in time; one whose window has gone ends.
-void MessageProcessor::ResumeLate(int16_t msgId, const IMessage& message) {
-  List<Ptr<LateWait>> resumed;
+List<Ptr<LateWait>> MessageProcessor::TakeLateWaits(int16_t msgId, const IMessage& message, bool givenUp) {
+  List<Ptr<LateWait>> taken;
   std::erase_if(lateWaits_, [&](const Ptr<LateWait>& wait) {
     if (wait->msgId != msgId) return false;
-    resumed.push_back(wait);
-    return true;
+    bool answered = false;
+    if (!wait->answers) {
+      answered = givenUp;
+    } else if (message) {
+      Guard("A reply's match", [&] { answered = wait->answers(message); });
+    }
+    if (answered) taken.push_back(wait);
+    return answered;
   });
-  for (const Ptr<LateWait>& wait : resumed) {
+  return taken;
+}
+
+// After the dispatchers, as the flow would have been resumed by a reply in time; one whose window has gone ends.
+void MessageProcessor::ResumeLate(const List<Ptr<LateWait>>& waits, const IMessage& message) {
+  for (const Ptr<LateWait>& wait : waits) {
     Guard("A late reply's flow", [&] {
       if (message && (wait->stillWanted.OwnerLife() == Life{} || wait->stillWanted())) {
         wait->outcome.Resolve(message);
@@ -336,10 +401,11 @@ void MessageProcessor::ResumeLate(int16_t msgId, const IMessage& message) {
   }
 }
 
-void MessageProcessor::EndLateWaits(int16_t msgId, std::string_view why) {
+void MessageProcessor::EndLateWaits(int16_t msgId, std::string_view why, int16_t sendMsgId) {
   List<Ptr<LateWait>> ended;
   std::erase_if(lateWaits_, [&](const Ptr<LateWait>& wait) {
     if (msgId != 0 && wait->msgId != msgId) return false;
+    if (wait->answers && sendMsgId >= 0 && wait->sendMsgId != sendMsgId) return false;
     ended.push_back(wait);
     return true;
   });

@@ -15,6 +15,18 @@ namespace game {
 class INetworkSolution;
 class Timer;
 
+// Whether a message of a request's reply id is that request's own reply.
+using ReplyMatch = Callback<bool(const IMessage&)>;
+
+// A flow that a failure would end, waiting for a reply given up on.
+struct LateWait {
+  int16_t msgId = 0;
+  int16_t sendMsgId = 0;
+  Callback<bool()> stillWanted;
+  ReplyMatch answers;  // none: any message of `msgId` that comes while it is given up on
+  TaskSource<IMessage> outcome;
+};
+
 // A request whose reply has not come yet.
 class MessagePromise {
  public:
@@ -27,6 +39,7 @@ class MessagePromise {
   friend class MessageProcessor;
 
   Callback<bool()> resolveCheck_;
+  ReplyMatch answers_;
   TaskSource<IMessage> outcome_;
   Ref<Timer> timeout_;
   uint64_t serial_ = 0;            // 0 for a reply that the waiting state leaves out
@@ -80,15 +93,23 @@ class MessageProcessor : public Object {
   // A failure is carried in the result. Without `continueWhenException` it ends the awaiting flow instead; after a
   // time-out, only once the reply can no longer come (a newer request for it, the line's loss), since a reply that
   // comes late resumes the flow as one in time would.
+  //
+  // `answers` names the reply to this very request among messages of its id that also answer others or are pushed
+  // (an SC_OperState for its operation, a quest in the state a claim leaves): only such a message resumes the flow
+  // late, whatever came of that id meanwhile, and only a newer request of the same kind supersedes it. Its time-out
+  // does not end it: the flow hears of the failure only once that reply can no longer come, and an SC_OperState
+  // refusing its request ends it when it awaits another message.
   Task<MessageAwaitRequest<>> WithAwaiter(int16_t expectedMsgId, bool continueWhenException = true,
-                                          Callback<bool()> resolveCheck = {});
+                                          Callback<bool()> resolveCheck = {}, ReplyMatch answers = {});
   template <class T>
-  Task<MessageAwaitRequest<T>> WithAwaiter(bool continueWhenException = true, Callback<bool()> resolveCheck = {}) {
-    return network_detail::TypedRequest<T>(WithAwaiter(T::kMsgId, continueWhenException, std::move(resolveCheck)));
+  Task<MessageAwaitRequest<T>> WithAwaiter(bool continueWhenException = true, Callback<bool()> resolveCheck = {},
+                                           ReplyMatch answers = {}) {
+    return network_detail::TypedRequest<T>(
+        WithAwaiter(T::kMsgId, continueWhenException, std::move(resolveCheck), std::move(answers)));
   }
 
   // A failure is thrown: a Timeout, an OperationOverride, or an IoError when the send failed.
-  Task<IMessage> WithPromise(int16_t expectedMsgId, Callback<bool()> resolveCheck = {});
+  Task<IMessage> WithPromise(int16_t expectedMsgId, Callback<bool()> resolveCheck = {}, ReplyMatch answers = {});
   template <class T>
   Task<Ptr<T>> WithPromise(Callback<bool()> resolveCheck = {}) {
     co_return (co_await WithPromise(T::kMsgId, std::move(resolveCheck))).template As<T>();
@@ -99,6 +120,8 @@ class MessageProcessor : public Object {
   // Ends every request still waiting with an IoError that names it and `why`, as a failed send does: at once, with no
   // time-out callback. For a session that ends while its time-outs cannot run, such as in a game stopped for a tip.
   void AbandonPending(std::string_view why);
+  // Ends what waits for replies given up on, once they can no longer come; what is still in time keeps waiting.
+  void EndLateReplies(std::string_view why);
 
   // Whether a request went out since the last message came: one that a line lost now may have taken with it.
   bool SentSinceLastWord() const { return sentSinceLastWord_; }
@@ -118,10 +141,15 @@ class MessageProcessor : public Object {
   void ProcessPromise(int16_t msgId, const IMessage& message);
   void MessageTimeout(const Ptr<MessagePromise>& promise, float seconds);
   // The reply given up on, should it still come and `stillWanted` still hold; a failure once it cannot.
-  Task<IMessage> LateReply(int16_t expectedMsgId, Callback<bool()> stillWanted);
-  void ResumeLate(int16_t msgId, const IMessage& message);
-  // Ends the flows that wait for that late reply, or for any with 0.
-  void EndLateWaits(int16_t msgId, std::string_view why);
+  Task<IMessage> LateReply(int16_t expectedMsgId, int16_t sendMsgId, Callback<bool()> stillWanted, ReplyMatch answers);
+  // Takes the flows that the message carries on: those that name their reply and this is it, and with `givenUp` those
+  // that wait for any reply of its id.
+  List<Ptr<LateWait>> TakeLateWaits(int16_t msgId, const IMessage& message, bool givenUp);
+  void ResumeLate(const List<Ptr<LateWait>>& waits, const IMessage& message);
+  void EndRefused(int16_t msgId, const IMessage& message);
+  // Ends the flows that wait for that late reply, or for any with 0. With a sent id, those that name their reply end
+  // only for a newer request of that kind; without, only with the line.
+  void EndLateWaits(int16_t msgId, std::string_view why, int16_t sendMsgId = -1);
   void Fail(const Ptr<MessagePromise>& promise, std::exception_ptr failure);
   void UpdateWaitingState();
   // The unawaited requests that the message ends, before it is handed over: what its handlers send is newer.
@@ -152,12 +180,7 @@ class MessageProcessor : public Object {
   List<Unawaited> unawaited_;
   List<Ptr<MessagePromise>> pendingToResolve_;  // At most one for each expected id.
   List<int16_t> givenUp_;                       // The replies of the latest requests that timed out, oldest first.
-  struct LateWait {
-    int16_t msgId = 0;
-    Callback<bool()> stillWanted;
-    TaskSource<IMessage> outcome;
-  };
-  List<Ptr<LateWait>> lateWaits_;  // Flows that a failure would end, waiting for a reply given up on.
+  List<Ptr<LateWait>> lateWaits_;               // Flows that a failure would end, waiting for a reply given up on.
   std::set<int16_t> blockedLogMsgId_;
   std::map<std::string, bool> msgAwaitExceptionOverride_;
 };
