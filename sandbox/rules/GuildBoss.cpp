@@ -258,6 +258,11 @@ void BeginBeasts(Player& player) {
   if (InGuild(player)) Beasts(player);
 }
 
+// As he joins a guild, so that what his next request is refused or read finds begun.
+void BeginBeastsOnJoining(Player& player, const Deed& deed) {
+  if (deed.kind == Deed::Kind::GuildJoined) BeginBeasts(player);
+}
+
 SC_GangBossInfo List_(Player& player, const CS_GangBossInfo&) {
   if (!InGuild(player)) return {};
   return Beasts(player);
@@ -411,6 +416,7 @@ SANDBOX_RULES(GuildBoss) {
   rules.OnTimer(kCalledJob, PushBeasts);
   rules.On(List_);
   rules.OnUpkeep(BeginBeasts);
+  rules.OnEvent(BeginBeastsOnJoining);
   rules.Reads<CS_GangBossInfo>();
   rules.On(Call, Fields<CS_GangCallBoss>{{"ModelId", kind::Choice(CallOffered).Named("beast")}});
   // The records' pages start where the last ended.
