@@ -102,8 +102,8 @@ TEST_F(ReadingAgainJourney, AMarkSentWhileAWindowReadsAgainIsReportedWithTheWind
 }
 
 // Every window of the pack, opened by its name and with each set of parameters that a table's link gives it, asks for
-// data only when it reads again: with what its opening showed, with each of its tabs chosen, and after an opening whose
-// answers were all refused (as after a dropped line).
+// data only when it reads again: first after an opening whose answers were all refused (as after a dropped line), while
+// what the session holds is still to be asked for, then with what its opening showed and with each of its tabs chosen.
 TEST_F(ReadingAgainJourney, EveryWindowReadAgainAsksForDataOnly) {
   AllowError("");  // a window opened without its arguments, or refused its answers, may log that it lacks them
   BootIntoTheCity();
@@ -127,7 +127,7 @@ TEST_F(ReadingAgainJourney, EveryWindowReadAgainAsksForDataOnly) {
     for (const std::string& what : reported) acts.insert(fmt::format("{}: {}", as, what));
     reported.clear();
   };
-  for (const bool refused : {false, true}) {
+  for (const bool refused : {true, false}) {
     for (const auto& [name, params] : openings) {
       const int before = UIManager::Instance().WindowCount();
       const std::string as = fmt::format("{} ({}){}", name, fmt::join(params, ","), refused ? " refused" : "");
