@@ -843,7 +843,7 @@ bool OfferedForTheSlot(Player& player, const CS_DispatchArmyMake& request, int64
 }  // namespace
 
 SANDBOX_RULES(Contest) {
-  rules.Reads<CS_CityScoreJL, CS_CityVieInfo, CS_CityVieJL>();
+  rules.Reads<CS_CityAwardAct, CS_CityScoreJL, CS_CityVieInfo, CS_CityVieJL>();
   rules.On([](Player& player, const CS_ViewCity&) { return HeldCities(player); });
   // A held city's row claims its award, a tab's button every award of its tab.
   rules.On(ClaimAwards,

@@ -852,6 +852,7 @@ SANDBOX_RULES(WorldMap) {
                             {"Id", kind::Other("lord", CardShown)},
                         });
   rules.On(SearchCity, Fields<CS_Seach_City>{{"SceneType", kind::Choice(CityKind).Named("kind")}});
+  rules.Reads<CS_BanditPanel, CS_WorldGangInfo, CS_WorldInfo>();
   rules.On(WorldCities);
   rules.On(GuildCities);
   // The marker's place: free land that nothing of the map covers, which the window checks too.

@@ -15,6 +15,9 @@
 #include "support/journey/FreshWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageWindowButton.h"
+#include "ui/widgets/ToggleGroups.h"
 
 namespace game {
 namespace {
@@ -98,34 +101,83 @@ TEST_F(ReadingAgainJourney, AMarkSentWhileAWindowReadsAgainIsReportedWithTheWind
       << reported[1];
 }
 
-// Every window of the pack, opened by its name and read again as after a reconnect, asks for data only.
+// Every window of the pack, opened by its name and with each set of parameters that a table's link gives it, asks for
+// data only when it reads again: first after an opening whose answers were all refused (as after a dropped line), while
+// what the session holds is still to be asked for, then with what its opening showed and with each of its tabs chosen.
 TEST_F(ReadingAgainJourney, EveryWindowReadAgainAsksForDataOnly) {
-  AllowError("");  // a window opened without its arguments may log that it lacks them
+  AllowError("");  // a window opened without its arguments, or refused its answers, may log that it lacks them
   BootIntoTheCity();
   ASSERT_FALSE(HasFatalFailure());
   Advance(3s);
+  std::vector<std::pair<std::string, List<std::string>>> openings;
   const std::vector<std::string> windows = EveryWindow();
   ASSERT_GT(windows.size(), 100u);
-  std::vector<std::string> acts;
-  for (const std::string& name : windows) {
-    const int before = UIManager::Instance().WindowCount();
-    try {
-      UIManager::Instance().OpenWindowByStrAndParam(name, {}, kPopUp);
-      Frame(3);
-      reported.clear();
-      UIManager::Instance().ReadAgain();
-      Frame(5);
-    } catch (const std::exception& error) {
-      ADD_FAILURE() << name << " threw: " << error.what();
-    }
-    for (const std::string& what : reported) acts.push_back(what);
+  for (const std::string& name : windows) openings.emplace_back(name, List<std::string>{});
+  std::set<std::pair<std::string, List<std::string>>> linked;
+  for (const TableLink& link : EveryTableLink()) {
+    if (!link.window.params.empty()) linked.emplace(link.window.name, link.window.params);
+  }
+  openings.insert(openings.end(), linked.begin(), linked.end());
+
+  std::set<std::string> acts;
+  const auto readAgain = [&](const std::string& as) {
     reported.clear();
-    if (!BackToTheCity(before)) {
-      ADD_FAILURE() << "the city went after " << name;
-      return;
+    UIManager::Instance().ReadAgain();
+    Frame(5);
+    for (const std::string& what : reported) acts.insert(fmt::format("{}: {}", as, what));
+    reported.clear();
+  };
+  for (const bool refused : {true, false}) {
+    for (const auto& [name, params] : openings) {
+      const int before = UIManager::Instance().WindowCount();
+      const std::string as = fmt::format("{} ({}){}", name, fmt::join(params, ","), refused ? " refused" : "");
+      try {
+        if (refused) server->SetMood(sandbox::GameServer::Mood::Refusing);
+        UIManager::Instance().OpenWindowByStrAndParam(name, params, kPopUp);
+        if (refused) Advance(1s);  // the refusals come back before the line is well again
+        Frame(3);
+        server->SetMood(sandbox::GameServer::Mood::Normal);
+        readAgain(as);
+        // Each tab in turn, chosen as a tap chooses it; a choice may close the window or open another above it.
+        const Ref<WindowBase> window = UIManager::Instance().FindWindow(name);
+        if (!refused && window && window->node) {
+          for (const Ref<UIToggleGroup>& group : window->node->GetAllInChildren<UIToggleGroup>(false)) {
+            for (int index = 0; group && index < group->lists.Count(); ++index) {
+              const Ref<UIToggleItem>& item = group->lists[index];
+              if (!window || window->winStatus != WindowStatus::Active || !item || !item->node->ActiveInHierarchy())
+                continue;
+              group->Select(index);
+              Frame(3);
+              readAgain(fmt::format("{} tab {}", as, item->value));
+            }
+          }
+        }
+        // Each page that a tabbed window offers, shown as its button shows it.
+        const Ref<CommonTabPageWindow> tabbed = UIManager::Instance().FindWindow(name).As<CommonTabPageWindow>();
+        if (!refused && tabbed) {
+          std::vector<int> codes;
+          for (const auto& page : tabbed->Pages()) {
+            if (page.Button && page.Button->node->ActiveInHierarchy()) codes.push_back(page.PageCode);
+          }
+          for (const int code : codes) {
+            const Ref<CommonTabPageWindow> still = UIManager::Instance().FindWindow(name).As<CommonTabPageWindow>();
+            if (!still || still->winStatus != WindowStatus::Active) break;
+            still->ShowPage(code);
+            Frame(5);
+            readAgain(fmt::format("{} page {}", as, code));
+          }
+        }
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << as << " threw: " << error.what();
+      }
+      server->SetMood(sandbox::GameServer::Mood::Normal);
+      if (!BackToTheCity(before)) {
+        ADD_FAILURE() << "the city went after " << as;
+        return;
+      }
     }
   }
-  EXPECT_EQ(acts, std::vector<std::string>{});
+  EXPECT_EQ(acts, std::set<std::string>{});
 }
 
 // What a window's opening asked for, read again it asks for again: a window that asks somewhere else than in its
