@@ -251,6 +251,7 @@ void HoldCities(Player& player, const List<std::string>& arguments) {
     if (!row) throw KeyError(fmt::format("There is no great city {}.", argument));
     if (std::ranges::any_of(contest.held, [&](const HeldCity& held) { return held.id == row->Id; })) continue;
     contest.held.push_back({.id = row->Id, .award = AwardOf(row->Id), .next = Now(), .since = Now()});
+    BeginSecondCity(player, row->Id);
   }
 }
 
@@ -723,6 +724,12 @@ SC_CityArmyInfo Defenders(Player& player, const CS_SeeCityDef& request) {
 
 bool HoldsCity(Player& player, int cityId) {
   return std::ranges::any_of(State(player).held, [&](const HeldCity& held) { return held.id == cityId; });
+}
+
+std::vector<int> CitiesHeld(Player& player) {
+  std::vector<int> ids;
+  for (const HeldCity& held : State(player).held) ids.push_back(held.id);
+  return ids;
 }
 
 std::optional<int64_t> HeldSince(Player& player, int cityId) {

@@ -312,6 +312,11 @@ void FinishBatchesKeptWithoutTimers(Player& player) {
   for (const int64_t key : due) FinishSecondCityBatch(player, key);
 }
 
+// A held city's record begins as it is taken; an older file's, before its next request. Its window's look only reads.
+void BeginSecondCities(Player& player) {
+  for (const int cityId : CitiesHeld(player)) SecondCity(player, cityId);
+}
+
 SC_CitySimulate SeeSecondCity(Player& player, const CS_CitySimulate& request) {
   return SecondCity(player, request.CityId);
 }
@@ -392,10 +397,15 @@ int64_t ItemsToSpend(Player& player, const CS_TrainingSpeedUp& request) {
 
 }  // namespace
 
+void BeginSecondCity(Player& player, int cityId) { SecondCity(player, cityId); }
+
 SANDBOX_RULES(Troops) {
   rules.OnUpkeep(FinishBatchesKeptWithoutTimers);
+  rules.OnUpkeep(BeginSecondCities);
   // The second city's window opens from the menu of a stronghold that the lord holds.
   rules.On(SeeSecondCity, Fields<CS_CitySimulate>{{"CityId", kind::Other("city", HoldsTheCity, kInt32Top)}});
+  // Its gate holds it to a city the lord holds, whose period began when he took it: the look only reads.
+  rules.Reads<CS_CitySimulate>();
   rules.On(TrainInSecondCity, Fields<CS_CitySimulateCampMake>{
                                   {"CityId", kind::Other("city", HoldsTheCity, kInt32Top)},
                                   {"Pos", kind::OneOf({102, 103, 104, 105})},

@@ -59,6 +59,10 @@ List<Ptr<SC_PushArmyOne>> TrackedCarts(Player& player);
 Ptr<SC_ViewMoveOne> MapCityAt(Player& player, int x, int y);
 // Whether the player holds the great city (rules/Contest.cpp).
 bool HoldsCity(Player& player, int cityId);
+// The cities the lord holds, by id.
+std::vector<int> CitiesHeld(Player& player);
+// Begins the record of a city the lord now holds as a second city of his own.
+void BeginSecondCity(Player& player, int cityId);
 // When the player took the great city, none while it is not held.
 std::optional<int64_t> HeldSince(Player& player, int cityId);
 // Whether a world boss's 3 × 3 footprint starts at (x, y), on open land that nothing else covers.
