@@ -51,6 +51,7 @@
 #include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/effects/UISpecialEffect.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/WaitingView.h"
@@ -419,7 +420,24 @@ TEST_F(DrillGroundJourney, AHeroWhoGainsLevelsWhileTheScreenIsOpenShowsThemOnHis
   EXPECT_NE(Rows(*window)[0]->_name->Value().find("12"), std::string::npos) << Rows(*window)[0]->_name->Value();
   EXPECT_EQ(window->_formation->_power->Value(), Army().GetSelectTeam()->ActualPower());
   EXPECT_NE(window->_formation->_power->Value(), before);
+  Picture("DrillGroundAHeroLevelled");
   // The check at the end compares the screen with a fresh one.
+}
+
+// Hidden under a full screen while the hero gains levels, the drill ground shows them once it is uncovered.
+TEST_F(DrillGroundJourney, AHeroWhoGainsLevelsWhileAFullScreenCoversItShowsThemOnceUncovered) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kFullScreen)->Show("Royal Decree", "Rest.");
+  Frame(2);
+  ASSERT_FALSE(window->_formation->node->ActiveInHierarchy());
+  server->RunCommand(fmt::format("herogrow {} 12", kFirstHero));
+  Frame(3);
+  Tap("MessageBoxWindow/close");
+  Frame(3);
+  WaitForTheYard();
+  EXPECT_EQ(Card(*window, kFirstHero)->Get<DrillGroundGeneralItem>()->_generalInfo[1]->Value(), "12");
+  EXPECT_EQ(window->_formation->_power->Value(), Army().GetSelectTeam()->ActualPower());
 }
 
 TEST_F(DrillGroundJourney, ACardMovesSwapsAndGoesHomeAndClosingUndoesWhatWasNotSaved) {
