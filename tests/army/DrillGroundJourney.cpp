@@ -1396,6 +1396,18 @@ TEST_F(ArmyPickerJourney, RefusesAnEmptyArmyOrOneWithoutSoldiersAndHandsOverARea
   EXPECT_FALSE(IsShown("DrillGroundWindow"));
 }
 
+// The march's picker is the drill ground opened for a choice: a level gained while it is open shows there too.
+TEST_F(ArmyPickerJourney, AHeroWhoGainsLevelsWhileThePickerIsOpenShowsThemAndTheArmyIsHandedOver) {
+  const auto picker = OpenPicker();
+  ASSERT_TRUE(picker);
+  WaitForTheYard();
+  server->RunCommand(fmt::format("herogrow {} 12", kFirstHero));
+  Frame(3);
+  EXPECT_EQ(Card(*picker, kFirstHero)->Get<DrillGroundGeneralItem>()->_generalInfo[1]->Value(), "12");
+  EXPECT_EQ(picker->_formation->_power->Value(), Army().GetSelectTeam()->ActualPower());
+  Confirm(*picker);
+  EXPECT_EQ(picked, List<int>{1});
+}
 TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
   ASSERT_TRUE(MarchOnTheNearestRaiders(1));
   ASSERT_TRUE(RunUntil([] { return !GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1); }, 5s));
