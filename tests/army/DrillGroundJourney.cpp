@@ -51,6 +51,7 @@
 #include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/effects/UISpecialEffect.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/WaitingView.h"
@@ -400,6 +401,43 @@ TEST_F(DrillGroundJourney, AnArmyPushedWithAnotherHeroShowsItsCardAsAFreshScreen
   EXPECT_EQ(Groups(), (List<std::pair<int, int>>{{second, 2003}}));
   EXPECT_TRUE(Card(*window, second));
   EXPECT_FALSE(Card(*window, kFirstHero));
+}
+
+// A hero in the army who gains levels while the screen is open (a battle's experience, the stand-in's command): his
+// card and row read the new level and the army's power follows, as a fresh screen shows them.
+TEST_F(DrillGroundJourney, AHeroWhoGainsLevelsWhileTheScreenIsOpenShowsThemOnHisCardAndInThePower) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(Card(*window, kFirstHero));
+  const auto level = [&] { return Card(*window, kFirstHero)->Get<DrillGroundGeneralItem>()->_generalInfo[1]->Value(); };
+  const auto roster = GameDocument::Instance()->HeroTrainManager;
+  const std::string before = window->_formation->_power->Value();
+  ASSERT_EQ(level(), std::to_string(roster->GetHeroById(kFirstHero)->dynamicData()->Level));
+  server->RunCommand(fmt::format("herogrow {} 12", kFirstHero));
+  Frame(3);
+  EXPECT_EQ(roster->GetHeroById(kFirstHero)->dynamicData()->Level, 12);
+  EXPECT_EQ(level(), "12");
+  EXPECT_NE(Rows(*window)[0]->_name->Value().find("12"), std::string::npos) << Rows(*window)[0]->_name->Value();
+  EXPECT_EQ(window->_formation->_power->Value(), Army().GetSelectTeam()->ActualPower());
+  EXPECT_NE(window->_formation->_power->Value(), before);
+  Picture("DrillGroundAHeroLevelled");
+  // The check at the end compares the screen with a fresh one.
+}
+
+// Hidden under a full screen while the hero gains levels, the drill ground shows them once it is uncovered.
+TEST_F(DrillGroundJourney, AHeroWhoGainsLevelsWhileAFullScreenCoversItShowsThemOnceUncovered) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kFullScreen)->Show("Royal Decree", "Rest.");
+  Frame(2);
+  ASSERT_FALSE(window->_formation->node->ActiveInHierarchy());
+  server->RunCommand(fmt::format("herogrow {} 12", kFirstHero));
+  Frame(3);
+  Tap("MessageBoxWindow/close");
+  Frame(3);
+  WaitForTheYard();
+  EXPECT_EQ(Card(*window, kFirstHero)->Get<DrillGroundGeneralItem>()->_generalInfo[1]->Value(), "12");
+  EXPECT_EQ(window->_formation->_power->Value(), Army().GetSelectTeam()->ActualPower());
 }
 
 TEST_F(DrillGroundJourney, ACardMovesSwapsAndGoesHomeAndClosingUndoesWhatWasNotSaved) {
@@ -924,6 +962,36 @@ TEST_F(UnitEditorJourney, ATappedUnitOpensOnItsSoldiersAndSavingTakesTheChosenCo
   EXPECT_EQ(Pool(kSwordsmen), pool + 1 - std::min(troop, pool + 1));
 }
 
+// A level gained while the editor is open: its line and what the hero leads read the new level, the count chosen
+// stays, and the save takes it from the pool once.
+TEST_F(UnitEditorJourney, AHeroWhoGainsLevelsWhileHisEditorIsOpenShowsThemAndTheEditGoesOn) {
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int pool = Pool(kSwordsmen);
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  const auto editor = Editor();
+  ASSERT_TRUE(editor);
+  Tap(SoldierRows(*editor)[0]->node->Find("pick/minus"));
+  Frame();
+  const int troopBefore = editor->hero->dynamicData()->Troop;
+  server->RunCommand(fmt::format("herogrow {} 12", kFirstHero));
+  Frame(3);
+  const auto& roster = *GameDocument::Instance()->HeroTrainManager->GetHeroById(kFirstHero)->dynamicData();
+  ASSERT_EQ(roster.Level, 12);
+  EXPECT_NE(roster.Troop, troopBefore);
+  EXPECT_EQ(editor->_info->Value(),
+            fmt::format("{}  <b><size=16>12\u00a0Lv.</size></b>", editor->hero->NameWithColor()));
+  EXPECT_EQ(editor->_troop->Value(), fmt::format("Troops 499/{}", roster.Troop));
+  EXPECT_EQ(SoldierRows(*editor)[0]->seleteCount, 499);
+  Tap("GeneralEdit/mainRoot/footer/save");
+  Frame(2);
+  EXPECT_FALSE(Editor());
+  EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 499);
+  EXPECT_EQ(Pool(kSwordsmen), pool + 1);
+  EXPECT_EQ(Card(*window, kFirstHero)->Get<DrillGroundGeneralItem>()->_generalInfo[1]->Value(), "12");
+}
+
 TEST_F(UnitEditorJourney, ACountTypedIntoTheRowIsTakenUpToWhatTheRowMayGiveAndTheRowShowsTheSoldiersTraits) {
   const auto window = OpenDrillGround();
   ASSERT_TRUE(window);
@@ -1328,6 +1396,18 @@ TEST_F(ArmyPickerJourney, RefusesAnEmptyArmyOrOneWithoutSoldiersAndHandsOverARea
   EXPECT_FALSE(IsShown("DrillGroundWindow"));
 }
 
+// The march's picker is the drill ground opened for a choice: a level gained while it is open shows there too.
+TEST_F(ArmyPickerJourney, AHeroWhoGainsLevelsWhileThePickerIsOpenShowsThemAndTheArmyIsHandedOver) {
+  const auto picker = OpenPicker();
+  ASSERT_TRUE(picker);
+  WaitForTheYard();
+  server->RunCommand(fmt::format("herogrow {} 12", kFirstHero));
+  Frame(3);
+  EXPECT_EQ(Card(*picker, kFirstHero)->Get<DrillGroundGeneralItem>()->_generalInfo[1]->Value(), "12");
+  EXPECT_EQ(picker->_formation->_power->Value(), Army().GetSelectTeam()->ActualPower());
+  Confirm(*picker);
+  EXPECT_EQ(picked, List<int>{1});
+}
 TEST_F(ArmyPickerJourney, AnArmyAwayOnATaskIsNotHandedOver) {
   ASSERT_TRUE(MarchOnTheNearestRaiders(1));
   ASSERT_TRUE(RunUntil([] { return !GameDocument::Instance()->FuncQueueManager->ArmyIsIdle(1); }, 5s));

@@ -614,6 +614,13 @@ void DrillGroundWindow::InitHeros() {
   }
 }
 
+void DrillGroundWindow::OnHeroChange(Ptr<Hero> /*hero*/) {
+  // The aid view shows the allies' heroes as their groups give them, not the roster.
+  if (!calldata) return;
+  InitHeros();
+  RefreshTeam(Army().CurTeamIndex);
+}
+
 void DrillGroundWindow::InitGenList() {
   for (const auto& hero : heroes) {
     if (hero->StatusType() == HeroState::JoinWar) hero->SetStatusType(HeroState::Idle);
@@ -952,12 +959,18 @@ void DrillGroundWindow::DoEnable() {
   }
   _formation->node->SetActive(true);
   ShowRayCasterLater();
+  // The heroes are followed while the screen shows; shown again, it reads what changed while it was hidden.
+  GameDocument::Instance()->HeroTrainManager->oneHeroEvent.Add(this, &DrillGroundWindow::OnHeroChange);
+  if (std::exchange(covered_, false)) OnHeroChange(nullptr);
   // Shown again after a set-up (a full screen over it had hidden it), the screen brings its yard back.
   if (setUp_ && !sceneLoaded) LoadBehindWaiting();
 }
 
 void DrillGroundWindow::DoDisable() {
   WindowBase::DoDisable();
+  if (const auto document = GameDocument::Instance(); document && document->HeroTrainManager) {
+    document->HeroTrainManager->oneHeroEvent.Remove(this, &DrillGroundWindow::OnHeroChange);
+  }
   if (const auto root = UICanvasRoot::Instance()) {
     if (root->FrontUI) root->FrontUI->SetActive(true);
     if (root->BackgroundUI) root->BackgroundUI->SetActive(true);
@@ -965,7 +978,8 @@ void DrillGroundWindow::DoDisable() {
   if (armyRayCaster) armyRayCaster->node->SetActive(false);
   _formation->node->SetActive(false);
   // Closed by any means but a confirm, the army goes back to what the server holds; covered, it keeps its edits.
-  if (!UIManager::Instance().FindWindow<DrillGroundWindow>()) UndoEdits();
+  covered_ = static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>());
+  if (!covered_) UndoEdits();
   if (armyRayCaster) armyRayCaster->SetEnabled(true);
   UnloadFormationScene();
   _formation->isActualPower = true;

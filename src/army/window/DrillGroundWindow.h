@@ -225,6 +225,9 @@ class DrillGroundWindow : public WindowBase {
   /// Whether the field takes taps and drags.
   void SetFieldInput(bool on);
   void InitHeros();
+  /// A hero of the roster changed (a level from a battle, his power, his state): the list, the cards and the army's
+  /// power are read again as a fresh opening reads them.
+  void OnHeroChange(Ptr<Hero> hero);
   void InitGenList();
   void GeneralListSort(bool useState);
   bool CheckIsNotNull() const;
@@ -278,6 +281,8 @@ class DrillGroundWindow : public WindowBase {
   bool loading_ = false;
   /// Whether a showing has loaded the yard once, so that showing the screen again brings it back.
   bool setUp_ = false;
+  /// Hidden while it stays open (covered, or read again): shown again, it reads the heroes that changed meanwhile.
+  bool covered_ = false;
   /// The mask's own opacity, for when the yard goes.
   float maskAlpha_ = 1;
 };

@@ -26,6 +26,7 @@
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "heroes/model/Hero.h"
+#include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
 #include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
@@ -245,6 +246,25 @@ void GeneralEdit::SetHeroModel() {
   if (row && !row->Model.empty()) _renderTextureTool->SetModelAsync(row->Model, 1, true, false);
 }
 
+void GeneralEdit::OnHeroChange(Ptr<Hero> changed) {
+  if (!hero || !changed || changed->Id() != hero->Id()) return;
+  const int troop = hero->dynamicData()->Troop;
+  // The editor's copy keeps the state that the drill ground gave it; the rest is the roster's.
+  auto copy = changed->dynamicData()->Clone();
+  copy->State = hero->dynamicData()->State;
+  hero = New<Hero>(copy);
+  _info->SetText(fmt::format("{}  <b><size=16>{}{}</size></b>", hero->NameWithColor(), hero->dynamicData()->Level,
+                             ToLanguage(kLevel)));
+  RefreshSoldierCount(Army().curSelectSoldierCount);
+  if (hero->dynamicData()->Troop == troop) return;
+  for (const auto& tab : _tab->Children()) {
+    const auto toggle = tab->Get<Toggle>();
+    if (toggle && toggle->IsOn()) {
+      if (const auto type = TryParseInt(tab->Name())) RefreshSoldierWindow(*type);
+    }
+  }
+}
+
 void GeneralEdit::RefreshSoldierCount(int count) {
   _troop->SetText(FormatText(kTroopLine, count, hero ? hero->dynamicData()->Troop : 0));
 }
@@ -313,6 +333,10 @@ void GeneralEdit::OnDestroy() {
 
 void GeneralEdit::DoEnable() {
   WindowBase::DoEnable();
+  // The hero is followed while the editor shows; shown again, it reads what changed while it was hidden.
+  const auto roster = GameDocument::Instance()->HeroTrainManager;
+  roster->oneHeroEvent.Add(this, &GeneralEdit::OnHeroChange);
+  if (hero) OnHeroChange(roster->GetHeroById(hero->Id()));
   for (const auto& child : _tab->Children()) {
     if (const auto toggle = child->Get<Toggle>()) toggle->SetOnWithoutNotify(false);
   }
@@ -330,6 +354,9 @@ void GeneralEdit::DoDisable() {
   if (!IsReadingAgain()) {
     if (editing_ && army && hero) army->CloseUnitEdit(*hero);
     editing_ = false;
+  }
+  if (const auto document = GameDocument::Instance(); document && document->HeroTrainManager) {
+    document->HeroTrainManager->oneHeroEvent.Remove(this, &GeneralEdit::OnHeroChange);
   }
   WindowBase::DoDisable();
 }

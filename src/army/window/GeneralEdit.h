@@ -84,6 +84,8 @@ class GeneralEdit : public WindowBase {
   /// starts it; a hero the server's team no longer holds has nothing to edit, and the editor closes.
   void GoOnFromTheTeam();
   void RefreshSoldierCount(int count);
+  /// The hero under edit changed in the roster (a level, the troop he leads): his line, his count and his rows follow.
+  void OnHeroChange(Ptr<Hero> changed);
   /// The hero row's figure, with its voice and without shadow; not waited for.
   void SetHeroModel();
   void SetTab(int index);
