@@ -830,6 +830,8 @@ SANDBOX_RULES(WorldMap) {
         if (!player.State<WorldCity>().placed) Place(player);
         // A city placed before the map kept the accounts' cities stands there from its lord's next log-in.
         StandOnTheMap(player);
+        // The bandits' board is posted as the lord comes, not at his first look, which only reads it.
+        Board(player);
       },
       Order::First);
   rules.On(Look, Fields<CS_ViewMove>{

@@ -352,14 +352,18 @@ class MonkeyJourney : public LoggedInJourney {
       if (!SceneDirector::RoleSignedIn() || (Director() && Director()->CurrentScene == AC_Scenes::Items::Login))
         return "no window opens at the sign-in";
       // The parts of other screens, which the game opens only with them, refuse to open by name.
-      // The city's and the map's own bars come with their screens and no link opens them: opened as a pop-up, the
-      // city's bar would keep the pop-up's mask for its whole life over the map's bar beneath it.
+      // The city's and the map's own bars come with their screens: opened by name as a pop-up, the city's bar would
+      // keep the pop-up's mask for its whole life over the map's bar beneath it. A link to the city goes back to it.
       if (windows_.empty()) {
         windows_ = EveryWindow();
         std::erase_if(windows_,
                       [](const std::string& name) { return name == "MainCityWindow" || name == "WorldMapUIWindow"; });
       }
-      if (linked_.empty()) linked_ = LinkedWindows();
+      if (linked_.empty()) {
+        linked_ = LinkedWindows();
+        linked_.erase("MainCityWindow");
+        linked_.erase("WorldMapUIWindow");
+      }
       // Half of them as the pack's links open them, which the window on top is then compared with afresh.
       const std::vector<std::string> linked(linked_.begin(), linked_.end());
       const std::vector<std::string>& from = Below(2) == 0 && !linked.empty() ? linked : windows_;
