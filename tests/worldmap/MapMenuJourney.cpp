@@ -59,6 +59,25 @@ namespace {
 
 class MapMenuJourney : public test::MapJourney {
  protected:
+  // Army 1 marches on the tile with gold enough to finish it, and its speed-up window opens from the queue's row, as
+  // a player opens it. Nothing when any step does not come.
+  Ref<ArmySpeedUpWindow> SpeedUpAMarchTo(const WorldMapIndex& point) {
+    server->RunCommand("set 10 5000");
+    ServerConnector::SendToGameSvr(CS_GotoBattle{.Posx = point.x,
+                                                 .Posy = point.y,
+                                                 .SceneType = 13,
+                                                 .ArmyId = 1,
+                                                 .GotoType = static_cast<int>(GotoType::GotoAtt)});
+    const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
+    if (!RunUntil([&] { return !lines->datas.empty(); }, 5s)) return {};
+    Tap("MainCityWindow/queuePanel/tabs/army");
+    const std::string slot = "MainCityWindow/queuePanel/rows/21";
+    if (!RunUntil([&] { return IsShown(slot + "/btn_speedUp"); }, 5s)) return {};
+    Tap(slot + "/btn_speedUp");
+    if (!RunUntil([&] { return IsShown("ArmySpeedUpWindow"); }, 5s)) return {};
+    return UIManager::Instance().FindWindow<ArmySpeedUpWindow>();
+  }
+
   static Ptr<SC_ViewMoveOne> RecordAt(const WorldMapIndex& tile) {
     return WorldMapStage::Instance()
         ->Manager()
@@ -679,18 +698,8 @@ TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
 // row said at that moment.
 TEST_F(MapMenuJourney, AMarchFinishedWithGoldTakesThePriceOnItsButton) {
   ASSERT_TRUE(OntoTheMap());
-  server->RunCommand("set 10 5000");
   const WorldMapIndex point = Nearest(13);
-  ServerConnector::SendToGameSvr(CS_GotoBattle{
-      .Posx = point.x, .Posy = point.y, .SceneType = 13, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
-  const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
-  ASSERT_TRUE(RunUntil([&] { return !lines->datas.empty(); }, 5s));
-  Tap("MainCityWindow/queuePanel/tabs/army");
-  const std::string slot = "MainCityWindow/queuePanel/rows/21";
-  ASSERT_TRUE(RunUntil([&] { return IsShown(slot + "/btn_speedUp"); }, 5s));
-  Tap(slot + "/btn_speedUp");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("ArmySpeedUpWindow"); }, 5s));
-  const auto window = UIManager::Instance().FindWindow<ArmySpeedUpWindow>();
+  const Ref<ArmySpeedUpWindow> window = SpeedUpAMarchTo(point);
   ASSERT_TRUE(window);
   const auto row = [&] {
     return std::stoll(window->node->FindDeep("SpeedUpOption10")->FindDeep("speedUpGold")->Get<Text>()->Value());
@@ -715,18 +724,8 @@ TEST_F(MapMenuJourney, AMarchFinishedWithGoldTakesThePriceOnItsButton) {
 // nothing is sent or spent, and it closes as the march arrives.
 TEST_F(MapMenuJourney, AMarchTooNearItsEndToSpeedUpOffersNothingAndTheWindowClosesAsItArrives) {
   ASSERT_TRUE(OntoTheMap());
-  server->RunCommand("set 10 5000");
   const WorldMapIndex point = Nearest(13);
-  ServerConnector::SendToGameSvr(CS_GotoBattle{
-      .Posx = point.x, .Posy = point.y, .SceneType = 13, .ArmyId = 1, .GotoType = static_cast<int>(GotoType::GotoAtt)});
-  const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
-  ASSERT_TRUE(RunUntil([&] { return !lines->datas.empty(); }, 5s));
-  Tap("MainCityWindow/queuePanel/tabs/army");
-  const std::string slot = "MainCityWindow/queuePanel/rows/21";
-  ASSERT_TRUE(RunUntil([&] { return IsShown(slot + "/btn_speedUp"); }, 5s));
-  Tap(slot + "/btn_speedUp");
-  ASSERT_TRUE(RunUntil([&] { return IsShown("ArmySpeedUpWindow"); }, 5s));
-  const auto window = UIManager::Instance().FindWindow<ArmySpeedUpWindow>();
+  const Ref<ArmySpeedUpWindow> window = SpeedUpAMarchTo(point);
   ASSERT_TRUE(window);
   const auto offers = [&] {
     List<Ref<Button>> shown;
