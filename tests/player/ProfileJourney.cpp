@@ -2,12 +2,15 @@
 
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
+#include "city/hud/UnlockBtnWindow.h"
 #include "engine/io/Device.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/InputField.h"
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "login/windows/CreateRoleWindow.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
+#include "network/connection/GameSvrConnectProcessor.h"
 #include "player/PlayerManager.h"
 #include "player/profile/ChangeNameWindow.h"
 #include "player/profile/PlayerChangeShowWindow.h"
@@ -100,6 +103,45 @@ TEST_F(ProfileJourney, ThePortraitOpensTheProfileWhichFollowsTheRecordVipAndBuff
   EXPECT_TRUE(Shows("Permanent"));
   EXPECT_TRUE(Shows("Training speed +15%"));
   Picture("PlayerDetailWindowBuffs");
+}
+
+// The details page stays as the player turned to it while the line drops and comes back under the settings, whose
+// return reads the profile again; so a fresh profile turned to the same page shows the same.
+TEST_F(ProfileJourney, TheDetailsPageStaysTurnedAcrossTheLinesReturnUnderTheSettings) {
+  OpenProfile();
+  const std::string record = "page/record/";
+  Tap(At(record + "buttons/more"));
+  ASSERT_TRUE(IsShown(At(record + "more/counters/enemies/value")));
+  Tap(At(record + "buttons/settings"));
+  ASSERT_TRUE(IsShown("GameSettingWindow"));
+  const int windows = UIManager::Instance().WindowCount();
+
+  auto& connection = ServerConnector::GameSvrConnector();
+  server->SetReachable(false);
+  server->DropConnections();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  Advance(6s);
+  // The HUD's buttons that the return confirms are announced over all; a tap at one of them closes the notice.
+  if (const auto notice = UIManager::Instance().FindWindow<UnlockBtnWindow>()) {
+    Tap(notice->node->GetInChildren<UnlockBtnShowItem>()->data.btn);
+    Frame(3);
+  }
+  // The read turned the page again, and opened nothing that a press of the profile opened.
+  EXPECT_EQ(UIManager::Instance().WindowCount(), windows);
+  Tap("GameSettingWindow/mainRoot/header/close");
+  Frame(3);
+
+  ASSERT_FALSE(IsShown("GameSettingWindow"));
+  EXPECT_TRUE(IsShown(At(record + "more/counters/enemies/value")));
+  EXPECT_FALSE(IsShown(At(record + "base")));
+  Picture("PlayerDetailWindowDetailsReadAgain");
+  EXPECT_EQ(TopAgainstAfresh([&] {
+              OpenProfile();
+              Tap(At(record + "buttons/more"));
+            }),
+            "");
 }
 
 TEST_F(ProfileJourney, TheTalentButtonTellsWhatTheFeatureStillLacks) {

@@ -111,8 +111,13 @@ void UIManager::OpenWindowByStrAndParam(std::string_view windowName, const List<
   }
 }
 
+namespace {
+uint64_t openings = 0;
+}  // namespace
+
+uint64_t UIManager::OpeningsSoFar() { return openings; }
+
 void UIManager::NoteOpening(const Ref<WindowBase>& window) {
-  static uint64_t openings = 0;
   window->Opening = ++openings;
   window->OpenedWith.reset();
   window->AsksOnOpening(nullptr);

@@ -107,6 +107,8 @@ class UIManager {
   void FinishAllWindow();
   void ClearAllCachedWindow();
   int WindowCount() const;
+  /// How many openings all windows have had: one more whenever a window opens, also one taken from the cache.
+  static uint64_t OpeningsSoFar();
 
  private:
   static std::string_view NameOf(const TypeInfo& type);

@@ -1,9 +1,12 @@
 #include "ui/framework/WindowBase.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/PressHold.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/PressContext.h"
@@ -20,6 +23,60 @@ COMPONENT(WindowBase, Component, FIELDS(windowAnimType, CacheType, PartOfScreen)
           ACTIONS(FinishWindow));
 
 std::string_view WindowBase::WinName() const { return Type().Name(); }
+
+// What each press under way found in the window of its button (presses nest where a handler presses another).
+struct PagesTurned {
+  struct Press {
+    Ref<WindowBase> window;
+    uint64_t opening = 0, openings = 0;
+    int windows = 0;
+    std::vector<std::pair<Ref<Node>, bool>> shown;
+  };
+  static inline std::vector<Press> underWay;
+
+  static void Shown(const Ref<Node>& node, std::vector<std::pair<Ref<Node>, bool>>& shown) {
+    for (const Ref<Node>& child : node->Children()) {
+      shown.emplace_back(child, child->ActiveSelf());
+      Shown(child, shown);
+    }
+  }
+
+  static void Watch(Button& button, bool after) {
+    if (!after) {
+      Press press;
+      press.window = button.node->GetInParent<WindowBase>();
+      if (press.window && press.window->winStatus == WindowStatus::Active && !press.window->readingAgain_) {
+        press.opening = press.window->Opening;
+        press.openings = UIManager::OpeningsSoFar();
+        press.windows = UIManager::Instance().WindowCount();
+        Shown(press.window->node, press.shown);
+      } else {
+        press.window = nullptr;
+      }
+      underWay.push_back(std::move(press));
+      return;
+    }
+    if (underWay.empty()) return;
+    const Press press = std::move(underWay.back());
+    underWay.pop_back();
+    const Ref<WindowBase>& window = press.window;
+    // What sent asked the server, which a fresh opening asks again; what opened or closed a window left this one.
+    if (!window || window->winStatus != WindowStatus::Active || window->Opening != press.opening ||
+        UIManager::OpeningsSoFar() != press.openings || UIManager::Instance().WindowCount() != press.windows ||
+        PressHold::AwaitsAnswer(button))
+      return;
+    WindowBase::TurnedPage turn{.opening = press.opening, .button = Ref<Button>(&button)};
+    for (const auto& [node, was] : press.shown) {
+      if (node && node->ActiveSelf() != was) turn.before.emplace_back(node, was);
+    }
+    if (turn.before.empty()) return;
+    // A button counts once, where the player last pressed it: the window holds as many turns as it has buttons.
+    std::erase_if(window->turned_, [&](const WindowBase::TurnedPage& other) {
+      return other.opening != press.opening || !other.button || other.button == turn.button;
+    });
+    window->turned_.push_back(std::move(turn));
+  }
+};
 
 void WindowBase::OnAwake() {}
 void WindowBase::OnStart() {}
@@ -58,6 +115,19 @@ void WindowBase::ReadWhatItShows() {
         break;
       }
     }
+  }
+  TurnThePagesAgain();
+}
+
+void WindowBase::TurnThePagesAgain() {
+  std::erase_if(turned_, [this](const TurnedPage& turn) { return turn.opening != Opening || !turn.button; });
+  // A copy: a handler run again may press another.
+  const std::vector<TurnedPage> turns = turned_;
+  for (const TurnedPage& turn : turns) {
+    if (!turn.button || !turn.button->node->ActiveInHierarchy() || !turn.button->IsUsable()) continue;
+    const bool undone = std::ranges::any_of(
+        turn.before, [](const auto& part) { return part.first && part.first->ActiveSelf() == part.second; });
+    if (undone) turn.button->onClick.Raise();
   }
 }
 
@@ -99,6 +169,7 @@ void WindowBase::ScaleWindow(float scale) {
 }
 
 void WindowBase::OnCreate() {
+  Button::WatchPresses(&PagesTurned::Watch);
   if (!mainRoot) mainRoot = node->FindDeep("mainRoot", false);
   if (!maskLayer) maskLayer = node->FindDeep("maskLayer", false);
   canvas = node->GetOrAdd<Canvas>();

@@ -2,12 +2,15 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/Prelude.h"
 #include "engine/scene/Component.h"
 #include "ui/widgets/BindableProperty.h"
 
 namespace engine {
+class Button;
 class Canvas;
 class CanvasRaycaster;
 }  // namespace engine
@@ -113,17 +116,29 @@ class WindowBase : public Component {
   void OnDestroy() override;
 
   /// What `ReadAgain` runs, with `IsReadingAgain()` true throughout: by default it is shown again (`DoDisable`, then
-  /// `DoEnable`) and asks as its opening asked (`AsksOnOpening`), and each of its tab groups is given again the tab the
-  /// player had chosen where that tab still stands; a window that keeps another part as the player left it overrides
-  /// it to read that part.
+  /// `DoEnable`) and asks as its opening asked (`AsksOnOpening`), each of its tab groups is given again the tab the
+  /// player had chosen where that tab still stands, and each page that the player turned to is turned to again
+  /// (`TurnedPage`); a window that keeps another part as the player left it overrides it to read that part.
   virtual void ReadWhatItShows();
 
   bool _awakeCalled = false;
   bool _enableCalled = false;
 
  private:
+  /// A press of one of its buttons that sent nothing and opened or closed no window but showed or hid parts of it (a
+  /// page, a panel): what those parts were before it. Shown again, a window starts at its first page, and where one of
+  /// those parts is back as it was, the button's handlers run again, in the order the player last pressed them.
+  struct TurnedPage {
+    uint64_t opening = 0;
+    Ref<Button> button;
+    std::vector<std::pair<Ref<Node>, bool>> before;
+  };
+  friend struct PagesTurned;
+  void TurnThePagesAgain();
+
   bool readingAgain_ = false;
   Callback<void()> openingAsks_;
+  std::vector<TurnedPage> turned_;
 };
 
 }  // namespace game

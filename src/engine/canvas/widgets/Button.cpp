@@ -9,6 +9,12 @@ namespace engine {
 COMPONENT(Button, Selectable, FIELDS(onClick, keepsTakingPresses));
 static const ImpliedComponent implied("Button", {"onClick"});
 
+namespace {
+Button::PressWatcher pressWatcher = nullptr;
+}  // namespace
+
+void Button::WatchPresses(PressWatcher watcher) { pressWatcher = watcher; }
+
 bool Button::IsHeld() const { return PressHold::Holds(*this); }
 
 void Button::OnEnable() {
@@ -24,7 +30,11 @@ void Button::OnDisable() {
 void Button::OnPointerClick(PointerEvent& event) {
   if (!IsUsable() || !PressHold::WhyRefused(*this, event.position).empty()) return;
   const PressScope press(PressHold::Take(*this, event.position));
+  // Read once: a handler may set another.
+  const PressWatcher watcher = pressWatcher;
+  if (watcher) watcher(*this, false);
   onClick.Raise();
+  if (watcher) watcher(*this, true);
 }
 
 }  // namespace engine

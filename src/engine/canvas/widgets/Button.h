@@ -22,6 +22,11 @@ class Button : public Selectable, public ClickHandler {
   bool IsHeld() const;
 
   void OnPointerClick(PointerEvent& event) override;
+
+  /// Told as each press that a button takes begins and, with `after` true, once its handlers have run: for what keeps
+  /// what a press chose where the button stands (a window's page). One at a time; none stops it.
+  using PressWatcher = void (*)(Button& button, bool after);
+  static void WatchPresses(PressWatcher watcher);
   /// When it was last shown: a button shown after the last press where it stands has just come under the pointer.
   double ShownAt() const { return shownAt_; }
 
