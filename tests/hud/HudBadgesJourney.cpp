@@ -9,7 +9,9 @@
 #include "protocol/player/Quests.h"
 #include "reliability/LoggedInJourney.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/rules/Badges.h"
 #include "ui/framework/UIManager.h"
+#include "ui/reddot/RedPointItem.h"
 
 namespace game {
 namespace {
@@ -159,6 +161,28 @@ TEST_F(HudBadgesJourney, TheSevenDaysButtonShowsWhileAGoalOfADayThatHasComeWaits
   Picture("HudWithASevenDayGoalAfterANightAway");
   EXPECT_GE(ClaimTheDaysGoals(kDayThree), 1);
   EXPECT_FALSE(IsShown(kSevenDayDot));
+}
+
+// A dot of the HUD that lights at the server's word alone stands over something that the stand-in reckons, so that it
+// comes and goes with what waits to be claimed: none of them is left to read as nothing.
+TEST_F(HudBadgesJourney, EveryDotThatFollowsTheServersWordIsOneTheStandInReckons) {
+  std::map<int, int> reckoned;
+  server->CurrentPlayer().Raise(sandbox::BadgesReckoned{reckoned});
+  int told = 0;
+  for (const Ref<RedPointItem>& dot : Find("MainCityWindow")->GetAllInChildren<RedPointItem>()) {
+    if (dot->redType == 0 || !dot->redObj) continue;
+    const int type = dot->redType;
+    server->RunCommand(fmt::format("badge {} 0", type));
+    Frame(2);
+    const bool goes = !dot->redObj->ActiveSelf();
+    server->RunCommand(fmt::format("badge {} 1", type));
+    Frame(2);
+    if (!goes || !dot->redObj->ActiveSelf()) continue;
+    ++told;
+    EXPECT_TRUE(reckoned.contains(type)) << dot->node->Path() << " shows the server's badge " << type
+                                         << ", which the stand-in never reckons";
+  }
+  EXPECT_GE(told, 2);
 }
 
 }  // namespace
