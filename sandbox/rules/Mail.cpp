@@ -12,6 +12,7 @@
 #include "sandbox/core/Lords.h"
 #include "sandbox/rules/Fields.h"
 #include "sandbox/rules/GuildFund.h"
+#include "sandbox/rules/Mail.h"
 #include "sandbox/rules/WorldMap.h"
 
 namespace sandbox {
@@ -39,13 +40,7 @@ Ptr<MailInfo> Find(Player& player, int64_t id) {
   return Box(player).Find([&](const Ptr<MailInfo>& mail) { return mail->Eid == id; });
 }
 
-Ptr<MailInfo> Deliver(Player& player, MailInfo mail) {
-  mail.Eid = player.NewId();
-  mail.Time = Now();
-  const auto stored = New<MailInfo>(mail);
-  Box(player).push_back(stored);
-  return stored;
-}
+Ptr<MailInfo> Deliver(Player& player, MailInfo mail) { return FileMail(player, std::move(mail)); }
 
 bool Receivable(const MailInfo& mail) {
   return mail.Receive == 0 && !mail.Items.empty() && mail.Items.find('-') == std::string::npos;
@@ -70,8 +65,7 @@ void Welcome(Player& player) {
                            .Title = kWelcomeTitle,
                            .Content = kWelcomeText,
                            .Items = "10#200;13#1000",
-                           .MailType = MailType::System,
-                           .ShowMail = 1});
+                           .MailType = MailType::System});
 }
 
 void Read(Player& player, const CS_MailRead& request) {
@@ -134,8 +128,7 @@ SC_MailSend Send(Player& player, const CS_MailSend& request) {
         const auto mail = Deliver(*other, MailInfo{.From = player.Data().Name,
                                                    .Title = request.Title,
                                                    .Content = request.Content,
-                                                   .MailType = MailType::Message,
-                                                   .ShowMail = 1});
+                                                   .MailType = MailType::Message});
         auto& theirs = other->State<Contacts>().recent;
         if (!theirs.Contains(player.Data().Name)) theirs.push_back(player.Data().Name);
         other->Send(SC_MailAdd{.Mails = {mail}});
@@ -155,8 +148,7 @@ SC_MailSend Send(Player& player, const CS_MailSend& request) {
     const auto mail = Deliver(player, MailInfo{.From = player.Data().Name,
                                                .Title = request.Title,
                                                .Content = request.Content,
-                                               .MailType = MailType::Message,
-                                               .ShowMail = 1});
+                                               .MailType = MailType::Message});
     if (!recent.Contains(name)) recent.push_back(name);
     player.Send(SC_MailAdd{.Mails = {mail}});
   }
@@ -199,6 +191,8 @@ void LogIn(Player& player) {
   SC_MailList piece;
   int size = 0;
   for (const Ptr<MailInfo>& mail : Box(player)) {
+    // A box kept before every mail counted on the main screen holds reports that did not.
+    if (mail) mail->ShowMail = 1;
     const int entry = (mail ? proto::MessageWriter(*mail).Size() : 0) + kEntryOverhead;
     if (!piece.Mails.empty() && size + entry > kListRoom) {
       player.Send(piece);
@@ -218,8 +212,7 @@ void MailCommand(Player& player, const List<std::string>& arguments) {
                                              .Title = kGiftTitle,
                                              .Content = kGiftText,
                                              .Items = arguments.empty() ? std::string() : arguments[0],
-                                             .MailType = type,
-                                             .ShowMail = 1});
+                                             .MailType = type});
   player.Send(SC_MailAdd{.Mails = {mail}});
 }
 
@@ -289,6 +282,15 @@ SANDBOX_RULES(Mail) {
   // The blocked list's button unblocks one name at a time.
   rules.On(Unblock, Fields<CS_MailNoPrevent>{{"PlayerNames", NameListed(true).NotEmpty()}});
   rules.OnCommand("mail", MailCommand);
+}
+
+Ptr<MailInfo> FileMail(Player& player, MailInfo mail) {
+  mail.Eid = player.NewId();
+  mail.Time = Now();
+  mail.ShowMail = 1;
+  const auto stored = New<MailInfo>(std::move(mail));
+  Box(player).push_back(stored);
+  return stored;
 }
 
 }  // namespace sandbox

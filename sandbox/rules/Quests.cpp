@@ -6,6 +6,7 @@
 // the free refreshes start again each midnight. The guild's quests come with a guild and are done by handing in what
 // they ask for, or by sending a hero.
 
+#include <algorithm>
 #include <map>
 
 #include "common/text/Parse.h"
@@ -761,6 +762,25 @@ bool HonorStage(Player& player, const CS_HonorAward& request, int64_t target) {
   return stage && game::quest_claim::StageClaimable(stage->State, honor->CurrVal, stage->TarVal);
 }
 bool IsHonor(Player&, int64_t id) { return FindRow(&HonorDefine::Id, static_cast<int>(id)) != nullptr; }
+// The seven-day goals' badge (SEVEN_TAR), while a goal of a day that has come waits to be claimed and the week lasts:
+// it comes with a goal reached or a day's turn that opens a reached one, and goes with the last claim.
+constexpr int kSevenDayBadge = 2009;
+
+void ReckonSevenDayBadge(Player& player, const BadgesReckoned& badges) {
+  bool waiting = false;
+  if (Now() < FirstDay(player) + kSevenDays) {
+    for (const auto& row : Rows<SevenDayConfigDefine>()) {
+      if (waiting || row->Id > RoleDay(player)) continue;
+      const Ptr<List<int>> targets = game::ParseExcelStringTool::ToIntList(row->Target, ',');
+      if (!targets) continue;
+      waiting = std::ranges::any_of(*targets, [&](int target) {
+        return game::quest_claim::GoalClaimable(GoalState(player, row->Id, target)->State);
+      });
+    }
+  }
+  badges.states[kSevenDayBadge] = waiting ? 1 : 0;
+}
+
 // A day of the seven that has come, while the seven days last.
 bool SevenDayOpen(Player& player, int64_t day) {
   return FindRow(&SevenDayConfigDefine::Id, static_cast<int>(day)) != nullptr && RoleDay(player) >= day &&
@@ -884,6 +904,7 @@ SANDBOX_RULES(Quests) {
         return SC_GetSevenDayTargetRw{.Result = 0, .Id = request.Id, .Day = request.Day};
       });
   rules.OnEvent(AdvanceGoals);
+  rules.OnEvent(ReckonSevenDayBadge);
 }
 
 }  // namespace sandbox

@@ -3,9 +3,9 @@
 
 // Reports: the mails that the map's deeds end in. A new role's mailbox holds none of these until its own deeds bring
 // them; "samplereports" delivers one unread report of each kind, scouts', battles, a gathering, an escort and a rally,
-// so that every report view can be opened. The main screen's mail counter leaves reports out. An engagement's
-// record is kept under the name the report gives it; the field battle's second names a record that is gone, as an old
-// report's does.
+// so that every report view can be opened. A report counts on the main screen's mail counter as every mail does. An
+// engagement's record is kept under the name the report gives it; the field battle's second names a record that is
+// gone, as an old report's does.
 
 #include "protocol/social/Reports.h"
 #include "sandbox/rules/Reports.h"
@@ -19,6 +19,7 @@
 #include "sandbox/rules/Battle.h"
 #include "sandbox/rules/Heroes.h"
 #include "sandbox/rules/Hospital.h"
+#include "sandbox/rules/Mail.h"
 #include "sandbox/rules/Player.h"
 
 namespace sandbox {
@@ -84,16 +85,12 @@ Ptr<FightMailInfo> Battle(const std::string& me, int scType, int x, int y, List<
 
 Ptr<MailInfo> Deliver(Player& player, MailType type, std::string title, std::string content, std::string items,
                       const SpecialMail& special) {
-  auto mail = New<MailInfo>(MailInfo{.From = kMarshal,
-                                     .Title = std::move(title),
-                                     .Content = std::move(content),
-                                     .Items = std::move(items),
-                                     .MailType = type});
-  mail->Eid = player.NewId();
-  mail->Time = Now();
-  mail->Special = ByteString::CopyFrom(special.ToByteArray());
-  player.State<SC_MailList>().Mails.push_back(mail);
-  return mail;
+  return FileMail(player, MailInfo{.From = kMarshal,
+                                   .Title = std::move(title),
+                                   .Content = std::move(content),
+                                   .Items = std::move(items),
+                                   .MailType = type,
+                                   .Special = ByteString::CopyFrom(special.ToByteArray())});
 }
 
 // A scouts' report on a lord's city, titled with the lord's name.

@@ -4,10 +4,14 @@
 #include "engine/scene/Node.h"
 #include "events/prayer/PrayManager.h"
 #include "events/quests/QuestsManager.h"
+#include "events/sevenday/WeeklyGoalWindow.h"
 #include "protocol/events/Activities.h"
 #include "protocol/player/Quests.h"
 #include "reliability/LoggedInJourney.h"
 #include "sandbox/GameServer.h"
+#include "sandbox/rules/Badges.h"
+#include "ui/framework/UIManager.h"
+#include "ui/reddot/RedPointItem.h"
 
 namespace game {
 namespace {
@@ -18,6 +22,46 @@ class HudBadgesJourney : public LoggedInJourney {
 
   static constexpr const char* kDailyDot = "MainCityWindow/daily/badge/dot";
   static constexpr const char* kQuestsDot = "MainCityWindow/quests/badge/dot";
+  static constexpr const char* kSevenDayDot = "MainCityWindow/sevenDay/badge/dot";
+  static constexpr int kDayOne = 10488, kDayTwo = 72601, kDayThree = 54883;
+
+  // From the HUD's button to the lord's day of the seven, where every goal that waits is claimed by its row's button;
+  // the window is closed again. The day's tab is its label's text id. Gives how many were claimed.
+  int ClaimTheDaysGoals(int tab) {
+    Tap("MainCityWindow/sevenDay/button/icon");
+    const auto window = [] { return UIManager::Instance().FindWindow<WeeklyGoalWindow>(); };
+    // Each day's tab has a page of its own.
+    const auto page = [&] {
+      if (!window() || window()->IsLoading() || window()->CurrentPageCode() != tab) return Ref<WeeklyGoalPage>();
+      for (const auto& shown : window()->Pages()) {
+        if (shown.PageCode == tab && shown.Content) return shown.Content->Get<WeeklyGoalPage>();
+      }
+      return Ref<WeeklyGoalPage>();
+    };
+    if (RunUntil([&] { return window() && !window()->IsLoading(); }, 10s) && window()->CurrentPageCode() != tab) {
+      Tap("TabPageWindowButton_" + std::to_string(tab));
+    }
+    if (!RunUntil([&] { return page() && page()->ListView->ContentAt(0); }, 10s)) {
+      ADD_FAILURE() << "the seven days' page did not open";
+      return 0;
+    }
+    Frame(4);
+    int claimed = 0;
+    // The goals that wait come first in the list.
+    for (; claimed < 3; ++claimed) {
+      const Ref<Node> row = page()->ListView->ContentAt(0);
+      const Ref<WeeklyPageListItem> item = row ? row->Get<WeeklyPageListItem>() : Ref<WeeklyPageListItem>();
+      if (!item || !item->Buttons[0]->ActiveSelf()) break;
+      Tap(item->Buttons[0]);
+      Frame(4);
+      Advance(3s);
+      if (IsShown("ItemsGainWindow")) Tap("ItemsGainWindow/_backGround");
+      Advance(1s);
+    }
+    Tap("TabPageRoot/close");
+    Frame(4);
+    return claimed;
+  }
 };
 
 // The day's sign-in and the welfare's step are behind the lord, and his free prayer is ready: the daily events' button
@@ -77,6 +121,68 @@ TEST_F(HudBadgesJourney, TheQuestsButtonShowsWhileAQuestWaitsToBeDelivered) {
   Frame(3);
   ASSERT_EQ(quests.NewMainCount(), 0);
   EXPECT_FALSE(IsShown(kQuestsDot));
+}
+
+// A reached goal of a day that has come puts a dot on the HUD's "Seven Days" button, which the last claim takes away;
+// a day's turn that opens a goal reached the day before brings it back, for a lord in the game across midnight and for
+// one who comes back after a night away.
+TEST_F(HudBadgesJourney, TheSevenDaysButtonShowsWhileAGoalOfADayThatHasComeWaits) {
+  // A new lord's first goal, a log-in, is reached.
+  EXPECT_TRUE(IsShown(kSevenDayDot));
+  Picture("HudWithASevenDayGoal");
+  EXPECT_EQ(ClaimTheDaysGoals(kDayOne), 1);
+  EXPECT_FALSE(IsShown(kSevenDayDot));
+
+  // The second day's gathering, done on the first, waits for its day.
+  server->RunCommand("deed gather 13 5000");
+  Frame(3);
+  EXPECT_FALSE(IsShown(kSevenDayDot));
+  PlayOnToMidnight();
+  Frame(3);
+  Picture("HudAtTheSecondDaysTurn");
+  DismissNotices();
+  EXPECT_TRUE(IsShown(kSevenDayDot)) << "the second day opens with its goal reached";
+  EXPECT_GE(ClaimTheDaysGoals(kDayTwo), 1);
+  EXPECT_FALSE(IsShown(kSevenDayDot));
+
+  // The third day's level reached on the second, and the lord away over its midnight.
+  server->RunCommand("deed level 0 3");
+  Frame(3);
+  EXPECT_FALSE(IsShown(kSevenDayDot));
+  GameDocument::Instance()->LoginManager->Logout();
+  ASSERT_TRUE(RunUntil([&] { return Director() && Director()->CurrentScene == AC_Scenes::Items::Login; }, 30s));
+  // Away until the next morning.
+  constexpr int64_t kDay = 24LL * 3600 * 1000;
+  const int64_t now = engine::Clock::UnixMilliseconds();
+  engine::Clock::Advance(std::chrono::milliseconds((now / kDay + 1) * kDay - now) + 8h);
+  EnterFromTheSignIn();
+  Frame(3);
+  EXPECT_TRUE(IsShown(kSevenDayDot)) << "the third day came while the lord was away";
+  Picture("HudWithASevenDayGoalAfterANightAway");
+  EXPECT_GE(ClaimTheDaysGoals(kDayThree), 1);
+  EXPECT_FALSE(IsShown(kSevenDayDot));
+}
+
+// A dot of the HUD that lights at the server's word alone stands over something that the stand-in reckons, so that it
+// comes and goes with what waits to be claimed: none of them is left to read as nothing.
+TEST_F(HudBadgesJourney, EveryDotThatFollowsTheServersWordIsOneTheStandInReckons) {
+  std::map<int, int> reckoned;
+  server->CurrentPlayer().Raise(sandbox::BadgesReckoned{reckoned});
+  int told = 0;
+  for (const Ref<RedPointItem>& dot : Find("MainCityWindow")->GetAllInChildren<RedPointItem>()) {
+    if (dot->redType == 0 || !dot->redObj) continue;
+    const int type = dot->redType;
+    server->RunCommand(fmt::format("badge {} 0", type));
+    Frame(2);
+    const bool goes = !dot->redObj->ActiveSelf();
+    server->RunCommand(fmt::format("badge {} 1", type));
+    Frame(2);
+    if (!goes || !dot->redObj->ActiveSelf()) continue;
+    ++told;
+    EXPECT_TRUE(reckoned.contains(type)) << dot->node->Path() << " shows the server's badge " << type
+                                         << ", which the stand-in never reckons";
+  }
+  EXPECT_GE(told, 2);
 }
 
 }  // namespace

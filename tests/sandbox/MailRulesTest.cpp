@@ -72,5 +72,24 @@ TEST_F(MailRulesTest, ABoxLargerThanAFrameComesWholeAtTheNextLogIn) {
   EXPECT_TRUE(std::ranges::all_of(received, [](const auto& each) { return each.second == 1; })) << "each once";
 }
 
+// A box kept before every mail counted on the main screen holds reports marked not to: at the next log-in each mail of
+// it is listed as one that counts, as a new one is.
+TEST_F(MailRulesTest, AnOlderBoxsReportsCountOnTheMainScreenFromTheNextLogIn) {
+  server->RunCommand("samplereports");
+  Player& ann = server->CurrentPlayer();
+  for (const auto& mail : ann.State<SC_MailList>().Mails) mail->ShowMail = 0;
+  Await(Connection().Close());
+  List<Ptr<MailInfo>> listed;
+  game::ServerConnector::MsgDispatcher().On(MsgIdEnum{SC_MailList::kMsgId},
+                                            {engine::kNoOwner, [&](proto::IMessage message) {
+                                               for (const auto& mail : message.As<SC_MailList>()->Mails)
+                                                 listed.push_back(mail);
+                                             }});
+  ASSERT_TRUE(LogIn().IsSuccess());
+  Frame(3);
+  ASSERT_GT(listed.size(), 1u);
+  EXPECT_TRUE(std::ranges::all_of(listed, [](const auto& mail) { return mail->ShowMail == 1; }));
+}
+
 }  // namespace
 }  // namespace sandbox

@@ -534,15 +534,16 @@ TEST_F(MailWindowJourney, TheThirdShareButtonPostsToTheGuild) {
   ShareThrough("guildToo", "The mail was shared with your guild.", ChatChanel::GangChanel);
 }
 
-// The HUD's count of announced unread mails follows reads, new mails and deletions, and opens the messages.
+// The HUD's count of announced unread mails follows reads, new mails and deletions, and opens the messages. Every mail
+// of the stand-in is announced, reports too, so the count is the mailbox's unread.
 TEST_F(MailWindowJourney, TheQuickMailCountFollowsEveryChange) {
   EnterCity();
   const std::string badge = "MainCityWindow/LeftObg/mail/button/news/badge";
-  EXPECT_EQ(TextOf(badge), "1");  // the welcome
+  EXPECT_EQ(TextOf(badge), "11");  // the welcome and the ten sample reports
   server->RunCommand("mail 14#300 4");
   server->RunCommand("mail 15#10 4");
   Frame(3);
-  EXPECT_EQ(TextOf(badge), "3");
+  EXPECT_EQ(TextOf(badge), "13");
   Picture("QuickMailBadge");
   Tap(badge);
   Frame(3);
@@ -550,13 +551,13 @@ TEST_F(MailWindowJourney, TheQuickMailCountFollowsEveryChange) {
   ASSERT_TRUE(window);
   EXPECT_EQ(window->currentType, static_cast<int32_t>(ClientMailType::MESSAGE));
   Frame(3);
-  EXPECT_EQ(Mail().ShowMailCount(), 2);  // the top message was opened and read
+  EXPECT_EQ(Mail().ShowMailCount(), 12);  // the top message was opened and read
   Tap("MailWindow/page/box/mails/actions/deleteAll");
   Frame(2);
   Tap("MsgWindow/ConfirmBtn");
   Frame(3);
   BackToCity();
-  EXPECT_EQ(TextOf(badge), "1");
+  EXPECT_EQ(TextOf(badge), "11");
 }
 
 // Another lord's message is answered from its view, and the write page opens addressed to him. His words keep the

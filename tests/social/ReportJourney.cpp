@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "assets/AC_UI.h"
@@ -7,15 +9,18 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/io/Clock.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Text.h"
 #include "engine/text/TextLayout.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "protocol/army/Armies.h"
 #include "protocol/battle/Results.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
 #include "protocol/worldmap/Marches.h"
+#include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
 #include "social/chat/ChatManager.h"
@@ -102,6 +107,16 @@ class ReportJourney : public CityJourney {
   }
 
   static std::string View(std::string_view name) { return Concat("MailWindow/page/box/reading/views/", name); }
+
+  /// Army 1 as the formation screen saves it: swordsmen under the first hero.
+  static Ptr<CS_ArmyConf> ArmyOne(int soldiers) {
+    return New<CS_ArmyConf>(CS_ArmyConf{
+        .TeamId = 1,
+        .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = soldiers})}});
+  }
+
+  /// The number on a badge that shows a count, 0 while it is hidden.
+  int CountOn(const std::string& badge) const { return IsShown(badge) ? std::stoi(TextOf(badge)) : 0; }
 };
 
 TEST_F(ReportJourney, AFieldBattleShowsItsSidesFiguresGoodsAndEngagements) {
@@ -438,19 +453,14 @@ TEST_F(ReportJourney, ASharedReportItsViewCannotShowOpensNothing) {
 // Another account of the stand-in attacks the player's city: the defence reads as hers, with the goods she lost and a
 // replay of the battle; his own report of it names what he won and offers nothing to collect.
 TEST_F(ReportJourney, AnAttackByAnotherAccountReadsOnEachSideAndTheDefenceReplays) {
-  const auto army = [](int soldiers) {
-    return New<CS_ArmyConf>(CS_ArmyConf{
-        .TeamId = 1,
-        .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .HeroId = 10027, .SoldId = 1001, .SoldNum = soldiers})}});
-  };
   server->RunCommand("addsold 1000");
   server->RunCommand("grant 13:600000,14:300000");
-  ASSERT_TRUE(server->Receive(army(60)));
+  ASSERT_TRUE(server->Receive(ArmyOne(60)));
   const auto ann = server->CurrentPlayer().Data();
   server->AutoRoleName = "Bob2";
   sandbox::Player& bob = server->SignInAway("bob");
   server->RunCommand("addsold 1000");
-  ASSERT_TRUE(server->Receive(army(300)));
+  ASSERT_TRUE(server->Receive(ArmyOne(300)));
   ASSERT_TRUE(server->Receive(New<CS_GotoBattle>(CS_GotoBattle{.Posx = ann.X,
                                                                .Posy = ann.Y,
                                                                .SceneType = 10,
@@ -494,6 +504,92 @@ TEST_F(ReportJourney, AnAttackByAnotherAccountReadsOnEachSideAndTheDefenceReplay
   EXPECT_EQ((*his)->Receive, 1);
   EXPECT_EQ((*his)->Items.find('-'), std::string::npos);
   EXPECT_FALSE((*his)->Items.empty());
+}
+
+// Reports that came while the lord was away, from his own gathering and from another lord who scouted and attacked his
+// city: back in the morning, the HUD's mail count is what the mailbox's tabs add up to, and reading one takes one off
+// both.
+TEST_F(ReportJourney, ReportsThatCameOvernightCountOnTheHudAsTheMailboxsTabsDo) {
+  // Army 1 stays home to hold the city; a second band of swordsmen goes gathering.
+  server->RunCommand("addsold 1000");
+  ASSERT_TRUE(server->Receive(ArmyOne(60)));
+  ASSERT_TRUE(server->Receive(New<CS_ArmyConf>(
+      CS_ArmyConf{.TeamId = 2, .ArmyConf = {New<GroupInfo>(GroupInfo{.Pos = 2003, .SoldId = 1001, .SoldNum = 50})}})));
+  const auto ann = server->CurrentPlayer().Data();
+  const auto view = Await(
+      ServerConnector::SendToGameSvr(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = ann.X, .Posy = ann.Y}, true)
+          .WithAwaiter<SC_ViewMove>(true));
+  ASSERT_TRUE(view.IsSuccess());
+  Ptr<SC_ViewMoveOne> point;
+  for (const auto& object : view.Result->Infos) {
+    if (object->Gather && object->Level == 1 &&
+        (!point || std::hypot(object->X - ann.X, object->Y - ann.Y) < std::hypot(point->X - ann.X, point->Y - ann.Y)))
+      point = object;
+  }
+  ASSERT_TRUE(point);
+  ServerConnector::SendToGameSvr(
+      CS_GotoBattle{.Posx = point->X, .Posy = point->Y, .ArmyId = 2, .GotoType = static_cast<int>(GotoType::GotoAtt)});
+  Frame(3);
+  // She signs off: the managers are made again and the line is closed.
+  UIManager::Instance().FinishAllWindow();
+  GameDocument::Init();
+  ServerConnector::Close();
+  Frame(2);
+
+  // Bob scouts her city and attacks it while she is away.
+  server->AutoRoleName = "Bob2";
+  server->SignInAway("bob");
+  server->RunCommand("addsold 1000");
+  server->RunCommand("grant 12:10000,13:10000");
+  ASSERT_TRUE(server->Receive(ArmyOne(300)));
+  ASSERT_TRUE(server->Receive(New<CS_SpyOnEnter>(CS_SpyOnEnter{.SceneType = 10, .Id = ann.Id})));
+  ASSERT_TRUE(server->Receive(New<CS_GotoBattle>(CS_GotoBattle{.Posx = ann.X,
+                                                               .Posy = ann.Y,
+                                                               .SceneType = 10,
+                                                               .Id = ann.Id,
+                                                               .ArmyId = 1,
+                                                               .GotoType = static_cast<int>(GotoType::GotoAtt)})));
+  Advance(8min);
+  ASSERT_TRUE(
+      server->Receive(New<CS_ViewMove>(CS_ViewMove{.Oper = ViewMoveOper::OperMove, .Posx = ann.X, .Posy = ann.Y})));
+  Advance(2s);
+  engine::Clock::Advance(10h);
+
+  LogIn();
+  EnterCity();
+  Frame(3);
+  const std::string hud = "MainCityWindow/LeftObg/mail/button/news/badge";
+  const int onTheHud = CountOn(hud);
+  EXPECT_GT(onTheHud, 3);
+  const auto unread = [&](std::string_view title) {
+    return std::ranges::any_of(GameDocument::Instance()->MailManager->mailDics, [&](const auto& entry) {
+      return entry.second->State == 0 && entry.second->Title == title;
+    });
+  };
+  EXPECT_TRUE(unread("Your city was attacked by Bob2"));
+  EXPECT_TRUE(unread("Your city was scouted by Bob2"));
+  EXPECT_TRUE(unread("Gathering done"));
+  Picture("MailBadgeAfterANightAway");
+  // The mailbox opens on its first tab with the top mail read.
+  Tap("MainCityWindow/LeftObg/mail/button/icon");
+  Frame(3);
+  const auto tabs = [&] {
+    int sum = 0;
+    for (int tab = 0; tab <= static_cast<int>(ClientMailType::SAVE); ++tab) {
+      sum += CountOn(Format("MailWindow/tabs/tab{0}/badge", tab));
+    }
+    return sum;
+  };
+  const int inTheTabs = tabs();
+  EXPECT_EQ(inTheTabs, onTheHud - 1);
+  Picture("MailboxAfterANightAway");
+
+  const int reports = CountOn(Format("MailWindow/tabs/tab{0}/badge", kReportTab));
+  OpenReport(kReportTab, "Your city was scouted by Bob2");
+  EXPECT_EQ(CountOn(Format("MailWindow/tabs/tab{0}/badge", kReportTab)), reports - 1);
+  EXPECT_EQ(tabs(), inTheTabs - 1);
+  BackToCity();
+  EXPECT_EQ(CountOn(hud), inTheTabs - 1);
 }
 
 }  // namespace
