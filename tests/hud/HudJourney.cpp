@@ -442,6 +442,7 @@ TEST_F(HudJourney, TheBuildersBannerStandsThroughADroppedLineWhileItsReadIsOutAn
       const std::string left = TextOf(banner + "/time");
       Advance(1s);
       EXPECT_NE(TextOf(banner + "/time"), left) << "the time runs";
+      if (!timedOut) Picture("MainCityWindowBuilderAfterADrop");
     }
   }
 }
