@@ -109,10 +109,10 @@ Task<> AutoToolBaner::AskMes() {
       co_await SendWithAwaiter<SC_AutoToolInfo>(this, CS_GetAutoToolInfo{.Type = AutoConfigType::BuyBuild}, true);
   asking_ = false;
   if (reply.IsSuccess() || !node) co_return;
-  // An ask lost with the line is made again once the line and the player's data are back. Another failure leaves a
-  // state already shown as it stands (an answer owed on a line that is dying but not yet down times out so), and asks
-  // again when the line next comes back; with nothing known it hides the banner until the queue panel shows it again.
-  // A log-out during the wait takes the banner with the HUD.
+  // An ask lost with the line is made again once the line and the player's data are back. Another failure (a time-out,
+  // as an answer owed on a line that died unseen ends) leaves a state already shown standing and asks again when the
+  // line next comes back; with nothing known it hides the banner until the queue panel shows it again. A log-out
+  // during the wait takes the banner with the HUD.
   if (std::exchange(lostWhileAsking_, false)) {
     needAskMes = true;
   } else if (_ifo) {
