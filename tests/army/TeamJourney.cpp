@@ -668,6 +668,8 @@ TEST_F(TeamJourney, AFourHeroArmyJoinedToTwoStandInsFightsWhole) {
   EXPECT_TRUE(RunUntil([&] { return ShownSkillCards() > 0; }, 5s));
   Picture("TeamBattleFourHeroArmy");
   EXPECT_EQ(ShownSkillCards(), 4) << "the lord's heroes' cards, none of the stand-ins'";
+  // The bonds of the side are read from its heroes' rows; one of them has none, which its row marks with a 0.
+  EXPECT_EQ(Logged("在HeroRelation字典里找不到Key"), 0) << fmt::format("{}", fmt::join(LastLogged(20), "\n"));
 
   // The report lists the eight under the captain; each of the lord's heroes with the experience it gained and the
   // soldiers it went in with, and its army holds those that the report does not count as wounded.

@@ -76,7 +76,8 @@ TEST_F(CoordinatesTest, DistanceAngleAndObjectCentres) {
   EXPECT_EQ(WorldMapTool::GetTypeOffset(tile, 11004), Vec2(42, 0));  // No row of its own: the type's.
   EXPECT_EQ(WorldMapTool::GetTypeOffset(tile, 12), Vec2(41, 0));
   EXPECT_EQ(WorldMapTool::GetTypeOffset(tile, 40001), Vec2(40, 0));
-  EXPECT_EQ(warnings.size(), 3U);  // Each missing row says so: 11004, 40001 and 40.
+  EXPECT_EQ(WorldMapTool::GetTypeOffset(tile, 0), Vec2(40, 0));  // Open land: nothing stands there to look up.
+  EXPECT_EQ(warnings.size(), 3U);                                // Each missing row says so: 11004, 40001 and 40.
 }
 
 TEST_F(CoordinatesTest, TheCameraStaysOverTheMapDiamond) {

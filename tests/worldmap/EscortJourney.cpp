@@ -264,6 +264,8 @@ TEST_F(EscortJourney, TheRobHallTakesTheMapToACartWhichIsLookedAtAndRobbed) {
   RunUntil([&] { return !lines->datas.empty(); }, 5s);
   ASSERT_EQ(lines->datas.front()->RoleId, kFirstCarter);
   const Ref<ArmyItinerary> line = lines->Lines().front();
+  // The cart's road runs over open land, where nothing stands to be looked up.
+  EXPECT_EQ(Logged("在MapResDescriptionDefine字典里找不到Key"), 0);
   const auto tapCart = [&] {
     Tap(Vec2(Lens()->WorldToScreenPoint(line->FigurePosition())));
     Frame(3);

@@ -84,6 +84,28 @@ TEST_F(MarchLinesTest, ANearEqualUpdateKeepsTheLineAsItRunsAndProgressStopsAtThe
   EXPECT_FALSE(line->node->ActiveSelf());
 }
 
+// A cart's road runs over open land, kind 0, where no object stands: its line joins the tiles themselves, with no
+// look-up; a city's end moves to the middle of the city's footprint.
+TEST_F(MarchLinesTest, ALineFromOrToOpenLandJoinsTheTilesAndLooksNothingUp) {
+  const struct {
+    int startType, endType;
+    float startShift, endShift;
+  } cases[] = {{0, 0, 0, 0}, {10, 0, 0.5f, 0}, {0, 10, 0, 0.5f}};
+  int army = 0;
+  for (const auto& c : cases) {
+    auto march = March(++army, 0);
+    march->StartType = c.startType;
+    march->EndType = c.endType;
+    lines_->UpdateList({march});
+    const Ref<ArmyItinerary> line = lines_->Lines().front();
+    const Vec2 start = WorldMapIndex(10, 10, false).ToVector2() + Vec2(c.startShift * WorldMapTool::ItemWidth, 0);
+    const Vec2 end = WorldMapIndex(20, 14, false).ToVector2() + Vec2(c.endShift * WorldMapTool::ItemWidth, 0);
+    EXPECT_EQ(line->_lineImage->node->Position(), Vec3((start + end) / 2.f, 0)) << c.startType << " to " << c.endType;
+    EXPECT_EQ(line->length, std::lround(glm::distance(start, end)));
+  }
+  EXPECT_EQ(Logged("在MapResDescriptionDefine字典里找不到Key"), 0);
+}
+
 TEST_F(MarchLinesTest, AMarchAtTheEndsOfTheRangeIsDrawnAndUpdated) {
   constexpr int32_t kMost = std::numeric_limits<int32_t>::max(), kLeast = std::numeric_limits<int32_t>::min();
   const int confine = std::exchange(WorldMapTool::mapConfine, 20);

@@ -201,17 +201,21 @@ TraitPropTable HeroTraitWindow::GetTraitPropsInArmy(const List<int>& heros) {
   return sum;
 }
 
-TraitPropTable HeroTraitWindow::GetJibansInArmy(const List<int>& heros) {
-  List<int> candidates;
+List<int> HeroTraitWindow::BondIdsOf(const List<int>& heros) {
+  List<int> bonds;
   for (const int id : heros) {
     const auto hero = ToHeroDefine(id);
     if (!hero) continue;
     for (const int bond : hero->Jiban) {
-      if (!candidates.Contains(bond)) candidates.push_back(bond);
+      if (bond != 0 && !bonds.Contains(bond)) bonds.push_back(bond);
     }
   }
+  return bonds;
+}
+
+TraitPropTable HeroTraitWindow::GetJibansInArmy(const List<int>& heros) {
   TraitPropTable sum;
-  for (const int id : candidates) {
+  for (const int id : BondIdsOf(heros)) {
     const auto relation = ToJiBanData(id);
     if (!relation || !relation->tarHeroIdLists.empty()) continue;
     if (!std::ranges::all_of(relation->selfHeroIdLists, [&](int hero) { return heros.Contains(hero); })) continue;

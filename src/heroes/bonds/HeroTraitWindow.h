@@ -86,6 +86,9 @@ class HeroTraitWindow : public WindowBase {
   static TraitPropTable GetTraitPropsInArmy(const List<int>& heros);
   /// The bonuses of the bonds on the army's own side that the army completes.
   static TraitPropTable GetJibansInArmy(const List<int>& heros);
+  /// The bonds that the heroes' rows list, hero by hero, each once. A 0 there marks a hero without bonds and names
+  /// none.
+  static List<int> BondIdsOf(const List<int>& heros);
   /// Each bonus as a coloured value, the flat one of a property before its percent one.
   static List<std::pair<int, std::string>> GetTraitProps(const HeroTeXinDefine& t);
   static std::string GetTraiTarByDefine(const HeroTeXinDefine& t);

@@ -138,14 +138,8 @@ List<std::string> GetValidTeXinDescByArmyIDs(const List<int>& armyIds) {
 }
 
 std::pair<List<std::string>, List<std::string>> GetTeamBuffStr(const List<int>& heros) {
-  List<int> bondIds;
-  for (const int id : heros) {
-    if (const Maybe<const HeroDefine> hero = ToHeroDefine(id)) {
-      AddToTarList(List<int>(hero->Jiban.begin(), hero->Jiban.end()), &bondIds);
-    }
-  }
   List<std::string> bonds;
-  for (const int id : bondIds) {
+  for (const int id : HeroTraitWindow::BondIdsOf(heros)) {
     const Maybe<const HeroRelation> relation = ToJiBanData(id);
     if (!relation || !relation->tarHeroIdLists.empty() || relation->selfHeroIdLists.empty()) continue;
     const bool all = std::ranges::all_of(relation->selfHeroIdLists, [&](int hero) { return heros.Contains(hero); });

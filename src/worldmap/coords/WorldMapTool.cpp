@@ -17,6 +17,8 @@ const std::array<std::array<Vec2, 4>, 4> kOutlines{{
     {{{0, 2.01f}, {-4.01f, 0}, {0, -2.01f}, {4.01f, 0}}},
 }};
 
+constexpr int kOpenLand = 0;
+
 // The diamond's half-heights are kept to four decimals, so that a camera resting on an edge stays on it.
 float Rounded(float value) { return static_cast<float>(std::nearbyint(static_cast<double>(value) * 1e4) / 1e4); }
 
@@ -39,6 +41,9 @@ float PointAngle(Vec2 start, Vec2 end) { return std::atan2(end.y - start.y, end.
 Vec2 GetTypeOffset(const WorldMapIndex& index, int type) { return GetTypeOffset(index.ToVector2(), type); }
 
 Vec2 GetTypeOffset(Vec2 vtr, int type) {
+  // Kind 0 is open land, where a cart's road starts and ends: no object stands there, so there is no footprint to look
+  // up.
+  if (type == kOpenLand) return vtr;
   Maybe<const MapResDescriptionDefine> row = ToMapResDesDefine(type);
   if (!row) row = ToMapResDesDefine(type / 1000);
   if (!row) return vtr;
