@@ -368,9 +368,11 @@ TEST_F(HudJourney, TheBuilderIsBoughtThenCountsDownAndSwitches) {
 // the HUD reads again and shows the banner as it would opened afresh: it asks again, and shows what it is told.
 TEST_F(HudJourney, ABuildersBannerWhoseAskWasLostComesBackWithTheLine) {
   const std::string banner(kBanner);
-  // Its first ask unanswered, the banner has nothing to show and hides.
+  ASSERT_TRUE(ShowTheBuildersBanner());
+
   server->Withhold<CS_GetAutoToolInfo>();
-  ASSERT_FALSE(ShowTheBuildersBanner());
+  Tap("MainCityWindow/queuePanel/tabs/research");
+  Tap("MainCityWindow/queuePanel/tabs/build");
   Advance(10s);
   ASSERT_FALSE(IsShown(banner));
   server->Restore<CS_GetAutoToolInfo>();
@@ -386,65 +388,6 @@ TEST_F(HudJourney, ABuildersBannerWhoseAskWasLostComesBackWithTheLine) {
   EXPECT_GT(server->Received<CS_GetAutoToolInfo>().size(), asked);
   EXPECT_TRUE(IsShown(banner + "/buy"));
   EXPECT_EQ(TextOf(banner + "/buy/price/count"), "200");
-}
-
-TEST_F(HudJourney, TheBuildersBannerStandsThroughADroppedLineWhileItsReadIsOutAndShowsTheAnswerAfter) {
-  const std::string banner(kBanner);
-  ASSERT_TRUE(ShowTheBuildersBanner());
-  auto& connection = ServerConnector::GameSvrConnector();
-  // Each shape in turn, the button to hire and then the hired builder's time and switch; and each way the read
-  // fails: unanswered until its time runs out before the line goes, or lost with the line.
-  for (const bool hired : {false, true}) {
-    if (hired) {
-      Tap(banner + "/buy");
-      Frame(3);
-      ASSERT_TRUE(IsShown(banner + "/time"));
-    }
-    for (const bool timedOut : hired ? List<bool>{true, false} : List<bool>{true}) {
-      SCOPED_TRACE(fmt::format("{}, {}", hired ? "hired" : "to hire", timedOut ? "timed out" : "lost"));
-      const auto shown = [&] {
-        return IsShown(banner) &&
-               (hired ? IsShown(banner + "/time") && IsShown(banner + "/switch/toggle") : IsShown(banner + "/buy"));
-      };
-      bool hidden = false;
-      const auto watching = [&](std::function<bool()> until) {
-        return [&, until] {
-          hidden = hidden || !shown();
-          return until();
-        };
-      };
-      // The panel's tab shown again reads the banner again.
-      server->Withhold<CS_GetAutoToolInfo>();
-      const size_t before = server->Received<CS_GetAutoToolInfo>().size();
-      Tap("MainCityWindow/queuePanel/tabs/research");
-      Tap("MainCityWindow/queuePanel/tabs/build");
-      ASSERT_TRUE(RunUntil(watching([&] { return server->Received<CS_GetAutoToolInfo>().size() > before; }), 5s));
-      const size_t asked = server->Received<CS_GetAutoToolInfo>().size();
-      for (int step = 0; timedOut && step < 24; ++step) {
-        Advance(500ms);
-        hidden = hidden || !shown();
-      }
-      server->SetReachable(false);
-      server->DropConnections();
-      ASSERT_TRUE(RunUntil(watching([&] { return connection.ServerState() != ServerState::Verified; }), 20s));
-      server->Restore<CS_GetAutoToolInfo>();
-      server->SetReachable(true);
-      ASSERT_TRUE(RunUntil(watching([&] { return connection.ServerState() == ServerState::Verified; }), 30s));
-      ASSERT_TRUE(RunUntil(watching([&] { return server->Received<CS_GetAutoToolInfo>().size() > asked; }), 10s));
-      Advance(1s);
-      EXPECT_FALSE(hidden) << "the last known state stands while its read is out";
-      // The answer is shown: what the server holds, the price to hire or the time the hired builder has left.
-      EXPECT_TRUE(shown());
-      if (!hired) {
-        EXPECT_EQ(TextOf(banner + "/buy/price/count"), "200");
-        continue;
-      }
-      const std::string left = TextOf(banner + "/time");
-      Advance(1s);
-      EXPECT_NE(TextOf(banner + "/time"), left) << "the time runs";
-      if (!timedOut) Picture("MainCityWindowBuilderAfterADrop");
-    }
-  }
 }
 
 TEST_F(HudJourney, TheTutorialKeepsTheMaskUpAndTheQuestPanelsAway) {

@@ -46,8 +46,7 @@ COMPONENT(AutoToolBaner, Component, FIELDS(icon, toolSwith, timeTxt, BuyBtn), OP
 void AutoToolBaner::OnEnable() {
   ServerConnector::MsgDispatcher().On<SC_AutoToolInfo>(this, &AutoToolBaner::OnMes);
   ServerConnector::GameSvrConnector().OnServerStateChanged.Add(this, &AutoToolBaner::OnLineState);
-  // The switch waits for the state; once one is known it stands until the answer to this enabling's ask.
-  if (!_ifo) toolSwith->node->SetActive(false);
+  toolSwith->node->SetActive(false);
   if (!_time) {
     _time = std::make_unique<BindableProperty<int>>();
     _time->OnValueChanged.Add(this, [this](int, int seconds) { ShowTime(seconds); });
@@ -80,7 +79,6 @@ void AutoToolBaner::OnDisable() {
 
 void AutoToolBaner::OnLineState(ServerState state) {
   if (asking_ && state != ServerState::Verified) lostWhileAsking_ = true;
-  if (state == ServerState::Verified && std::exchange(askWithTheLine_, false)) needAskMes = true;
 }
 
 void AutoToolBaner::OnUpdate() {
@@ -109,14 +107,10 @@ Task<> AutoToolBaner::AskMes() {
       co_await SendWithAwaiter<SC_AutoToolInfo>(this, CS_GetAutoToolInfo{.Type = AutoConfigType::BuyBuild}, true);
   asking_ = false;
   if (reply.IsSuccess() || !node) co_return;
-  // An ask lost with the line is made again once the line and the player's data are back. Another failure (a time-out,
-  // as an answer owed on a line that died unseen ends) leaves a state already shown standing and asks again when the
-  // line next comes back; with nothing known it hides the banner until the queue panel shows it again. A log-out
-  // during the wait takes the banner with the HUD.
+  // An ask lost with the line is made again once the line and the player's data are back; any other failure hides the
+  // banner until the queue panel shows it again. A log-out during the wait takes the banner with the HUD.
   if (std::exchange(lostWhileAsking_, false)) {
     needAskMes = true;
-  } else if (_ifo) {
-    askWithTheLine_ = true;
   } else {
     node->SetActive(false);
   }

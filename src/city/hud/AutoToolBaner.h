@@ -47,8 +47,6 @@ class AutoToolBaner : public Component {
   /// The line went down while the state was asked for: that ask's failure says nothing of the banner, which asks again.
   bool lostWhileAsking_ = false;
   bool asking_ = false;
-  /// An ask failed while the line seemed up, with a state shown: the next return of the line asks again.
-  bool askWithTheLine_ = false;
   Task<> AskMes();
   Task<> SwitchTool(int open);
   void ShowTime(int seconds);
