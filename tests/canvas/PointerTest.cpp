@@ -436,6 +436,33 @@ TEST_F(PointerTest, ASpriteIsOpaqueOnlyWhereItsPictureIsDrawn) {
   }
 }
 
+// What a picture draws, in its node's space: its clear margins left out, turned with it, and nothing for a clear one.
+TEST_F(PointerTest, ASpritesDrawnBoundsLeaveItsClearMarginsOut) {
+  Bitmap picture(8, 4);
+  // Drawn at columns 5 and 6 of rows 1 to 2; a faint texel at column 1 is below the threshold.
+  for (int y = 1; y < 3; ++y) {
+    for (int x = 5; x < 7; ++x) picture.At(x, y) = {200, 100, 50, 255};
+  }
+  picture.At(1, 0) = {200, 100, 50, 10};
+  const Ptr<Sprite> art = Sprite::Create(AssetRef<Texture>(Texture::FromBitmap(picture)), {0, 0, 8, 4}, Vec2(.5f), 1);
+  const Ref<Node> holder = InstantiateXml("<Node name='holder'/>");
+  const auto renderer = holder->Add<SpriteRenderer>();
+  renderer->sprite = AssetRef<Sprite>(art);
+  struct Case {
+    bool flipX, flipY;
+    Rect drawn;
+  };
+  for (const Case& c : {Case{false, false, {1, -1, 2, 2}}, Case{true, false, {-3, -1, 2, 2}},
+                        Case{false, true, {1, -1, 2, 2}}, Case{true, true, {-3, -1, 2, 2}}}) {
+    renderer->flipX = c.flipX;
+    renderer->flipY = c.flipY;
+    EXPECT_EQ(renderer->DrawnBounds(.5f), c.drawn) << c.flipX << " " << c.flipY;
+  }
+  renderer->flipX = renderer->flipY = false;
+  EXPECT_EQ(renderer->DrawnBounds(.01f), (Rect{-3, -2, 6, 3})) << "the faint texel counts at a lower threshold";
+  EXPECT_EQ(renderer->DrawnBounds(1.5f), std::nullopt);
+}
+
 TEST_F(PointerTest, SceneObjectsHearThePointerUnlessTheInterfaceIsInTheWay) {
   const Ref<Node> camera = InstantiateXml("<Camera pos='0 0 -10' orthographic='true'/>");
   InstantiateXml("<BoxCollider name='hall' component='Tapped' x='2'/>");

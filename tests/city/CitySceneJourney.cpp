@@ -474,6 +474,57 @@ TEST_F(CitySceneJourney, ALockedBuildingAndItsLockSayWhatOpensThem) {
   EXPECT_TRUE(server->Received<CS_UnlockLand>().empty());
 }
 
+// Every locked building's lock stands on what its own picture draws, nearer its own name than any other's and under no
+// other building's name, and its name stands against its picture, wherever the pictures leave clear margins.
+TEST_F(CitySceneJourney, EachLockedBuildingsLockAndNameStandOnItsOwnPicture) {
+  LogIn();
+  EnterCity();
+  const auto lens = Find("MainCamera")->Get<Camera>();
+  // What a picture draws, on the screen.
+  const auto drawnOnScreen = [&](const Ref<Node>& holder) {
+    const Ref<SpriteRenderer> picture = holder->Get<SpriteRenderer>();
+    const Rect drawn = picture->DrawnBounds(0.1f).value_or(picture->LocalBounds());
+    const Vec2 a(lens->WorldToScreenPoint(holder->ToWorld(Vec3(drawn.Min(), 0))));
+    const Vec2 b(lens->WorldToScreenPoint(holder->ToWorld(Vec3(drawn.Max(), 0))));
+    return Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
+  };
+  const auto gap = [](const Rect& a, const Rect& b) {
+    const Vec2 apart = glm::max(glm::max(a.Min() - b.Max(), b.Min() - a.Max()), Vec2(0));
+    return glm::length(apart);
+  };
+  int locked = 0;
+  for (const auto& [land, building] : City().cityBuildDic) {
+    if (!building || !building->lock_go || !building->lock_go->ActiveInHierarchy()) continue;
+    ++locked;
+    SCOPED_TRACE(building->node->Name());
+    Focus(building->node);
+    Advance(2s);
+    const auto& labels = MyCityUIInterface::Instance()->BuildeTextDic;
+    const Ref<BuildeText> own = labels.Get(land);
+    ASSERT_TRUE(own && own->node->ActiveInHierarchy());
+    const Rect picture = drawnOnScreen(building->node), lock = drawnOnScreen(building->lock_go);
+    const Rect name = CanvasSpace::ScreenRect(own->node->Find("plate"));
+    EXPECT_TRUE(picture.Contains(lock.Center())) << "the lock stands off its picture";
+    // Its name touches its picture and its lock, within a few pixels of the screen's height.
+    const float near = 0.02f * Screen::Height();
+    EXPECT_LE(gap(name, picture), near) << "the name stands apart from its picture";
+    EXPECT_LE(gap(name, lock), near) << "the name stands apart from the lock";
+    // The lock is round: no other building's name reaches into it.
+    const float radius = std::min(lock.width, lock.height) / 2;
+    const Rect centre{lock.Center().x, lock.Center().y, 0, 0};
+    for (const auto& [otherLand, other] : labels) {
+      if (otherLand == land || !other || !other->node->ActiveInHierarchy()) continue;
+      SCOPED_TRACE(other->nameText->Value());
+      EXPECT_GE(gap(centre, CanvasSpace::ScreenRect(other->node->Find("plate"))), radius)
+          << "another building's name lies on the lock";
+    }
+  }
+  EXPECT_GE(locked, 1);
+  Focus(City().GetCityBuildBase(109)->node);
+  Advance(2s);
+  Picture("CityLockedBuildings");
+}
+
 TEST_F(CitySceneJourney, TheWallsUpgradeNamesTheHitPointsItGains) {
   LogIn();
   EnterCity();

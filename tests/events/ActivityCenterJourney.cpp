@@ -13,6 +13,7 @@
 #include "ui/lists/UIGridCount.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
+#include "ui/tabs/TabPageWindowButton.h"
 
 namespace game {
 namespace {
@@ -90,12 +91,21 @@ TEST_F(ActivityCenterJourney, TheCentreListsTheRealmsActivitiesAndOpensTheirWind
   EXPECT_FALSE(IsShown("QuestsWindow"));
   EXPECT_TRUE(harvest->time->Value().starts_with("<color=white>Opens:</color> "));
 
-  // The tourney opens its trials, a page of the opening activities, and not the quest book.
+  // The tourney opens its trials, a page of the opening activities, and not the quest book. The window reads as the
+  // festivals that the city's button names, and its page as the tourney that the card names.
   Advance(3s);
   Tap(tourney->node);
   Ref<OpeningActivityWindow> opening = Opened(kDrills);
   ASSERT_TRUE(opening);
   EXPECT_FALSE(IsShown("QuestsWindow"));
+  EXPECT_EQ(opening->TabPageRoot->Title->Value(), "Festivals");
+  Ref<TabPageWindowButton> tab;
+  for (const auto& page : opening->Pages()) {
+    if (page.PageCode == kDrills) tab = page.Button;
+  }
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(tab->ButtonLabel->Value(), "King's Tourney");
+  EXPECT_TRUE(Shows("The Tourney's Trials"));
   const Ref<CommonActivityPage> trials = opening->GetPage<CommonActivityPage>();
   ASSERT_TRUE(trials);
   EXPECT_TRUE(RunUntil([&] { return !server->Received<CS_TaskActivityInfo>().empty(); }, 5s));

@@ -66,7 +66,7 @@ TEST_F(EventWindowsJourney, AWindowWhosePageCameTooLateShowsItOnceReadAgain) {
   Advance(2s);  // the late page comes, and the window is read again
   ASSERT_TRUE(Opened<OpeningActivityWindow>(kDrills));
   EXPECT_TRUE(Shows("Ends in"));
-  EXPECT_TRUE(Shows("Drill Week"));
+  EXPECT_TRUE(Shows("The Tourney's Trials"));
   Picture("OpeningActivityWindowAnsweredLate");
 }
 
@@ -92,7 +92,7 @@ TEST_F(EventWindowsJourney, AWindowReadAgainWhileItsPageLoadsShowsThatPageOnceTh
   ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
   const auto window = Opened<OpeningActivityWindow>(kDrills);
   ASSERT_TRUE(window);
-  ASSERT_TRUE(RunUntil([&] { return Shows("Drill Week"); }, 20s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return Shows("The Tourney's Trials"); }, 20s)) << AllTexts();
   EXPECT_TRUE(Shows("Ends in"));
   const auto page = window->GetPage<CommonActivityPage>();
   ASSERT_TRUE(page && page->data);

@@ -1,5 +1,8 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "engine/render/Mesh.h"
 #include "engine/scene/Reflect.h"
 
@@ -12,6 +15,37 @@ Rect SpriteRenderer::LocalBounds() const {
   const Vec2 size = drawSize.value_or(sprite->Size());
   const Vec2 pivot(flipX ? 1 - sprite->pivot.x : sprite->pivot.x, flipY ? 1 - sprite->pivot.y : sprite->pivot.y);
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+std::optional<Rect> SpriteRenderer::DrawnBounds(float minimumAlpha) const {
+  const Sprite* art = sprite.Get();
+  const Texture* texture = art ? art->texture.Get() : nullptr;
+  const Rect bounds = LocalBounds();
+  if (!texture || texture->IsTarget()) return bounds;
+  const Rect& rect = art->rect;
+  const int left = std::max(static_cast<int>(rect.x), 0), bottom = std::max(static_cast<int>(rect.y), 0);
+  const int right = std::min(static_cast<int>(rect.x + rect.width), texture->Width());
+  const int top = std::min(static_cast<int>(rect.y + rect.height), texture->Height());
+  int minX = right, minY = top, maxX = left - 1, maxY = bottom - 1;
+  for (int y = bottom; y < top; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (texture->GetPixel(x, y).a < minimumAlpha) continue;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+    }
+  }
+  if (maxX < minX || rect.width <= 0 || rect.height <= 0) return std::nullopt;
+  // Texels to fractions of the picture, turned as it is drawn, then to the node's space.
+  float u0 = (static_cast<float>(minX) - rect.x) / rect.width,
+        u1 = (static_cast<float>(maxX + 1) - rect.x) / rect.width;
+  float v0 = (static_cast<float>(minY) - rect.y) / rect.height,
+        v1 = (static_cast<float>(maxY + 1) - rect.y) / rect.height;
+  if (flipX) std::tie(u0, u1) = std::pair(1 - u1, 1 - u0);
+  if (flipY) std::tie(v0, v1) = std::pair(1 - v1, 1 - v0);
+  return Rect{bounds.x + u0 * bounds.width, bounds.y + v0 * bounds.height, (u1 - u0) * bounds.width,
+              (v1 - v0) * bounds.height};
 }
 
 // The texel under the point alone: nothing around it is reached for.

@@ -13,6 +13,9 @@ class SpriteRenderer : public Renderer {
 
   // What it covers in its node's space; empty without a sprite.
   Rect LocalBounds() const;
+  /// The part of `LocalBounds` where the picture is at least this opaque: its clear margins left out. The whole of
+  /// `LocalBounds` for a picture whose texels cannot be read, none for one drawn nowhere.
+  std::optional<Rect> DrawnBounds(float minimumAlpha) const;
   // Whether the picture is at least this opaque where the line through the world point along the node's z axis
   // crosses it: the clear margins of a picture are no part of what it shows. False off the picture.
   bool IsOpaqueAt(Vec3 worldPoint, float minimumAlpha) const;
