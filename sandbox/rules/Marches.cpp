@@ -12,7 +12,6 @@
 #include "config/army/Armies.h"
 #include "config/city/Buildings.h"
 #include "config/items/Items.h"
-#include "config/records/MonsterSpoils.h"
 #include "config/worldmap/Map.h"
 #include "protocol/app/Session.h"
 #include "protocol/city/Warnings.h"
@@ -107,14 +106,14 @@ SC_MapFirstAward FirstAwards(Player& player) {
   return awards;
 }
 
-// A band or camp beaten: what its window lists, its first reward the first time and its spoils after, and the levels
-// beaten. Gives what it paid, which the battle's end lists when there was a battle.
+// A band or camp beaten: its spoils, its first reward the first time, and the levels beaten. Gives what it paid, which
+// the battle's end lists when there was a battle.
 Goods Defeated(Player& player, const MonsterModelDefine& row, bool fought) {
+  Goods paid = player.GrantDrop(row.Awards);
   Marching& marching = player.State<Marching>();
-  const bool first = !marching.firstAwards.Contains(row.Id);
-  const Goods paid = player.GrantDrop(game::SpoilsOf(row, first));
-  if (game::PaysFirstAward(row, first)) {
+  if (row.FirstAward != 0 && !marching.firstAwards.Contains(row.Id)) {
     marching.firstAwards.push_back(row.Id);
+    paid = paid + player.GrantDrop(row.FirstAward);
     player.Send(FirstAwards(player));
   }
   if (fought) SetBattleSpoils(player, paid);

@@ -299,7 +299,7 @@ TEST_F(PlayedGoalsJourney, ALevelUpGrantsWhatItsNoticePromisesAndATalentPoint) {
 }
 
 TEST_F(PlayedGoalsJourney, ABandsFirstDefeatPaysItsFirstRewardOnce) {
-  // A band of the first level: its first reward the first time, as its window lists it, and its spoils after.
+  // A band of the first level: its spoils each time, and gold the first time.
   const auto band = NearestOf(sandbox::kMonsterScene, 0, 1);
   ASSERT_TRUE(band);
   const auto row = sandbox::FindRow(&MonsterModelDefine::Id, band->ModelId);
@@ -319,7 +319,7 @@ TEST_F(PlayedGoalsJourney, ABandsFirstDefeatPaysItsFirstRewardOnce) {
     EXPECT_TRUE(RunUntil([&] { return !OwnMarch(1); }, 20min));
     return Me().Count(kGold) - gold;
   };
-  EXPECT_EQ(fight(*band), goldOf(row->FirstAward));
+  EXPECT_EQ(fight(*band), goldOf(row->Awards) + goldOf(row->FirstAward));
   EXPECT_FALSE(GameDocument::Instance()->PlayerManager->IsFirstAward(row->Id, true));
   const auto another = NearestOf(sandbox::kMonsterScene, row->Id);
   ASSERT_TRUE(another);

@@ -41,7 +41,6 @@
 #include "config/player/TalentChoice.h"
 #include "config/player/Talents.h"
 #include "config/pve/Arena.h"
-#include "config/records/MonsterSpoils.h"
 #include "config/shop/Market.h"
 #include "config/worldmap/CityPlacement.h"
 #include "config/worldmap/Map.h"
@@ -1576,8 +1575,8 @@ class RandomWalkTest : public test::SandboxTest {
                           },
                       .ann = true});
   }
-  // What the bands that Ann's reports since they were last read say she routed paid her: the first reward the first
-  // time a band of its row falls to her, as the band's window lists it, and its spoils after.
+  // What the bands that Ann's reports since they were last read say she routed paid her: each band's spoils, and its
+  // first reward the first time a band of its row falls to her.
   std::map<int, int64_t> BandPay() {
     std::map<int, int64_t> pay;
     const auto& mails = Ann().State<SC_MailList>().Mails;
@@ -1590,9 +1589,10 @@ class RandomWalkTest : public test::SandboxTest {
       if (!fight || !bandsSent_.contains({fight->Posx, fight->Posy})) continue;
       const auto row = FindRow(&MonsterModelDefine::Id, bandsSent_.at({fight->Posx, fight->Posy}));
       if (!row || row->Type != fight->ScType) continue;
-      const bool first = !firstBeaten_.contains(row->Id);
-      if (game::PaysFirstAward(*row, first)) firstBeaten_.insert(row->Id);
-      for (const auto& [item, count] : DropGoods(game::SpoilsOf(*row, first))) pay[item] += count;
+      for (const auto& [item, count] : DropGoods(row->Awards)) pay[item] += count;
+      if (row->FirstAward != 0 && firstBeaten_.insert(row->Id).second) {
+        for (const auto& [item, count] : DropGoods(row->FirstAward)) pay[item] += count;
+      }
     }
     return pay;
   }

@@ -9,7 +9,6 @@
 #include "common/text/Format.h"
 #include "config/app/Notices.h"
 #include "config/items/Items.h"
-#include "config/records/MonsterSpoils.h"
 #include "config/store/TableLoaderExtension.h"
 #include "config/worldmap/Map.h"
 #include "engine/canvas/Image.h"
@@ -45,7 +44,7 @@ namespace {
 
 constexpr TextId kFirstRewardTitle{10536}, kNormalRewardTitle{10537}, kGangBossRewardTitle{10538},
     kEnemyRewardTitle{10539}, kNothingFound{10406};
-constexpr int kInvaders = 12051, kGuildBoss = 5;
+constexpr int kDefenders = 12050, kInvaders = 12051, kGuildBoss = 5;
 constexpr int kInvaderTip = 22003;
 // A guild boss also pays these two, without a count.
 constexpr int kGuildBossExtras[] = {24, 12};
@@ -91,7 +90,7 @@ void MonsterDetail::Init(int monsterId, Callback<void(GotoType)> call, int64_t p
   const MonsterModelDefine& monster = *define;
   const Ref<PlayerManager> players = Players();
   const bool first = players && players->IsFirstAward(monster.Id, true);
-  if (PaysFirstAward(monster, first)) {
+  if (monster.Type != kDefenders && monster.Type != kInvaders && first && monster.TypeBig != kGuildBoss) {
     ui.itemTitle->SetText(FirstRewardTitle);
     SetDropItem(monster.FirstAward, monster.TypeBig, true);
   } else if (monster.TypeBig == kGuildBoss) {
