@@ -744,6 +744,45 @@ TEST_F(MonkeyJourney, APressWhoseChangeComesAsTheWindowSettlesCountsAsChosenIn) 
   EXPECT_EQ(Fresh().WhyTouched(window->Opening), "a press changed it once its action was over");
 }
 
+// A press that no tap gives again (a drag on the pages) whose change is still to come as the next press opens a window
+// over it: the page that slides in under that window was chosen in the window, not by the later tap, and the window is
+// not compared with a fresh copy given that tap alone.
+TEST_F(MonkeyJourney, APressWhoseChangeIsStillToComeAsTheNextOpensAWindowOverItCountsAsChosenIn) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  server->RunCommand("vip 100");
+  Frame(2);
+  DismissUnlockNotices();
+  const auto act = [&](const std::function<void()>& action) {
+    Fresh().BeginAction();
+    action();
+    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
+  };
+  const auto tapTheButton = [&](const char* path) {
+    const Ref<Node> button = Find(path);
+    Tap(button);
+    tapped_ = test::Spot(button);
+  };
+  act([&] { tapTheButton("MainCityWindow/Top/TopLeft/vip"); });
+  act([&] { Advance(1s); });
+  const Ref<PlayerVipWindow> window = UIManager::Instance().FindWindow<PlayerVipWindow>();
+  ASSERT_TRUE(window);
+  const int before = window->HListView->InIndex();
+  act([&] { Pressing(window->HListView->node); });  // the drag's press: nothing has turned by its end
+  act([&] { tapTheButton("PlayerVipWindow/mainRoot/body/top/help"); });
+  act([&] { Advance(1s); });
+  ASSERT_TRUE(IsShown("TipPanelWindow"));
+  window->PageNext();  // what the drag set going comes in under the help
+  Advance(1s);
+  act([&] { tapTheButton("TipPanelWindow/mainRoot/header/close"); });
+  act([&] { Advance(1s); });
+  ASSERT_FALSE(IsShown("TipPanelWindow"));
+  ASSERT_EQ(window->HListView->InIndex(), before + 1);
+  EXPECT_EQ(Fresh().WhyTouched(window->Opening), "a press changed it once its action was over");
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  EXPECT_TRUE(!differences || differences->empty()) << *differences;
+}
+
 // The city's bar opened by name where it stands open already, then a window that was not: out of buttons, the way
 // back closes only the one that the monkey brought.
 TEST_F(MonkeyJourney, TheWayBackLeavesTheGameItsOwnWindowsOpenedByNameAgain) {

@@ -309,9 +309,12 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
   const std::map<uint64_t, ShownState> after = OpenWindows();
   // A press whose window changed only once its action was over (a page that slides in) counts as one whose change
   // came at once, unless the window was pressed again first: a tap given again navigates, another press chose.
+  // Pressed again before its change showed, what changes in this action may be the earlier press's doing as well.
+  std::map<uint64_t, Later> pressedAgain;
   for (auto later = showsLater_.begin(); later != showsLater_.end();) {
     const auto now = after.find(later->first);
     if (now == after.end() || pressed_.contains(later->first)) {
+      if (now != after.end()) pressedAgain.insert_or_assign(later->first, later->second);
       later = showsLater_.erase(later);
     } else if (now->second != later->second.shown) {
       // A press that no path or control gives again chose in a way that no tap gives again.
@@ -348,12 +351,31 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
                     : Given{.node = at, .row = IsARow(at) ? ShownAtThePress(RowOf(at)) : ShownState(), .sent = sends};
     };
     if (was != before_.end() && now != after.end() && was->second == now->second && !sent) {
-      // Nothing changed yet: what the tap set going may show once its action is over.
-      if (topNow == topBefore_ && !touched_.contains(opening))
-        showsLater_.insert_or_assign(
-            opening,
-            Later{.tap = byPath || byNode ? std::optional<Given>(given(false)) : std::nullopt, .shown = now->second});
+      // Nothing changed yet: what the tap set going may show once its action is over. Where an earlier press's
+      // change is still to come too, both are given again in order, or the window chose where either no tap gives.
+      if (topNow == topBefore_ && !touched_.contains(opening)) {
+        std::optional<Given> tap = byPath || byNode ? std::optional<Given>(given(false)) : std::nullopt;
+        if (const auto earlier = pressedAgain.find(opening); earlier != pressedAgain.end()) {
+          if (!earlier->second.tap) {
+            tap.reset();
+          } else if (tap) {
+            navigated_[opening].push_back(*earlier->second.tap);
+          }
+        }
+        showsLater_.insert_or_assign(opening, Later{.tap = tap, .shown = now->second});
+      } else if (const auto earlier = pressedAgain.find(opening); earlier != pressedAgain.end()) {
+        showsLater_.insert_or_assign(opening, earlier->second);  // still to come, under what this press opened
+      }
       continue;
+    }
+    // The earlier press's change came as this one was made (a page that a drag set sliding): the earlier tap is given
+    // again before this one, and a press that no tap gives again chose in the window.
+    if (const auto earlier = pressedAgain.find(opening); earlier != pressedAgain.end()) {
+      if (!earlier->second.tap) {
+        Touch(opening, "a press that no tap gives again changed it as another came");
+      } else if (!touched_.contains(opening)) {
+        navigated_[opening].push_back(*earlier->second.tap);
+      }
     }
     if (sent && was != before_.end() && now != after.end()) {
       // A plain button that sent and left its window as it was asked the server, and what changed what the server
