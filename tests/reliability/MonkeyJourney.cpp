@@ -35,6 +35,8 @@
 #include "player/vip/PlayerVipWindow.h"
 #include "protocol/player/Player.h"
 #include "sandbox/core/Player.h"
+#include "shop/paid/RmbShopManager.h"
+#include "shop/paid/RmbShopWindow.h"
 #include "support/journey/FreshWindow.h"
 #include "ui/framework/BackgroundDrag.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -742,6 +744,53 @@ TEST_F(MonkeyJourney, APressWhoseChangeComesAsTheWindowSettlesCountsAsChosenIn) 
   EXPECT_TRUE(!differences || differences->empty()) << *differences;
   EXPECT_FALSE(window->IsInSelectHeroView);
   EXPECT_EQ(Fresh().WhyTouched(window->Opening), "a press changed it once its action was over");
+}
+
+// A tap given while the shop's wait is up, in the frame that brings the shop's answer: the shop opens as the frame
+// begins and the press lands on its "Flash Offers" tab, not on the wait that lay there as the tap was given. The press
+// is noted where it landed, so the shop counts as chosen in, rather than as a shop that shows the flash offers' labels
+// where a fresh copy on its first tab shows none.
+TEST_F(MonkeyJourney, APressThatLandsOnAWindowItsOwnFrameOpenedIsNotedWhereItLanded) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  DismissUnlockNotices();
+  const auto act = [&](const std::function<void()>& action) {
+    Fresh().BeginAction();
+    action();
+    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
+  };
+  const auto openTheShop = [&] {
+    act([&] {
+      const Ref<Node> shop = Find("MainCityWindow/Paid/shop/button/icon");
+      Pressing(shop);
+      Tap(shop);
+      tapped_ = test::Spot(shop);
+    });
+  };
+  // Where the tab takes a press in the frame that opens the shop: the answer comes in the frame after the tap's.
+  openTheShop();
+  ASSERT_FALSE(IsShown("RmbShopWindow"));
+  Frame();
+  ASSERT_TRUE(IsShown("RmbShopWindow"));
+  const Vec2 tab = CenterOf(Find("RmbShopWindow/tabs/flash"));
+  UIManager::Instance().FindWindow<RmbShopWindow>()->FinishWindow();
+  Advance(1s);
+
+  openTheShop();
+  ASSERT_FALSE(IsShown("RmbShopWindow"));
+  act([&] {
+    Pressing(tab);  // as the monkey notes a tap at a point
+    Tap(tab);
+  });
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  ASSERT_TRUE(shop && IsShown("RmbShopWindow"));
+  const auto landed = engine::Pointers::LastPresses();
+  ASSERT_FALSE(landed.empty());
+  ASSERT_EQ(shop->CurType, RmbShopManager::TypeTimeLimited)
+      << "the press landed on " << (landed.back().node ? landed.back().node->Path() : std::string("nothing"));
+  EXPECT_NE(Fresh().WhyTouched(shop->Opening), "");
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  EXPECT_TRUE(!differences || differences->empty()) << *differences;
 }
 
 // A press that no tap gives again (a drag on the pages) whose change is still to come as the next press opens a window

@@ -20,6 +20,7 @@ namespace {
 
 constexpr float kDragThreshold = 10;  // at the design height
 constexpr double kDoubleClickSeconds = .3;
+constexpr size_t kLandingsKept = 8;
 
 struct Pointer {
   PointerEvent event;
@@ -35,6 +36,8 @@ struct State {
   List<PointerHit> hits;  // kept, so that a hovering mouse allocates nothing
   Ref<Node> lastPressed, pressedCollider;
   double lastPressTime = 0;
+  std::vector<Landing> landings;  // the last kLandingsKept
+  uint64_t presses = 0;
   int clickCount = 0;
   bool enabled = true;
 };
@@ -124,6 +127,8 @@ void Press(Pointer& pointer) {
   state->lastPressed = target;
   state->lastPressTime = Time::RealNow();
 
+  if (state->landings.size() == kLandingsKept) state->landings.erase(state->landings.begin());
+  state->landings.push_back({.number = ++state->presses, .node = over, .position = event.position});
   Focus::SelectAbove(over);
   Send(event.pressed, PointerAction::Down, event);
   Send(event.dragged, PointerAction::DragPossible, event);
@@ -289,6 +294,8 @@ Ref<Node> Bubble(Ref<Node> node, PointerAction action, PointerEvent& event) {
   Send(handler, action, event);
   return handler;
 }
+
+std::span<const Landing> LastPresses() { return state->landings; }
 
 void CancelClicksWithin(Ref<Node> node) {
   if (!node) return;
