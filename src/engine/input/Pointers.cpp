@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kDragThreshold = 10;  // at the design height
 constexpr double kDoubleClickSeconds = .3;
-constexpr size_t kLandingsKept = 8;
 
 struct Pointer {
   PointerEvent event;
@@ -36,8 +35,6 @@ struct State {
   List<PointerHit> hits;  // kept, so that a hovering mouse allocates nothing
   Ref<Node> lastPressed, pressedCollider;
   double lastPressTime = 0;
-  std::vector<Landing> landings;  // the last kLandingsKept
-  uint64_t presses = 0;
   int clickCount = 0;
   bool enabled = true;
 };
@@ -127,8 +124,6 @@ void Press(Pointer& pointer) {
   state->lastPressed = target;
   state->lastPressTime = Time::RealNow();
 
-  if (state->landings.size() == kLandingsKept) state->landings.erase(state->landings.begin());
-  state->landings.push_back({.number = ++state->presses, .node = over, .position = event.position});
   Focus::SelectAbove(over);
   Send(event.pressed, PointerAction::Down, event);
   Send(event.dragged, PointerAction::DragPossible, event);
@@ -294,8 +289,6 @@ Ref<Node> Bubble(Ref<Node> node, PointerAction action, PointerEvent& event) {
   Send(handler, action, event);
   return handler;
 }
-
-std::span<const Landing> LastPresses() { return state->landings; }
 
 void CancelClicksWithin(Ref<Node> node) {
   if (!node) return;

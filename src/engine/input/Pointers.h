@@ -24,17 +24,6 @@ Ref<Node> FindHandler(Ref<Node> node, PointerAction action);
 /// Sends to that node and returns it.
 Ref<Node> Bubble(Ref<Node> node, PointerAction action, PointerEvent& event);
 
-/// A press as the frame took it: what it met first, none where it met nothing or landed nothing (a double tap's second
-/// on what a closing window uncovered), numbered from the boot's first press.
-struct Landing {
-  uint64_t number = 0;
-  Ref<Node> node{};
-  Vec2 position{0};
-};
-/// The last few presses taken, oldest first. Where a press lands is decided as its frame takes it, which may be on a
-/// control that came under the point since the press was given (a window that an answer opened in that frame).
-std::span<const Landing> LastPresses();
-
 /// Every pointer that went down on this node or inside it lets go without clicking: what it pressed is no longer what
 /// lies under it.
 void CancelClicksWithin(Ref<Node> node);

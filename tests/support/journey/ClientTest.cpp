@@ -187,7 +187,6 @@ void ClientTest::Step(float seconds) {
   FollowTheClock(seconds);
   if (comparesFreshness) fresh_->FrameBegins();
   ScreenTest::Step(seconds);
-  fresh_->Landed();
   if (comparesFreshness) fresh_->FrameEnded();
   // A window open while the server holds back may have been told nothing, or no, for what it asked.
   if (comparesFreshness && ServerHoldsBack()) {

@@ -209,28 +209,10 @@ void FreshWindows::Pressing(const engine::Ref<engine::Node>& node, const std::st
   }
 }
 
-namespace {
-// The nearest nodes from the hit up that take its press, its click and its drag, each once.
-std::vector<engine::Ref<engine::Node>> HandlersOf(const engine::Ref<engine::Node>& hit) {
-  std::vector<engine::Ref<engine::Node>> handlers;
-  if (!hit) return handlers;
-  for (const auto action :
-       {engine::PointerAction::Down, engine::PointerAction::Click, engine::PointerAction::BeginDrag}) {
-    const engine::Ref<engine::Node> handler = engine::Pointers::FindHandler(hit, action);
-    if (handler && std::ranges::find(handlers, handler) == handlers.end()) handlers.push_back(handler);
-  }
-  return handlers;
-}
-}  // namespace
-
 // A press at the point goes to the nearest node under it that takes a press or a drag.
 void FreshWindows::Pressing(const engine::Vec2 point, const std::string& path) {
   ++presses_;
-  PressingAt(engine::Pointers::Raycast(point).node, path);
-}
-
-void FreshWindows::PressingAt(const engine::Ref<engine::Node>& hit, const std::string& path) {
-  noted_ = HandlersOf(hit);
+  const engine::Ref<engine::Node> hit = engine::Pointers::Raycast(point).node;
   if (!hit) return;
   // What the row under the press shows as it comes, which names the record that the press chose.
   const engine::Ref<engine::Node> clicked = engine::Pointers::FindHandler(hit, engine::PointerAction::Click);
@@ -240,25 +222,11 @@ void FreshWindows::PressingAt(const engine::Ref<engine::Node>& hit, const std::s
     pressedRow_ = RowOf(clicked);
     pressedRowShown_ = ShownStateOf(pressedRow_);
   }
-  for (const engine::Ref<engine::Node>& handler : noted_) Pressing(handler, handler == noted_.front() ? path : "");
-}
-
-void FreshWindows::Landed() {
-  const std::span<const engine::Pointers::Landing> presses = engine::Pointers::LastPresses();
-  if (!presses.empty() && presses.back().number < landedSeen_) landedSeen_ = 0;  // a new boot counts afresh
-  for (const engine::Pointers::Landing& press : presses) {
-    if (press.number <= landedSeen_) continue;
-    landedSeen_ = press.number;
-    if (!inAction_ || HandlersOf(press.node) == noted_) continue;
-    // It came to what lay there only as its frame took it (a window that an answer opened under the finger): it is
-    // noted where it landed, and it is no tap that a fresh copy is given again, neither where it was aimed nor there.
-    NotOneTap();
-    for (auto& [opening, path] : tappedPaths_) path.clear();
-    pressedAtPoint_ = nullptr;
-    pressedLook_.clear();
-    pressedRow_ = nullptr;
-    pressedRowShown_.clear();
-    PressingAt(press.node, {});
+  std::set<const engine::Node*> handlers;
+  for (const auto action :
+       {engine::PointerAction::Down, engine::PointerAction::Click, engine::PointerAction::BeginDrag}) {
+    const engine::Ref<engine::Node> handler = engine::Pointers::FindHandler(hit, action);
+    if (handler && handlers.insert(handler.Get()).second) Pressing(handler, handlers.size() == 1 ? path : "");
   }
 }
 

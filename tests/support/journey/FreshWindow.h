@@ -87,9 +87,6 @@ class FreshWindows {
   /// The action under way is a tap at the spot, whatever takes it: a tap that opens nothing of its own (a building
   /// that raises its menu) may be the first of a chain of taps that opens a window.
   void Tapping(const Spot& spot) { tapNow_ = spot; }
-  /// The frames just run took presses: each is noted again where it landed, where that is not where it was noted as it
-  /// was given.
-  void Landed();
   /// A press of the action after its first (a quick tap's second): the action is no tap that a fresh copy is given.
   void NotOneTap() { tapNow_.reset(); }
   /// The presses at a point that the action under way has noted so far.
@@ -143,8 +140,6 @@ class FreshWindows {
   void Skip(const std::string& name, const std::string& why) { ++skipped[why + ": " + name]; }
 
  private:
-  // Notes a press that met the hit, and keeps what takes it.
-  void PressingAt(const engine::Ref<engine::Node>& hit, const std::string& path);
   // `readings` more readings half a second apart may follow the first before two agree.
   std::optional<ShownState> Settled(const engine::Ref<game::WindowBase>& window, int readings = 1);
   engine::Ref<game::WindowBase> OpenAgain(const engine::Ref<game::WindowBase>& window);
@@ -190,10 +185,8 @@ class FreshWindows {
   std::map<uint64_t, Later> showsLater_;  // a press whose window had not changed by the end of its action, by opening
   std::map<uint64_t, Spot> openedBy_;     // the tap that opened a window, by its opening
   std::map<uint64_t, engine::Ref<engine::Node>> openerAtPoint_;  // and, for a tap at a point, the control it took
-  std::vector<engine::Ref<engine::Node>> noted_;                 // what takes the last press noted at a point
-  uint64_t landedSeen_ = 0;                   // the number of the last press taken that was looked at
-  engine::Ref<engine::Node> pressedAtPoint_;  // the control that the last press at a point came to
-  ShownState pressedLook_;                    // and what it showed of its record then
+  engine::Ref<engine::Node> pressedAtPoint_;                     // the control that the last press at a point came to
+  ShownState pressedLook_;                                       // and what it showed of its record then
   struct Look {
     engine::Ref<engine::Node> node;
     ShownState shown;
