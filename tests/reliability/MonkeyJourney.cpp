@@ -744,6 +744,52 @@ TEST_F(MonkeyJourney, APressWhoseChangeComesAsTheWindowSettlesCountsAsChosenIn) 
   EXPECT_EQ(Fresh().WhyTouched(window->Opening), "a press changed it once its action was over");
 }
 
+// A copy that a tap given again did not reach stays open, as the monkey plays on: it took none of its taps, and a
+// later copy made of it is given only what it took. Its row covered as the first copy is given the row's tap, the
+// heroes picked by "next" from the first hero are compared with a copy given only that "next", not the row and it.
+TEST_F(MonkeyJourney, ACopyLeftWithoutATapItCouldNotTakeIsComparedWithoutIt) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  DismissUnlockNotices();
+  const auto act = [&](const std::function<void()>& action) {
+    Fresh().BeginAction();
+    action();
+    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
+  };
+  const auto tapTheButton = [&](const Ref<Node>& button) {
+    Tap(button);
+    tapped_ = test::Spot(button);
+  };
+  act([&] { tapTheButton(Find("MainCityWindow/Bottom/heroes")); });
+  act([&] { Advance(1s); });
+  Ref<Hero2Window> window = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_TRUE(window && window->Entries().size() >= 3);
+  const int64_t first = window->Entries()[0]->Id(), second = window->Entries()[1]->Id();
+  Ref<Node> third;
+  for (const Ref<Hero2ListViewItem>& row : window->inShowItems) {
+    if (row && row->node->ActiveInHierarchy() && row->index == 2) third = row->node;
+  }
+  ASSERT_TRUE(third);
+  act([&] { tapTheButton(third); });
+  ASSERT_EQ(window->SelectedId(), window->Entries()[2]->Id());
+  // The list covered, the copy's row takes no tap: the copy stays open on the first hero.
+  window->maskObj->SetActive(true);
+  EXPECT_EQ(Fresh().CompareTheTop(), std::nullopt);
+  EXPECT_EQ(Fresh().skipped["a tap given again took no more or sent: Hero2Window"], 1);
+  window->maskObj->SetActive(false);
+  window = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->SelectedId(), first);
+  act([&] { tapTheButton(window->ChangeHeroRightBtn); });
+  ASSERT_EQ(window->SelectedId(), second);
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  ASSERT_TRUE(differences);
+  EXPECT_EQ(*differences, "");
+  window = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->SelectedId(), second);
+}
+
 // The city's bar opened by name where it stands open already, then a window that was not: out of buttons, the way
 // back closes only the one that the monkey brought.
 TEST_F(MonkeyJourney, TheWayBackLeavesTheGameItsOwnWindowsOpenedByNameAgain) {

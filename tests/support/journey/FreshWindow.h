@@ -150,7 +150,8 @@ class FreshWindows {
   // How the opening came, for a reason it was not compared: by the test's code, a chain, a tap or its name.
   std::string HowOpened(uint64_t opening) const;
   // Gives the fresh copy the taps that navigated or chose in the window it stands for, in order; why not, where one
-  // does not take, sends where it sent nothing, or changes what the server keeps.
+  // does not take, sends where it sent nothing, or changes what the server keeps. The copy, which stays open where
+  // one does not take, counts as its own only the taps that it took.
   std::string GiveTheTapsAgain(uint64_t from, uint64_t to);
   // Opens the window afresh and gives it its taps: what differs, none with `why` where it cannot be compared, and
   // `settled` once a fresh copy was read.
