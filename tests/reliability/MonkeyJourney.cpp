@@ -287,17 +287,14 @@ class MonkeyJourney : public LoggedInJourney {
     const uint32_t roll = Below(100);
     if (roll < 30) {
       const Vec2 point = AnyPoint();
-      Pressing(point);
+      PressComing();
       if (Below(4) == 0) {
         const std::string taps = QuickTapsAt(point);
-        Pressing(point);  // a tap after the first may land on what the first opened
         return fmt::format("{} at {} {}", taps, point.x, point.y);
       }
-      // A button that is no row opens again what it opened.
-      const Ref<Node> under = Pointers::Raycast(point).node;
-      const Ref<engine::Button> button = under ? under->GetInParent<engine::Button>() : nullptr;
+      // The button where the tap lands opens again what it opened.
       Tap(point);
-      if (button) tapped_ = test::Spot(button->node);
+      if (const Ref<Node> button = Fresh().ButtonLandedOn()) tapped_ = test::Spot(button);
       return fmt::format("tap {} {}", point.x, point.y);
     }
     if (roll < 50) {
@@ -329,7 +326,7 @@ class MonkeyJourney : public LoggedInJourney {
     if (roll < 65) {
       const Vec2 from = AnyPoint();
       const Vec2 offset{static_cast<float>(Below(800)) - 400.f, static_cast<float>(Below(600)) - 300.f};
-      Pressing(from);
+      PressComing();
       Drag(from, offset);
       return "drag";
     }
@@ -416,9 +413,10 @@ class MonkeyJourney : public LoggedInJourney {
     server->SetMood(mood, lateBy);
   }
 
-  // A press at the point goes to the nearest node under it that takes a press or a drag: the windows around it are
-  // touched; and so is the window of the node, and each window that holds it.
-  void Pressing(const Vec2 point) { Fresh().Pressing(point); }
+  // A press at the point is noted where the frame delivers it, each of a quick tap's too: it goes to the nearest node
+  // under it that takes a press or a drag, and the windows around it are touched. A press at a node touches the
+  // window of the node, and each window that holds it.
+  void PressComing() { Fresh().PressComing(); }
   void Pressing(const Ref<Node>& node) { Fresh().Pressing(node); }
 
   static bool Asked() {
@@ -788,6 +786,51 @@ TEST_F(MonkeyJourney, ACopyLeftWithoutATapItCouldNotTakeIsComparedWithoutIt) {
   window = UIManager::Instance().FindWindow<Hero2Window>();
   ASSERT_TRUE(window);
   EXPECT_EQ(window->SelectedId(), second);
+}
+
+// A tap at the hero's figure while a wait stands over it, the wait going down as the frame that delivers the press
+// runs: the press lands on the figure and opens the details, so the window counts as chosen in, not as turned by the
+// tap on the picked hero's row before it, which changed nothing (a ray cast before the frame finds the wait).
+TEST_F(MonkeyJourney, APressIsNotedWhereTheFrameDeliversIt) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  DismissUnlockNotices();
+  const auto act = [&](const std::function<void()>& action) {
+    Fresh().BeginAction();
+    action();
+    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
+  };
+  act([&] {
+    const Ref<Node> heroes = Find("MainCityWindow/Bottom/heroes");
+    Tap(heroes);
+    tapped_ = test::Spot(heroes);
+  });
+  act([&] { Advance(1s); });
+  const Ref<Hero2Window> window = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_TRUE(window && window->IsInSelectHeroView);
+  Ref<Node> picked;
+  for (const Ref<Hero2ListViewItem>& row : window->inShowItems) {
+    if (row && row->node->ActiveInHierarchy() && row->index == 0) picked = row->node;
+  }
+  ASSERT_TRUE(picked);
+  act([&] {
+    Tap(picked);
+    tapped_ = test::Spot(picked);
+  });
+  const Ref<WaitingView> wait = UICanvasRoot::Instance()->WaitingView;
+  wait->Set(WaitingView::WaitType::Message, true);
+  Frame(2);
+  const Vec2 figure = CenterOf(window->ShowHeroDetailBtnObj2);
+  ASSERT_NE(Pointers::Raycast(figure).node->GetInParent<WindowBase>(), window);
+  FrameLoop::Post([wait] { wait->Set(WaitingView::WaitType::Message, false); });
+  act([&] {
+    PressComing();
+    Tap(figure);
+  });
+  ASSERT_FALSE(window->IsInSelectHeroView);
+  EXPECT_NE(Fresh().WhyTouched(window->Opening), "");
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  EXPECT_TRUE(!differences || differences->empty()) << *differences;
 }
 
 // The city's bar opened by name where it stands open already, then a window that was not: out of buttons, the way

@@ -195,6 +195,9 @@ void FreshWindows::BeginAction() {
   pressedRowShown_.clear();
   pressedAtPoint_ = nullptr;
   pressedLook_.clear();
+  coming_ = 0;
+  comingPath_.clear();
+  landedButton_ = nullptr;
   serverWatch_ = watchTheServer ? watchTheServer() : nullptr;
   inAction_ = true;
 }
@@ -209,10 +212,31 @@ void FreshWindows::Pressing(const engine::Ref<engine::Node>& node, const std::st
   }
 }
 
-// A press at the point goes to the nearest node under it that takes a press or a drag.
 void FreshWindows::Pressing(const engine::Vec2 point, const std::string& path) {
   ++presses_;
-  const engine::Ref<engine::Node> hit = engine::Pointers::Raycast(point).node;
+  Noted(engine::Pointers::Raycast(point).node, path);
+}
+
+void FreshWindows::PressComing(const std::string& path) {
+  ++presses_;
+  ++coming_;
+  comingPath_ = path;
+}
+
+void FreshWindows::Landed(const engine::Ref<engine::Node>& node) {
+  if (!inAction_) return;
+  if (coming_ > 0) {
+    --coming_;
+  } else {
+    ++presses_;
+  }
+  const engine::Ref<engine::Button> button = node ? node->GetInParent<engine::Button>() : nullptr;
+  landedButton_ = button ? button->node : nullptr;
+  Noted(node, std::exchange(comingPath_, {}));
+}
+
+// A press goes to the nearest node from the one it hit up that takes a press or a drag.
+void FreshWindows::Noted(const engine::Ref<engine::Node>& hit, const std::string& path) {
   if (!hit) return;
   // What the row under the press shows as it comes, which names the record that the press chose.
   const engine::Ref<engine::Node> clicked = engine::Pointers::FindHandler(hit, engine::PointerAction::Click);

@@ -83,7 +83,16 @@ class FreshWindows {
   /// holds it (a tab's page in its window) are pressed. `path` names a tap's control, which a fresh copy can be given
   /// again.
   void Pressing(const engine::Ref<engine::Node>& node, const std::string& path = {});
+  /// What lies at the point now takes a turn of the action under way (a wheel's).
   void Pressing(engine::Vec2 point, const std::string& path = {});
+  /// A press of the action under way is on its way: it is noted where the frame delivers it (`Landed`), which may be
+  /// another control than lies there now (the figure that a wait going down as the frame runs uncovers). `path` names
+  /// a tap's control, which a fresh copy can be given again.
+  void PressComing(const std::string& path = {});
+  /// A press of the action under way landed on the node, none where it landed on nothing, as the input delivered it.
+  void Landed(const engine::Ref<engine::Node>& node);
+  /// The button that the last press of the action under way landed on, where it landed on one.
+  engine::Ref<engine::Node> ButtonLandedOn() const { return landedButton_; }
   /// The action under way is a tap at the spot, whatever takes it: a tap that opens nothing of its own (a building
   /// that raises its menu) may be the first of a chain of taps that opens a window.
   void Tapping(const Spot& spot) { tapNow_ = spot; }
@@ -167,6 +176,10 @@ class FreshWindows {
   ScreenTest& test_;
   bool inAction_ = false;
   int presses_ = 0;
+  int coming_ = 0;          // presses announced and not yet delivered
+  std::string comingPath_;  // and the path of the tap that the next of them is
+  engine::Ref<engine::Node> landedButton_;
+  void Noted(const engine::Ref<engine::Node>& hit, const std::string& path);
   uint64_t topBefore_ = 0, sentBefore_ = 0;
   std::map<uint64_t, ShownState> before_;
   std::set<uint64_t> pressed_;                   // the openings that the action under way pressed
