@@ -289,17 +289,14 @@ class MonkeyJourney : public LoggedInJourney {
     const uint32_t roll = Below(100);
     if (roll < 30) {
       const Vec2 point = AnyPoint();
-      Pressing(point);
+      PressComing();
       if (Below(4) == 0) {
         const std::string taps = QuickTapsAt(point);
-        Pressing(point);  // a tap after the first may land on what the first opened
         return fmt::format("{} at {} {}", taps, point.x, point.y);
       }
-      // A button that is no row opens again what it opened.
-      const Ref<Node> under = Pointers::Raycast(point).node;
-      const Ref<engine::Button> button = under ? under->GetInParent<engine::Button>() : nullptr;
+      // The button where the tap lands opens again what it opened.
       Tap(point);
-      if (button) tapped_ = test::Spot(button->node);
+      if (const Ref<Node> button = Fresh().ButtonLandedOn()) tapped_ = test::Spot(button);
       return fmt::format("tap {} {}", point.x, point.y);
     }
     if (roll < 50) {
@@ -331,7 +328,7 @@ class MonkeyJourney : public LoggedInJourney {
     if (roll < 65) {
       const Vec2 from = AnyPoint();
       const Vec2 offset{static_cast<float>(Below(800)) - 400.f, static_cast<float>(Below(600)) - 300.f};
-      Pressing(from);
+      PressComing();
       Drag(from, offset);
       return "drag";
     }
@@ -418,9 +415,10 @@ class MonkeyJourney : public LoggedInJourney {
     server->SetMood(mood, lateBy);
   }
 
-  // A press at the point goes to the nearest node under it that takes a press or a drag: the windows around it are
-  // touched; and so is the window of the node, and each window that holds it.
-  void Pressing(const Vec2 point) { Fresh().Pressing(point); }
+  // A press at the point is noted where the frame delivers it, each of a quick tap's too: it goes to the nearest node
+  // under it that takes a press or a drag, and the windows around it are touched. A press at a node touches the
+  // window of the node, and each window that holds it.
+  void PressComing() { Fresh().PressComing(); }
   void Pressing(const Ref<Node>& node) { Fresh().Pressing(node); }
 
   static bool Asked() {
@@ -746,6 +744,97 @@ TEST_F(MonkeyJourney, APressWhoseChangeComesAsTheWindowSettlesCountsAsChosenIn) 
   EXPECT_EQ(Fresh().WhyTouched(window->Opening), "a press changed it once its action was over");
 }
 
+// A copy that a tap given again did not reach stays open, as the monkey plays on: it took none of its taps, and a
+// later copy made of it is given only what it took. Its row covered as the first copy is given the row's tap, the
+// heroes picked by "next" from the first hero are compared with a copy given only that "next", not the row and it.
+TEST_F(MonkeyJourney, ACopyLeftWithoutATapItCouldNotTakeIsComparedWithoutIt) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  DismissUnlockNotices();
+  const auto act = [&](const std::function<void()>& action) {
+    Fresh().BeginAction();
+    action();
+    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
+  };
+  const auto tapTheButton = [&](const Ref<Node>& button) {
+    Tap(button);
+    tapped_ = test::Spot(button);
+  };
+  act([&] { tapTheButton(Find("MainCityWindow/Bottom/heroes")); });
+  act([&] { Advance(1s); });
+  Ref<Hero2Window> window = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_TRUE(window && window->Entries().size() >= 3);
+  const int64_t first = window->Entries()[0]->Id(), second = window->Entries()[1]->Id();
+  Ref<Node> third;
+  for (const Ref<Hero2ListViewItem>& row : window->inShowItems) {
+    if (row && row->node->ActiveInHierarchy() && row->index == 2) third = row->node;
+  }
+  ASSERT_TRUE(third);
+  act([&] { tapTheButton(third); });
+  ASSERT_EQ(window->SelectedId(), window->Entries()[2]->Id());
+  // The list covered, the copy's row takes no tap: the copy stays open on the first hero.
+  window->maskObj->SetActive(true);
+  EXPECT_EQ(Fresh().CompareTheTop(), std::nullopt);
+  EXPECT_EQ(Fresh().skipped["a tap given again took no more or sent: Hero2Window"], 1);
+  window->maskObj->SetActive(false);
+  window = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->SelectedId(), first);
+  act([&] { tapTheButton(window->ChangeHeroRightBtn); });
+  ASSERT_EQ(window->SelectedId(), second);
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  ASSERT_TRUE(differences);
+  EXPECT_EQ(*differences, "");
+  window = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->SelectedId(), second);
+}
+
+// A tap at the hero's figure while a wait stands over it, the wait going down as the frame that delivers the press
+// runs: the press lands on the figure and opens the details, so the window counts as chosen in, not as turned by the
+// tap on the picked hero's row before it, which changed nothing (a ray cast before the frame finds the wait).
+TEST_F(MonkeyJourney, APressIsNotedWhereTheFrameDeliversIt) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  DismissUnlockNotices();
+  const auto act = [&](const std::function<void()>& action) {
+    Fresh().BeginAction();
+    action();
+    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
+  };
+  act([&] {
+    const Ref<Node> heroes = Find("MainCityWindow/Bottom/heroes");
+    Tap(heroes);
+    tapped_ = test::Spot(heroes);
+  });
+  act([&] { Advance(1s); });
+  const Ref<Hero2Window> window = UIManager::Instance().FindWindow<Hero2Window>();
+  ASSERT_TRUE(window && window->IsInSelectHeroView);
+  Ref<Node> picked;
+  for (const Ref<Hero2ListViewItem>& row : window->inShowItems) {
+    if (row && row->node->ActiveInHierarchy() && row->index == 0) picked = row->node;
+  }
+  ASSERT_TRUE(picked);
+  act([&] {
+    Tap(picked);
+    tapped_ = test::Spot(picked);
+  });
+  const Ref<WaitingView> wait = UICanvasRoot::Instance()->WaitingView;
+  wait->Set(WaitingView::WaitType::Message, true);
+  Frame(2);
+  const Vec2 figure = CenterOf(window->ShowHeroDetailBtnObj2);
+  ASSERT_NE(Pointers::Raycast(figure).node->GetInParent<WindowBase>(), window);
+  FrameLoop::Post([wait] { wait->Set(WaitingView::WaitType::Message, false); });
+  act([&] {
+    PressComing();
+    Tap(figure);
+  });
+  ASSERT_FALSE(window->IsInSelectHeroView);
+  EXPECT_NE(Fresh().WhyTouched(window->Opening), "");
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  EXPECT_TRUE(!differences || differences->empty()) << *differences;
+}
+
 // A tap given while the shop's wait is up, in the frame that brings the shop's answer: the shop opens as the frame
 // begins and the press lands on its "Flash Offers" tab, not on the wait that lay there as the tap was given. The press
 // is noted where it landed, so the shop counts as chosen in, rather than as a shop that shows the flash offers' labels
@@ -779,15 +868,12 @@ TEST_F(MonkeyJourney, APressThatLandsOnAWindowItsOwnFrameOpenedIsNotedWhereItLan
   openTheShop();
   ASSERT_FALSE(IsShown("RmbShopWindow"));
   act([&] {
-    Pressing(tab);  // as the monkey notes a tap at a point
+    PressComing();  // as the monkey gives a tap at a point
     Tap(tab);
   });
   const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
   ASSERT_TRUE(shop && IsShown("RmbShopWindow"));
-  const auto landed = engine::Pointers::LastPresses();
-  ASSERT_FALSE(landed.empty());
-  ASSERT_EQ(shop->CurType, RmbShopManager::TypeTimeLimited)
-      << "the press landed on " << (landed.back().node ? landed.back().node->Path() : std::string("nothing"));
+  ASSERT_EQ(shop->CurType, RmbShopManager::TypeTimeLimited);
   EXPECT_NE(Fresh().WhyTouched(shop->Opening), "");
   const std::optional<std::string> differences = Fresh().CompareTheTop();
   EXPECT_TRUE(!differences || differences->empty()) << *differences;

@@ -39,6 +39,8 @@ struct State {
   bool enabled = true;
 };
 Resettable<State> state;
+// Outside the state: whoever watches presses watches across a new boot of the client.
+PressWatch pressWatch;
 
 /// Calls `use` with the handler's method for that action.
 template <class Use>
@@ -124,6 +126,7 @@ void Press(Pointer& pointer) {
   state->lastPressed = target;
   state->lastPressTime = Time::RealNow();
 
+  if (pressWatch) pressWatch(event.position, over);
   Focus::SelectAbove(over);
   Send(event.pressed, PointerAction::Down, event);
   Send(event.dragged, PointerAction::DragPossible, event);
@@ -246,6 +249,8 @@ void RunFrame() {
 const FrameHook hook(Phase::Input, &RunFrame);
 
 }  // namespace
+
+void WatchPresses(PressWatch watch) { pressWatch = std::move(watch); }
 
 List<PointerHit> RaycastAll(Vec2 screenPoint) {
   List<PointerHit> hits;

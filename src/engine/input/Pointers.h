@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/input/PointerEvent.h"
 
 namespace engine {
@@ -30,6 +32,12 @@ void CancelClicksWithin(Ref<Node> node);
 
 /// How far a pressed pointer moves, in screen pixels, before it drags.
 float DragThreshold();
+
+/// Told of each press as it is delivered, before its handlers run: where, and the node that it lands on there, which
+/// is what lies under it as the frame runs (none where it lands on nothing, or on what a closing window has just
+/// uncovered). One watcher at a time, kept across a reset of the pointers; an empty one stops watching.
+using PressWatch = std::function<void(Vec2 screenPoint, const Ref<Node>& landed)>;
+void WatchPresses(PressWatch watch);
 
 /// While off, no pointer events are sent; polling `Input` still works.
 void SetEnabled(bool enabled);

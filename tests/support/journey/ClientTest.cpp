@@ -140,6 +140,13 @@ std::function<bool()> WatchWhatItKeeps(sandbox::GameServer& server) {
 
 ClientTest::ClientTest(Unbooted) : fresh_(std::make_unique<FreshWindows>(*this)) {
   fresh_->watchTheServer = [this] { return WatchWhatTheServerKeeps(); };
+  // A press is noted where the frame delivers it, not where a ray cast before found what lay there then.
+  Pointers::WatchPresses([this](Vec2, const Ref<Node>& landed) {
+    fresh_->Landed(landed);
+    // The button that a tap pressed opens again what it opened.
+    if (const Ref<Node> button = fresh_->ButtonLandedOn(); std::exchange(tapComing_, false) && button)
+      tapped_ = Spot(button);
+  });
   Folders::SetPackage(BuildDir() / "content");
   Clock::MakeVirtual(kStartTime);
   Clock::SetTimeZone("UTC");
@@ -151,7 +158,7 @@ ClientTest::ClientTest(Unbooted) : fresh_(std::make_unique<FreshWindows>(*this))
 
 ClientTest::ClientTest() : ClientTest(Unbooted{}) { BootServices(); }
 
-ClientTest::~ClientTest() = default;
+ClientTest::~ClientTest() { Pointers::WatchPresses({}); }
 
 void ClientTest::Speak(LanguageType language) {
   GameSettingManager& settings = GameSettingManager::GetInstance();
@@ -237,10 +244,10 @@ void ClientTest::Gesturing(const InputEvent& event, const Spot* tap) {
     // tap; a press after it makes the action none.
     if (fresh_->InAction() && (event.kind == Kind::MouseDown || event.kind == Kind::TouchDown)) {
       if (tap && event.kind == Kind::MouseDown && fresh_->PressesInAction() == 0) {
-        fresh_->Pressing(event.position, PathOf(*tap));
+        fresh_->PressComing(PathOf(*tap));
         fresh_->Tapping(*tap);
       } else {
-        fresh_->Pressing(event.position);
+        fresh_->PressComing();
         fresh_->NotOneTap();
       }
     }
@@ -249,14 +256,13 @@ void ClientTest::Gesturing(const InputEvent& event, const Spot* tap) {
   // The action before ends where the next begins.
   fresh_->EndAction(std::exchange(tapped_, std::nullopt));
   fresh_->BeginAction();
-  if (event.kind == Kind::MouseDown || event.kind == Kind::TouchDown || event.kind == Kind::Wheel) {
-    const Vec2 point = event.kind == Kind::Wheel ? Input::MousePosition() : event.position;
-    fresh_->Pressing(point, tap && event.kind == Kind::MouseDown ? PathOf(*tap) : std::string());
+  tapComing_ = false;
+  if (event.kind == Kind::Wheel) {
+    fresh_->Pressing(Input::MousePosition());
+  } else if (event.kind == Kind::MouseDown || event.kind == Kind::TouchDown) {
+    fresh_->PressComing(tap && event.kind == Kind::MouseDown ? PathOf(*tap) : std::string());
     if (tap && event.kind == Kind::MouseDown) fresh_->Tapping(*tap);
-    // The button that a tap pressed opens again what it opened.
-    const Ref<Node> under = tap ? Pointers::Raycast(point).node : nullptr;
-    if (const Ref<engine::Button> button = under ? under->GetInParent<engine::Button>() : nullptr)
-      tapped_ = Spot(button->node);
+    tapComing_ = tap != nullptr;
   } else {
     fresh_->Pressing(Focus::Selected());
   }

@@ -150,6 +150,7 @@ class ClientTest : public ScreenTest {
   std::set<std::string> reportedBlockers_;
   std::set<std::string> allowedStale_;
   std::optional<Spot> tapped_;  // the control that the action under way tapped
+  bool tapComing_ = false;      // its tap is on its way: its button is the one where it lands
   std::unique_ptr<FreshWindows> fresh_;
 };
 

@@ -195,6 +195,9 @@ void FreshWindows::BeginAction() {
   pressedRowShown_.clear();
   pressedAtPoint_ = nullptr;
   pressedLook_.clear();
+  coming_ = 0;
+  comingPath_.clear();
+  landedButton_ = nullptr;
   serverWatch_ = watchTheServer ? watchTheServer() : nullptr;
   inAction_ = true;
 }
@@ -209,10 +212,31 @@ void FreshWindows::Pressing(const engine::Ref<engine::Node>& node, const std::st
   }
 }
 
-// A press at the point goes to the nearest node under it that takes a press or a drag.
 void FreshWindows::Pressing(const engine::Vec2 point, const std::string& path) {
   ++presses_;
-  const engine::Ref<engine::Node> hit = engine::Pointers::Raycast(point).node;
+  Noted(engine::Pointers::Raycast(point).node, path);
+}
+
+void FreshWindows::PressComing(const std::string& path) {
+  ++presses_;
+  ++coming_;
+  comingPath_ = path;
+}
+
+void FreshWindows::Landed(const engine::Ref<engine::Node>& node) {
+  if (!inAction_) return;
+  if (coming_ > 0) {
+    --coming_;
+  } else {
+    ++presses_;
+  }
+  const engine::Ref<engine::Button> button = node ? node->GetInParent<engine::Button>() : nullptr;
+  landedButton_ = button ? button->node : nullptr;
+  Noted(node, std::exchange(comingPath_, {}));
+}
+
+// A press goes to the nearest node from the one it hit up that takes a press or a drag.
+void FreshWindows::Noted(const engine::Ref<engine::Node>& hit, const std::string& path) {
   if (!hit) return;
   // What the row under the press shows as it comes, which names the record that the press chose.
   const engine::Ref<engine::Node> clicked = engine::Pointers::FindHandler(hit, engine::PointerAction::Click);
@@ -557,34 +581,46 @@ std::vector<Spot> FreshWindows::ChainOf(const uint64_t opening, const std::map<u
 }
 
 std::string FreshWindows::GiveTheTapsAgain(const uint64_t from, const uint64_t to) {
-  const auto taps = navigated_.find(from);
-  if (taps == navigated_.end()) return {};
-  navigated_[to] = taps->second;
+  const auto found = navigated_.find(from);
+  if (found == navigated_.end()) return {};
+  const std::vector<Given> taps = found->second;
+  // The copy's own taps are those it took: where one does not take, the copy stays open without it and the rest, and
+  // the next copy made of it is given only what it took.
+  std::vector<Given> given;
+  const auto took = [&](std::string why) {
+    if (given.empty()) {
+      navigated_.erase(to);
+    } else {
+      navigated_[to] = std::move(given);
+    }
+    return why;
+  };
   // A tap that sent is given again only where the server can tell that the taps given again changed nothing it keeps.
   std::function<bool()> acted;
-  if (std::ranges::any_of(taps->second, &Given::sent)) {
-    if (!givesSentTapsAgain) return "a tap that sent is not given again where the play goes on";
+  if (std::ranges::any_of(taps, &Given::sent)) {
+    if (!givesSentTapsAgain) return took("a tap that sent is not given again where the play goes on");
     if (watchTheServer) acted = watchTheServer();
-    if (!acted) return "a tap that sent cannot be given again without a server";
+    if (!acted) return took("a tap that sent cannot be given again without a server");
   }
-  for (const Given& tap : taps->second) {
+  for (const Given& tap : taps) {
     if (!tap.path.empty() ? !test_.IsShown(tap.path)
                           : !tap.node || !tap.node->ActiveInHierarchy() || !InWindow(tap.node, to) ||
                                 (!tap.row.empty() && ShownStateOf(RowOf(tap.node)) != tap.row))
-      return "a tap given again took no more or sent";
+      return took("a tap given again took no more or sent");
     const Spot spot = tap.path.empty() ? Spot(tap.node) : Spot(tap.path);
-    if (!test_.CanTap(spot)) return "a tap given again took no more or sent";
+    if (!test_.CanTap(spot)) return took("a tap given again took no more or sent");
     const uint64_t sent = SentSoFar();
     test_.Tap(spot);
+    given.push_back(tap);
     test_.Frame(2);
-    if (!tap.sent && SentSoFar() != sent) return "a tap given again took no more or sent";
+    if (!tap.sent && SentSoFar() != sent) return took("a tap given again took no more or sent");
     for (int frame = 0; frame < 60 && tap.sent && AwaitsAReply(); ++frame) test_.Frame();
   }
   if (acted && acted()) {
     actedOnTheServer_ = true;
-    return "a tap given again acted";
+    return took("a tap given again acted");
   }
-  return {};
+  return took({});
 }
 
 ShownState FreshWindows::ShownAtThePress(const engine::Ref<engine::Node>& row) const {

@@ -83,7 +83,16 @@ class FreshWindows {
   /// holds it (a tab's page in its window) are pressed. `path` names a tap's control, which a fresh copy can be given
   /// again.
   void Pressing(const engine::Ref<engine::Node>& node, const std::string& path = {});
+  /// What lies at the point now takes a turn of the action under way (a wheel's).
   void Pressing(engine::Vec2 point, const std::string& path = {});
+  /// A press of the action under way is on its way: it is noted where the frame delivers it (`Landed`), which may be
+  /// another control than lies there now (the figure that a wait going down as the frame runs uncovers). `path` names
+  /// a tap's control, which a fresh copy can be given again.
+  void PressComing(const std::string& path = {});
+  /// A press of the action under way landed on the node, none where it landed on nothing, as the input delivered it.
+  void Landed(const engine::Ref<engine::Node>& node);
+  /// The button that the last press of the action under way landed on, where it landed on one.
+  engine::Ref<engine::Node> ButtonLandedOn() const { return landedButton_; }
   /// The action under way is a tap at the spot, whatever takes it: a tap that opens nothing of its own (a building
   /// that raises its menu) may be the first of a chain of taps that opens a window.
   void Tapping(const Spot& spot) { tapNow_ = spot; }
@@ -150,7 +159,8 @@ class FreshWindows {
   // How the opening came, for a reason it was not compared: by the test's code, a chain, a tap or its name.
   std::string HowOpened(uint64_t opening) const;
   // Gives the fresh copy the taps that navigated or chose in the window it stands for, in order; why not, where one
-  // does not take, sends where it sent nothing, or changes what the server keeps.
+  // does not take, sends where it sent nothing, or changes what the server keeps. The copy, which stays open where
+  // one does not take, counts as its own only the taps that it took.
   std::string GiveTheTapsAgain(uint64_t from, uint64_t to);
   // Opens the window afresh and gives it its taps: what differs, none with `why` where it cannot be compared, and
   // `settled` once a fresh copy was read.
@@ -166,6 +176,10 @@ class FreshWindows {
   ScreenTest& test_;
   bool inAction_ = false;
   int presses_ = 0;
+  int coming_ = 0;          // presses announced and not yet delivered
+  std::string comingPath_;  // and the path of the tap that the next of them is
+  engine::Ref<engine::Node> landedButton_;
+  void Noted(const engine::Ref<engine::Node>& hit, const std::string& path);
   uint64_t topBefore_ = 0, sentBefore_ = 0;
   std::map<uint64_t, ShownState> before_;
   std::set<uint64_t> pressed_;                   // the openings that the action under way pressed
