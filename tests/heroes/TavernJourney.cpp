@@ -22,6 +22,7 @@
 #include "heroes/recruit/HeroVisitReward.h"
 #include "heroes/recruit/RoleCardWindow.h"
 #include "heroes/recruit/RollTigerWindow.h"
+#include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/heroes/Heroes.h"
@@ -160,6 +161,35 @@ TEST_F(TavernJourney, TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCar
   VisitTavern();
   EXPECT_TRUE(IsShown("RoleCardWindow"));
   EXPECT_EQ(server->Received<CS_RollCardInfo>().size(), 1u);
+}
+
+// The roll turns its cards face down, then asks: a press that went on to send is never pressed again as the window is
+// read again on the line's return, and the five dealt stay as dealt.
+TEST_F(TavernJourney, ARollIsNotRolledAgainWhenTheLineComesBack) {
+  VisitTavern();
+  const auto roll = UIManager::Instance().FindWindow<RollTigerWindow>();
+  ASSERT_TRUE(roll);
+  Tap("RollTigerWindow/mainRoot/body/table/state0/buttons/roll");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("HeroGainWindow"); }, 5s));
+  Advance(10s);
+  ASSERT_FALSE(IsShown("HeroGainWindow"));
+  Tap("RollTigerWindow/mainRoot/body/table/state1/buttons/roll");
+  ASSERT_TRUE(RunUntil([&] { return !roll->BtnMask->ActiveSelf(); }, 20s));
+  Advance(10s);
+  ASSERT_EQ(server->Received<CS_TiggerHeroRoll>().size(), 2u);
+  List<int> dealt;
+  for (const auto& card : roll->Cards()) dealt.push_back(card->currentHeroId);
+
+  auto& connection = ServerConnector::GameSvrConnector();
+  server->SetReachable(false);
+  server->DropConnections();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  Advance(6s);
+  EXPECT_EQ(server->Received<CS_TiggerHeroRoll>().size(), 2u);
+  ASSERT_EQ(roll->Cards().size(), dealt.size());
+  for (size_t i = 0; i < dealt.size(); ++i) EXPECT_EQ(roll->Cards()[i]->currentHeroId, dealt[i]);
 }
 
 TEST_F(TavernJourney, TheDevelopersTestRollDealsFiveHeroesOfTheTableWhateverItsLength) {

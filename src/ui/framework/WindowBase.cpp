@@ -65,7 +65,7 @@ struct PagesTurned {
         UIManager::OpeningsSoFar() != press.openings || UIManager::Instance().WindowCount() != press.windows ||
         PressHold::AwaitsAnswer(button))
       return;
-    WindowBase::TurnedPage turn{.opening = press.opening, .button = Ref<Button>(&button)};
+    WindowBase::TurnedPage turn{.opening = press.opening, .button = Ref<Button>(&button), .claims = button.claimsMade};
     for (const auto& [node, was] : press.shown) {
       if (node && node->ActiveSelf() != was) turn.before.emplace_back(node, was);
     }
@@ -120,7 +120,10 @@ void WindowBase::ReadWhatItShows() {
 }
 
 void WindowBase::TurnThePagesAgain() {
-  std::erase_if(turned_, [this](const TurnedPage& turn) { return turn.opening != Opening || !turn.button; });
+  // A press that went on to send after a wait (a draw that turns its cards, then asks) acted: it is never run again.
+  std::erase_if(turned_, [this](const TurnedPage& turn) {
+    return turn.opening != Opening || !turn.button || turn.button->claimsMade != turn.claims;
+  });
   // A copy: a handler run again may press another.
   const std::vector<TurnedPage> turns = turned_;
   for (const TurnedPage& turn : turns) {

@@ -125,12 +125,14 @@ class WindowBase : public Component {
   bool _enableCalled = false;
 
  private:
-  /// A press of one of its buttons that sent nothing and opened or closed no window but showed or hid parts of it (a
-  /// page, a panel): what those parts were before it. Shown again, a window starts at its first page, and where one of
-  /// those parts is back as it was, the button's handlers run again, in the order the player last pressed them.
+  /// A press of one of its buttons that sent nothing, then or after a wait, and opened or closed no window but showed
+  /// or hid parts of it (a page, a panel): what those parts were before it. Shown again, a window starts at its first
+  /// page, and where one of those parts is back as it was, the button's handlers run again, in the order the player
+  /// last pressed them.
   struct TurnedPage {
     uint64_t opening = 0;
     Ref<Button> button;
+    uint64_t claims = 0;  // what its presses had sent by the end of the press
     std::vector<std::pair<Ref<Node>, bool>> before;
   };
   friend struct PagesTurned;

@@ -171,6 +171,7 @@ Ptr<PressClaim> PressHold::Claim(std::string what) {
       break;
     }
   }
+  ++button->claimsMade;
   auto claim = std::make_shared<PressClaim>(button, press.press, std::move(what));
   state->open.push_back(claim.get());
   return claim;
