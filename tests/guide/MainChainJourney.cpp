@@ -1,4 +1,5 @@
 #include "app/AppSettings.h"
+#include "app/GameController.h"
 #include "assets/AC_Scenes.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/view/GameplayController.h"
@@ -596,6 +597,39 @@ TEST_F(QuestBookJourney, TheFarmsQuestLeadsToAFarmsUpgrade) {
   ASSERT_TRUE(RunUntil([&] { return PointedAt() == ring->Btns[1]; }, 10s));
   Tap(CenterOf(PointedAt()));
   EXPECT_TRUE(RunUntil([&] { return IsShown("BuildLevelUpWindow"); }, 10s));
+}
+
+// The town hall's quest leads to its ring, whose step pauses before it points, its layer up. The question that ends a
+// lost session, come in that pause, stands over the layer and stops the clock, so the pause waits under it: the top
+// answers, by the question's OK.
+TEST_F(QuestBookJourney, ALostSessionsQuestionInTheRingsPauseStandsOverItsLayerAndAnswers) {
+  constexpr int32_t kPointAtTheUpgrade = 8030201;
+  BootIntoTheCity();
+  if (HasFatalFailure()) return;
+  const auto step = [] {
+    const auto& group = GuideController::Instance()->group;
+    const Ptr<GuideStep> now = group ? group->currentStep : nullptr;
+    return now && now->define ? now->define->Id : 0;
+  };
+  const auto layerUp = [] { return Overlay()->guideEvent->node->ActiveInHierarchy(); };
+  FollowQuest("QuestsWindow/main/item1001", true);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(step(), kPointAtTheUpgrade);
+  ASSERT_FALSE(PointedAt());
+  ASSERT_TRUE(layerUp());
+
+  server->SetReachable(false);
+  server->DropConnections();
+  const Task<> question = GameController::Instance()->ShowCriticalTips("The connection to the server was lost.");
+  const char* ok = "CriticalCanvans/CriticalDialog/OkButton";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(ok); }, 5s)) << AllTexts();
+  PlayOnToMidnight();
+  Advance(5s);
+  EXPECT_EQ(step(), kPointAtTheUpgrade);
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+
+  EXPECT_TRUE(layerUp());
+  server->SetReachable(true);
 }
 
 // A quest's Go leads where the quest is done from the festival too: the drills' training closes the festival and the

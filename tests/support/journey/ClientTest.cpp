@@ -399,6 +399,13 @@ void ClientTest::WatchTheTop(float seconds) {
 std::string ClientTest::WhyTheTopDoesNotAnswer() {
   const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
   if (!root) return {};
+  // The lost session's question stands over every window, the tutorial's layer among them, and stops the clock.
+  const Ref<GameController> game = GameController::Instance();
+  if (game && game->CriticalCanvans && game->CriticalCanvans->ActiveInHierarchy()) {
+    const Ref<Node> ok = TryFind("CriticalCanvans/CriticalDialog/OkButton");
+    const std::string why = ok ? WhyNotTappable(ok) : "it is not shown";
+    return why.empty() ? why : fmt::format("the session's question does not answer: its OK button: {}", why);
+  }
   // While the tutorial's layer takes every press, only the control that its step points at can be pressed, through
   // the hole: that control must be there to be pressed, with nothing over it.
   if (const Ref<Node> layer = GuideLayer()) {
@@ -418,13 +425,6 @@ std::string ClientTest::WhyTheTopDoesNotAnswer() {
     return why.empty() ? why
                        : fmt::format("the tutorial points at {}, which a press cannot reach through its layer: {} ({})",
                                      target->Path(), why, GuideNow());
-  }
-  // The lost session's question stands over every window.
-  const Ref<GameController> game = GameController::Instance();
-  if (game && game->CriticalCanvans && game->CriticalCanvans->ActiveInHierarchy()) {
-    const Ref<Node> ok = TryFind("CriticalCanvans/CriticalDialog/OkButton");
-    const std::string why = ok ? WhyNotTappable(ok) : "it is not shown";
-    return why.empty() ? why : fmt::format("the session's question does not answer: its OK button: {}", why);
   }
   const Ref<WindowBase> top = TopWindow();
   if (!top) return {};
