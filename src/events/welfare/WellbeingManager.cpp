@@ -2,7 +2,6 @@
 
 #include "config/player/QuestClaims.h"
 #include "network/GameDocument.h"
-#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "protocol/events/SignIn.h"
 
@@ -19,10 +18,7 @@ Task<Ptr<SC_GetWellbeingPanel>> WellbeingManager::GetWellbeingPanel() {
 
 Task<Ptr<SC_GetWellbeingReward>> WellbeingManager::GetWellbeingReward(int32_t id) {
   const auto reply =
-      co_await ServerConnector::SendToGameSvr(CS_GetWellbeingReward{.Id = id})
-          .WithAwaiter<SC_GetWellbeingReward>(
-              true, {},
-              Answering<SC_GetWellbeingReward>([id](const SC_GetWellbeingReward& one) { return one.Id == id; }));
+      co_await ServerConnector::SendToGameSvr(CS_GetWellbeingReward{.Id = id}).WithAwaiter<SC_GetWellbeingReward>();
   if (!reply.IsSuccess() || !reply.Result) co_return nullptr;
   if (reply.Result->Result && wellData) {
     for (const auto& step : wellData->Rewards) {

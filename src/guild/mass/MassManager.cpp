@@ -1,7 +1,6 @@
 #include "guild/mass/MassManager.h"
 
 #include "network/GameDocument.h"
-#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/app/Session.h"
@@ -47,7 +46,10 @@ Task<bool> MassManager::CancelMass(int32_t armyId, int64_t massId) {
   co_return co_await NormalRequest(CS_MassCancel{.ArmyId = armyId, .MassId = massId});
 }
 
-Task<bool> MassManager::NormalRequest(MessageView message) { return SendOperation(message); }
+Task<bool> MassManager::NormalRequest(MessageView message) {
+  const auto reply = co_await ServerConnector::SendToGameSvr(message).WithAwaiter<SC_OperState>();
+  co_return reply.IsSuccess() && reply.Result->State == 1;
+}
 
 void MassManager::MassInfo(const Ptr<SC_MassInfo>& message) {
   if (message) OnMassInfoChange.Raise(message);
