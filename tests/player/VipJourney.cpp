@@ -155,6 +155,42 @@ TEST_F(VipJourney, APageThatSlidesInAfterTheTapIsTurnedInTheFreshCopyToo) {
   Picture("PlayerVipWindowTurnedAfresh");
 }
 
+// Closed while a turned page still slides in, the window opens again on the lord's level and stays there: the slide
+// left from before does not carry it back to the page it was turned to.
+TEST_F(VipJourney, AWindowClosedAsItsPageSlidesOpensAgainOnTheLordsLevel) {
+  server->RunCommand("vip 100");
+  UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true})->InitButtonState(true);
+  Frame(2);
+  const auto act = [&](const std::function<void()>& action, const std::optional<test::Spot>& tapped = {}) {
+    Fresh().BeginAction();
+    action();
+    Fresh().EndAction(tapped);
+  };
+  const test::Spot vip(Find("MainCityWindow/Top/TopLeft/vip"));
+  act([&] { Tap(vip); }, vip);
+  act([&] { Advance(1s); });
+  const Ref<PlayerVipWindow> window = UIManager::Instance().FindWindow<PlayerVipWindow>();
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->HListView->InIndex(), 1);
+  const test::Spot next(Find("PlayerVipWindow/mainRoot/body/pages/forward/next"));
+  act([&] { Tap(next); }, next);
+  ASSERT_EQ(window->HListView->GetMoveState(), MoveState::ControleByAim);  // still sliding
+  const test::Spot close(Find("PlayerVipWindow/mainRoot/header/close"));
+  act([&] { Tap(close); }, close);
+  ASSERT_FALSE(IsShown("PlayerVipWindow"));
+  act([&] { Tap(vip); }, vip);
+  act([&] { Advance(1s); });
+  ASSERT_EQ(UIManager::Instance().FindWindow<PlayerVipWindow>(), window);  // the same window, shown again
+  EXPECT_EQ(window->HListView->InIndex(), 1);
+  HListViewControler<int>& pager = *window->HListView->Controller();
+  EXPECT_NEAR(pager.Pos(), pager.GetPosByIndex(1), 1);
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  comparesFreshness = false;  // compared here, as the random play compares
+  ASSERT_TRUE(differences);
+  EXPECT_EQ(*differences, "");
+  Picture("PlayerVipWindowOpenedAgain");
+}
+
 TEST_F(VipJourney, TheVipBoxIsBoughtWithGoldAfterAskingAndRefusedWithoutIt) {
   server->RunCommand("vip 150");
   Frame(2);

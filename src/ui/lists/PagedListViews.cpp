@@ -123,6 +123,15 @@ bool PagedListView::BeginStep(double pos) {
   return lifted;
 }
 
+void PagedListView::JumpTo(double pos) {
+  _hCtr->SetPos(pos);
+  // A jump is where the list rests: a glide or a coast begun before it, even one left when the list was hidden, ends
+  // here rather than carrying the list back to where it was going.
+  AimPos = _oldPos = pos;
+  _touchMoveSpeed = 0;
+  _moveState = MoveState::InStatic;
+}
+
 int PagedListView::NearestIndex(bool limited) const {
   const float width = const_cast<PagedListView*>(this)->GetItemWidth();
   if (width == 0) return 0;
@@ -145,7 +154,7 @@ void HListView::ToggleToIndex(int index) {
 void HListView::ToggleToIndexQuik(int index) {
   if (!_hCtr || index < 0 || index >= GetItemCount()) return;
   SetInIndex(index);
-  _hCtr->SetPos(_hCtr->GetPosByIndex(index));
+  JumpTo(_hCtr->GetPosByIndex(index));
 }
 
 void HListView::ToggleToPersent(float per) {
@@ -227,7 +236,7 @@ void VLlistView::ToggleToIndex(int index) {
 
 void VLlistView::ToggleToAtOnce(int index) {
   if (!_hCtr || index < 0 || index >= GetItemCount()) return;
-  _hCtr->SetPos(_hCtr->GetPosByIndex(index));
+  JumpTo(_hCtr->GetPosByIndex(index));
 }
 
 void VLlistView::OnUpdate() {

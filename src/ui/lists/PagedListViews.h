@@ -108,6 +108,8 @@ class PagedListView : public Component, public IHListView {
   bool BeginStep(double pos);
   /// The index whose item lies nearest the start of the port, kept to the entries when `limited`.
   int NearestIndex(bool limited) const;
+  /// Puts the list at `pos` at once and ends any move under way.
+  void JumpTo(double pos);
 
   std::unique_ptr<HListViewControler<int>> _hCtr;
   int _inIndex = 0;
