@@ -119,26 +119,36 @@ TEST_F(VipJourney, TheWindowOpensOnThePlayersLevelAndClaimsTheDailyGift) {
   EXPECT_FALSE(Await(SendOperation(CS_DailyReward{.Level = 0})));
 }
 
-// A page turned with the arrow slides in after the tap's action is over; the comparison with a fresh opening, made
-// action by action as a random play makes it, turns the fresh copy's page too.
-TEST_F(VipJourney, APageThatSlidesInAfterTheTapIsTurnedInTheFreshCopyToo) {
-  server->RunCommand("vip 100");
-  UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true})->InitButtonState(true);
-  Frame(2);
-  const auto act = [&](const std::function<void()>& action, const std::optional<test::Spot>& tapped = {}) {
+// What the random play does, action by action, for its comparison with a fresh opening: a lord of some VIP points on
+// the city's bar opens the window by its button.
+class VipFreshnessJourney : public VipJourney {
+ protected:
+  void Act(const std::function<void()>& action, const std::optional<test::Spot>& tapped = {}) {
     Fresh().BeginAction();
     action();
     Fresh().EndAction(tapped);
-  };
-  const test::Spot vip(Find("MainCityWindow/Top/TopLeft/vip"));
-  act([&] { Tap(vip); }, vip);
-  act([&] { Advance(1s); });
+  }
+  test::Spot OpenTheWindowAsARandomPlayDoes() {
+    server->RunCommand("vip 100");
+    UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true})->InitButtonState(true);
+    Frame(2);
+    const test::Spot vip(Find("MainCityWindow/Top/TopLeft/vip"));
+    Act([&] { Tap(vip); }, vip);
+    Act([&] { Advance(1s); });
+    return vip;
+  }
+};
+
+// A page turned with the arrow slides in after the tap's action is over; the comparison with a fresh opening, made
+// action by action as a random play makes it, turns the fresh copy's page too.
+TEST_F(VipFreshnessJourney, APageThatSlidesInAfterTheTapIsTurnedInTheFreshCopyToo) {
+  OpenTheWindowAsARandomPlayDoes();
   const Ref<PlayerVipWindow> window = UIManager::Instance().FindWindow<PlayerVipWindow>();
   ASSERT_TRUE(window);
   ASSERT_EQ(window->HListView->InIndex(), 1);
   const test::Spot next(Find("PlayerVipWindow/mainRoot/body/pages/forward/next"));
-  act([&] { Tap(next); }, next);
-  act([&] { Advance(1s); });
+  Act([&] { Tap(next); }, next);
+  Act([&] { Advance(1s); });
   EXPECT_EQ(window->HListView->InIndex(), 2);
   EXPECT_EQ(Page(window, 2)->_box2NameText->Value(), "VIP 2 Daily Gift");
   const std::optional<std::string> differences = Fresh().CompareTheTop();
@@ -157,29 +167,19 @@ TEST_F(VipJourney, APageThatSlidesInAfterTheTapIsTurnedInTheFreshCopyToo) {
 
 // Closed while a turned page still slides in, the window opens again on the lord's level and stays there: the slide
 // left from before does not carry it back to the page it was turned to.
-TEST_F(VipJourney, AWindowClosedAsItsPageSlidesOpensAgainOnTheLordsLevel) {
-  server->RunCommand("vip 100");
-  UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true})->InitButtonState(true);
-  Frame(2);
-  const auto act = [&](const std::function<void()>& action, const std::optional<test::Spot>& tapped = {}) {
-    Fresh().BeginAction();
-    action();
-    Fresh().EndAction(tapped);
-  };
-  const test::Spot vip(Find("MainCityWindow/Top/TopLeft/vip"));
-  act([&] { Tap(vip); }, vip);
-  act([&] { Advance(1s); });
+TEST_F(VipFreshnessJourney, AWindowClosedAsItsPageSlidesOpensAgainOnTheLordsLevel) {
+  const test::Spot vip = OpenTheWindowAsARandomPlayDoes();
   const Ref<PlayerVipWindow> window = UIManager::Instance().FindWindow<PlayerVipWindow>();
   ASSERT_TRUE(window);
   ASSERT_EQ(window->HListView->InIndex(), 1);
   const test::Spot next(Find("PlayerVipWindow/mainRoot/body/pages/forward/next"));
-  act([&] { Tap(next); }, next);
+  Act([&] { Tap(next); }, next);
   ASSERT_EQ(window->HListView->GetMoveState(), MoveState::ControleByAim);  // still sliding
   const test::Spot close(Find("PlayerVipWindow/mainRoot/header/close"));
-  act([&] { Tap(close); }, close);
+  Act([&] { Tap(close); }, close);
   ASSERT_FALSE(IsShown("PlayerVipWindow"));
-  act([&] { Tap(vip); }, vip);
-  act([&] { Advance(1s); });
+  Act([&] { Tap(vip); }, vip);
+  Act([&] { Advance(1s); });
   ASSERT_EQ(UIManager::Instance().FindWindow<PlayerVipWindow>(), window);  // the same window, shown again
   EXPECT_EQ(window->HListView->InIndex(), 1);
   HListViewControler<int>& pager = *window->HListView->Controller();

@@ -420,6 +420,26 @@ class MonkeyJourney : public LoggedInJourney {
   // window of the node, and each window that holds it.
   void PressComing() { Fresh().PressComing(); }
   void Pressing(const Ref<Node>& node) { Fresh().Pressing(node); }
+  // One action as the monkey gives it, its tap at a button the one press, so that the fresh copy is given that tap.
+  void AsOneAction(const std::function<void()>& action) {
+    Fresh().BeginAction();
+    action();
+    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
+  }
+  void TapTheButton(const Ref<Node>& button) {
+    Tap(button);
+    tapped_ = test::Spot(button);
+  }
+  void TapTheButton(const char* path) { TapTheButton(Find(path)); }
+  // A lord of some VIP points in the city, his VIP window opened by the HUD's button as the monkey taps it.
+  Ref<PlayerVipWindow> OpenTheVipWindow() {
+    server->RunCommand("vip 100");
+    Frame(2);
+    DismissUnlockNotices();
+    AsOneAction([&] { TapTheButton("MainCityWindow/Top/TopLeft/vip"); });
+    AsOneAction([&] { Advance(1s); });
+    return UIManager::Instance().FindWindow<PlayerVipWindow>();
+  }
 
   static bool Asked() {
     const Ref<GameController> game = GameController::Instance();
@@ -679,27 +699,11 @@ TEST_F(MonkeyJourney, EachPressOfAQuickTapIsNotedWhereItLands) {
 TEST_F(MonkeyJourney, AWindowTurnedByItsButtonTapIsComparedWithAFreshCopyTurnedAlike) {
   BootIntoTheCity();
   ASSERT_FALSE(HasFatalFailure());
-  server->RunCommand("vip 100");
-  Frame(2);
-  DismissUnlockNotices();
-  // Each as the monkey gives it: an action, its tap at a button the one press.
-  const auto act = [&](const std::function<void()>& action) {
-    Fresh().BeginAction();
-    action();
-    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
-  };
-  const auto tapTheButton = [&](const char* path) {
-    const Ref<Node> button = Find(path);
-    Tap(button);
-    tapped_ = test::Spot(button);
-  };
-  act([&] { tapTheButton("MainCityWindow/Top/TopLeft/vip"); });
-  act([&] { Advance(1s); });
-  const Ref<PlayerVipWindow> window = UIManager::Instance().FindWindow<PlayerVipWindow>();
+  const Ref<PlayerVipWindow> window = OpenTheVipWindow();
   ASSERT_TRUE(window);
   const int before = window->HListView->InIndex();
-  act([&] { tapTheButton("PlayerVipWindow/mainRoot/body/pages/forward/next"); });
-  act([&] { Advance(1s); });
+  AsOneAction([&] { TapTheButton("PlayerVipWindow/mainRoot/body/pages/forward/next"); });
+  AsOneAction([&] { Advance(1s); });
   ASSERT_EQ(window->HListView->InIndex(), before + 1);
   EXPECT_EQ(Fresh().WhyTouched(window->Opening), "");
   const int compared = Fresh().compared;
@@ -723,20 +727,15 @@ TEST_F(MonkeyJourney, APressWhoseChangeComesAsTheWindowSettlesCountsAsChosenIn) 
   BootIntoTheCity();
   ASSERT_FALSE(HasFatalFailure());
   DismissUnlockNotices();
-  const auto act = [&](const std::function<void()>& action) {
-    Fresh().BeginAction();
-    action();
-    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
-  };
-  act([&] {
+  AsOneAction([&] {
     const Ref<Node> heroes = Find("MainCityWindow/Bottom/heroes");
     Tap(heroes);
     tapped_ = test::Spot(heroes);
   });
-  act([&] { Advance(1s); });
+  AsOneAction([&] { Advance(1s); });
   const Ref<Hero2Window> window = UIManager::Instance().FindWindow<Hero2Window>();
   ASSERT_TRUE(window && window->IsInSelectHeroView);
-  act([&] { Pressing(window->ShowHeroDetailBtnObj2); });
+  AsOneAction([&] { Pressing(window->ShowHeroDetailBtnObj2); });
   window->OnShowHeroDetailBtnClicked();  // what the press set going comes after its action
   const std::optional<std::string> differences = Fresh().CompareTheTop();
   EXPECT_TRUE(!differences || differences->empty()) << *differences;
@@ -751,17 +750,8 @@ TEST_F(MonkeyJourney, ACopyLeftWithoutATapItCouldNotTakeIsComparedWithoutIt) {
   BootIntoTheCity();
   ASSERT_FALSE(HasFatalFailure());
   DismissUnlockNotices();
-  const auto act = [&](const std::function<void()>& action) {
-    Fresh().BeginAction();
-    action();
-    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
-  };
-  const auto tapTheButton = [&](const Ref<Node>& button) {
-    Tap(button);
-    tapped_ = test::Spot(button);
-  };
-  act([&] { tapTheButton(Find("MainCityWindow/Bottom/heroes")); });
-  act([&] { Advance(1s); });
+  AsOneAction([&] { TapTheButton(Find("MainCityWindow/Bottom/heroes")); });
+  AsOneAction([&] { Advance(1s); });
   Ref<Hero2Window> window = UIManager::Instance().FindWindow<Hero2Window>();
   ASSERT_TRUE(window && window->Entries().size() >= 3);
   const int64_t first = window->Entries()[0]->Id(), second = window->Entries()[1]->Id();
@@ -770,7 +760,7 @@ TEST_F(MonkeyJourney, ACopyLeftWithoutATapItCouldNotTakeIsComparedWithoutIt) {
     if (row && row->node->ActiveInHierarchy() && row->index == 2) third = row->node;
   }
   ASSERT_TRUE(third);
-  act([&] { tapTheButton(third); });
+  AsOneAction([&] { TapTheButton(third); });
   ASSERT_EQ(window->SelectedId(), window->Entries()[2]->Id());
   // The list covered, the copy's row takes no tap: the copy stays open on the first hero.
   window->maskObj->SetActive(true);
@@ -780,7 +770,7 @@ TEST_F(MonkeyJourney, ACopyLeftWithoutATapItCouldNotTakeIsComparedWithoutIt) {
   window = UIManager::Instance().FindWindow<Hero2Window>();
   ASSERT_TRUE(window);
   ASSERT_EQ(window->SelectedId(), first);
-  act([&] { tapTheButton(window->ChangeHeroRightBtn); });
+  AsOneAction([&] { TapTheButton(window->ChangeHeroRightBtn); });
   ASSERT_EQ(window->SelectedId(), second);
   const std::optional<std::string> differences = Fresh().CompareTheTop();
   ASSERT_TRUE(differences);
@@ -797,17 +787,12 @@ TEST_F(MonkeyJourney, APressIsNotedWhereTheFrameDeliversIt) {
   BootIntoTheCity();
   ASSERT_FALSE(HasFatalFailure());
   DismissUnlockNotices();
-  const auto act = [&](const std::function<void()>& action) {
-    Fresh().BeginAction();
-    action();
-    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
-  };
-  act([&] {
+  AsOneAction([&] {
     const Ref<Node> heroes = Find("MainCityWindow/Bottom/heroes");
     Tap(heroes);
     tapped_ = test::Spot(heroes);
   });
-  act([&] { Advance(1s); });
+  AsOneAction([&] { Advance(1s); });
   const Ref<Hero2Window> window = UIManager::Instance().FindWindow<Hero2Window>();
   ASSERT_TRUE(window && window->IsInSelectHeroView);
   Ref<Node> picked;
@@ -815,7 +800,7 @@ TEST_F(MonkeyJourney, APressIsNotedWhereTheFrameDeliversIt) {
     if (row && row->node->ActiveInHierarchy() && row->index == 0) picked = row->node;
   }
   ASSERT_TRUE(picked);
-  act([&] {
+  AsOneAction([&] {
     Tap(picked);
     tapped_ = test::Spot(picked);
   });
@@ -825,7 +810,7 @@ TEST_F(MonkeyJourney, APressIsNotedWhereTheFrameDeliversIt) {
   const Vec2 figure = CenterOf(window->ShowHeroDetailBtnObj2);
   ASSERT_NE(Pointers::Raycast(figure).node->GetInParent<WindowBase>(), window);
   FrameLoop::Post([wait] { wait->Set(WaitingView::WaitType::Message, false); });
-  act([&] {
+  AsOneAction([&] {
     PressComing();
     Tap(figure);
   });
@@ -843,13 +828,8 @@ TEST_F(MonkeyJourney, APressThatLandsOnAWindowItsOwnFrameOpenedIsNotedWhereItLan
   BootIntoTheCity();
   ASSERT_FALSE(HasFatalFailure());
   DismissUnlockNotices();
-  const auto act = [&](const std::function<void()>& action) {
-    Fresh().BeginAction();
-    action();
-    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
-  };
   const auto openTheShop = [&] {
-    act([&] {
+    AsOneAction([&] {
       const Ref<Node> shop = Find("MainCityWindow/Paid/shop/button/icon");
       Pressing(shop);
       Tap(shop);
@@ -867,7 +847,7 @@ TEST_F(MonkeyJourney, APressThatLandsOnAWindowItsOwnFrameOpenedIsNotedWhereItLan
 
   openTheShop();
   ASSERT_FALSE(IsShown("RmbShopWindow"));
-  act([&] {
+  AsOneAction([&] {
     PressComing();  // as the monkey gives a tap at a point
     Tap(tab);
   });
@@ -885,32 +865,17 @@ TEST_F(MonkeyJourney, APressThatLandsOnAWindowItsOwnFrameOpenedIsNotedWhereItLan
 TEST_F(MonkeyJourney, APressWhoseChangeIsStillToComeAsTheNextOpensAWindowOverItCountsAsChosenIn) {
   BootIntoTheCity();
   ASSERT_FALSE(HasFatalFailure());
-  server->RunCommand("vip 100");
-  Frame(2);
-  DismissUnlockNotices();
-  const auto act = [&](const std::function<void()>& action) {
-    Fresh().BeginAction();
-    action();
-    Fresh().EndAction(std::exchange(tapped_, std::nullopt));
-  };
-  const auto tapTheButton = [&](const char* path) {
-    const Ref<Node> button = Find(path);
-    Tap(button);
-    tapped_ = test::Spot(button);
-  };
-  act([&] { tapTheButton("MainCityWindow/Top/TopLeft/vip"); });
-  act([&] { Advance(1s); });
-  const Ref<PlayerVipWindow> window = UIManager::Instance().FindWindow<PlayerVipWindow>();
+  const Ref<PlayerVipWindow> window = OpenTheVipWindow();
   ASSERT_TRUE(window);
   const int before = window->HListView->InIndex();
-  act([&] { Pressing(window->HListView->node); });  // the drag's press: nothing has turned by its end
-  act([&] { tapTheButton("PlayerVipWindow/mainRoot/body/top/help"); });
-  act([&] { Advance(1s); });
+  AsOneAction([&] { Pressing(window->HListView->node); });  // the drag's press: nothing has turned by its end
+  AsOneAction([&] { TapTheButton("PlayerVipWindow/mainRoot/body/top/help"); });
+  AsOneAction([&] { Advance(1s); });
   ASSERT_TRUE(IsShown("TipPanelWindow"));
   window->PageNext();  // what the drag set going comes in under the help
   Advance(1s);
-  act([&] { tapTheButton("TipPanelWindow/mainRoot/header/close"); });
-  act([&] { Advance(1s); });
+  AsOneAction([&] { TapTheButton("TipPanelWindow/mainRoot/header/close"); });
+  AsOneAction([&] { Advance(1s); });
   ASSERT_FALSE(IsShown("TipPanelWindow"));
   ASSERT_EQ(window->HListView->InIndex(), before + 1);
   EXPECT_EQ(Fresh().WhyTouched(window->Opening), "a press changed it once its action was over");
