@@ -192,6 +192,27 @@ TEST_F(TavernJourney, ARollIsNotRolledAgainWhenTheLineComesBack) {
   for (size_t i = 0; i < dealt.size(); ++i) EXPECT_EQ(roll->Cards()[i]->currentHeroId, dealt[i]);
 }
 
+// A roll tapped while the line is down turns its cards and then finds no line to ask on: it acted as far as it could,
+// so the line's return reads the window again without rolling for the player.
+TEST_F(TavernJourney, ARollTappedWhileTheLineIsDownIsNotRolledByTheLinesReturn) {
+  VisitTavern();
+  const auto roll = UIManager::Instance().FindWindow<RollTigerWindow>();
+  ASSERT_TRUE(roll);
+  auto& connection = ServerConnector::GameSvrConnector();
+  server->SetReachable(false);
+  server->DropConnections();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  Tap("RollTigerWindow/mainRoot/body/table/state0/buttons/roll");
+  Advance(2s);
+  ASSERT_TRUE(server->Received<CS_TiggerHeroRoll>().empty());
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s))
+      << static_cast<int>(connection.ServerState());
+  Advance(6s);
+  EXPECT_TRUE(server->Received<CS_TiggerHeroRoll>().empty());
+  EXPECT_FALSE(IsShown("HeroGainWindow"));
+}
+
 TEST_F(TavernJourney, TheDevelopersTestRollDealsFiveHeroesOfTheTableWhateverItsLength) {
   VisitTavern();
   const auto roll = UIManager::Instance().FindWindow<RollTigerWindow>();

@@ -334,6 +334,18 @@ TEST_F(MessageProcessorTest, ARequestHoldsThePressThatSentItUntilItEnds) {
   processor_->AbandonPending("given up");
   EXPECT_TRUE(settled()) << "the line lost";
 
+  // What a lost line kept from going holds nothing, and counts as the press's request all the same.
+  verified_ = false;
+  const uint64_t before = button->claimsMade;
+  {
+    const PressScope press({.control = button, .press = ++presses});
+    processor_->Send(CS_ShareGame{}, true);
+  }
+  EXPECT_FALSE(processor_->LastSendState);
+  EXPECT_FALSE(held());
+  EXPECT_EQ(button->claimsMade, before + 1);
+  verified_ = true;
+
   // Outside a press nothing is held, and nothing broke the rule meanwhile.
   processor_->Send(CS_ShareGame{});
   EXPECT_FALSE(held());

@@ -126,6 +126,7 @@ MessageProcessor& MessageProcessor::Send(int16_t msgId, MessageView message, boo
     if (!LastSendState) onSendFailed_.Raise(msgId);
   }
   const uint64_t sent = ++sends_;
+  if (msgId >= 0) engine::PressHold::Sending();
   // What was never sent is never answered: it holds nothing.
   if (!LastSendState) return *this;
   if (const auto& window = engine::PressContext::Now().readingAgain) {

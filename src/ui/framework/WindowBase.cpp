@@ -120,7 +120,8 @@ void WindowBase::ReadWhatItShows() {
 }
 
 void WindowBase::TurnThePagesAgain() {
-  // A press that went on to send after a wait (a draw that turns its cards, then asks) acted: it is never run again.
+  // A press that sent, or went on to send after a wait (a draw that turns its cards, then asks), or tried to while the
+  // line was down, acted or would have: it is never run again.
   std::erase_if(turned_, [this](const TurnedPage& turn) {
     return turn.opening != Opening || !turn.button || turn.button->claimsMade != turn.claims;
   });

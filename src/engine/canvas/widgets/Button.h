@@ -17,7 +17,8 @@ class Button : public Selectable, public ClickHandler {
   /// For a button whose presses are each wanted while the last one's request is out, such as one that repeats a
   /// step: it is not held.
   bool keepsTakingPresses = false;
-  /// How many requests its presses have sent (`PressHold::Claim`), at once or after a wait.
+  /// How many requests its presses have sent or tried to send (`PressHold::Sending`), at once or after a wait: also
+  /// one that a lost line kept from going.
   uint64_t claimsMade = 0;
 
   /// Held for what its presses asked for: it takes no click and looks as it does.

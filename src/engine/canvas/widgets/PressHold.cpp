@@ -171,10 +171,13 @@ Ptr<PressClaim> PressHold::Claim(std::string what) {
       break;
     }
   }
-  ++button->claimsMade;
   auto claim = std::make_shared<PressClaim>(button, press.press, std::move(what));
   state->open.push_back(claim.get());
   return claim;
+}
+
+void PressHold::Sending() {
+  if (const Ref<Button> button = PressContext::Now().control.As<Button>()) ++button->claimsMade;
 }
 
 std::string PressHold::WhyRefused(const Button& button, Vec2 screenPoint) {

@@ -45,6 +45,8 @@ inline constexpr double kSettleSeconds = 0.5;
 
 /// Claims the button of the press at work for `what`; none outside a press.
 Ptr<PressClaim> Claim(std::string what);
+/// The press at work sends a request, or tries to where the line is down: its button counts it (`claimsMade`).
+void Sending();
 /// Why the button would take no press at that screen point now; empty when it would.
 std::string WhyRefused(const Button& button, Vec2 screenPoint);
 /// Whether the button holds for claims of its own, or in the moment after they ended.
