@@ -15,12 +15,17 @@
 // The suite walks a fixed seed. Any other seed and length, from a command line:
 //   RANDOM_WALK_SEED=7 RANDOM_WALK_STEPS=5000 build/test/bin/sandbox_tests --gtest_filter='RandomWalk*'
 
+#include <gmock/gmock.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
+#include <span>
 
 #include <fmt/ranges.h>
 
@@ -954,12 +959,10 @@ class RandomWalkTest : public test::SandboxTest {
                             },
                         .take =
                             [this, id, ready] {
-                              const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
+                              const size_t tips = tipsTold_.size();
                               if (!Await(SendOperation(CS_StartGangCar{}))) {
                                 // Refused for an army that a job took or that has no troops left, saying which.
-                                saidWhy_ = static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
-                                           (Last<SC_TipMsg>()->MsgId == kArmyAwayTip ||
-                                            Last<SC_TipMsg>()->MsgId == kNoTroopsTip);
+                                saidWhy_ = ToldSince(tips, {kArmyAwayTip, kNoTroopsTip});
                                 return false;
                               }
                               Frame(3);
@@ -1149,13 +1152,7 @@ class RandomWalkTest : public test::SandboxTest {
     const int army = 1 + static_cast<int>(random() % kArmies);
     Player& lord = Lord(ann);
     if (!ArmyOf(lord, army) || ArmyOf(lord, army)->ArmyInfo.empty()) return;
-    const auto groups = [](Player& lord, int army) {
-      std::vector<std::tuple<int, int, int>> all;
-      for (const auto& group : ArmyOf(lord, army) ? ArmyOf(lord, army)->ArmyInfo : List<Ptr<GroupInfo>>{}) {
-        if (group) all.emplace_back(group->HeroId, group->SoldId, group->SoldNum);
-      }
-      return all;
-    };
+    const auto groups = [](Player& lord, int army) { return GroupsOf(lord, army); };
     // A boss team's army while the team waits: its window's Set team saves it again, and the editor changes it too.
     const auto waitingTeams = [this](bool ann, int army) {
       return (!ann || annOnline_) && ArmyHeldBy(Lord(ann), army) == "boss team" &&
@@ -1165,11 +1162,8 @@ class RandomWalkTest : public test::SandboxTest {
     const std::string job(ArmyHeldBy(lord, army));
     // Refused with the tip while a job still holds the army, which stays as it was; an army that came home before the
     // request arrived is edited as any at home.
-    const auto refused = [this, army, groups, job](const std::vector<std::tuple<int, int, int>>& before) {
-      if (Home(Ann(), army)) return true;
-      if (groups(Ann(), army) != before)
-        stepFault_ += fmt::format("Ann's army {} changed while the {} held it. ", army, job);
-      return false;
+    const auto refused = [this, army, job](const std::vector<std::tuple<int, int, int>>& before) {
+      return EditedAsAtHome(army, job, before);
     };
     // An edit of Ann's editor on an army that a job holds: refused with the tip, the army as it was.
     const auto heldEdit = [this, army, job, groups, refused](std::string_view verb, const auto& request) {
@@ -1212,22 +1206,43 @@ class RandomWalkTest : public test::SandboxTest {
                         .ann = ann});
     } else if (ann) {
       offers.push_back(heldEdit("refills", CS_AutoAddSold{.ArmyId = army}));
-      const auto held = ArmyOf(lord, army);
-      const int hero = held->ArmyInfo[0] ? held->ArmyInfo[0]->HeroId : 0;
-      offers.push_back({.what = fmt::format("Ann saves army {}, which the {} holds, with one swordsman", army, job),
-                        .offered = [this, army] { return annOnline_ && !Home(Ann(), army); },
-                        .take =
-                            [this, army, hero, groups, refused] {
-                              const auto before = groups(Ann(), army);
-                              Send(true,
-                                   CS_ArmyConf{.TeamId = army,
-                                               .ArmyConf = {New<GroupInfo>(GroupInfo{
-                                                   .Pos = 2003, .HeroId = hero, .SoldId = kSwordsman, .SoldNum = 1})}});
-                              return refused(before);
-                            },
-                        .ann = true,
-                        .tip = kArmyAwayTip});
+      offers.push_back(HeldSave(army));
     }
+  }
+
+  // The army's groups: hero, soldier kind and count of each.
+  static std::vector<std::tuple<int, int, int>> GroupsOf(Player& lord, int army) {
+    std::vector<std::tuple<int, int, int>> all;
+    for (const auto& group : ArmyOf(lord, army) ? ArmyOf(lord, army)->ArmyInfo : List<Ptr<GroupInfo>>{}) {
+      if (group) all.emplace_back(group->HeroId, group->SoldId, group->SoldNum);
+    }
+    return all;
+  }
+  // Whether an edit of Ann's army that a job held was taken: as at home when the army came home before the request
+  // arrived; refused while the job still holds it, which must leave it as it was.
+  bool EditedAsAtHome(int army, std::string_view job, const std::vector<std::tuple<int, int, int>>& before) {
+    if (Home(Ann(), army)) return true;
+    if (GroupsOf(Ann(), army) != before)
+      stepFault_ += fmt::format("Ann's army {} changed while the {} held it. ", army, job);
+    return false;
+  }
+  // Ann's editor saves her army that a job holds, its first hero at the head of one swordsman.
+  Step HeldSave(int army) {
+    const std::string job(ArmyHeldBy(Ann(), army));
+    const auto held = ArmyOf(Ann(), army);
+    const int hero = held && !held->ArmyInfo.empty() && held->ArmyInfo[0] ? held->ArmyInfo[0]->HeroId : 0;
+    return {.what = fmt::format("Ann saves army {}, which the {} holds, with one swordsman", army, job),
+            .offered = [this, army] { return annOnline_ && !Home(Ann(), army); },
+            .take =
+                [this, army, hero, job] {
+                  const auto before = GroupsOf(Ann(), army);
+                  Send(true, CS_ArmyConf{.TeamId = army,
+                                         .ArmyConf = {New<GroupInfo>(GroupInfo{
+                                             .Pos = 2003, .HeroId = hero, .SoldId = kSwordsman, .SoldNum = 1})}});
+                  return EditedAsAtHome(army, job, before);
+                },
+            .ann = true,
+            .tip = kArmyAwayTip};
   }
 
   // Whether the hero window lets what the hero wears change: at home, or in an army at home.
@@ -1404,11 +1419,10 @@ class RandomWalkTest : public test::SandboxTest {
                           },
                       .take =
                           [this, ann, hero, id, skill] {
-                            const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
+                            const size_t tips = tipsTold_.size();
                             Send(ann, CS_HeroLearnSkill{.HeroId = hero, .ItemId = id});
                             // A hero whose book slots are all locked is told so in the page's words.
-                            saidWhy_ = static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
-                                       Last<SC_TipMsg>()->MsgId == kSlotsLockedTip;
+                            saidWhy_ = ToldSince(tips, {kSlotsLockedTip});
                             return KnowsSkill(Lord(ann), hero, skill);
                           },
                       .ann = ann,
@@ -2515,6 +2529,14 @@ class RandomWalkTest : public test::SandboxTest {
     }
   }
 
+  // Whether Ann's client was told one of the tips after the first `from`. A refusal's tip counts wherever it falls
+  // among the step's: the clock that its request takes on may end a job in the same step, whose own tip then comes
+  // after it (a march called off as it reaches a target that is gone).
+  bool ToldSince(size_t from, std::initializer_list<int32_t> tips) const {
+    return std::any_of(tipsTold_.begin() + static_cast<std::ptrdiff_t>(from), tipsTold_.end(),
+                       [&](int32_t told) { return std::ranges::find(tips, told) != tips.end(); });
+  }
+
   // Plays one step and checks what must hold after it: empty when all does, else what does not.
   std::string Play(const Step& step) {
     if (!step.offered()) return {};
@@ -2531,7 +2553,6 @@ class RandomWalkTest : public test::SandboxTest {
     };
     std::map<int16_t, size_t> owedBefore;
     for (const int16_t id : step.owed) owedBefore[id] = told(id);
-    const size_t tips = std::ranges::count(pushed, SC_TipMsg::kMsgId);
     const size_t logged = LinesLogged();
     BandPay();  // what came before the step is no cause of its own
     const size_t tipsTold = tipsTold_.size();
@@ -2543,13 +2564,11 @@ class RandomWalkTest : public test::SandboxTest {
     roads_ = {OnTheRoad(Ann()), OnTheRoad(Bob())};
     roadPay_ = {};
     const bool taken = step.take();
-    const bool tipped = step.ann && step.tip != 0 &&
-                        static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips &&
-                        Last<SC_TipMsg>()->MsgId == step.tip;
+    const bool tipped = step.ann && step.tip != 0 && ToldSince(tipsTold, {step.tip});
     if (!taken && !tipped && !saidWhy_) {
-      const bool tipped = static_cast<size_t>(std::ranges::count(pushed, SC_TipMsg::kMsgId)) > tips;
+      const std::span<const int32_t> came(tipsTold_.begin() + static_cast<std::ptrdiff_t>(tipsTold), tipsTold_.end());
       return fmt::format("offered and refused without its window's tip ({}): {}",
-                         tipped ? fmt::format("tip {} came", Last<SC_TipMsg>()->MsgId) : std::string("no tip came"),
+                         came.empty() ? std::string("no tip came") : fmt::format("tips {} came", fmt::join(came, ", ")),
                          step.what);
     }
     std::map<int, int64_t> annAfter = Bag(Ann()), bobAfter = Bag(Bob());
@@ -2744,6 +2763,41 @@ class RandomWalkTest : public test::SandboxTest {
   size_t bobMailsPushed_ = 0;
   int bobSignIns_ = 0;
 };
+
+// A refusal's tip counts though a job that the clock ends in the same step tells its own after it: Ann's march at the
+// beast of the guild that she left reaches it, and comes home, while her editor's save of its army is refused.
+TEST_F(RandomWalkTest, ARefusalsTipCountsThoughAMarchCalledOffInTheSameStepTellsItsOwnAfterIt) {
+  ASSERT_TRUE(Begin());
+  constexpr int kBeast = 5001;
+  Send(false, CS_GangCastleBuild{.Posx = Bob().Data().X + 12, .Posy = Bob().Data().Y + 12, .IsBuild = 0});
+  Send(false, CS_GangCallBoss{.ModelId = kBeast});
+  const auto beasts = AnnsBeasts();
+  ASSERT_TRUE(beasts);
+  const auto called = beasts->Info.Find([](const auto& beast) { return beast && beast->ModelId == kBeast; });
+  ASSERT_TRUE(called);
+  const auto at = BeastOnMap(Ann(), called->X, called->Y, kBeast);
+  ASSERT_TRUE(at);
+  const auto march = Ask<SC_PushArmyOne>(CS_GotoBattle{.Posx = called->X,
+                                                       .Posy = called->Y,
+                                                       .SceneType = at->SceneTypeSub,
+                                                       .Id = at->Id,
+                                                       .ArmyId = 1,
+                                                       .GotoType = static_cast<int>(GotoType::GotoGangboss)});
+  ASSERT_TRUE(march);
+  beastMarches_[0][1] = kBeast;  // as the walk's own send counts it, whose item comes back with an unfought march
+  Send(true, CS_GangQuit{});
+  ASSERT_EQ(Ann().Data().GangId, 0);
+  // The save goes out in the last moments of the march's way, and the march reaches the beast while it is answered.
+  const auto marching = MarchOf(Ann(), 1);
+  ASSERT_TRUE(marching && marching->State == static_cast<int>(ArmyState::GoOut)) << "the march goes on";
+  engine::Clock::Advance(std::chrono::milliseconds(marching->AllTime - marching->Percent - 20));
+  ASSERT_FALSE(Home(Ann(), 1));
+  const size_t told = tipsTold_.size();
+  EXPECT_EQ(Play(HeldSave(1)), "");
+  EXPECT_THAT(std::vector(tipsTold_.begin() + static_cast<std::ptrdiff_t>(told), tipsTold_.end()),
+              testing::ElementsAre(kArmyAwayTip, kTargetGoneTip))
+      << "refused in the editor's words, then the march called off";
+}
 
 TEST_F(RandomWalkTest, TwoAccountsPlayTheirWindowsOffersInAnyOrderAndEveryGoodHasItsCause) {
   const auto seed = static_cast<uint32_t>(FromEnvironment("RANDOM_WALK_SEED", 20270102));
