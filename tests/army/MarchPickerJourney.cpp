@@ -10,6 +10,7 @@
 #include "assets/AC_Scenes.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
+#include "battle/result/GameEndWindow.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "config/items/Items.h"
@@ -37,6 +38,7 @@
 #include "sandbox/core/Goods.h"
 #include "sandbox/core/Tables.h"
 #include "support/journey/MapJourney.h"
+#include "tests/battle/LevelBarSteps.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/QuickOpen.h"
@@ -158,6 +160,9 @@ TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAnd
   EXPECT_FALSE(IsShown("MonsterDetail"));
   Picture("MarchOnRaiders");
 
+  // The fight's experience brings the lord just onto his next level's start, so that its result's bar ends empty.
+  ASSERT_NO_FATAL_FAILURE(test::BringTheLordShortOfHisNextLevel(*server, 120));
+  Frame(3);
   // What the lord holds before the fight, of every item and currency, and the fight's end as it arrives.
   std::map<int, int64_t> before;
   for (const auto& row : sandbox::Rows<ItemDefine>()) before[row->Id] = server->CurrentPlayer().Count(row->Id);
@@ -187,6 +192,9 @@ TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAnd
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
   EXPECT_TRUE(IsShown("GameEndWindow/winBanner"));
   Picture("RaiderBattleResult");
+  ASSERT_GT(server->CurrentPlayer().Data().PlayerLevel, levelBefore);
+  test::ExpectTheLevelBarWhereTheLordStands(*UIManager::Instance().FindWindow<GameEndWindow>()->LevelBar, levelBefore,
+                                            server->CurrentPlayer());
   // The screen lists everything the fight paid, the band's spoils and its first defeat's reward, and nothing else
   // arrived: each item's change is the count listed (the lord's experience is the bar's).
   ASSERT_TRUE(end && end->End);

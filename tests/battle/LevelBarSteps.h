@@ -1,15 +1,30 @@
 #pragma once
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "battle/result/PlayerLevelBar.h"
 #include "engine/text/Text.h"
 #include "player/PlayerManager.h"
+#include "sandbox/GameServer.h"
+#include "sandbox/core/Goods.h"
 #include "sandbox/core/Player.h"
 #include "ui/widgets/ProgressBars.h"
 
 namespace test {
+
+/// Gives the lord experience until he stands `shortBy` short of his next level, so that a fight's experience carries
+/// him across it: by as much as the fight gives over `shortBy`, or onto the next level's very start when the fight
+/// gives just `shortBy`.
+inline void BringTheLordShortOfHisNextLevel(sandbox::GameServer& server, int64_t shortBy) {
+  sandbox::Player& lord = server.CurrentPlayer();
+  const int64_t need = game::PlayerManager::GetLevelExp(lord.Data().PlayerLevel);
+  ASSERT_GT(need, 0) << "the lord stands at the last level";
+  const int64_t grant = need - lord.Data().Experience - shortBy;
+  ASSERT_GE(grant, 0) << "the lord is already nearer his next level than " << shortBy;
+  if (grant > 0) server.RunCommand(fmt::format("grant {}:{}", sandbox::kPlayerExp, grant));
+}
 
 /// The result's experience bar, once it has run, agrees with what the battle then gave the lord on the stand-in: it
 /// stands at his share of his new level, its label names the level after that one (the level being filled toward),

@@ -6,6 +6,7 @@
 #include "army/window/DrillGroundWindow.h"
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
+#include "battle/result/GameEndWindow.h"
 #include "battle/view/GameplayController.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/render/Sprite.h"
@@ -26,6 +27,7 @@
 #include "sandbox/GameServer.h"
 #include "sandbox/core/Player.h"
 #include "support/journey/MapJourney.h"
+#include "tests/battle/LevelBarSteps.h"
 #include "tests/guild/GuildSteps.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowControler.h"
@@ -162,6 +164,10 @@ TEST_F(GuildBeastBattleJourney, AnArmyMarchesOnTheCalledBeastAndItsDamageLandsOn
 
   // The army reaches the beast: the server fights the battle, and the client plays its record.
   sandbox::Player& lord = server->CurrentPlayer();
+  // The fight's experience carries the lord part of the way into his next level.
+  ASSERT_NO_FATAL_FAILURE(test::BringTheLordShortOfHisNextLevel(*server, 60));
+  Frame(3);
+  const int levelBefore = lord.Data().PlayerLevel;
   std::map<int, int64_t> held;
   for (const int item : {12, 24}) held[item] = lord.Count(item);
   Ptr<SC_FightEnd> end;
@@ -205,6 +211,9 @@ TEST_F(GuildBeastBattleJourney, AnArmyMarchesOnTheCalledBeastAndItsDamageLandsOn
   // (The city's farms and mills go on producing meanwhile.)
   for (const int item : {12, 24}) EXPECT_EQ(lord.Count(item) - held[item], spoils[item]) << item;
   Picture("GuildBeastBattleResult");
+  ASSERT_GT(lord.Data().PlayerLevel, levelBefore);
+  test::ExpectTheLevelBarWhereTheLordStands(*UIManager::Instance().FindWindow<GameEndWindow>()->LevelBar, levelBefore,
+                                            lord);
   Tap("GameEndWindow/mask");
   ASSERT_TRUE(RunUntil(OnTheMap, 60s)) << AllTexts();
   Frame(3);

@@ -7,6 +7,7 @@
 #include "army/DrillGroundManager.h"
 #include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
+#include "battle/result/GameEndWindow.h"
 #include "battle/view/GameplayController.h"
 #include "city/hud/BtnUnlockController.h"
 #include "city/hud/MainCityWindow.h"
@@ -65,6 +66,7 @@
 #include "social/chat/EmojiText.h"
 #include "social/mail/MailManager.h"
 #include "support/journey/GameClientTest.h"
+#include "tests/battle/LevelBarSteps.h"
 #include "tests/guild/GuildSteps.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
@@ -513,12 +515,18 @@ TEST_F(GuildWarJourney, AMateRallyIsLedByAGuildMemberAndTakesTheWarcampWithThePl
   EXPECT_GT(rallied + info->selfInfo->Power, Mass().massLists[0]->DefInfo->Power)
       << "with the player's army in, the rally outweighs its target";
 
-  // The gathering ends, the rally marches, fights and takes the camp; its report says so.
+  // The gathering ends, the rally marches, fights and takes the camp; its report says so. The fight's experience
+  // carries the lord a little way into his next level.
+  ASSERT_NO_FATAL_FAILURE(test::BringTheLordShortOfHisNextLevel(*server, 100));
+  const int levelBefore = server->CurrentPlayer().Data().PlayerLevel;
   server->RunCommand("rally end");
   Advance(3min);
   ASSERT_TRUE(RunUntil([] { return GameplayController::IsInBattle(); }, 60s)) << AllTexts();
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
   Picture("MateRallyResult");
+  ASSERT_GT(server->CurrentPlayer().Data().PlayerLevel, levelBefore);
+  test::ExpectTheLevelBarWhereTheLordStands(*UIManager::Instance().FindWindow<GameEndWindow>()->LevelBar, levelBefore,
+                                            server->CurrentPlayer());
   Tap("GameEndWindow/mask");
   Advance(5s);
   Ptr<MailInfo> report;

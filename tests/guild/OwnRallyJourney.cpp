@@ -10,6 +10,7 @@
 #include "battle/hud/GameplayHud.h"
 #include "battle/logic/GameplayContext.h"
 #include "battle/model/GameEntity.h"
+#include "battle/result/GameEndWindow.h"
 #include "battle/view/GameplayController.h"
 #include "city/queues/FuncQueueManager.h"
 #include "common/text/Format.h"
@@ -44,6 +45,7 @@
 #include "social/mail/MailUtils.h"
 #include "social/mail/MailWindow.h"
 #include "support/journey/MapJourney.h"
+#include "tests/battle/LevelBarSteps.h"
 #include "tests/guild/GuildSteps.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lists/ListView.h"
@@ -205,6 +207,9 @@ TEST_F(OwnRallyJourney, ARallyOnAWarcampStartsFromItsMenuMarchesWhenTheGathering
     return soldiers;
   };
   const int fieldedBefore = fielded(), woundedBefore = wounded();
+  // The fight's experience carries the lord a little way into his next level.
+  ASSERT_NO_FATAL_FAILURE(test::BringTheLordShortOfHisNextLevel(*server, 90));
+  const int levelBefore = server->CurrentPlayer().Data().PlayerLevel;
 
   // The gathering is ended at once: the details close, and the armies march on the camp.
   server->RunCommand("rally end");
@@ -224,6 +229,9 @@ TEST_F(OwnRallyJourney, ARallyOnAWarcampStartsFromItsMenuMarchesWhenTheGathering
   EXPECT_EQ(ArmyQueue(army)->State, QueueState::QsBack);
   ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }, 180s)) << AllTexts();
   Picture("RallyBattleResult");
+  ASSERT_GT(server->CurrentPlayer().Data().PlayerLevel, levelBefore);
+  test::ExpectTheLevelBarWhereTheLordStands(*UIManager::Instance().FindWindow<GameEndWindow>()->LevelBar, levelBefore,
+                                            server->CurrentPlayer());
   ASSERT_NO_FATAL_FAILURE(LeaveTheResultForTheMap());
 
   // The rally's report is in the mailbox's rallies, led by the player with the rally's three armies.
