@@ -45,7 +45,8 @@ class LostSessionJourney : public LoggedInJourney {
 TEST_F(LostSessionJourney, ARequestOutWhenTheLineIsLostForGoodLeavesNoMaskBehindTheTip) {
   server->Withhold<CS_LinkPackPanel>();  // asked for on arriving in the city
   BootIntoTheCity();
-  ASSERT_EQ(Waiting(), 1);
+  // The HUD asks once its unlock pass is through, in the city's first frames.
+  ASSERT_TRUE(RunUntil([] { return Waiting() == 1; }, 5s));
 
   server->SetReachable(false);
   server->DropConnections();

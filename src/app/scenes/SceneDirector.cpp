@@ -42,6 +42,9 @@ COMPONENT(SceneDirector, Component);
 
 namespace {
 
+// The steps of the loading's share of the bar: the old scene's exit, the bundle, the new scene.
+constexpr int kLoadingSteps = 3;
+
 bool NameContains(AC_Scenes::Items scene, std::string_view keyword) {
   return AC_Scenes::ToStringQuick(scene).find(keyword) != std::string_view::npos;
 }
@@ -122,22 +125,31 @@ Task<> SceneDirector::Switch(SceneItem scene, std::function<Task<>()> waitForClo
   bool loaded = false;
   try {
     if (showLoading) view = co_await ShowLoadingView();
+    const float share = loadingHandler ? 1 - loadingHandler->HandlePercent() : 1;
+    // The engine loads a scene within one frame, so the loading's share of the bar follows its steps: the old scene
+    // left, the bundle in memory, the new scene built. A step that takes long on a busy machine is shown as the one
+    // under way, not as nothing done.
+    const auto stepDone = [&](int step) {
+      if (view) view->SetProgress(share * static_cast<float>(step) / kLoadingSteps);
+    };
     if (const auto exit = _sceneExitAction.find(CurrentScene); exit != _sceneExitAction.end()) {
       Log::Info("SceneDirector OnExitAction() -> {}", AC_Scenes::ToStringQuick(CurrentScene));
       co_await (this->*exit->second)();
     }
+    stepDone(1);
     Log::Info("SceneDirector Start Loading -> {}", name);
     co_await AssetBundleManager::CacheAssetBundleAsync(AC_Scenes::Container().GetBundleName(name));
-    const float share = loadingHandler ? 1 - loadingHandler->HandlePercent() : 1;
-    // The engine loads a scene within one frame; the bar still shows the share that loading stands for.
+    stepDone(2);
     co_await Scenes::LoadAsync(name);
     loaded = true;
-    if (view) view->SetProgress(share);
+    stepDone(kLoadingSteps);
     Log::Info("SceneDirector Scene Loading End -> {}", name);
     if (loadingHandler) {
       const ISceneLoadingHandler& handler = *loadingHandler;
       Log::Info("SceneDirector Start loadingHandler -> {} -> {}", name, typeid(handler).name());
       co_await loadingHandler->StartSceneLoadingHandle(view);
+      // The handler's share is done, whether or not it showed its own progress.
+      if (view) view->SetProgress(1);
     }
     if (const auto enter = _sceneEnterAction.find(scene); enter != _sceneEnterAction.end()) {
       Log::Info("SceneDirector OnEnterAction() -> {}", name);
@@ -145,6 +157,10 @@ Task<> SceneDirector::Switch(SceneItem scene, std::function<Task<>()> waitForClo
     }
     CurrentScene = scene;
     if (waitForCloseLoad) co_await waitForCloseLoad();
+    // The new scene's objects set themselves up on their first frame (the city places its buildings, each reads its
+    // own state). They have it before the cover goes, so the first picture uncovered is the scene as it stands, never
+    // its bare template with every plot locked, however long a frame takes on a busy machine.
+    Scenes::RunFirstFrames();
   } catch (...) {
     failure = std::current_exception();
     // The new scene stands even where setting it up failed: the next switch must leave it, not take it for the old,

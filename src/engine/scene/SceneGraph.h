@@ -32,6 +32,7 @@ class SceneGraph {
   static Scene& PersistentScene();
   static List<Ref<Scene>> AllScenes();
 
+  static void RunFirstFrames();
   static void RunUpdates();
   static void RunLateUpdates();
   static void EndFrame();

@@ -590,6 +590,10 @@ void ClientTest::DismissNotices() {
 
 void ClientTest::Picture(std::string_view name) {
   Advance(400ms);
+  PictureOfThisFrame(name);
+}
+
+void ClientTest::PictureOfThisFrame(std::string_view name) {
   if (const char* folder = std::getenv("PICTURE_DIR")) {
     std::filesystem::create_directories(folder);
     Rendering::Capture().SavePng(fmt::format("{}/{}.png", folder, name));

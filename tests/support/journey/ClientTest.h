@@ -63,6 +63,8 @@ class ClientTest : public ScreenTest {
   void DismissNotices();
   /// Lets opening animations end and, when PICTURE_DIR is set, writes the screen to "<name>.png" there.
   void Picture(std::string_view name);
+  /// The same without letting anything move first: a state that passes within a few frames, such as a cover part way.
+  void PictureOfThisFrame(std::string_view name);
   /// Switches the client's language at once, as a stored choice would at start-up, without the asking and log-out of
   /// the settings window.
   static void Speak(game::LanguageType language);
