@@ -15,6 +15,7 @@
 #include "sandbox/GameServer.h"
 #include "support/TwinKeep.h"
 #include "support/journey/GameClientTest.h"
+#include "support/journey/TipsOnScreen.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
@@ -123,7 +124,8 @@ TEST_F(GuildShopJourney, ABuyThatTheLostLineKeptFromTheServerSaysSoAndTakesNothi
   Advance(1s);
   server->SetReachable(false);
   server->DropConnections();
-  EXPECT_TRUE(RunUntil([&] { return Shows("Connection lost. Trying again…"); }, 3s)) << AllTexts();
+  // A tip of its own, and not only the cover's words.
+  test::ExpectTipReadWhole("Connection lost. Trying again…", [&] { Advance(std::chrono::milliseconds(33)); });
   EXPECT_TRUE(RunUntil([&] { return !IsShown("ItemMarketChooseNumWindow"); }, 10s)) << AllTexts();
   server->SetMood(sandbox::GameServer::Mood::Normal);
   server->SetReachable(true);
