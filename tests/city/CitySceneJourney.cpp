@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -1184,6 +1185,74 @@ TEST_F(CitySceneJourney, TheNamesBesideAJobsTipMakeWayForIt) {
   EXPECT_TRUE(MyCityUIInterface::Instance()->GetBuildTextByLandId(kGuildHall)->node->ActiveInHierarchy());
   Picture("MyCityJobBesideAName");
   PanAround(0.3f, [&] { ExpectClear("pan"); });
+}
+
+// What follows the city on the screen is placed again whenever anything it is placed from changes, and not only when
+// the camera moves: a job's tip that goes as its job ends gives its room back to the names that made way for it, as a
+// fresh placing of the same view would, and so does a change of the HUD's controls.
+TEST_F(CitySceneJourney, TheNamesArePlacedAgainWhenAJobsTipOrTheHudChangesWithoutACameraMove) {
+  constexpr int32_t kRallyField = 128;
+  server->OnNewRole = [](sandbox::Player& player) {
+    for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+      if (building->Id == kMainHall) building->Level = 2;
+    }
+  };
+  LogIn();
+  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000");
+  EnterCity();
+  TapBuilding(City().GetCityBuildBase(kRallyField));
+  Advance(1s);
+  Tap(MyCityUIInterface::Instance()->tipMenu->Btns[1]);
+  Frame(3);
+  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
+  Tap("BuildLevelUpWindow/lvUpBtnObj");
+  Frame(3);
+  if (IsShown("MsgWindow/ConfirmBtn")) Tap("MsgWindow/ConfirmBtn");
+  Frame(3);
+  BackToCity();
+  ASSERT_TRUE(MyCityUIInterface::Instance()->UpGradingDic.Get(kRallyField));
+  const auto placed = [] {
+    std::map<int32_t, Rect> plates;
+    for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+      if (label->node->ActiveInHierarchy()) plates[land] = CanvasSpace::ScreenRect(label->node->Find("plate"));
+    }
+    return plates;
+  };
+  // The same view placed afresh: the camera stepped aside for a frame and back.
+  const Ref<Node> lens = Find("MainCamera");
+  const auto placedAfresh = [&] {
+    const Vec3 at = lens->Position();
+    lens->SetPosition(at + Vec3(0.5f, 0, 0));
+    Frame(2);
+    lens->SetPosition(at);
+    Frame(2);
+    return placed();
+  };
+  const auto ExpectAsPlacedAfresh = [&](std::string_view after) {
+    const auto now = placed();
+    const auto fresh = placedAfresh();
+    ASSERT_EQ(now.size(), fresh.size()) << after;
+    for (const auto& [land, plate] : fresh) {
+      ASSERT_TRUE(now.contains(land)) << after << " " << land;
+      EXPECT_LT(glm::distance(now.at(land).Min(), plate.Min()), 0.5f) << after << " " << land;
+    }
+  };
+  const Vec3 still = lens->Position();
+  ASSERT_TRUE(RunUntil([&] { return !MyCityUIInterface::Instance()->UpGradingDic.Get(kRallyField); }, 900s));
+  Frame(3);
+  ASSERT_EQ(lens->Position(), still) << "the camera stays where it stood";
+  ExpectAsPlacedAfresh("the job's end");
+  Picture("MyCityNamesAfterAJobsEnd");
+  // The HUD's left column goes and comes back, the view held where the player put it.
+  Drag(SafeArea::FreeRect().Center(), {60, 0});
+  Advance(1s);
+  const Ref<Node> column = Find("MainCityWindow/LeftObg");
+  column->SetActive(false);
+  Frame(3);
+  ExpectAsPlacedAfresh("the column gone");
+  column->SetActive(true);
+  Frame(3);
+  ExpectAsPlacedAfresh("the column back");
 }
 
 // A camp's training timer stands over the camp as an upgrade's tip does: the camp's own name and its neighbours'

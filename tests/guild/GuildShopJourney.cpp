@@ -15,6 +15,7 @@
 #include "sandbox/GameServer.h"
 #include "support/TwinKeep.h"
 #include "support/journey/GameClientTest.h"
+#include "support/journey/TipsOnScreen.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
@@ -98,6 +99,41 @@ TEST_F(GuildShopJourney, ABuyAnsweredAfterItsWaitGaveUpIsTakenOnceAndLeavesNoAmo
   EXPECT_EQ(bought->GroupGoodNumText->Value(), "9");
   Advance(3s);
   EXPECT_EQ(server->Received<CS_BuyGoods>().size(), 1u);
+}
+
+// Buy pressed in the amount window as the line goes: the server never read it, so the player is told the line is lost
+// as the window closes (it closes whatever the answer), and nothing is taken or bought, then or once the line is back.
+TEST_F(GuildShopJourney, ABuyThatTheLostLineKeptFromTheServerSaysSoAndTakesNothing) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  ASSERT_TRUE(test::FoundTwinKeep(*server));
+  server->RunCommand("set 10 1000");
+  server->RunCommand("buildlv 1001 3");
+  Frame(3);
+  const auto window = OpenTheGuildShop();
+  ASSERT_TRUE(window);
+  const auto row = RowPricedAt(window, 30);
+  ASSERT_TRUE(row);
+  const int item = row->Entry()->GoodsDefine->Id;
+  const int had = UIUtils::GetItemNumByConfigId(item);
+  Tap(row->BuyButton->node);
+  Frame(2);
+  ASSERT_TRUE(IsShown("ItemMarketChooseNumWindow"));
+  Advance(3s);
+  server->SetMood(sandbox::GameServer::Mood::Silent);
+  Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
+  Advance(1s);
+  server->SetReachable(false);
+  server->DropConnections();
+  // A tip of its own, and not only the cover's words.
+  test::ExpectTipReadWhole("Connection lost. Trying again…", [&] { Advance(std::chrono::milliseconds(33)); });
+  EXPECT_TRUE(RunUntil([&] { return !IsShown("ItemMarketChooseNumWindow"); }, 10s)) << AllTexts();
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  server->SetReachable(true);
+  Advance(8s);
+  EXPECT_TRUE(server->Received<CS_BuyGoods>().empty());
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(item), had);
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), 1000);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kGold), 1000);
 }
 
 // The guild's shop is its members': a lord in no guild who picks its tab is told so and shown no goods, and the
