@@ -2513,7 +2513,8 @@ class RandomWalkTest : public test::SandboxTest {
   }
 
   // A caravan sets out with the army that its lord joined or set it out with, and pays what its window listed when it
-  // is home: watched as the clock goes, so that a road begun and ended in one step is counted too.
+  // is home: watched as the clock goes, so that a road begun and ended in one step is counted too, and from one look
+  // to the next, so that a road begun while the windows asked what they show, between two steps, is counted as well.
   void WatchRoads() {
     for (const int lord : {0, 1}) {
       const std::set<int> now = OnTheRoad(lord == 0 ? Ann() : Bob());
@@ -2540,6 +2541,10 @@ class RandomWalkTest : public test::SandboxTest {
   // Plays one step and checks what must hold after it: empty when all does, else what does not.
   std::string Play(const Step& step) {
     if (!step.offered()) return {};
+    // The windows' asking took the clock on since the last look, and a caravan may have set out or come home
+    // meanwhile: its road is watched from there, and what it paid before the step is no cause of the step's.
+    WatchRoads();
+    roadPay_ = {};
     std::map<int, int64_t> annBefore = Bag(Ann()), bobBefore = Bag(Bob());
     const int annLevel = Ann().Data().PlayerLevel, bobLevel = Bob().Data().PlayerLevel;
     const std::map<int, int64_t> change = step.change();
@@ -2561,8 +2566,6 @@ class RandomWalkTest : public test::SandboxTest {
     named_.clear();
     stepFault_.clear();
     saidWhy_ = false;
-    roads_ = {OnTheRoad(Ann()), OnTheRoad(Bob())};
-    roadPay_ = {};
     const bool taken = step.take();
     const bool tipped = step.ann && step.tip != 0 && ToldSince(tipsTold, {step.tip});
     if (!taken && !tipped && !saidWhy_) {
@@ -2797,6 +2800,51 @@ TEST_F(RandomWalkTest, ARefusalsTipCountsThoughAMarchCalledOffInTheSameStepTells
   EXPECT_THAT(std::vector(tipsTold_.begin() + static_cast<std::ptrdiff_t>(told), tipsTold_.end()),
               testing::ElementsAre(kArmyAwayTip, kTargetGoneTip))
       << "refused in the editor's words, then the march called off";
+}
+
+// A caravan that its stand-in leader sets out between two steps, as the windows' asking takes the clock on, pays what
+// its window listed when it is home, and that is the pay's cause: Ann joins the guild's caravan and marks herself
+// ready, the leader's order comes before her next step, and the road ends in that step.
+TEST_F(RandomWalkTest, ACaravanSetOutBetweenTwoStepsPaysWhatItsWindowListedWhenItIsHome) {
+  ASSERT_TRUE(Begin());
+  constexpr int kArmy = 1;
+  constexpr int kWrit = 2005001;  // what each caravan brings home among its goods
+  // Her caravan window's own offer, with her first army.
+  const auto offered = [this](std::string_view what) -> std::optional<Step> {
+    for (uint32_t seed = 0; seed < 64; ++seed) {
+      std::mt19937 random(seed);
+      std::vector<Step> offers;
+      Caravans(offers, random);
+      for (Step& step : offers) {
+        if (step.what.starts_with(what) && (!what.starts_with("Ann joins") || step.what.ends_with(" army 1")))
+          return std::move(step);
+      }
+    }
+    return std::nullopt;
+  };
+  const std::optional<Step> join = offered("Ann joins caravan");
+  ASSERT_TRUE(join) << "the window offers a caravan to join with army 1";
+  ASSERT_EQ(Play(*join), "");
+  const std::optional<Step> ready = offered("Ann marks herself ready");
+  ASSERT_TRUE(ready);
+  ASSERT_EQ(Play(*ready), "");
+  ASSERT_FALSE(OnTheRoad(Ann()).contains(kArmy)) << "the stand-in leader gives the order a moment later";
+  // The windows ask what they show before her next step, and the order comes meanwhile.
+  engine::Clock::Advance(std::chrono::seconds(30));
+  Frame(2);
+  ASSERT_TRUE(OnTheRoad(Ann()).contains(kArmy)) << "set out between the steps";
+  const int64_t writs = Ann().Count(kWrit);
+  EXPECT_EQ(Play(Step{.what = "45 minutes pass",
+                      .offered = [] { return true; },
+                      .take =
+                          [this] {
+                            Pass(std::chrono::minutes(45));
+                            return true;
+                          },
+                      .passesTime = true}),
+            "");
+  EXPECT_FALSE(OnTheRoad(Ann()).contains(kArmy)) << "home from the road";
+  EXPECT_EQ(Ann().Count(kWrit), writs + 1) << "paid what its window listed, once";
 }
 
 TEST_F(RandomWalkTest, TwoAccountsPlayTheirWindowsOffersInAnyOrderAndEveryGoodHasItsCause) {
