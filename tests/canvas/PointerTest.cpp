@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 #include "engine/tasks/Task.h"
 #include "engine/text/Text.h"
 
@@ -199,6 +200,63 @@ TEST_F(PointerTest, APressHoldsItsButtonUntilWhatItAskedForEndsAndAMomentAfter) 
   ASSERT_EQ(breaches.size(), 1u);
   EXPECT_THAT(breaches[0], HasSubstr("Canvas/buy sent CS_Late while CS_Buy"));
   claims.clear();
+}
+
+// A busy frame takes the events that came during it one a frame: the second tap of a double tap may be taken after the
+// first one's answer, though it was made while that was out. It is judged as of when it was made.
+TEST_F(PointerTest, ATapMadeWhileItsButtonsRequestWasOutIsHeldHoweverLateItIsTaken) {
+  claims.clear();
+  Show("<Button name='buy' size='80'/>");
+  int presses = 0;
+  At<Button>("buy")->onClick.Add(kNoOwner, [&] {
+    ++presses;
+    claims.push_back(PressHold::Claim("CS_Buy"));
+  });
+  const Vec2 point = CenterOf("buy");
+  const auto doubleTap = [&](double gap) {
+    const double at = Time::RealNow();
+    for (const double made : {at, at + .02, at + gap, at + gap + .02}) {
+      const bool down = made == at || made == at + gap;
+      Input::Post({.kind = down ? Kind::MouseDown : Kind::MouseUp, .position = point, .time = made});
+    }
+  };
+  doubleTap(.07);
+  Frame(2);
+  ASSERT_EQ(presses, 1);
+  claims.clear();  // answered before the frame that takes the second tap, which comes late
+  Step(.7f);
+  Frame(2);
+  EXPECT_EQ(presses, 1);
+  EXPECT_FALSE(Input::HasPendingEvents());
+
+  // Made after the answer's moment, a tap is taken, however late; a time from another clock in the future counts as
+  // now.
+  Advance(.6s);
+  doubleTap(.07);
+  Frame(2);
+  EXPECT_EQ(presses, 2);
+  claims.clear();
+  Advance(.6s);
+  Input::Post({.kind = Kind::MouseDown, .position = point, .time = Time::RealNow() + 100});
+  Input::Post({.kind = Kind::MouseUp, .position = point, .time = Time::RealNow() + 100});
+  Frame(3);
+  EXPECT_EQ(presses, 3);
+  claims.clear();
+  EXPECT_TRUE(PressHold::TakeBreaches().empty());
+
+  // A press that reaches the button made while its request was out breaks the rule, however late it is taken.
+  Advance(.6s);
+  const double made = Time::RealNow();
+  {
+    const PressScope press(PressHold::Take(*At<Button>("buy"), point));
+    claims.push_back(PressHold::Claim("CS_Buy"));
+  }
+  claims.clear();
+  Advance(.1s);
+  const PressScope late(PressHold::Take(*At<Button>("buy"), point, made));
+  const std::vector<std::string> breaches = PressHold::TakeBreaches();
+  ASSERT_EQ(breaches.size(), 1u);
+  EXPECT_THAT(breaches[0], HasSubstr("Canvas/buy took a press made 0.10 s before it was taken"));
 }
 
 // A window that closes ends the presses of its buttons: a box shown again from the pool takes presses as a new one
