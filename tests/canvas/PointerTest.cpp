@@ -442,6 +442,44 @@ TEST_F(PointerTest, WhatAClosingDialogUncoversUnderThePressWaitsThatPressesMomen
   }
 }
 
+// On a busy client the second tap of a double tap on Confirm is taken after the answer closed the dialog, however long
+// after: made within the press's moment, it lands on nothing, not on what the dialog uncovered.
+TEST_F(PointerTest, WhatAClosingDialogUncoversWaitsForATapMadeInThePressesMomentHoweverLateItIsTaken) {
+  for (const bool button : {true, false}) {
+    SCOPED_TRACE(button ? "a button beneath" : "a slider beneath");
+    claims.clear();
+    const Ref<Canvas> canvas =
+        Show(std::string(button ? "<Button name='details' size='160 80'/>"
+                                : "<Tapped name='details' component='PointerArea' size='160 80'/>") +
+             "<Node name='dialog' size='400 80'><Button name='confirm' size='160 80'/></Node>");
+    int details = 0;
+    if (button) At<Button>("details")->onClick.Add(kNoOwner, [&] { ++details; });
+    At<Button>("dialog/confirm")->onClick.Add(kNoOwner, [&] { claims.push_back(PressHold::Claim("CS_Train")); });
+    const Vec2 point = CenterOf("dialog/confirm");
+    const double at = Time::RealNow();
+    for (const double made : {at, at + .02, at + .07, at + .09}) {
+      Input::Post(
+          {.kind = made == at || made == at + .07 ? Kind::MouseDown : Kind::MouseUp, .position = point, .time = made});
+    }
+    Frame(2);
+    ASSERT_EQ(claims.size(), 1u);
+    claims.clear();  // answered, and the dialog goes
+    Find("dialog")->SetActive(false);
+    Heard();
+    Step(.7f);
+    Frame(2);
+    EXPECT_FALSE(Input::HasPendingEvents());
+    EXPECT_EQ(details, 0) << "the button beneath took the tap meant for Confirm";
+    EXPECT_EQ(Heard(), "") << "the slider beneath took the tap meant for Confirm";
+    Advance(.6s);
+    Tap("details");
+    EXPECT_EQ(button ? std::to_string(details) : Heard(), button ? "1" : "details:down details:up details:click ");
+    EXPECT_TRUE(PressHold::TakeBreaches().empty());
+    canvas->node->DestroyNow();
+    Advance(1s);
+  }
+}
+
 TEST_F(PointerTest, TypingGoesToTheSelectedNodeUntilAPressElsewhere) {
   Show("<Tapped name='field'><Image size='50'/></Tapped>");
   Tap("field/Image");
