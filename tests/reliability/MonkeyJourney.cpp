@@ -21,6 +21,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "guide/controller/GuideController.h"
@@ -103,7 +104,9 @@ class MonkeyJourney : public LoggedInJourney {
 
   void Step(float seconds) override {
     LoggedInJourney::Step(seconds);
-    played_ += seconds;
+    // On the clock that the client's waits and time-outs run on: a frame longer than its longest step (a busy
+    // client's) moves them by that step alone.
+    played_ += std::min(seconds, engine::Time::kMaxDelta);
     if (watching_) Look();
   }
 
