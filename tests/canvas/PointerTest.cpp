@@ -574,5 +574,35 @@ TEST_F(PointerTest, SceneObjectsHearThePointerUnlessTheInterfaceIsInTheWay) {
   EXPECT_EQ(Heard(), "");
 }
 
+// The second tap of a double tap on a button whose answer hid its box is taken, on a busy client, after the answer and
+// long after it was made: the scene that the box uncovered does not take it.
+TEST_F(PointerTest, TheSceneBeneathWaitsForATapMadeInThePressesMomentHoweverLateItIsTaken) {
+  claims.clear();
+  InstantiateXml("<Camera pos='0 0 -10' orthographic='true'/>")->Add("SceneRaycaster");
+  InstantiateXml("<BoxCollider name='hall' component='Tapped' x='2'/>");
+  const Vec2 point = CenterOf("hall");
+  const Ref<Canvas> canvas = Show("<Node name='box' anchor='stretch'><Button name='close' anchor='stretch'/></Node>");
+  At<Button>("box/close")->onClick.Add(kNoOwner, [&] { claims.push_back(PressHold::Claim("CS_Close")); });
+  const double at = Time::RealNow();
+  for (const double made : {at, at + .02, at + .07, at + .09}) {
+    Input::Post(
+        {.kind = made == at || made == at + .07 ? Kind::MouseDown : Kind::MouseUp, .position = point, .time = made});
+  }
+  Frame(2);
+  ASSERT_EQ(claims.size(), 1u);
+  claims.clear();  // answered, and the box goes
+  Find("box")->SetActive(false);
+  Heard();
+  Step(.7f);
+  Frame(3);
+  EXPECT_FALSE(Input::HasPendingEvents());
+  EXPECT_THAT(Heard(), Not(HasSubstr("tap"))) << "the scene beneath took the tap meant for the box";
+  Advance(.6s);
+  Tap("hall");
+  EXPECT_THAT(Heard(), HasSubstr("hall:tap"));
+  EXPECT_TRUE(PressHold::TakeBreaches().empty());
+  canvas->node->DestroyNow();
+}
+
 }  // namespace
 }  // namespace test
