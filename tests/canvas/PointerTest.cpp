@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 #include "engine/tasks/Task.h"
 #include "engine/text/Text.h"
 
@@ -201,6 +202,63 @@ TEST_F(PointerTest, APressHoldsItsButtonUntilWhatItAskedForEndsAndAMomentAfter) 
   claims.clear();
 }
 
+// A busy frame takes the events that came during it one a frame: the second tap of a double tap may be taken after the
+// first one's answer, though it was made while that was out. It is judged as of when it was made.
+TEST_F(PointerTest, ATapMadeWhileItsButtonsRequestWasOutIsHeldHoweverLateItIsTaken) {
+  claims.clear();
+  Show("<Button name='buy' size='80'/>");
+  int presses = 0;
+  At<Button>("buy")->onClick.Add(kNoOwner, [&] {
+    ++presses;
+    claims.push_back(PressHold::Claim("CS_Buy"));
+  });
+  const Vec2 point = CenterOf("buy");
+  const auto doubleTap = [&](double gap) {
+    const double at = Time::RealNow();
+    for (const double made : {at, at + .02, at + gap, at + gap + .02}) {
+      const bool down = made == at || made == at + gap;
+      Input::Post({.kind = down ? Kind::MouseDown : Kind::MouseUp, .position = point, .time = made});
+    }
+  };
+  doubleTap(.07);
+  Frame(2);
+  ASSERT_EQ(presses, 1);
+  claims.clear();  // answered before the frame that takes the second tap, which comes late
+  Step(.7f);
+  Frame(2);
+  EXPECT_EQ(presses, 1);
+  EXPECT_FALSE(Input::HasPendingEvents());
+
+  // Made after the answer's moment, a tap is taken, however late; a time from another clock in the future counts as
+  // now.
+  Advance(.6s);
+  doubleTap(.07);
+  Frame(2);
+  EXPECT_EQ(presses, 2);
+  claims.clear();
+  Advance(.6s);
+  Input::Post({.kind = Kind::MouseDown, .position = point, .time = Time::RealNow() + 100});
+  Input::Post({.kind = Kind::MouseUp, .position = point, .time = Time::RealNow() + 100});
+  Frame(3);
+  EXPECT_EQ(presses, 3);
+  claims.clear();
+  EXPECT_TRUE(PressHold::TakeBreaches().empty());
+
+  // A press that reaches the button made while its request was out breaks the rule, however late it is taken.
+  Advance(.6s);
+  const double made = Time::RealNow();
+  {
+    const PressScope press(PressHold::Take(*At<Button>("buy"), point));
+    claims.push_back(PressHold::Claim("CS_Buy"));
+  }
+  claims.clear();
+  Advance(.1s);
+  const PressScope late(PressHold::Take(*At<Button>("buy"), point, made));
+  const std::vector<std::string> breaches = PressHold::TakeBreaches();
+  ASSERT_EQ(breaches.size(), 1u);
+  EXPECT_THAT(breaches[0], HasSubstr("Canvas/buy took a press made 0.10 s before it was taken"));
+}
+
 // A window that closes ends the presses of its buttons: a box shown again from the pool takes presses as a new one
 // does, and what a flow of the old press sends later (the scene that its answer led into) holds no button.
 TEST_F(PointerTest, APressEndsWhenItsWindowCloses) {
@@ -384,6 +442,44 @@ TEST_F(PointerTest, WhatAClosingDialogUncoversUnderThePressWaitsThatPressesMomen
   }
 }
 
+// On a busy client the second tap of a double tap on Confirm is taken after the answer closed the dialog, however long
+// after: made within the press's moment, it lands on nothing, not on what the dialog uncovered.
+TEST_F(PointerTest, WhatAClosingDialogUncoversWaitsForATapMadeInThePressesMomentHoweverLateItIsTaken) {
+  for (const bool button : {true, false}) {
+    SCOPED_TRACE(button ? "a button beneath" : "a slider beneath");
+    claims.clear();
+    const Ref<Canvas> canvas =
+        Show(std::string(button ? "<Button name='details' size='160 80'/>"
+                                : "<Tapped name='details' component='PointerArea' size='160 80'/>") +
+             "<Node name='dialog' size='400 80'><Button name='confirm' size='160 80'/></Node>");
+    int details = 0;
+    if (button) At<Button>("details")->onClick.Add(kNoOwner, [&] { ++details; });
+    At<Button>("dialog/confirm")->onClick.Add(kNoOwner, [&] { claims.push_back(PressHold::Claim("CS_Train")); });
+    const Vec2 point = CenterOf("dialog/confirm");
+    const double at = Time::RealNow();
+    for (const double made : {at, at + .02, at + .07, at + .09}) {
+      Input::Post(
+          {.kind = made == at || made == at + .07 ? Kind::MouseDown : Kind::MouseUp, .position = point, .time = made});
+    }
+    Frame(2);
+    ASSERT_EQ(claims.size(), 1u);
+    claims.clear();  // answered, and the dialog goes
+    Find("dialog")->SetActive(false);
+    Heard();
+    Step(.7f);
+    Frame(2);
+    EXPECT_FALSE(Input::HasPendingEvents());
+    EXPECT_EQ(details, 0) << "the button beneath took the tap meant for Confirm";
+    EXPECT_EQ(Heard(), "") << "the slider beneath took the tap meant for Confirm";
+    Advance(.6s);
+    Tap("details");
+    EXPECT_EQ(button ? std::to_string(details) : Heard(), button ? "1" : "details:down details:up details:click ");
+    EXPECT_TRUE(PressHold::TakeBreaches().empty());
+    canvas->node->DestroyNow();
+    Advance(1s);
+  }
+}
+
 TEST_F(PointerTest, TypingGoesToTheSelectedNodeUntilAPressElsewhere) {
   Show("<Tapped name='field'><Image size='50'/></Tapped>");
   Tap("field/Image");
@@ -476,6 +572,36 @@ TEST_F(PointerTest, SceneObjectsHearThePointerUnlessTheInterfaceIsInTheWay) {
   Show("<Image anchor='stretch'/>");
   Tap(CenterOf("hall"));
   EXPECT_EQ(Heard(), "");
+}
+
+// The second tap of a double tap on a button whose answer hid its box is taken, on a busy client, after the answer and
+// long after it was made: the scene that the box uncovered does not take it.
+TEST_F(PointerTest, TheSceneBeneathWaitsForATapMadeInThePressesMomentHoweverLateItIsTaken) {
+  claims.clear();
+  InstantiateXml("<Camera pos='0 0 -10' orthographic='true'/>")->Add("SceneRaycaster");
+  InstantiateXml("<BoxCollider name='hall' component='Tapped' x='2'/>");
+  const Vec2 point = CenterOf("hall");
+  const Ref<Canvas> canvas = Show("<Node name='box' anchor='stretch'><Button name='close' anchor='stretch'/></Node>");
+  At<Button>("box/close")->onClick.Add(kNoOwner, [&] { claims.push_back(PressHold::Claim("CS_Close")); });
+  const double at = Time::RealNow();
+  for (const double made : {at, at + .02, at + .07, at + .09}) {
+    Input::Post(
+        {.kind = made == at || made == at + .07 ? Kind::MouseDown : Kind::MouseUp, .position = point, .time = made});
+  }
+  Frame(2);
+  ASSERT_EQ(claims.size(), 1u);
+  claims.clear();  // answered, and the box goes
+  Find("box")->SetActive(false);
+  Heard();
+  Step(.7f);
+  Frame(3);
+  EXPECT_FALSE(Input::HasPendingEvents());
+  EXPECT_THAT(Heard(), Not(HasSubstr("tap"))) << "the scene beneath took the tap meant for the box";
+  Advance(.6s);
+  Tap("hall");
+  EXPECT_THAT(Heard(), HasSubstr("hall:tap"));
+  EXPECT_TRUE(PressHold::TakeBreaches().empty());
+  canvas->node->DestroyNow();
 }
 
 }  // namespace

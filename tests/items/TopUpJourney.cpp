@@ -232,6 +232,41 @@ TEST_F(TopUpJourney, TheCountersAddButtonListsTheResourcesPacksToBuyOrUse) {
   EXPECT_EQ(Held(kFood), held + 10'000);
 }
 
+// A double tap on a client too busy to take each tap in the frame it came in: the second tap of the pair is handled
+// after the first one's answer, long after it was made. It was made while the purchase was out, so it buys nothing.
+TEST_F(TopUpJourney, GetMoresBuyDoubleTappedOnABusyClientBuysOnce) {
+  server->RunCommand("grant 104:2");
+  LoadScene(AC_Scenes::Items::MyCity);
+  const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
+  hud->InitButtonState(true);
+  Advance(3s);
+  DismissUnlockNotices();
+  const auto counters = hud->GetCurrentResUi();
+  const Ref<MyCityResView> wood = *std::ranges::find_if(counters, [](const auto& c) { return c->ResId == kWood; });
+  Tap(wood->node->FindDeep("add"));
+  Frame(3);
+  ASSERT_TRUE(Shows("Get More"));
+  ASSERT_TRUE(IsShown("ItemByAndUseWindow/row/use"));
+  const int64_t gold = Held(kGold), bundles = Held(kTimberBundle);
+  ASSERT_EQ(bundles, 2);
+
+  for (const auto gap : {30ms, 70ms, 120ms}) {
+    SCOPED_TRACE(gap.count());
+    const int64_t goldBefore = Held(kGold), bundlesBefore = Held(kTimberBundle);
+    const size_t sent = server->Received<CS_FastBuyItemById>().size();
+    DismissUnlockNotices();
+    ASSERT_EQ(WhyNotTappable("ItemByAndUseWindow/row/buy"), "");
+    // Each event is taken a frame after the one before, and each frame takes 0.6 s.
+    QuickTaps("ItemByAndUseWindow/row/buy", {gap}, 0.6s);
+    Advance(2s);
+    EXPECT_EQ(server->Received<CS_FastBuyItemById>().size(), sent + 1);
+    EXPECT_EQ(Held(kGold), goldBefore - 20);
+    EXPECT_EQ(Held(kTimberBundle), bundlesBefore + 1);
+  }
+  EXPECT_EQ(Held(kGold), gold - 60);
+  EXPECT_EQ(Held(kTimberBundle), bundles + 3);
+}
+
 TEST_F(TopUpJourney, TheBuyAndUseListSortsByGradeAndKeepsOrReplacesItsTitle) {
   UIUtils::OpenEnergyShopWindow();
   Frame(3);

@@ -21,6 +21,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
 #include "engine/text/InputField.h"
 #include "engine/text/Text.h"
 #include "guide/controller/GuideController.h"
@@ -103,7 +104,9 @@ class MonkeyJourney : public LoggedInJourney {
 
   void Step(float seconds) override {
     LoggedInJourney::Step(seconds);
-    played_ += seconds;
+    // On the clock that the client's waits and time-outs run on: a frame longer than its longest step (a busy
+    // client's) moves them by that step alone.
+    played_ += std::min(seconds, engine::Time::kMaxDelta);
     if (watching_) Look();
   }
 
@@ -277,12 +280,20 @@ class MonkeyJourney : public LoggedInJourney {
             static_cast<float>(Below(static_cast<uint32_t>(Screen::Height())))};
   }
 
-  // A double or triple tap, 30 to 120 ms from press to press, where the first tap lands.
+  // A double or triple tap, 30 to 120 ms from press to press, where the first tap lands. Half of them (an odd first
+  // gap, so that a seed draws what it drew before) come to a client too busy to keep up, whose frames take 0.6 s: the
+  // later taps are taken after the first one's answer, long after they were made.
   std::string QuickTapsAt(const test::Spot& spot) {
     std::vector<test::Seconds> gaps(1 + Below(2));
-    for (test::Seconds& gap : gaps) gap = std::chrono::milliseconds(30 + Below(91));
-    QuickTaps(spot, gaps);
-    return fmt::format("{} taps", gaps.size() + 1);
+    uint32_t first = 0;
+    for (test::Seconds& gap : gaps) {
+      const uint32_t ms = 30 + Below(91);
+      if (!first) first = ms;
+      gap = std::chrono::milliseconds(ms);
+    }
+    const bool busy = first % 2 == 1;
+    busy ? QuickTaps(spot, gaps, test::Seconds(0.6)) : QuickTaps(spot, gaps);
+    return fmt::format("{} taps{}", gaps.size() + 1, busy ? " on a busy client" : "");
   }
 
   std::string Act() {

@@ -235,6 +235,23 @@ void ScreenTest::QuickTaps(const Spot& spot, std::vector<Seconds> gaps) {
   }
 }
 
+void ScreenTest::QuickTaps(const Spot& spot, std::vector<Seconds> gaps, Seconds frame) {
+  const Vec2 point = Reach(spot, true);
+  double at = Time::RealNow();
+  const auto tap = [&] {
+    InputEvent down{.kind = Kind::MouseDown, .position = point, .time = at};
+    Gesturing(down, nullptr);
+    Input::Post(std::move(down));
+    Input::Post({.kind = Kind::MouseUp, .position = point, .time = at + .02});
+  };
+  tap();
+  for (const Seconds gap : gaps) {
+    at += gap.count();
+    tap();
+  }
+  while (Input::HasPendingEvents()) Step(static_cast<float>(frame.count()));
+}
+
 void ScreenTest::LongPress(const Spot& spot, Seconds span) {
   Press(spot);
   Advance(span);

@@ -31,6 +31,9 @@ class ScreenTest : public EngineTest {
   /// Taps the point where the spot is now once, and again after each gap, wherever the gap brings what: the second
   /// tap of a player's double tap lands where the first did.
   void QuickTaps(const Spot& spot, std::vector<Seconds> gaps);
+  /// The same on a client too busy to keep up, whose frames each take `frame`: the taps all come during one frame,
+  /// each stamped with when it was made, and are taken one event a frame after it.
+  void QuickTaps(const Spot& spot, std::vector<Seconds> gaps, Seconds frame);
   /// Whether what `WhyNotTappable` says is a button's hold, which ends by itself.
   static bool IsAHold(std::string_view obstacle);
   /// Why a tap on the node would not work; empty when it would.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 namespace {
@@ -158,9 +160,17 @@ class Window::Native {
       } else if (event.type == SDL_WINDOWEVENT) {
         OnWindowEvent(event.window.event);
       } else if (auto input = translator_.Translate(event)) {
+        input->time = MadeAt(event.common.timestamp);
         Input::Post(std::move(*input));
       }
     }
+    lastPumpTicks_ = SDL_GetTicks();
+  }
+
+  // On the frame clock: the frame after this pump starts about now, and the one before it started at the last pump.
+  double MadeAt(Uint32 ticks) const {
+    if (!lastPumpTicks_) return -1;
+    return Time::RealNow() + static_cast<double>(static_cast<int32_t>(ticks - *lastPumpTicks_)) / 1000;
   }
 
   void Present() {
@@ -229,6 +239,8 @@ class Window::Native {
   std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window_;
   std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> context_;
   InputTranslator translator_;
+  // When the events were last taken from the window, in its ticks.
+  std::optional<Uint32> lastPumpTicks_;
   bool minimised_ = false;
   int refreshRate_ = 0;
 };

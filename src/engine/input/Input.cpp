@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Error.h"
+#include "engine/scene/Time.h"
 
 namespace engine::Input {
 namespace {
@@ -86,17 +87,20 @@ void Move(int fingerId, Vec2 position) {
   if (touch == &state.touches.front()) state.mouse = position;
 }
 
-void Press(int fingerId, Vec2 position) {
+void Press(int fingerId, Vec2 position, double made) {
   if (FindTouch(fingerId)) return;
-  state.touches.push_back({.fingerId = fingerId, .position = position});
+  state.touches.push_back({.fingerId = fingerId, .position = position, .time = made});
   if (state.touches.size() > 1) return;
   state.mouse = position;
   state.buttons.Set(MouseButton::Left, true);
 }
 
-void Release(int fingerId, Vec2 position) {
+void Release(int fingerId, Vec2 position, double made) {
   Move(fingerId, position);
-  if (Touch* touch = FindTouch(fingerId)) touch->phase = TouchPhase::Ended;
+  if (Touch* touch = FindTouch(fingerId)) {
+    touch->phase = TouchPhase::Ended;
+    touch->time = made;
+  }
   if (std::ranges::all_of(state.touches, IsOver)) state.buttons.Set(MouseButton::Left, false);
 }
 
@@ -106,6 +110,8 @@ void MoveMouse(Vec2 position) {
 }
 
 void Apply(InputEvent event) {
+  // Never later than now: a stamp from another clock must not put a press in the future.
+  const double made = event.time >= 0 ? std::min(event.time, Time::RealNow()) : Time::RealNow();
   switch (event.kind) {
     case Kind::MouseMove:
       MoveMouse(event.position);
@@ -117,16 +123,16 @@ void Apply(InputEvent event) {
       if (event.button != MouseButton::Left) {
         state.buttons.Set(event.button, event.kind == Kind::MouseDown);
       } else {
-        (event.kind == Kind::MouseDown ? Press : Release)(kMousePointer, event.position);
+        (event.kind == Kind::MouseDown ? Press : Release)(kMousePointer, event.position, made);
       }
       break;
     case Kind::Wheel: state.wheel += event.wheel; break;
     case Kind::TouchDown:
       state.hasMouse = false;
-      Press(event.fingerId, event.position);
+      Press(event.fingerId, event.position, made);
       break;
     case Kind::TouchMove: Move(event.fingerId, event.position); break;
-    case Kind::TouchUp: Release(event.fingerId, event.position); break;
+    case Kind::TouchUp: Release(event.fingerId, event.position, made); break;
     case Kind::KeyDown:
       state.keys.Set(event.key, true);
       state.typing.push_back(std::move(event));

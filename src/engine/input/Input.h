@@ -20,6 +20,7 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
   Vec2 position{};  // screen pixels from the bottom-left corner
   Vec2 delta{};     // movement in this frame
+  double time = 0;  // when its phase last changed, on the frame clock (`Time::RealNow`)
 };
 
 // One thing that a device did, as the window or a test posts it.
@@ -49,6 +50,9 @@ struct InputEvent {
   bool repeat = false;
   std::string text{};  // UTF-8
   int cursor = 0;      // in characters
+  /// When the device did it, on the frame clock (`Time::RealNow`); below zero, when it is taken. A busy frame takes
+  /// the events that came during it one a frame, so a tap can be taken well after it was made.
+  double time = -1;
 };
 
 // The state of the devices, constant during a frame.

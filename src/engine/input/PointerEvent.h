@@ -27,6 +27,8 @@ struct PointerEvent {
   Vec2 position{0};
   Vec2 delta{0};  ///< Since the last frame.
   Vec2 pressPosition{0};
+  /// When the finger did what this event tells (`Touch::time`): a busy frame takes a tap later than it was made.
+  double time = 0;
   Vec2 wheel{0};
   int clickCount = 0;  ///< 2 on the second of two quick presses.
   bool dragging = false;

@@ -109,7 +109,7 @@ void Press(Pointer& pointer) {
   PointerEvent& event = pointer.event;
   // Whatever a closing window has just uncovered under the finger of a double tap (a slider, a list, a button) lands
   // nothing: the second tap was meant for the window that went.
-  const bool uncovered = event.hit.isInterface && !PressHold::WhyUncovered(event.position).empty();
+  const bool uncovered = event.hit.isInterface && !PressHold::WhyUncovered(event.position, event.time).empty();
   const Ref<Node> over = uncovered ? Ref<Node>() : event.hit.node;
   pointer.down = true;
   pointer.clickTarget = FindAbove<ClickHandler>(over);
@@ -169,7 +169,7 @@ void Release(Pointer& pointer, bool canceled) {
   Send(event.pressed, PointerAction::Up, event);
   // The scene behind the windows has no press hold of its own: a quick second tap where a button that went was pressed
   // lands on nothing, as it would on a control that came there.
-  const bool sceneWaits = !event.hit.isInterface && !PressHold::WhyRefusedBeneath(event.position).empty();
+  const bool sceneWaits = !event.hit.isInterface && !PressHold::WhyRefusedBeneath(event.position, event.time).empty();
   if (!canceled && event.canClick && overTarget && !sceneWaits) Send(pointer.clickTarget, PointerAction::Click, event);
   if (event.dragging) {
     // Letting go over the dragged node itself, or over a part of it, drops it nowhere.
@@ -182,6 +182,7 @@ void Release(Pointer& pointer, bool canceled) {
 
 void Follow(const Touch& touch) {
   Pointer& pointer = PointerOf(touch.fingerId);
+  pointer.event.time = touch.time;
   MoveTo(pointer, touch.position, touch.delta);
   if (touch.phase == TouchPhase::Began) Press(pointer);
   if (pointer.down) Drag(pointer);
@@ -224,7 +225,9 @@ void DriveColliders(bool pressedInterface) {
     tell(&ColliderHandler::OnColliderDrag);
   } else if (pressed) {
     const bool lifted = std::ranges::count(Input::Touches(), TouchPhase::Ended, &Touch::phase);
-    const bool lands = PressHold::WhyRefusedBeneath(Input::MousePosition()).empty();
+    const auto lift = std::ranges::find(Input::Touches(), TouchPhase::Ended, &Touch::phase);
+    const std::optional<double> liftedAt = lift == Input::Touches().end() ? std::nullopt : std::optional(lift->time);
+    const bool lands = PressHold::WhyRefusedBeneath(Input::MousePosition(), liftedAt).empty();
     if (lifted && lands && ColliderAt(Input::MousePosition()) == pressed) tell(&ColliderHandler::OnColliderTap);
     tell(&ColliderHandler::OnColliderRelease);
     pressed = nullptr;

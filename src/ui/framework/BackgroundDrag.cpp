@@ -53,7 +53,7 @@ void BackgroundDrag::OnEndDrag(PointerEvent& /*event*/) {
 void BackgroundDrag::OnPointerClick(PointerEvent& event) {
   if (!useClick || glm::distance(event.position, beginClickPos) > kClickSlop) return;
   // The second tap of a double tap whose first closed a window lands on nothing, not on the scene the window uncovered.
-  if (!PressHold::WhyRefusedBeneath(event.position).empty()) return;
+  if (!PressHold::WhyRefusedBeneath(event.position, event.time).empty()) return;
   PassEvent(event, PointerAction::Click);
 }
 

@@ -28,8 +28,10 @@ void Button::OnDisable() {
 }
 
 void Button::OnPointerClick(PointerEvent& event) {
-  if (!IsUsable() || !PressHold::WhyRefused(*this, event.position).empty()) return;
-  const PressScope press(PressHold::Take(*this, event.position));
+  // Judged as of when the tap was made: a busy frame may take the second tap of a double tap after the first one's
+  // answer, although it was made while that was still out.
+  if (!IsUsable() || !PressHold::WhyRefused(*this, event.position, event.time).empty()) return;
+  const PressScope press(PressHold::Take(*this, event.position, event.time));
   // Read once: a handler may set another.
   const PressWatcher watcher = pressWatcher;
   if (watcher) watcher(*this, false);

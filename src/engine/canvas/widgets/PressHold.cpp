@@ -76,14 +76,18 @@ double AnsweredAt(const Button& button) {
 }
 
 // Its own claims, and the moment after them.
-std::string WhyHeld(const Button& button) {
+// `at` is when the press was made: one made before the answer came, or in the moment after it, is held, even when a
+// busy frame takes it after that.
+std::string WhyHeld(const Button& button, double at) {
   if (button.keepsTakingPresses) return {};
   if (const PressClaim* claim = OpenClaimOf(button))
     return fmt::format("it holds its press until {} is answered", claim->What());
-  if (Time::RealNow() < AnsweredAt(button) + PressHold::kSettleSeconds)
-    return "it holds its press a moment after its answer";
+  if (at < AnsweredAt(button) + PressHold::kSettleSeconds) return "it holds its press a moment after its answer";
   return {};
 }
+
+// When a press was made, never later than now: none, or one from another clock in the future, is now.
+double MadeAt(std::optional<double> madeAt) { return std::min(madeAt.value_or(Time::RealNow()), Time::RealNow()); }
 
 // How far from the last press a tap still counts as landing where it did, in drag thresholds.
 constexpr float kFingerReach = 4;
@@ -114,7 +118,7 @@ bool StandsStill(const Rect& now, const Rect& then) {
 
 // Whether the control has just taken the place of the last press's, at that point: another control, or the same one
 // shown again since, moved there or reading otherwise.
-std::string WhySlidUnder(const Button& button, Vec2 point) {
+std::string WhySlidUnder(const Button& button, Vec2 point, double at) {
   const std::optional<LastPress>& last = state->last;
   // Under the finger: where a second tap of a double tap lands.
   if (!UnderTheFinger(point)) return {};
@@ -130,11 +134,11 @@ std::string WhySlidUnder(const Button& button, Vec2 point) {
     // Shown before the press and uncovered since, as by the window of the pressed button closing: it waits out the
     // press's moment, as one that came within it does.
     if (shown < last->at && PressedButtonWent(*last)) {
-      if (Time::RealNow() >= over) return {};
+      if (at >= over) return {};
       return fmt::format("it has just been uncovered where {} was pressed",
                          before ? before->node->Path() : "a control now gone");
     }
-    if (shown >= over || Time::RealNow() >= std::max(over, shown + PressHold::kSettleSeconds)) return {};
+    if (shown >= over || at >= std::max(over, shown + PressHold::kSettleSeconds)) return {};
   }
   return fmt::format("it has just come where {} was pressed", before ? before->node->Path() : "a control now gone");
 }
@@ -180,22 +184,23 @@ void PressHold::Sending() {
   if (const Ref<Button> button = PressContext::Now().control.As<Button>()) ++button->claimsMade;
 }
 
-std::string PressHold::WhyRefused(const Button& button, Vec2 screenPoint) {
-  std::string why = WhyHeld(button);
-  return why.empty() ? WhySlidUnder(button, screenPoint) : why;
+std::string PressHold::WhyRefused(const Button& button, Vec2 screenPoint, std::optional<double> madeAt) {
+  const double at = MadeAt(madeAt);
+  std::string why = WhyHeld(button, at);
+  return why.empty() ? WhySlidUnder(button, screenPoint, at) : why;
 }
 
-std::string PressHold::WhyRefusedBeneath(Vec2 screenPoint) {
+std::string PressHold::WhyRefusedBeneath(Vec2 screenPoint, std::optional<double> madeAt) {
   const std::optional<LastPress>& last = state->last;
   if (!UnderTheFinger(screenPoint)) return {};
   const Button* before = last->button.Get();
-  if ((!before || !OpenClaimOf(*before)) && Time::RealNow() >= MomentOver(*last)) return {};
+  if ((!before || !OpenClaimOf(*before)) && MadeAt(madeAt) >= MomentOver(*last)) return {};
   return fmt::format("it lands where {} was just pressed", before ? before->node->Path() : "a control now gone");
 }
 
-std::string PressHold::WhyUncovered(Vec2 screenPoint) {
+std::string PressHold::WhyUncovered(Vec2 screenPoint, std::optional<double> madeAt) {
   const std::optional<LastPress>& last = state->last;
-  if (!UnderTheFinger(screenPoint) || !PressedButtonWent(*last) || Time::RealNow() >= MomentOver(*last)) return {};
+  if (!UnderTheFinger(screenPoint) || !PressedButtonWent(*last) || MadeAt(madeAt) >= MomentOver(*last)) return {};
   return fmt::format("it has just been uncovered where {} was pressed",
                      last->button ? last->button->node->Path() : "a control now gone");
 }
@@ -219,14 +224,19 @@ void PressHold::EndPressesIn(const Node& window) {
   }
 }
 
-bool PressHold::Holds(const Button& button) { return !WhyHeld(button).empty(); }
+bool PressHold::Holds(const Button& button) { return !WhyHeld(button, Time::RealNow()).empty(); }
 
 bool PressHold::AwaitsAnswer(const Button& button) { return OpenClaimOf(button) != nullptr; }
 
-PressContext PressHold::Take(Button& button, Vec2 screenPoint) {
-  // A press that gets here while the rule says no is a fault below the buttons, and is told as one.
-  if (const std::string why = WhyRefused(button, screenPoint); !why.empty())
-    state->breaches.push_back(fmt::format("{} took a press although {}", button.node->Path(), why));
+PressContext PressHold::Take(Button& button, Vec2 screenPoint, std::optional<double> madeAt) {
+  // A press that gets here while the rule says no, or that was made when it said no, is a fault below the buttons,
+  // and is told as one.
+  if (const std::string why = WhyRefused(button, screenPoint, madeAt); !why.empty()) {
+    const double late = Time::RealNow() - MadeAt(madeAt);
+    state->breaches.push_back(late > 0 ? fmt::format("{} took a press made {:.2f} s before it was taken although {}",
+                                                     button.node->Path(), late, why)
+                                       : fmt::format("{} took a press although {}", button.node->Path(), why));
+  }
   state->last = LastPress{.button = &button,
                           .point = screenPoint,
                           .rect = CanvasSpace::ScreenRect(button.node),

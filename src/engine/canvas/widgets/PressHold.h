@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,9 @@ inline constexpr double kSettleSeconds = 0.5;
 Ptr<PressClaim> Claim(std::string what);
 /// The press at work sends a request, or tries to where the line is down: its button counts it (`claimsMade`).
 void Sending();
-/// Why the button would take no press at that screen point now; empty when it would.
-std::string WhyRefused(const Button& button, Vec2 screenPoint);
+/// Why the button would take no press at that screen point made at that time (on the frame clock; none: now), however
+/// late it is taken; empty when it would.
+std::string WhyRefused(const Button& button, Vec2 screenPoint, std::optional<double> madeAt = std::nullopt);
 /// Whether the button holds for claims of its own, or in the moment after they ended.
 bool Holds(const Button& button);
 /// Whether something that a press of the button asked for is still open.
@@ -56,11 +58,11 @@ bool AwaitsAnswer(const Button& button);
 /// Why a tap at that screen point on the scene behind the windows (the map, the city) would land on nothing now: it
 /// comes where the last press was, within that press's moment, so it is the second tap of a double tap whose first
 /// took its button away; empty when the scene may take it.
-std::string WhyRefusedBeneath(Vec2 screenPoint);
+std::string WhyRefusedBeneath(Vec2 screenPoint, std::optional<double> madeAt = std::nullopt);
 /// Why a press at that screen point would land on nothing now, whatever control lies there: the button of the last
 /// press has gone from under that point (its window closed or hid) within that press's moment, so that what lies
 /// there was uncovered under the finger of a double tap. Empty when it may take the press.
-std::string WhyUncovered(Vec2 screenPoint);
+std::string WhyUncovered(Vec2 screenPoint, std::optional<double> madeAt = std::nullopt);
 /// Tells that the button is no longer shown (hidden, or going with its window).
 void Went(const Button& button);
 /// The window under that root has closed (gone to a pool, or away): each press of a button in it is over. What it
@@ -68,7 +70,8 @@ void Went(const Button& button);
 /// takes presses as a new one does, and a scene that such a press led into asks on its own behalf.
 void EndPressesIn(const Node& window);
 /// The button takes a press at that point: what its handlers set going belongs to the press returned.
-PressContext Take(Button& button, Vec2 screenPoint);
+/// A press made at a time when the rule said no is told as a breach, however late it is taken.
+PressContext Take(Button& button, Vec2 screenPoint, std::optional<double> madeAt = std::nullopt);
 
 /// What broke the rule since the last call: a button that sent while an earlier request of its own was out, or a
 /// press taken by a control that had just come under the pointer. Each names the button and both requests.
