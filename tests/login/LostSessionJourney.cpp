@@ -45,8 +45,7 @@ class LostSessionJourney : public LoggedInJourney {
 TEST_F(LostSessionJourney, ARequestOutWhenTheLineIsLostForGoodLeavesNoMaskBehindTheTip) {
   server->Withhold<CS_LinkPackPanel>();  // asked for on arriving in the city
   BootIntoTheCity();
-  // The HUD asks once its unlock pass is through, in the city's first frames.
-  ASSERT_TRUE(RunUntil([] { return Waiting() == 1; }, 5s));
+  ASSERT_EQ(Waiting(), 1);
 
   server->SetReachable(false);
   server->DropConnections();

@@ -75,8 +75,6 @@ Task<Ref<Scene>> LoadAsync(std::string name, SceneMode mode) {
   co_return Load(name, mode);
 }
 
-void RunFirstFrames() { SceneGraph::RunFirstFrames(); }
-
 void Unload(Ref<Scene> scene) {
   if (scene) SceneGraph::Unload(*scene);
 }

@@ -36,9 +36,6 @@ Ref<Scene> Load(std::string_view name, SceneMode mode = SceneMode::Single);
 /// The same in the next frame.
 Task<Ref<Scene>> LoadAsync(std::string name, SceneMode mode = SceneMode::Single);
 void Unload(Ref<Scene> scene);
-/// Gives every object that has not had its first frame yet (and what those make meanwhile) that first frame now, as the
-/// next frame's updates would: what a load built can set itself up before anything is drawn.
-void RunFirstFrames();
 
 /// Where new root nodes go. Before the first load it is an empty scene without a name.
 Ref<Scene> Active();

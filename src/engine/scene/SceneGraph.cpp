@@ -314,18 +314,13 @@ Scene& SceneGraph::PersistentScene() {
 
 List<Ref<Scene>> SceneGraph::AllScenes() { return {TheWorld().scenes.begin(), TheWorld().scenes.end()}; }
 
-void SceneGraph::RunFirstFrames() {
+void SceneGraph::RunUpdates() {
   auto& updating = TheWorld().updating;
   for (size_t i = 0; i < updating.size(); ++i) {
     Component* component = updating[i].Get();
     if (!component || !component->running_ || std::exchange(component->started_, true)) continue;
     RunStep(*component, "OnFirstFrame", [&] { component->OnFirstFrame(); });
   }
-}
-
-void SceneGraph::RunUpdates() {
-  RunFirstFrames();
-  auto& updating = TheWorld().updating;
   for (size_t i = 0; i < updating.size(); ++i) {
     Component* component = updating[i].Get();
     if (!component || !component->running_ || !component->started_ || !component->updates_) continue;

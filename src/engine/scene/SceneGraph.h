@@ -32,7 +32,6 @@ class SceneGraph {
   static Scene& PersistentScene();
   static List<Ref<Scene>> AllScenes();
 
-  static void RunFirstFrames();
   static void RunUpdates();
   static void RunLateUpdates();
   static void EndFrame();
