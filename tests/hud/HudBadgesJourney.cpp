@@ -163,6 +163,25 @@ TEST_F(HudBadgesJourney, TheSevenDaysButtonShowsWhileAGoalOfADayThatHasComeWaits
   EXPECT_FALSE(IsShown(kSevenDayDot));
 }
 
+// The official ranks' button stands over the two badges of the ranks that the HUD asks the server for, the salary that
+// waits and the rank that may be taken: either lights it, and it goes once neither is on.
+TEST_F(HudBadgesJourney, TheOfficialButtonShowsWhileASalaryOrARankWaits) {
+  static constexpr const char* kOfficialDot = "MainCityWindow/official/button/badge/dot";
+  server->RunCommand("badge 3001 0");
+  server->RunCommand("badge 3002 0");
+  LogOutAndIn();
+  EXPECT_FALSE(IsShown(kOfficialDot));
+  for (const int type : {3001, 3002}) {
+    server->RunCommand(fmt::format("badge {} 1", type));
+    LogOutAndIn();
+    EXPECT_TRUE(IsShown(kOfficialDot)) << "badge " << type;
+    Picture(fmt::format("HudWithTheOfficialBadge{}", type));
+    server->RunCommand(fmt::format("badge {} 0", type));
+    LogOutAndIn();
+    EXPECT_FALSE(IsShown(kOfficialDot)) << "badge " << type;
+  }
+}
+
 // A dot of the HUD that lights at the server's word alone stands over something that the stand-in reckons, so that it
 // comes and goes with what waits to be claimed: none of them is left to read as nothing.
 TEST_F(HudBadgesJourney, EveryDotThatFollowsTheServersWordIsOneTheStandInReckons) {
