@@ -197,6 +197,16 @@ TEST_F(HudBadgesJourney, TheOfficialButtonShowsWhileASalaryOrARankWaits) {
   }
 }
 
+// A stage of an honour reached lights the honours' button, as it lights its page's tab in the book.
+TEST_F(HudBadgesJourney, TheHonoursButtonShowsWhileAStageWaitsToBeClaimed) {
+  static constexpr const char* kHonoursDot = "MainCityWindow/honors/button/badge/dot";
+  EXPECT_FALSE(IsShown(kHonoursDot));
+  server->RunCommand("deed train 0 20");
+  LogOutAndIn();
+  EXPECT_TRUE(IsShown(kHonoursDot));
+  Picture("HudWithAnHonourWaiting");
+}
+
 // Every button of the HUD whose window carries badges carries a dot of its own, so that nothing that waits in a window
 // waits behind a button that says nothing: each button is tapped as a player would, and the window it opens read.
 TEST_F(HudBadgesJourney, EveryButtonWhoseWindowCarriesBadgesCarriesADotOfItsOwn) {
