@@ -1,5 +1,10 @@
 // The red dots of the city's heads-up display, as a lord who comes into the city sees them.
 
+#include <algorithm>
+#include <set>
+
+#include "city/hud/MainCityBtnUnlockManager.h"
+#include "city/hud/MainCityWindow.h"
 #include "engine/io/Clock.h"
 #include "engine/scene/Node.h"
 #include "events/prayer/PrayManager.h"
@@ -10,6 +15,7 @@
 #include "reliability/LoggedInJourney.h"
 #include "sandbox/GameServer.h"
 #include "sandbox/rules/Badges.h"
+#include "support/journey/FreshWindow.h"
 #include "ui/framework/UIManager.h"
 #include "ui/reddot/RedPointItem.h"
 
@@ -19,6 +25,15 @@ namespace {
 class HudBadgesJourney : public LoggedInJourney {
  protected:
   void SetUp() override { BootIntoTheCity(); }
+
+  // Plays frames until the condition holds, for at most the span: false, and no failure, when it does not.
+  bool Within(test::Seconds limit, const std::function<bool()>& condition) {
+    for (int frame = 0; !condition(); ++frame) {
+      if (frame * kFrameSeconds > limit.count()) return false;
+      Frame();
+    }
+    return true;
+  }
 
   static constexpr const char* kDailyDot = "MainCityWindow/daily/badge/dot";
   static constexpr const char* kQuestsDot = "MainCityWindow/quests/badge/dot";
@@ -161,6 +176,79 @@ TEST_F(HudBadgesJourney, TheSevenDaysButtonShowsWhileAGoalOfADayThatHasComeWaits
   Picture("HudWithASevenDayGoalAfterANightAway");
   EXPECT_GE(ClaimTheDaysGoals(kDayThree), 1);
   EXPECT_FALSE(IsShown(kSevenDayDot));
+}
+
+// The official ranks' button stands over the two badges of the ranks that the HUD asks the server for, the salary that
+// waits and the rank that may be taken: either lights it, and it goes once neither is on.
+TEST_F(HudBadgesJourney, TheOfficialButtonShowsWhileASalaryOrARankWaits) {
+  static constexpr const char* kOfficialDot = "MainCityWindow/official/button/badge/dot";
+  server->RunCommand("badge 3001 0");
+  server->RunCommand("badge 3002 0");
+  LogOutAndIn();
+  EXPECT_FALSE(IsShown(kOfficialDot));
+  for (const int type : {3001, 3002}) {
+    server->RunCommand(fmt::format("badge {} 1", type));
+    LogOutAndIn();
+    EXPECT_TRUE(IsShown(kOfficialDot)) << "badge " << type;
+    Picture(fmt::format("HudWithTheOfficialBadge{}", type));
+    server->RunCommand(fmt::format("badge {} 0", type));
+    LogOutAndIn();
+    EXPECT_FALSE(IsShown(kOfficialDot)) << "badge " << type;
+  }
+}
+
+// A stage of an honour reached lights the honours' button, as it lights its page's tab in the book.
+TEST_F(HudBadgesJourney, TheHonoursButtonShowsWhileAStageWaitsToBeClaimed) {
+  static constexpr const char* kHonoursDot = "MainCityWindow/honors/button/badge/dot";
+  EXPECT_FALSE(IsShown(kHonoursDot));
+  server->RunCommand("deed train 0 20");
+  LogOutAndIn();
+  EXPECT_TRUE(IsShown(kHonoursDot));
+  Picture("HudWithAnHonourWaiting");
+}
+
+// Every button of the HUD whose window carries badges carries a dot of its own, so that nothing that waits in a window
+// waits behind a button that says nothing: each button is tapped as a player would, and the window it opens read.
+TEST_F(HudBadgesJourney, EveryButtonWhoseWindowCarriesBadgesCarriesADotOfItsOwn) {
+  std::vector<std::string> buttons;
+  for (const Ref<MainCityBtnState>& state : Find("MainCityWindow")->GetAllInChildren<MainCityBtnState>()) {
+    if (const Ref<Node> icon = state->node->FindDeep("icon"); icon && icon->ActiveInHierarchy()) {
+      const std::string path = icon->Path();
+      buttons.push_back("MainCityWindow/" + path.substr(path.find("MainCityWindow(Clone)/") + 22));
+    }
+  }
+  int checked = 0;
+  for (const std::string& button : buttons) {
+    // A button that its unlock row keeps locked opens nothing yet.
+    if (!Within(5s, [&] { return IsShown(button) && CanTap(button); })) continue;
+    const Ref<Node> column = Find(button)->Parent()->Parent();
+    std::set<int32_t> carried;
+    for (const Ref<RedPointItem>& dot : column->GetAllInChildren<RedPointItem>()) carried.insert(dot->redType);
+    Tap(button);
+    const auto opened = [] {
+      const Ref<WindowBase> top = test::TopWindowShown();
+      return top && !top->node->Get<MainCityWindow>() ? top : Ref<WindowBase>();
+    };
+    // The world's button leaves the city, and some open no window.
+    if (!Within(5s, [&] { return static_cast<bool>(opened()); })) {
+      LogOutAndIn();
+      continue;
+    }
+    Frame(5);
+    std::set<int32_t> inside;
+    if (const Ref<WindowBase> window = opened()) {
+      for (const Ref<RedPointItem>& dot : window->node->GetAllInChildren<RedPointItem>()) {
+        if (dot->redType != 0) inside.insert(dot->redType);
+      }
+    }
+    if (!inside.empty()) {
+      ++checked;
+      EXPECT_FALSE(carried.empty()) << button << " opens " << opened()->node->Name() << ", whose badges ("
+                                    << fmt::format("{}", fmt::join(inside, " ")) << ") it carries no dot for";
+    }
+    LogOutAndIn();
+  }
+  EXPECT_GE(checked, 3);
 }
 
 // A dot of the HUD that lights at the server's word alone stands over something that the stand-in reckons, so that it
