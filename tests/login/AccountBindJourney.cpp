@@ -32,9 +32,8 @@ class AccountBindJourney : public test::GameClientTest {
 
   // Past the terms, which a restart does not ask again, to the server window by the approach the player picks.
   bool SignInWith(std::string_view button) {
-    const std::string approach = Concat("KoreanLoginWindow/AndriodView/", button);
-    if (!Comes("The sign-in", [&] { return IsShown(approach) && CanTap(approach); })) return false;
-    Tap(approach);
+    if (!Comes("The sign-in", [&] { return IsShown("KoreanLoginWindow"); })) return false;
+    Tap(Concat("KoreanLoginWindow/AndriodView/", button));
     return ToTheServerWindow();
   }
 

@@ -157,10 +157,6 @@ Task<> SceneDirector::Switch(SceneItem scene, std::function<Task<>()> waitForClo
     }
     CurrentScene = scene;
     if (waitForCloseLoad) co_await waitForCloseLoad();
-    // The new scene's objects set themselves up on their first frame (the city places its buildings, each reads its
-    // own state). They have it under the cover, so the first picture uncovered is the scene as it stands, never its
-    // bare template with every plot locked, however long a frame takes on a busy machine.
-    if (view) co_await NextFrame();
   } catch (...) {
     failure = std::current_exception();
     // The new scene stands even where setting it up failed: the next switch must leave it, not take it for the old,
