@@ -195,7 +195,7 @@ Task<IMessage> MessageProcessor::WithPromise(int16_t expectedMsgId, Callback<boo
           ->SetName(std::string(TimeoutStr));
 
   // The older request's caller resumes inside Fail and may send again, so the list is put right before that.
-  const Ptr<MessagePromise> older = TakePending(expectedMsgId);
+  const Ptr<MessagePromise> older = TakeSuperseded(*promise);
   givenUp_.Remove(expectedMsgId);  // a reply that comes now answers this request
   EndLateWaits(expectedMsgId, "superseded", promise->SendMsgId);
   pendingToResolve_.push_back(promise);
@@ -289,8 +289,12 @@ void MessageProcessor::OnMessageReceived(int16_t msgId, const IMessage& message,
   }
 }
 
-Ptr<MessagePromise> MessageProcessor::TakePending(int16_t expectedMsgId) {
-  auto promise = pendingToResolve_.Find([&](const auto& entry) { return entry->ExpectedMsgId == expectedMsgId; });
+Ptr<MessagePromise> MessageProcessor::TakeSuperseded(const MessagePromise& newer) {
+  const bool named = static_cast<bool>(newer.answers_);
+  auto promise = pendingToResolve_.Find([&](const auto& entry) {
+    return entry->ExpectedMsgId == newer.ExpectedMsgId &&
+           (!named || !entry->answers_ || entry->SendMsgId == newer.SendMsgId);
+  });
   if (promise) pendingToResolve_.Remove(promise);
   return promise;
 }
@@ -302,9 +306,8 @@ void MessageProcessor::ProcessPromise(int16_t msgId, const IMessage& message) {
     if (!answered && message) Guard("A reply's match", [&] { answered = answers(message); });
     return answered;
   };
-  Ptr<MessagePromise> promise =
-      pendingToResolve_.Find([&](const auto& entry) { return entry->ExpectedMsgId == msgId; });
-  if (promise && !ownReply(promise->answers_)) promise = nullptr;
+  Ptr<MessagePromise> promise = pendingToResolve_.Find(
+      [&](const auto& entry) { return entry->ExpectedMsgId == msgId && ownReply(entry->answers_); });
   if (promise) pendingToResolve_.Remove(promise);
   if (!promise) {
     // The dispatchers have had it; those who show what it answers are told that it came.

@@ -48,7 +48,8 @@ class MessagePromise {
 };
 
 // Sends messages over one transport, hands what arrives to the dispatchers, and then to the request that awaits it.
-// Replies are matched by id alone, so a newer request for the same reply supersedes the older one.
+// Replies are matched by id alone, so a newer request for the same reply supersedes the older one; requests that name
+// their own reply among the messages of its id wait side by side, and each supersedes only one of its own kind.
 //
 // A request sent while a button's press is at work holds that button until it ends. One that is awaited ends with its
 // wait: its reply, its refusal, its time-out, the line's loss. One that nothing awaits ends with the first message
@@ -137,7 +138,8 @@ class MessageProcessor : public Object {
   static void OnPacketReceived(Ref<MessageProcessor> self, int link, ByteView packet);
   void OnMessageReceived(int16_t msgId, const IMessage& message, int length);
 
-  Ptr<MessagePromise> TakePending(int16_t expectedMsgId);
+  // The pending request that `newer` supersedes, taken from the list.
+  Ptr<MessagePromise> TakeSuperseded(const MessagePromise& newer);
   void ProcessPromise(int16_t msgId, const IMessage& message);
   void MessageTimeout(const Ptr<MessagePromise>& promise, float seconds);
   // The reply given up on, should it still come and `stillWanted` still hold; a failure once it cannot.
@@ -178,7 +180,7 @@ class MessageProcessor : public Object {
     Ptr<Timer> timeout;
   };
   List<Unawaited> unawaited_;
-  List<Ptr<MessagePromise>> pendingToResolve_;  // At most one for each expected id.
+  List<Ptr<MessagePromise>> pendingToResolve_;  // One for each expected id, or several that name their replies.
   List<int16_t> givenUp_;                       // The replies of the latest requests that timed out, oldest first.
   List<Ptr<LateWait>> lateWaits_;               // Flows that a failure would end, waiting for a reply given up on.
   std::set<int16_t> blockedLogMsgId_;
