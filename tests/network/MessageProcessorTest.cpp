@@ -241,6 +241,32 @@ TEST_F(MessageProcessorTest, ALateFlowThatNamesItsReplyIsCarriedOnOnlyByIt) {
   EXPECT_EQ(TakeStory(), "mask shared claimed1 unmask ");
 }
 
+// A flow that waits past its time-out for a reply that never comes (a request refused by silence, or answered with
+// another message than the one awaited) ends at the late wait's bound, so that nothing waits on it for ever; a reply
+// after that still reaches the handlers.
+TEST_F(MessageProcessorTest, AWaitPastItsTimeOutEndsAtItsBoundWhenNoReplyComes) {
+  processor_->SharedMsgDispatcher->On<SC_OperState>(kNoOwner, [this] { story_ += "shared "; });
+  MessageProcessor& sent = processor_->Send(CS_ShareGame{});
+  const auto operation = sent.WithAwaiter<SC_OperState>(true, {}, AnswersLastSent(sent));
+  Advance(19s);
+  EXPECT_EQ(TakeStory(), "mask unmask tip ");
+  EXPECT_FALSE(operation.IsDone()) << "its answer may still come late";
+  Advance(2s);
+  ASSERT_TRUE(operation.IsDone()) << "still waiting past its time-out and the bound";
+  EXPECT_FALSE(operation.Result().IsSuccess());
+  Receive(AnswerTo(CS_ShareGame::kMsgId));
+  EXPECT_EQ(TakeStory(), "shared ");
+
+  Task<> ended = Request(false);
+  Advance(19s);
+  EXPECT_EQ(TakeStory(), "mask unmask tip ");
+  EXPECT_FALSE(ended.IsDone());
+  Advance(2s);
+  EXPECT_TRUE(ended.IsAbandoned());
+  ReceiveReply();
+  EXPECT_EQ(TakeStory(), "shared ");
+}
+
 // Requests that name their replies wait side by side: each is answered by its own, in whatever order they come, and
 // only a newer one of the same kind supersedes one.
 TEST_F(MessageProcessorTest, RequestsThatNameTheirRepliesWaitSideBySide) {

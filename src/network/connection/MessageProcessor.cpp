@@ -24,11 +24,20 @@ namespace {
 
 constexpr std::chrono::milliseconds kSlowDispatch{101};
 constexpr int kGivenUpKept = 32;
+// How long past its time-out a flow waits for the reply given up on. A request that the server refuses by silence,
+// or answers with a message other than the one awaited, would otherwise hold its flow until the line goes.
+constexpr float kLateWaitBound = 15;
 
 bool IsLogOn() { return NetworkLogger::NeedToLog()(); }
 
 void EndClaim(const Ptr<engine::PressClaim>& claim) {
   if (claim) claim->End();
+}
+
+// A late wait that has ended, by its reply or otherwise, needs its bound no longer.
+bool Ended(const Ptr<LateWait>& wait) {
+  if (wait->bound) wait->bound->Kill();
+  return true;
 }
 
 bool IsTimeout(const std::exception_ptr& failure) {
@@ -237,7 +246,7 @@ void MessageProcessor::EndRefused(int16_t msgId, const IMessage& message) {
   std::erase_if(lateWaits_, [&](const Ptr<LateWait>& wait) {
     if (!refused(wait->msgId, wait->sendMsgId, wait->answers)) return false;
     endedLate.push_back(wait);
-    return true;
+    return Ended(wait);
   });
   for (const Ptr<LateWait>& wait : endedLate)
     wait->outcome.Reject(std::make_exception_ptr(OperationOverride("refused")));
@@ -363,10 +372,13 @@ Task<IMessage> MessageProcessor::LateReply(int16_t expectedMsgId, int16_t sendMs
   const bool lineStands = !checkNetState_ || checkNetState_();
   if (givenUp_.Contains(expectedMsgId) && lineStands) {
     lateWaits_.push_back(wait);
+    wait->bound = Timer::DelayAction(kLateWaitBound, {this, [this, wait] { EndLateWait(wait, "no late reply"); }})
+                      ->SetName(std::string(LateWaitStr));
     // Those that name their reply outlive the list of ids given up on; the oldest beyond it end.
     if (std::cmp_greater(lateWaits_.size(), kGivenUpKept)) {
       const Ptr<LateWait> oldest = lateWaits_.front();
       lateWaits_.erase(lateWaits_.begin());
+      Ended(oldest);
       oldest->outcome.Reject(std::make_exception_ptr(OperationOverride("given up for good")));
     }
   } else {
@@ -386,7 +398,7 @@ List<Ptr<LateWait>> MessageProcessor::TakeLateWaits(int16_t msgId, const IMessag
       Guard("A reply's match", [&] { answered = wait->answers(message); });
     }
     if (answered) taken.push_back(wait);
-    return answered;
+    return answered && Ended(wait);
   });
   return taken;
 }
@@ -404,13 +416,18 @@ void MessageProcessor::ResumeLate(const List<Ptr<LateWait>>& waits, const IMessa
   }
 }
 
+void MessageProcessor::EndLateWait(const Ptr<LateWait>& wait, std::string_view why) {
+  if (std::erase(lateWaits_, wait) == 0) return;
+  wait->outcome.Reject(std::make_exception_ptr(OperationOverride(std::string(why))));
+}
+
 void MessageProcessor::EndLateWaits(int16_t msgId, std::string_view why, int16_t sendMsgId) {
   List<Ptr<LateWait>> ended;
   std::erase_if(lateWaits_, [&](const Ptr<LateWait>& wait) {
     if (msgId != 0 && wait->msgId != msgId) return false;
     if (wait->answers && sendMsgId >= 0 && wait->sendMsgId != sendMsgId) return false;
     ended.push_back(wait);
-    return true;
+    return Ended(wait);
   });
   for (const Ptr<LateWait>& wait : ended)
     wait->outcome.Reject(std::make_exception_ptr(OperationOverride(std::string(why))));

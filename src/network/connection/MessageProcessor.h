@@ -25,6 +25,7 @@ struct LateWait {
   Callback<bool()> stillWanted;
   ReplyMatch answers;  // none: any message of `msgId` that comes while it is given up on
   TaskSource<IMessage> outcome;
+  Ref<Timer> bound;  // ends it, should no reply have come by then
 };
 
 // A request whose reply has not come yet.
@@ -59,6 +60,7 @@ class MessagePromise {
 class MessageProcessor : public Object {
  public:
   static constexpr std::string_view TimeoutStr = "MsgTimeout";
+  static constexpr std::string_view LateWaitStr = "LateReplyWait";
 
   MessageProcessor(Ptr<INetworkSolution> networkSolution, Ptr<MessageDispatcher> sharedMsgDispatcher);
   ~MessageProcessor() override;
@@ -152,6 +154,8 @@ class MessageProcessor : public Object {
   // Ends the flows that wait for that late reply, or for any with 0. With a sent id, those that name their reply end
   // only for a newer request of that kind; without, only with the line.
   void EndLateWaits(int16_t msgId, std::string_view why, int16_t sendMsgId = -1);
+  // Ends one flow that waits for a late reply, unless something ended it first.
+  void EndLateWait(const Ptr<LateWait>& wait, std::string_view why);
   void Fail(const Ptr<MessagePromise>& promise, std::exception_ptr failure);
   void UpdateWaitingState();
   // The unawaited requests that the message ends, before it is handed over: what its handlers send is newer.
