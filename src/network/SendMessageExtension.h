@@ -28,7 +28,8 @@ Task<MessageAwaitRequest<T>> SendWithAwaiter(Owner component, MessageView messag
 // Sends a request that the server answers with SC_OperState, and tells whether it answered with success. Only the
 // SC_OperState of this request's id answers it. The server may have done what was asked after the wait gave up, so
 // the time-out does not end it as refused: its answer, should it come late, carries the caller on as one in time
-// would, once. It ends false once that answer can no longer come (the line lost, the same request sent again).
+// would, once. It ends false once that answer can no longer come (the line lost, the same request sent again, or the
+// late wait's bound past the time-out, for a request that the server refused by silence).
 Task<bool> SendOperation(MessageView request);
 
 // The SC_OperState of the request just sent through `processor`.

@@ -94,8 +94,9 @@ class MessageProcessor : public Object {
   // over, and the request ends as a time-out.
 
   // A failure is carried in the result. Without `continueWhenException` it ends the awaiting flow instead; after a
-  // time-out, only once the reply can no longer come (a newer request for it, the line's loss), since a reply that
-  // comes late resumes the flow as one in time would.
+  // time-out, only once the reply can no longer come (a newer request for it, the line's loss, the late wait's bound
+  // past the time-out, for a request refused by silence), since a reply that comes late resumes the flow as one in
+  // time would.
   //
   // `answers` names the reply to this very request among messages of its id that also answer others or are pushed
   // (an SC_OperState for its operation, a quest in the state a claim leaves): only such a message resumes the flow
