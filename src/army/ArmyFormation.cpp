@@ -248,6 +248,18 @@ void ArmyFormation::TakeRecord(const Ptr<ArmyInfoOne>& record, bool pool) {
   curData_ = baseData_->Clone();
 }
 
+void ArmyFormation::TakeFromPool(std::map<int, int64_t>& free, bool whole) const {
+  if (curData_) {
+    for (const auto& group : curData_->ArmyInfo) {
+      if (group && group->SoldId != 0) free[group->SoldId] -= group->SoldNum;
+    }
+  }
+  if (whole || !baseData_) return;
+  for (const auto& group : baseData_->ArmyInfo) {
+    if (group && group->SoldId != 0) free[group->SoldId] += group->SoldNum;
+  }
+}
+
 void ArmyFormation::SelectTeam(Action callback, bool isCheck) {
   if (isCheck && curData_ && CheckFormationChange()) {
     // On a cancel the edits and the team stay.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "common/Prelude.h"
 #include "config/Fwd.h"
 #include "protocol/Fwd.h"
@@ -56,6 +58,9 @@ class ArmyFormation : public Object {
   /// and the working copy is the record. With `pool`, the pool gains what the server moved out of the team and loses
   /// what it moved in, as the idle soldiers do.
   void TakeRecord(const Ptr<ArmyInfoOne>& record, bool pool);
+  /// Takes from `free`, by soldier kind, what the working copy holds beyond the server's record; with `whole`, all it
+  /// holds (a team that no record backs).
+  void TakeFromPool(std::map<int, int64_t>& free, bool whole) const;
   /// Leaves the team: asks first about unsaved edits when `isCheck`.
   void SelectTeam(Action callback, bool isCheck);
   /// Warns about heroes of low loyalty before `confirm` runs.

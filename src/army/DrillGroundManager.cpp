@@ -38,6 +38,10 @@ Ptr<ArmyInfoOne> EmptyRecord(int teamId) { return New<ArmyInfoOne>(ArmyInfoOne{.
 // The four blocks that cover a cell, nearest first.
 std::array<int, 4> Candidates(int point) { return {point, point - 1, point - 1000, point - 1001}; }
 
+int ClampToCount(int64_t count) {
+  return static_cast<int>(std::clamp<int64_t>(count, 0, std::numeric_limits<int>::max()));
+}
+
 Task<MessageAwaitRequest<SC_OperState>> Operation(MessageView request) {
   return ServerConnector::SendToGameSvr(request).WithAwaiter<SC_OperState>();
 }
@@ -63,7 +67,8 @@ void DrillGroundManager::OnGameDocInit() {
   GameDocument::Instance()->SoldierManager->idleEvent.Add(this, &DrillGroundManager::RefreshSoldiers);
 }
 
-void DrillGroundManager::RefreshSoldiers(const List<Ptr<Soldier>>& /*soldiers*/) {
+void DrillGroundManager::RefreshSoldiers(const List<Ptr<Soldier>>& soldiers) {
+  FollowTheIdleSoldiers(soldiers);
   if (const auto window = UIManager::Instance().FindWindow<SoldierUpgradeWindow>()) window->RefreshSoldiers();
 }
 
@@ -129,6 +134,36 @@ void DrillGroundManager::InitSoldiers(bool mirror) {
   // Copies, so that an edit changes the pool and not the manager's records.
   const List<Ptr<Soldier>> source = mirror ? troops->GetAllFineSoldier() : troops->GetIdleSoldier();
   for (const auto& soldier : source) soldiers.push_back(New<Soldier>(soldier->soldierId, soldier->num));
+}
+
+void DrillGroundManager::FollowTheIdleSoldiers(const List<Ptr<Soldier>>& idle) {
+  auto& windows = UIManager::Instance();
+  if (poolMirrored_ || !windows.FindWindow<DrillGroundWindow>()) return;
+  const auto editor = windows.FindWindow<GeneralEdit>();
+  const auto selected = GetSelectTeam();
+  // The group under edit takes its soldiers back first, so that the pool counts them once; then they go back.
+  const bool edited = editor && selected && editor->IsEditing(*selected);
+  if (edited) editor->PauseEdit();
+  std::map<int, int64_t> free;
+  for (const auto& soldier : idle) {
+    if (soldier && soldier->soldierId != 0) free[soldier->soldierId] += soldier->num;
+  }
+  const bool temporary = curTeamType == TeamType::Temp;
+  for (const auto& team : GetTeams(curTeamType)) {
+    if (team) team->TakeFromPool(free, temporary);
+  }
+  // In place, so that rows showing an entry keep it; a kind whose edits hold all that is idle, or more, is offered no
+  // more.
+  for (const auto& entry : soldiers) {
+    const auto left = free.find(entry->soldierId);
+    entry->num = left == free.end() ? 0 : ClampToCount(left->second);
+    if (left != free.end()) free.erase(left);
+  }
+  std::erase_if(soldiers, [](const auto& entry) { return entry->num <= 0; });
+  for (const auto& [kind, count] : free) {
+    if (count > 0) soldiers.push_back(New<Soldier>(kind, ClampToCount(count)));
+  }
+  if (edited) editor->ReadThePool();
 }
 
 // ---- The formation grid

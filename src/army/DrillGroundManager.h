@@ -58,6 +58,9 @@ class DrillGroundManager : public BaseManager {
   void TeamSwitch(int oldPos, int newPos);
   /// Fills the pool from the soldier manager: the healthy soldiers when `mirror`, else the idle ones.
   void InitSoldiers(bool mirror);
+  /// While a drill ground shows the idle pool, the pool is what is idle now less what the shown teams' unsaved edits
+  /// take from it: soldiers trained, healed or lost meanwhile are offered at once, and the edits stay.
+  void FollowTheIdleSoldiers(const List<Ptr<Soldier>>& idle);
 
   // The formation grid.
   void UpdatePoint();

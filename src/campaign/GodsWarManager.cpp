@@ -7,6 +7,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "engine/tasks/Waits.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/app/Session.h"
@@ -273,10 +274,7 @@ void GodsWarManager::DoAfterMapReconnected() { ReconnectData = nullptr; }
 
 // ---- Requests
 
-Task<bool> GodsWarManager::NormalRequest(MessageView message) {
-  const auto reply = co_await ServerConnector::SendToGameSvr(message, true).WithAwaiter<SC_OperState>(true);
-  co_return reply.Result&& reply.Result->State == 1;
-}
+Task<bool> GodsWarManager::NormalRequest(MessageView message) { return SendOperation(message); }
 
 Task<bool> GodsWarManager::QuestChapterProgress() {
   const auto reply =

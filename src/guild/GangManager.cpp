@@ -298,10 +298,7 @@ void GangManager::AnalysisScienceDefine() {
 
 // ---- Simple requests
 
-Task<bool> GangManager::NormalRequest(MessageView message) {
-  const auto reply = co_await ServerConnector::SendToGameSvr(message, true).WithAwaiter<SC_OperState>(true);
-  co_return reply.Result&& reply.Result->State == 1;
-}
+Task<bool> GangManager::NormalRequest(MessageView message) { return SendOperation(message); }
 
 Task<bool> GangManager::CreateGang(Ptr<FlagData> flag, std::string name, std::string shortName, std::string content) {
   co_return co_await NormalRequest(

@@ -16,18 +16,20 @@ Callback<bool()> SendMessageExtension::WhileAlive(Owner component) {
   return {kNoOwner, [life = component.Lifetime()] { return life.Alive(); }};
 }
 
-Task<bool> SendOperation(MessageView request) {
-  return Succeeded(ServerConnector::SendToGameSvr(request).WithAwaiter<SC_OperState>());
+ReplyMatch AnswersLastSent(const MessageProcessor& processor) {
+  return {kNoOwner, [sent = processor.LastSendMsgId](const IMessage& message) {
+            const auto state = message.As<SC_OperState>();
+            return state && state->MsgId == sent;
+          }};
 }
 
-Task<bool> SendClaim(MessageView request) {
+ReplyMatch AnyOfItsId() {
+  return {kNoOwner, [](const IMessage&) { return true; }};
+}
+
+Task<bool> SendOperation(MessageView request) {
   MessageProcessor& processor = ServerConnector::SendToGameSvr(request);
-  const int16_t sent = processor.LastSendMsgId;
-  ReplyMatch answers{kNoOwner, [sent](const IMessage& message) {
-                       const auto state = message.As<SC_OperState>();
-                       return state && state->MsgId == sent;
-                     }};
-  return Succeeded(processor.WithAwaiter<SC_OperState>(true, {}, std::move(answers)));
+  return Succeeded(processor.WithAwaiter<SC_OperState>(true, {}, AnswersLastSent(processor)));
 }
 
 }  // namespace game

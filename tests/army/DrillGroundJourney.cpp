@@ -15,6 +15,7 @@
 #include "city/scene/CitySceneManager.h"
 #include "city/troops/Soldier.h"
 #include "city/troops/SoldierManager.h"
+#include "city/troops/window/SoldierCampWindow.h"
 #include "city/wall/WallManager.h"
 #include "common/text/Strings.h"
 #include "config/app/Global.h"
@@ -45,6 +46,7 @@
 #include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/army/Armies.h"
+#include "protocol/city/Training.h"
 #include "protocol/player/Player.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Reports.h"
@@ -65,7 +67,7 @@
 namespace game {
 namespace {
 
-constexpr int kFirstHero = 10027, kSwordsmen = 1001;
+constexpr int kFirstHero = 10027, kSwordsmen = 1001, kBladeCamp = 103;
 
 class DrillGroundJourney : public CityJourney {
  protected:
@@ -1188,6 +1190,75 @@ TEST_F(UnitEditorJourney, AnEditReadAgainGoesOnAndIsSavedOnce) {
   EXPECT_FALSE(Editor());
   EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 499);
   EXPECT_EQ(Pool(kSwordsmen), pool + 1) << "the save takes the chosen count once";
+}
+
+// A batch finishes training while the drill ground and a unit's editor are open: its soldiers are offered at once,
+// the unsaved edits stay, the count chosen stays, and the army saved holds what was asked.
+TEST_F(UnitEditorJourney, SoldiersTrainedWhileTheScreenIsOpenJoinThePoolAndTheEditsStay) {
+  server->RunCommand("grant 13:50000,14:50000,15:50000,16:50000");
+  Frame(2);
+  Ref<SoldierCampWindow> camp;
+  UIManager::Instance().OpenWindow<SoldierCampWindow>(
+      [&](Ref<SoldierCampWindow> opened) {
+        camp = opened;
+        opened->Set(kBladeCamp, 1, true, -1, nullptr, 0);
+      },
+      {});
+  Frame(3);
+  ASSERT_TRUE(camp);
+  Tap("SoldierCampWindow/order/idle/train");
+  Frame(2);
+  ASSERT_EQ(server->Received<CS_Training>().size(), 1u);
+  const int trained = server->Received<CS_Training>().back()->Produce;
+  ASSERT_GT(trained, 0);
+  camp->FinishWindow();
+  Frame(2);
+
+  const auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int pool = Pool(kSwordsmen);
+  // An unsaved edit: the first hero leads one soldier fewer; then his editor is open again.
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  ASSERT_TRUE(Editor());
+  Tap(SoldierRows(*Editor())[0]->node->Find("pick/minus"));
+  Tap("GeneralEdit/mainRoot/footer/save");
+  Frame(2);
+  ASSERT_EQ(Pool(kSwordsmen), pool + 1);
+  Tap(Card(*window, kFirstHero));
+  Frame(2);
+  ASSERT_TRUE(Editor());
+  ASSERT_EQ(SoldierRows(*Editor())[0]->seleteCount, 499);
+
+  Advance(17min);
+  ASSERT_TRUE(Editor());
+  EXPECT_EQ(Pool(kSwordsmen), pool + 500 + trained);
+  const auto rows = SoldierRows(*Editor());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->ui.maxCount->Value(), fmt::format("/{}", pool + 500 + trained));
+  EXPECT_TRUE(rows[0]->selected);
+  EXPECT_EQ(rows[0]->seleteCount, 499);
+  EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 499);
+  Picture("GeneralEditTrainedMeanwhile");
+  Tap("GeneralEdit/mainRoot/footer/save");
+  Frame(2);
+  EXPECT_EQ(Pool(kSwordsmen), pool + 1 + trained);
+
+  Tap(window->_confirmName->node->Parent());
+  Frame(3);
+  const auto saved = server->Received<CS_ArmyConf>();
+  ASSERT_FALSE(saved.empty());
+  const auto group =
+      saved.back()->ArmyConf.Find([](const Ptr<GroupInfo>& each) { return each && each->HeroId == kFirstHero; });
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->SoldId, kSwordsmen);
+  EXPECT_EQ(group->SoldNum, 499);
+  int64_t idle = 0;
+  for (const auto& bean : server->CurrentPlayer().State<SC_SoldInfo>().SoldInfo) {
+    if (bean && bean->SoldId == kSwordsmen) idle += bean->SoldNum;
+  }
+  EXPECT_EQ(idle, pool + 1 + trained);
+  EXPECT_EQ(Pool(kSwordsmen), pool + 1 + trained);
 }
 
 // The line drops while a unit is edited on an army that is not saved yet, and comes back: the server tells the armies

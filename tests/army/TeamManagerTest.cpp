@@ -59,11 +59,15 @@ TEST_F(TeamManagerTest, RequestsSendTheirFieldsAndTellTheOutcome) {
   EXPECT_TRUE(server->Received<CS_TeamJion>().empty());
 }
 
-// A team request takes the next operation state as its answer, whatever request that state names.
-TEST_F(TeamManagerTest, ATeamRequestTakesTheNextOperationStateWhateverItNames) {
+// A team request takes only the operation state that names it as its answer: another request's is not its success.
+TEST_F(TeamManagerTest, ATeamRequestTakesOnlyTheOperationStateOfItsOwnRequest) {
   server->Answer<CS_TeamJion>(SC_OperState{.MsgId = CS_TeamCrate::kMsgId, .State = 1});
-  EXPECT_TRUE(Await(Teams().JoinTeam(1, 2, 3, 4)));
-  server->Answer<CS_TeamQuit>(SC_OperState{.MsgId = 0, .State = 0});
+  const Task<bool> joining = Teams().JoinTeam(1, 2, 3, 4);
+  Frame(3);
+  EXPECT_TRUE(joining.IsPending());
+  server->Push(SC_OperState{.MsgId = CS_TeamJion::kMsgId, .State = 1});
+  EXPECT_TRUE(Await(joining));
+  server->Answer<CS_TeamQuit>(SC_OperState{.MsgId = CS_TeamQuit::kMsgId, .State = 0});
   EXPECT_FALSE(Await(Teams().QuitTeam(1, 1)));
 }
 

@@ -175,7 +175,10 @@ TEST_F(SevenDayJourney, ADaysGiftIsSoldOnItsOwnDayOnly) {
   Picture("WeeklyGoalGiftDayOver");
   EXPECT_EQ(TopAgainstAfresh([&] { OpenAt(1); }), "");
   const int64_t gold = server->CurrentPlayer().Count(kGold);
-  EXPECT_FALSE(Await(SendOperation(CS_BuySevenDayGift{.Day = 1})));
+  const auto refused =
+      Await(ServerConnector::SendToGameSvr(CS_BuySevenDayGift{.Day = 1}).WithAwaiter<SC_BuySevenDayGift>());
+  ASSERT_TRUE(refused.IsSuccess() && refused.Result);
+  EXPECT_NE(refused.Result->Result, 1);
   EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold);
   UIManager::Instance().FinishAllWindow();
   Frame(2);

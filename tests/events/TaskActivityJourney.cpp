@@ -4,12 +4,16 @@
 #include "events/activities/CommonActivityManager.h"
 #include "events/activities/CommonActivityPage.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "protocol/events/Activities.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/items/TipPanelWindow.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
+#include "ui/tips/TipsMsg.h"
 
 namespace game {
 namespace {
@@ -79,6 +83,60 @@ TEST_F(TaskActivityJourney, TheClaimableTasksComeFirstAndAClaimIsGrantedOnce) {
   // The same claim again is answered with the delivered task and grants nothing.
   Await(GameDocument::Instance()->CommonActivityManager->Send_GetRewardItem(taskId, 4002));
   EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 5);
+}
+
+TEST_F(TaskActivityJourney, AClaimAnsweredAfterItsWaitGaveUpShowsTheTaskClaimedAndPaysOnce) {
+  server->RunCommand("deed train 0 50");
+  const Ref<CommonActivityPage> page = Open();
+  ASSERT_TRUE(page);
+  const auto rows = Rows(*page);
+  ASSERT_GE(rows.Count(), 2);
+  const Ref<CommonActivityListItem> first = rows[0]->data->TaskId == 4002 ? rows[0] : rows[1];
+  ASSERT_EQ(first->data->TaskId, 4002);
+  ASSERT_EQ(first->data->State, 2);
+  const int64_t taskId = first->data->Id;
+  const int64_t gold = server->CurrentPlayer().Count(10);
+  const int64_t held = UIUtils::GetItemNumByConfigId(10);
+  server->Withhold<CS_TaskActivityAward>();
+  Tap(first->getState);
+  const Ref<TipsItemMsg> tips = UICanvasRoot::Instance()->TipsItemMsg;
+  ASSERT_TRUE(tips);
+  const auto waiting = [] { return ServerConnector::GameSvrMsgSender().IsWaiting(); };
+  ASSERT_TRUE(RunUntil([&] { return !waiting(); }, 10s)) << "the wait gives up";
+  Advance(1s);
+  EXPECT_FALSE(tips->IsRunning()) << "no goods shown before they come";
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold);
+  EXPECT_TRUE(first->getState->ActiveSelf()) << "nothing is claimed yet";
+
+  // The server pays only now, and answers: the row turns claimed without the page being opened again, and the
+  // goods that came are shown once.
+  server->Restore<CS_TaskActivityAward>();
+  ASSERT_TRUE(server->Receive(server->LastReceived("CS_TaskActivityAward")));
+  int shown = 0;
+  bool running = false;
+  for (auto at = 0ms; at < 6s; at += 100ms) {
+    Advance(100ms);
+    if (tips->IsRunning() && !running) ++shown;
+    running = tips->IsRunning();
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 5);
+  const auto claimed = page->data->Infos.Find([&](const auto& task) { return task && task->Id == taskId; });
+  ASSERT_TRUE(claimed);
+  EXPECT_EQ(claimed->State, 3);
+  EXPECT_EQ(CommonActivityPage::Sorted(*page->data).back()->Id, taskId);
+  page->taskList->SetScrollPercent(1);
+  Frame(2);
+  const auto last = page->taskList->ContentAt(page->taskList->DataCount() - 1)->Get<CommonActivityListItem>();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->data->Id, taskId);
+  EXPECT_TRUE(last->completeState->ActiveSelf());
+  EXPECT_FALSE(last->getState->ActiveSelf());
+  Picture("CommonActivityPageClaimedLate");
+
+  // The goods came once, on both sides.
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 5);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(10), held + 5);
 }
 
 TEST_F(TaskActivityJourney, AReloadWithoutAnswerKeepsThePageAndAnActivityWithoutRowDrawsNoPictureOrHelp) {

@@ -192,10 +192,11 @@ TEST_F(GuildCaravanJourney, AFounderJoinsTheGuildsCaravanThenFormsOneOfHisOwnAnd
   ASSERT_EQ(server->Received<CS_JoinGangCar>().size(), 2u);
   EXPECT_EQ(server->Received<CS_JoinGangCar>()[1]->ArmyId, 0);
   EXPECT_EQ(window->state, GangEscortWindow::PlayerState::Idle);
-  // The lists that follow carry no army: the first came while he was still in, so its change went to the server,
-  // which refused it; once he is out the window follows the list without asking.
+  // The list that follows carries no army; it came while he was still in, so its change went to the server, which
+  // refused it, and the army he chose stays chosen, as an onlooker's is. Another request's answer is not its own.
+  Advance(4s);
   EXPECT_EQ(server->Received<CS_GangCarArmy>().size(), 1u);
-  EXPECT_EQ(window->curArmyId, 0);
+  EXPECT_EQ(window->curArmyId, 1);
 
   // Forming a caravan of his own, at the price the box names; he leads it, without an army yet.
   Tap("GangEscortWindow/create");

@@ -2,6 +2,7 @@
 #include "guild/GangManager.h"
 #include "guild/OwnPlayer.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "player/rankings/RankRewards.h"
 #include "protocol/guild/Activities.h"
@@ -124,8 +125,15 @@ TEST_F(GuildJourney, FoundingAGuildFillsItsStateAndQuittingEmptiesIt) {
   ASSERT_TRUE(OwnPlayerData());
   EXPECT_EQ(OwnPlayerData()->GangId, 0);
   EXPECT_EQ(Gang().GangName(), "No guild");
+  // Unanswered past its time-out, the leave waits for its own answer: a refusal that comes late ends it.
   server->Withhold<CS_GangQuit>();
-  EXPECT_FALSE(Await(Gang().GangQuit()));
+  const Task<bool> late = Gang().GangQuit();
+  RunUntil([] { return !ServerConnector::GameSvrMsgSender().IsWaiting(); }, 20s);
+  Advance(2s);
+  EXPECT_TRUE(late.IsPending());
+  server->Restore<CS_GangQuit>();
+  ASSERT_TRUE(server->Receive(server->LastReceived("CS_GangQuit")));
+  EXPECT_FALSE(Await(late));
 }
 
 TEST_F(GuildJourney, AMemberLoggingInHearsOfTheGuildUnasked) {

@@ -244,7 +244,7 @@ TEST_F(ItemManagerTest, EquipmentRequestsTellSuccessByTheirOwnRules) {
   ASSERT_TRUE(sword);
 
   // Taking off is a dress request with no hero; a state other than 1 is a refusal.
-  server->Answer<CS_ItemDress>(SC_OperState{.State = 2});
+  server->Answer<CS_ItemDress>(SC_OperState{.MsgId = CS_ItemDress::kMsgId, .State = 2});
   EXPECT_FALSE(Await(Items().RemoveItemOnHero(sword)));
   EXPECT_EQ(server->Received<CS_ItemDress>().back()->HeroId, 0);
   EXPECT_EQ(server->Received<CS_ItemDress>().back()->Id, 7);
@@ -262,12 +262,16 @@ TEST_F(ItemManagerTest, EquipmentRequestsTellSuccessByTheirOwnRules) {
   EXPECT_FALSE(Await(Items().EquipFumo(sword, 2)));
 
   // A failed gem upgrade says it failed.
-  server->Answer<CS_EquipGemUp>(SC_OperState{.State = 0});
+  server->Answer<CS_EquipGemUp>(SC_OperState{.MsgId = CS_EquipGemUp::kMsgId, .State = 0});
   EXPECT_FALSE(Await(Items().UpgradeGemInEquip(7, 1)));
   EXPECT_TRUE(Shows("That did not go through. Please try again."));
-  // The reply's message id is not compared with the request's.
+  // Only the state that names the request answers it: another request's success is not its own.
   server->Answer<CS_EquipGem>(SC_OperState{.MsgId = 4242, .State = 1});
-  EXPECT_TRUE(Await(Items().EquipGem(7, 1, 0)));
+  const Task<bool> socketed = Items().EquipGem(7, 1, 0);
+  Frame(3);
+  EXPECT_TRUE(socketed.IsPending());
+  Push(SC_OperState{.MsgId = CS_EquipGem::kMsgId, .State = 1});
+  EXPECT_TRUE(Await(socketed));
   EXPECT_EQ(server->Received<CS_EquipGem>().back()->ItemIdGem, 0);
 }
 

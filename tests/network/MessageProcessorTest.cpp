@@ -51,6 +51,20 @@ class MessageProcessorTest : public test::NetworkTest {
   }
 
   // A claim whose reply is the SC_OperState for its own request.
+  // An SC_OperState of success for the request of that id, as it comes on the wire.
+  static Bytes AnswerTo(int16_t request) {
+    Bytes packet{0x03, 0xF1, 0x08};
+    for (auto value = static_cast<uint32_t>(request);; value >>= 7) {
+      if (value < 0x80) {
+        packet.push_back(static_cast<uint8_t>(value));
+        break;
+      }
+      packet.push_back(static_cast<uint8_t>((value & 0x7F) | 0x80));
+    }
+    packet.insert(packet.end(), {0x10, 1});
+    return packet;
+  }
+
   Task<> Claim() {
     ReplyMatch answers{kNoOwner, [](const IMessage& message) {
                          const auto state = message.As<SC_OperState>();
@@ -203,31 +217,19 @@ TEST_F(MessageProcessorTest, AFlowThatAFailureEndsIsCarriedOnByItsLateReply) {
 // it.
 TEST_F(MessageProcessorTest, ALateFlowThatNamesItsReplyIsCarriedOnOnlyByIt) {
   processor_->SharedMsgDispatcher->On<SC_OperState>(kNoOwner, [this] { story_ += "shared "; });
-  const auto answerTo = [](int16_t request) {
-    Bytes packet{0x03, 0xF1, 0x08};
-    for (auto value = static_cast<uint32_t>(request);; value >>= 7) {
-      if (value < 0x80) {
-        packet.push_back(static_cast<uint8_t>(value));
-        break;
-      }
-      packet.push_back(static_cast<uint8_t>((value & 0x7F) | 0x80));
-    }
-    packet.insert(packet.end(), {0x10, 1});
-    return packet;
-  };
   Task<> late = Claim();
   Advance(6s);
   EXPECT_EQ(TakeStory(), "mask unmask tip ");
-  Receive(answerTo(CS_GetRandomName::kMsgId));
+  Receive(AnswerTo(CS_GetRandomName::kMsgId));
   EXPECT_EQ(TakeStory(), "shared ");
   processor_->Send(CS_GetRandomName{}).WithAwaiter<SC_OperState>();
-  Receive(answerTo(CS_GetRandomName::kMsgId));
+  Receive(AnswerTo(CS_GetRandomName::kMsgId));
   EXPECT_EQ(TakeStory(), "mask shared unmask ");
   EXPECT_FALSE(late.IsDone());
-  Receive(answerTo(CS_ShareGame::kMsgId));
+  Receive(AnswerTo(CS_ShareGame::kMsgId));
   EXPECT_EQ(TakeStory(), "shared claimed1 ");
   EXPECT_TRUE(late.IsDone());
-  Receive(answerTo(CS_ShareGame::kMsgId));
+  Receive(AnswerTo(CS_ShareGame::kMsgId));
   EXPECT_EQ(TakeStory(), "shared ");
 
   Task<> ended = Claim();
@@ -235,8 +237,60 @@ TEST_F(MessageProcessorTest, ALateFlowThatNamesItsReplyIsCarriedOnOnlyByIt) {
   TakeStory();
   Task<> again = Claim();
   EXPECT_TRUE(ended.IsAbandoned());
-  Receive(answerTo(CS_ShareGame::kMsgId));
+  Receive(AnswerTo(CS_ShareGame::kMsgId));
   EXPECT_EQ(TakeStory(), "mask shared claimed1 unmask ");
+}
+
+// A flow that waits past its time-out for a reply that never comes (a request refused by silence, or answered with
+// another message than the one awaited) ends at the late wait's bound, so that nothing waits on it for ever; a reply
+// after that still reaches the handlers.
+TEST_F(MessageProcessorTest, AWaitPastItsTimeOutEndsAtItsBoundWhenNoReplyComes) {
+  processor_->SharedMsgDispatcher->On<SC_OperState>(kNoOwner, [this] { story_ += "shared "; });
+  MessageProcessor& sent = processor_->Send(CS_ShareGame{});
+  const auto operation = sent.WithAwaiter<SC_OperState>(true, {}, AnswersLastSent(sent));
+  Advance(19s);
+  EXPECT_EQ(TakeStory(), "mask unmask tip ");
+  EXPECT_FALSE(operation.IsDone()) << "its answer may still come late";
+  Advance(2s);
+  ASSERT_TRUE(operation.IsDone()) << "still waiting past its time-out and the bound";
+  EXPECT_FALSE(operation.Result().IsSuccess());
+  Receive(AnswerTo(CS_ShareGame::kMsgId));
+  EXPECT_EQ(TakeStory(), "shared ");
+
+  Task<> ended = Request(false);
+  Advance(19s);
+  EXPECT_EQ(TakeStory(), "mask unmask tip ");
+  EXPECT_FALSE(ended.IsDone());
+  Advance(2s);
+  EXPECT_TRUE(ended.IsAbandoned());
+  ReceiveReply();
+  EXPECT_EQ(TakeStory(), "shared ");
+}
+
+// Requests that name their replies wait side by side: each is answered by its own, in whatever order they come, and
+// only a newer one of the same kind supersedes one.
+TEST_F(MessageProcessorTest, RequestsThatNameTheirRepliesWaitSideBySide) {
+  const auto named = [this](auto request) {
+    MessageProcessor& sent = processor_->Send(request);
+    return sent.WithAwaiter<SC_OperState>(true, {}, AnswersLastSent(sent));
+  };
+  const auto share = named(CS_ShareGame{});
+  const auto name = named(CS_GetRandomName{});
+  Receive(AnswerTo(CS_GetRandomName::kMsgId));
+  ASSERT_TRUE(name.IsDone());
+  EXPECT_TRUE(name.Result().IsSuccess());
+  EXPECT_FALSE(share.IsDone());
+  Receive(AnswerTo(CS_ShareGame::kMsgId));
+  ASSERT_TRUE(share.IsDone());
+  EXPECT_TRUE(share.Result().IsSuccess());
+
+  const auto first = named(CS_ShareGame{});
+  const auto second = named(CS_ShareGame{});
+  ASSERT_TRUE(first.IsDone());
+  EXPECT_FALSE(first.Result().IsSuccess()) << "superseded by its own kind";
+  Receive(AnswerTo(CS_ShareGame::kMsgId));
+  ASSERT_TRUE(second.IsDone());
+  EXPECT_TRUE(second.Result().IsSuccess());
 }
 
 // The newer request is waiting before the older one's caller hears that it was superseded, so a caller that asks

@@ -15,6 +15,7 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "player/PlayerManager.h"
 #include "protocol/app/Session.h"
 #include "protocol/army/Armies.h"
@@ -124,8 +125,14 @@ TEST_F(InvasionJourney, RecordsGroupByTimeAndQuittingClearsThemOnlyOnSuccess) {
   EXPECT_FALSE(Await(Foreign().StartFG(1, 2)));
   EXPECT_EQ(Foreign().wdID, 1);
   EXPECT_EQ(Foreign().landDatas.size(), 5u);
+  // Unanswered, the move waits past its time-out for its own answer; the line's loss ends it, and nothing moved.
   server->Withhold<CS_WKFGMove>();
-  EXPECT_FALSE(Await(Foreign().FGMove(3)));
+  const Task<bool> moving = Foreign().FGMove(3);
+  RunUntil([] { return !ServerConnector::GameSvrMsgSender().IsWaiting(); }, 20s);
+  Advance(2s);
+  EXPECT_TRUE(moving.IsPending());
+  ServerConnector::Close();
+  EXPECT_FALSE(Await(moving));
   EXPECT_EQ(Foreign().currentLandID, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Time.h"
 #include "guild/GangManager.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "protocol/guild/Records.h"
 #include "protocol/social/Chat.h"
 #include "social/chat/ChatManager.h"
@@ -55,10 +56,16 @@ TEST_F(ChatJourney, TheHistoryArrivesAtLogInAndALineSentComesBack) {
   EXPECT_EQ(worldLines, 1);
   EXPECT_FLOAT_EQ(static_cast<float>(Chat().currSendTime), static_cast<float>(Chat().worldSendTime));
 
+  // A line the server leaves unanswered waits past its time-out for its answer, until a newer line is sent.
+  server->Withhold<CS_PlayerChat>();
+  const Task<bool> lost = Chat().SendMsg("Lost words", ChatChanel::WorldChanel);
+  RunUntil([] { return !ServerConnector::GameSvrMsgSender().IsWaiting(); }, 20s);
+  Advance(2s);
+  EXPECT_TRUE(lost.IsPending());
+  server->Restore<CS_PlayerChat>();
   // Outside a guild the guild channel refuses.
   EXPECT_FALSE(Await(Chat().SendMsg("Anyone?", ChatChanel::GangChanel)));
-  server->Withhold<CS_PlayerChat>();
-  EXPECT_FALSE(Await(Chat().SendMsg("Lost words", ChatChanel::WorldChanel)));
+  EXPECT_FALSE(Await(lost));
 
   // A second history replaces the lists and leaves the flags.
   SC_ChatMsgRecord record;

@@ -46,13 +46,26 @@ TEST_F(ServerTipsJourney, ANormalRequestIsTrueOnlyWhenTheServerAgrees) {
   EXPECT_TRUE(Await(UIUtils::NormalRequest(InnerStopGame{})));
   server->Refuse<InnerStopGame>();
   EXPECT_FALSE(Await(UIUtils::NormalRequest(InnerStopGame{})));
+  // Unanswered, it waits past its time-out for its own answer: one that comes late still tells the server's word.
   server->Withhold<InnerStopGame>();
   AllowError("InnerStopGame");
-  EXPECT_FALSE(Await(UIUtils::NormalRequest(InnerStopGame{})));
+  const Task<bool> late = UIUtils::NormalRequest(InnerStopGame{});
+  RunUntil([] { return !ServerConnector::GameSvrMsgSender().IsWaiting(); }, 20s);
+  Advance(2s);
+  EXPECT_TRUE(late.IsPending());
+  server->Push(SC_OperState{.MsgId = CS_ShareGame::kMsgId, .State = 1});
+  Advance(1s);
+  EXPECT_TRUE(late.IsPending()) << "another request's answer is not its own";
+  server->Push(SC_OperState{.MsgId = InnerStopGame::kMsgId, .State = 1});
+  EXPECT_TRUE(Await(late));
+  // One left unanswered ends false with the line.
+  const Task<bool> lost = UIUtils::NormalRequest(InnerStopGame{});
+  RunUntil([] { return !ServerConnector::GameSvrMsgSender().IsWaiting(); }, 20s);
+  ServerConnector::Close();
+  EXPECT_FALSE(Await(lost));
 
   // Without a connection it fails at once.
   server->Restore<InnerStopGame>();
-  ServerConnector::Close();
   EXPECT_FALSE(Await(UIUtils::NormalRequest(InnerStopGame{})));
 }
 

@@ -241,6 +241,16 @@ void GeneralEdit::GoOnFromTheTeam() {
   SetTab(TypeInPool(group->SoldId) - 1);
 }
 
+void GeneralEdit::ReadThePool() {
+  if (!editing_ || !army || !hero) return;
+  army->OpenUnitEdit(*hero);
+  for (const auto& tab : _tab->Children()) {
+    const auto toggle = tab->Get<Toggle>();
+    if (!toggle || !toggle->IsOn()) continue;
+    if (const auto type = TryParseInt(tab->Name())) RefreshSoldierWindow(*type);
+  }
+}
+
 void GeneralEdit::SetHeroModel() {
   const auto row = hero ? hero->staticData() : nullptr;
   if (row && !row->Model.empty()) _renderTextureTool->SetModelAsync(row->Model, 1, true, false);

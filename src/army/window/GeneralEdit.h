@@ -83,6 +83,9 @@ class GeneralEdit : public WindowBase {
   /// The team now holds the server's record: the edit starts again from the hero's group there, as a tap on its card
   /// starts it; a hero the server's team no longer holds has nothing to edit, and the editor closes.
   void GoOnFromTheTeam();
+  /// After a PauseEdit, the edit goes on as it stood over the pool as it now is: the rows show what the pool offers,
+  /// and the kind and count chosen stay.
+  void ReadThePool();
   void RefreshSoldierCount(int count);
   /// The hero under edit changed in the roster (a level, the troop he leads): his line, his count and his rows follow.
   void OnHeroChange(Ptr<Hero> changed);

@@ -4,6 +4,7 @@
 #include "config/store/TableLoaderExtension.h"
 #include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "protocol/events/Activities.h"
 #include "ui/helpers/Dialogs.h"
@@ -21,8 +22,11 @@ Task<Ptr<SC_TaskActivityInfo>> CommonActivityManager::Send_GetTaskActivityInfo(i
 }
 
 Task<> CommonActivityManager::Send_GetRewardItem(int64_t id, int taskId) {
-  const auto reply = co_await ServerConnector::SendToGameSvr(CS_TaskActivityAward{.Id = id, .TaskId = taskId})
-                         .WithAwaiter<SC_TaskOne>();
+  // The claimed task comes back in the answer, which may come after the wait gave up: it is shown then.
+  const auto reply =
+      co_await ServerConnector::SendToGameSvr(CS_TaskActivityAward{.Id = id, .TaskId = taskId})
+          .WithAwaiter<SC_TaskOne>(
+              true, {}, Answering<SC_TaskOne>([id](const SC_TaskOne& one) { return one.Info && one.Info->Id == id; }));
   // Any answer counts: the task it carries is what the server now holds.
   if (!reply.IsSuccess() || !reply.Result || !reply.Result->Info) co_return;
   const Ptr<TaskOneInfo> info = reply.Result->Info;

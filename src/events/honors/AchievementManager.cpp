@@ -101,7 +101,7 @@ int AchievementManager::GetRedpointIndexByType(int32_t type) const {
 }
 
 Task<bool> AchievementManager::HonorAward(int32_t id, int32_t value) {
-  return SendClaim(CS_HonorAward{.HonrId = id, .TarVal = value});
+  return SendOperation(CS_HonorAward{.HonrId = id, .TarVal = value});
 }
 
 Task<bool> AchievementManager::GetGangHonor() {

@@ -214,7 +214,7 @@ Task<bool> QuestsManager::QuestsAward(List<int32_t> ids) {
 Task<bool> QuestsManager::QuestRandomRefresh() { return SendOperation(CS_QuestsSuijiRef{}); }
 
 Task<bool> QuestsManager::QuestDailyAward(int32_t score) {
-  if (!co_await SendClaim(CS_QuestsDaily{.Score = score})) co_return false;
+  if (!co_await SendOperation(CS_QuestsDaily{.Score = score})) co_return false;
   if (const auto gear = dailys.Find(score)) (*gear)->State = 1;
   OnDailyValueChange.Raise();
   co_return true;
@@ -227,7 +227,7 @@ Task<bool> QuestsManager::GangHeroHelp(int32_t questId, int32_t heroId) {
 }
 
 Task<bool> QuestsManager::GetChapterReward(int32_t chapter) {
-  return SendClaim(CS_QuestChapterAward{.ChapterId = chapter});
+  return SendOperation(CS_QuestChapterAward{.ChapterId = chapter});
 }
 
 // ---- Queries

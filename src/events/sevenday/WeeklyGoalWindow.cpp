@@ -295,7 +295,10 @@ Task<> WeeklyGoalPage::OnClickBuyButton() {
   }
   UIUtils::PauseItemTips(true);
   tipsPaused_ = true;
-  const auto reply = co_await SendWithAwaiter<SC_BuySevenDayGift>(this, CS_BuySevenDayGift{.Day = row->Id});
+  const int32_t day = row->Id;
+  const auto reply = co_await SendWithAwaiter<SC_BuySevenDayGift>(
+      this, CS_BuySevenDayGift{.Day = day}, true,
+      Answering<SC_BuySevenDayGift>([day](const SC_BuySevenDayGift& one) { return one.DayId == day; }));
   if (reply.IsSuccess() && reply.Result && reply.Result->Result == 1)
     UIUtils::ShowItemGotWindow(GiftItems(*row), false);
   ResumeTips();

@@ -5,6 +5,7 @@
 #include "config/events/SignIn.h"
 #include "config/store/TableLoaderExtension.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "protocol/events/SignIn.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -126,19 +127,20 @@ void SignInManager::ShowRewards(const Ptr<SC_SignRewawrd>& reply) {
 }
 
 Task<> SignInManager::Send_SignIn() {
-  const auto reply = co_await ServerConnector::SendToGameSvr(CS_LoginRwSignIn{}).WithAwaiter<SC_SignRewawrd>();
+  const auto reply =
+      co_await ServerConnector::SendToGameSvr(CS_LoginRwSignIn{}).WithAwaiter<SC_SignRewawrd>(true, {}, AnyOfItsId());
   if (reply.IsSuccess()) ShowRewards(reply.Result);
 }
 
 Task<> SignInManager::Send_Repair(int day) {
-  const auto reply =
-      co_await ServerConnector::SendToGameSvr(CS_LoginRwSignInAdd{.Day = day}).WithAwaiter<SC_SignRewawrd>();
+  const auto reply = co_await ServerConnector::SendToGameSvr(CS_LoginRwSignInAdd{.Day = day})
+                         .WithAwaiter<SC_SignRewawrd>(true, {}, AnyOfItsId());
   if (reply.IsSuccess()) ShowRewards(reply.Result);
 }
 
 Task<> SignInManager::Send_GetReward(int day) {
-  const auto reply =
-      co_await ServerConnector::SendToGameSvr(CS_GetTotalLoginRw{.Day = day}).WithAwaiter<SC_SignRewawrd>();
+  const auto reply = co_await ServerConnector::SendToGameSvr(CS_GetTotalLoginRw{.Day = day})
+                         .WithAwaiter<SC_SignRewawrd>(true, {}, AnyOfItsId());
   if (reply.IsSuccess()) ShowRewards(reply.Result);
 }
 

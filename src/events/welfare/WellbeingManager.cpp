@@ -2,6 +2,7 @@
 
 #include "config/player/QuestClaims.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "protocol/events/SignIn.h"
 
@@ -18,7 +19,10 @@ Task<Ptr<SC_GetWellbeingPanel>> WellbeingManager::GetWellbeingPanel() {
 
 Task<Ptr<SC_GetWellbeingReward>> WellbeingManager::GetWellbeingReward(int32_t id) {
   const auto reply =
-      co_await ServerConnector::SendToGameSvr(CS_GetWellbeingReward{.Id = id}).WithAwaiter<SC_GetWellbeingReward>();
+      co_await ServerConnector::SendToGameSvr(CS_GetWellbeingReward{.Id = id})
+          .WithAwaiter<SC_GetWellbeingReward>(
+              true, {},
+              Answering<SC_GetWellbeingReward>([id](const SC_GetWellbeingReward& one) { return one.Id == id; }));
   if (!reply.IsSuccess() || !reply.Result) co_return nullptr;
   if (reply.Result->Result && wellData) {
     for (const auto& step : wellData->Rewards) {

@@ -51,7 +51,7 @@ Task<bool> GuideManager::EventGuide(int32_t id) {
   co_return reply.IsSuccess();
 }
 
-Task<bool> GuideManager::GetGuideReward() { return SendClaim(CS_GetNewPlayerReward{}); }
+Task<bool> GuideManager::GetGuideReward() { return SendOperation(CS_GetNewPlayerReward{}); }
 
 bool GuideManager::IsInUnlockData(int32_t id) const {
   return funcData && std::ranges::find(funcData->Ids, id) != funcData->Ids.end();

@@ -1,6 +1,7 @@
 #include "guild/mass/MassManager.h"
 
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/app/Session.h"
@@ -46,10 +47,7 @@ Task<bool> MassManager::CancelMass(int32_t armyId, int64_t massId) {
   co_return co_await NormalRequest(CS_MassCancel{.ArmyId = armyId, .MassId = massId});
 }
 
-Task<bool> MassManager::NormalRequest(MessageView message) {
-  const auto reply = co_await ServerConnector::SendToGameSvr(message).WithAwaiter<SC_OperState>();
-  co_return reply.IsSuccess() && reply.Result->State == 1;
-}
+Task<bool> MassManager::NormalRequest(MessageView message) { return SendOperation(message); }
 
 void MassManager::MassInfo(const Ptr<SC_MassInfo>& message) {
   if (message) OnMassInfoChange.Raise(message);

@@ -24,11 +24,20 @@ namespace {
 
 constexpr std::chrono::milliseconds kSlowDispatch{101};
 constexpr int kGivenUpKept = 32;
+// How long past its time-out a flow waits for the reply given up on. A request that the server refuses by silence,
+// or answers with a message other than the one awaited, would otherwise hold its flow until the line goes.
+constexpr float kLateWaitBound = 15;
 
 bool IsLogOn() { return NetworkLogger::NeedToLog()(); }
 
 void EndClaim(const Ptr<engine::PressClaim>& claim) {
   if (claim) claim->End();
+}
+
+// A late wait that has ended, by its reply or otherwise, needs its bound no longer.
+bool Ended(const Ptr<LateWait>& wait) {
+  if (wait->bound) wait->bound->Kill();
+  return true;
 }
 
 bool IsTimeout(const std::exception_ptr& failure) {
@@ -196,7 +205,7 @@ Task<IMessage> MessageProcessor::WithPromise(int16_t expectedMsgId, Callback<boo
           ->SetName(std::string(TimeoutStr));
 
   // The older request's caller resumes inside Fail and may send again, so the list is put right before that.
-  const Ptr<MessagePromise> older = TakePending(expectedMsgId);
+  const Ptr<MessagePromise> older = TakeSuperseded(*promise);
   givenUp_.Remove(expectedMsgId);  // a reply that comes now answers this request
   EndLateWaits(expectedMsgId, "superseded", promise->SendMsgId);
   pendingToResolve_.push_back(promise);
@@ -238,7 +247,7 @@ void MessageProcessor::EndRefused(int16_t msgId, const IMessage& message) {
   std::erase_if(lateWaits_, [&](const Ptr<LateWait>& wait) {
     if (!refused(wait->msgId, wait->sendMsgId, wait->answers)) return false;
     endedLate.push_back(wait);
-    return true;
+    return Ended(wait);
   });
   for (const Ptr<LateWait>& wait : endedLate)
     wait->outcome.Reject(std::make_exception_ptr(OperationOverride("refused")));
@@ -290,8 +299,12 @@ void MessageProcessor::OnMessageReceived(int16_t msgId, const IMessage& message,
   }
 }
 
-Ptr<MessagePromise> MessageProcessor::TakePending(int16_t expectedMsgId) {
-  auto promise = pendingToResolve_.Find([&](const auto& entry) { return entry->ExpectedMsgId == expectedMsgId; });
+Ptr<MessagePromise> MessageProcessor::TakeSuperseded(const MessagePromise& newer) {
+  const bool named = static_cast<bool>(newer.answers_);
+  auto promise = pendingToResolve_.Find([&](const auto& entry) {
+    return entry->ExpectedMsgId == newer.ExpectedMsgId &&
+           (!named || !entry->answers_ || entry->SendMsgId == newer.SendMsgId);
+  });
   if (promise) pendingToResolve_.Remove(promise);
   return promise;
 }
@@ -303,9 +316,8 @@ void MessageProcessor::ProcessPromise(int16_t msgId, const IMessage& message) {
     if (!answered && message) Guard("A reply's match", [&] { answered = answers(message); });
     return answered;
   };
-  Ptr<MessagePromise> promise =
-      pendingToResolve_.Find([&](const auto& entry) { return entry->ExpectedMsgId == msgId; });
-  if (promise && !ownReply(promise->answers_)) promise = nullptr;
+  Ptr<MessagePromise> promise = pendingToResolve_.Find(
+      [&](const auto& entry) { return entry->ExpectedMsgId == msgId && ownReply(entry->answers_); });
   if (promise) pendingToResolve_.Remove(promise);
   if (!promise) {
     // The dispatchers have had it; those who show what it answers are told that it came.
@@ -361,10 +373,13 @@ Task<IMessage> MessageProcessor::LateReply(int16_t expectedMsgId, int16_t sendMs
   const bool lineStands = !checkNetState_ || checkNetState_();
   if (givenUp_.Contains(expectedMsgId) && lineStands) {
     lateWaits_.push_back(wait);
+    wait->bound = Timer::DelayAction(kLateWaitBound, {this, [this, wait] { EndLateWait(wait, "no late reply"); }})
+                      ->SetName(std::string(LateWaitStr));
     // Those that name their reply outlive the list of ids given up on; the oldest beyond it end.
     if (std::cmp_greater(lateWaits_.size(), kGivenUpKept)) {
       const Ptr<LateWait> oldest = lateWaits_.front();
       lateWaits_.erase(lateWaits_.begin());
+      Ended(oldest);
       oldest->outcome.Reject(std::make_exception_ptr(OperationOverride("given up for good")));
     }
   } else {
@@ -384,7 +399,7 @@ List<Ptr<LateWait>> MessageProcessor::TakeLateWaits(int16_t msgId, const IMessag
       Guard("A reply's match", [&] { answered = wait->answers(message); });
     }
     if (answered) taken.push_back(wait);
-    return answered;
+    return answered && Ended(wait);
   });
   return taken;
 }
@@ -402,13 +417,18 @@ void MessageProcessor::ResumeLate(const List<Ptr<LateWait>>& waits, const IMessa
   }
 }
 
+void MessageProcessor::EndLateWait(const Ptr<LateWait>& wait, std::string_view why) {
+  if (std::erase(lateWaits_, wait) == 0) return;
+  wait->outcome.Reject(std::make_exception_ptr(OperationOverride(std::string(why))));
+}
+
 void MessageProcessor::EndLateWaits(int16_t msgId, std::string_view why, int16_t sendMsgId) {
   List<Ptr<LateWait>> ended;
   std::erase_if(lateWaits_, [&](const Ptr<LateWait>& wait) {
     if (msgId != 0 && wait->msgId != msgId) return false;
     if (wait->answers && sendMsgId >= 0 && wait->sendMsgId != sendMsgId) return false;
     ended.push_back(wait);
-    return true;
+    return Ended(wait);
   });
   for (const Ptr<LateWait>& wait : ended)
     wait->outcome.Reject(std::make_exception_ptr(OperationOverride(std::string(why))));

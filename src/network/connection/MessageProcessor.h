@@ -25,6 +25,7 @@ struct LateWait {
   Callback<bool()> stillWanted;
   ReplyMatch answers;  // none: any message of `msgId` that comes while it is given up on
   TaskSource<IMessage> outcome;
+  Ref<Timer> bound;  // ends it, should no reply have come by then
 };
 
 // A request whose reply has not come yet.
@@ -48,7 +49,8 @@ class MessagePromise {
 };
 
 // Sends messages over one transport, hands what arrives to the dispatchers, and then to the request that awaits it.
-// Replies are matched by id alone, so a newer request for the same reply supersedes the older one.
+// Replies are matched by id alone, so a newer request for the same reply supersedes the older one; requests that name
+// their own reply among the messages of its id wait side by side, and each supersedes only one of its own kind.
 //
 // A request sent while a button's press is at work holds that button until it ends. One that is awaited ends with its
 // wait: its reply, its refusal, its time-out, the line's loss. One that nothing awaits ends with the first message
@@ -58,6 +60,7 @@ class MessagePromise {
 class MessageProcessor : public Object {
  public:
   static constexpr std::string_view TimeoutStr = "MsgTimeout";
+  static constexpr std::string_view LateWaitStr = "LateReplyWait";
 
   MessageProcessor(Ptr<INetworkSolution> networkSolution, Ptr<MessageDispatcher> sharedMsgDispatcher);
   ~MessageProcessor() override;
@@ -91,8 +94,9 @@ class MessageProcessor : public Object {
   // over, and the request ends as a time-out.
 
   // A failure is carried in the result. Without `continueWhenException` it ends the awaiting flow instead; after a
-  // time-out, only once the reply can no longer come (a newer request for it, the line's loss), since a reply that
-  // comes late resumes the flow as one in time would.
+  // time-out, only once the reply can no longer come (a newer request for it, the line's loss, the late wait's bound
+  // past the time-out, for a request refused by silence), since a reply that comes late resumes the flow as one in
+  // time would.
   //
   // `answers` names the reply to this very request among messages of its id that also answer others or are pushed
   // (an SC_OperState for its operation, a quest in the state a claim leaves): only such a message resumes the flow
@@ -137,7 +141,8 @@ class MessageProcessor : public Object {
   static void OnPacketReceived(Ref<MessageProcessor> self, int link, ByteView packet);
   void OnMessageReceived(int16_t msgId, const IMessage& message, int length);
 
-  Ptr<MessagePromise> TakePending(int16_t expectedMsgId);
+  // The pending request that `newer` supersedes, taken from the list.
+  Ptr<MessagePromise> TakeSuperseded(const MessagePromise& newer);
   void ProcessPromise(int16_t msgId, const IMessage& message);
   void MessageTimeout(const Ptr<MessagePromise>& promise, float seconds);
   // The reply given up on, should it still come and `stillWanted` still hold; a failure once it cannot.
@@ -150,6 +155,8 @@ class MessageProcessor : public Object {
   // Ends the flows that wait for that late reply, or for any with 0. With a sent id, those that name their reply end
   // only for a newer request of that kind; without, only with the line.
   void EndLateWaits(int16_t msgId, std::string_view why, int16_t sendMsgId = -1);
+  // Ends one flow that waits for a late reply, unless something ended it first.
+  void EndLateWait(const Ptr<LateWait>& wait, std::string_view why);
   void Fail(const Ptr<MessagePromise>& promise, std::exception_ptr failure);
   void UpdateWaitingState();
   // The unawaited requests that the message ends, before it is handed over: what its handlers send is newer.
@@ -178,7 +185,7 @@ class MessageProcessor : public Object {
     Ptr<Timer> timeout;
   };
   List<Unawaited> unawaited_;
-  List<Ptr<MessagePromise>> pendingToResolve_;  // At most one for each expected id.
+  List<Ptr<MessagePromise>> pendingToResolve_;  // One for each expected id, or several that name their replies.
   List<int16_t> givenUp_;                       // The replies of the latest requests that timed out, oldest first.
   List<Ptr<LateWait>> lateWaits_;               // Flows that a failure would end, waiting for a reply given up on.
   std::set<int16_t> blockedLogMsgId_;

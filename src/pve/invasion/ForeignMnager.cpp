@@ -1,5 +1,6 @@
 #include "pve/invasion/ForeignMnager.h"
 
+#include "network/SendMessageExtension.h"
 #include "pve/invasion/ForeignWindow.h"
 
 #include "assets/AC_WorldMap.h"
@@ -177,10 +178,7 @@ void ForeignMnager::OnStopTime(const Ptr<SC_WKFGStopTime>& message) {
 
 // ---- Requests
 
-Task<bool> ForeignMnager::NormalRequest(MessageView message) {
-  const auto reply = co_await ServerConnector::SendToGameSvr(message, true).WithAwaiter<SC_OperState>(true);
-  co_return reply.Result&& reply.Result->State == 1;
-}
+Task<bool> ForeignMnager::NormalRequest(MessageView message) { return SendOperation(message); }
 
 Task<Ptr<SC_WKMainPanel>> ForeignMnager::GetPanel() {
   const auto reply = co_await ServerConnector::SendToGameSvr(CS_WKMainPanel{}, true).WithAwaiter<SC_WKMainPanel>(true);

@@ -26,7 +26,7 @@ Task<bool> LinkPackManager::Send_CS_LinkPackPanel() {
   co_return reply.IsSuccess();
 }
 
-Task<bool> LinkPackManager::Send_CS_LinkPackReward(int32_t id) { return SendClaim(CS_LinkPackReward{.Id = id}); }
+Task<bool> LinkPackManager::Send_CS_LinkPackReward(int32_t id) { return SendOperation(CS_LinkPackReward{.Id = id}); }
 
 void LinkPackManager::OnSC_LinkPackPanel(const Ptr<SC_LinkPackPanel>& message) {
   datas_.clear();

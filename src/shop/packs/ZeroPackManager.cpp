@@ -29,7 +29,7 @@ Task<bool> ZeroPackManager::Send_CS_ZeroPackBuy(int32_t id) {
 
 Task<bool> ZeroPackManager::Send_CS_ZeroPackReward(int32_t id, int32_t pos) {
   setToggle = false;
-  return SendClaim(CS_ZeroPackReward{.Id = id, .Pos = pos});
+  return SendOperation(CS_ZeroPackReward{.Id = id, .Pos = pos});
 }
 
 void ZeroPackManager::OnSC_ZeroPackPanel(const Ptr<SC_ZeroPackPanel>& message) {
