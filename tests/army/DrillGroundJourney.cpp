@@ -792,6 +792,13 @@ TEST_F(DrillGroundJourney, ATipDrawsOverTheUnitsPlatesOnTheField) {
 class UnitEditorJourney : public DrillGroundJourney {
  protected:
   Ref<GeneralEdit> Editor() { return UIManager::Instance().FindWindow<GeneralEdit>(); }
+  /// The first hero's editor opened from his card, and one soldier fewer picked for him.
+  void PickOneFewerForTheFirstHero(const DrillGroundWindow& window) {
+    Tap(Card(window, kFirstHero));
+    Frame(2);
+    ASSERT_TRUE(Editor());
+    Tap(SoldierRows(*Editor())[0]->node->Find("pick/minus"));
+  }
   static List<Ref<DrillGroundSoldierListItem>> SoldierRows(const GeneralEdit& editor) {
     List<Ref<DrillGroundSoldierListItem>> rows;
     for (const auto& child : editor._soldierList->Root->Children()) {
@@ -1144,10 +1151,8 @@ TEST_F(UnitEditorJourney, CancelOrAnyOtherCloseLeavesTheGroupAndThePoolAsTheyWer
   const auto window = OpenDrillGround();
   ASSERT_TRUE(window);
   const int pool = Pool(kSwordsmen);
-  Tap(Card(*window, kFirstHero));
-  Frame(2);
-  ASSERT_TRUE(Editor());
-  Tap(SoldierRows(*Editor())[0]->node->Find("pick/minus"));
+  PickOneFewerForTheFirstHero(*window);
+  if (HasFatalFailure()) return;
   Tap("GeneralEdit/mainRoot/footer/cancel");
   Frame(2);
   EXPECT_EQ(GroupOf(kFirstHero)->SoldNum, 500);
@@ -1169,10 +1174,8 @@ TEST_F(UnitEditorJourney, AnEditReadAgainGoesOnAndIsSavedOnce) {
   const auto window = OpenDrillGround();
   ASSERT_TRUE(window);
   const int pool = Pool(kSwordsmen);
-  Tap(Card(*window, kFirstHero));
-  Frame(2);
-  ASSERT_TRUE(Editor());
-  Tap(SoldierRows(*Editor())[0]->node->Find("pick/minus"));
+  PickOneFewerForTheFirstHero(*window);
+  if (HasFatalFailure()) return;
   Frame();
   const std::string troop = fmt::format("Troops 499/{}", Editor()->hero->dynamicData()->Troop);
   ASSERT_EQ(Editor()->_troop->Value(), troop);
@@ -1218,10 +1221,8 @@ TEST_F(UnitEditorJourney, SoldiersTrainedWhileTheScreenIsOpenJoinThePoolAndTheEd
   ASSERT_TRUE(window);
   const int pool = Pool(kSwordsmen);
   // An unsaved edit: the first hero leads one soldier fewer; then his editor is open again.
-  Tap(Card(*window, kFirstHero));
-  Frame(2);
-  ASSERT_TRUE(Editor());
-  Tap(SoldierRows(*Editor())[0]->node->Find("pick/minus"));
+  PickOneFewerForTheFirstHero(*window);
+  if (HasFatalFailure()) return;
   Tap("GeneralEdit/mainRoot/footer/save");
   Frame(2);
   ASSERT_EQ(Pool(kSwordsmen), pool + 1);
@@ -1310,10 +1311,8 @@ TEST_F(UnitEditorJourney, AnArmyTheServerChangedWhileTheLineWasDownShowsInTheOpe
   const auto window = OpenDrillGround();
   ASSERT_TRUE(window);
   const int pool = Pool(kSwordsmen);
-  Tap(Card(*window, kFirstHero));
-  Frame(2);
-  ASSERT_TRUE(Editor());
-  Tap(SoldierRows(*Editor())[0]->node->Find("pick/minus"));
+  PickOneFewerForTheFirstHero(*window);
+  if (HasFatalFailure()) return;
   Frame();
   const int troop = Editor()->hero->dynamicData()->Troop;
   ASSERT_EQ(Editor()->_troop->Value(), fmt::format("Troops 499/{}", troop));

@@ -21,6 +21,15 @@ using Kind = InputEvent::Kind;
 std::string heard;
 std::string Heard() { return std::exchange(heard, {}); }
 
+// A double tap at the point whose four events all come to one frame, as a busy client takes them: pressed at `at` and
+// 70 ms later, each press let go 20 ms after it.
+void PostADoubleTapForOneFrame(Vec2 point, double at) {
+  for (const double made : {at, at + .02, at + .07, at + .09}) {
+    Input::Post(
+        {.kind = made == at || made == at + .07 ? Kind::MouseDown : Kind::MouseUp, .position = point, .time = made});
+  }
+}
+
 class Listener : public Component {
  protected:
   void Note(std::string_view what) {
@@ -456,11 +465,7 @@ TEST_F(PointerTest, WhatAClosingDialogUncoversWaitsForATapMadeInThePressesMoment
     if (button) At<Button>("details")->onClick.Add(kNoOwner, [&] { ++details; });
     At<Button>("dialog/confirm")->onClick.Add(kNoOwner, [&] { claims.push_back(PressHold::Claim("CS_Train")); });
     const Vec2 point = CenterOf("dialog/confirm");
-    const double at = Time::RealNow();
-    for (const double made : {at, at + .02, at + .07, at + .09}) {
-      Input::Post(
-          {.kind = made == at || made == at + .07 ? Kind::MouseDown : Kind::MouseUp, .position = point, .time = made});
-    }
+    PostADoubleTapForOneFrame(point, Time::RealNow());
     Frame(2);
     ASSERT_EQ(claims.size(), 1u);
     claims.clear();  // answered, and the dialog goes
@@ -583,11 +588,7 @@ TEST_F(PointerTest, TheSceneBeneathWaitsForATapMadeInThePressesMomentHoweverLate
   const Vec2 point = CenterOf("hall");
   const Ref<Canvas> canvas = Show("<Node name='box' anchor='stretch'><Button name='close' anchor='stretch'/></Node>");
   At<Button>("box/close")->onClick.Add(kNoOwner, [&] { claims.push_back(PressHold::Claim("CS_Close")); });
-  const double at = Time::RealNow();
-  for (const double made : {at, at + .02, at + .07, at + .09}) {
-    Input::Post(
-        {.kind = made == at || made == at + .07 ? Kind::MouseDown : Kind::MouseUp, .position = point, .time = made});
-  }
+  PostADoubleTapForOneFrame(point, Time::RealNow());
   Frame(2);
   ASSERT_EQ(claims.size(), 1u);
   claims.clear();  // answered, and the box goes

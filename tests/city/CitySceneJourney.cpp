@@ -76,6 +76,37 @@ class CitySceneJourney : public CityJourney {
     const Vec3 at = spot->Position();
     ASSERT_TRUE(Await(Find("MainCamera")->Get<CameraTranslation>()->SetTargetAsync(Vec3(at.x, at.y, 0), false)));
   }
+
+  static constexpr int32_t kRallyField = 128;
+
+  /// A lord whose hall stands at its second level starts the rally field's upgrade from its ring, as a player does,
+  /// and is back in the city with its job's tip beside the guild hall.
+  void StartTheRallyFieldsUpgrade() {
+    // The rally field's second level waits for the hall's.
+    server->OnNewRole = [](sandbox::Player& player) {
+      for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
+        if (building->Id == kMainHall) building->Level = 2;
+      }
+    };
+    LogIn();
+    server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000");
+    EnterCity();
+    TapBuilding(City().GetCityBuildBase(kRallyField));
+    Advance(1s);
+    UpgradeFromTheRing();
+  }
+
+  /// The open ring's upgrade: its level-up window's button pressed and its question answered, and back in the city.
+  void UpgradeFromTheRing() {
+    Tap(MyCityUIInterface::Instance()->tipMenu->Btns[1]);
+    Frame(3);
+    ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
+    Tap("BuildLevelUpWindow/lvUpBtnObj");
+    Frame(3);
+    if (IsShown("MsgWindow/ConfirmBtn")) Tap("MsgWindow/ConfirmBtn");
+    Frame(3);
+    BackToCity();
+  }
 };
 
 TEST_F(CitySceneJourney, EveryBuildingStandsOnItsPlotWithItsLevelsPicture) {
@@ -1145,27 +1176,9 @@ TEST_F(CitySceneJourney, TheBuildingLabelsShowClearOfTheHudAndOfEachOther) {
 // A job's tip is wider and taller than a name: the names beside it make way for it, as they do for the HUD, and
 // neither lies under a control, wherever the camera stands.
 TEST_F(CitySceneJourney, TheNamesBesideAJobsTipMakeWayForIt) {
-  constexpr int32_t kRallyField = 128, kGuildHall = 127;
-  // The rally field's second level waits for the hall's.
-  server->OnNewRole = [](sandbox::Player& player) {
-    for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
-      if (building->Id == kMainHall) building->Level = 2;
-    }
-  };
-  LogIn();
-  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000");
-  EnterCity();
-  // The rally field stands beside the guild hall; its upgrade is started from its ring, as a player does.
-  TapBuilding(City().GetCityBuildBase(kRallyField));
-  Advance(1s);
-  Tap(MyCityUIInterface::Instance()->tipMenu->Btns[1]);
-  Frame(3);
-  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
-  Tap("BuildLevelUpWindow/lvUpBtnObj");
-  Frame(3);
-  if (IsShown("MsgWindow/ConfirmBtn")) Tap("MsgWindow/ConfirmBtn");
-  Frame(3);
-  BackToCity();
+  constexpr int32_t kGuildHall = 127;
+  StartTheRallyFieldsUpgrade();
+  if (HasFatalFailure()) return;
   const Ref<TipProgress> tip = MyCityUIInterface::Instance()->UpGradingDic.Get(kRallyField);
   ASSERT_TRUE(tip && tip->node->ActiveInHierarchy());
   const auto ExpectClear = [&](std::string_view view) {
@@ -1191,25 +1204,8 @@ TEST_F(CitySceneJourney, TheNamesBesideAJobsTipMakeWayForIt) {
 // the camera moves: a job's tip that goes as its job ends gives its room back to the names that made way for it, as a
 // fresh placing of the same view would, and so does a change of the HUD's controls.
 TEST_F(CitySceneJourney, TheNamesArePlacedAgainWhenAJobsTipOrTheHudChangesWithoutACameraMove) {
-  constexpr int32_t kRallyField = 128;
-  server->OnNewRole = [](sandbox::Player& player) {
-    for (const auto& building : player.State<SC_TerritoryInfo>().BuildingData) {
-      if (building->Id == kMainHall) building->Level = 2;
-    }
-  };
-  LogIn();
-  server->RunCommand("grant 13:100000,14:100000,15:100000,16:100000");
-  EnterCity();
-  TapBuilding(City().GetCityBuildBase(kRallyField));
-  Advance(1s);
-  Tap(MyCityUIInterface::Instance()->tipMenu->Btns[1]);
-  Frame(3);
-  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
-  Tap("BuildLevelUpWindow/lvUpBtnObj");
-  Frame(3);
-  if (IsShown("MsgWindow/ConfirmBtn")) Tap("MsgWindow/ConfirmBtn");
-  Frame(3);
-  BackToCity();
+  StartTheRallyFieldsUpgrade();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(MyCityUIInterface::Instance()->UpGradingDic.Get(kRallyField));
   const auto placed = [] {
     std::map<int32_t, Rect> plates;
@@ -1415,14 +1411,8 @@ TEST_F(CitySceneJourney, ANameThatComesBackUnderAnOpenRingMakesWayForIt) {
   TapBuilding(below);
   Advance(2s);
   ASSERT_EQ(ring->targetBuild, below);
-  Tap(ring->Btns[1]);
-  Frame(3);
-  ASSERT_TRUE(IsShown("BuildLevelUpWindow"));
-  Tap("BuildLevelUpWindow/lvUpBtnObj");
-  Frame(3);
-  if (IsShown("MsgWindow/ConfirmBtn")) Tap("MsgWindow/ConfirmBtn");
-  Frame(3);
-  BackToCity();
+  UpgradeFromTheRing();
+  if (HasFatalFailure()) return;
   const auto label = overlay->GetBuildTextByLandId(neighbour);
   ASSERT_FALSE(label->IsShown());
   TapBuilding(hall);

@@ -49,6 +49,15 @@ class GuildShopJourney : public test::GameClientTest {
     return window->SelectedMarketType() == MarketType::MktpFortress ? window : nullptr;
   }
 
+  // A lord of a guild that holds a keep, with 1,000 gold and a market at its third level, in the guild shop.
+  Ref<ItemMarketWindow> IntoTheGuildShopWithGold() {
+    if (!IntoTheCityPastItsNotices() || !test::FoundTwinKeep(*server)) return nullptr;
+    server->RunCommand("set 10 1000");
+    server->RunCommand("buildlv 1001 3");
+    Frame(3);
+    return OpenTheGuildShop();
+  }
+
   static Ref<ItemMarketListViewItem> RowPricedAt(const Ref<ItemMarketWindow>& window, int gold) {
     for (const auto& row : window->inshowItems) {
       const auto* entry = row ? row->Entry() : nullptr;
@@ -64,12 +73,7 @@ class GuildShopJourney : public test::GameClientTest {
 // the window, as its finish says whatever the answer; the purchase lands once when the late answer comes, and the shop
 // shows the stock that it left.
 TEST_F(GuildShopJourney, ABuyAnsweredAfterItsWaitGaveUpIsTakenOnceAndLeavesNoAmountWindowReadingTheOldStock) {
-  ASSERT_TRUE(IntoTheCityPastItsNotices());
-  ASSERT_TRUE(test::FoundTwinKeep(*server));
-  server->RunCommand("set 10 1000");
-  server->RunCommand("buildlv 1001 3");
-  Frame(3);
-  const auto window = OpenTheGuildShop();
+  const auto window = IntoTheGuildShopWithGold();
   ASSERT_TRUE(window);
   const auto row = RowPricedAt(window, 30);
   ASSERT_TRUE(row);
@@ -104,12 +108,7 @@ TEST_F(GuildShopJourney, ABuyAnsweredAfterItsWaitGaveUpIsTakenOnceAndLeavesNoAmo
 // Buy pressed in the amount window as the line goes: the server never read it, so the player is told the line is lost
 // as the window closes (it closes whatever the answer), and nothing is taken or bought, then or once the line is back.
 TEST_F(GuildShopJourney, ABuyThatTheLostLineKeptFromTheServerSaysSoAndTakesNothing) {
-  ASSERT_TRUE(IntoTheCityPastItsNotices());
-  ASSERT_TRUE(test::FoundTwinKeep(*server));
-  server->RunCommand("set 10 1000");
-  server->RunCommand("buildlv 1001 3");
-  Frame(3);
-  const auto window = OpenTheGuildShop();
+  const auto window = IntoTheGuildShopWithGold();
   ASSERT_TRUE(window);
   const auto row = RowPricedAt(window, 30);
   ASSERT_TRUE(row);
