@@ -19,8 +19,10 @@
 #include "config/store/TableLoaderExtension.h"
 #include "devtools/DebugConsole.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/io/Bytes.h"
+#include "engine/io/Clock.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Asset.h"
@@ -35,7 +37,9 @@
 #include "sandbox/core/Goods.h"
 #include "sandbox/core/Player.h"
 #include "sandbox/rules/Battle.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/WaitingView.h"
 
 namespace game {
 namespace {
@@ -63,6 +67,12 @@ class BattleJourney : public LoggedInJourney {
   }
   static bool Playing() { return GameplayController::IsUpdating() && GameplayContext::IsInit; }
   static int Played() { return GameplayContext::IsInit ? GameplayContext::CurTickOrder() : 0; }
+  /// The HUD says that the battle is about to begin, faded in.
+  bool JoiningSignShown() const {
+    const Ref<Node> sign = TryFind("GameplayHud/joining/sign");
+    const Ref<CanvasGroup> fade = sign ? sign->Parent()->Get<CanvasGroup>() : nullptr;
+    return sign && fade && fade->Alpha() > 0.5f;
+  }
 
   /// The tick orders that the client played, one a frame, as they were played. The result window, once it asks for a
   /// tap, is pictured and tapped away.
@@ -458,6 +468,12 @@ TEST_F(BattleJourney, AReadyWordThatWasLostIsSentAgainAndTheBattlePlaysToItsResu
     ASSERT_TRUE(RunUntil([] { return Director()->IsInGameplayScene() && !Director()->IsLoading; }, 60s)) << AllTexts();
     Advance(2s);
     EXPECT_FALSE(Playing());
+    // One wait is told at a time: the screen's own while it waits (a line that is down, a server that is silent), else
+    // the battle's.
+    const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+    ASSERT_TRUE(root && root->WaitingView);
+    EXPECT_NE(JoiningSignShown(), root->WaitingView->IsWaiting() != 0);
+    if (mood == Mood::Refusing) EXPECT_TRUE(JoiningSignShown());
     server->SetReachable(true);
     server->SetMood(Mood::Normal);
     ASSERT_TRUE(RunUntil([] { return Playing(); }, 60s)) << AllTexts();
@@ -478,6 +494,41 @@ TEST_F(BattleJourney, AReadyWordThatWasLostIsSentAgainAndTheBattlePlaysToItsResu
   Advance(120s);
   EXPECT_EQ(lord.Data().Experience, experience);
   EXPECT_EQ(lord.Data().PlayerLevel, level);
+}
+
+// The first word that the viewer is ready goes unheard, and is said again only after a while: meanwhile the empty field
+// says that the battle is coming and the way out stays open. Once the battle begins, the sign is gone; a battle that
+// begins at once never shows it.
+TEST_F(BattleJourney, WhileAnUnheardReadyWordWaitsToBeSaidAgainTheEmptyFieldSaysTheBattleIsComing) {
+  server->Withhold<CS_ReadyJoinBattle>();
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return InBattleScene(); }, 60s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([this] { return !server->Received<CS_ReadyJoinBattle>().empty(); }, 10s));
+  server->Restore<CS_ReadyJoinBattle>();
+  const auto unheard = engine::Clock::Steady();
+  Advance(1s);
+  ASSERT_FALSE(GameplayContext::IsInit);
+  EXPECT_TRUE(JoiningSignShown());
+  EXPECT_TRUE(Shows("The battle is about to begin…")) << AllTexts();
+  EXPECT_TRUE(CanTap("GameplayHud/exit")) << WhyNotTappable("GameplayHud/exit");
+  Picture("BattleAboutToBegin");
+  ASSERT_TRUE(RunUntil([] { return GameplayContext::IsInit; }, 30s)) << AllTexts();
+  EXPECT_GE(std::chrono::duration<double>(engine::Clock::Steady() - unheard).count(), 10.0)
+      << "the word was said again sooner than the server could be taken to have missed it";
+  EXPECT_EQ(server->Received<CS_ReadyJoinBattle>().Count(), 2);
+  EXPECT_FALSE(IsShown("GameplayHud/joining"));
+  WatchUntilTheEnd();
+
+  server->RunCommand("battle");
+  bool seen = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        seen = seen || JoiningSignShown();
+        return Playing();
+      },
+      30s));
+  EXPECT_FALSE(seen);
+  WatchUntilTheEnd();
 }
 
 // A battle that the server will not let the viewer join (one it no longer has, or put another in place of) never

@@ -37,7 +37,9 @@
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/WaitingView.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/PlayerTexts.h"
@@ -55,7 +57,7 @@ COMPONENT(HeroStatusIndicator, WorldPosTracker,
 COMPONENT(GameplayHud, WindowBase,
           FIELDS(HeroStatusIndicators, HeroSkillIndicators, EnergyBar, TimeText, MyHudPlayerInfo, EnemyHudPlayerInfo,
                  ExitButton, WithdrawUI, Tweeners, Bottom, LeftLoseEffectParent, RightLoseEffectParent),
-          OPTIONAL(EffectChangeAnimation), ACTIONS(OnExitClick));
+          OPTIONAL(EffectChangeAnimation, JoiningSign), ACTIONS(OnExitClick));
 
 namespace {
 
@@ -216,6 +218,7 @@ void GameplayHud::OnAwake() {
 }
 
 void GameplayHud::OnLateUpdate() {
+  ShowWhileJoining();
   if (HeroStatusIndicators) {
     // In the bars' own units: the sides' panels and the clock, under which a bar drops below them, and the own skill
     // buttons and the way out, over which it rises.
@@ -237,6 +240,17 @@ void GameplayHud::OnLateUpdate() {
     StackHeroStatusIndicators(*HeroStatusIndicators, panelRects_, footRects_);
   }
   if (EffectChangeAnimation && EffectChangeAnimation->IsPlaying()) KeepEffectsClear();
+}
+
+// A ready word that went unheard is said again only after a while, and the field stays empty meanwhile: the player is
+// told that the battle is coming, and still has the way out.
+void GameplayHud::ShowWhileJoining() {
+  if (!JoiningSign) return;
+  const Ref<GameplayController> controller = GameplayController::Instance();
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  const bool screenWaits = root && root->WaitingView && root->WaitingView->IsWaiting() != 0;
+  const bool joining = controller && controller->IsJoiningLive() && !screenWaits;
+  if (JoiningSign->ActiveSelf() != joining) JoiningSign->SetActive(joining);
 }
 
 // The bonus lines rise where the field happens to be open: in a team battle the heroes stand all over the middle of

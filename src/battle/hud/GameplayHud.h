@@ -118,6 +118,8 @@ class GameplayHud : public WindowBase {
   Ref<Node> Bottom;
   Ref<Node> LeftLoseEffectParent;
   Ref<Node> RightLoseEffectParent;
+  /// Says that the battle has not begun yet while the viewer waits for it; the screen's own waiting sign goes first.
+  Ref<Node> JoiningSign;
 
   /// The open HUD, if any.
   static Ref<GameplayHud> Find();
@@ -163,6 +165,8 @@ class GameplayHud : public WindowBase {
   void OnLateUpdate() override;
 
  private:
+  /// Shows the joining sign exactly while a live battle is awaited and no screen-wide wait shows.
+  void ShowWhileJoining();
   /// Moves the bonus lines, while they play, clear of what the HUD shows over the field.
   void KeepEffectsClear();
   void ConfirmExit();
