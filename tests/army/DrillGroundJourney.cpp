@@ -668,10 +668,25 @@ TEST_F(DrillGroundJourney, OneKeyDeploysByClassRefillsAndDisbands) {
     }
   }
   Picture("DrillGroundWindowDeployed");
+  // Until the army is saved its new heroes stand idle on the server, and their rows say so; once it is saved, they
+  // read as in an army, as the screen opened afresh reads them.
+  const auto stateOf = [&](int hero) {
+    for (const auto& row : Rows(*window)) {
+      if (row->hero->Id() == hero) return row->_status->Value();
+    }
+    return std::string("not listed");
+  };
+  List<int> joined;
+  for (const auto& group : groups) {
+    if (group->HeroId != kFirstHero) joined.push_back(group->HeroId);
+  }
+  ASSERT_FALSE(joined.empty());
+  for (const int hero : joined) EXPECT_EQ(stateOf(hero), "Idle") << hero;
   Tap(window->_confirmName->node->Parent());
   Frame(3);
   ASSERT_EQ(server->Received<CS_ArmyConf>().size(), 1u);
   Advance(3s);
+  for (const int hero : joined) EXPECT_EQ(stateOf(hero), "In an army") << hero;
 
   // The first army's hero leads fewer than he may: a refill tops him up from the idle soldiers.
   Tap(window->_formation->_toggleGroup->Find("team1"));

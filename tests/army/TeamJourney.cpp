@@ -171,6 +171,9 @@ TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
   const auto list = UIManager::Instance().FindWindow<TeamWindow>();
   const auto row = list->data.listView->list->Root->Child(1)->Get<TeamListItem>();
   ASSERT_TRUE(row);
+  // A team that has not set out tells how long its march will take, which stands still while it gathers.
+  EXPECT_EQ(row->data.lbl->Value(), "Gathering");
+  EXPECT_EQ(row->data.time->Value(), "00:00:30");
   Tap(row->data.infoBtn->node);
   Frame(3);
   ASSERT_TRUE(Details());
