@@ -496,9 +496,9 @@ TEST_F(BattleJourney, AReadyWordThatWasLostIsSentAgainAndTheBattlePlaysToItsResu
   EXPECT_EQ(lord.Data().PlayerLevel, level);
 }
 
-// The first word that the viewer is ready goes unheard, and is said again only after a while: meanwhile the empty field
-// says that the battle is coming and the way out stays open. Once the battle begins, the sign is gone; a battle that
-// begins at once never shows it.
+// The first word that the viewer is ready goes unheard, and is said again only after a while, or the server answers it
+// late: meanwhile the empty field says that the battle is coming and the way out stays open. Once the battle begins,
+// the sign is gone; a battle that begins at once never shows it.
 TEST_F(BattleJourney, WhileAnUnheardReadyWordWaitsToBeSaidAgainTheEmptyFieldSaysTheBattleIsComing) {
   server->Withhold<CS_ReadyJoinBattle>();
   server->RunCommand("battle");
@@ -516,6 +516,19 @@ TEST_F(BattleJourney, WhileAnUnheardReadyWordWaitsToBeSaidAgainTheEmptyFieldSays
   EXPECT_GE(std::chrono::duration<double>(engine::Clock::Steady() - unheard).count(), 10.0)
       << "the word was said again sooner than the server could be taken to have missed it";
   EXPECT_EQ(server->Received<CS_ReadyJoinBattle>().Count(), 2);
+  EXPECT_FALSE(IsShown("GameplayHud/joining"));
+  WatchUntilTheEnd();
+
+  // A server that answers the word late: the field says so while it waits.
+  server->RunCommand("battle");
+  ASSERT_TRUE(RunUntil([] { return Director()->IsLoading; }, 30s));
+  server->SetMood(sandbox::GameServer::Mood::Late, 8s);
+  ASSERT_TRUE(RunUntil([] { return InBattleScene(); }, 60s)) << AllTexts();
+  Advance(2s);
+  ASSERT_FALSE(GameplayContext::IsInit);
+  EXPECT_TRUE(JoiningSignShown()) << AllTexts();
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  ASSERT_TRUE(RunUntil([] { return Playing(); }, 30s)) << AllTexts();
   EXPECT_FALSE(IsShown("GameplayHud/joining"));
   WatchUntilTheEnd();
 
