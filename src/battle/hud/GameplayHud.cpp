@@ -242,8 +242,9 @@ void GameplayHud::OnLateUpdate() {
   if (EffectChangeAnimation && EffectChangeAnimation->IsPlaying()) KeepEffectsClear();
 }
 
-// A ready word that went unheard is said again only after a while, and the field stays empty meanwhile: the player is
-// told that the battle is coming, and still has the way out.
+// Until the battle's initial data comes the field stays empty, for a while where the ready word went unheard (it is
+// said again only after a while) or is answered late: the player is told that the battle is coming, and keeps the way
+// out.
 void GameplayHud::ShowWhileJoining() {
   if (!JoiningSign) return;
   const Ref<GameplayController> controller = GameplayController::Instance();
