@@ -15,6 +15,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Time.h"
 #include "engine/text/Text.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "heroes/recruit/HeroAndItemReward.h"
@@ -526,6 +527,44 @@ TEST_F(TavernJourney, EveryCardOfTheMusterTurnsUpWholeEvenAfterALongFrame) {
     Step(longFrame);
     reveal(Format("RollTigerWindowAgain{0}", static_cast<int>(longFrame * 100)));
   }
+}
+
+// On a busy client the frames come a third of a second apart, and a roll tapped there deals its five over them: the
+// deal takes about its own time however long the frames are, so the cover over the window's buttons, close among them,
+// goes once the last card is up, and the close then answers.
+TEST_F(TavernJourney, ARollDealtOnABusyClientLiftsItsCoverInItsOwnTimeAndTheCloseAnswers) {
+  VisitTavern();
+  const auto roll = UIManager::Instance().FindWindow<RollTigerWindow>();
+  ASSERT_TRUE(roll);
+  // The stage's hero last, so that four cards turn up before its flight.
+  List<Ptr<TiggerHeroShow>> five;
+  int main = 0;
+  for (const auto& row : TableLoader::Config().Hero()) {
+    const bool staged = RollTigerWindow::GetTaskIdOfHero(row->Id) != -1000;
+    if (staged && main == 0) main = row->Id;
+    if (!staged && five.Count() < 4)
+      five.push_back(New<TiggerHeroShow>(TiggerHeroShow{.Pos = static_cast<int>(five.Count()), .HeroId = row->Id}));
+  }
+  ASSERT_EQ(five.Count(), 4u);
+  ASSERT_NE(main, 0);
+  five.push_back(New<TiggerHeroShow>(TiggerHeroShow{.Pos = 4, .HeroId = main}));
+  server->Answer<CS_TiggerHeroRoll>(SC_TiggerHeroRoll{.Result = 1, .Show = five});
+  QuickTaps("RollTigerWindow/mainRoot/body/table/state0/buttons/roll", {70ms, 70ms}, 0.6s);
+  EXPECT_EQ(server->Received<CS_TiggerHeroRoll>().size(), 1u);
+  // The busy client's frames, as long as the clock lets one be: the flight's hero is presented and closes by itself.
+  double covered = 0;
+  for (int frame = 0; frame < 60 && roll->BtnMask->ActiveSelf(); ++frame) {
+    Step(Time::kMaxDelta);
+    if (!IsShown("HeroGainWindow")) covered += Time::kMaxDelta;
+  }
+  EXPECT_FALSE(roll->BtnMask->ActiveSelf());
+  EXPECT_LT(covered, 5.0) << "four flips of 0.45 s, the flight's 1.6 s and the turn down before them";
+  for (const auto& card : roll->Cards()) EXPECT_TRUE(card->isFront) << card->pos;
+  EXPECT_EQ(roll->Cards()[4]->currentHeroId, main);
+  EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+  Tap("RollTigerWindow/mainRoot/header/close");
+  Frame(3);
+  EXPECT_FALSE(IsShown("RollTigerWindow"));
 }
 
 }  // namespace

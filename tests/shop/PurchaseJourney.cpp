@@ -386,6 +386,43 @@ TEST_F(PurchaseJourney, GoldBoughtWhileOnlyThePayServerIsSilentComesOnceWithoutA
   EXPECT_FALSE(GoodsShown());
 }
 
+// A purchase that the store keeps to verify again holds no button of the shop: once the player is told it is on its
+// way, one tap of Back closes the shop, and the goods come once when the pay server answers, over the city.
+TEST_F(PurchaseJourney, BackClosesTheShopOnOneTapWhileAPurchaseIsStillBeingProcessedAndItsGoodsComeOnce) {
+  constexpr std::string_view kPending = "A purchase is still being processed. It is delivered once it is confirmed.";
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  AllowError("IAPVerifyOrederFlow::CreatePayOrder failed! productCode:gold_60");
+  Tap("MainCityWindow/Paid/shop/button/icon");
+  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+  ASSERT_TRUE(Comes("The cards", [&] { return shop->GoldItemParent->ChildCount() == 3; }));
+  const int64_t gold = Gold();
+  const int64_t goods = Shows("Double gold on the first purchase: 60") ? 120 : 60;
+  Tap(shop->GoldItemParent->Child(0)->Find("buy"));
+  ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/buy"); }));
+  web->Withhold("pay/createPayOrder");
+  Tap("StoreSheetWindow/buy");
+  ASSERT_TRUE(RunUntil([&] { return Shows(kPending); }, 15s)) << AllTexts();
+  EXPECT_FALSE(LocalStore::Instance().Pending().empty());
+
+  // One press, taken as it comes, with no wait for a hold to end.
+  QuickTaps("RmbShopWindow/mainRoot/header/close", {});
+  Frame(3);
+  EXPECT_FALSE(IsShown("RmbShopWindow"));
+  EXPECT_EQ(Gold(), gold);
+
+  web->Restore("pay/createPayOrder");
+  for (int wait = 0; wait < 1000 && web->HeldRequests() > 0; ++wait) std::this_thread::sleep_for(5ms);
+  ASSERT_EQ(web->HeldRequests(), 0);
+  ASSERT_TRUE(Comes("The goods", GoodsShown, 30s));
+  ASSERT_TRUE(Comes("The purchase finished", [] { return LocalStore::Instance().Pending().empty(); }));
+  EXPECT_EQ(Gold(), gold + goods);
+  EXPECT_EQ(web->Received("pay/reportPayOrder").size(), 1u);
+  Advance(1min);
+  EXPECT_EQ(Gold(), gold + goods);
+}
+
 // Packs sold out before the shop is first opened have no tab there.
 TEST_F(PurchaseJourney, AShopOpenedAfterItsPacksSoldOutOffersNoTabForThem) {
   ASSERT_TRUE(PlayIntoTheCity("Ann"));

@@ -34,6 +34,7 @@
 #include "protocol/heroes/Heroes.h"
 #include "protocol/heroes/Recruiting.h"
 #include "ui/effects/UISpecialEffect.h"
+#include "ui/framework/CoverWhile.h"
 #include "ui/framework/UISortingOrder.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
@@ -152,18 +153,18 @@ void RollTigerItem::RotateQuik(bool toFront) {
   isFront = toFront;
 }
 
-Task<> RollTigerItem::TogleRotate(bool toFront, float time) {
+Task<> RollTigerItem::TogleRotate(bool toFront, float time, std::optional<double> since) {
   // A card still turning the other way would be taken for lying on the side it leaves.
   while (turning > 0) co_await NextFrame(this);
   if (isFront == toFront) co_return;
-  co_await RotateCard(time);
+  co_await RotateCard(time, since);
 }
 
-Task<> RollTigerItem::RotateCard(float time) {
+Task<> RollTigerItem::RotateCard(float time, std::optional<double> since) {
   ++turning;
-  co_await NextFrame(this);
+  if (!since) co_await NextFrame(this);
   node->SetLocalEuler(Vec3(0.f));
-  const double t0 = engine::Time::Now();
+  const double t0 = since.value_or(engine::Time::Now());
   const bool wasFront = isFront;
   const Ref<Node> from = wasFront ? front : back;
   const Ref<Node> to = wasFront ? back : front;
@@ -281,7 +282,7 @@ void RollTigerWindow::ShowState0() {
 void RollTigerWindow::OnReRollBtnClick() { Roll(); }
 
 Task<> RollTigerWindow::Roll() {
-  BtnMask->SetActive(true);
+  const CoverWhile cover(BtnMask);
   TaskTxt->node->SetActive(false);
   for (const auto& card : _cardList) card->TogleRotate(false, quikRotateTime);
   co_await WaitSeconds(quikRotateTime * 1.5f, this);
@@ -314,8 +315,8 @@ Task<> RollTigerWindow::ChangeHero() {
 }
 
 void RollTigerWindow::RestoreAfterFailedRoll() {
-  // The cards were turned down for a roll that brought nothing: show what stood before, with live buttons.
-  BtnMask->SetActive(false);
+  // The cards were turned down for a roll that brought nothing: show what stood before, with live buttons once the
+  // roll's cover goes with it.
   if (shownHeroes_.empty()) {
     ShowState0();
     return;
@@ -331,7 +332,7 @@ Task<> RollTigerWindow::ShowState1(List<Ptr<TiggerHeroShow>> heroes, bool quik) 
     co_return;
   }
   TaskTxt->node->SetActive(false);
-  BtnMask->SetActive(true);
+  const CoverWhile cover(BtnMask);
   state0FollowObj->SetActive(false);
 
   int best = -1, bestGrade = 0, mainHero = 0;
@@ -355,6 +356,10 @@ Task<> RollTigerWindow::ShowState1(List<Ptr<TiggerHeroShow>> heroes, bool quik) 
 
   for (const auto& card : _cardList) card->SetThisOder(0);
   bool presented = false;
+  // Each step of the deal begins where the one before it ended, not a frame later: a long frame that passes a step's
+  // end carries the rest over, so the deal keeps its own time however far apart the frames come.
+  double due = engine::Time::Now();
+  const auto stepped = [&due](float length) { due = std::min(engine::Time::Now(), due + length); };
   for (int i = 0; i < kCards; ++i) {
     const Ref<RollTigerItem> card = _cardList[i];
     const int heroId = heroes[i]->HeroId;
@@ -367,25 +372,28 @@ Task<> RollTigerWindow::ShowState1(List<Ptr<TiggerHeroShow>> heroes, bool quik) 
     if (heroId == mainHero && !presented) {
       card->SetThisOder(kMainCardOrder);
       card->SetParticularOrder(kMainEffectOrder);
-      co_await ShowCardShakAni(card);
+      co_await ShowCardShakAni(card, due);
+      stepped(cardShakAnimationTime);
       co_await ShowHeroModel(heroId);
+      // The presentation is a window of its own, closed in its own time.
+      due = engine::Time::Now();
       presented = true;
     }
     card->node->SetPosition(posiPositions[i]->Position());
     card->node->SetLocalScale(Vec3(1.f));
-    co_await card->TogleRotate(true, slowRotateTime);
+    co_await card->TogleRotate(true, slowRotateTime, due);
+    stepped(slowRotateTime);
   }
   shownHeroes_ = heroes;
   state1FollowObj->SetActive(true);
-  BtnMask->SetActive(false);
   const int stage = GetTaskIdOfHero(bestHero);
   TaskTxt->SetText(FormatText(kStageOfHero, stage == kNoStage ? std::string{} : ToLanguage(stage)));
   TaskTxt->node->SetActive(true);
 }
 
-Task<> RollTigerWindow::ShowCardShakAni(Ref<RollTigerItem> card) {
+Task<> RollTigerWindow::ShowCardShakAni(Ref<RollTigerItem> card, std::optional<double> since) {
   card->node->SetAsLastSibling();
-  const double t0 = engine::Time::Now();
+  const double t0 = since.value_or(engine::Time::Now());
   const Vec3 start = card->node->Position();
   const Vec3 aim = cardMidPosition->Position();
   for (bool last = false; !last;) {
@@ -401,7 +409,7 @@ Task<> RollTigerWindow::ShowCardShakAni(Ref<RollTigerItem> card) {
          start.y + (aim.y - start.y) * cardShakAnimationCurveY(u) + cardShakDistance * cardShakAnimationShakCurveY(t),
          0});
     card->node->SetLocalScale(cardShakAnimationCurveScale(t));
-    co_await NextFrame(this);
+    if (!last || !since) co_await NextFrame(this);
   }
 }
 
@@ -456,11 +464,9 @@ Task<Ptr<SC_GetTiggerHeroVisitPanle>> RollTigerWindow::TestGetPanel() {
 }
 
 Task<Ptr<SC_TiggerHeroRoll>> RollTigerWindow::TestRollHeroMes() {
-  BtnMask->SetActive(true);
+  const CoverWhile cover(BtnMask);
   co_await WaitSeconds(0.5f, this);
-  auto roll = New<SC_TiggerHeroRoll>(SC_TiggerHeroRoll{.Result = 1, .Show = TestGetHeroId()});
-  BtnMask->SetActive(false);
-  co_return roll;
+  co_return New<SC_TiggerHeroRoll>(SC_TiggerHeroRoll{.Result = 1, .Show = TestGetHeroId()});
 }
 
 List<Ptr<TiggerHeroShow>> RollTigerWindow::TestGetHeroId() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "common/Prelude.h"
 #include "engine/anim/Curve.h"
 #include "protocol/Fwd.h"
@@ -49,9 +51,10 @@ class RollTigerItem : public Component {
 
   void Show(int heroId);
   void RotateQuik(bool toFront);
-  /// Completes at once when that side is already up, once a turn under way has ended.
-  Task<> TogleRotate(bool toFront, float time);
-  Task<> RotateCard(float time);
+  /// Completes at once when that side is already up, once a turn under way has ended. `since` is the engine time the
+  /// turn counts from (a step of a deal that began when the step before it ended); none: a frame from now.
+  Task<> TogleRotate(bool toFront, float time, std::optional<double> since = std::nullopt);
+  Task<> RotateCard(float time, std::optional<double> since = std::nullopt);
   void RotateCardItem();
   void SetParticularOrder(int order);
   void SetThisOder(int order);
@@ -97,7 +100,8 @@ class RollTigerWindow : public WindowBase {
   void ShowState0();
   Task<> ShowState1(List<Ptr<TiggerHeroShow>> heroes, bool quik);
   Task<> ChangeHero();
-  Task<> ShowCardShakAni(Ref<RollTigerItem> card);
+  /// `since` as for a card's turn; a flight given it ends in the frame that reaches its end.
+  Task<> ShowCardShakAni(Ref<RollTigerItem> card, std::optional<double> since = std::nullopt);
   Task<> ShowHeroModel(int heroId);
 
   /// The name text of the first stage that lists the hero, or -1000 when none does. The map behind it is built once

@@ -33,6 +33,7 @@
 #include "protocol/items/Equipment.h"
 #include "protocol/items/Items.h"
 #include "ui/effects/UISpecialEffect.h"
+#include "ui/framework/CoverWhile.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
@@ -413,8 +414,8 @@ Task<> Hero2treasureView::EquipOnlyUp(int64_t id, int num) {
 
 Task<> Hero2treasureView::UpStarEffect() {
   const Ref<Hero2treasureView> self = this;
-  const Ref<Node> mask = WindowMask();
-  if (mask) mask->SetActive(true);
+  // The hero window's cover stands while the bars fill and the stars come, and goes however the effect ends.
+  const CoverWhile cover(WindowMask());
   if (upStarEffect) upStarEffect->SetActive(false);
   for (int i = 0; i < props.Count(); ++i) {
     co_await WaitForSeconds(this, kBarPause);
@@ -438,7 +439,6 @@ Task<> Hero2treasureView::UpStarEffect() {
     if (upStarEffect) upStarEffect->SetActive(false);
     co_await ShowStarAnim();
   }
-  if (mask) mask->SetActive(false);
 }
 
 }  // namespace game

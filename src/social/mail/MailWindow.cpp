@@ -16,6 +16,7 @@
 #include "social/mail/MailManager.h"
 #include "social/mail/MailUtils.h"
 #include "social/mail/SendMailWindow.h"
+#include "ui/framework/CoverWhile.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Layout.h"
@@ -295,7 +296,6 @@ void MailWindow::OnSelect(const std::string& str) {
 }
 
 void MailWindow::Select(int32_t index) {
-  eventMask->SetActive(true);
   currentType = index;
   if (index == kWriteTab) {
     nomails->SetActive(false);
@@ -304,7 +304,6 @@ void MailWindow::Select(int32_t index) {
     rightObj->SetActive(false);
     sendMailWindow->SetMailType(sendMailType);
     sendMailWindow->SetName(recieverName);
-    eventMask->SetActive(false);
     recieverName.clear();
     return;
   }
@@ -316,16 +315,15 @@ void MailWindow::Select(int32_t index) {
 }
 
 Task<> MailWindow::OpenMailByType() {
+  // Over the rows while they load and start moving; it goes with this flow however it ends.
+  const CoverWhile cover(eventMask);
   const List<Ptr<MailInfo>> mails = Mails().GetMailByType(currentType);
   nomails->SetActive(mails.empty());
   middleObj->SetActive(!mails.empty());
   rightObj->SetActive(!mails.empty());
   // A change of mails redraws its own rows; only a change in the number of mails reloads the list. The flag goes
   // with this refresh, so the next tab loads whatever its count.
-  if (std::exchange(isMailChange, false) && mailDatas && mailDatas->Count() == mails.Count()) {
-    eventMask->SetActive(false);
-    co_return;
-  }
+  if (std::exchange(isMailChange, false) && mailDatas && mailDatas->Count() == mails.Count()) co_return;
   mailDatas = mails;
   loopList->SetDataType(currentType, mails, true);
   if (!mails.empty()) {
@@ -339,7 +337,6 @@ Task<> MailWindow::OpenMailByType() {
     // Taps wait for the rows to start moving, so that none reaches a row in mid-air.
     co_await NextFrame(this);
   }
-  eventMask->SetActive(false);
 }
 
 void MailWindow::UpdateMainView() {
