@@ -1,13 +1,16 @@
 // Official ranks: the panel of the player's rank, its salary once a day and promotion when every target is met and
 // the price is paid.
 
-#include "config/court/Offices.h"
+#include <algorithm>
+
 #include "common/text/Parse.h"
 #include "common/text/Strings.h"
+#include "config/court/Offices.h"
 #include "config/items/Items.h"
 #include "protocol/city/Buildings.h"
 #include "protocol/court/Offices.h"
 #include "sandbox/Rules.h"
+#include "sandbox/rules/Badges.h"
 
 namespace sandbox {
 namespace {
@@ -102,6 +105,29 @@ bool Promote(Player& player, const CS_UpGuanZhi&) {
   return true;
 }
 
+// The office's two badges: the salary while today's waits (GUANZHI_FL), and the promotion while every target of the
+// rank is met and its price is at hand (GUANZHI_UP), as the rank window offers them.
+constexpr int kSalaryBadge = 3001, kPromotionBadge = 3002;
+
+bool HasSalary(const GuanZhiDefine& rank) {
+  return std::ranges::any_of(Rows<DropGroupDefine>(), [&](const auto& drop) {
+    return drop->TeamId == rank.Salary && !game::Trim(drop->Items).empty();
+  });
+}
+
+bool CanBePromoted(Player& player, const GuanZhiDefine& rank) {
+  if (rank.Max != 0 || !FindRow(&GuanZhiDefine::Id, rank.Id + 1)) return false;
+  const auto targets = Targets(player, rank);
+  return std::ranges::all_of(targets, [](const auto& target) { return target->State == 1; }) &&
+         player.CanAfford(Cost(rank));
+}
+
+void ReckonBadges(Player& player, const BadgesReckoned& badges) {
+  const auto rank = FindRow(&GuanZhiDefine::Id, RankOf(player));
+  badges.states[kSalaryBadge] = rank && HasSalary(*rank) && !SalaryDrawnToday(player) ? 1 : 0;
+  badges.states[kPromotionBadge] = rank && CanBePromoted(player, *rank) ? 1 : 0;
+}
+
 // "rank ID": the player's official rank.
 void SetRank(Player& player, const List<std::string>& arguments) {
   const int32_t id = arguments.empty() ? kFirstRank : game::TryParseInt(arguments[0]).value_or(kFirstRank);
@@ -116,6 +142,7 @@ SANDBOX_RULES(Offices) {
   rules.On(Panel);
   rules.On(Salary);
   rules.On(Promote);
+  rules.OnEvent(ReckonBadges);
   rules.OnCommand("rank", SetRank);
 }
 

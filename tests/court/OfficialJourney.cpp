@@ -221,6 +221,54 @@ TEST_F(OfficialJourney, TheSalaryIsCollectedOnceAndThePromotionShowsTheNewRank) 
   ExpectCentred(list, list->items[6]);
 }
 
+// The offices' button carries a dot while the day's salary waits or a promotion is ready, as the server holds them:
+// collecting the salary takes it away, meeting the targets with the price at hand brings it back, the promotion takes
+// it away again, and the next day's salary brings it back for a lord who stays in the game across midnight.
+TEST_F(OfficialJourney, TheOfficesDotLightsWhileTheSalaryOrAPromotionWaitsAndGoesWithIt) {
+  static constexpr const char* kDot = "MainCityWindow/Right/official/button/badge/dot";
+  const auto closeOffices = [this] {
+    Tap("OfficialWindow/close");
+    Advance(1s);
+    ASSERT_FALSE(UIManager::Instance().FindWindow<OfficialWindow>());
+  };
+  EXPECT_TRUE(IsShown(kDot)) << "a new clerk's first salary waits";
+  Picture("HudWithTheSalaryWaiting");
+
+  ASSERT_TRUE(OpenOffices());
+  Tap("OfficialWindow/body/details/actions/collect/collect");
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_GuanZhiSalary>().Count(), 1);
+  closeOffices();
+  EXPECT_FALSE(IsShown(kDot)) << "the salary is collected and the targets are not met";
+
+  MeetTheClerksTargets();
+  ASSERT_TRUE(OpenOffices());
+  closeOffices();
+  EXPECT_TRUE(IsShown(kDot)) << "the targets are met and the price is at hand";
+
+  const auto offices = OpenOffices();
+  ASSERT_TRUE(offices);
+  Tap("OfficialWindow/body/details/actions/promote/ready");
+  Advance(1s);
+  Tap("MsgWindow/ConfirmBtn");
+  Advance(1s);
+  ASSERT_EQ(server->CurrentPlayer().Data().TrueGuanzhi, 2);
+  Tap(offices->officialWinObj->closeBtn->node);
+  Advance(1s);
+  closeOffices();
+  EXPECT_FALSE(IsShown(kDot)) << "the reeve's targets are not met and today's salary is collected";
+
+  PlayOnToMidnight();
+  Frame(3);
+  DismissNotices();
+  EXPECT_TRUE(IsShown(kDot)) << "the new day's salary waits";
+  ASSERT_TRUE(OpenOffices());
+  Tap("OfficialWindow/body/details/actions/collect/collect");
+  Advance(1s);
+  closeOffices();
+  EXPECT_FALSE(IsShown(kDot));
+}
+
 // Salary and promotion belong to the player's own rank only, also when new target states arrive while another rank
 // is shown.
 TEST_F(OfficialJourney, AnotherRankOffersNoPromotionAfterATargetPush) {

@@ -148,6 +148,7 @@ class Walk : public SignedInOverCityTest {
  public:
   using SandboxClientTest::Await;
   using SandboxClientTest::server;
+  using SandboxClientTest::settings;
 
   Walk();
 
@@ -178,6 +179,24 @@ class Walk : public SignedInOverCityTest {
   }
   // Whether the last Ask or Operate was answered with success.
   bool Replied() const { return replied_; }
+
+  // How long past its time-out a request that awaits its own answer (an operation, a claim) still waits for one that
+  // may come late, before it ends as failed: the late wait's bound.
+  static constexpr double kLateWaitBound = 15;
+  // Sends a request as Operate does, for one that the stand-in answers otherwise (with another message) or not at all:
+  // the wait goes on past the time-out, for an answer that may come late, and ends false at the late wait's bound.
+  // Whether it succeeded; a wait that ends before its bound or goes on past it fails the test.
+  bool OperateUnanswered(const auto& request) {
+    const auto operation = game::SendOperation(request);
+    const double bound = settings.GetMsgTimeout() + kLateWaitBound;
+    Advance(Seconds(bound - 1));
+    EXPECT_TRUE(operation.IsPending()) << "the wait ended before its bound, its answer could still have come late";
+    Advance(2s);
+    EXPECT_FALSE(operation.IsPending()) << "the wait goes on past its bound, " << bound << " s after the send";
+    replied_ = !operation.IsPending() && operation.Result();
+    Frame(2);
+    return replied_;
+  }
 
   // The battle that the last request began, if it began one, watched to its end as the battle screen does: what the
   // result pays (the lord's experience among it) arrives as the result goes out.

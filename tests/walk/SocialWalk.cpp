@@ -217,6 +217,27 @@ WALK_UNTAPPED(Social) {
                    [](Walk& w) {
                      return !w.Ask<game::SC_MailChange>(game::CS_MailReceive{.MailIds = {sentAbout}}).Mails.empty();
                    }},
+      Untapped{
+          .request = "CS_MailReceive",
+          .what = "collects a mail that the lord does not have, awaited as an operation: the stand-in answers "
+                  "with a change that names no mail and no SC_OperState, and the wait ends at its bound",
+          .prepare = AGift,
+          .send =
+              [](Walk& w) { return w.OperateUnanswered(game::CS_MailReceive{.MailIds = {Uncollected()->Eid + 100}}); }},
+      Untapped{.request = "CS_MailReceive",
+               .what = "collects a gift mail from its page while the stand-in keeps silent: the page's wait ends at "
+                       "its time-out, awaited as an operation at its bound, and the mail stays uncollected",
+               .prepare = AGift,
+               .send =
+                   [](Walk& w) {
+                     sentAbout = Uncollected()->Eid;
+                     w.server->Withhold<game::CS_MailReceive>();
+                     const bool collected = w.Await(Mails().RecieveMail(sentAbout));
+                     const bool took = w.OperateUnanswered(game::CS_MailReceive{.MailIds = {sentAbout}});
+                     w.server->Restore<game::CS_MailReceive>();
+                     EXPECT_EQ(Mails().GetMailByID(sentAbout)->Receive, 0) << "the page shows it collected";
+                     return collected || took;
+                   }},
       Untapped{.request = "CS_MailDelete",
                .what = "deletes a mail that the lord does not have",
                .prepare = AGift,

@@ -1597,10 +1597,13 @@ WALK_UNTAPPED(WorldMap) {
                    }},
       Untapped{
           .request = "CS_SysArmyMake",
-          .what = "recruits the garrison of a county that the lord does not hold",
+          .what = "recruits the garrison of a county that the lord does not hold, awaited as an operation: the "
+                  "stand-in answers with the garrison as it stands and no SC_OperState, and the wait ends at its bound",
           .prepare = [](Walk& w) { w.Command("grant 13:100000,14:100000,15:100000,16:100000"); },
           .send =
-              [](Walk& w) { return w.Operate(game::CS_SysArmyMake{.Oper = 0, .Cityid = kWestmarch, .ArmyId = 101}); }},
+              [](Walk& w) {
+                return w.OperateUnanswered(game::CS_SysArmyMake{.Oper = 0, .Cityid = kWestmarch, .ArmyId = 101});
+              }},
       Untapped{.request = "CS_SysArmyMake",
                .what = "recruits an army that is not the county's system army",
                .prepare =
@@ -1646,6 +1649,25 @@ WALK_UNTAPPED(WorldMap) {
                      const int64_t gold = w.Me().Count(kGold);
                      Order(w, 1);
                      return w.Me().Count(kGold) != gold;
+                   }},
+      Untapped{.request = "CS_SysArmyMake",
+               .what = "recruits the county's system army with the fields that its garrison window sends, awaited "
+                       "as an operation while the stand-in keeps silent: the wait ends at its bound and nothing is "
+                       "recruited",
+               .prepare =
+                   [](Walk& w) {
+                     w.Command(fmt::format("hold {}", kWestmarch));
+                     w.Command("grant 13:100000,14:100000,15:100000,16:100000");
+                   },
+               .send =
+                   [](Walk& w) {
+                     const auto army = CountyArmy(w);
+                     w.server->Withhold<CS_SysArmyMake>();
+                     const bool took = w.OperateUnanswered(
+                         CS_SysArmyMake{.Oper = 0, .Cityid = kWestmarch, .ArmyId = army ? army->ArmyId : 0});
+                     w.server->Restore<CS_SysArmyMake>();
+                     const auto after = CountyArmy(w);
+                     return took || (after && after->SoldEndTime > 0);
                    }},
       Untapped{.request = "CS_RefreshYiJi",
                .what = "refreshes the ruins' targets by a kind of refresh that has no button",
