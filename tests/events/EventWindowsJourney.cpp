@@ -61,8 +61,9 @@ TEST_F(EventWindowsJourney, AWindowWhosePageCameTooLateShowsItOnceReadAgain) {
   Advance(9s);  // the wait gives up after 8 s
   const auto window = UIManager::Instance().FindWindow<OpeningActivityWindow>();
   ASSERT_TRUE(window);
-  EXPECT_FALSE(Shows("Ends in")) << "nothing of the page before it comes";
-  Advance(2s);  // the late page comes
+  EXPECT_EQ(window->CurrentPageCode(), 0);
+  EXPECT_FALSE(Shows("Ends in"));
+  Advance(2s);  // the late page comes, and the window is read again
   ASSERT_TRUE(Opened<OpeningActivityWindow>(kDrills));
   EXPECT_TRUE(Shows("Ends in"));
   EXPECT_TRUE(Shows("The Tourney's Trials"));

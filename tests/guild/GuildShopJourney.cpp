@@ -69,9 +69,9 @@ class GuildShopJourney : public test::GameClientTest {
   }
 };
 
-// Buy pressed in the guild shop's amount window while the server holds its answers back: the wait gives up, and the
-// late answer closes the window, as its finish says whatever the answer; the purchase lands once, and the shop shows
-// the stock that it left.
+// Buy pressed in the guild shop's amount window while the server holds its answers back: the wait gives up and closes
+// the window, as its finish says whatever the answer; the purchase lands once when the late answer comes, and the shop
+// shows the stock that it left.
 TEST_F(GuildShopJourney, ABuyAnsweredAfterItsWaitGaveUpIsTakenOnceAndLeavesNoAmountWindowReadingTheOldStock) {
   const auto window = IntoTheGuildShopWithGold();
   ASSERT_TRUE(window);
@@ -89,7 +89,7 @@ TEST_F(GuildShopJourney, ABuyAnsweredAfterItsWaitGaveUpIsTakenOnceAndLeavesNoAmo
   Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
   Advance(3s);
   EXPECT_TRUE(IsShown("WaitingView")) << "the wait stands while its request is out";
-  ASSERT_TRUE(RunUntil([&] { return !IsShown("WaitingView"); }, 6s)) << "the wait gives up";
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("ItemMarketChooseNumWindow"); }, 6s)) << AllTexts();
   EXPECT_TRUE(server->Received<CS_BuyGoods>().empty());
   server->SetMood(sandbox::GameServer::Mood::Normal);
   ASSERT_TRUE(RunUntil([&] { return server->Received<CS_BuyGoods>().size() == 1; }, 4s));

@@ -878,7 +878,7 @@ TEST_F(GuildWindowsJourney, SciencesOrHelpOpenedByNameWithoutAGuildOpenTheLoaded
   AllowError("");  // the time-out is logged
   server->Withhold<CS_GangAllJoin>();
   UIManager::Instance().OpenWindowByStrAndParam("GangHelpWindow", {}, kFullScreen);
-  Advance(22s);  // past the time-out and the wait for its late answer
+  Advance(6s);
   EXPECT_FALSE(IsShown("GangHelpWindow"));
   EXPECT_FALSE(IsShown("GangJoinWindow"));
 }

@@ -12,9 +12,7 @@
 #include "protocol/MessageHub.h"
 #include "protocol/app/Language.h"
 #include "protocol/app/Session.h"
-#include "protocol/events/Lottery.h"
 #include "protocol/wire/WireFormat.h"
-#include "protocol/worldmap/Teams.h"
 #include "support/NetworkTest.h"
 
 namespace game {
@@ -82,16 +80,6 @@ class MessageProcessorTest : public test::NetworkTest {
     const auto reply = co_await processor_->Send(CS_ShareGame{}).WithAwaiter<SC_OperState>(true);
     story_ += reply.IsSuccess() ? fmt::format("state{} ", reply.Result->State) : "[" + reply.ToString() + "] ";
     if (!reply.IsSuccess()) co_await Request();
-  }
-
-  // A draw of the wheel, whose reply answers nothing else, and a team's read, whose reply is also pushed.
-  Task<> Spin() {
-    const auto reply = co_await processor_->Send(CS_DialDraw{.Type = 1}).WithAwaiter<SC_DialDraw>(true);
-    story_ += reply.IsSuccess() ? fmt::format("won{} ", reply.Result->Idx.at(0)->Idx) : "[failed] ";
-  }
-  Task<> AskTeams() {
-    const auto reply = co_await processor_->Send(CS_TeamInfo{}).WithAwaiter<SC_TeamInfo>(true);
-    story_ += reply.IsSuccess() ? "team " : "[failed] ";
   }
 
   std::string TakeStory() { return std::exchange(story_, {}); }
@@ -277,54 +265,6 @@ TEST_F(MessageProcessorTest, AWaitPastItsTimeOutEndsAtItsBoundWhenNoReplyComes) 
   EXPECT_TRUE(ended.IsAbandoned());
   ReceiveReply();
   EXPECT_EQ(TakeStory(), "shared ");
-}
-
-// A reply named after its request, which the server sends for nothing else, is that request's own: a flow that awaits
-// it is told of the time-out (the tip) and freed of its press, but is carried on by the reply when it comes late, once.
-// A reply that the server also sends unasked, or one named after another request, carries nothing on late.
-TEST_F(MessageProcessorTest, AReplyOnlyEverSentAsItsRequestsAnswerCarriesItsFlowOnLate) {
-  EXPECT_TRUE(MessageProcessor::IsItsOwnReply(CS_DialDraw::kMsgId, SC_DialDraw::kMsgId));
-  EXPECT_FALSE(MessageProcessor::IsItsOwnReply(SC_DialDraw::kMsgId, CS_DialDraw::kMsgId));
-  EXPECT_FALSE(MessageProcessor::IsItsOwnReply(CS_DialPanel::kMsgId, SC_DialDraw::kMsgId));
-  EXPECT_FALSE(MessageProcessor::IsItsOwnReply(CS_ShareGame::kMsgId, SC_OperState::kMsgId));
-  EXPECT_FALSE(MessageProcessor::IsItsOwnReply(CS_TeamInfo::kMsgId, SC_TeamInfo::kMsgId)) << "pushed as teams change";
-
-  // The wire form of a message, as the server would send it.
-  const auto onTheWire = [](MessageView message) {
-    const auto wire = New<RecordingTransport>();
-    MessageProcessor(wire, nullptr).Send(message, false);
-    return wire->sent.back();
-  };
-  const Bytes draw = onTheWire(SC_DialDraw{.Idx = {New<DialAward>(DialAward{.Idx = 3, .ItemNum = 5})}});
-  const Bytes team = onTheWire(SC_TeamInfo{});
-  Task<> drawn = Spin();
-  Advance(6s);
-  EXPECT_EQ(TakeStory(), "mask unmask tip ");
-  EXPECT_FALSE(drawn.IsDone()) << "still carried on by its answer";
-  Receive(draw);
-  EXPECT_EQ(TakeStory(), "won3 ");
-  Receive(draw);
-  EXPECT_EQ(TakeStory(), "") << "once";
-
-  // Given up on for good: the line's loss, or the late wait's bound.
-  Task<> lost = Spin();
-  Advance(6s);
-  TakeStory();
-  processor_->EndLateReplies("lost");
-  EXPECT_EQ(TakeStory(), "[failed] ");
-  Task<> unanswered = Spin();
-  Advance(6s);
-  TakeStory();
-  Advance(16s);
-  EXPECT_EQ(TakeStory(), "[failed] ");
-  Receive(draw);
-  EXPECT_EQ(TakeStory(), "");
-
-  Task<> pushed = AskTeams();
-  Advance(6s);
-  EXPECT_EQ(TakeStory(), "mask unmask tip [failed] ") << "ends at its time-out, as a push may come meanwhile";
-  Receive(team);
-  EXPECT_EQ(TakeStory(), "");
 }
 
 // Requests that name their replies wait side by side: each is answered by its own, in whatever order they come, and

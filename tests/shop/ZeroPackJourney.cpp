@@ -138,7 +138,7 @@ TEST_F(ZeroPackJourney, APanelAnsweredAfterItsWaitGaveUpShowsThePacksAsAFreshOpe
   Advance(9s);  // the wait gives up after 8 s
   const auto window = UIManager::Instance().FindWindow<ZeroPackWindow>();
   ASSERT_TRUE(window);
-  EXPECT_FALSE(window->currentData) << "nothing offered before the panel comes";
+  EXPECT_FALSE(window->tData.toggles[0]->node->ActiveSelf());
   Advance(2s);  // the panel comes
   Frame(2);
   ASSERT_EQ(window->tData.toggles.Count(), 3);

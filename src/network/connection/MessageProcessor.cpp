@@ -40,22 +40,6 @@ bool Ended(const Ptr<LateWait>& wait) {
   return true;
 }
 
-// Replies named after a request that the server also sends unasked: a panel pushed as it changes, a word to another
-// lord. Whatever of these comes after a time-out may be someone else's, so none carries a flow on by its id alone.
-constexpr MsgIdEnum kAlsoSentUnasked[] = {
-    MsgIdEnum::ScCityCallBattle,  MsgIdEnum::ScGangApplyList,   MsgIdEnum::ScGangCar,
-    MsgIdEnum::ScGodsEndWait,     MsgIdEnum::ScGodsWarAddRound, MsgIdEnum::ScGodsWarAuto,
-    MsgIdEnum::ScGodsWarJindu,    MsgIdEnum::ScLinkPackPanel,   MsgIdEnum::ScMassList,
-    MsgIdEnum::ScNoticeHuangGong, MsgIdEnum::ScReadyJoinBattle, MsgIdEnum::ScStartGangCar,
-    MsgIdEnum::ScTeamInfo,        MsgIdEnum::ScWkinsQuit,       MsgIdEnum::ScWarningInfo,
-    MsgIdEnum::ScMassInfo,        MsgIdEnum::ScGangMain,
-};
-
-// Any message of the awaited id: the request's own reply, as the server sends it for nothing else.
-ReplyMatch AnyOfTheId() {
-  return {kNoOwner, [](const IMessage&) { return true; }};
-}
-
 bool IsTimeout(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -67,19 +51,6 @@ bool IsTimeout(const std::exception_ptr& failure) {
 }
 
 }  // namespace
-
-bool MessageProcessor::IsItsOwnReply(int16_t sentMsgId, int16_t expectedMsgId) {
-  const auto sent = MessageHub::Find(sentMsgId);
-  const auto reply = MessageHub::Find(expectedMsgId);
-  if (!sent || !reply || !sent->type || !reply->type || sent->fromServer || !reply->fromServer) return false;
-  if (std::ranges::any_of(kAlsoSentUnasked, [&](MsgIdEnum id) { return std::to_underlying(id) == expectedMsgId; })) {
-    return false;
-  }
-  // "CS_DialDraw" is answered by "SC_DialDraw": the same name past the side's prefix.
-  const std::string_view asked = sent->type->name;
-  const std::string_view told = reply->type->name;
-  return asked.size() > 3 && asked.starts_with("CS_") && told.starts_with("SC_") && asked.substr(3) == told.substr(3);
-}
 
 // A check whose owner is gone answers false; only one that was never given passes.
 bool MessagePromise::CanResole() const { return resolveCheck_.OwnerLife() == Life{} || resolveCheck_(); }
@@ -182,8 +153,6 @@ MessageProcessor& MessageProcessor::Send(int16_t msgId, MessageView message, boo
 Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId, bool continueWhenException,
                                                           Callback<bool()> resolveCheck, ReplyMatch answers) {
   MessageAwaitRequest<> request{.SendMsgId = LastSendMsgId, .ExpectedMsgId = expectedMsgId};
-  // A reply that only ever answers this kind of request is its own: it may come late and still carry the flow on.
-  if (!answers && IsItsOwnReply(request.SendMsgId, expectedMsgId)) answers = AnyOfTheId();
   const Callback<bool()> stillWanted = resolveCheck;
   try {
     request.Result = co_await WithPromise(expectedMsgId, std::move(resolveCheck), answers);
