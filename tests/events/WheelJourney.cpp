@@ -5,6 +5,7 @@
 #include "events/activities/ActivityManager.h"
 #include "events/wheel/DialPage.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "protocol/events/Lottery.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
@@ -106,6 +107,46 @@ TEST_F(WheelJourney, TenDrawsAnnounceEachPrizeAndTheHistorySurvivesARestart) {
   EXPECT_EQ(page->_historyAwards.Count(), 10);
 }
 
+// A draw that the server answers only after the wait gave up still turns the wheel to its prize, pays it once and
+// keeps it among "My prizes"; a tap after the time-out's tip draws nothing more.
+TEST_F(WheelJourney, ADrawAnsweredAfterItsWaitGaveUpTurnsTheWheelToItsPrizeOnce) {
+  const Ref<DialPage> page = Open();
+  ASSERT_TRUE(page);
+  std::map<int, int64_t> before;
+  for (const auto& award : page->Awards) before[ItemOf(*award)] = server->CurrentPlayer().Count(ItemOf(*award));
+  server->Withhold<CS_DialDraw>();
+  Tap("side/buttons/one");
+  const auto waiting = [] { return ServerConnector::GameSvrMsgSender().IsWaiting(); };
+  ASSERT_TRUE(RunUntil([&] { return !waiting(); }, 10s)) << "the wait gives up";
+  Frame(2);
+  EXPECT_TRUE(page->_historyAwards.empty());
+  Advance(3s);
+  Tap("side/buttons/one");  // as the tip says
+  Frame(2);
+  EXPECT_EQ(server->Received<CS_DialDraw>().size(), 1u);
+  EXPECT_TRUE(Shows("Finish what you started on this page before you leave it."));
+
+  server->Restore<CS_DialDraw>();
+  ASSERT_TRUE(server->Receive(server->LastReceived("CS_DialDraw")));
+  SpinUntilIdle(*page);
+  ASSERT_FALSE(page->IsBusy);
+  ASSERT_EQ(page->_historyAwards.Count(), 1);
+  const DialAward& won = *page->_historyAwards[0];
+  const int slot = page->IndexOf(won);
+  ASSERT_GE(slot, 0);
+  EXPECT_TRUE(page->SelectedSymbol[slot]->ActiveSelf());
+  for (const auto& [item, count] : before) {
+    EXPECT_EQ(server->CurrentPlayer().Count(item), count + (item == ItemOf(won) ? won.ItemNum : 0)) << item;
+  }
+  Advance(3s);
+  Picture("DialPageWonLate");
+  Tap("side/counts/mine");
+  Frame(3);
+  const auto records = UIManager::Instance().FindWindow<DialMyRecordWindow>();
+  ASSERT_TRUE(records);
+  EXPECT_EQ(records->RecordListView->DataCount(), 1);
+}
+
 TEST_F(WheelJourney, AWrongPrizeListIsLoggedAndTheWheelKeepsItsPrizes) {
   const Ref<DialPage> page = Open();
   ASSERT_TRUE(page);
@@ -124,10 +165,10 @@ TEST_F(WheelJourney, AWrongPrizeListIsLoggedAndTheWheelKeepsItsPrizes) {
   Frame(3);
   EXPECT_EQ(page->Awards, before);
 
-  // A draw that is not answered leaves the wheel free again.
+  // A draw that is not answered leaves the wheel free again, once its answer can no longer come.
   server->Withhold<CS_DialDraw>();
   Tap("side/buttons/one");
-  Advance(20s);
+  Advance(25s);
   EXPECT_FALSE(page->IsBusy);
   EXPECT_TRUE(page->AllowExit());
 }

@@ -118,6 +118,41 @@ TEST_F(WishWindowJourney, TheFreeWishComesWithoutAskingAndTheResultsWishAgain) {
   Picture("WishWindowAfterWishes");
 }
 
+// A wish that the server answers only after the wait gave up still shows what it drew, which the bag gains once.
+TEST_F(WishWindowJourney, AWishAnsweredAfterItsWaitGaveUpShowsWhatItDrewOnce) {
+  const auto well = OpenFromCity();
+  ASSERT_TRUE(well);
+  ASSERT_TRUE(well->HasFree());
+  std::map<int, int64_t> before;
+  for (const auto row : TableLoader::Config().WishPoolItem()) {
+    if (row->Luck != 0) continue;
+    for (const IntPair& prize : *ParseExcelStringTool::GetIntVec2(row->Item, ',', ':'))
+      before[prize.x] = server->CurrentPlayer().Count(prize.x);
+  }
+  server->Withhold<CS_WishPoolRoll>();
+  Tap("WishWindow/mainRoot/body/body/well/buttons/once/button");
+  const auto waiting = [] { return ServerConnector::GameSvrMsgSender().IsWaiting(); };
+  ASSERT_TRUE(RunUntil([&] { return !waiting(); }, 10s)) << "the wait gives up";
+  Frame(2);
+  EXPECT_FALSE(UIManager::Instance().FindWindow<HeroAndItemRewardWindow>());
+
+  server->Restore<CS_WishPoolRoll>();
+  ASSERT_TRUE(server->Receive(server->LastReceived("CS_WishPoolRoll")));
+  Frame(4);
+  const auto results = UIManager::Instance().FindWindow<HeroAndItemRewardWindow>();
+  ASSERT_TRUE(results) << "what the late answer drew is shown";
+  ASSERT_EQ(results->rewardView->Cards().size(), 1u);
+  const auto& card = *results->rewardView->Cards()[0]->Data;
+  ASSERT_TRUE(before.contains(card.RwId));
+  for (const auto& [item, count] : before)
+    EXPECT_EQ(server->CurrentPlayer().Count(item), count + (item == card.RwId ? 1 : 0)) << item;
+  ASSERT_TRUE(Wish().records);
+  EXPECT_EQ(Wish().records->records.size(), 1u);
+  Advance(2s);
+  Picture("HeroAndItemRewardWindowLate");
+  EXPECT_FALSE(well->HasFree());
+}
+
 // The well's button carries a badge while a free wish is ready, from the first sight of the city, and again once the
 // day's wait for the next one is over.
 TEST_F(WishWindowJourney, TheWellsBadgeLightsWhileAFreeWishIsReady) {

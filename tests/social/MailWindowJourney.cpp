@@ -1,6 +1,8 @@
+#include <map>
 #include <set>
 
 #include "common/text/Format.h"
+#include "common/text/Strings.h"
 #include "config/heroes/Heroes.h"
 #include "config/items/Items.h"
 #include "engine/canvas/Canvas.h"
@@ -16,6 +18,7 @@
 #include "heroes/model/HeroTrainManager.h"
 #include "items/model/ItemBase.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "protocol/guild/Records.h"
 #include "protocol/items/Items.h"
 #include "protocol/social/Chat.h"
@@ -282,6 +285,46 @@ TEST_F(MailWindowJourney, AnUnansweredActionOnTheOpenMailSaysSoAndChangesNothing
     EXPECT_EQ(window->loopList->currentMail, mail);
     Advance(3s);
   }
+}
+
+// A collect that the server answers only after the wait gave up still says so and turns the button to claimed; the
+// attachments come once.
+TEST_F(MailWindowJourney, ACollectAnsweredAfterItsWaitGaveUpShowsTheMailCollectedAndPaysOnce) {
+  const auto window = OpenOnTab(kSystemTab);
+  ASSERT_TRUE(window);
+  Frame(3);
+  const auto mail = window->loopList->currentMail;
+  ASSERT_TRUE(mail);
+  ASSERT_EQ(mail->Receive, 0);
+  // What the attachments are, as "<item>#<count>;...".
+  std::map<int, int64_t> gifts;
+  for (const std::string& entry : Split(mail->Items, ';')) {
+    const List<std::string> parts = Split(entry, '#');
+    if (parts.Count() == 2) gifts[std::stoi(parts[0])] += std::stoll(parts[1]);
+  }
+  ASSERT_FALSE(gifts.empty());
+  std::map<int, int64_t> before;
+  for (const auto& [item, count] : gifts) before[item] = server->CurrentPlayer().Count(item);
+  server->Withhold<CS_MailReceive>();
+  AllowError("timeout");
+  Tap(Reading() + "/buttons/receive");
+  const auto waiting = [] { return ServerConnector::GameSvrMsgSender().IsWaiting(); };
+  ASSERT_TRUE(RunUntil([&] { return !waiting(); }, 10s)) << "the wait gives up";
+  Frame(2);
+  EXPECT_FALSE(Shows("The attachments could not be collected.")) << "its answer may still come";
+  EXPECT_EQ(mail->Receive, 0);
+
+  server->Restore<CS_MailReceive>();
+  ASSERT_TRUE(server->Receive(server->LastReceived("CS_MailReceive")));
+  Frame(3);
+  EXPECT_TRUE(Shows("Attachments collected."));
+  ASSERT_TRUE(Mail().GetMailByID(mail->Eid));
+  EXPECT_EQ(Mail().GetMailByID(mail->Eid)->Receive, 1);
+  EXPECT_EQ(TextOf(Reading() + "/buttons/receive"), "Claimed");
+  EXPECT_FALSE(CanTap(Reading() + "/buttons/receive"));
+  for (const auto& [item, count] : gifts) EXPECT_EQ(server->CurrentPlayer().Count(item), before[item] + count) << item;
+  Advance(3s);
+  Picture("MailWindowCollectedLate");
 }
 
 TEST_F(MailWindowJourney, OneKeyActionsAndTheirRefusals) {

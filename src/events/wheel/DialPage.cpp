@@ -202,7 +202,9 @@ Task<> DialPage::OnClickDialOne() {
   const engine::ScopeExit idle([self] {
     if (self) self->IsBusy = false;
   });
-  const auto reply = co_await SendWithAwaiter<SC_DialDraw>(this, CS_DialDraw{.Type = kOneDraw});
+  // The server sends a draw's result for nothing else: one that comes after the wait gave up is this draw's, which
+  // turns the wheel then; the page stays busy meanwhile, so a tap after the time-out draws no second time.
+  const auto reply = co_await SendWithAwaiter<SC_DialDraw>(this, CS_DialDraw{.Type = kOneDraw}, true, AnyOfItsId());
   if (reply.IsSuccess() && reply.Result && !reply.Result->Idx.empty() && reply.Result->Idx[0]) {
     const Ptr<DialAward> prize = reply.Result->Idx[0];
     co_await DialToIndex(IndexOf(*prize), Config1);
@@ -220,7 +222,7 @@ Task<> DialPage::OnClickDialTen() {
   const engine::ScopeExit idle([self] {
     if (self) self->IsBusy = false;
   });
-  const auto reply = co_await SendWithAwaiter<SC_DialDraw>(this, CS_DialDraw{.Type = kTenDraws});
+  const auto reply = co_await SendWithAwaiter<SC_DialDraw>(this, CS_DialDraw{.Type = kTenDraws}, true, AnyOfItsId());
   if (reply.IsSuccess() && reply.Result) {
     for (const auto& prize : List<Ptr<DialAward>>(reply.Result->Idx.begin(), reply.Result->Idx.end())) {
       if (!prize) continue;

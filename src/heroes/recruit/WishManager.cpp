@@ -64,9 +64,10 @@ Task<Ptr<SC_WishPoolInfo>> WishManager::GetWishPanel() {
   co_return wishData;
 }
 
+// A roll's result is sent for nothing else: one that comes after the wait gave up is this roll's, shown then.
 Task<Ptr<SC_WishPoolRoll>> WishManager::WishPoolRoll(int ten) {
-  const auto reply =
-      co_await ServerConnector::SendToGameSvr(CS_WishPoolRoll{.Ten = ten}).WithAwaiter<SC_WishPoolRoll>();
+  const auto reply = co_await ServerConnector::SendToGameSvr(CS_WishPoolRoll{.Ten = ten})
+                         .WithAwaiter<SC_WishPoolRoll>(true, {}, AnyOfItsId());
   co_return reply.IsSuccess() ? reply.Result : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/text/Strings.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/social/Mail.h"
@@ -18,8 +19,9 @@ namespace {
 constexpr int kMailGone = 10571;
 
 template <class Reply>
-Task<Ptr<Reply>> Request(MessageView message) {
-  const auto reply = co_await ServerConnector::SendToGameSvr(message, true).WithAwaiter<Reply>(true);
+Task<Ptr<Reply>> Request(MessageView message, ReplyMatch answers = {}) {
+  const auto reply =
+      co_await ServerConnector::SendToGameSvr(message, true).WithAwaiter<Reply>(true, {}, std::move(answers));
   co_return reply.Result;
 }
 
@@ -38,15 +40,15 @@ List<int64_t> NamedIds(const SC_MailChange& reply) {
 List<int64_t> NamedIds(const SC_MailDelete& reply) { return reply.MailIds; }
 
 // The reply to a request about `ids`. The server sends the same message unasked (a read changes a mail, another
-// player's action deletes one): a reply that names none of the ids is someone else's, and the next one is awaited.
+// player's action deletes one): only one that names any of the ids is the answer, in time or after the wait gave up.
 template <class Reply>
 Task<Ptr<Reply>> RequestAbout(MessageView message, List<int64_t> ids) {
-  Ptr<Reply> reply = co_await Request<Reply>(message);
-  if (ids.empty()) co_return nullptr;  // nothing asked, so no reply can be the answer
-  while (reply && !NamesAny(NamedIds(*reply), ids)) {
-    reply = (co_await ServerConnector::GameSvrMsgSender().WithAwaiter<Reply>(true)).Result;
+  if (ids.empty()) {
+    co_await Request<Reply>(message);
+    co_return nullptr;  // nothing asked, so no reply can be the answer
   }
-  co_return reply;
+  co_return co_await Request<Reply>(
+      message, Answering<Reply>([ids](const Reply& reply) { return NamesAny(NamedIds(reply), ids); }));
 }
 
 bool IsBlank(std::string_view text) {
