@@ -557,6 +557,39 @@ TEST_F(CitySceneJourney, EachLockedBuildingsLockAndNameStandOnItsOwnPicture) {
   Picture("CityLockedBuildings");
 }
 
+// A name keeps off what the other buildings draw where a short step takes it clear: after the camera centred on the
+// watchtower, at 4:3, the drill ground's name lay on the town hall's roof, and read as the hall's.
+TEST_F(CitySceneJourney, NoNameLiesOnAnotherBuildingsPictureAsTheCameraCentresOnABuilding) {
+  LogIn();
+  EnterCity();
+  const auto lens = Find("MainCamera")->Get<Camera>();
+  const auto expectNamesOffOtherPictures = [&](std::string_view view) {
+    int names = 0;
+    for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
+      if (!label || !label->node->ActiveInHierarchy()) continue;
+      ++names;
+      const Rect plate = CanvasSpace::ScreenRect(label->node->Find("plate"));
+      for (const auto& [otherLand, building] : City().cityBuildDic) {
+        if (otherLand == land || !building || !building->node->ActiveInHierarchy()) continue;
+        const Ref<SpriteRenderer> drawn = building->node->Get<SpriteRenderer>();
+        if (!drawn) continue;
+        int covered = 0;
+        for (float y = plate.y; y < plate.Max().y; y += 3) {
+          for (float x = plate.x; x < plate.Max().x; x += 3)
+            covered += drawn->IsOpaqueAt(lens->ScreenPointToRay({x, y}).origin, 0.5f) ? 1 : 0;
+        }
+        EXPECT_EQ(covered, 0) << view << ": " << label->nameText->Value() << " on " << building->node->Name();
+      }
+    }
+    EXPECT_GE(names, 8) << view;
+  };
+  constexpr int32_t kWatchtowerLand = 110;
+  TapBuilding(City().GetCityBuildBase(kWatchtowerLand));
+  Advance(2s);
+  expectNamesOffOtherPictures("centred on the watchtower");
+  Picture("MyCityNamesOffOtherPictures");
+}
+
 TEST_F(CitySceneJourney, TheWallsUpgradeNamesTheHitPointsItGains) {
   LogIn();
   EnterCity();

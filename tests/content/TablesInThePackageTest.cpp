@@ -61,13 +61,16 @@ TEST_F(TablesInThePackageTest, TextsAndIconsOfTheInterfaceComeFromItsCatalog) {
   EXPECT_EQ(ToHeroLeixingIcon(1)->name, "TY023_JinzhanIcon");
 }
 
-// "for 1 seconds": one of anything is never counted in the plural, in any text of the pack.
+// "for 1 seconds": one of anything is never counted in the plural, in any text of the pack; nor is a count written
+// as "wish(es)" or "recruit(s)", for a count the text is given.
 TEST_F(TablesInThePackageTest, NoTextCountsOneInThePlural) {
   const std::regex pluralOne(R"((^|[^0-9.,])1 (seconds|minutes|hours|days|times|fights|troops|points|items)\b)");
+  const std::regex eitherForm(R"([A-Za-z]\((s|es)\))");
   std::vector<std::string> found;
   for (const auto& [id, info] : LanguageManager::Languages()) {
     const std::string text = ToLanguage(id);
-    if (std::regex_search(text, pluralOne)) found.push_back(std::to_string(id) + ": " + text);
+    if (std::regex_search(text, pluralOne) || std::regex_search(text, eitherForm))
+      found.push_back(std::to_string(id) + ": " + text);
   }
   EXPECT_THAT(found, testing::IsEmpty());
 }

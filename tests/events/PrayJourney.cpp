@@ -1,8 +1,10 @@
 #include "app/scenes/SceneDirector.h"
 #include "city/hud/MyCityResView.h"
 #include "city/scene/CitySceneManager.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/render/Material.h"
+#include "engine/render/Screen.h"
 #include "engine/text/Text.h"
 #include "events/activities/ActivityManager.h"
 #include "events/prayer/PrayManager.h"
@@ -103,6 +105,34 @@ TEST_F(PrayJourney, TheFreePrayerFliesItsCoinsToTheCounterAndThenWaits) {
   EXPECT_EQ(server->Received<CS_ParyOne>().size(), sent);
   EXPECT_TRUE(Grey(free.data.select->node->Child(1)));  // a tap leaves it as it looked
   Picture("PrayViewWaiting");
+}
+
+// The shrines keep their shape at every shape of screen, and their words stand by their button: at 4:3 they were drawn
+// a quarter taller than at 16:9, with an empty band between a shrine's price and its button.
+TEST_F(PrayJourney, TheShrinesKeepTheirShapeAtEveryShapeOfScreen) {
+  const Ref<PrayView> page = Open();
+  ASSERT_TRUE(page);
+  std::optional<float> shape;
+  for (const Vec2Int& size : {Vec2Int(1280, 720), Vec2Int(2400, 1080), Vec2Int(1024, 768)}) {
+    Screen::SetSize(size.x, size.y);
+    Frame(3);
+    SCOPED_TRACE(Format("{0}x{1}", size.x, size.y));
+    for (const Ref<PrayItem>& shrine : page->data.items) {
+      const Rect card = CanvasSpace::ScreenRect(shrine->node);
+      ASSERT_GT(card.height, 0);
+      if (!shape) shape = card.width / card.height;
+      EXPECT_NEAR(card.width / card.height, *shape, 0.01f * *shape);
+      // From the lowest line of words that shows to the button, no more room than the coin's.
+      float words = card.Max().y;
+      for (const std::string_view part : {"yield", "uses", "wait", "cost"}) {
+        const Ref<Node> line = shrine->node->Find(part);
+        if (line && line->ActiveInHierarchy()) words = std::min(words, CanvasSpace::ScreenRect(line).y);
+      }
+      const Rect button = CanvasSpace::ScreenRect(shrine->data.select->node);
+      EXPECT_LT(words - button.Max().y, CanvasSpace::ScreenRect(shrine->node->Find("coin")).height);
+    }
+    Picture(Format("PrayViewAt{0}x{1}", size.x, size.y));
+  }
 }
 
 // A paid prayer takes its price, and the purse shows the gold left as soon as it is taken, as the copper counter shows

@@ -352,7 +352,7 @@ TEST_F(TavernJourney, AGoldenCardShortOfWritsAsksForGoldAndFailedDrawsShowTheirT
   EXPECT_TRUE(golden->Button2->useGold);
   Tap("RoleCardWindow/mainRoot/body/cards/golden/buttons/ten/button");
   Frame(3);
-  EXPECT_TRUE(Shows("Pay 2700 gold for 10 recruit(s)?"));
+  EXPECT_TRUE(Shows("Recruits to hire: 10. Pay 2700 gold?"));
   Tap("MsgWindow/CancelBtn");
   Frame(2);
   EXPECT_TRUE(server->Received<CS_RollCard>().empty());

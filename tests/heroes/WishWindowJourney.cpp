@@ -89,7 +89,7 @@ TEST_F(WishWindowJourney, TheFreeWishComesWithoutAskingAndTheResultsWishAgain) {
   EXPECT_TRUE(results->onceCostObj->ActiveSelf());
   Tap("HeroAndItemRewardWindow/reward/buttons/again/button");
   Frame(3);
-  EXPECT_TRUE(Shows("Spend"));
+  EXPECT_TRUE(Shows("Wishes to make: 1. Spend"));
   Tap("MsgWindow/ConfirmBtn");
   Frame(4);
   EXPECT_EQ(server->Received<CS_WishPoolRoll>().size(), 2u);
@@ -100,6 +100,7 @@ TEST_F(WishWindowJourney, TheFreeWishComesWithoutAskingAndTheResultsWishAgain) {
   // Ten wishes show ten cards and are never free.
   Tap("WishWindow/mainRoot/body/body/well/buttons/ten/button");
   Frame(3);
+  EXPECT_TRUE(Shows("Wishes to make: 10. Spend"));
   Tap("MsgWindow/ConfirmBtn");
   Frame(4);
   const auto ten = UIManager::Instance().FindWindow<HeroAndItemRewardWindow>();

@@ -25,6 +25,7 @@
 #include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/tasks/Waits.h"
@@ -108,6 +109,34 @@ Vec2 IntoScreen(const Rect& plate, const Rect& screen, float margin) {
 }
 }  // namespace
 
+namespace {
+// A building's picture where it is at least half opaque.
+constexpr float kDrawnAlpha = 0.5f;
+}  // namespace
+
+// Read from the picture's texels once for each picture a building shows: a pan measures the names in every frame.
+std::optional<Rect> MyCityUIInterface::DrawnOnScreen(const Camera& lens, const Ref<BuildeText>& label) {
+  if (!label->cityBuildBase) return std::nullopt;
+  const Ref<Node> building = label->cityBuildBase->node;
+  const Ref<SpriteRenderer> sprite = building->Get<SpriteRenderer>();
+  if (!sprite) return std::nullopt;
+  const DrawnPicture key{sprite.Get(), sprite->sprite.Get(), sprite->LocalBounds(), std::nullopt};
+  const auto same = [&](const DrawnPicture& each) {
+    return each.renderer == key.renderer && each.sprite == key.sprite && each.bounds == key.bounds;
+  };
+  auto known = std::ranges::find_if(drawnPictures_, same);
+  if (known == drawnPictures_.end()) {
+    drawnPictures_.push_back(key);
+    drawnPictures_.back().drawn = sprite->DrawnBounds(kDrawnAlpha);
+    known = std::prev(drawnPictures_.end());
+  }
+  const std::optional<Rect> drawn = known->drawn;
+  if (!drawn) return std::nullopt;
+  const Vec2 low(lens.WorldToScreenPoint(building->ToWorld(Vec3(drawn->Min(), 0))));
+  const Vec2 high(lens.WorldToScreenPoint(building->ToWorld(Vec3(drawn->Max(), 0))));
+  return Rect::FromMinMax(glm::min(low, high), glm::max(low, high));
+}
+
 void MyCityUIInterface::KeepNamesClearOfHud() {
   const auto city = CitySceneManager::Instance();
   const Ref<Camera> lens = city ? city->mCityCamera : nullptr;
@@ -141,7 +170,8 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
   List<Placing>& labels = placings_;
   labels.clear();
   for (const auto& [land, label] : BuildeTextDic) {
-    if (label && label->IsShown()) labels.push_back({land, label, Unshifted(label->PlateScreenRect(), *label)});
+    if (label && label->IsShown())
+      labels.push_back({land, label, Unshifted(label->PlateScreenRect(), *label), DrawnOnScreen(*lens, label)});
   }
   SortBy(labels, [](const Placing& each) { return std::tuple(each.plate.x, each.plate.y, each.land); }, placingsRoom_);
   // A job's tip slides clear of the HUD's controls and of the tips placed before it, so that its buttons can be
@@ -161,10 +191,18 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
   // Names come after the tips: a neighbour's tip, taller and wider than a name, would cover it otherwise. A name keeps
   // its room from the controls as from its neighbours: one that met a button's caption would read as part of it.
   for (size_t i = 0; i < measuredControls_.size(); ++i) obstacles[i] = Widened(obstacles[i], gap);
+  // A name keeps off the other buildings' pictures too, where a short step takes it clear of them as well: a name
+  // laid over a neighbour's roof reads as that building's.
   for (const Placing& each : labels) {
     const Vec2 inside = IntoScreen(each.plate, screen, gap);
     const Rect plate{each.plate.x + inside.x, each.plate.y + inside.y, each.plate.width, each.plate.height};
-    const std::optional<Vec2> shift = SafeArea::ClearShift(plate, obstacles, screen);
+    List<Rect>& withPictures = withPictures_;
+    withPictures.assign(obstacles.begin(), obstacles.end());
+    for (const Placing& other : labels) {
+      if (&other != &each && other.picture) withPictures.push_back(*other.picture);
+    }
+    std::optional<Vec2> shift = SafeArea::ClearShift(plate, withPictures, screen);
+    if (!shift) shift = SafeArea::ClearShift(plate, obstacles, screen);
     each.label->SetClearance(shift ? inside + *shift : Vec2(0));
     each.label->SetCovered(BuildeText::UnderHud, !shift);
     if (shift) obstacles.push_back(Widened({plate.x + shift->x, plate.y + shift->y, plate.width, plate.height}, gap));

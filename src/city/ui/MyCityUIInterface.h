@@ -1,9 +1,15 @@
 #pragma once
 
+#include <optional>
+
 #include "common/Prelude.h"
 #include "common/containers/OrderedMap.h"
 #include "common/containers/Sort.h"
 #include "engine/scene/Component.h"
+
+namespace engine {
+class Camera;
+}  // namespace engine
 
 namespace game {
 
@@ -110,10 +116,21 @@ class MyCityUIInterface : public Component {
     int32_t land;
     Ref<BuildeText> label;
     Rect plate;
+    /// What its building draws on the screen, its clear margins left out; none for a building drawn nowhere.
+    std::optional<Rect> picture;
   };
   List<Placing> placings_;
+  /// What each building's picture draws, in its own space, as last read for that renderer, picture and size.
+  struct DrawnPicture {
+    const void* renderer;
+    const void* sprite;
+    Rect bounds;
+    std::optional<Rect> drawn;
+  };
+  List<DrawnPicture> drawnPictures_;
+  std::optional<Rect> DrawnOnScreen(const Camera& lens, const Ref<BuildeText>& label);
   SortRoom placingsRoom_;
-  List<Rect> obstacles_;
+  List<Rect> obstacles_, withPictures_;
   int32_t selectedSpaceId = 0;
   /// The name that a finger went down on, over the ground, clear of the interface and of every building; none
   /// otherwise.
