@@ -1007,5 +1007,42 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
       << "waiting for " << waiting() << " after " << fmt::format("{}", fmt::join(recent, ", "));
 }
 
+// The line drops as the campaign's chapters stand open from a link, and the client has not yet read the drop when the
+// window on top is compared: what a fresh copy asks goes over a line that is gone (or made again while the copy is
+// read), so nothing is compared; on the line that holds after, the window is compared again.
+TEST_F(MonkeyJourney, AComparisonOverWhichTheLineDropsComparesNothing) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  linked_ = LinkedWindows();
+  ASSERT_TRUE(linked_.contains("WarChapterWindow"));
+  const std::string why = "the line went down or was made again as it was compared: WarChapterWindow";
+  for (const bool reachable : {false, true}) {
+    SCOPED_TRACE(reachable ? "the line is made again at once" : "the server cannot be reached");
+    AsOneAction([&] { OpenByName("WarChapterWindow"); });
+    AsOneAction([&] { Advance(1s); });
+    const Ref<WindowBase> top = test::TopWindowShown();
+    ASSERT_TRUE(top && top->WinName() == "WarChapterWindow");
+    AsOneAction([&] {
+      server->SetReachable(reachable);
+      server->DropConnections();
+    });
+    ASSERT_EQ(ServerConnector::GameSvrConnector().ServerState(), ServerState::Verified);  // the drop is still unread
+    const int compared = Fresh().compared, skipped = Fresh().skipped[why];
+    CompareTheTopWithAFreshOne();
+    EXPECT_EQ(Fresh().compared, compared);
+    EXPECT_EQ(Fresh().skipped[why], skipped + 1);
+    server->SetReachable(true);
+    ASSERT_TRUE(
+        RunUntil([] { return ServerConnector::GameSvrConnector().ServerState() == ServerState::Verified; }, 60s) ||
+        FindTheWayBack());
+    AsOneAction([&] { Advance(1s); });
+  }
+  AsOneAction([&] { OpenByName("WarChapterWindow"); });
+  AsOneAction([&] { Advance(1s); });
+  const int compared = Fresh().compared;
+  CompareTheTopWithAFreshOne();
+  EXPECT_EQ(Fresh().compared, compared + 1);
+}
+
 }  // namespace
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "network/ServerConnector.h"
+#include "network/connection/GameSvrConnectProcessor.h"
 #include "network/connection/MessageProcessor.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WindowBase.h"
@@ -472,6 +473,14 @@ std::map<uint64_t, ShownState> FreshWindows::OpenWindows() {
   return shown;
 }
 
+FreshWindows::Line FreshWindows::LineNow() const {
+  Line line;
+  if (game::ServerConnector::Instance())
+    line.state = static_cast<int>(game::ServerConnector::GameSvrConnector().ServerState());
+  if (linesMade) line.made = linesMade();
+  return line;
+}
+
 bool FreshWindows::CannotOpenAgain(const game::WindowBase& window) const {
   return !window.OpenedWith && !openedBy_.contains(window.Opening);
 }
@@ -663,7 +672,11 @@ std::optional<std::string> FreshWindows::CompareTheTop() {
   // A window once seen to add to what its next opening shows adds on every opening, also where its list is full and
   // a third opening looks like the second: a new entry only pushes out the oldest.
   if (addsOnOpening_.contains(name)) return Skip(name, "its opening adds to what it shows"), std::nullopt;
+  // The line as the comparison begins: a drop that the client has not yet read is still to come in its frames.
+  const Line line = LineNow();
+  static constexpr std::string_view kLineTurned = "the line went down or was made again as it was compared";
   const std::optional<ShownState> shown = Settled(top);
+  if (LineNow() != line) return Skip(name, std::string(kLineTurned)), std::nullopt;
   if (!shown) return Skip(name, "not settled"), std::nullopt;
   // A press of the action just over whose change came only as the window settled counts as at the end of the next
   // action: a tap given again navigates, another press chose.
@@ -680,6 +693,7 @@ std::optional<std::string> FreshWindows::CompareTheTop() {
   std::string why;
   bool settled = false;
   const std::optional<std::string> result = AgainstAfresh(top, *shown, why, settled);
+  if (LineNow() != line) return Skip(name, std::string(kLineTurned)), std::nullopt;
   if (settled) {
     ++compared;
     ++comparedByName[name];
