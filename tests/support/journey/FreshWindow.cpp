@@ -335,13 +335,17 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
   // A press whose window changed only once its action was over (a page that slides in) counts as one whose change
   // came at once, unless the window was pressed again first: a tap given again navigates, another press chose.
   // Pressed again before its change showed, what changes in this action may be the earlier press's doing as well.
+  // A change that came before this action began (while a comparison waited for the window to settle) came before
+  // this action's press, whatever it pressed.
   std::map<uint64_t, Later> pressedAgain;
   for (auto later = showsLater_.begin(); later != showsLater_.end();) {
     const auto now = after.find(later->first);
-    if (now == after.end() || pressed_.contains(later->first)) {
+    const auto began = before_.find(later->first);
+    const bool cameBefore = began != before_.end() && began->second != later->second.shown;
+    if (now == after.end() || (pressed_.contains(later->first) && !cameBefore)) {
       if (now != after.end()) pressedAgain.insert_or_assign(later->first, later->second);
       later = showsLater_.erase(later);
-    } else if (now->second != later->second.shown) {
+    } else if (cameBefore || now->second != later->second.shown) {
       // A press that no path or control gives again chose in a way that no tap gives again.
       if (!later->second.tap) {
         Touch(later->first, "a press changed it once its action was over");
