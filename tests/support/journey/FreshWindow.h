@@ -59,7 +59,8 @@ std::string Differences(const ShownState& shown, const ShownState& afresh);
 /// neither is compared. Whatever a window shows changed in an action with a press that did not ask the server (a
 /// picker's choice shown in the window under it) counts as chosen, since no tap of its own gives it again. A row
 /// opens again what it opened while it shows what it showed. Waiting, a push, the line, a new day and an opening leave
-/// a window as the player left it.
+/// a window as the player left it. A press's change that came only while a comparison waited for its window to settle
+/// came before the next press in it; nothing is compared over a line that went down or was made again meanwhile.
 ///
 /// What is no state of the window is left out: a running clock reads as "#"; a tween or an answer on its way is waited
 /// out, each side read twice half a second apart and skipped where the two readings differ (a fresh copy given taps
