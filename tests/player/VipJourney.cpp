@@ -198,7 +198,11 @@ TEST_F(VipFreshnessJourney, APageTurnedByADragAndTheArrowStaysTurnedWhenTheLineC
   const Ref<PlayerVipWindow> window = UIManager::Instance().FindWindow<PlayerVipWindow>();
   ASSERT_TRUE(window);
   ASSERT_EQ(window->HListView->InIndex(), 1);
-  Drag(CenterOf(window->HListView->node), {-600, 0});
+  // Most of a page's width leftwards from between the boxes' buttons, measured between the arrows on either side of
+  // the pager, on every screen.
+  const engine::Vec2 prev = CenterOf(window->_prevVipShowButtn), next = CenterOf(window->_nextVipShowButtn);
+  const float across = next.x - prev.x;
+  Drag(engine::Vec2(prev.x + 0.75f * across, prev.y), {-0.7f * across, 0});
   Advance(1s);
   ASSERT_EQ(window->HListView->InIndex(), 2);
   Tap("PlayerVipWindow/mainRoot/body/pages/forward/next");
