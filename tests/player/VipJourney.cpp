@@ -216,6 +216,9 @@ TEST_F(VipFreshnessJourney, APageTurnedByADragAndTheArrowStaysTurnedWhenTheLineC
   ASSERT_TRUE(Page(window, 3));
   EXPECT_EQ(Page(window, 3)->_box2NameText->Value(), "VIP 3 Daily Gift");
   EXPECT_EQ(window->ThisViewVipLevel, 3);
+  if (IsShown("UnlockBtnWindow")) Tap("UnlockBtnWindow/mainRoot/header/close");  // the sign-in's notice, over it
+  Advance(1s);
+  EXPECT_EQ(window->HListView->InIndex(), 3);
   Picture("PlayerVipWindowKeptAcrossTheLine");
 }
 
