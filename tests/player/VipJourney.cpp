@@ -191,6 +191,37 @@ TEST_F(VipFreshnessJourney, AWindowClosedAsItsPageSlidesOpensAgainOnTheLordsLeve
   Picture("PlayerVipWindowOpenedAgain");
 }
 
+// A page that the player dragged to and then turned on with the arrow stays where the player left it when the line
+// comes back and the window is read again: no press gives the drag again, so the pager keeps its page itself.
+TEST_F(VipFreshnessJourney, APageTurnedByADragAndTheArrowStaysTurnedWhenTheLineComesBack) {
+  OpenTheWindowAsARandomPlayDoes();
+  const Ref<PlayerVipWindow> window = UIManager::Instance().FindWindow<PlayerVipWindow>();
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->HListView->InIndex(), 1);
+  // Most of a page's width leftwards from between the boxes' buttons, measured between the arrows on either side of
+  // the pager, on every screen.
+  const engine::Vec2 prev = CenterOf(window->_prevVipShowButtn), next = CenterOf(window->_nextVipShowButtn);
+  const float across = next.x - prev.x;
+  Drag(engine::Vec2(prev.x + 0.75f * across, prev.y), {-0.7f * across, 0});
+  Advance(1s);
+  ASSERT_EQ(window->HListView->InIndex(), 2);
+  Tap("PlayerVipWindow/mainRoot/body/pages/forward/next");
+  Advance(1s);
+  ASSERT_EQ(window->HListView->InIndex(), 3);
+  const int logins = server->ReceivedCount("CS_Login");
+  server->DropConnections();
+  Advance(5s);
+  ASSERT_EQ(server->ReceivedCount("CS_Login"), logins + 1);  // the line came back and the window was read again
+  EXPECT_EQ(window->HListView->InIndex(), 3);
+  ASSERT_TRUE(Page(window, 3));
+  EXPECT_EQ(Page(window, 3)->_box2NameText->Value(), "VIP 3 Daily Gift");
+  EXPECT_EQ(window->ThisViewVipLevel, 3);
+  if (IsShown("UnlockBtnWindow")) Tap("UnlockBtnWindow/mainRoot/header/close");  // the sign-in's notice, over it
+  Advance(1s);
+  EXPECT_EQ(window->HListView->InIndex(), 3);
+  Picture("PlayerVipWindowKeptAcrossTheLine");
+}
+
 TEST_F(VipJourney, TheVipBoxIsBoughtWithGoldAfterAskingAndRefusedWithoutIt) {
   server->RunCommand("vip 150");
   Frame(2);

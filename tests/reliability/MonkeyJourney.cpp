@@ -705,6 +705,55 @@ TEST_F(MonkeyJourney, EachPressOfAQuickTapIsNotedWhereItLands) {
   EXPECT_TRUE(!differences || differences->empty()) << *differences;
 }
 
+// The page that "next" turned still slides in as the window is compared after the tap, so that comparison waits in
+// vain; the page is in place when the next press (a tap on the page that changes nothing) comes. The turn came before
+// that press: the fresh copy is given "next" too and shows the same page.
+TEST_F(MonkeyJourney, APageThatSlidIntoPlaceBeforeTheNextPressIsTurnedInTheFreshCopy) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  const Ref<PlayerVipWindow> window = OpenTheVipWindow();
+  ASSERT_TRUE(window);
+  const int before = window->HListView->InIndex();
+  AsOneAction([&] { TapTheButton("PlayerVipWindow/mainRoot/body/pages/forward/next"); });
+  EXPECT_EQ(Fresh().CompareTheTop(), std::nullopt);
+  ASSERT_EQ(Fresh().skipped["not settled: PlayerVipWindow"], 1);
+  ASSERT_EQ(window->HListView->InIndex(), before + 1);
+  AsOneAction([&] {
+    const Vec2 page = CenterOf(window->HListView->node);
+    PressComing();
+    Tap(page);
+  });
+  EXPECT_EQ(Fresh().WhyTouched(window->Opening), "");
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  ASSERT_TRUE(differences);
+  EXPECT_EQ(*differences, "");
+  const Ref<PlayerVipWindow> afresh = UIManager::Instance().FindWindow<PlayerVipWindow>();
+  ASSERT_TRUE(afresh);
+  EXPECT_EQ(afresh->HListView->InIndex(), before + 1);
+}
+
+// The same with the page turned by a drag, which no tap gives again: the window counts as chosen in.
+TEST_F(MonkeyJourney, APageDraggedIntoPlaceBeforeTheNextPressCountsAsChosenIn) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  const Ref<PlayerVipWindow> window = OpenTheVipWindow();
+  ASSERT_TRUE(window);
+  const int before = window->HListView->InIndex();
+  const Vec2 page = CenterOf(window->HListView->node);
+  AsOneAction([&] {
+    PressComing();
+    Drag(page, {-600, 40});
+  });
+  EXPECT_EQ(Fresh().CompareTheTop(), std::nullopt);
+  ASSERT_EQ(Fresh().skipped["not settled: PlayerVipWindow"], 1);
+  ASSERT_EQ(window->HListView->InIndex(), before + 1);
+  AsOneAction([&] { TapTheButton("PlayerVipWindow/mainRoot/body/pages/forward/next"); });
+  AsOneAction([&] { Advance(1s); });
+  ASSERT_EQ(window->HListView->InIndex(), before + 2);
+  EXPECT_EQ(Fresh().CompareTheTop(), std::nullopt);
+  EXPECT_EQ(Fresh().WhyTouched(window->Opening), "a press changed it once its action was over");
+}
+
 // A page that the monkey's tap at a button turned is turned in the fresh copy too: the window is compared, not
 // skipped as chosen in by a press that no tap gives again.
 TEST_F(MonkeyJourney, AWindowTurnedByItsButtonTapIsComparedWithAFreshCopyTurnedAlike) {
@@ -1005,6 +1054,43 @@ TEST_F(MonkeyJourney, RandomPlayOnABadLineAlwaysFindsItsWayBackToTheCity) {
   };
   EXPECT_TRUE(RunUntil([&] { return waiting() == 0; }, 60s))
       << "waiting for " << waiting() << " after " << fmt::format("{}", fmt::join(recent, ", "));
+}
+
+// The line drops as the campaign's chapters stand open from a link, and the client has not yet read the drop when the
+// window on top is compared: what a fresh copy asks goes over a line that is gone (or made again while the copy is
+// read), so nothing is compared; on the line that holds after, the window is compared again.
+TEST_F(MonkeyJourney, AComparisonOverWhichTheLineDropsComparesNothing) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  linked_ = LinkedWindows();
+  ASSERT_TRUE(linked_.contains("WarChapterWindow"));
+  const std::string why = "the line went down or was made again as it was compared: WarChapterWindow";
+  for (const bool reachable : {false, true}) {
+    SCOPED_TRACE(reachable ? "the line is made again at once" : "the server cannot be reached");
+    AsOneAction([&] { OpenByName("WarChapterWindow"); });
+    AsOneAction([&] { Advance(1s); });
+    const Ref<WindowBase> top = test::TopWindowShown();
+    ASSERT_TRUE(top && top->WinName() == "WarChapterWindow");
+    AsOneAction([&] {
+      server->SetReachable(reachable);
+      server->DropConnections();
+    });
+    ASSERT_EQ(ServerConnector::GameSvrConnector().ServerState(), ServerState::Verified);  // the drop is still unread
+    const int compared = Fresh().compared, skipped = Fresh().skipped[why];
+    CompareTheTopWithAFreshOne();
+    EXPECT_EQ(Fresh().compared, compared);
+    EXPECT_EQ(Fresh().skipped[why], skipped + 1);
+    server->SetReachable(true);
+    ASSERT_TRUE(
+        RunUntil([] { return ServerConnector::GameSvrConnector().ServerState() == ServerState::Verified; }, 60s) ||
+        FindTheWayBack());
+    AsOneAction([&] { Advance(1s); });
+  }
+  AsOneAction([&] { OpenByName("WarChapterWindow"); });
+  AsOneAction([&] { Advance(1s); });
+  const int compared = Fresh().compared;
+  CompareTheTopWithAFreshOne();
+  EXPECT_EQ(Fresh().compared, compared + 1);
 }
 
 }  // namespace

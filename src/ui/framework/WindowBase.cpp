@@ -10,11 +10,13 @@
 #include "engine/core/ScopeExit.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/PressContext.h"
+#include "engine/tasks/Waits.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Bounce.h"
 #include "ui/helpers/Dialogs.h"
+#include "ui/lists/PagedListViews.h"
 #include "ui/widgets/ToggleGroups.h"
 
 namespace game {
@@ -102,6 +104,10 @@ void WindowBase::ReadWhatItShows() {
   for (const Ref<UIToggleGroup>& group : node->GetAllInChildren<UIToggleGroup>(true)) {
     if (group->value) chosen.emplace_back(group, *group->value);
   }
+  std::vector<std::pair<Ref<PagedListView>, int>> pages;
+  for (const Ref<PagedListView>& pager : node->GetAllInChildren<PagedListView>(true)) {
+    pages.emplace_back(pager, pager->InIndex());
+  }
   DoDisable();
   DoEnable();
   // A copy: the call may say again how it asks.
@@ -117,6 +123,22 @@ void WindowBase::ReadWhatItShows() {
     }
   }
   TurnThePagesAgain();
+  if (!pages.empty()) KeepThePagers(std::move(pages));
+}
+
+Task<> WindowBase::KeepThePagers(std::vector<std::pair<Ref<PagedListView>, int>> pages) {
+  co_await EndOfFrame(this);
+  if (winStatus != WindowStatus::Active) co_return;
+  for (const auto& [pager, index] : pages) {
+    if (!pager || pager->InIndex() == index) continue;
+    if (const Ref<HListView> across = pager->node->Get<HListView>()) {
+      across->ToggleToIndexQuik(index);
+    } else if (const Ref<VLlistView> rows = pager->node->Get<VLlistView>()) {
+      rows->ToggleToAtOnce(index);
+    } else {
+      pager->ToggleToIndex(index);
+    }
+  }
 }
 
 void WindowBase::TurnThePagesAgain() {

@@ -17,6 +17,8 @@ class CanvasRaycaster;
 
 namespace game {
 
+class PagedListView;
+
 enum class WindowStatus { Start, Active, End, Hide, Destroyed };
 
 /// What becomes of a window that leaves the stack.
@@ -118,7 +120,8 @@ class WindowBase : public Component {
   /// What `ReadAgain` runs, with `IsReadingAgain()` true throughout: by default it is shown again (`DoDisable`, then
   /// `DoEnable`) and asks as its opening asked (`AsksOnOpening`), each of its tab groups is given again the tab the
   /// player had chosen where that tab still stands, and each page that the player turned to is turned to again
-  /// (`TurnedPage`); a window that keeps another part as the player left it overrides it to read that part.
+  /// (`TurnedPage`), and each pager stands again at the page it stood at; a window that keeps another part as the
+  /// player left it overrides it to read that part.
   virtual void ReadWhatItShows();
 
   bool _awakeCalled = false;
@@ -137,6 +140,9 @@ class WindowBase : public Component {
   };
   friend struct PagesTurned;
   void TurnThePagesAgain();
+  /// Puts each pager back on the page it stood at before the re-read, once what the re-read drew at the frame's end
+  /// is in place: a page that the player's drag turned, which no press runs again.
+  Task<> KeepThePagers(std::vector<std::pair<Ref<PagedListView>, int>> pages);
 
   bool readingAgain_ = false;
   Callback<void()> openingAsks_;

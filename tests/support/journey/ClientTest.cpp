@@ -140,6 +140,7 @@ std::function<bool()> WatchWhatItKeeps(sandbox::GameServer& server) {
 
 ClientTest::ClientTest(Unbooted) : fresh_(std::make_unique<FreshWindows>(*this)) {
   fresh_->watchTheServer = [this] { return WatchWhatTheServerKeeps(); };
+  fresh_->linesMade = [this] { return LinesMade(); };
   // A press is noted where the frame delivers it, not where a ray cast before found what lay there then.
   Pointers::WatchPresses([this](Vec2, const Ref<Node>& landed) {
     fresh_->Landed(landed);

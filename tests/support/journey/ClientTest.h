@@ -124,6 +124,8 @@ class ClientTest : public ScreenTest {
   /// Where there is a server: starts watching what it keeps of the lord and gives what tells whether anything there
   /// changed since, beyond what follows the clock; none without a server.
   virtual std::function<bool()> WatchWhatTheServerKeeps() { return {}; }
+  /// Where there is a server: how many times the client has signed in to it; none without one.
+  virtual int LinesMade() const { return 0; }
 
   /// What the comparison with a fresh window knows of each opening (`FreshWindows`).
   FreshWindows& Fresh() { return *fresh_; }

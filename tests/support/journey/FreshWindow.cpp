@@ -16,6 +16,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "network/ServerConnector.h"
+#include "network/connection/GameSvrConnectProcessor.h"
 #include "network/connection/MessageProcessor.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WindowBase.h"
@@ -334,13 +335,17 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
   // A press whose window changed only once its action was over (a page that slides in) counts as one whose change
   // came at once, unless the window was pressed again first: a tap given again navigates, another press chose.
   // Pressed again before its change showed, what changes in this action may be the earlier press's doing as well.
+  // A change that came before this action began (while a comparison waited for the window to settle) came before
+  // this action's press, whatever it pressed.
   std::map<uint64_t, Later> pressedAgain;
   for (auto later = showsLater_.begin(); later != showsLater_.end();) {
     const auto now = after.find(later->first);
-    if (now == after.end() || pressed_.contains(later->first)) {
+    const auto began = before_.find(later->first);
+    const bool cameBefore = began != before_.end() && began->second != later->second.shown;
+    if (now == after.end() || (pressed_.contains(later->first) && !cameBefore)) {
       if (now != after.end()) pressedAgain.insert_or_assign(later->first, later->second);
       later = showsLater_.erase(later);
-    } else if (now->second != later->second.shown) {
+    } else if (cameBefore || now->second != later->second.shown) {
       // A press that no path or control gives again chose in a way that no tap gives again.
       if (!later->second.tap) {
         Touch(later->first, "a press changed it once its action was over");
@@ -470,6 +475,14 @@ std::map<uint64_t, ShownState> FreshWindows::OpenWindows() {
     if (window && child->ActiveInHierarchy()) shown[window->Opening] = ShownStateOf(window->node);
   }
   return shown;
+}
+
+FreshWindows::Line FreshWindows::LineNow() const {
+  Line line;
+  if (game::ServerConnector::Instance())
+    line.state = static_cast<int>(game::ServerConnector::GameSvrConnector().ServerState());
+  if (linesMade) line.made = linesMade();
+  return line;
 }
 
 bool FreshWindows::CannotOpenAgain(const game::WindowBase& window) const {
@@ -663,7 +676,11 @@ std::optional<std::string> FreshWindows::CompareTheTop() {
   // A window once seen to add to what its next opening shows adds on every opening, also where its list is full and
   // a third opening looks like the second: a new entry only pushes out the oldest.
   if (addsOnOpening_.contains(name)) return Skip(name, "its opening adds to what it shows"), std::nullopt;
+  // The line as the comparison begins: a drop that the client has not yet read is still to come in its frames.
+  const Line line = LineNow();
+  static constexpr std::string_view kLineTurned = "the line went down or was made again as it was compared";
   const std::optional<ShownState> shown = Settled(top);
+  if (LineNow() != line) return Skip(name, std::string(kLineTurned)), std::nullopt;
   if (!shown) return Skip(name, "not settled"), std::nullopt;
   // A press of the action just over whose change came only as the window settled counts as at the end of the next
   // action: a tap given again navigates, another press chose.
@@ -680,6 +697,7 @@ std::optional<std::string> FreshWindows::CompareTheTop() {
   std::string why;
   bool settled = false;
   const std::optional<std::string> result = AgainstAfresh(top, *shown, why, settled);
+  if (LineNow() != line) return Skip(name, std::string(kLineTurned)), std::nullopt;
   if (settled) {
     ++compared;
     ++comparedByName[name];

@@ -59,7 +59,8 @@ std::string Differences(const ShownState& shown, const ShownState& afresh);
 /// neither is compared. Whatever a window shows changed in an action with a press that did not ask the server (a
 /// picker's choice shown in the window under it) counts as chosen, since no tap of its own gives it again. A row
 /// opens again what it opened while it shows what it showed. Waiting, a push, the line, a new day and an opening leave
-/// a window as the player left it.
+/// a window as the player left it. A press's change that came only while a comparison waited for its window to settle
+/// came before the next press in it; nothing is compared over a line that went down or was made again meanwhile.
 ///
 /// What is no state of the window is left out: a running clock reads as "#"; a tween or an answer on its way is waited
 /// out, each side read twice half a second apart and skipped where the two readings differ (a fresh copy given taps
@@ -138,6 +139,9 @@ class FreshWindows {
   /// Where there is a server: starts watching what it keeps of the lord, and gives what tells whether anything
   /// changed there since beyond what follows the clock. A tap that sent is given again to a fresh copy only so.
   std::function<std::function<bool()>()> watchTheServer;
+  /// Where there is a server: how many times the client has signed in to it so far. A comparison over which the line
+  /// went down or was made again is none: the fresh copy asked over a line that was gone, or was read again with it.
+  std::function<int()> linesMade;
   /// Whether a tap given again to a fresh copy changed what the server keeps: what the windows below show was not
   /// what they were told, and they are not compared.
   bool ActedOnTheServer() const { return actedOnTheServer_; }
@@ -149,6 +153,13 @@ class FreshWindows {
   void Skip(const std::string& name, const std::string& why) { ++skipped[why + ": " + name]; }
 
  private:
+  // The game server's line as the client has it: its state and how often it was made.
+  struct Line {
+    int state = -1;
+    int made = 0;
+    bool operator==(const Line&) const = default;
+  };
+  Line LineNow() const;
   // `readings` more readings half a second apart may follow the first before two agree.
   std::optional<ShownState> Settled(const engine::Ref<game::WindowBase>& window, int readings = 1);
   engine::Ref<game::WindowBase> OpenAgain(const engine::Ref<game::WindowBase>& window);

@@ -49,6 +49,7 @@ class GameClientTest : public ClientTest {
 
   void Step(float seconds) override;
   std::function<bool()> WatchWhatTheServerKeeps() override;
+  int LinesMade() const override { return server ? server->ReceivedCount("CS_Login") : 0; }
   bool ServerHoldsBack() const override { return server && server->CurrentMood() != sandbox::GameServer::Mood::Normal; }
   bool WebHoldsARequest() const override { return web && web->HeldRequests() > 0; }
   /// A request that a window sent while it read again, which changed what the server holds.

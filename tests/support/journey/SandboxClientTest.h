@@ -85,6 +85,7 @@ class SandboxClientTest : public ClientTest {
   std::function<bool()> WatchWhatTheServerKeeps() override {
     return server ? WatchWhatItKeeps(*server) : std::function<bool()>();
   }
+  int LinesMade() const override { return server ? server->ReceivedCount("CS_Login") : 0; }
 
   NetworkSettings settings;
   std::optional<sandbox::GameServer> server;
