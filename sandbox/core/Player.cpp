@@ -120,7 +120,9 @@ void Player::PushBaseInfo() {
   auto ifChanged = []<class T>(const T& part, Bytes& pushed) -> Ptr<T> {
     Bytes bytes = part.ToByteArray();
     bytes.push_back(0);
-    return std::exchange(pushed, bytes) == bytes ? nullptr : New<T>(part);
+    if (bytes == pushed) return nullptr;
+    pushed = std::move(bytes);
+    return New<T>(part);
   };
   Role& role = OwnRole();
   // Copper is kept as a coin; a resource entry that tells its production carries the same amount.
