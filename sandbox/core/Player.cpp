@@ -1,5 +1,8 @@
 #include "sandbox/core/Player.h"
 
+#include <span>
+
+#include "protocol/wire/MessageWriter.h"
 #include "sandbox/core/GamePort.h"
 #include "sandbox/core/Role.h"
 #include "sandbox/core/RuleBook.h"
@@ -116,11 +119,17 @@ std::vector<Bytes> Player::TakeFrames() {
 }
 
 void Player::PushBaseInfo() {
+  // Each push asks this of every part, so a part is encoded into a buffer kept for it and copied only when it changed.
   // The extra byte keeps a part that is all defaults apart from one that was never pushed.
   auto ifChanged = []<class T>(const T& part, Bytes& pushed) -> Ptr<T> {
-    Bytes bytes = part.ToByteArray();
-    bytes.push_back(0);
-    return std::exchange(pushed, bytes) == bytes ? nullptr : New<T>(part);
+    thread_local Bytes encoded;
+    const proto::MessageWriter writer{proto::MessageView(part)};
+    encoded.resize(static_cast<size_t>(writer.Size()) + 1);
+    writer.Fill(std::span(encoded).first(encoded.size() - 1));
+    encoded.back() = 0;
+    if (encoded == pushed) return nullptr;
+    pushed = encoded;
+    return New<T>(part);
   };
   Role& role = OwnRole();
   // Copper is kept as a coin; a resource entry that tells its production carries the same amount.

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <typeindex>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -120,11 +123,18 @@ std::string_view TakeName(std::string_view& names) {
   return name;
 }
 
-std::string NameOf(const std::type_info& type) {
-  const std::unique_ptr<char, void (*)(void*)> full(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),
-                                                    std::free);
-  const std::string name = full.get();
-  return name.substr(name.rfind(':') + 1);
+const std::string& NameOf(const std::type_info& type) {
+  static std::mutex mutex;
+  static std::unordered_map<std::type_index, std::string> names;
+  const std::scoped_lock lock(mutex);
+  const auto [entry, made] = names.try_emplace(std::type_index(type));
+  if (made) {
+    const std::unique_ptr<char, void (*)(void*)> full(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),
+                                                      std::free);
+    const std::string name = full.get();
+    entry->second = name.substr(name.rfind(':') + 1);
+  }
+  return entry->second;
 }
 
 std::string ToText(int64_t number) { return std::to_string(number); }
@@ -147,7 +157,7 @@ void SavedStates::Load(SavedValue saved) {
 
 void* SavedStates::Get(const StateType& type, std::string_view owner) {
   if (const auto known = states_.find(&type); known != states_.end()) return known->second;
-  const std::string name = saving::NameOf(type.type);
+  const std::string& name = saving::NameOf(type.type);
   Slot& slot = slots_[name];
   if (slot.type) throw StateError(fmt::format("Two kinds of {} state are named {}", owner, name));
   std::shared_ptr<void> state = type.create();

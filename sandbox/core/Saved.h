@@ -44,7 +44,8 @@ std::string StateChange(const std::string& before, const std::string& after, int
 // a day from `from` to `to` or a moment in that time. A question starts the day's record of a daily count so (the
 // count starts on the day's first use), and nothing that the lord holds changes with it.
 std::string StateChangeBeyondNewRecords(const std::string& before, const std::string& after, int64_t from, int64_t to);
-std::string NameOf(const std::type_info& type);
+// Made once for each type: every look-up of a lord's state asks it.
+const std::string& NameOf(const std::type_info& type);
 std::string ToText(int64_t number);
 std::string ToText(double number);
 std::string ToText(MessageView message);

@@ -9,7 +9,6 @@
 
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
-#include "common/text/Strings.h"
 #include "config/events/Activities.h"
 #include "config/events/SignIn.h"
 #include "config/items/Items.h"
@@ -39,10 +38,13 @@ struct TaskBook {
   SAVED(tasks);
 };
 
+// Read in place: the tasks are looked over each time their badges are reckoned.
 std::pair<int, int> Goal(const TaskDefine& row) {
-  const List<std::string> parts = game::Split(row.Data, ':');
-  if (parts.size() < 2) return {0, 1};
-  return {game::ParseInt(parts[0]), std::max(game::ParseInt(parts[1]), 1)};
+  const std::string_view data = row.Data;
+  const size_t colon = data.find(':');
+  if (colon == std::string_view::npos) return {0, 1};
+  const std::string_view target = data.substr(colon + 1);
+  return {game::ParseInt(data.substr(0, colon)), std::max(game::ParseInt(target.substr(0, target.find(':'))), 1)};
 }
 
 // Every task of the table, made once, unfinished. One that counts levels reads at least the level held, which may have

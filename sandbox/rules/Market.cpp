@@ -4,7 +4,6 @@
 
 #include "config/shop/Market.h"
 #include "common/text/Parse.h"
-#include "common/text/Strings.h"
 #include "config/city/BuildingChoice.h"
 #include "config/city/Buildings.h"
 #include "config/city/DispatchOrder.h"
@@ -57,9 +56,14 @@ bool MarketOpen(Player& player, int type) {
 // An unlock of kind 2 names a great city of the map in the fortress market, whose goods its holder may buy (the
 // city's card lists them), and a lord level in the others.
 bool IsOpen(Player& player, const MarketGoodsDefine& row) {
-  const auto parts = game::Split(row.Unlock, ':');
-  if (parts.Count() != 2 || game::TryParseInt(parts[0]) != kLordLevelUnlock) return true;
-  const int value = game::TryParseInt(parts[1]).value_or(0);
+  // Read in place: the upkeep asks this of every listed goods before each request.
+  const std::string_view unlock = row.Unlock;
+  const size_t colon = unlock.find(':');
+  if (colon == std::string_view::npos || unlock.find(':', colon + 1) != std::string_view::npos ||
+      game::TryParseInt(unlock.substr(0, colon)) != kLordLevelUnlock) {
+    return true;
+  }
+  const int value = game::TryParseInt(unlock.substr(colon + 1)).value_or(0);
   if (row.MarketType == static_cast<int>(MarketType::MktpFortress)) return HoldsCity(player, value);
   return player.Data().PlayerLevel >= value;
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "common/text/ParseExcelStringTool.h"
@@ -266,16 +267,18 @@ bool AnyClaimable(const Panel& panel, Rewards Panel::* rewards) {
 
 void ReckonBadges(Player& player, const BadgesReckoned& badges) {
   const bool any = player.Has<Recharges>();
-  const std::map<std::string, std::function<bool()>, std::less<>> pages{
-      {"DailyRechargeView",
-       [&] { return any && AnyClaimable(DailyPanel(player), &SC_OpenDailyRechargePanel::RewardInfo); }},
-      {"TotalRechargeView", [&] { return any && AnyClaimable(LadderPanel(player), &SC_GetTotalChargePanel::Rewards); }},
-      {"CostView", [&] { return any && AnyClaimable(CostPanel(player), &SC_GetWeekCostPanel::Rewards); }},
-      {"FundView", [&] { return any && AnyClaimable(FundPanel(player), &SC_GetFundPanel::Rewards); }},
+  // None for a page of another feature. Asked before every push, so nothing is made for a page that is not there.
+  const auto claimable = [&](std::string_view page) -> std::optional<bool> {
+    if (page == "DailyRechargeView")
+      return any && AnyClaimable(DailyPanel(player), &SC_OpenDailyRechargePanel::RewardInfo);
+    if (page == "TotalRechargeView") return any && AnyClaimable(LadderPanel(player), &SC_GetTotalChargePanel::Rewards);
+    if (page == "CostView") return any && AnyClaimable(CostPanel(player), &SC_GetWeekCostPanel::Rewards);
+    if (page == "FundView") return any && AnyClaimable(FundPanel(player), &SC_GetFundPanel::Rewards);
+    return std::nullopt;
   };
   for (const auto& row : Rows<ActivityDefine>()) {
-    const auto page = pages.find(row->WindowName);
-    if (page != pages.end() && row->Redpoint > 0) badges.states[row->Redpoint] = page->second() ? 1 : 0;
+    if (row->Redpoint <= 0) continue;
+    if (const std::optional<bool> waits = claimable(row->WindowName)) badges.states[row->Redpoint] = *waits ? 1 : 0;
   }
 }
 

@@ -3,6 +3,7 @@
 // command set stands over what they reckon, and every change of a reckoned one is pushed.
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "common/text/Parse.h"
@@ -15,6 +16,8 @@ namespace sandbox {
 namespace {
 
 constexpr int kAllTypes = 0;
+// A badge's state is 0 or 1.
+constexpr int kNotReckoned = std::numeric_limits<int>::min();
 
 // The badge types that the client's red dots ask for: 0 for all, the server's own and those that the client reckons
 // itself, which a window's dot asks all the same.
@@ -33,6 +36,8 @@ bool IsBadgeType(Player&, int64_t type) { return std::ranges::find(kBadgeTypes, 
 struct Badges {
   std::map<int, int> states;
   std::map<int, int> sent;
+  // The last reckoning, kept so that the next one, before every push, reuses its entries.
+  std::map<int, int> reckoned;
   SAVED(states);
 };
 
@@ -70,9 +75,12 @@ SC_getRedPointState Answer(Player& player, const CS_getRedPointState& request) {
 
 // The reckoned badges that changed since they were last sent: a claim puts one out, a deed or a payment lights one.
 void PushChanges(Player& player) {
-  std::map<int, int> reckoned;
-  player.Raise(BadgesReckoned{reckoned});
   Badges& badges = player.State<Badges>();
+  // Every badge that a feature keeps is set again; one that none set this time is dropped.
+  std::map<int, int>& reckoned = badges.reckoned;
+  for (auto& [type, state] : reckoned) state = kNotReckoned;
+  player.Raise(BadgesReckoned{reckoned});
+  std::erase_if(reckoned, [](const auto& entry) { return entry.second == kNotReckoned; });
   SC_getRedPointState push;
   for (const auto& [type, state] : reckoned) {
     if (badges.states.contains(type)) continue;

@@ -72,6 +72,14 @@ void TurnCardPeriod(Player& player) {
 
 // Day n of the card can be claimed from the (n - 1)th day after its period began on, once. Without a running card
 // the days are listed, none of them claimable.
+// A running card's day: 2 claimed, 1 waiting to be claimed, 0 to come. Days are counted by midnights passed since the
+// card was bought, as the daily limits are.
+int32_t CardDayState(const Purchases& bought, int day) {
+  const int64_t today = Now() / kDay - bought.monthCardFrom / kDay + 1;
+  const bool claimed = std::ranges::find(bought.monthCardClaimed, day) != bought.monthCardClaimed.end();
+  return claimed ? 2 : day <= today ? 1 : 0;
+}
+
 SC_FreshMonthCardInfo MonthCard(Player& player) {
   const Purchases& bought = Bought(player);
   SC_FreshMonthCardInfo info;
@@ -83,16 +91,21 @@ SC_FreshMonthCardInfo MonthCard(Player& player) {
   }
   info.Open = 1;
   info.Time = end - Now();
-  // Days are counted by midnights passed since the card was bought, as the daily limits are.
-  const int64_t today = Now() / kDay - bought.monthCardFrom / kDay + 1;
   for (int day = 1; day <= MonthCardDays(); ++day) {
-    const bool claimed = std::ranges::find(bought.monthCardClaimed, day) != bought.monthCardClaimed.end();
-    info.Day.push_back(New<MonthCardEachDay>(MonthCardEachDay{.Day = day,
-                                                              .State = claimed        ? 2
-                                                                       : day <= today ? 1
-                                                                                      : 0}));
+    info.Day.push_back(New<MonthCardEachDay>(MonthCardEachDay{.Day = day, .State = CardDayState(bought, day)}));
   }
   return info;
+}
+
+// Whether the card's page would list a day to claim, asked without making the page: the badge is reckoned before
+// every push.
+bool CardDayWaits(Player& player) {
+  if (CardEnd(player, kLowCard) <= Now()) return false;
+  const Purchases& bought = Bought(player);
+  for (int day = 1; day <= MonthCardDays(); ++day) {
+    if (CardDayState(bought, day) == 1) return true;
+  }
+  return false;
 }
 
 void ClaimMonthCardDay(Player& player, const CS_GetMonthCardDaily& request) {
@@ -200,9 +213,7 @@ constexpr int kMonthCardBadge = 2008;
 void ReckonBadge(Player& player, const BadgesReckoned& badges) {
   const Ptr<PayRewardDefine> tier = FindRow(&PayRewardDefine::Id, FirstPayTier(player));
   badges.states[kFirstPayBadge] = tier && Bought(player).paidCents >= MoneyInCents(tier->Rmb) ? 1 : 0;
-  const SC_FreshMonthCardInfo card = MonthCard(player);
-  badges.states[kMonthCardBadge] =
-      std::ranges::any_of(card.Day, [](const auto& day) { return day->State == 1; }) ? 1 : 0;
+  badges.states[kMonthCardBadge] = CardDayWaits(player) ? 1 : 0;
 }
 
 bool BuyLinkPack(Player& player, const CS_LinkPackReward& request) {

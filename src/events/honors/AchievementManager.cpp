@@ -66,8 +66,12 @@ bool AchievementManager::IsHonorCanRecieved(const HonorData& data) {
                                               [](const auto& award) { return award && award->State == kClaimable; });
 }
 
+// Looked over in place, with no list made: the HUD's dots ask this whenever an honour changes.
 bool AchievementManager::GetHonorsRecievable(int32_t type) const {
-  return std::ranges::any_of(GetHonors(type), [](const auto& honor) { return IsHonorCanRecieved(*honor); });
+  return std::ranges::any_of(_honorDataDic, [&](const auto& entry) {
+    const auto& [id, honor] = entry;
+    return honor->honorDefine && honor->honorDefine->Type == type && IsHonorCanRecieved(*honor);
+  });
 }
 
 bool AchievementManager::GetAllHonorsRecievable() const {
