@@ -234,6 +234,7 @@ class RandomWalkTest : public test::SandboxTest {
       bobPushed_.push_back(id);
       bobLast_[id] = message;
       if (const auto added = message.As<SC_MailAdd>()) bobMailsPushed_ += added->Mails.size();
+      if (const auto tip = message.As<SC_TipMsg>()) bobTipsTold_.push_back(tip->MsgId);
     };
   }
   // The last message of that kind that Bob's client was told, or none.
@@ -2530,12 +2531,13 @@ class RandomWalkTest : public test::SandboxTest {
     }
   }
 
-  // Whether Ann's client was told one of the tips after the first `from`. A refusal's tip counts wherever it falls
-  // among the step's: the clock that its request takes on may end a job in the same step, whose own tip then comes
-  // after it (a march called off as it reaches a target that is gone).
-  bool ToldSince(size_t from, std::initializer_list<int32_t> tips) const {
-    return std::any_of(tipsTold_.begin() + static_cast<std::ptrdiff_t>(from), tipsTold_.end(),
-                       [&](int32_t told) { return std::ranges::find(tips, told) != tips.end(); });
+  // Whether the client was told one of the tips after the first `from` (Ann's, unless `told` is Bob's). A refusal's tip
+  // counts wherever it falls among the step's: the clock that its request takes on may end a job in the same step,
+  // whose own tip then comes after it (a march called off as it reaches a target that is gone).
+  bool ToldSince(size_t from, std::initializer_list<int32_t> tips) const { return ToldSince(tipsTold_, from, tips); }
+  static bool ToldSince(const std::vector<int32_t>& told, size_t from, std::initializer_list<int32_t> tips) {
+    return std::any_of(told.begin() + static_cast<std::ptrdiff_t>(from), told.end(),
+                       [&](int32_t each) { return std::ranges::find(tips, each) != tips.end(); });
   }
 
   // Plays one step and checks what must hold after it: empty when all does, else what does not.
@@ -2560,16 +2562,19 @@ class RandomWalkTest : public test::SandboxTest {
     for (const int16_t id : step.owed) owedBefore[id] = told(id);
     const size_t logged = LinesLogged();
     BandPay();  // what came before the step is no cause of its own
-    const size_t tipsTold = tipsTold_.size();
+    // The tips of the lord who takes the step: Ann's as her client hears them, Bob's as the stand-in sends them.
+    const std::vector<int32_t>& tips = step.ann ? tipsTold_ : bobTipsTold_;
+    const size_t tipsTold = tips.size();
+    const size_t annsTips = tipsTold_.size();
     const size_t bobsBox = Bob().State<SC_MailList>().Mails.size();
     const auto annsBeasts = BeastsStanding(Ann()), bobsBeasts = BeastsStanding(Bob());
     named_.clear();
     stepFault_.clear();
     saidWhy_ = false;
     const bool taken = step.take();
-    const bool tipped = step.ann && step.tip != 0 && ToldSince(tipsTold, {step.tip});
+    const bool tipped = step.tip != 0 && ToldSince(tips, tipsTold, {step.tip});
     if (!taken && !tipped && !saidWhy_) {
-      const std::span<const int32_t> came(tipsTold_.begin() + static_cast<std::ptrdiff_t>(tipsTold), tipsTold_.end());
+      const std::span<const int32_t> came(tips.begin() + static_cast<std::ptrdiff_t>(tipsTold), tips.end());
       return fmt::format("offered and refused without its window's tip ({}): {}",
                          came.empty() ? std::string("no tip came") : fmt::format("tips {} came", fmt::join(came, ", ")),
                          step.what);
@@ -2647,7 +2652,7 @@ class RandomWalkTest : public test::SandboxTest {
       faults += fmt::format("An error was logged: {} ", error);
     faults += GarrisonFaults();
     // A tip that the client's tip table does not word shows the player a bare id, which says nothing.
-    for (size_t i = tipsTold; i < tipsTold_.size(); ++i) {
+    for (size_t i = annsTips; i < tipsTold_.size(); ++i) {
       if (!FindRow(&TipMsgDefine::Id, tipsTold_[i]))
         faults += fmt::format("Ann's client was told tip {}, which its tip table does not word. ", tipsTold_[i]);
     }
@@ -2762,6 +2767,7 @@ class RandomWalkTest : public test::SandboxTest {
   // the mails one by one, and his sign-ins, each of which sends him all again.
   int64_t bobId_ = 0;
   List<int16_t> bobPushed_;
+  std::vector<int32_t> bobTipsTold_;  // the tips that the stand-in sent Bob, each for his client to show
   std::map<int16_t, IMessage> bobLast_;
   size_t bobMailsPushed_ = 0;
   int bobSignIns_ = 0;
@@ -2845,6 +2851,39 @@ TEST_F(RandomWalkTest, ACaravanSetOutBetweenTwoStepsPaysWhatItsWindowListedWhenI
             "");
   EXPECT_FALSE(OnTheRoad(Ann()).contains(kArmy)) << "home from the road";
   EXPECT_EQ(Ann().Count(kWrit), writs + 1) << "paid what its window listed, once";
+}
+
+// Bob's refusal says why in his own tip: he joins a stand-in's boss team with his first army and sets his team in it
+// while its window shows it waiting, and the stand-in captain's order comes before his tap, so the army is the fight's.
+TEST_F(RandomWalkTest, BobsSetTeamRefusedAsTheStandInCaptainsOrderComesMeanwhileTellsHisTip) {
+  ASSERT_TRUE(Begin());
+  const auto offered = [this](std::string_view what) -> std::optional<Step> {
+    for (uint32_t seed = 0; seed < 64; ++seed) {
+      std::mt19937 random(seed);
+      std::vector<Step> offers;
+      BossTeams(false, offers, random);
+      for (Step& step : offers) {
+        if (step.what.starts_with(what) && step.what.find("army 1") != std::string::npos) return std::move(step);
+      }
+    }
+    return std::nullopt;
+  };
+  // His sign-in tells him his fights of the day.
+  SignInBob();
+  Frame(2);
+  const std::optional<Step> join = offered("Bob joins a stand-in's boss team");
+  ASSERT_TRUE(join) << "the team list offers a stand-in's team to join with army 1";
+  ASSERT_EQ(Play(*join), "");
+  const std::optional<Step> set = offered("Bob sets his team in boss team");
+  ASSERT_TRUE(set) << "the team window offers Set team while the team waits";
+  ASSERT_TRUE(set->offered());
+  // The captain's order comes after the window's look and before the tap.
+  engine::Clock::Advance(std::chrono::seconds(30));
+  Step late = *set;
+  late.offered = [] { return true; };
+  const size_t tips = bobTipsTold_.size();
+  EXPECT_EQ(Play(late), "");
+  EXPECT_TRUE(ToldSince(bobTipsTold_, tips, {kArmyAwayTip})) << "Bob's client shows why the save was refused";
 }
 
 TEST_F(RandomWalkTest, TwoAccountsPlayTheirWindowsOffersInAnyOrderAndEveryGoodHasItsCause) {
