@@ -80,6 +80,26 @@ class PurchaseJourney : public test::GameClientTest {
     if (!shown || !RunUntil([&] { return shown->CanCloseWindow(); })) return -1;
     return shown->ItemShowViews().Count();
   }
+  /// Opens the shop from the city and taps the first gold card: its sheet is up. `gold` is the lord's gold then, and
+  /// `goods` what the card brings (twice on a first purchase).
+  void OpenTheFirstGoldCard(int64_t& gold, int64_t& goods) {
+    Tap("MainCityWindow/Paid/shop/button/icon");
+    ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
+    const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
+    ASSERT_TRUE(Comes("The cards", [&] { return shop->GoldItemParent->ChildCount() == 3; }));
+    gold = Gold();
+    goods = Shows("Double gold on the first purchase: 60") ? 120 : 60;
+    Tap(shop->GoldItemParent->Child(0)->Find("buy"));
+    ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/buy"); }));
+  }
+  /// The pay server, withheld, answers again; the store's own retry delivers the goods and ends the purchase.
+  void ThePayServerAnswersAgain() {
+    web->Restore("pay/createPayOrder");
+    for (int wait = 0; wait < 1000 && web->HeldRequests() > 0; ++wait) std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(web->HeldRequests(), 0);
+    ASSERT_TRUE(Comes("The goods", GoodsShown, 30s));
+    ASSERT_TRUE(Comes("The purchase finished", [] { return LocalStore::Instance().Pending().empty(); }));
+  }
   /// The store's sheet names the price, and Buy pays it.
   void PayOnTheSheet() {
     ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/buy"); }));
@@ -335,14 +355,8 @@ TEST_F(PurchaseJourney, GoldBoughtWhileOnlyThePayServerIsSilentComesOnceWithoutA
   ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
   AllowError("IAPVerifyOrederFlow::CreatePayOrder failed! productCode:gold_60");
   const int logins = server->Received<CS_Login>().Count();
-  Tap("MainCityWindow/Paid/shop/button/icon");
-  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
-  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
-  ASSERT_TRUE(Comes("The cards", [&] { return shop->GoldItemParent->ChildCount() == 3; }));
-  const int64_t gold = Gold();
-  const int64_t goods = Shows("Double gold on the first purchase: 60") ? 120 : 60;
-  Tap(shop->GoldItemParent->Child(0)->Find("buy"));
-  ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/buy"); }));
+  int64_t gold = 0, goods = 0;
+  ASSERT_NO_FATAL_FAILURE(OpenTheFirstGoldCard(gold, goods));
 
   web->Withhold("pay/createPayOrder");
   Tap("StoreSheetWindow/buy");
@@ -355,11 +369,7 @@ TEST_F(PurchaseJourney, GoldBoughtWhileOnlyThePayServerIsSilentComesOnceWithoutA
 
   // The pay server answers again: its late answer to the first order goes to nobody, and the store's own retry
   // verifies the purchase while the player goes on playing.
-  web->Restore("pay/createPayOrder");
-  for (int wait = 0; wait < 1000 && web->HeldRequests() > 0; ++wait) std::this_thread::sleep_for(5ms);
-  ASSERT_EQ(web->HeldRequests(), 0);
-  ASSERT_TRUE(Comes("The goods", GoodsShown, 30s));
-  ASSERT_TRUE(Comes("The purchase finished", [] { return LocalStore::Instance().Pending().empty(); }));
+  ASSERT_NO_FATAL_FAILURE(ThePayServerAnswersAgain());
   EXPECT_EQ(Gold(), gold + goods);
   EXPECT_EQ(web->Received("pay/createPayOrder").size(), 2u);
   EXPECT_EQ(web->Received("pay/reportPayOrder").size(), 1u);
@@ -393,14 +403,8 @@ TEST_F(PurchaseJourney, BackClosesTheShopOnOneTapWhileAPurchaseIsStillBeingProce
   ASSERT_TRUE(IntoTheCityPastItsNotices());
   ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
   AllowError("IAPVerifyOrederFlow::CreatePayOrder failed! productCode:gold_60");
-  Tap("MainCityWindow/Paid/shop/button/icon");
-  ASSERT_TRUE(Comes("The shop", [&] { return IsShown("RmbShopWindow"); }));
-  const Ref<RmbShopWindow> shop = UIManager::Instance().FindWindow<RmbShopWindow>();
-  ASSERT_TRUE(Comes("The cards", [&] { return shop->GoldItemParent->ChildCount() == 3; }));
-  const int64_t gold = Gold();
-  const int64_t goods = Shows("Double gold on the first purchase: 60") ? 120 : 60;
-  Tap(shop->GoldItemParent->Child(0)->Find("buy"));
-  ASSERT_TRUE(Comes("The store's sheet", [&] { return CanTap("StoreSheetWindow/buy"); }));
+  int64_t gold = 0, goods = 0;
+  ASSERT_NO_FATAL_FAILURE(OpenTheFirstGoldCard(gold, goods));
   web->Withhold("pay/createPayOrder");
   Tap("StoreSheetWindow/buy");
   ASSERT_TRUE(RunUntil([&] { return Shows(kPending); }, 15s)) << AllTexts();
@@ -412,11 +416,7 @@ TEST_F(PurchaseJourney, BackClosesTheShopOnOneTapWhileAPurchaseIsStillBeingProce
   EXPECT_FALSE(IsShown("RmbShopWindow"));
   EXPECT_EQ(Gold(), gold);
 
-  web->Restore("pay/createPayOrder");
-  for (int wait = 0; wait < 1000 && web->HeldRequests() > 0; ++wait) std::this_thread::sleep_for(5ms);
-  ASSERT_EQ(web->HeldRequests(), 0);
-  ASSERT_TRUE(Comes("The goods", GoodsShown, 30s));
-  ASSERT_TRUE(Comes("The purchase finished", [] { return LocalStore::Instance().Pending().empty(); }));
+  ASSERT_NO_FATAL_FAILURE(ThePayServerAnswersAgain());
   EXPECT_EQ(Gold(), gold + goods);
   EXPECT_EQ(web->Received("pay/reportPayOrder").size(), 1u);
   Advance(1min);
