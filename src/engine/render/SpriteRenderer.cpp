@@ -23,25 +23,13 @@ std::optional<Rect> SpriteRenderer::DrawnBounds(float minimumAlpha) const {
   const Rect bounds = LocalBounds();
   if (!texture || texture->IsTarget()) return bounds;
   const Rect& rect = art->rect;
-  const int left = std::max(static_cast<int>(rect.x), 0), bottom = std::max(static_cast<int>(rect.y), 0);
-  const int right = std::min(static_cast<int>(rect.x + rect.width), texture->Width());
-  const int top = std::min(static_cast<int>(rect.y + rect.height), texture->Height());
-  int minX = right, minY = top, maxX = left - 1, maxY = bottom - 1;
-  for (int y = bottom; y < top; ++y) {
-    for (int x = left; x < right; ++x) {
-      if (texture->GetPixel(x, y).a < minimumAlpha) continue;
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
-    }
-  }
-  if (maxX < minX || rect.width <= 0 || rect.height <= 0) return std::nullopt;
+  const std::optional<Rect> opaque = texture->OpaqueBlock(rect, minimumAlpha);
+  if (!opaque || rect.width <= 0 || rect.height <= 0) return std::nullopt;
+  const float minX = opaque->x, maxX = opaque->x + opaque->width - 1;
+  const float minY = opaque->y, maxY = opaque->y + opaque->height - 1;
   // Texels to fractions of the picture, turned as it is drawn, then to the node's space.
-  float u0 = (static_cast<float>(minX) - rect.x) / rect.width,
-        u1 = (static_cast<float>(maxX + 1) - rect.x) / rect.width;
-  float v0 = (static_cast<float>(minY) - rect.y) / rect.height,
-        v1 = (static_cast<float>(maxY + 1) - rect.y) / rect.height;
+  float u0 = (minX - rect.x) / rect.width, u1 = (maxX + 1 - rect.x) / rect.width;
+  float v0 = (minY - rect.y) / rect.height, v1 = (maxY + 1 - rect.y) / rect.height;
   if (flipX) std::tie(u0, u1) = std::pair(1 - u1, 1 - u0);
   if (flipY) std::tie(v0, v1) = std::pair(1 - v1, 1 - v0);
   return Rect{bounds.x + u0 * bounds.width, bounds.y + v0 * bounds.height, (u1 - u0) * bounds.width,

@@ -139,6 +139,38 @@ void Texture::Write(int x, int y, int width, int height, const uint8_t* firstRow
   MarkChanged();
 }
 
+std::optional<Rect> Texture::OpaqueBlock(const Rect& block, float minimumAlpha) const {
+  if (IsTarget()) throw StateError("the pixels of a render texture are read with ReadPixels and written by drawing");
+  for (const Measured& known : measured_) {
+    if (known.block == block && known.minimumAlpha == minimumAlpha && known.version == version_) return known.opaque;
+  }
+  const int left = std::max(static_cast<int>(block.x), 0), bottom = std::max(static_cast<int>(block.y), 0);
+  const int right = std::min(static_cast<int>(block.x + block.width), width_);
+  const int top = std::min(static_cast<int>(block.y + block.height), height_);
+  const bool decodedHere = pixels_.empty() && source_;
+  const std::vector<uint8_t>& pixels = Pixels();
+  const size_t pixelBytes = RowBytes() / width_, alphaAt = format_ == TextureFormat::Alpha8 ? 0 : 3;
+  int minX = right, minY = top, maxX = left - 1, maxY = bottom - 1;
+  for (int y = bottom; y < top; ++y) {
+    const uint8_t* row = &pixels[y * RowBytes()];
+    for (int x = left; x < right; ++x) {
+      if (row[x * pixelBytes + alphaAt] / 255.f < minimumAlpha) continue;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+    }
+  }
+  if (decodedHere && source_) std::vector<uint8_t>().swap(pixels_);
+  std::erase_if(measured_, [&](const Measured& known) { return known.version != version_; });
+  std::optional<Rect> opaque;
+  if (maxX >= minX)
+    opaque = Rect{static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX + 1 - minX),
+                  static_cast<float>(maxY + 1 - minY)};
+  measured_.push_back({block, minimumAlpha, version_, opaque});
+  return opaque;
+}
+
 void Texture::OnUploaded() const {
   dirtyFrom_ = dirtyTo_ = 0;
   if (source_) std::vector<uint8_t>().swap(pixels_);

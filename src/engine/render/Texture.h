@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Bitmap.h"
@@ -56,6 +57,11 @@ class Texture : public Asset {
   // `pitch` is the distance in bytes from one of its rows to the next, and negative for a block stored top-down.
   void Write(int x, int y, int width, int height, const uint8_t* firstRow, int pitch);
 
+  // The least block, in texels, that holds every texel of the given block at least `minimumAlpha` opaque; none when no
+  // texel is. Read once for each block and threshold while the pixels stay as they are. Pixels decoded from the source
+  // only to answer this are let go again, so a picture that is measured keeps no copy of them beside the driver's.
+  std::optional<Rect> OpaqueBlock(const Rect& block, float minimumAlpha) const;
+
   // Set these before it is first drawn.
   FilterMode filter = FilterMode::Bilinear;
   WrapMode wrap = WrapMode::Clamp;
@@ -77,6 +83,13 @@ class Texture : public Asset {
   mutable uint32_t version_ = 0;
   mutable GpuHandle gpu_;
   mutable uint32_t lastDrawn_ = 0;  // the device's count of frames when it was last drawn
+  struct Measured {
+    Rect block;
+    float minimumAlpha;
+    uint32_t version;
+    std::optional<Rect> opaque;
+  };
+  mutable std::vector<Measured> measured_;
 };
 
 }  // namespace engine
