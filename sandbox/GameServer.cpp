@@ -448,7 +448,7 @@ GameServer::Account& GameServer::Open(const std::string& userId) {
     account.player = std::make_unique<Player>(std::move(saved));
     // Another version's file or a hand edit may hold no lord (every role is given an id): it is refused and left as
     // it is, as a damaged file is, and no nameless lord is let in to be saved over it.
-    if (account.player->Data().Id == 0)
+    if (account.player->LookAtData().Id == 0)
       throw FormatError(fmt::format("The sandbox account {} holds no lord.", PathOf(userId)));
   }
   return accounts_[userId] = std::move(account);
@@ -458,7 +458,7 @@ bool GameServer::NameInUse(const std::string& name, const Account& asking) {
   std::set<std::string> open;
   for (const auto& [userId, account] : accounts_) {
     open.insert(PathOf(userId));
-    if (&account != &asking && account.player && game::Trim(account.player->Data().Name) == name) return true;
+    if (&account != &asking && account.player && game::Trim(account.player->LookAtData().Name) == name) return true;
   }
   return std::ranges::any_of(SavedLords(), [&](const auto& saved) {
     const auto& [path, lord] = saved;
@@ -558,7 +558,7 @@ std::vector<Player*> GameServer::LordsWhere(const Player& asking, const std::fun
   std::set<std::string> open;
   for (auto& [userId, account] : accounts_) {
     open.insert(PathOf(userId));
-    if (found.size() < most && account.player && account.player.get() != &asking && is(account.player->Data()))
+    if (found.size() < most && account.player && account.player.get() != &asking && is(account.player->LookAtData()))
       found.push_back(account.player.get());
   }
   if (found.size() >= most) return found;
@@ -695,7 +695,7 @@ bool GameServer::SaveAccount(Account& account) {
     return false;
   }
   Saved(account.saveFailure, what);
-  Indexed(path, account.player->Data());
+  Indexed(path, account.player->LookAtData());
   return true;
 }
 

@@ -39,6 +39,13 @@ Player::Role& Player::OwnRole() { return State<Role>(); }
 
 PlayerData& Player::Data() { return OwnRole().data; }
 
+const PlayerData& Player::LookAtData() {
+  const bool touched = touched_;
+  const PlayerData& data = Data();
+  touched_ = touched;
+  return data;
+}
+
 int64_t Player::NewId() { return ++OwnRole().lastId; }
 
 int Player::Roll(int lowest, int highest) {

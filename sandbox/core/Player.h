@@ -61,6 +61,9 @@ class Player {
   }
 
   PlayerData& Data();
+  // The record, only looked at: looking is no change, so it marks nothing to push or save, as the save's own index of
+  // the lords and a look-up among them must not.
+  const PlayerData& LookAtData();
   ResourceInfo& Resources();
   // Amount, capacity and production of food, wood, stone or iron.
   ResourceData& Resource(int item);
