@@ -1,7 +1,9 @@
 #include "bench/Bench.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "engine/io/Pending.h"
 #include "support/Environment.h"
@@ -9,10 +11,16 @@
 namespace {
 thread_local int64_t allocations = 0;
 thread_local int64_t standInAllocations = 0;
+std::atomic<int64_t> otherThreadAllocations = 0;
+const std::thread::id kMainThread = std::this_thread::get_id();
 }  // namespace
 
 void* operator new(size_t size) {
-  ++(engine::Pending::Waiting() ? standInAllocations : allocations);
+  if (std::this_thread::get_id() != kMainThread) {
+    otherThreadAllocations.fetch_add(1, std::memory_order_relaxed);
+  } else {
+    ++(engine::Pending::Waiting() ? standInAllocations : allocations);
+  }
   if (void* memory = std::malloc(size ? size : 1)) return memory;
   throw std::bad_alloc();
 }
@@ -23,6 +31,7 @@ namespace bench {
 
 int64_t Allocations() { return allocations; }
 int64_t StandInAllocations() { return standInAllocations; }
+int64_t OtherThreadAllocations() { return otherThreadAllocations.load(std::memory_order_relaxed); }
 
 CountAllocations::~CountAllocations() {
   const auto made = static_cast<double>(Allocations() - before_);

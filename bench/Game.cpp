@@ -83,6 +83,7 @@ BENCHMARK(StartToLogin)->Name("App/StartToLogin")->UseManualTime()->Iterations(3
 // 15 s and the builder's job finishing a minute in, and `allocs_most` is the most that any one frame made. The sandbox
 // runs on this thread while the frame waits for it; its work is counted apart, as `standin_allocs` and
 // `standin_allocs_mean`: its answers, and in some runs the accounts that it saves on a timer of the wall clock.
+// `io_allocs_mean` counts the other threads: the socket thread that reads and sends the frames of both sides.
 void IdleFrame(benchmark::State& state) {
   Game game;
   if (!game.PlayIntoTheCity("Aldric")) return state.SkipWithError("the city did not come");
@@ -99,7 +100,7 @@ void IdleFrame(benchmark::State& state) {
   // Nothing has been drawn yet: the first frame sizes the draw lists, as the city's first frame does in play.
   frame();
 
-  const int64_t rebuildsBefore = Canvas::Work().rebuilds;
+  const int64_t rebuildsBefore = Canvas::Work().rebuilds, otherThreadsBefore = bench::OtherThreadAllocations();
   for (auto _ : state) {
     const int64_t before = bench::Allocations(), standInBefore = bench::StandInAllocations();
     draws = frame().draws;
@@ -123,6 +124,8 @@ void IdleFrame(benchmark::State& state) {
   state.counters["allocs_most"] = static_cast<double>(std::ranges::max(perFrame));
   state.counters["standin_allocs"] = median(standInPerFrame);
   state.counters["standin_allocs_mean"] = mean(standInPerFrame);
+  state.counters["io_allocs_mean"] =
+      static_cast<double>(bench::OtherThreadAllocations() - otherThreadsBefore) / static_cast<double>(perFrame.size());
   state.counters["rss_mb"] = ResidentMegabytes();
   FrameLoop::Shutdown();
 }
