@@ -159,11 +159,12 @@ TEST_F(WheelJourney, ADrawWhoseAnswerTheLostLineTookSaysSoAndTheBagHoldsThePrize
   server->Withhold<CS_DialDraw>();
   Tap("side/buttons/one");
   Advance(1s);
+  constexpr std::string_view kTold = "The line was lost: the spin's prize is in your bag, but not in My prizes.";
   bool told = false;
   LineDropsWithTheAnswerTo<CS_DialDraw>(true, 30s, [&] {
-    told = told || Shows(
-                       "The line was lost before the spin's prize came. It is in your bag, as the server says; My "
-                       "prizes cannot show it.");
+    if (told) return;
+    told = Shows(kTold);
+    if (told) Picture("DialPageLineLostTip");
   });
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(told) << AllTexts();

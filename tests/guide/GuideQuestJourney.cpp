@@ -200,6 +200,7 @@ TEST_F(GuideQuestJourney, AClaimOutWhenTheLineWentIsCarriedOnByWhatTheNewSession
     int shown = 0;
     const auto watch = [&] {
       failed = failed || Shows(kFailed);
+      if (!lost && Shows(kLost)) Picture("GuideQuestWindowLineLostTip");
       lost = lost || Shows(kLost);
       if (goods->IsRunning() && !running) ++shown;
       running = goods->IsRunning();

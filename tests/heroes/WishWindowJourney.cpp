@@ -170,11 +170,13 @@ TEST_F(WishWindowJourney, AWishWhoseAnswerTheLostLineTookSaysSoAndTheBagHoldsWha
   server->Withhold<CS_WishPoolRoll>();
   Tap("WishWindow/mainRoot/body/body/well/buttons/once/button");
   Advance(1s);
+  constexpr std::string_view kTold =
+      "The line was lost: what the wishes brought is in your bag, but not in the record.";
   bool told = false;
   LineDropsWithTheAnswerTo<CS_WishPoolRoll>(true, 30s, [&] {
-    told = told || Shows(
-                       "The line was lost before the wishes' results came. What they brought is in your bag, as "
-                       "the server says; the record cannot show it.");
+    if (told) return;
+    told = Shows(kTold);
+    if (told) Picture("WishWindowLineLostTip");
   });
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(told) << AllTexts();
