@@ -5,10 +5,13 @@
 namespace game {
 namespace {
 
-Task<bool> Succeeded(Task<MessageAwaitRequest<SC_OperState>> request) {
+Task<RequestEnd> EndOf(Task<MessageAwaitRequest<SC_OperState>> request) {
   const auto reply = co_await request;
-  co_return reply.IsSuccess() && reply.Result->State == 1;
+  if (reply.LineTookIt()) co_return RequestEnd::LineTookIt;
+  co_return reply.IsSuccess() && reply.Result->State == 1 ? RequestEnd::Done : RequestEnd::Refused;
 }
+
+Task<bool> Succeeded(Task<RequestEnd> end) { co_return co_await end == RequestEnd::Done; }
 
 }  // namespace
 
@@ -27,9 +30,11 @@ ReplyMatch AnyOfItsId() {
   return {kNoOwner, [](const IMessage&) { return true; }};
 }
 
-Task<bool> SendOperation(MessageView request) {
+Task<bool> SendOperation(MessageView request) { return Succeeded(SendOperationEnd(request)); }
+
+Task<RequestEnd> SendOperationEnd(MessageView request) {
   MessageProcessor& processor = ServerConnector::SendToGameSvr(request);
-  return Succeeded(processor.WithAwaiter<SC_OperState>(true, {}, AnswersLastSent(processor)));
+  return EndOf(processor.WithAwaiter<SC_OperState>(true, {}, AnswersLastSent(processor)));
 }
 
 }  // namespace game

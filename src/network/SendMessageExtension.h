@@ -31,6 +31,8 @@ Task<MessageAwaitRequest<T>> SendWithAwaiter(Owner component, MessageView messag
 // would, once. It ends false once that answer can no longer come (the line lost, the same request sent again, or the
 // late wait's bound past the time-out, for a request that the server refused by silence).
 Task<bool> SendOperation(MessageView request);
+// The same, telling a refusal from an answer that the lost line took.
+Task<RequestEnd> SendOperationEnd(MessageView request);
 
 // The SC_OperState of the request just sent through `processor`.
 ReplyMatch AnswersLastSent(const MessageProcessor& processor);

@@ -81,7 +81,11 @@ Task<bool> ServerConnector::EnsureNetworkState() {
   co_return GameSvrConnector().IsValid();
 }
 
-void ServerConnector::Close() { GameSvrConnector().Close(); }
+void ServerConnector::Close() {
+  GameSvrConnector().Close();
+  // A line closed on purpose, as at a log-out, is no lost one: no new session reads again what it took.
+  GameSvrMsgSender().EndLateReplies("the line was closed");
+}
 
 void ServerConnector::Reset() { GameSvrConnector().Reset(); }
 
@@ -94,8 +98,9 @@ void ServerConnector::OnServerStateChanged(ServerState state) {
   // player is told, as for one that could not be written at all. What did arrive is read again once the line is back.
   const ServerState was = std::exchange(state_, state);
   if (was == ServerState::Verified && state != ServerState::Verified) {
-    // A reply given up on can no longer come: the server answers on the line that the request came by.
-    gameSvrMsgProcessor_->EndLateReplies("the line went");
+    // A reply can no longer come on this line: the server answers on the line that the request came by. A request
+    // that may have been done waits for what the new session reads again.
+    gameSvrMsgProcessor_->HoldOverTheLine("the line went");
     if (gameSvrMsgProcessor_->SentSinceLastWord()) SendFailed(gameSvrMsgProcessor_->LastSendMsgId);
   }
 }

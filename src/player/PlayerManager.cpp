@@ -304,6 +304,8 @@ void PlayerManager::OnOpenServerTime(const Ptr<SC_OpenServerTime>& message) {
   }
   serverDay_ = ServerConnector::GameSvrTime().ClientTimeMillisecond() / kDayMilliseconds;
   if (again) UIManager::Instance().ReadAgain();
+  // A request that the lost line may have taken is carried on by what the re-read brings, or told that the line went.
+  ServerConnector::GameSvrMsgSender().EndHeldOnceReadAgain();
 }
 
 void PlayerManager::OnLateReply(int16_t /*msgId*/) { UIManager::Instance().ReadAgain(); }

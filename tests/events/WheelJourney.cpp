@@ -9,6 +9,7 @@
 #include "protocol/events/Lottery.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
 #include "ui/widgets/ButtonEffect.h"
@@ -145,6 +146,39 @@ TEST_F(WheelJourney, ADrawAnsweredAfterItsWaitGaveUpTurnsTheWheelToItsPrizeOnce)
   const auto records = UIManager::Instance().FindWindow<DialMyRecordWindow>();
   ASSERT_TRUE(records);
   EXPECT_EQ(records->RecordListView->DataCount(), 1);
+}
+
+// A draw that the server made as the line went, its answer lost with the line, which stays down past the heartbeat's
+// time-out: only that answer names the prize, so the page says that the line was lost and that the prize is in the bag
+// as the server says; the bag holds one prize, once, and the page takes draws again.
+TEST_F(WheelJourney, ADrawWhoseAnswerTheLostLineTookSaysSoAndTheBagHoldsThePrizeOnce) {
+  const Ref<DialPage> page = Open();
+  ASSERT_TRUE(page);
+  std::map<int, int64_t> before;
+  for (const auto& award : page->Awards) before[ItemOf(*award)] = server->CurrentPlayer().Count(ItemOf(*award));
+  server->Withhold<CS_DialDraw>();
+  Tap("side/buttons/one");
+  Advance(1s);
+  constexpr std::string_view kTold = "The line was lost: the spin's prize is in your bag, but not in My prizes.";
+  bool told = false;
+  LineDropsWithTheAnswerTo<CS_DialDraw>(true, 30s, [&] {
+    if (told) return;
+    told = Shows(kTold);
+    if (told) Picture("DialPageLineLostTip");
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(told) << AllTexts();
+  EXPECT_FALSE(page->IsBusy);
+  EXPECT_TRUE(page->_historyAwards.empty());
+  EXPECT_EQ(server->Received<CS_DialDraw>().size(), 2u) << "the tap's and the server's doing of it; nothing sent again";
+  int won = 0;
+  for (const auto& [item, count] : before) {
+    won += server->CurrentPlayer().Count(item) != count ? 1 : 0;
+    EXPECT_EQ(UIUtils::GetItemNumByConfigId(item), server->CurrentPlayer().Count(item)) << item;
+  }
+  EXPECT_LE(won, 2) << "one draw";  // its prize, and the gold it cost when the prize is not gold
+  EXPECT_GE(won, 1);
+  Picture("DialPageAfterTheLostLine");
 }
 
 TEST_F(WheelJourney, AWrongPrizeListIsLoggedAndTheWheelKeepsItsPrizes) {

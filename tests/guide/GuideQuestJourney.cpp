@@ -8,8 +8,10 @@
 #include "protocol/player/Quests.h"
 #include "sandbox/core/Player.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/ItemCounts.h"
+#include "ui/tips/TipsMsg.h"
 
 namespace game {
 namespace {
@@ -141,6 +143,102 @@ TEST_F(GuideQuestJourney, AChapterClaimAnsweredAfterItsWaitGaveUpTellsItsRewards
   EXPECT_EQ(GameDocument::Instance()->QuestsManager->chapterId, 2);
   EXPECT_FALSE(Await(GameDocument::Instance()->QuestsManager->GetChapterReward(kFirstChapter))) << "paid once";
   EXPECT_EQ(me.Count(10), gold + paid);
+}
+
+// A claim out when the line went, which stays down past the heartbeat's time-out. One that the server paid, its answer
+// lost with the line, whether its wait had given up first or not, is carried on by what the new session reads: the
+// quest left claimed, the chapter moved on. What came is shown once and never told as failed; a second claim is refused
+// and pays nothing. One that never reached the server is told as the line's, pays nothing, and can be claimed again.
+TEST_F(GuideQuestJourney, AClaimOutWhenTheLineWentIsCarriedOnByWhatTheNewSessionReadsOrToldAsTheLines) {
+  const Ref<GuideQuestWindow> window = Open();
+  server->RunCommand("quests");
+  Frame(4);
+  DismissNotices();
+  Tap("GuideQuestWindow/panel/mainRoot");
+  const auto quests = [] { return GameDocument::Instance()->QuestsManager; };
+  const auto quest = [&](int id) {
+    return std::tuple{std::function<void()>([&, id] { Tap(window->GetItemById(id)->data.recieveBtn); }),
+                      std::function<bool()>([&, id] { return quests()->GetQuestsById(id)->state == 3; }),
+                      std::function<bool()>([&, id] { return Await(quests()->QuestsAward(id)); })};
+  };
+  struct Case {
+    const char* name;
+    std::tuple<std::function<void()>, std::function<bool()>, std::function<bool()>> claimClaimedAgain;
+    bool chapter;
+    test::Seconds beforeTheDrop;
+    bool done;  // by the server, as the line went
+  };
+  const Case cases[] = {
+      {"a quest's, never reaching the server", quest(1003), false, 1s, false},
+      {"a quest's, its wait given up before the line went", quest(1001), false, 7s, true},
+      {"a quest's, the line gone while it waited", quest(1002), false, 1s, true},
+      {"the chapter's",
+       {[&] { Tap("GuideQuestWindow/panel/mainRoot/body/reward/claim/ready"); },
+        [&] { return quests()->chapterId == 2; }, [&] { return Await(quests()->GetChapterReward(kFirstChapter)); }},
+       true,
+       7s,
+       true},
+  };
+  constexpr std::string_view kFailed = "The reward could not be claimed. Please try again.";
+  constexpr std::string_view kLost = "The line was lost before the server's answer came. What it holds is shown now.";
+  const int kGoods[] = {10, 13, 14, 15, 16};
+  const auto held = [&] {
+    std::vector<int64_t> counts;
+    for (const int good : kGoods) counts.push_back(server->CurrentPlayer().Count(good));
+    return counts;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto& [claim, claimed, claimAgain] = c.claimClaimedAgain;
+    ASSERT_FALSE(claimed());
+    const std::vector<int64_t> before = held();
+    server->Withhold<CS_QuestsAward>();
+    server->Withhold<CS_QuestChapterAward>();
+    claim();
+    const Ref<TipsItemMsg> goods = UICanvasRoot::Instance()->TipsItemMsg;
+    bool failed = false, lost = false, running = false;
+    int shown = 0;
+    const auto watch = [&] {
+      failed = failed || Shows(kFailed);
+      if (!lost && Shows(kLost)) Picture("GuideQuestWindowLineLostTip");
+      lost = lost || Shows(kLost);
+      if (goods->IsRunning() && !running) ++shown;
+      running = goods->IsRunning();
+    };
+    for (test::Seconds played{0}; played < c.beforeTheDrop; played += 100ms) {
+      Advance(100ms);
+      watch();
+    }
+    EXPECT_EQ(held(), before) << "nothing done before the drop";
+    if (c.chapter) {
+      LineDropsWithTheAnswerTo<CS_QuestChapterAward>(c.done, 30s, watch);
+    } else {
+      LineDropsWithTheAnswerTo<CS_QuestsAward>(c.done, 30s, watch);
+    }
+    server->Restore<CS_QuestsAward>();
+    server->Restore<CS_QuestChapterAward>();
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 60; ++i) {
+      Advance(100ms);
+      watch();
+    }
+    EXPECT_FALSE(failed) << "told as failed";
+    EXPECT_EQ(lost, !c.done) << AllTexts();
+    EXPECT_EQ(shown, c.done ? 1 : 0) << "the goods that came show once";
+    EXPECT_EQ(held() != before, c.done);
+    EXPECT_EQ(claimed(), c.done) << "the window shows what the server holds";
+    for (const int good : kGoods) {
+      EXPECT_EQ(UIUtils::GetItemNumByConfigId(good), server->CurrentPlayer().Count(good)) << good;
+    }
+
+    // As the tip bids: a second claim is refused and pays nothing, unless the first never came.
+    const std::vector<int64_t> paid = held();
+    EXPECT_EQ(claimAgain(), !c.done);
+    Frame(4);
+    EXPECT_EQ(held() == paid, c.done);
+    DismissNotices();
+  }
+  EXPECT_FALSE(IsShown("GuideQuestWindow")) << "the chapter's guide ran";
 }
 
 // The chapter's rows run past the list's edge; the finger points at none that the player cannot see and tap.

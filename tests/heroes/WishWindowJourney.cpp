@@ -21,6 +21,7 @@
 #include "support/journey/WordsOnScreen.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/ItemCounts.h"
 
 namespace game {
 namespace {
@@ -152,6 +153,45 @@ TEST_F(WishWindowJourney, AWishAnsweredAfterItsWaitGaveUpShowsWhatItDrewOnce) {
   Advance(2s);
   Picture("HeroAndItemRewardWindowLate");
   EXPECT_FALSE(well->HasFree());
+}
+
+// A wish that the server rolled as the line went, its answer lost with the line, which stays down past the heartbeat's
+// time-out: only that answer names what came, so the well says that the line was lost and that what came is in the bag
+// as the server says; the bag holds what the server gave, once, and the well reads again that the free wish is used.
+TEST_F(WishWindowJourney, AWishWhoseAnswerTheLostLineTookSaysSoAndTheBagHoldsWhatCameOnce) {
+  const auto well = OpenFromCity();
+  ASSERT_TRUE(well);
+  ASSERT_TRUE(well->HasFree());
+  std::map<int, int64_t> before;
+  for (const auto row : TableLoader::Config().WishPoolItem()) {
+    for (const IntPair& prize : *ParseExcelStringTool::GetIntVec2(row->Item, ',', ':'))
+      before[prize.x] = server->CurrentPlayer().Count(prize.x);
+  }
+  server->Withhold<CS_WishPoolRoll>();
+  Tap("WishWindow/mainRoot/body/body/well/buttons/once/button");
+  Advance(1s);
+  constexpr std::string_view kTold =
+      "The line was lost: what the wishes brought is in your bag, but not in the record.";
+  bool told = false;
+  LineDropsWithTheAnswerTo<CS_WishPoolRoll>(true, 30s, [&] {
+    if (told) return;
+    told = Shows(kTold);
+    if (told) Picture("WishWindowLineLostTip");
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(told) << AllTexts();
+  EXPECT_EQ(server->Received<CS_WishPoolRoll>().size(), 2u)
+      << "the tap's and the server's doing of it; nothing sent again";
+  int64_t gained = 0;
+  for (const auto& [item, count] : before) {
+    gained += server->CurrentPlayer().Count(item) - count;
+    EXPECT_EQ(UIUtils::GetItemNumByConfigId(item), server->CurrentPlayer().Count(item)) << item;
+  }
+  EXPECT_EQ(gained, 1) << "one wish, one prize";
+  EXPECT_FALSE(UIManager::Instance().FindWindow<HeroAndItemRewardWindow>());
+  EXPECT_TRUE(!Wish().records || Wish().records->records.empty());
+  EXPECT_FALSE(well->HasFree()) << "the well reads again what the server holds";
+  Picture("WishWindowAfterTheLostLine");
 }
 
 // The well's button carries a badge while a free wish is ready, from the first sight of the city, and again once the

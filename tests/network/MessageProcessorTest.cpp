@@ -267,6 +267,52 @@ TEST_F(MessageProcessorTest, AWaitPastItsTimeOutEndsAtItsBoundWhenNoReplyComes) 
   EXPECT_EQ(TakeStory(), "shared ");
 }
 
+// A request that names its reply may have been done when the line went, its answer lost with it: its flow is held over
+// the line, given up on or not and past the late bound, until the new session has read again what is open. A reply
+// that the re-read brings and that answers it carries it on; otherwise it ends, once the re-read is answered, as the
+// line's (LineTookIt), never as a refusal. A late wait that names no reply ends with the line, as before.
+TEST_F(MessageProcessorTest, ARequestThatNamesItsReplyIsHeldOverALostLineUntilTheReadAgainIsAnswered) {
+  struct Case {
+    const char* name;
+    test::Seconds sentBefore, down;
+    bool reReadBringsIt;
+  };
+  const Case cases[] = {
+      {"given up before the line went, answered by the re-read", 7s, 30s, true},
+      {"given up before the line went, not answered", 7s, 30s, false},
+      {"given up while the line was down, answered", 1s, 30s, true},
+      {"still in time when the session came back, not answered", 1s, 2s, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    verified_ = true;
+    MessageProcessor& sent = processor_->Send(CS_ShareGame{});
+    const auto operation = sent.WithAwaiter<SC_OperState>(true, {}, AnswersLastSent(sent));
+    Task<MessageAwaitRequest<SC_OperState>> unnamed;
+    Advance(c.sentBefore);
+    // A wait of another kind, which a failure ends, and which the line ends.
+    if (c.sentBefore > 5s) unnamed = processor_->Send(CS_GetRandomName{}).WithAwaiter<SC_OperState>(false);
+    verified_ = false;
+    processor_->HoldOverTheLine("the line went");
+    Advance(c.down);
+    EXPECT_FALSE(operation.IsDone()) << "ended while the line was down";
+    if (c.sentBefore > 5s) EXPECT_TRUE(unnamed.IsAbandoned()) << "a wait that names no reply outlived the line";
+
+    verified_ = true;
+    MessageProcessor& asked = processor_->Send(CS_GetRandomName{});
+    const auto reRead = asked.WithAwaiter<SC_OperState>(true, {}, AnswersLastSent(asked));
+    processor_->EndHeldOnceReadAgain();
+    EXPECT_FALSE(operation.IsDone()) << "ended before the re-read was answered";
+    if (c.reReadBringsIt) Receive(AnswerTo(CS_ShareGame::kMsgId));
+    Receive(AnswerTo(CS_GetRandomName::kMsgId));
+    ASSERT_TRUE(reRead.IsDone());
+    ASSERT_TRUE(operation.IsDone());
+    EXPECT_EQ(operation.Result().IsSuccess(), c.reReadBringsIt) << operation.Result().ToString();
+    EXPECT_EQ(operation.Result().LineTookIt(), !c.reReadBringsIt) << operation.Result().ToString();
+    TakeStory();
+  }
+}
+
 // Requests that name their replies wait side by side: each is answered by its own, in whatever order they come, and
 // only a newer one of the same kind supersedes one.
 TEST_F(MessageProcessorTest, RequestsThatNameTheirRepliesWaitSideBySide) {

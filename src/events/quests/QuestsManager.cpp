@@ -196,6 +196,10 @@ float QuestsManager::progress() const {
 Task<bool> QuestsManager::QuestsAward(int32_t id) { return QuestsAward(List<int32_t>{id}); }
 
 Task<bool> QuestsManager::QuestsAward(List<int32_t> ids) {
+  co_return co_await QuestsClaim(std::move(ids)) == RequestEnd::Done;
+}
+
+Task<RequestEnd> QuestsManager::QuestsClaim(List<int32_t> ids) {
   CS_QuestsAward request;
   request.Ids.assign(ids.begin(), ids.end());
   // A claim paid after its wait gave up still shows what came: its answer is the quest left claimed, or the refusal's
@@ -208,7 +212,18 @@ Task<bool> QuestsManager::QuestsAward(List<int32_t> ids) {
                      }};
   const auto reply =
       co_await ServerConnector::SendToGameSvr(request).WithAwaiter<SC_QuestsOne>(true, {}, std::move(answers));
-  co_return reply.IsSuccess() && reply.Result->QuestsId != 0;
+  if (reply.LineTookIt()) {
+    // The new session has read the quests again: left claimed, they were paid by this claim, as only a claim leaves
+    // them so.
+    const auto document = GameDocument::Instance();
+    const Ref<QuestsManager> now = document ? document->QuestsManager : Ref<QuestsManager>();
+    const bool paid = now && std::ranges::all_of(ids, [&](int32_t id) {
+                        const auto quest = now->GetQuestsById(id);
+                        return quest && Is(*quest, QuestsState::Delivered);
+                      });
+    co_return paid ? RequestEnd::Done : RequestEnd::LineTookIt;
+  }
+  co_return reply.IsSuccess() && reply.Result->QuestsId != 0 ? RequestEnd::Done : RequestEnd::Refused;
 }
 
 Task<bool> QuestsManager::QuestRandomRefresh() { return SendOperation(CS_QuestsSuijiRef{}); }
@@ -227,7 +242,16 @@ Task<bool> QuestsManager::GangHeroHelp(int32_t questId, int32_t heroId) {
 }
 
 Task<bool> QuestsManager::GetChapterReward(int32_t chapter) {
-  return SendOperation(CS_QuestChapterAward{.ChapterId = chapter});
+  co_return co_await ChapterClaim(chapter) == RequestEnd::Done;
+}
+
+Task<RequestEnd> QuestsManager::ChapterClaim(int32_t chapter) {
+  const RequestEnd end = co_await SendOperationEnd(CS_QuestChapterAward{.ChapterId = chapter});
+  if (end != RequestEnd::LineTookIt) co_return end;
+  // The new session has read the chapter again: one moved past this chapter was paid by this claim.
+  const auto document = GameDocument::Instance();
+  const Ref<QuestsManager> now = document ? document->QuestsManager : Ref<QuestsManager>();
+  co_return now && now->IsChapterComplete(chapter) ? RequestEnd::Done : RequestEnd::LineTookIt;
 }
 
 // ---- Queries

@@ -4,6 +4,7 @@
 #include "common/text/ParseExcelStringTool.h"
 #include "config/Fwd.h"
 #include "network/BaseManager.h"
+#include "network/connection/MessageAwaitRequest.h"
 
 namespace proto {
 struct QuestsDaily;
@@ -66,6 +67,10 @@ class QuestsManager : public BaseManager {
   void SetCurrentDailyValue(int32_t value);
   /// 0 before any score reward is known.
   float progress() const;
+
+  // Claims that tell a refusal from an answer that the lost line took.
+  Task<RequestEnd> QuestsClaim(List<int32_t> ids);
+  Task<RequestEnd> ChapterClaim(int32_t chapter);
 
   // Requests: true on the server's success.
   Task<bool> QuestsAward(int32_t id);

@@ -19,6 +19,7 @@
 #include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
+#include "network/connection/MessageAwaitRequest.h"
 #include "network/connection/ServerTime.h"
 #include "protocol/player/Quests.h"
 #include "ui/framework/MsgWindow.h"
@@ -128,11 +129,12 @@ std::string Progress(const QuestsData& quest) {
 
 Task<> ClaimQuest(Ptr<QuestsData> quest, Ptr<DropGroupData> group) {
   if (!quest || !quest->questsDefine) co_return;
-  const bool granted = co_await Quests().QuestsAward(quest->questsDefine->Id);
-  if (!granted) {
-    UIUtils::SimpleTips(ToLanguage(kClaimFailed));
-  } else if (group) {
-    UIUtils::SimpleItemTipsResList(group->fixItems);
+  switch (co_await Quests().QuestsClaim({quest->questsDefine->Id})) {
+    case RequestEnd::Done:
+      if (group) UIUtils::SimpleItemTipsResList(group->fixItems);
+      break;
+    case RequestEnd::Refused: UIUtils::SimpleTips(ToLanguage(kClaimFailed)); break;
+    case RequestEnd::LineTookIt: UIUtils::SimpleTips(ToLanguage(kLineTookTheAnswer)); break;
   }
 }
 

@@ -42,7 +42,14 @@ namespace {
 
 constexpr int kGold = 10;
 constexpr int kOneDraw = 1, kTenDraws = 2;
-constexpr TextId kBusy{10715}, kGoldPrize{10906}, kMyPrize{54871};
+constexpr TextId kBusy{10715}, kGoldPrize{10906}, kMyPrize{54871}, kLineTookThePrize{54869};
+
+// Only the draw's answer names the prize, and the prizes of this device are kept from it: with the answer lost, the
+// player is told that the prize is in the bag as the server says, and that "My prizes" cannot show it.
+void TellIfTheLineTookIt(const MessageAwaitRequest<>& reply) {
+  if (reply.LineTookIt()) UIUtils::SimpleTips(ToLanguage(kLineTookThePrize));
+}
+
 constexpr std::string_view kGoldSprite = "TB0035_IconBGhuangjin";
 
 float RandomJitter(float range) {
@@ -205,6 +212,7 @@ Task<> DialPage::OnClickDialOne() {
   // The server sends a draw's result for nothing else: one that comes after the wait gave up is this draw's, which
   // turns the wheel then; the page stays busy meanwhile, so a tap after the time-out draws no second time.
   const auto reply = co_await SendWithAwaiter<SC_DialDraw>(this, CS_DialDraw{.Type = kOneDraw}, true, AnyOfItsId());
+  TellIfTheLineTookIt(reply);
   if (reply.IsSuccess() && reply.Result && !reply.Result->Idx.empty() && reply.Result->Idx[0]) {
     const Ptr<DialAward> prize = reply.Result->Idx[0];
     co_await DialToIndex(IndexOf(*prize), Config1);
@@ -223,6 +231,7 @@ Task<> DialPage::OnClickDialTen() {
     if (self) self->IsBusy = false;
   });
   const auto reply = co_await SendWithAwaiter<SC_DialDraw>(this, CS_DialDraw{.Type = kTenDraws}, true, AnyOfItsId());
+  TellIfTheLineTookIt(reply);
   if (reply.IsSuccess() && reply.Result) {
     for (const auto& prize : List<Ptr<DialAward>>(reply.Result->Idx.begin(), reply.Result->Idx.end())) {
       if (!prize) continue;

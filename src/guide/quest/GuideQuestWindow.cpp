@@ -21,6 +21,7 @@
 #include "guide/utils/GuideUtils.h"
 #include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
+#include "network/connection/MessageAwaitRequest.h"
 #include "protocol/city/Queues.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UIManager.h"
@@ -116,10 +117,11 @@ void GuideQuestItem::GoBtn() {
 Task<> GuideQuestItem::RecieveBtn() {
   if (!questsDefine || RowsJustMoved()) co_return;
   const int group = questsDefine->Reward;
-  if (co_await Quests()->QuestsAward(questsDefine->Id)) {
-    UIUtils::SimpleItemTipsResList(FixedItems(group));
-  } else {
-    Tip(kClaimFailed);
+  switch (co_await Quests()->QuestsClaim({questsDefine->Id})) {
+    case RequestEnd::Done: UIUtils::SimpleItemTipsResList(FixedItems(group)); break;
+    case RequestEnd::Refused: Tip(kClaimFailed); break;
+    // Paid or not, the row reads again what the server holds.
+    case RequestEnd::LineTookIt: Tip(kLineTookTheAnswer); break;
   }
 }
 
@@ -284,8 +286,9 @@ Task<bool> GuideQuestWindow::QuestToServerToRecieve() {
   const bool last = chapterDefine->NextId < 1;
   // Taken before the claim: the server pays the chapter's unclaimed quests with it, and its reply delivers them.
   const List<IntPair> allRewards = GetAllRewards();
-  if (!co_await Quests()->GetChapterReward(chapterDefine->Id)) {
-    Tip(kClaimFailed);
+  const RequestEnd end = co_await Quests()->ChapterClaim(chapterDefine->Id);
+  if (end != RequestEnd::Done) {
+    Tip(end == RequestEnd::LineTookIt ? kLineTookTheAnswer : kClaimFailed);
     co_return false;
   }
   UIUtils::SimpleItemTipsResList(FixedItems(group));

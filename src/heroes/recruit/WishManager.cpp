@@ -66,9 +66,13 @@ Task<Ptr<SC_WishPoolInfo>> WishManager::GetWishPanel() {
 
 // A roll's result is sent for nothing else: one that comes after the wait gave up is this roll's, shown then.
 Task<Ptr<SC_WishPoolRoll>> WishManager::WishPoolRoll(int ten) {
-  const auto reply = co_await ServerConnector::SendToGameSvr(CS_WishPoolRoll{.Ten = ten})
-                         .WithAwaiter<SC_WishPoolRoll>(true, {}, AnyOfItsId());
+  const auto reply = co_await WishPoolRollAnswer(ten);
   co_return reply.IsSuccess() ? reply.Result : nullptr;
+}
+
+Task<MessageAwaitRequest<SC_WishPoolRoll>> WishManager::WishPoolRollAnswer(int ten) {
+  co_return co_await ServerConnector::SendToGameSvr(CS_WishPoolRoll{.Ten = ten})
+      .WithAwaiter<SC_WishPoolRoll>(true, {}, AnyOfItsId());
 }
 
 Task<bool> WishManager::GetWishTimesAwawrd(int id) { return NormalRequest(CS_WishPoolGetTotal{.Id = id}); }

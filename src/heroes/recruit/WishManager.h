@@ -3,6 +3,7 @@
 #include "common/Prelude.h"
 #include "config/Fwd.h"
 #include "network/BaseManager.h"
+#include "network/connection/MessageAwaitRequest.h"
 #include "protocol/Fwd.h"
 #include "protocol/wire/GeneratedMessage.h"
 
@@ -46,7 +47,10 @@ class WishManager : public BaseManager {
 
   // Requests: none or false on any failure.
   Task<Ptr<SC_WishPoolInfo>> GetWishPanel();
+  // Its result, none unless the server rolled.
   Task<Ptr<SC_WishPoolRoll>> WishPoolRoll(int ten);
+  // The same, telling a roll whose answer the lost line took (`LineTookIt`).
+  Task<MessageAwaitRequest<SC_WishPoolRoll>> WishPoolRollAnswer(int ten);
   Task<bool> GetWishTimesAwawrd(int id);
   Task<Ptr<SC_WishPoolShop>> WishPoolShop();
   Task<bool> BuyItem(int Id, int itemNum);

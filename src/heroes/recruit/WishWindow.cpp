@@ -58,7 +58,8 @@ COMPONENT(WishWindow, WindowBase, FIELDS(data),
 namespace {
 
 constexpr TextId kDesc{14381}, kFreeIn{14387}, kOnceAgain{14383}, kTenAgain{14384}, kAskWish{14404}, kAskGold{15724},
-    kTooLittle{10705}, kAwardLabel{10840}, kAwardTitle{10839}, kClaim{10901}, kClaimFailed{10841};
+    kTooLittle{10705}, kAwardLabel{10840}, kAwardTitle{10839}, kClaim{10901}, kClaimFailed{10841},
+    kLineTookTheWishes{14405};
 constexpr int kHeroFragments = 4, kFragments = 18;
 constexpr std::string_view kFallbackEffect = "xueqiu_dajiang_effect7";
 constexpr float kPopSeconds = 0.3f, kPopGap = 0.1f, kMiddleDelay = 0.5f;
@@ -419,18 +420,19 @@ Task<> WishWindow::Wish(bool ten) {
   }
 }
 
-Task<> WishWindow::WishOneMes() {
-  const auto reply = co_await Wishes().WishPoolRoll(0);
-  if (!reply || reply->Result != 1) co_return;
-  Wishes().SetRecords(reply->Item);
-  ShowWishItems(*reply, false);
-}
+Task<> WishWindow::WishOneMes() { return WishMes(false); }
 
-Task<> WishWindow::WishTenMes() {
-  const auto reply = co_await Wishes().WishPoolRoll(1);
-  if (!reply || reply->Result != 1) co_return;
-  Wishes().SetRecords(reply->Item);
-  ShowWishItems(*reply, true);
+Task<> WishWindow::WishTenMes() { return WishMes(true); }
+
+Task<> WishWindow::WishMes(bool ten) {
+  const auto reply = co_await Wishes().WishPoolRollAnswer(ten ? 1 : 0);
+  // Only the roll's answer names what came, and no later word brings it: the goods are as the server says, and the
+  // window has read again what it holds.
+  if (reply.LineTookIt()) UIUtils::SimpleTips(ToLanguage(kLineTookTheWishes));
+  const Ptr<SC_WishPoolRoll> result = reply.IsSuccess() ? reply.Result : nullptr;
+  if (!result || result->Result != 1) co_return;
+  Wishes().SetRecords(result->Item);
+  ShowWishItems(*result, ten);
 }
 
 void WishWindow::ShowWishItems(const SC_WishPoolRoll& reply, bool ten) {

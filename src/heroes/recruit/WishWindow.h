@@ -158,6 +158,7 @@ class WishWindow : public WindowBase {
   Task<> Wish(bool ten);
   Task<> WishOneMes();
   Task<> WishTenMes();
+  Task<> WishMes(bool ten);
   void ShowWishItems(const SC_WishPoolRoll& reply, bool ten);
 };
 

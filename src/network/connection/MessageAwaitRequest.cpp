@@ -6,6 +6,17 @@ namespace game {
 
 bool MessageAwaitRequest<>::IsSuccess() const { return IsComplete && !Exception; }
 
+bool MessageAwaitRequest<>::LineTookIt() const {
+  if (!Exception) return false;
+  try {
+    std::rethrow_exception(Exception);
+  } catch (const LineLost&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 std::string MessageAwaitRequest<>::OverrideId() const { return fmt::format("{}:{}", SendMsgId, ExpectedMsgId); }
 
 std::string MessageAwaitRequest<>::ToString() const {

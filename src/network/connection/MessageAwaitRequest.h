@@ -1,9 +1,17 @@
 #pragma once
 
 #include "common/Prelude.h"
+#include "common/text/TextId.h"
 #include "protocol/wire/GeneratedMessage.h"
 
 namespace game {
+
+// Told for a request whose answer the lost line took (`LineTookIt`): the windows show what the server holds.
+inline constexpr TextId kLineTookTheAnswer{10424};
+
+// How a request that acts ended: done, refused, or unknown, since the line went before its answer and the new session
+// did not bring it.
+enum class RequestEnd { Done, Refused, LineTookIt };
 
 template <class T = void>
 struct MessageAwaitRequest;
@@ -18,6 +26,8 @@ struct MessageAwaitRequest<void> {
   bool IsComplete = false;
 
   bool IsSuccess() const;
+  // Whether it ended with the line's loss, its outcome unknown (LineLost): the player is told that, not a refusal.
+  bool LineTookIt() const;
   // Its key in the await-override table: "<sent id>:<expected id>".
   std::string OverrideId() const;
   std::string ToString() const;

@@ -227,6 +227,7 @@ void MessageProcessor::MessageDispatch(int16_t msgId, const IMessage& message) {
   }
   EndRefused(msgId, message);
   ProcessPromise(msgId, message);
+  EndHeldOverTheLine(false);
 }
 
 // An SC_OperState for a request that names its reply and awaits another message is that request's refusal: no other
@@ -255,7 +256,66 @@ void MessageProcessor::EndRefused(int16_t msgId, const IMessage& message) {
 
 void MessageProcessor::EndLateReplies(std::string_view why) {
   givenUp_.clear();
+  holdingOverTheLine_ = readAgain_ = false;
+  if (heldBound_) heldBound_->Kill();
   EndLateWaits(0, why);
+}
+
+void MessageProcessor::HoldOverTheLine(std::string_view why) {
+  givenUp_.clear();
+  holdingOverTheLine_ = true;
+  readAgain_ = false;
+  heldUpTo_ = sends_;
+  if (heldBound_) heldBound_->Kill();
+  List<Ptr<LateWait>> ended;
+  std::erase_if(lateWaits_, [&](const Ptr<LateWait>& wait) {
+    if (wait->answers) {
+      if (wait->bound) wait->bound->Kill();
+      wait->overTheLine = true;
+      return false;
+    }
+    ended.push_back(wait);
+    return Ended(wait);
+  });
+  for (const Ptr<LateWait>& wait : ended)
+    wait->outcome.Reject(std::make_exception_ptr(OperationOverride(std::string(why))));
+}
+
+void MessageProcessor::EndHeldOnceReadAgain() {
+  if (!holdingOverTheLine_) return;
+  readAgain_ = true;
+  // Should a question of the re-read go unanswered, its time-out and the late bound end the hold.
+  const float seconds = GameNetworkSetting::Value().GetMsgTimeout() + kLateWaitBound;
+  heldBound_ =
+      Timer::DelayAction(seconds, {this, [this] { EndHeldOverTheLine(true); }})->SetName(std::string(LateWaitStr));
+  EndHeldOverTheLine(false);
+}
+
+void MessageProcessor::EndHeldOverTheLine(bool now) {
+  if (!holdingOverTheLine_ || !readAgain_) return;
+  // The re-read's questions are those sent since the line went; what was sent before it is what is held.
+  const bool asking = std::ranges::any_of(pendingToResolve_, [&](const Ptr<MessagePromise>& promise) {
+    return promise->sent_ > heldUpTo_ && !blockedLogMsgId_.contains(promise->ExpectedMsgId);
+  });
+  if (asking && !now) return;
+  holdingOverTheLine_ = readAgain_ = false;
+  if (heldBound_) heldBound_->Kill();
+  const auto lost = [](int16_t sendMsgId) {
+    return std::make_exception_ptr(
+        LineLost(MessageHub::MsgIdToString(sendMsgId) + ": the line went before its answer"));
+  };
+  List<Ptr<LateWait>> ended;
+  std::erase_if(lateWaits_, [&](const Ptr<LateWait>& wait) {
+    if (!wait->overTheLine) return false;
+    ended.push_back(wait);
+    return Ended(wait);
+  });
+  List<Ptr<MessagePromise>> unanswered;
+  for (const Ptr<MessagePromise>& promise : pendingToResolve_) {
+    if (promise->answers_ && promise->sent_ <= heldUpTo_) unanswered.push_back(promise);
+  }
+  for (const Ptr<LateWait>& wait : ended) wait->outcome.Reject(lost(wait->sendMsgId));
+  for (const Ptr<MessagePromise>& promise : unanswered) Fail(promise, lost(promise->SendMsgId));
 }
 
 void MessageProcessor::AbandonPending(std::string_view why) {
@@ -371,7 +431,11 @@ Task<IMessage> MessageProcessor::LateReply(int16_t expectedMsgId, int16_t sendMs
   // A reply left out of the waiting state is never kept as given up on, and none comes once the line has gone:
   // nothing will resume the flow.
   const bool lineStands = !checkNetState_ || checkNetState_();
-  if (givenUp_.Contains(expectedMsgId) && lineStands) {
+  if (holdingOverTheLine_ && wait->answers) {
+    // Its answer may come with the new session; the hold's end ends it otherwise.
+    wait->overTheLine = true;
+    lateWaits_.push_back(wait);
+  } else if (givenUp_.Contains(expectedMsgId) && lineStands) {
     lateWaits_.push_back(wait);
     wait->bound = Timer::DelayAction(kLateWaitBound, {this, [this, wait] { EndLateWait(wait, "no late reply"); }})
                       ->SetName(std::string(LateWaitStr));

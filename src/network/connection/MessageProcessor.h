@@ -25,7 +25,8 @@ struct LateWait {
   Callback<bool()> stillWanted;
   ReplyMatch answers;  // none: any message of `msgId` that comes while it is given up on
   TaskSource<IMessage> outcome;
-  Ref<Timer> bound;  // ends it, should no reply have come by then
+  Ref<Timer> bound;          // ends it, should no reply have come by then
+  bool overTheLine = false;  // held over a lost line until the new session has read again what is open
 };
 
 // A request whose reply has not come yet.
@@ -126,6 +127,13 @@ class MessageProcessor : public Object {
   void AbandonPending(std::string_view why);
   // Ends what waits for replies given up on, once they can no longer come; what is still in time keeps waiting.
   void EndLateReplies(std::string_view why);
+  // The line went. A request that names its reply may have been done and its answer lost with the line: its flow is
+  // held over the line, given up on or not, until the new session has read again what is open, whose replies may be
+  // that answer (a quest in the state a claim leaves). Other late waits end with `why`.
+  void HoldOverTheLine(std::string_view why);
+  // The new session has asked again for what is open: once those questions are answered, the flows held over the
+  // line that no reply carried on end with LineLost.
+  void EndHeldOnceReadAgain();
 
   // Whether a request went out since the last message came: one that a line lost now may have taken with it.
   bool SentSinceLastWord() const { return sentSinceLastWord_; }
@@ -157,6 +165,8 @@ class MessageProcessor : public Object {
   void EndLateWaits(int16_t msgId, std::string_view why, int16_t sendMsgId = -1);
   // Ends one flow that waits for a late reply, unless something ended it first.
   void EndLateWait(const Ptr<LateWait>& wait, std::string_view why);
+  // Ends the flows held over the line, if the re-read they wait for has been answered (or `now`).
+  void EndHeldOverTheLine(bool now);
   void Fail(const Ptr<MessagePromise>& promise, std::exception_ptr failure);
   void UpdateWaitingState();
   // The unawaited requests that the message ends, before it is handed over: what its handlers send is newer.
@@ -188,6 +198,12 @@ class MessageProcessor : public Object {
   List<Ptr<MessagePromise>> pendingToResolve_;  // One for each expected id, or several that name their replies.
   List<int16_t> givenUp_;                       // The replies of the latest requests that timed out, oldest first.
   List<Ptr<LateWait>> lateWaits_;               // Flows that a failure would end, waiting for a reply given up on.
+  // While the line is lost and until the new session's re-read is answered: the flows of requests sent up to
+  // `heldUpTo_` that name their reply are held over it.
+  bool holdingOverTheLine_ = false;
+  bool readAgain_ = false;
+  uint64_t heldUpTo_ = 0;
+  Ref<Timer> heldBound_;
   std::set<int16_t> blockedLogMsgId_;
   std::map<std::string, bool> msgAwaitExceptionOverride_;
 };

@@ -71,6 +71,32 @@ class SandboxClientTest : public ClientTest {
     Frame(2);
   }
 
+  /// The line drops while the last `Request` that the server withheld is out; with `done` the server does it then, its
+  /// answer lost with the line. The line stays down for `down` (past the heartbeat's time-out, with tries enough to
+  /// outlast it), then comes back, and the client signs in again and settles. `eachStep` runs every tenth of a second.
+  template <class Request>
+  void LineDropsWithTheAnswerTo(bool done, Seconds down, const std::function<void()>& eachStep) {
+    settings.tries = std::max(settings.tries, 60);
+    server->SetReachable(false);
+    server->DropConnections();
+    auto& connection = game::ServerConnector::GameSvrConnector();
+    const auto play = [&](Seconds time, const std::function<bool()>& until) {
+      for (Seconds played{0}; played < time && !(until && until()); played += Seconds(0.1)) {
+        Advance(Seconds(0.1));
+        if (eachStep) eachStep();
+      }
+    };
+    play(Seconds(20), [&] { return connection.ServerState() == game::ServerState::WaitForReconnect; });
+    // Only now, with no line to answer on.
+    server->Restore<Request>();
+    if (done) ASSERT_TRUE(server->Receive(server->Received<Request>().back()));
+    play(down, {});
+    server->SetReachable(true);
+    play(Seconds(60), [&] { return connection.ServerState() == game::ServerState::Verified; });
+    ASSERT_EQ(connection.ServerState(), game::ServerState::Verified);
+    play(Seconds(4), {});
+  }
+
   template <class T>
   T Await(const engine::Task<T>& task) {
     RunUntil([&] { return !task.IsPending(); });
