@@ -298,6 +298,54 @@ TEST_F(GuildBossJourney, OpenedByNameWithoutAGuildOrAnAnswerItCloses) {
   EXPECT_FALSE(IsShown("GangBossWindow"));
 }
 
+// The window's covers are held by the flows that need them: every opening is covered until its boss list is shown, a
+// later opening of the window as its first, and a call answered without the list that the server pushes after it
+// uncovers the call panel once that list may no longer come.
+TEST_F(GuildBossJourney, EveryOpeningIsCoveredUntilItsListAndACallWhoseListNeverComesUncoversItsPanel) {
+  IntoTheCity();
+  FoundAGuild();
+  BuildTheFortress();
+  server->RunCommand("grant 21:1000");
+  const Task<bool> house = Gang().GetGangHouse();
+  RunUntil([&] { return !house.IsPending(); });
+  const auto open = [&] {
+    UIManager::Instance().OpenWindowByStrAndParam("GangBossWindow", {}, kFullScreen);
+    Frame(3);
+    return UIManager::Instance().FindWindow<GangBossWindow>();
+  };
+  Ref<GangBossWindow> window = open();
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(RunUntil([&] { return !window->mask->ActiveSelf(); }, 5s));
+  window->Close();
+  Frame(3);
+
+  AllowError("");  // the time-out is logged
+  server->Withhold<CS_GangBossInfo>();
+  window = open();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->mask->ActiveSelf()) << "opened again, it is covered until its list comes";
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GangBossWindow"); }, 30s));
+  EXPECT_FALSE(window->mask->ActiveSelf());
+  server->Restore<CS_GangBossInfo>();
+
+  window = open();
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(RunUntil([&] { return !window->mask->ActiveSelf(); }, 5s));
+  GangBossSelectPanel& call = *window->selectPanel;
+  ASSERT_TRUE(call.btnCostObj->ActiveSelf());
+  server->Answer<CS_GangCallBoss>(SC_OperState{.MsgId = CS_GangCallBoss::kMsgId, .State = 1});
+  Tap(call.callBtn->node);
+  Frame(3);
+  Tap("MsgWindow/ConfirmBtn");
+  Frame(5);
+  ASSERT_EQ(server->Received<CS_GangCallBoss>().size(), 1u);
+  EXPECT_TRUE(call.maskObj->ActiveSelf()) << "covered while the list may still come";
+  Advance(test::Seconds(GangBossSelectPanel::kListWaitSeconds + 1));
+  EXPECT_FALSE(call.maskObj->ActiveSelf());
+  EXPECT_TRUE(CanTap(call.callBtn->node)) << WhyNotTappable(call.callBtn->node);
+  server->Restore<CS_GangCallBoss>();
+}
+
 // Badges and tier titles: masks stay within their bits however far the numbers go, and an empty maximum is 0 %.
 TEST(GuildBossFigures, BadgesTitlesAndHealth) {
   struct Place {

@@ -153,6 +153,52 @@ TEST_F(HeroSkillsJourney, TwoQuickTapsOnLevelUpRaiseOneLevelAtOnePrice) {
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(kGold), gold - 200 - 400);
 }
 
+// A level's cover stands from its request to the end of its effect, whatever comes meanwhile: read again mid-flight
+// (as when the line returns) the window stays covered until the effect has flown and then shows the new level; closed
+// mid-flight the cover goes with it, and the window opened again answers at once.
+TEST_F(HeroSkillsJourney, ALevelsCoverOutlastsAReadAgainMidFlightAndGoesWithAClosing) {
+  server->RunCommand("herogrow 10054 10");
+  server->RunCommand("grant 11:100000");
+  server->RunCommand("grant 10:10000");
+  Frame(2);
+  const auto view = OpenSkills(10054);
+  ASSERT_TRUE(view);
+  const std::string opener = Concat(view->node->Path(), "/main/levelUp");
+  const char* button = "HeroSkillUpWindow/mainRoot/body/footer/levelUp";
+  const int skill = MainSkill(10054);
+  Tap(opener);
+  Frame(3);
+  Ref<HeroSkillUpWindow> window = UIManager::Instance().FindWindow<HeroSkillUpWindow>();
+  ASSERT_TRUE(window);
+  Tap(button);
+  RunUntil([&] { return MainSkill(10054) == skill + 1; });
+  Frame(2);
+  ASSERT_TRUE(window->skillParticular->ActiveSelf()) << "the effect flies";
+  UIManager::Instance().ReadAgain();
+  Frame(2);
+  EXPECT_TRUE(window->maskObj->ActiveSelf()) << "read again mid-flight";
+  EXPECT_FALSE(CanTap(button));
+  Advance(2s);
+  EXPECT_FALSE(window->maskObj->ActiveSelf());
+  EXPECT_TRUE(CanTap(button)) << WhyNotTappable(button);
+  EXPECT_EQ(window->name1->Value(), "Storm Call lv2");
+
+  Tap(button);
+  RunUntil([&] { return MainSkill(10054) == skill + 2; });
+  Frame(2);
+  ASSERT_TRUE(window->skillParticular->ActiveSelf());
+  window->FinishWindow();
+  Frame(2);
+  Tap(opener);
+  Frame(3);
+  window = UIManager::Instance().FindWindow<HeroSkillUpWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(window->maskObj->ActiveSelf());
+  EXPECT_FALSE(window->skillParticular->ActiveSelf());
+  EXPECT_TRUE(CanTap(button)) << WhyNotTappable(button);
+  EXPECT_EQ(window->name1->Value(), "Storm Call lv3");
+}
+
 // A paid level shows what it changes: no level of a skill reads as the one below it.
 using SampleSkillsTest = test::ClientTest;
 

@@ -7,9 +7,11 @@
 #include "config/store/TableLoader.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/text/Text.h"
+#include "network/ServerConnector.h"
 #include "player/rankings/RankCityBuilding.h"
 #include "player/rankings/RankingBoard.h"
 #include "protocol/social/Rankings.h"
+#include "support/journey/FreshWindow.h"
 #include "support/journey/SandboxClientTest.h"
 #include "support/journey/WordsOnScreen.h"
 #include "ui/framework/UIManager.h"
@@ -184,6 +186,39 @@ TEST_F(RankingJourney, AnEmptyRankingShowsItsTextAndOnlyTheShownRankingsReplyCha
   board->VListView->ToggleToAtOnce(16);
   Advance(2s);
   EXPECT_TRUE(Shows("The rankings have been updated."));
+}
+
+// A page asked for as the line went is never answered: once the line is back the board asks again for the ranking
+// the player chose, and shows its entries and the lord's place as a fresh opening shows them.
+TEST_F(RankingJourney, APageAskedAsTheLineWentIsAskedAgainForTheChosenRankingWhenTheLineReturns) {
+  const Ref<RankingBoard> board = Open(2);
+  Advance(1s);
+  server->Withhold<CS_Get_rank_info>();
+  board->SelectRank(TableLoader::Config().Rank()[0]);
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_Get_rank_info>().back()->RankType, 1);
+  EXPECT_EQ(TextOf(At("footer/mine")), "Not ranked");
+  auto& connection = ServerConnector::GameSvrConnector();
+  server->SetReachable(false);
+  server->DropConnections();
+  server->Restore<CS_Get_rank_info>();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  Advance(2s);
+  Frame(3);
+
+  ASSERT_EQ(board->Shown()->RankId, 1);
+  EXPECT_EQ(TextOf(At("footer/mine")), "31");
+  ASSERT_TRUE(Entry(board, 0));
+  EXPECT_EQ(Entry(board, 0)->TextList[0]->Value(), "Aldric Vane");
+  const test::ShownState shown = test::ShownStateOf(board->node);
+  board->FinishWindow();
+  Frame(2);
+  const Ref<RankingBoard> afresh = Open(1);
+  Advance(1s);
+  Frame(3);
+  EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
 }
 
 TEST_F(RankingJourney, TheBoardOfHonourInTheCityOpensTheFirstRanking) {

@@ -17,7 +17,6 @@
 #include "court/palace/OfficialPartyWindow.h"
 #include "engine/anim/Animator.h"
 #include "engine/canvas/Image.h"
-#include "engine/core/ScopeExit.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -26,6 +25,7 @@
 #include "network/ServerConnector.h"
 #include "protocol/app/Session.h"
 #include "protocol/court/Offices.h"
+#include "ui/framework/CoverWhile.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/items/ItemShowView.h"
@@ -120,13 +120,9 @@ Task<> OfficialPartyWindow::ZhuHeTuoQi() {
     co_return;
   }
   if (!row) co_return;
-  maskImg->SetActive(true);
   {
     // The mask stands while the cup or the egg flies, and goes however the flight ends.
-    const Ref<OfficialPartyWindow> self = this;
-    const engine::ScopeExit unmask([self] {
-      if (self && self->maskImg) self->maskImg->SetActive(false);
-    });
+    const CoverWhile cover(maskImg);
     switch (row->Type) {
       case kHonourType:
         AudioManagerExtension::PlaySound(AC_Audio::Items::GZ_zhuhe);

@@ -151,7 +151,6 @@ Ref<OfficialManager> OfficialPartyWindow::_mgr() const {
 
 void OfficialPartyWindow::DoEnable() {
   WindowBase::DoEnable();
-  maskImg->SetActive(false);
   AddListenMes();
   // Gains are shown by the court's own pop-up; the tips of items gained wait.
   UIUtils::PauseItemTips(true);

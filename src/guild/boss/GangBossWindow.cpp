@@ -17,6 +17,8 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
+#include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "guild/GangManager.h"
 #include "guild/OwnPlayer.h"
@@ -28,6 +30,7 @@
 #include "protocol/guild/Membership.h"
 #include "protocol/guild/Records.h"
 #include "protocol/player/Player.h"
+#include "ui/framework/CoverWhile.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
@@ -260,8 +263,13 @@ Task<> GangBossSelectPanel::Submit() {
 }
 
 Task<> GangBossSelectPanel::CallBoss(int32_t modelId) {
+  const CoverWhile cover(maskObj);
+  const int shown = listsShown;
   if (!co_await Guild().CallBoss(modelId)) co_return;
-  if (node) maskObj->SetActive(true);  // until the pushed boss list arrives
+  // Covered until the list that the server pushes after the call is shown, or for as long as it may take to come.
+  co_await WaitUntil({this, [this, shown, until = Time::Now() + kListWaitSeconds] {
+                        return listsShown != shown || Time::Now() >= until;
+                      }});
 }
 
 Task<> GangBossSelectPanel::ShowRecordWindow() {
@@ -275,11 +283,6 @@ Task<> GangBossSelectPanel::ShowRecordWindow() {
 void GangBossSelectPanel::HideRecordPanel() { recordPanel->SetActive(false); }
 
 // ---- The window
-
-void GangBossWindow::OnAwake() {
-  WindowBase::OnAwake();
-  mask->SetActive(true);
-}
 
 void GangBossWindow::DoEnable() {
   WindowBase::DoEnable();
@@ -301,6 +304,8 @@ void GangBossWindow::DynamicCall(const List<std::string>& param) {
 }
 
 Task<> GangBossWindow::Load() {
+  // Covered from the opening until the boss list is shown, however the loading ends.
+  const CoverWhile cover(mask);
   const Ptr<PlayerData> player = OwnPlayerData();
   if (!player || player->GangId < 1) {
     UIUtils::SimpleTips(ToLanguage(kNoGuild));
@@ -321,6 +326,7 @@ Task<> GangBossWindow::Load() {
 }
 
 Task<> GangBossWindow::ShowData(Ptr<SC_GangBossInfo> data) {
+  const CoverWhile cover(mask);
   bossData = std::move(data);
   // The level and the fortress decide what can be called; the window opens whatever their answers.
   co_await Guild().GangMain();
@@ -350,8 +356,7 @@ void GangBossWindow::InitData() {
   } else {
     bossView->ShowData(bossData, {this, [this](Ptr<GangBossInfoMsg> boss) { OnSelectBoss(std::move(boss)); }});
   }
-  mask->SetActive(false);
-  selectPanel->maskObj->SetActive(false);
+  ++selectPanel->listsShown;
 }
 
 void GangBossWindow::OnSelectBoss(Ptr<GangBossInfoMsg> boss) {

@@ -87,6 +87,8 @@ class GangBossSelectPanel : public Component {
 
  public:
   static constexpr TextId kNeedFortress{5493}, kNeedLevel{5492};
+  /// How long a call's cover waits at most for the list that the server pushes after it.
+  static constexpr float kListWaitSeconds = 10;
 
   Ref<Node> noBossObj, btnCostObj, BtnObj;
   Ref<Image> btnIcon;
@@ -100,6 +102,8 @@ class GangBossSelectPanel : public Component {
   int32_t GangLv = 0;
   int32_t GangCastle = 0;
   std::string conditionStr;
+  /// Boss lists that the window has shown, which a call's cover waits for.
+  int listsShown = 0;
 
   void ShowData(Ptr<GangBossInfoMsg> boss);
   /// A pushed list without bosses leaves nothing to call.
@@ -131,6 +135,7 @@ class GangBossWindow : public WindowBase {
   Ptr<SC_GangBossInfo> bossData;
   Ptr<GangBossInfoMsg> bossOneData;
   bool isBossSelect = false;
+  /// Over the window while the boss list loads (`CoverWhile`).
   Ref<Node> mask;
 
   void DynamicCall(const List<std::string>& param) override;
@@ -143,7 +148,6 @@ class GangBossWindow : public WindowBase {
   void Close();
 
  protected:
-  void OnAwake() override;
   void DoEnable() override;
   void DoDisable() override;
 

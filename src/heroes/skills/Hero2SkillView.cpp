@@ -22,6 +22,7 @@
 #include "network/SendMessageExtension.h"
 #include "player/PlayerManager.h"
 #include "protocol/heroes/Heroes.h"
+#include "ui/framework/CoverWhile.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Descriptions.h"
 #include "ui/helpers/Dialogs.h"
@@ -242,8 +243,7 @@ void HeroSkillUpWindow::DoEnable() {
   // Gold and silver, which prices name too, come as the currency.
   document->PlayerManager->currencyEvent.Add(this, [this](const auto&) { OnResChange(); });
   document->HeroTrainManager->oneHeroEvent.Add(this, &HeroSkillUpWindow::OnHeroChange);
-  maskObj->SetActive(false);
-  skillParticular->SetActive(false);
+  if (!IsReadingAgain()) skillParticular->SetActive(false);
 }
 
 void HeroSkillUpWindow::DoDisable() {
@@ -256,12 +256,14 @@ void HeroSkillUpWindow::DoDisable() {
     }
     if (document->HeroTrainManager) document->HeroTrainManager->oneHeroEvent.RemoveAll(this);
   }
-  maskObj->SetActive(false);
+  // Closed, the effect ends with its flow and the cover with it; read again, it flies on.
+  if (!IsReadingAgain()) _flight.Kill();
 }
 
 void HeroSkillUpWindow::Show(Ptr<Hero> hero, bool isRefresh) {
   _hero = std::move(hero);
-  if (maskObj->ActiveSelf()) return;
+  // Drawn again once the level's request and its effect are over.
+  if (CoverWhile::Holders(*maskObj) > 0) return;
   _oneKeyUpItemNeed.reset();
   const auto current = MainSkillRow(*_hero);
   if (!current) {
@@ -360,41 +362,44 @@ void HeroSkillUpWindow::Up(bool isOneKey) {
   UIUtils::MsgWindowAsk(question, {this, [this] { OneKeyUp(); }}, {});
 }
 
+// The cover stands from the request to the end of the effect; what changed meanwhile is drawn once it is down.
 Task<> HeroSkillUpWindow::UpSkill() {
-  maskObj->SetActive(true);
-  const auto reply = co_await SendWithAwaiter<SC_SkillUpLevel>(this, CS_SkillUpLevel{.HeroId = _hero->Id()}, true);
-  AfterRequest(reply.IsSuccess() && reply.Result->Success);
+  {
+    const CoverWhile cover(maskObj);
+    const auto reply = co_await SendWithAwaiter<SC_SkillUpLevel>(this, CS_SkillUpLevel{.HeroId = _hero->Id()}, true);
+    co_await AfterRequest(reply.IsSuccess() && reply.Result->Success);
+  }
+  if (winStatus == WindowStatus::Active) OnItemChange();
 }
 
 Task<> HeroSkillUpWindow::OneKeyUp() {
-  maskObj->SetActive(true);
-  const auto reply =
-      co_await SendWithAwaiter<SC_SkillUpLevelOneKey>(this, CS_SkillUpLevelOneKey{.HeroId = _hero->Id()}, true);
-  AfterRequest(reply.IsSuccess() && reply.Result->Success);
-}
-
-void HeroSkillUpWindow::AfterRequest(bool succeeded) {
-  if (succeeded) {
-    OnSucUp();
-    return;
+  {
+    const CoverWhile cover(maskObj);
+    const auto reply =
+        co_await SendWithAwaiter<SC_SkillUpLevelOneKey>(this, CS_SkillUpLevelOneKey{.HeroId = _hero->Id()}, true);
+    co_await AfterRequest(reply.IsSuccess() && reply.Result->Success);
   }
-  Tip(kLevelUpFailed);
-  maskObj->SetActive(false);
+  if (winStatus == WindowStatus::Active) OnItemChange();
 }
 
-void HeroSkillUpWindow::OnSucUp() {
-  maskObj->SetActive(true);
+Task<> HeroSkillUpWindow::AfterRequest(bool succeeded) {
+  if (!succeeded) {
+    Tip(kLevelUpFailed);
+    co_return;
+  }
+  co_await OnSucUp();
+}
+
+Task<> HeroSkillUpWindow::OnSucUp() {
   skillParticular->SetPosition(skillIcon1->node->Position());
   skillParticular->SetActive(true);
   AudioManagerExtension::PlaySound(AC_Audio::Items::jianzhu_shengji_chenggong);
-  Tweens::Move(skillParticular, skillIcon2->node->Position(), kParticleSeconds)
-      .OnComplete({this, [this] {
-                     skillParticular->SetActive(false);
-                     skillParticular->SetPosition(skillIcon1->node->Position());
-                     AudioManagerExtension::PlaySound(AC_Audio::Items::jineng_hecheng);
-                     maskObj->SetActive(false);
-                     OnItemChange();
-                   }});
+  _flight = Tweens::Move(skillParticular, skillIcon2->node->Position(), kParticleSeconds);
+  co_await _flight;
+  skillParticular->SetActive(false);
+  skillParticular->SetPosition(skillIcon1->node->Position());
+  if (winStatus != WindowStatus::Active) co_return;
+  AudioManagerExtension::PlaySound(AC_Audio::Items::jineng_hecheng);
 }
 
 void HeroSkillUpWindow::OnItemChange() {

@@ -5,6 +5,7 @@
 #include "common/Prelude.h"
 #include "common/containers/OrderedMap.h"
 #include "config/Fwd.h"
+#include "engine/anim/Tween.h"
 #include "heroes/model/Hero.h"
 #include "ui/framework/WindowBase.h"
 
@@ -101,7 +102,8 @@ class HeroSkillUpWindow : public WindowBase {
   void Up(bool isOneKey);
   Task<> UpSkill();
   Task<> OneKeyUp();
-  void OnSucUp();
+  /// The effect of a level gained, under the cover of the request's flow, which draws the window again after it.
+  Task<> OnSucUp();
   void OnItemChange();
   void OnResChange();
   void OnHeroChange(Ptr<Hero> hero);
@@ -115,9 +117,10 @@ class HeroSkillUpWindow : public WindowBase {
 
  private:
   void ShowCosts(const List<Ref<ImageAndText>>& cells, const List<std::pair<int, int>>& costs, bool countsForOne);
-  void AfterRequest(bool succeeded);
+  Task<> AfterRequest(bool succeeded);
 
   Ptr<Hero> _hero;
+  Tween _flight;  // the effect's flight, which a closing ends
   bool _skillUpItemEnouph = false;
   std::optional<OneKeyUpCost> _oneKeyUpItemNeed;
 };

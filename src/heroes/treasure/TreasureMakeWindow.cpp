@@ -35,6 +35,7 @@
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "ui/effects/UISpecialEffect.h"
+#include "ui/framework/CoverWhile.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Formats.h"
 #include "ui/helpers/ItemCounts.h"
@@ -149,7 +150,6 @@ MaterialPool* TreasureMakeWindow::matPool() {
 void TreasureMakeWindow::DoEnable() {
   WindowBase::DoEnable();
   _selectedId = -1;
-  Mask->SetActive(false);
   makeSucImg->SetActive(false);
   icon->node->SetActive(true);
   makeAnimator->node->SetActive(false);
@@ -276,14 +276,12 @@ Task<> TreasureMakeWindow::Make(int id) {
   // The tips, the mask and the forging go back however this ends: done, refused, or dropped with a wait of the window.
   const engine::ScopeExit ended([self] {
     UIUtils::ResumeItemTips();
-    if (!self) return;
-    if (self->Mask) self->Mask->SetActive(false);
-    self->_forging = false;
+    if (self) self->_forging = false;
   });
   const bool made = co_await GameDocument::Instance()->BlackSmithManager->MakeEquip(id, false);
   if (!self || !made) co_return;
   _forging = true;
-  Mask->SetActive(true);
+  const CoverWhile cover(Mask);
   itemBgEffct->SetActive(false);
   icon->node->SetActive(false);
   makeAnimator->node->SetActive(true);

@@ -194,6 +194,9 @@ void RankingBoard::MainGate(Maybe<const RankDefine> rank,
   if (!_togglePool) _togglePool = std::make_unique<GoPool<SlideToggleListItem>>(SliderItemMod);
   Rankings().Listeners.Add(this);
   VListView->ActorListeners.Add(this);
+  // Read again (the line back, a late reply, a new day) it starts over on the ranking shown: a page asked for as the
+  // line went is never answered, and what the cache holds may be old.
+  AsksOnOpening({this, [this] { MainGate(Shown(), _plugin); }});
   _cachePageNum = TableLoader::GlobalConfig().RankCachePageNum;
   RenderLeftToggleList();
   _cache.clear();
