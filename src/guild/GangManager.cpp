@@ -69,7 +69,12 @@ void GangManager::OnGangMain(const Ptr<SC_GangMain>& message) {
   mainData = message;
   if (!message) return;
   const int64_t gangId = message->Gang ? message->Gang->GangId : 0;
-  if (const auto player = OwnPlayerData()) player->GangId = gangId;
+  // The lord's own record says which guild he is in: the map's plate of his city and every window read it there.
+  if (const auto player = OwnPlayerData()) {
+    player->GangId = gangId;
+    if (message->Gang) player->GangName = message->Gang->Name;
+    if (gangId == 0) player->GangName.clear();
+  }
   if (!activeInfo) activeInfo = New<SC_GangActiveInfo>();
   activeInfo->GangId = gangId;
   activeInfo->Duty = message->Duty;

@@ -24,6 +24,7 @@
 #include "engine/text/Text.h"
 #include "engine/text/TextLayout.h"
 #include "guide/progress/GuideManager.h"
+#include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "network/ProtobufLocalDoc.h"
 #include "player/PlayerManager.h"
@@ -541,6 +542,32 @@ TEST_F(MapHudJourney, TheWorldTrendRanksShowTheirTiersAndWhereTheLordStands) {
   tapped = -1;
   stage->OnButtonClicked();
   EXPECT_EQ(tapped, 3);
+}
+
+// The own city's plate wears the guild's tag from the moment the lord joins, and drops it when he leaves, with the map
+// open all the while: it reads the lord's own record, as the windows do, and no line made again is needed.
+TEST_F(MapHudJourney, TheOwnCitysPlateTakesTheGuildsTagOnJoiningAndDropsItOnLeaving) {
+  constexpr int64_t kAdmitsAtOnce = 101;  // a stand-in guild that admits at once
+  ASSERT_TRUE(OntoTheMap());
+  const auto plate = [&] {
+    const Ref<WorldMapItem> home = ViewAt(Own().X, Own().Y);
+    return home && home->itemUI ? home->itemUI->ui.name->Value() : std::string("no plate");
+  };
+  const std::string alone = plate();
+  EXPECT_EQ(alone, "<color=#F0B450>" + ToLanguage(10477) + "</color>");
+  const auto guilds = GameDocument::Instance()->GangManager;
+  const auto answered = [&](const engine::Task<bool>& task) {
+    return RunUntil([&] { return !task.IsPending(); }, 5s) && task.Result();
+  };
+  ASSERT_TRUE(answered(guilds->JoinGang(kAdmitsAtOnce, 1)));
+  Frame(2);
+  ASSERT_FALSE(Own().GangName.empty());
+  EXPECT_EQ(plate(), "<color=#F0B450>[" + Own().GangName + "] " + ToLanguage(10477) + "</color>");
+  EXPECT_EQ(guilds->GangName(), Own().GangName);
+  Picture("WorldMapOwnCityInAGuild");
+  ASSERT_TRUE(answered(guilds->GangQuit()));
+  Frame(2);
+  EXPECT_EQ(plate(), alone);
 }
 
 TEST_F(MapHudJourney, TheCityMovesOntoFreeLandForAWrit) {

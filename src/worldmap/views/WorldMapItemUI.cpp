@@ -16,6 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/Text.h"
+#include "guild/GangManager.h"
 #include "network/GameDocument.h"
 #include "player/PlayerManager.h"
 #include "player/titles/TitleModule.h"
@@ -75,11 +76,16 @@ WorldMapItemUI::Data WorldMapItemUI::InitData(const SC_ViewMoveOne& record, cons
         (player && gather.GangId != 0 && gather.GangId == player->GangId) || (player && gather.PlayerId == player->Id);
   }
   if (record.Castle) shown.name = "[" + record.Castle->GangNameSimple + "] " + shown.name;
+  // The own city's tag is the lord's guild as his own record has it now: the map's record of the city was read before
+  // he joined or left.
+  const bool own = player && record.Id == player->Id;
+  std::string_view guild = record.Player ? std::string_view(record.Player->GangName) : std::string_view();
+  if (own) guild = player->GangId == 0 ? std::string_view() : player->GangName.empty() ? guild : player->GangName;
   if (record.Player) {
     shown.govId = record.Player->GovId;
     shown.titleId = record.Player->Chenghao;
-    if (!record.Player->GangName.empty()) shown.name = "[" + record.Player->GangName + "] " + shown.name;
   }
+  if (!guild.empty()) shown.name = "[" + std::string(guild) + "] " + shown.name;
   return shown;
 }
 
@@ -180,10 +186,29 @@ void WorldMapItemUI::SetCovered(bool covered) {
 
 Ref<WorldMapDynamicUI> WorldMapDynamicUI::Instance() { return Current(); }
 
-void WorldMapDynamicUI::OnCreate() { Current() = Ref<WorldMapDynamicUI>(this); }
+void WorldMapDynamicUI::OnCreate() {
+  Current() = Ref<WorldMapDynamicUI>(this);
+  if (const auto document = GameDocument::Instance(); document && document->GangManager)
+    document->GangManager->OnGangChange.Add(this, &WorldMapDynamicUI::OwnDataChanged);
+}
 
 void WorldMapDynamicUI::OnDestroy() {
   if (Current().Get() == this) Current() = {};
+  if (const auto document = GameDocument::Instance(); document && document->GangManager)
+    document->GangManager->OnGangChange.Remove(this, &WorldMapDynamicUI::OwnDataChanged);
+}
+
+// A plate shows what it would show made afresh: those that read the lord's own record are drawn again from it.
+void WorldMapDynamicUI::OwnDataChanged() {
+  const Ptr<PlayerData> player = MapItemData::playerData();
+  if (!root || !player) return;
+  for (int i = 0; i < root->ChildCount(); ++i) {
+    const Ref<WorldMapItemUI> label = root->Child(i)->Get<WorldMapItemUI>();
+    if (!label || !label->dyData || !label->node->ActiveSelf() || label->dyData->Id != player->Id) continue;
+    label->data = WorldMapItemUI::InitData(*label->dyData, player.Get());
+    label->InitUI();
+    LabelsChanged();
+  }
 }
 
 void WorldMapDynamicUI::Init() {

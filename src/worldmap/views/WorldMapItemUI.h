@@ -109,6 +109,7 @@ class WorldMapDynamicUI : public Component {
   void OnLateUpdate() override;
 
  private:
+  void OwnDataChanged();
   /// Measured again only on a frame where the camera, the HUD or the labels moved.
   void KeepLabelsClearOfHud();
   std::vector<Ref<WorldMapItemUI>> pool_;
