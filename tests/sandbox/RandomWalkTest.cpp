@@ -134,6 +134,19 @@ class RandomWalkTest : public test::SandboxTest {
                                                  if (const auto added = message.As<SC_MailAdd>())
                                                    mailsPushed_ += added->Mails.size();
                                                }});
+    // What Ann's client is told of each army, as it stood when told: a record it keeps is edited in place later.
+    game::ServerConnector::MsgDispatcher().On(MsgIdEnum{SC_ArmyInfoOne::kMsgId},
+                                              {engine::kNoOwner, [this](proto::IMessage message) {
+                                                 const auto told = message.As<SC_ArmyInfoOne>();
+                                                 if (!told || !told->ArmyInfoOne) return;
+                                                 ArmyTold army{.team = told->ArmyInfoOne->TeamId,
+                                                               .groups = told->ArmyInfoOne->ArmyInfo.size()};
+                                                 if (army.groups == 1 && told->ArmyInfoOne->ArmyInfo[0]) {
+                                                   army.hero = told->ArmyInfoOne->ArmyInfo[0]->HeroId;
+                                                   army.soldiers = told->ArmyInfoOne->ArmyInfo[0]->SoldNum;
+                                                 }
+                                                 armiesTold_.push_back(army);
+                                               }});
     WatchQuests();
     Keep({SC_KillMonsterLv::kMsgId, SC_VipInfo::kMsgId});
   }
@@ -462,9 +475,18 @@ class RandomWalkTest : public test::SandboxTest {
                    },
                .take =
                    [this, ann, army, hero, count] {
+                     const size_t told = armiesTold_.size();
                      Send(ann, CS_ArmyConf{.TeamId = army,
                                            .ArmyConf = {New<GroupInfo>(GroupInfo{
                                                .Pos = 2003, .HeroId = hero, .SoldId = kSwordsman, .SoldNum = count})}});
+                     // Ann's save is taken when its answer tells the army as saved: a fight on her city that lands
+                     // in the frames after it takes soldiers from the saved army.
+                     if (ann && std::any_of(armiesTold_.begin() + static_cast<ptrdiff_t>(told), armiesTold_.end(),
+                                            [&](const ArmyTold& one) {
+                                              return one.team == army && one.groups == 1 && one.hero == hero &&
+                                                     one.soldiers == count;
+                                            }))
+                       return true;
                      const auto saved = ArmyOf(Lord(ann), army);
                      return saved && saved->ArmyInfo.size() == 1 && saved->ArmyInfo[0]->HeroId == hero &&
                             saved->ArmyInfo[0]->SoldNum == count;
@@ -2732,8 +2754,15 @@ class RandomWalkTest : public test::SandboxTest {
   // What the step's reply shows that it gives (a reward box's goods), named as it is taken.
   std::map<int, int64_t> named_;
   size_t mailsPushed_ = 0;  // the mails that Ann's client has been told of, one by one
-  int annLogIns_ = 0;       // Ann's log-ins: each sends her box whole
-  size_t faultAt_ = 0;      // the step of the last run played again at which the fault showed
+  struct ArmyTold {
+    int team = 0;
+    size_t groups = 0;
+    int hero = 0;
+    int soldiers = 0;
+  };
+  std::vector<ArmyTold> armiesTold_;  // each army that Ann's client has been told of, as it was told
+  int annLogIns_ = 0;                 // Ann's log-ins: each sends her box whole
+  size_t faultAt_ = 0;                // the step of the last run played again at which the fault showed
   // Whether the step's window said in its own words why it was refused, where its reply, not a tip, tells it.
   bool saidWhy_ = false;
   // What a step's own request shows wrong beyond a refusal, such as a change that a refusal should have kept out.
