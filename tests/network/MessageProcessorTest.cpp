@@ -99,13 +99,14 @@ class MessageProcessorTest : public test::NetworkTest {
   }
   // Starts the flow as a press of a button would: what it sets going is that press's.
   Task<> Pressed(const std::function<Task<>()>& flow) {
-    const engine::PressScope press({.press = ++presses_});
+    const engine::PressScope press({.control = pressed_, .press = ++presses_});
     return flow();
   }
 
   std::string TakeStory() { return std::exchange(story_, {}); }
 
   bool verified_ = true;
+  Ref<Button> pressed_ = Node::Create("draw")->Add<Button>();
   uint64_t presses_ = 1000;
   std::string story_;
   Ptr<RecordingTransport> transport_ = New<RecordingTransport>();

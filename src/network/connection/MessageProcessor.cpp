@@ -182,10 +182,12 @@ MessageProcessor& MessageProcessor::Send(int16_t msgId, MessageView message, boo
 Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId, bool continueWhenException,
                                                           Callback<bool()> resolveCheck, ReplyMatch answers) {
   MessageAwaitRequest<> request{.SendMsgId = LastSendMsgId, .ExpectedMsgId = expectedMsgId};
-  // A reply that only ever answers this kind of request is its own: it may come late and still carry on the flow that
-  // a player's press set going, whose window would otherwise say nothing of what the server did. A read that no press
-  // asked for ends at its time-out as before: its late reply still reaches the data, which the windows listen to.
-  if (!answers && engine::PressContext::Now().press != 0 && IsItsOwnReply(request.SendMsgId, expectedMsgId)) {
+  // A reply that only ever answers this kind of request is its own: it may come late and still carry on the flow of
+  // the request that a button's press holds, whose window would otherwise say nothing of what the server did. One
+  // that no live press holds (a read, a window's opening once its button has gone) ends at its time-out as before:
+  // its late reply still reaches the data, which the windows listen to.
+  const bool heldByAPress = !unawaited_.empty() && unawaited_.back().sent == sends_ && unawaited_.back().claim;
+  if (!answers && heldByAPress && IsItsOwnReply(request.SendMsgId, expectedMsgId)) {
     answers = AnyOfTheId();
   }
   const Callback<bool()> stillWanted = resolveCheck;

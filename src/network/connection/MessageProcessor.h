@@ -107,7 +107,8 @@ class MessageProcessor : public Object {
   // late, whatever came of that id meanwhile, and only a newer request of the same kind supersedes it. Its time-out
   // does not end it: the flow hears of the failure only once that reply can no longer come, and an SC_OperState
   // refusing its request ends it when it awaits another message. Without it, a reply that is only ever the answer to
-  // the request just sent (IsItsOwnReply) is named so, by any message of its id, for a flow that a press set going.
+  // the request just sent (IsItsOwnReply) is named so, by any message of its id, for a request that a button's press
+  // holds.
   //
   // At a time-out, what the pressing flows keep up across their waits lets go (engine::HeldWhileWaiting), whether
   // the flow then fails or waits on for the late answer: no feature keeps a busy state past it.
