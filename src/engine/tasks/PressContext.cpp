@@ -43,6 +43,12 @@ void HeldWhileWaiting::WaitGaveUp() {
   }
 }
 
+bool HeldWhileWaiting::HeldByThePress() {
+  const uint64_t press = current.press;
+  return press != 0 && std::ranges::any_of(
+                           held, [&](const HeldWhileWaiting* entry) { return entry->held_ && entry->press_ == press; });
+}
+
 int HeldWhileWaiting::Count() {
   return static_cast<int>(std::ranges::count_if(held, [](const HeldWhileWaiting* entry) { return entry->held_; }));
 }

@@ -53,6 +53,8 @@ class HeldWhileWaiting {
   static void WaitGaveUp();
   /// How many are held for presses whose waits have not given up, outside a press included.
   static int Count();
+  /// Whether the flows of the press at work keep something up this way: they are told of a time-out through it.
+  static bool HeldByThePress();
 
  private:
   uint64_t press_;

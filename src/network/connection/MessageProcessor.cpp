@@ -183,11 +183,13 @@ Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId,
                                                           Callback<bool()> resolveCheck, ReplyMatch answers) {
   MessageAwaitRequest<> request{.SendMsgId = LastSendMsgId, .ExpectedMsgId = expectedMsgId};
   // A reply that only ever answers this kind of request is its own: it may come late and still carry on the flow of
-  // the request that a button's press holds, whose window would otherwise say nothing of what the server did. One
-  // that no live press holds (a read, a window's opening once its button has gone) ends at its time-out as before:
+  // the request that a button's press holds, whose window would otherwise say nothing of what the server did, where
+  // that press's flows hear of the time-out through what they keep up across the wait (a cover, a greyed button, a
+  // busy mark: engine::HeldWhileWaiting). Any other flow hears of it only by the failure, so it ends there as before:
   // its late reply still reaches the data, which the windows listen to.
   const bool heldByAPress = !unawaited_.empty() && unawaited_.back().sent == sends_ && unawaited_.back().claim;
-  if (!answers && heldByAPress && IsItsOwnReply(request.SendMsgId, expectedMsgId)) {
+  if (!answers && heldByAPress && engine::HeldWhileWaiting::HeldByThePress() &&
+      IsItsOwnReply(request.SendMsgId, expectedMsgId)) {
     answers = AnyOfTheId();
   }
   const Callback<bool()> stillWanted = resolveCheck;
