@@ -842,6 +842,30 @@ TEST_F(CitySceneJourney, AChoiceRowCanBeTappedAgainAfterAnUnansweredBuild) {
   EXPECT_FALSE(Buildings().GetBuildingDataByLandId(113));
 }
 
+// A build that the server answers after the time-out: the row is free again at the time-out, and the late answer still
+// carries the build on, once: the building stands on its land and the choice closes.
+TEST_F(CitySceneJourney, ABuildAnsweredAfterItsTimeOutFreesItsRowThenFinishesOnce) {
+  LogIn();
+  EnterCity();
+  AllowError("");  // the time-out is logged
+  MyCityUIInterface::Instance()->ShowBuildingChoose({1016, 1017}, 113);
+  Frame(2);
+  const auto button = Find("BuildingChooseWindow/buildingOpentionListView/Root/1/button");
+  server->SetMood(sandbox::GameServer::Mood::Late, 8s);
+  Tap(button);
+  EXPECT_FALSE(button->Get<Button>()->Interactable());
+  Advance(6s);
+  EXPECT_TRUE(button->Get<Button>()->Interactable());
+  EXPECT_TRUE(Shows("Choose a Building"));
+  EXPECT_FALSE(Buildings().GetBuildingDataByLandId(113));
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  Advance(3s);
+  EXPECT_EQ(server->Received<CS_Build>().size(), 1u);
+  const auto built = Buildings().GetBuildingDataByLandId(113);
+  ASSERT_TRUE(built);
+  EXPECT_FALSE(Shows("Choose a Building")) << "the late answer closed the choice as one in time would";
+}
+
 // The server's refusal reads with its code, on the tip for the player and by name in the log, and leaves the choice
 // open to be tried again.
 TEST_F(CitySceneJourney, ARefusedBuildSaysItsCodeAndLeavesTheChoiceOpen) {

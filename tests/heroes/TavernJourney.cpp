@@ -164,6 +164,29 @@ TEST_F(TavernJourney, TheSlotRollDealsFiveHeroesOneByOneAndTakingThemOpensTheCar
   EXPECT_EQ(server->Received<CS_RollCardInfo>().size(), 1u);
 }
 
+// A roll that the server answers after the time-out: the cover over the buttons goes at the time-out, and the late
+// answer still deals the five, once.
+TEST_F(TavernJourney, ARollAnsweredAfterItsTimeOutLiftsItsCoverThenStillDealsOnce) {
+  AllowError("");  // the time-out is logged
+  VisitTavern();
+  const auto roll = UIManager::Instance().FindWindow<RollTigerWindow>();
+  ASSERT_TRUE(roll);
+  server->SetMood(sandbox::GameServer::Mood::Late, 8s);
+  Tap("RollTigerWindow/mainRoot/body/table/state0/buttons/roll");
+  Advance(1s);
+  EXPECT_TRUE(roll->BtnMask->ActiveSelf());
+  Advance(5.5s);
+  EXPECT_FALSE(roll->BtnMask->ActiveSelf()) << "the cover went at the time-out";
+  EXPECT_FALSE(IsShown("HeroGainWindow"));
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  RunUntil([&] { return IsShown("HeroGainWindow"); }, 8s);
+  EXPECT_TRUE(IsShown("HeroGainWindow")) << "the late answer dealt the five";
+  EXPECT_EQ(server->Received<CS_TiggerHeroRoll>().size(), 1u);
+  Advance(12s);
+  for (const auto& card : roll->Cards()) EXPECT_TRUE(card->isFront);
+  EXPECT_TRUE(roll->state1FollowObj->ActiveSelf());
+}
+
 // The roll turns its cards face down, then asks: a press that went on to send is never pressed again as the window is
 // read again on the line's return, and the five dealt stay as dealt.
 TEST_F(TavernJourney, ARollIsNotRolledAgainWhenTheLineComesBack) {

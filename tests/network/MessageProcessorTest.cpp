@@ -5,6 +5,7 @@
 #include "engine/canvas/widgets/PressHold.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
+#include "engine/tasks/PressContext.h"
 #include "network/SendMessageExtension.h"
 #include "network/connection/NetworkFlowWatcher.h"
 #include "network/transport/IPersistentSolution.h"
@@ -12,7 +13,9 @@
 #include "protocol/MessageHub.h"
 #include "protocol/app/Language.h"
 #include "protocol/app/Session.h"
+#include "protocol/events/Lottery.h"
 #include "protocol/wire/WireFormat.h"
+#include "protocol/worldmap/Teams.h"
 #include "support/NetworkTest.h"
 
 namespace game {
@@ -82,9 +85,29 @@ class MessageProcessorTest : public test::NetworkTest {
     if (!reply.IsSuccess()) co_await Request();
   }
 
+  // A draw of the wheel, whose reply answers nothing else, and a team's read, whose reply is also pushed; each keeps a
+  // busy state of its press across its wait.
+  Task<> Spin() {
+    const engine::HeldWhileWaiting busy({[this] { story_ += "free "; }});
+    const auto reply = co_await processor_->Send(CS_DialDraw{.Type = 1}).WithAwaiter<SC_DialDraw>(true);
+    story_ += reply.IsSuccess() ? fmt::format("won{} ", reply.Result->Idx.at(0)->Idx) : "[failed] ";
+  }
+  Task<> AskTeams() {
+    const engine::HeldWhileWaiting busy({[this] { story_ += "free "; }});
+    const auto reply = co_await processor_->Send(CS_TeamInfo{}).WithAwaiter<SC_TeamInfo>(true);
+    story_ += reply.IsSuccess() ? "team " : "[failed] ";
+  }
+  // Starts the flow as a press of a button would: what it sets going is that press's.
+  Task<> Pressed(const std::function<Task<>()>& flow) {
+    const engine::PressScope press({.control = pressed_, .press = ++presses_});
+    return flow();
+  }
+
   std::string TakeStory() { return std::exchange(story_, {}); }
 
   bool verified_ = true;
+  Ref<Button> pressed_ = Node::Create("draw")->Add<Button>();
+  uint64_t presses_ = 1000;
   std::string story_;
   Ptr<RecordingTransport> transport_ = New<RecordingTransport>();
   Ptr<MessageProcessor> processor_ = New<MessageProcessor>(transport_, New<MessageDispatcher>());
@@ -311,6 +334,62 @@ TEST_F(MessageProcessorTest, ARequestThatNamesItsReplyIsHeldOverALostLineUntilTh
     EXPECT_EQ(operation.Result().LineTookIt(), !c.reReadBringsIt) << operation.Result().ToString();
     TakeStory();
   }
+}
+
+// A reply named after its request, which the server sends for nothing else, is that request's own: a flow that a press
+// set going and that awaits it is told of the time-out (the tip, and what it keeps up across the wait lets go), but is
+// carried on by the reply when it comes late, once. A reply that the server also sends unasked, one named after
+// another request, or one that no press asked for, carries nothing on late.
+TEST_F(MessageProcessorTest, AReplyOnlyEverSentAsItsRequestsAnswerCarriesAPressedFlowOnLate) {
+  EXPECT_TRUE(MessageProcessor::IsItsOwnReply(CS_DialDraw::kMsgId, SC_DialDraw::kMsgId));
+  EXPECT_FALSE(MessageProcessor::IsItsOwnReply(SC_DialDraw::kMsgId, CS_DialDraw::kMsgId));
+  EXPECT_FALSE(MessageProcessor::IsItsOwnReply(CS_DialPanel::kMsgId, SC_DialDraw::kMsgId));
+  EXPECT_FALSE(MessageProcessor::IsItsOwnReply(CS_ShareGame::kMsgId, SC_OperState::kMsgId));
+  EXPECT_FALSE(MessageProcessor::IsItsOwnReply(CS_TeamInfo::kMsgId, SC_TeamInfo::kMsgId)) << "pushed as teams change";
+
+  // The wire form of a message, as the server would send it.
+  const auto onTheWire = [](MessageView message) {
+    const auto wire = New<RecordingTransport>();
+    MessageProcessor(wire, nullptr).Send(message, false);
+    return wire->sent.back();
+  };
+  const Bytes draw = onTheWire(SC_DialDraw{.Idx = {New<DialAward>(DialAward{.Idx = 3, .ItemNum = 5})}});
+  const Bytes team = onTheWire(SC_TeamInfo{});
+  Task<> drawn = Pressed([this] { return Spin(); });
+  Advance(6s);
+  EXPECT_EQ(TakeStory(), "mask unmask tip free ");
+  EXPECT_FALSE(drawn.IsDone()) << "still carried on by its answer";
+  Receive(draw);
+  EXPECT_EQ(TakeStory(), "won3 ") << "what the flow kept up does not come back, nor go twice";
+  Receive(draw);
+  EXPECT_EQ(TakeStory(), "") << "once";
+
+  // Given up on for good: the line's loss, or the late wait's bound.
+  Task<> lost = Pressed([this] { return Spin(); });
+  Advance(6s);
+  TakeStory();
+  processor_->EndLateReplies("lost");
+  EXPECT_EQ(TakeStory(), "[failed] ");
+  Task<> unanswered = Pressed([this] { return Spin(); });
+  Advance(6s);
+  EXPECT_EQ(TakeStory(), "mask unmask tip free ");
+  Advance(16s);
+  EXPECT_EQ(TakeStory(), "[failed] ");
+  Receive(draw);
+  EXPECT_EQ(TakeStory(), "");
+
+  Task<> pushed = Pressed([this] { return AskTeams(); });
+  Advance(6s);
+  EXPECT_EQ(TakeStory(), "mask unmask tip free [failed] ") << "ends at its time-out, as a push may come meanwhile";
+  Receive(team);
+  EXPECT_EQ(TakeStory(), "");
+
+  // A draw that no press asked for ends at its time-out; what it keeps up stands until it ends.
+  Task<> read = Spin();
+  Advance(6s);
+  EXPECT_EQ(TakeStory(), "mask unmask tip [failed] ");
+  Receive(draw);
+  EXPECT_EQ(TakeStory(), "");
 }
 
 // Requests that name their replies wait side by side: each is answered by its own, in whatever order they come, and

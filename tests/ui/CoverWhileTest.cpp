@@ -1,6 +1,8 @@
 #include <stdexcept>
 
+#include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Template.h"
+#include "engine/tasks/PressContext.h"
 #include "engine/tasks/Waits.h"
 #include "support/journey/ClientTest.h"
 #include "ui/framework/CoverWhile.h"
@@ -27,6 +29,13 @@ Task<> CoverThenFail(Ref<Node> cover) {
   const CoverWhile held(cover);
   co_await NextFrame();
   throw std::runtime_error("the effect broke off");
+}
+
+Task<> HoldAllFor(Ref<Node> cover, Ref<Button> control, BusyMark busy, float seconds, Ref<Node> owner) {
+  const CoverWhile covered(cover);
+  const GreyWhile greyed(control);
+  const BusyMark::Held marked = busy.Hold();
+  co_await WaitSeconds(seconds, owner);
 }
 
 class CoverWhileTest : public test::ClientTest {
@@ -64,6 +73,52 @@ TEST_F(CoverWhileTest, TheCoverGoesWithTheLastFlowThatHoldsItOnEveryPath) {
   Frame(2);
   EXPECT_TRUE(CanTap("Deal/deal")) << "the flow waited on what is gone, and went with it";
   EXPECT_EQ(CoverWhile::Holders(*cover), 0);
+}
+
+// What a press's flow keeps up across a wait (a cover, a greyed button, a busy mark) goes when a wait of that press
+// gives up at its time-out, while the flow may still wait for the late answer, and the flow's end takes nothing more
+// down: another press's hold on the same cover stands, and a wait that no press made frees nothing.
+TEST_F(CoverWhileTest, WhatAPressHoldsAcrossAWaitGoesWhenTheWaitGivesUpAndOnlyOnce) {
+  const Ref<Node> cover = Find("Deal")->FindDeep("cover");
+  const Ref<Node> effect = Find("Deal/effect");
+  const Ref<Button> deal = Find("Deal/deal")->Get<Button>();
+  const BusyMark busy;
+  const auto gaveUp = [](uint64_t press) {
+    const engine::PressScope scope({.press = press});
+    engine::HeldWhileWaiting::WaitGaveUp();
+  };
+  {
+    const engine::PressScope scope({.press = 7});
+    HoldAllFor(cover, deal, busy, 10, effect);
+  }
+  {
+    const engine::PressScope scope({.press = 8});
+    CoverFor(cover, 20, effect);
+  }
+  EXPECT_EQ(CoverWhile::Holders(*cover), 2);
+  EXPECT_FALSE(deal->Interactable());
+  EXPECT_TRUE(busy.IsBusy());
+
+  gaveUp(0);
+  gaveUp(9);
+  EXPECT_EQ(CoverWhile::Holders(*cover), 2);
+  EXPECT_FALSE(deal->Interactable());
+  gaveUp(7);
+  EXPECT_EQ(CoverWhile::Holders(*cover), 1) << "press 8 still holds it";
+  EXPECT_TRUE(cover->ActiveSelf());
+  EXPECT_TRUE(deal->Interactable());
+  EXPECT_FALSE(busy.IsBusy());
+  gaveUp(7);
+  EXPECT_EQ(CoverWhile::Holders(*cover), 1);
+
+  Advance(11s);
+  EXPECT_EQ(CoverWhile::Holders(*cover), 1) << "the flow that let go at its time-out takes nothing down at its end";
+  EXPECT_TRUE(cover->ActiveSelf());
+  EXPECT_TRUE(deal->Interactable());
+  EXPECT_FALSE(busy.IsBusy());
+  Advance(10s);
+  EXPECT_EQ(CoverWhile::Holders(*cover), 0);
+  EXPECT_FALSE(cover->ActiveSelf());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
 #include "protocol/city/Buildings.h"
+#include "ui/framework/CoverWhile.h"
 #include "ui/helpers/Dialogs.h"
 #include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
@@ -89,10 +90,9 @@ Task<> BuildingOpention::Build() {
   }
   const auto overlay = MyCityUIInterface::Instance();
   const int32_t land = overlay ? overlay->SelectedSpaceId() : 0;
-  button->SetInteractable(false);
+  // Usable again whatever comes back, and at a time-out while the late answer may still carry the build on.
+  const GreyWhile greyed(button);
   const auto reply = co_await SendWithAwaiter<SC_Build>(this, CS_Build{.Id = land, .BuildingType = define->Id});
-  // Usable again whatever came back, a time-out or a failed send included.
-  if (button) button->SetInteractable(true);
   if (!reply.IsSuccess()) co_return;
   Log::Info("data.RetCode{}", EnumeratorName(reply.Result->RetCode));
   if (reply.Result->RetCode == BuildRetCode::BdSuccess) {

@@ -92,13 +92,12 @@ Task<> CaptiveManager::DoSomeThineToHero(CS_Captive mes, Life senderLife, ISimAc
     if (sender && senderLife.Alive()) sender->Tell(back, this);
   };
   // A reply names neither the captive nor the order, so a second order would take the first one's reply.
-  if (orderWaiting_) {
+  if (orderWaiting_.IsBusy()) {
     answer();
     co_return;
   }
-  orderWaiting_ = true;
+  const BusyMark::Held waiting = orderWaiting_.Hold();
   const auto reply = co_await SendWithAwaiter<SC_Captive>(this, mes, true);
-  orderWaiting_ = false;
   if (!reply.IsSuccess()) {
     answer();
     co_return;

@@ -5,6 +5,7 @@
 #include "common/flow/SimActor.h"
 #include "network/BaseManager.h"
 #include "protocol/Fwd.h"
+#include "ui/framework/CoverWhile.h"
 #include "ui/lists/ActorListeners.h"
 
 namespace game {
@@ -75,7 +76,7 @@ class CaptiveManager : public BaseManager, public ISimActor {
   Ptr<CaptivDataIfoEntity> Data() const { return _data; }
   int ListenerCount() const { return _listeners.Count(); }
   /// True while an order waits for its reply; another order is refused meanwhile, since a reply names no captive.
-  bool OrderWaiting() const { return orderWaiting_; }
+  bool OrderWaiting() const { return orderWaiting_.IsBusy(); }
 
   void Tell(const std::any& mes, ISimActor* sender) override;
 
@@ -92,7 +93,7 @@ class CaptiveManager : public BaseManager, public ISimActor {
 
   Ptr<CaptivDataIfoEntity> _data;
   ActorListeners _listeners;
-  bool orderWaiting_ = false;
+  BusyMark orderWaiting_;  // until the order's reply, or its time-out
 };
 
 }  // namespace game

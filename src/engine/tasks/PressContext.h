@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,33 @@ class PressScope {
 
  private:
   PressContext saved_;
+};
+
+/// Something that the flows of a press keep up across their waits (a cover over a window's controls, a busy mark):
+/// it lets go when a wait of that press gives up at its time-out, as the press's own hold does, so the player may
+/// act again while the flow still waits for the late answer; that answer carries the flow on without raising it
+/// again. Made outside a press, it stands for as long as it is kept.
+class HeldWhileWaiting {
+ public:
+  explicit HeldWhileWaiting(std::function<void()> letGo);
+  ~HeldWhileWaiting();
+  HeldWhileWaiting(const HeldWhileWaiting&) = delete;
+  HeldWhileWaiting& operator=(const HeldWhileWaiting&) = delete;
+
+  /// Until a wait of its press gave up.
+  bool Held() const { return held_; }
+
+  /// A wait of the press at work gave up at its time-out: what its flows keep up lets go.
+  static void WaitGaveUp();
+  /// How many are held for presses whose waits have not given up, outside a press included.
+  static int Count();
+  /// Whether the flows of the press at work keep something up this way: they are told of a time-out through it.
+  static bool HeldByThePress();
+
+ private:
+  uint64_t press_;
+  std::function<void()> letGo_;
+  bool held_ = true;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "engine/tasks/PressContext.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "heroes/model/HeroTrainManager.h"
@@ -228,7 +229,15 @@ Task<> RollTigerWindow::Open(bool test) {
   if (isTest) {
     panel = co_await TestGetPanel();
   } else {
+    // An opening that the server leaves unanswered shows nothing: the window goes at the time-out, and a late panel
+    // finds it gone.
+    bool gaveUp = false;
+    const engine::HeldWhileWaiting opening([this, &gaveUp] {
+      gaveUp = true;
+      FinishWindow();
+    });
     const auto reply = co_await SendWithAwaiter<SC_GetTiggerHeroVisitPanle>(this, CS_GetTiggerHeroVisitPanle{}, true);
+    if (gaveUp) co_return;
     if (!reply.IsSuccess()) {
       FinishWindow();
       co_return;

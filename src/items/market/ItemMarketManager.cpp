@@ -64,9 +64,9 @@ Ptr<MarketData> ItemMarketManager::GetMarketDataOrRefresh(MarketType type) {
 }
 
 Task<> ItemMarketManager::RequestData(MarketType type) {
-  if (_isRequesting) co_return;
+  if (_isRequesting.IsBusy()) co_return;
   Log::Info("requesting {}", EnumeratorName(type));
-  _isRequesting = true;
+  const BusyMark::Held requesting = _isRequesting.Hold();
   const Ref<ItemMarketManager> self = this;
   const auto reply =
       co_await ServerConnector::SendToGameSvr(CS_NewMarketInfo{.MarketType = type}).WithAwaiter<SC_NewMarketInfo>(true);
@@ -78,7 +78,6 @@ Task<> ItemMarketManager::RequestData(MarketType type) {
   } else {
     Log::Error("connect 商店数据求情失败");
   }
-  _isRequesting = false;
 }
 
 void ItemMarketManager::OnScNewMarketInfo(const SC_NewMarketInfo& info) {
@@ -114,14 +113,13 @@ int ItemMarketManager::GetCountDownInt(MarketType type) {
 }
 
 Task<int> ItemMarketManager::GoldRequestData(MarketType type) {
-  if (_isGoldRequesting) co_return 2;
+  if (_isGoldRequesting.IsBusy()) co_return 2;
   Log::Info("Refreshing {}", EnumeratorName(type));
-  _isGoldRequesting = true;
+  const BusyMark::Held requesting = _isGoldRequesting.Hold();
   const Ref<ItemMarketManager> self = this;
   const auto reply =
       co_await ServerConnector::SendToGameSvr(CS_RefreshMarket{.Type = Key(type)}).WithAwaiter<SC_RefreshMarket>(true);
   if (!self) co_return 0;
-  _isGoldRequesting = false;
   if (!reply.IsSuccess() || !reply.Result) {
     Log::Error("connect 商店数据求情失败");
     co_return 0;

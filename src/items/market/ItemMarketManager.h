@@ -5,6 +5,7 @@
 #include "config/Fwd.h"
 #include "network/BaseManager.h"
 #include "protocol/Fwd.h"
+#include "ui/framework/CoverWhile.h"
 
 namespace game {
 
@@ -68,8 +69,8 @@ class ItemMarketManager : public BaseManager {
   OrderedMap<int32_t, Ptr<MarketData>> _allMarketDatas;
   OrderedMap<int32_t, MarketState> MarketLockState;
   OrderedMap<int32_t, double> _lastRefreshTimes;
-  bool _isRequesting = false;
-  bool _isGoldRequesting = false;
+  BusyMark _isRequesting;      // a read is out, until its reply or its time-out
+  BusyMark _isGoldRequesting;  // a paid refresh is out, until its reply or its time-out
 };
 
 }  // namespace game

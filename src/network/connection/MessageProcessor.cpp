@@ -40,6 +40,22 @@ bool Ended(const Ptr<LateWait>& wait) {
   return true;
 }
 
+// Replies named after a request that the server also sends unasked: a panel pushed as it changes, a word to another
+// lord. Whatever of these comes after a time-out may be someone else's, so none carries a flow on by its id alone.
+constexpr MsgIdEnum kAlsoSentUnasked[] = {
+    MsgIdEnum::ScCityCallBattle,  MsgIdEnum::ScGangApplyList,   MsgIdEnum::ScGangCar,
+    MsgIdEnum::ScGodsEndWait,     MsgIdEnum::ScGodsWarAddRound, MsgIdEnum::ScGodsWarAuto,
+    MsgIdEnum::ScGodsWarJindu,    MsgIdEnum::ScLinkPackPanel,   MsgIdEnum::ScMassList,
+    MsgIdEnum::ScNoticeHuangGong, MsgIdEnum::ScReadyJoinBattle, MsgIdEnum::ScStartGangCar,
+    MsgIdEnum::ScTeamInfo,        MsgIdEnum::ScWkinsQuit,       MsgIdEnum::ScWarningInfo,
+    MsgIdEnum::ScMassInfo,        MsgIdEnum::ScGangMain,
+};
+
+// Any message of the awaited id: the request's own reply, as the server sends it for nothing else.
+ReplyMatch AnyOfTheId() {
+  return {kNoOwner, [](const IMessage&) { return true; }};
+}
+
 bool IsTimeout(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -51,6 +67,19 @@ bool IsTimeout(const std::exception_ptr& failure) {
 }
 
 }  // namespace
+
+bool MessageProcessor::IsItsOwnReply(int16_t sentMsgId, int16_t expectedMsgId) {
+  const auto sent = MessageHub::Find(sentMsgId);
+  const auto reply = MessageHub::Find(expectedMsgId);
+  if (!sent || !reply || !sent->type || !reply->type || sent->fromServer || !reply->fromServer) return false;
+  if (std::ranges::any_of(kAlsoSentUnasked, [&](MsgIdEnum id) { return std::to_underlying(id) == expectedMsgId; })) {
+    return false;
+  }
+  // "CS_DialDraw" is answered by "SC_DialDraw": the same name past the side's prefix.
+  const std::string_view asked = sent->type->name;
+  const std::string_view told = reply->type->name;
+  return asked.size() > 3 && asked.starts_with("CS_") && told.starts_with("SC_") && asked.substr(3) == told.substr(3);
+}
 
 // A check whose owner is gone answers false; only one that was never given passes.
 bool MessagePromise::CanResole() const { return resolveCheck_.OwnerLife() == Life{} || resolveCheck_(); }
@@ -153,6 +182,16 @@ MessageProcessor& MessageProcessor::Send(int16_t msgId, MessageView message, boo
 Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId, bool continueWhenException,
                                                           Callback<bool()> resolveCheck, ReplyMatch answers) {
   MessageAwaitRequest<> request{.SendMsgId = LastSendMsgId, .ExpectedMsgId = expectedMsgId};
+  // A reply that only ever answers this kind of request is its own: it may come late and still carry on the flow of
+  // the request that a button's press holds, whose window would otherwise say nothing of what the server did, where
+  // that press's flows hear of the time-out through what they keep up across the wait (a cover, a greyed button, a
+  // busy mark: engine::HeldWhileWaiting). Any other flow hears of it only by the failure, so it ends there as before:
+  // its late reply still reaches the data, which the windows listen to.
+  const bool heldByAPress = !unawaited_.empty() && unawaited_.back().sent == sends_ && unawaited_.back().claim;
+  if (!answers && heldByAPress && engine::HeldWhileWaiting::HeldByThePress() &&
+      IsItsOwnReply(request.SendMsgId, expectedMsgId)) {
+    answers = AnyOfTheId();
+  }
   const Callback<bool()> stillWanted = resolveCheck;
   try {
     request.Result = co_await WithPromise(expectedMsgId, std::move(resolveCheck), answers);
@@ -168,7 +207,11 @@ Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId,
     // A flow that a failure ends, or one that names its reply, does nothing at its time-out: the server may still
     // have done what was asked (a claim paid), and its late reply then carries the flow on to show it, as a reply in
     // time would have. One that names its reply hears of the failure once that reply can no longer come.
-    if (IsTimeout(request.Exception) && (!carriesOn || namesItsReply)) {
+    // The time-out is the pressing feature's either way: what its flows keep up across the wait (a cover, a busy
+    // mark) lets go, as the press's hold did, while the flow may still wait for the late answer.
+    const bool timedOut = IsTimeout(request.Exception);
+    if (timedOut) engine::HeldWhileWaiting::WaitGaveUp();
+    if (timedOut && (!carriesOn || namesItsReply)) {
       try {
         request.Result = co_await LateReply(expectedMsgId, request.SendMsgId, stillWanted, answers);
         request.Exception = nullptr;

@@ -66,6 +66,10 @@ class MessageProcessor : public Object {
   MessageProcessor(Ptr<INetworkSolution> networkSolution, Ptr<MessageDispatcher> sharedMsgDispatcher);
   ~MessageProcessor() override;
 
+  // Whether the server sends `expectedMsgId` only as its answer to requests of `sentMsgId`'s kind: the reply named
+  // after the request, and not one that it also sends unasked. A flow that awaits such a reply names it by default.
+  static bool IsItsOwnReply(int16_t sentMsgId, int16_t expectedMsgId);
+
   // Gets the messages whose ids only the patch module knows.
   static Callback<void(int16_t, IMessage)>& OnHotFixMessageReceived();
   // Told of each request that goes out while a window reads again what it shows, with the window's name. A re-read
@@ -103,7 +107,12 @@ class MessageProcessor : public Object {
   // (an SC_OperState for its operation, a quest in the state a claim leaves): only such a message resumes the flow
   // late, whatever came of that id meanwhile, and only a newer request of the same kind supersedes it. Its time-out
   // does not end it: the flow hears of the failure only once that reply can no longer come, and an SC_OperState
-  // refusing its request ends it when it awaits another message.
+  // refusing its request ends it when it awaits another message. Without it, a reply that is only ever the answer to
+  // the request just sent (IsItsOwnReply) is named so, by any message of its id, for a request that a button's press
+  // holds and whose press keeps something up across its waits, which tells it of the time-out.
+  //
+  // At a time-out, what the pressing flows keep up across their waits lets go (engine::HeldWhileWaiting), whether
+  // the flow then fails or waits on for the late answer: no feature keeps a busy state past it.
   Task<MessageAwaitRequest<>> WithAwaiter(int16_t expectedMsgId, bool continueWhenException = true,
                                           Callback<bool()> resolveCheck = {}, ReplyMatch answers = {});
   template <class T>

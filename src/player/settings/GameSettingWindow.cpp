@@ -166,15 +166,14 @@ void GameSettingWindow::OnClick_OpenAchievement() { UIUtils::OpenAchievementUI()
 void GameSettingWindow::OnClick_OpenLeaderboard() { UIUtils::OpenLeaderboardUI(); }
 
 Task<> GameSettingWindow::OnGiftCodeButtonClicked() {
-  if (isSending) co_return;
+  if (giftCodeSending_.IsBusy()) co_return;
   const std::string code = giftCodeInput->Text();
   if (code.empty()) {
     UIUtils::SimpleTips(ToLanguage(kEmptyGiftCode));
     co_return;
   }
-  isSending = true;
+  const BusyMark::Held sending = giftCodeSending_.Hold();
   const auto reply = co_await SendWithAwaiter<SC_LibaoNumber>(this, CS_LibaoNumber{.Number = code}, true);
-  isSending = false;
   if (!reply.IsSuccess()) co_return;
   const int result = reply.Result->Result;
   if (result < 0 || result >= static_cast<int>(kGiftCodeResults.size())) co_return;

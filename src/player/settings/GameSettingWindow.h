@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/framework/CoverWhile.h"
 #include "ui/framework/WindowBase.h"
 
 namespace engine {
@@ -70,7 +71,7 @@ class GameSettingWindow : public WindowBase {
   GameSettingManager* _gameSettingManager = nullptr;
   bool _pushRowsBuilt = false;
   List<Ref<game::PushInfomationToggleItem>> _pushInfomationToggleItems;
-  bool isSending = false;
+  BusyMark giftCodeSending_;
 };
 
 /// A gift-code box whose behaviour only a patch gives; the working entry is the settings' third tab.

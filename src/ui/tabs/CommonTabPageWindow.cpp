@@ -5,6 +5,7 @@
 #include "assets/AC_UI.h"
 #include "common/text/Parse.h"
 #include "engine/scene/Reflect.h"
+#include "engine/tasks/PressContext.h"
 #include "engine/text/Text.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/WaitingView.h"
@@ -172,12 +173,28 @@ Task<> CommonTabPageWindow::ShowPage(int pageCode) {
   }
   if (auto* prefab = content->RawGet<ITabPagePrefab>()) {
     bool ready = false;
+    // At the time-out of the page's read the window is the player's again, on the page it showed, while the read
+    // still waits for its late answer.
+    bool gaveUp = false;
+    const engine::HeldWhileWaiting loading([this, previous, &gaveUp] {
+      gaveUp = true;
+      SetIsLoading(false);
+      _curPageCode = previous;
+      UpdateButtonState();
+      ReadWhatWasHeld();
+    });
     try {
       ready = co_await prefab->WaitForShow();
     } catch (...) {
       LogCaught("CommonTabPageWindow.ShowPage");
     }
-    SetIsLoading(false);
+    if (gaveUp) {
+      // The late answer shows its page as one in time would, unless the player has asked for another meanwhile.
+      if (!ready || _isLoading || _curPageCode != previous || IsDestroyed()) co_return;
+      _curPageCode = pageCode;
+    } else {
+      SetIsLoading(false);
+    }
     if (!ready) {
       _curPageCode = previous;
       UpdateButtonState();
