@@ -107,6 +107,26 @@ class CitySceneJourney : public CityJourney {
     Frame(3);
     BackToCity();
   }
+
+  /// The choice of what to build on empty land 113, its logged time-out allowed: the first row's button.
+  Ref<Node> OpenTheChoiceOnLand113() {
+    LogIn();
+    EnterCity();
+    AllowError("");  // the time-out is logged
+    MyCityUIInterface::Instance()->ShowBuildingChoose({1016, 1017}, 113);
+    Frame(2);
+    return Find("BuildingChooseWindow/buildingOpentionListView/Root/1/button");
+  }
+  /// A build unanswered by its time-out: the row is greyed while it waits and free again at the time-out, the choice
+  /// still open and nothing built.
+  void TapAndSeeTheRowFreeAtTheTimeOut(const Ref<Node>& button) {
+    Tap(button);
+    EXPECT_FALSE(button->Get<Button>()->Interactable());
+    Advance(6s);
+    EXPECT_TRUE(button->Get<Button>()->Interactable());
+    EXPECT_TRUE(Shows("Choose a Building"));
+    EXPECT_FALSE(Buildings().GetBuildingDataByLandId(113));
+  }
 };
 
 TEST_F(CitySceneJourney, EveryBuildingStandsOnItsPlotWithItsLevelsPicture) {
@@ -827,37 +847,17 @@ TEST_F(CitySceneJourney, TheCloudsOfTheExtraSpacesSayWhatOpensThemAndTheSecondOp
 }
 
 TEST_F(CitySceneJourney, AChoiceRowCanBeTappedAgainAfterAnUnansweredBuild) {
-  LogIn();
-  EnterCity();
   server->Withhold<CS_Build>();
-  AllowError("");  // the time-out is logged
-  MyCityUIInterface::Instance()->ShowBuildingChoose({1016, 1017}, 113);
-  Frame(2);
-  const auto button = Find("BuildingChooseWindow/buildingOpentionListView/Root/1/button");
-  Tap(button);
-  EXPECT_FALSE(button->Get<Button>()->Interactable());
-  Advance(6s);
-  EXPECT_TRUE(button->Get<Button>()->Interactable());
-  EXPECT_TRUE(Shows("Choose a Building"));
-  EXPECT_FALSE(Buildings().GetBuildingDataByLandId(113));
+  const auto button = OpenTheChoiceOnLand113();
+  TapAndSeeTheRowFreeAtTheTimeOut(button);
 }
 
 // A build that the server answers after the time-out: the row is free again at the time-out, and the late answer still
 // carries the build on, once: the building stands on its land and the choice closes.
 TEST_F(CitySceneJourney, ABuildAnsweredAfterItsTimeOutFreesItsRowThenFinishesOnce) {
-  LogIn();
-  EnterCity();
-  AllowError("");  // the time-out is logged
-  MyCityUIInterface::Instance()->ShowBuildingChoose({1016, 1017}, 113);
-  Frame(2);
-  const auto button = Find("BuildingChooseWindow/buildingOpentionListView/Root/1/button");
+  const auto button = OpenTheChoiceOnLand113();
   server->SetMood(sandbox::GameServer::Mood::Late, 8s);
-  Tap(button);
-  EXPECT_FALSE(button->Get<Button>()->Interactable());
-  Advance(6s);
-  EXPECT_TRUE(button->Get<Button>()->Interactable());
-  EXPECT_TRUE(Shows("Choose a Building"));
-  EXPECT_FALSE(Buildings().GetBuildingDataByLandId(113));
+  TapAndSeeTheRowFreeAtTheTimeOut(button);
   server->SetMood(sandbox::GameServer::Mood::Normal);
   Advance(3s);
   EXPECT_EQ(server->Received<CS_Build>().size(), 1u);

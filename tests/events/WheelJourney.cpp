@@ -17,12 +17,21 @@
 namespace game {
 namespace {
 
+// A prize's item: none names gold.
+int ItemOf(const DialAward& award) { return award.ItemId == 0 ? kGold : award.ItemId; }
+
 class WheelJourney : public test::SignedInOverCityTest {
  protected:
   WheelJourney() { Prepare(); }
   void Prepare() {
     TabPageHub::Init();
     Await(GameDocument::Instance()->ActivityManager->RequestActivityList());
+  }
+  // How many of each of the wheel's prizes the lord holds on the server.
+  std::map<int, int64_t> PrizesHeld(const DialPage& page) {
+    std::map<int, int64_t> held;
+    for (const auto& award : page.Awards) held[ItemOf(*award)] = server->CurrentPlayer().Count(ItemOf(*award));
+    return held;
   }
   Ref<DialPage> Open() {
     TabPageHub::Open(BusinessActivity::DialCode);
@@ -36,9 +45,6 @@ class WheelJourney : public test::SignedInOverCityTest {
   }
 };
 
-// A prize's item: none names gold.
-int ItemOf(const DialAward& award) { return award.ItemId == 0 ? kGold : award.ItemId; }
-
 TEST_F(WheelJourney, OneDrawStopsOnTheServersPrizeAndTheWheelCannotBeLeftWhileItTurns) {
   const Ref<DialPage> page = Open();
   ASSERT_TRUE(page);
@@ -49,8 +55,7 @@ TEST_F(WheelJourney, OneDrawStopsOnTheServersPrizeAndTheWheelCannotBeLeftWhileIt
   EXPECT_EQ(Find("wheel/prizes/prize0/name")->Get<Text>()->Value(), "100 Gold");
   Picture("DialPage");
   // Every prize's item as the stand-in holds it, so that the one drawn is seen paid once and nothing else.
-  std::map<int, int64_t> before;
-  for (const auto& award : page->Awards) before[ItemOf(*award)] = server->CurrentPlayer().Count(ItemOf(*award));
+  const std::map<int, int64_t> before = PrizesHeld(*page);
 
   Tap("side/buttons/one");
   Frame(3);
@@ -113,8 +118,7 @@ TEST_F(WheelJourney, TenDrawsAnnounceEachPrizeAndTheHistorySurvivesARestart) {
 TEST_F(WheelJourney, ADrawAnsweredAfterItsWaitGaveUpTurnsTheWheelToItsPrizeOnce) {
   const Ref<DialPage> page = Open();
   ASSERT_TRUE(page);
-  std::map<int, int64_t> before;
-  for (const auto& award : page->Awards) before[ItemOf(*award)] = server->CurrentPlayer().Count(ItemOf(*award));
+  const std::map<int, int64_t> before = PrizesHeld(*page);
   server->Withhold<CS_DialDraw>();
   Tap("side/buttons/one");
   const auto waiting = [] { return ServerConnector::GameSvrMsgSender().IsWaiting(); };
@@ -154,8 +158,7 @@ TEST_F(WheelJourney, ADrawAnsweredAfterItsWaitGaveUpTurnsTheWheelToItsPrizeOnce)
 TEST_F(WheelJourney, ADrawWhoseAnswerTheLostLineTookSaysSoAndTheBagHoldsThePrizeOnce) {
   const Ref<DialPage> page = Open();
   ASSERT_TRUE(page);
-  std::map<int, int64_t> before;
-  for (const auto& award : page->Awards) before[ItemOf(*award)] = server->CurrentPlayer().Count(ItemOf(*award));
+  const std::map<int, int64_t> before = PrizesHeld(*page);
   server->Withhold<CS_DialDraw>();
   Tap("side/buttons/one");
   Advance(1s);

@@ -39,15 +39,21 @@ class HeroSkillsJourney : public HeroWindowJourney {
     return window->Hero2SkillView;
   }
 
+  // The skill page of hero 10054 grown to level 10, with the tomes for his skills and, with `gold`, gold to spend.
+  Ref<Hero2SkillView> OpenTheGrownHerosSkills(bool gold = false) {
+    server->RunCommand("herogrow 10054 10");
+    server->RunCommand("grant 11:100000");
+    if (gold) server->RunCommand("grant 10:10000");
+    Frame(2);
+    return OpenSkills(10054);
+  }
+
   static Ptr<Hero> HeroOf(int id) { return GameDocument::Instance()->HeroTrainManager->GetHeroById(id); }
   static int MainSkill(int id) { return HeroOf(id)->dynamicData()->Skills[0]->SkillId; }
 };
 
 TEST_F(HeroSkillsJourney, TheMainSkillRisesALevelOrAsManyAsTheBagPaysForButNeverPastItsTop) {
-  server->RunCommand("herogrow 10054 10");
-  server->RunCommand("grant 11:100000");
-  Frame(2);
-  const auto view = OpenSkills(10054);
+  const auto view = OpenTheGrownHerosSkills();
   ASSERT_TRUE(view);
   ASSERT_TRUE(view->node->ActiveInHierarchy());
   ASSERT_EQ(view->ShownHero()->Id(), 10054);
@@ -125,11 +131,7 @@ TEST_F(HeroSkillsJourney, TheMainSkillRisesALevelOrAsManyAsTheBagPaysForButNever
 // Two taps 70 ms apart on Level up raise one level at the one price shown: the button holds its press until the reply
 // has come and the window has stood a moment with the next price, the effect's mask over the levels included.
 TEST_F(HeroSkillsJourney, TwoQuickTapsOnLevelUpRaiseOneLevelAtOnePrice) {
-  server->RunCommand("herogrow 10054 10");
-  server->RunCommand("grant 11:100000");
-  server->RunCommand("grant 10:10000");
-  Frame(2);
-  const auto view = OpenSkills(10054);
+  const auto view = OpenTheGrownHerosSkills(true);
   ASSERT_TRUE(view);
   Tap(Concat(view->node->Path(), "/main/levelUp"));
   Frame(3);
@@ -157,11 +159,7 @@ TEST_F(HeroSkillsJourney, TwoQuickTapsOnLevelUpRaiseOneLevelAtOnePrice) {
 // (as when the line returns) the window stays covered until the effect has flown and then shows the new level; closed
 // mid-flight the cover goes with it, and the window opened again answers at once.
 TEST_F(HeroSkillsJourney, ALevelsCoverOutlastsAReadAgainMidFlightAndGoesWithAClosing) {
-  server->RunCommand("herogrow 10054 10");
-  server->RunCommand("grant 11:100000");
-  server->RunCommand("grant 10:10000");
-  Frame(2);
-  const auto view = OpenSkills(10054);
+  const auto view = OpenTheGrownHerosSkills(true);
   ASSERT_TRUE(view);
   const std::string opener = Concat(view->node->Path(), "/main/levelUp");
   const char* button = "HeroSkillUpWindow/mainRoot/body/footer/levelUp";
@@ -381,10 +379,7 @@ namespace {
 // The skill page's own level-up finds the items short whatever the bag holds, so it sends nothing: skills level in
 // their own window. And a change to the far or near list puts the details back on the attributes.
 TEST_F(HeroSkillsJourney, TheSkillPagesOwnLevelUpRefusesAndARangeListOpensOnTheAttributes) {
-  server->RunCommand("herogrow 10054 10");
-  server->RunCommand("grant 11:100000");
-  Frame(2);
-  const auto view = OpenSkills(10054);
+  const auto view = OpenTheGrownHerosSkills();
   ASSERT_TRUE(view);
   const auto window = UIManager::Instance().FindWindow<Hero2Window>();
   ASSERT_EQ(window->RightViewType, Hero2Window::RightViewEnum::Skill);
