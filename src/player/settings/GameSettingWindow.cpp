@@ -166,13 +166,13 @@ void GameSettingWindow::OnClick_OpenAchievement() { UIUtils::OpenAchievementUI()
 void GameSettingWindow::OnClick_OpenLeaderboard() { UIUtils::OpenLeaderboardUI(); }
 
 Task<> GameSettingWindow::OnGiftCodeButtonClicked() {
-  if (giftCodeSending_.IsBusy()) co_return;
+  if (isSending.IsBusy()) co_return;
   const std::string code = giftCodeInput->Text();
   if (code.empty()) {
     UIUtils::SimpleTips(ToLanguage(kEmptyGiftCode));
     co_return;
   }
-  const BusyMark::Held sending = giftCodeSending_.Hold();
+  const BusyMark::Held sending = isSending.Hold();
   const auto reply = co_await SendWithAwaiter<SC_LibaoNumber>(this, CS_LibaoNumber{.Number = code}, true);
   if (!reply.IsSuccess()) co_return;
   const int result = reply.Result->Result;

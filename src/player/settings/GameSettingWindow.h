@@ -71,7 +71,7 @@ class GameSettingWindow : public WindowBase {
   GameSettingManager* _gameSettingManager = nullptr;
   bool _pushRowsBuilt = false;
   List<Ref<game::PushInfomationToggleItem>> _pushInfomationToggleItems;
-  BusyMark giftCodeSending_;
+  BusyMark isSending;
 };
 
 /// A gift-code box whose behaviour only a patch gives; the working entry is the settings' third tab.
