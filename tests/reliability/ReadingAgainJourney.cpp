@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 #include "engine/tasks/Waits.h"
 #include "network/ServerConnector.h"
 #include "protocol/player/Privileges.h"
+#include "protocol/shop/Funds.h"
 #include "reliability/LoggedInJourney.h"
 #include "reliability/PackWindows.h"
 #include "reliability/TableLinks.h"
@@ -99,6 +101,59 @@ TEST_F(ReadingAgainJourney, AMarkSentWhileAWindowReadsAgainIsReportedWithTheWind
       reported[1].starts_with("ProbeWindow, reading again, sent CS_FunctionUnlock, which changed the "
                               "server's state"))
       << reported[1];
+}
+
+// A window whose re-read fails closes, and the city bar beneath is the top again: the marks that its return sends,
+// due since the lord's arrival, are the bar's own and go once, never as part of the re-read that closed the window.
+TEST_F(ReadingAgainJourney, AReReadThatClosesItsWindowLeavesTheMarksDueToTheCityBarBeneathSentOnce) {
+  // The marks of the features met on arrival go unanswered, so that they are still due.
+  server->Withhold<CS_FunctionUnlock>();
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  Advance(40s);
+  for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+    Tap("UnlockBtnWindow/close");
+    Frame(3);
+  }
+  size_t before = 0;
+  const auto marked = [&] {
+    std::map<int32_t, int> times;
+    const auto sent = server->Received<CS_FunctionUnlock>();
+    for (size_t i = before; i < sent.size(); ++i) {
+      for (const int32_t id : sent[i]->Ids) ++times[id];
+    }
+    return times;
+  };
+  const char* button = "MainCityWindow/Paid/linkpack/button/icon";
+  ASSERT_TRUE(RunUntil([&] { return IsShown(button) && CanTap(button); }, 120s)) << AllTexts();
+  Tap(button);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("LinkPackWindow"); }, 10s));
+  Advance(40s);
+  server->Restore<CS_FunctionUnlock>();
+  before = server->Received<CS_FunctionUnlock>().size();
+
+  // Read again as when the line comes back; the server refuses the chain's panel and the window closes.
+  server->Refuse<CS_LinkPackPanel>();
+  reported.clear();
+  UIManager::Instance().ReadAgain();
+  Advance(3s);
+  server->Restore<CS_LinkPackPanel>();
+  EXPECT_FALSE(IsShown("LinkPackWindow"));
+  EXPECT_EQ(reported, std::vector<std::string>{});
+  Advance(10s);
+  for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+    Tap("UnlockBtnWindow/close");
+    Frame(3);
+  }
+  // The daily sign-in, the festivals and the furnace, met on arrival.
+  const std::map<int32_t, int> once = {{7, 1}, {8, 1}, {9, 1}};
+  EXPECT_EQ(marked(), once) << "the marks due, each sent once on the bar's return";
+
+  // Confirmed, they are not sent again, by another re-read or another return.
+  UIManager::Instance().ReadAgain();
+  Advance(10s);
+  EXPECT_EQ(marked(), once);
+  EXPECT_EQ(reported, std::vector<std::string>{});
 }
 
 // Every window of the pack, opened by its name and with each set of parameters that a table's link gives it, asks for

@@ -10,6 +10,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/PressHold.h"
 #include "engine/scene/Reflect.h"
+#include "engine/tasks/PressContext.h"
 #include "guide/utils/GuideUtils.h"
 #include "ui/framework/UICanvasRoot.h"
 
@@ -187,6 +188,12 @@ void UIManager::ReadAgain() {
 void UIManager::OnBackPressed() {
   const Ref<WindowBase> top = ReturnPeekWin();
   if (!top) return;
+  // The window beneath is the top again for real, even where a re-read closed the one above it: what its return
+  // starts, at once or after a wait (a mark that the player's progress earned, a notice), is its own and never the
+  // re-read's, which asks for data only.
+  engine::PressContext outside = engine::PressContext::Now();
+  outside.readingAgain.reset();
+  const engine::PressScope returned(std::move(outside));
   if (top->winStatus == WindowStatus::Hide) {
     top->winStatus = WindowStatus::Active;
     top->RestoreWindow();
