@@ -246,7 +246,7 @@ TEST_F(SevenDayJourney, AGoalThatGivesAHeroIsClaimedFromItsRowOnceTheBuildingIsR
   EXPECT_EQ(server->CurrentPlayer().Count(14), wood + 20'000);
   EXPECT_EQ(Goals().Data()->EachDay[0]->Data.Find([](const auto& goal) { return goal->Id == 7102; })->State, 2);
   Advance(10s);
-  EXPECT_FALSE(Shows("The server did not answer. Please try again.")) << AllTexts();
+  EXPECT_FALSE(Shows("The server has not answered yet: what it did shows once it answers.")) << AllTexts();
   EXPECT_EQ(server->Received<CS_GetSevenDayTargetRw>().size(), 1u);
 }
 
@@ -426,7 +426,7 @@ TEST_F(UnansweredClaimJourney, AClaimThatIsNeverAnsweredIsToldInWordsWithoutTheM
   const Ref<WeeklyPageListItem> row = first->Get<WeeklyPageListItem>();
   ASSERT_TRUE(row && row->Buttons[0]->ActiveSelf());
   Tap(row->Buttons[0]);
-  ASSERT_TRUE(RunUntil([&] { return Shows("The server did not answer. Please try again."); }, 20s)) << AllTexts();
+  ASSERT_TRUE(RunUntil([&] { return Shows("The server has not answered yet: what it did shows once it answers."); }, 20s)) << AllTexts();
   EXPECT_THAT(AllTexts(), testing::Not(testing::HasSubstr("CS_GetSevenDayTargetRw")));
   EXPECT_THAT(AllTexts(), testing::Not(testing::HasSubstr("SC_GetSevenDayTargetRw")));
 }

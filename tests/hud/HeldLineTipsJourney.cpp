@@ -14,7 +14,7 @@
 namespace game {
 namespace {
 
-constexpr std::string_view kNoAnswer = "The server did not answer. Please try again.";
+constexpr std::string_view kNoAnswer = "The server has not answered yet: what it did shows once it answers.";
 
 class HeldLineTipsJourney : public test::GameClientTest {
  protected:

@@ -63,7 +63,7 @@ TEST_F(LostSessionJourney, ARequestOutWhenTheLineIsLostForGoodLeavesNoMaskBehind
   EXPECT_EQ(Waiting(), 0);
   Advance(10s);
   EXPECT_EQ(Waiting(), 0);
-  EXPECT_EQ(Logged("The server did not answer"), 0);
+  EXPECT_EQ(Logged("The server has not answered"), 0);
 }
 
 // A line lost just as the game is entered is won back while the sign-in fades out: the player arrives in the city and
