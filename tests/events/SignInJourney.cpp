@@ -12,6 +12,8 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowView.h"
+#include "ui/reddot/RedPointManager.h"
+#include "ui/reddot/RedPointTypeUtils.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
 #include "ui/tips/TipsMsg.h"
@@ -309,6 +311,54 @@ TEST_F(SignInJourney, ThePageOpenAcrossMidnightOffersTheNewDayAndItsBarMovesOn) 
   EXPECT_GT(fillEnd(), first + 1);
   Advance(3s);
   Picture("SignInWindowNextDay");
+}
+
+// The server's day turns while the client's estimate of its clock still stands on the day before (it learns the
+// server's time only as it logs in): the sign-in badge's push brings the new day to the open page, as a fresh opening
+// shows it, and the new day is signed from it.
+TEST_F(SignInJourney, ThePageOpenAsTheServersDayTurnsAheadOfTheClientsClockOffersTheNewDay) {
+  Ref<SignInWindow> page = OpenThePage();
+  ASSERT_TRUE(page);
+  RunUntil([&] { return SignIn().Data() && page->ui.signInList->ItemUsed.Count() == 7; });
+  Frame(2);
+  const auto day = [&](int number) { return page->ui.signInList->ItemUsed[number - 1]->Get<SignInListItem>(); };
+  Tap(day(1)->ui.buttonObj);
+  Frame(4);
+  ASSERT_EQ(page->ui.signInCount->Value(), "1");
+  auto& badges = *GameDocument::Instance()->RedPointManager;
+  ASSERT_FALSE(badges.GetBoolByType(RedPointTypeUtils::EVERY_SGIN));
+  ASSERT_FALSE(day(2)->ui.effect->ActiveSelf());
+  const auto clientDay = [] { return ServerConnector::GameSvrTime().ClientTimeMillisecond() / (24LL * 3600 * 1000); };
+  const int64_t before = clientDay();
+
+  server->RunCommand("clock 1d");
+  Advance(3s);
+  Frame(5);
+  ASSERT_EQ(clientDay(), before) << "the client's clock has not turned its day";
+  EXPECT_TRUE(badges.GetBoolByType(RedPointTypeUtils::EVERY_SGIN)) << "the new day's badge came";
+  EXPECT_TRUE(day(2)->ui.effect->ActiveSelf());
+  EXPECT_EQ(day(2)->ui.buttonText->Value(), "Sign in");
+  EXPECT_EQ(StateOf(2), 1);
+  EXPECT_EQ(page->GetCurrentDayItem(), day(2)->node);
+  {
+    const test::ShownState shown = test::ShownStateOf(page->node);
+    UIManager::Instance().FinishWindow<DailyActivityWindow>();
+    Frame(3);
+    TabPageHub::Open(kSignInPage);
+    Frame(4);
+    Advance(1.2s);
+    const Ref<SignInWindow> afresh = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<SignInWindow>();
+    ASSERT_TRUE(afresh);
+    EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
+    page = afresh;
+  }
+  const auto reward = SignIn().signInDic.Find(2)->Get();
+  const int64_t held = server->CurrentPlayer().Count(reward->itemId);
+  Tap(day(2)->ui.buttonObj);
+  Frame(4);
+  EXPECT_EQ(page->ui.signInCount->Value(), "2");
+  EXPECT_EQ(server->CurrentPlayer().Count(reward->itemId), held + reward->itemCount);
+  EXPECT_FALSE(badges.GetBoolByType(RedPointTypeUtils::EVERY_SGIN));
 }
 
 TEST(SignInBoxes, TheBarCountsTwoStepsPerBoxReachedAndOneBetweenBoxes) {

@@ -8,7 +8,9 @@
 #include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "protocol/events/SignIn.h"
+#include "protocol/player/Privileges.h"
 #include "ui/framework/UICanvasRoot.h"
+#include "ui/reddot/RedPointTypeUtils.h"
 #include "ui/tips/TipsMsg.h"
 
 namespace game {
@@ -31,7 +33,10 @@ int Lenient(const List<std::string>& parts, size_t at) {
 SignInListItemData::SignInListItemData() : dyData(New<EachDayRwData>()) {}
 SignInBoxItemData::SignInBoxItemData() : dyData(New<TotalDayRwInfo>()) {}
 
-void SignInManager::AddListener(MessageDispatcher& d) { d.On<SC_RefreshRw>(this, &SignInManager::Push_Refresh); }
+void SignInManager::AddListener(MessageDispatcher& d) {
+  d.On<SC_RefreshRw>(this, &SignInManager::Push_Refresh);
+  d.On<SC_getRedPointState>(this, &SignInManager::Push_Badges);
+}
 
 Task<> SignInManager::Send_GetInfo() {
   signInDic.clear();
@@ -109,6 +114,19 @@ void SignInManager::Push_Refresh(const Ptr<SC_RefreshRw>& push) {
   data->SignTime = push->SignTime;
   data->AddTime = push->AddTime;
   RaiseAll();
+}
+
+void SignInManager::Push_Badges(const Ptr<SC_getRedPointState>& push) {
+  // Nothing is held before the page first asked, and the page asks afresh at its show.
+  if (!data || !push) return;
+  const bool toSign = std::ranges::any_of(push->States, [](const Ptr<RedPointState>& state) {
+    return state && state->RedPointType == RedPointTypeUtils::EVERY_SGIN && state->State == 1;
+  });
+  if (!toSign) return;
+  for (const auto& [number, day] : signInDic) {
+    if (day && day->dyData && day->dyData->State == kSignIn) return;
+  }
+  Send_GetInfo();
 }
 
 void SignInManager::RaiseAll() {

@@ -9,6 +9,7 @@ struct TotalDayRwInfo;
 struct SC_GetLoginRwInfo;
 struct SC_RefreshRw;
 struct SC_SignRewawrd;
+struct SC_getRedPointState;
 }  // namespace proto
 
 namespace game {
@@ -65,6 +66,9 @@ class SignInManager : public BaseManager {
   /// Takes an answer as if it had just arrived.
   void Build(const Ptr<SC_GetLoginRwInfo>& info);
   void Push_Refresh(const Ptr<SC_RefreshRw>& push);
+  /// The server's day can turn before the client's estimate of its clock does: the sign-in badge, pushed as it
+  /// lights, tells of a day to sign that the held information lacks, and the information is read again.
+  void Push_Badges(const Ptr<SC_getRedPointState>& push);
 
  protected:
   void AddListener(MessageDispatcher& d) override;
