@@ -29,6 +29,7 @@ class SignInJourney : public CityJourney {
   SignInJourney() { LogIn(); }
 
   static SignInManager& SignIn() { return *GameDocument::Instance()->SignInManager; }
+  Ref<SignInWindow> MatchesAFreshOpeningAndSignsDayTwo(const Ref<SignInWindow>& page);
   static int32_t StateOf(int day) { return SignIn().signInDic.Find(day)->Get()->dyData->State; }
   static int32_t BoxStateOf(int day) { return SignIn().signInBoxDic.Find(day)->Get()->dyData->State; }
   int64_t Gold() { return server->CurrentPlayer().Count(10); }
@@ -280,25 +281,8 @@ TEST_F(SignInJourney, ThePageOpenAcrossMidnightOffersTheNewDayAndItsBarMovesOn) 
   EXPECT_TRUE(day(2)->ui.effect->ActiveSelf());
   EXPECT_EQ(day(2)->ui.buttonText->Value(), "Sign in");
   EXPECT_EQ(page->GetCurrentDayItem(), day(2)->node);
-  {
-    // As the page opened afresh on the new day shows it.
-    const test::ShownState shown = test::ShownStateOf(page->node);
-    UIManager::Instance().FinishWindow<DailyActivityWindow>();
-    Frame(3);
-    TabPageHub::Open(kSignInPage);
-    Frame(4);
-    Advance(1.2s);
-    const Ref<SignInWindow> afresh = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<SignInWindow>();
-    ASSERT_TRUE(afresh);
-    EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
-    page = afresh;
-  }
-  const auto reward = SignIn().signInDic.Find(2)->Get();
-  const int64_t held = server->CurrentPlayer().Count(reward->itemId);
-  Tap(day(2)->ui.buttonObj);
-  Frame(4);
-  EXPECT_EQ(page->ui.signInCount->Value(), "2");
-  EXPECT_EQ(server->CurrentPlayer().Count(reward->itemId), held + reward->itemCount);
+  page = MatchesAFreshOpeningAndSignsDayTwo(page);
+  ASSERT_TRUE(page);
   // The bar goes by boxes: two days signed still stand half way to the first box, which the third day reaches.
   EXPECT_NEAR(fillEnd(), first, 0.5f);
   PlayOnToMidnight();
@@ -315,6 +299,28 @@ TEST_F(SignInJourney, ThePageOpenAcrossMidnightOffersTheNewDayAndItsBarMovesOn) 
 
 // The server's day turns while the client's estimate of its clock still stands on the day before (it learns the
 // server's time only as it logs in): the sign-in badge's push brings the new day to the open page, as a fresh opening
+
+// The open page as a fresh opening on the new day shows it; then day 2 signed on the fresh one, its reward paid once.
+// The fresh page, or none.
+Ref<SignInWindow> SignInJourney::MatchesAFreshOpeningAndSignsDayTwo(const Ref<SignInWindow>& page) {
+  const test::ShownState shown = test::ShownStateOf(page->node);
+  UIManager::Instance().FinishWindow<DailyActivityWindow>();
+  Frame(3);
+  TabPageHub::Open(kSignInPage);
+  Frame(4);
+  Advance(1.2s);
+  const Ref<SignInWindow> afresh = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<SignInWindow>();
+  if (!afresh) return afresh;
+  EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
+  const auto reward = SignIn().signInDic.Find(2)->Get();
+  const int64_t held = server->CurrentPlayer().Count(reward->itemId);
+  Tap(afresh->ui.signInList->ItemUsed[1]->Get<SignInListItem>()->ui.buttonObj);
+  Frame(4);
+  EXPECT_EQ(afresh->ui.signInCount->Value(), "2");
+  EXPECT_EQ(server->CurrentPlayer().Count(reward->itemId), held + reward->itemCount);
+  return afresh;
+}
+
 // shows it, and the new day is signed from it.
 TEST_F(SignInJourney, ThePageOpenAsTheServersDayTurnsAheadOfTheClientsClockOffersTheNewDay) {
   Ref<SignInWindow> page = OpenThePage();
@@ -340,24 +346,8 @@ TEST_F(SignInJourney, ThePageOpenAsTheServersDayTurnsAheadOfTheClientsClockOffer
   EXPECT_EQ(day(2)->ui.buttonText->Value(), "Sign in");
   EXPECT_EQ(StateOf(2), 1);
   EXPECT_EQ(page->GetCurrentDayItem(), day(2)->node);
-  {
-    const test::ShownState shown = test::ShownStateOf(page->node);
-    UIManager::Instance().FinishWindow<DailyActivityWindow>();
-    Frame(3);
-    TabPageHub::Open(kSignInPage);
-    Frame(4);
-    Advance(1.2s);
-    const Ref<SignInWindow> afresh = UIManager::Instance().FindWindow<DailyActivityWindow>()->GetPage<SignInWindow>();
-    ASSERT_TRUE(afresh);
-    EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
-    page = afresh;
-  }
-  const auto reward = SignIn().signInDic.Find(2)->Get();
-  const int64_t held = server->CurrentPlayer().Count(reward->itemId);
-  Tap(day(2)->ui.buttonObj);
-  Frame(4);
-  EXPECT_EQ(page->ui.signInCount->Value(), "2");
-  EXPECT_EQ(server->CurrentPlayer().Count(reward->itemId), held + reward->itemCount);
+  page = MatchesAFreshOpeningAndSignsDayTwo(page);
+  ASSERT_TRUE(page);
   EXPECT_FALSE(badges.GetBoolByType(RedPointTypeUtils::EVERY_SGIN));
 }
 
