@@ -426,7 +426,9 @@ TEST_F(UnansweredClaimJourney, AClaimThatIsNeverAnsweredIsToldInWordsWithoutTheM
   const Ref<WeeklyPageListItem> row = first->Get<WeeklyPageListItem>();
   ASSERT_TRUE(row && row->Buttons[0]->ActiveSelf());
   Tap(row->Buttons[0]);
-  ASSERT_TRUE(RunUntil([&] { return Shows("The server has not answered yet: what it did shows once it answers."); }, 20s)) << AllTexts();
+  ASSERT_TRUE(
+      RunUntil([&] { return Shows("The server has not answered yet: what it did shows once it answers."); }, 20s))
+      << AllTexts();
   EXPECT_THAT(AllTexts(), testing::Not(testing::HasSubstr("CS_GetSevenDayTargetRw")));
   EXPECT_THAT(AllTexts(), testing::Not(testing::HasSubstr("SC_GetSevenDayTargetRw")));
 }
