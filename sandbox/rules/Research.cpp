@@ -173,7 +173,8 @@ SC_LearnScience Learn(Player& player, const CS_LearnScience& request) {
     return {.RetCode = kCarriedOut, .ScienceData = Record(player, request.ScienceId)};
   }
   const auto row = LevelRow(request.ScienceId, level + 1);
-  if (!row || college.learning != 0) return {};
+  // The research window offers its buttons on a locked technology too; the refusal is its answer (its tip).
+  if (!row || college.learning != 0 || !Prerequisites(player, *row)) return {};
   const Goods needs = NeedsOf(player, *row);
   if (request.Mode == kLearn) {
     if (!player.Charge(needs)) return {};
@@ -237,16 +238,15 @@ SC_ScienceSpeedup SpeedUp(Player& player, const CS_ScienceSpeedup& request) {
   return {.Result = kCarriedOut, .NeedTime = college.endsAt, .ScienceId = request.ScienceId};
 }
 
-// A technology that the window offers: a row whose next level exists, short of its top, each technology before it
-// researched (the window shows the rest locked). A cancel names the one under way.
+// A technology that the window offers: a row whose next level exists, short of its top. Its buttons stay on while
+// it is locked, so a locked one passes here and the rule refuses it. A cancel names the one under way.
 Verdict Offered(Player& player, const CS_LearnScience& request, int64_t id) {
   const auto science = FindRow(&ScienceDefine::Id, static_cast<int>(id));
   if (!science) return Refuse("no such technology");
   if (request.Mode == kCancel) return Unless(Of(player).learning == id, "a technology not under way");
   const int level = Of(player).levels[science->Id];
   const auto row = LevelRow(science->Id, level + 1);
-  if (!row || level >= science->MaxLevel) return Refuse("a technology at its top");
-  return Unless(Prerequisites(player, *row), "a technology that its window shows locked");
+  return Unless(row && level < science->MaxLevel, "a technology at its top");
 }
 
 // Its speed-up menu lists the research's items and gold; 0 is the free speed-up's button, which sends no count.

@@ -337,6 +337,7 @@ TEST_F(ResearchJourney, ARefusalSaysSoAndACancelGivesTheResourcesBack) {
   EXPECT_TRUE(Shows("Tempered Blades cannot be researched yet."));
   Advance(2s);
   EXPECT_FALSE(Item(kBlades)->learning);
+  EXPECT_EQ(Logged("The sandbox refuses CS_LearnScience:"), 0) << "the stand-in's gate refused what a tap sent";
   Tap("ScienceResearhWindow/mainRoot/header/close");
   Frame(2);
 
@@ -378,6 +379,39 @@ TEST_F(ResearchJourney, ARefusalSaysSoAndACancelGivesTheResourcesBack) {
   EXPECT_EQ(server->Received<CS_LearnScience>().back()->Mode, 2);
   EXPECT_EQ(Item(kDrill)->level(), 1);
   EXPECT_TRUE(Shows("Drill Yard Discipline has been researched."));
+}
+
+// The research window keeps its buttons on a technology whose next level the college's level still locks: a tap is
+// sent, and the stand-in answers it with a refusal of its rule, never one of its gate, taking nothing.
+TEST_F(ResearchJourney, ResearchTappedOnALevelTheCollegeStillLocksIsAnsweredWithItsTipAndTakesNothing) {
+  server->RunCommand("science 2001 1");
+  auto window = OpenFromTheCollege();
+  ASSERT_TRUE(window);
+  ASSERT_EQ(Item(kDrill)->level(), 1);
+  const std::string refusal = "The sandbox refuses CS_LearnScience:";
+  const int refused = Logged(refusal);
+  const int sent = server->ReceivedCount("CS_LearnScience");
+  const int64_t food = server->CurrentPlayer().Count(13);
+  for (const std::string_view button : {"research", "now"}) {
+    SCOPED_TRACE(button);
+    window->OpenDetailView(kDrill);
+    Frame(3);
+    Tap(fmt::format("ScienceResearhWindow/{}", button));
+    Frame(2);
+    if (button == "now") {
+      Tap("MsgWindow/ConfirmBtn");
+      Frame(2);
+    }
+    EXPECT_TRUE(Shows("Drill Yard Discipline cannot be researched yet."));
+    Advance(2s);
+    Tap("ScienceResearhWindow/mainRoot/header/close");
+    Frame(2);
+  }
+  EXPECT_EQ(server->ReceivedCount("CS_LearnScience"), sent + 2);
+  EXPECT_EQ(Logged(refusal), refused) << "the stand-in's gate refused what a tap sent";
+  EXPECT_EQ(server->CurrentPlayer().Count(13), food);
+  EXPECT_EQ(Item(kDrill)->level(), 1);
+  EXPECT_FALSE(Item(kDrill)->learning);
 }
 
 // "Finish now" whose answer comes only after its wait gave up: the server finished the research and took its gold, and
