@@ -36,7 +36,8 @@ TEST_F(TextureTest, PixelsAreFetchedOnlyWhenDrawnAndDamageIsReportedOnce) {
 }
 
 // Where a picture is drawn is read from its texels once, and the pixels decoded for that are let go at once: a measured
-// picture keeps no copy beside the driver's. An edit is measured afresh.
+// picture keeps no copy beside the driver's. Every other block of it at the same threshold, as the pictures of an atlas
+// are measured one after another, is answered without decoding it again. An edit is measured afresh.
 TEST_F(TextureTest, APictureIsMeasuredOnceAndKeepsNoPixelsForIt) {
   int fetches = 0;
   // 4 x 2, drawn at texel (1, 0) in full and at (2, 1) in part.
@@ -54,18 +55,20 @@ TEST_F(TextureTest, APictureIsMeasuredOnceAndKeepsNoPixelsForIt) {
     int fetches;
   } cases[] = {
       {{0, 0, 4, 2}, .5f, Rect{1, 0, 2, 2}, 1},   {{0, 0, 4, 2}, .5f, Rect{1, 0, 2, 2}, 1},  // known
-      {{0, 0, 2, 2}, .5f, Rect{1, 0, 1, 1}, 2},  // read again: nothing was kept
-      {{0, 0, 4, 2}, .9f, Rect{1, 0, 1, 1}, 3},   {{2, 0, 2, 2}, .9f, std::nullopt, 4},
-      {{-1, -1, 9, 9}, .5f, Rect{1, 0, 2, 2}, 5},  // what lies outside the texture is no texel
+      {{0, 0, 2, 2}, .5f, Rect{1, 0, 1, 1}, 1},   {{2, 0, 2, 2}, .5f, Rect{2, 1, 1, 1}, 1},  // another block
+      {{0, 0, 4, 2}, .9f, Rect{1, 0, 1, 1}, 2},   {{2, 0, 2, 2}, .9f, std::nullopt, 2},      // another threshold
+      {{-1, -1, 9, 9}, .5f, Rect{1, 0, 2, 2}, 2},  // what lies outside the texture is no texel
   };
   for (const auto& c : cases) {
     EXPECT_EQ(texture->OpaqueBlock(c.block, c.alpha), c.opaque) << c.block.x << " " << c.block.width << " " << c.alpha;
     EXPECT_EQ(fetches, c.fetches) << c.block.x << " " << c.block.width << " " << c.alpha;
   }
+  EXPECT_EQ(texture->GetPixel(1, 0).a, 1);
+  EXPECT_EQ(fetches, 3) << "the pixels decoded for a measure were kept";
   texture->SetPixel(3, 1, kWhite);
   EXPECT_EQ(texture->OpaqueBlock({0, 0, 4, 2}, .5f), (Rect{1, 0, 3, 2}));
-  EXPECT_EQ(texture->OpaqueBlock({0, 0, 4, 2}, .5f), (Rect{1, 0, 3, 2}));
-  EXPECT_EQ(fetches, 6) << "an edited texture keeps its pixels, as they are all there is of it";
+  EXPECT_EQ(texture->OpaqueBlock({2, 0, 2, 2}, .5f), (Rect{2, 1, 2, 1}));
+  EXPECT_EQ(fetches, 3) << "an edited texture keeps its pixels, as they are all there is of it";
 }
 
 // A software rasteriser keeps the driver's copy of every picture in main memory.

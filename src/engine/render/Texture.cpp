@@ -147,21 +147,37 @@ std::optional<Rect> Texture::OpaqueBlock(const Rect& block, float minimumAlpha) 
   const int left = std::max(static_cast<int>(block.x), 0), bottom = std::max(static_cast<int>(block.y), 0);
   const int right = std::min(static_cast<int>(block.x + block.width), width_);
   const int top = std::min(static_cast<int>(block.y + block.height), height_);
-  const bool decodedHere = pixels_.empty() && source_;
-  const std::vector<uint8_t>& pixels = Pixels();
   const size_t pixelBytes = RowBytes() / width_, alphaAt = format_ == TextureFormat::Alpha8 ? 0 : 3;
+  const auto reaches = [minimumAlpha](uint8_t alpha) { return alpha / 255.f >= minimumAlpha; };
+
+  std::erase_if(opaqueMasks_, [&](const OpaqueMask& mask) { return mask.version != version_; });
+  auto mask = std::ranges::find(opaqueMasks_, minimumAlpha, &OpaqueMask::minimumAlpha);
+  if (mask == opaqueMasks_.end() && pixels_.empty() && source_) {
+    // Decoded only to be measured, as the blocks of an atlas are one after another: one bit for each texel is kept for
+    // the next block in place of the pixels.
+    const std::vector<uint8_t>& pixels = Pixels();
+    std::vector<uint64_t> bits((static_cast<size_t>(width_) * height_ + 63) / 64);
+    for (size_t texel = 0, texels = static_cast<size_t>(width_) * height_; texel < texels; ++texel)
+      if (reaches(pixels[texel * pixelBytes + alphaAt])) bits[texel / 64] |= uint64_t{1} << texel % 64;
+    if (source_) std::vector<uint8_t>().swap(pixels_);
+    opaqueMasks_.push_back({minimumAlpha, version_, std::move(bits)});
+    mask = std::prev(opaqueMasks_.end());
+  }
+  const uint8_t* pixels = mask == opaqueMasks_.end() ? Pixels().data() : nullptr;
+  const auto opaqueAt = [&](int x, int y) {
+    const size_t texel = static_cast<size_t>(y) * width_ + x;
+    return pixels ? reaches(pixels[texel * pixelBytes + alphaAt]) : (mask->bits[texel / 64] >> texel % 64 & 1) != 0;
+  };
   int minX = right, minY = top, maxX = left - 1, maxY = bottom - 1;
   for (int y = bottom; y < top; ++y) {
-    const uint8_t* row = &pixels[y * RowBytes()];
     for (int x = left; x < right; ++x) {
-      if (row[x * pixelBytes + alphaAt] / 255.f < minimumAlpha) continue;
+      if (!opaqueAt(x, y)) continue;
       minX = std::min(minX, x);
       maxX = std::max(maxX, x);
       minY = std::min(minY, y);
       maxY = std::max(maxY, y);
     }
   }
-  if (decodedHere && source_) std::vector<uint8_t>().swap(pixels_);
   std::erase_if(measured_, [&](const Measured& known) { return known.version != version_; });
   std::optional<Rect> opaque;
   if (maxX >= minX)

@@ -59,7 +59,8 @@ class Texture : public Asset {
 
   // The least block, in texels, that holds every texel of the given block at least `minimumAlpha` opaque; none when no
   // texel is. Read once for each block and threshold while the pixels stay as they are. Pixels decoded from the source
-  // only to answer this are let go again, so a picture that is measured keeps no copy of them beside the driver's.
+  // only to answer this are let go again, so a picture that is measured keeps no copy of them beside the driver's: it
+  // keeps one bit for each texel and threshold instead, which answers its other blocks without decoding it again.
   std::optional<Rect> OpaqueBlock(const Rect& block, float minimumAlpha) const;
 
   // Set these before it is first drawn.
@@ -90,6 +91,12 @@ class Texture : public Asset {
     std::optional<Rect> opaque;
   };
   mutable std::vector<Measured> measured_;
+  struct OpaqueMask {
+    float minimumAlpha;
+    uint32_t version;
+    std::vector<uint64_t> bits;  // texel y * width + x is at least `minimumAlpha` opaque
+  };
+  mutable std::vector<OpaqueMask> opaqueMasks_;
 };
 
 }  // namespace engine
