@@ -606,6 +606,50 @@ TEST_F(ItemMarketJourney, AnAmountWindowOpenWhenAnEarlierPurchasesLateAnswerCome
             "");
 }
 
+// A purchase in the amount window answered after its wait gave up: at the time-out the amount window goes and the
+// market is the player's again, told that the answer has not come; the late answer then pays and shows the purchase
+// once, and closes no amount window opened since.
+TEST_F(ItemMarketJourney, AnAmountBoughtAndAnsweredLateIsFreeAtTheTimeOutAndPaidAndShownOnce) {
+  server->RunCommand("set 12 5000");
+  server->RunCommand("buildlv 1001 3");
+  Frame(3);
+  ASSERT_TRUE(OpenFrom(kMarketLand, 0));
+  const int bread = UIUtils::GetItemNumByConfigId(kBread);
+  ASSERT_EQ(RowOf(kBread)->ItemShowView->GetItemNumText()->Value(), "10");
+  Tap(RowOf(kBread)->BuyButton->node);
+  Frame(2);
+  Tap("ItemMarketChooseNumWindow/mainRoot/body/body/amount/plus");
+  server->SetMood(sandbox::GameServer::Mood::Late, 7s);
+  Tap("ItemMarketChooseNumWindow/mainRoot/footer/buy");
+  Advance(2s);
+  EXPECT_TRUE(IsShown("ItemMarketChooseNumWindow")) << "the purchase is out";
+  AllowError("connect 商店数据求情失败");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("ItemMarketChooseNumWindow"); }, 4s)) << "the time-out";
+  EXPECT_TRUE(server->Received<CS_BuyGoods>().empty()) << "the server has not read it yet";
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kCopper), 5000);
+  Advance(0.6s);
+  EXPECT_EQ(WhyNotTappable(RowOf(kBread)->BuyButton->node), "");
+  // The player opens the amount window again before the answer comes: it stays his.
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  Tap(RowOf(kBread)->BuyButton->node);
+  Frame(2);
+  ASSERT_TRUE(IsShown("ItemMarketChooseNumWindow"));
+
+  ASSERT_TRUE(RunUntil([&] { return server->Received<CS_BuyGoods>().size() == 1; }, 4s));
+  Advance(2s);
+  EXPECT_EQ(server->Received<CS_BuyGoods>()[0]->Num, 2);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kBread), bread + 2);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kCopper), 4600);
+  EXPECT_EQ(server->CurrentPlayer().Count(kCopper), 4600);
+  EXPECT_EQ(RowOf(kBread)->ItemShowView->GetItemNumText()->Value(), "8");
+  EXPECT_TRUE(IsShown("ItemMarketChooseNumWindow")) << "the late answer closes no window opened since";
+  EXPECT_EQ(UIManager::Instance().FindWindow<ItemMarketChooseNumWindow>()->CanBuyNum->Value(), "8");
+  Tap("ItemMarketChooseNumWindow/mainRoot/header/close");
+  Advance(3s);
+  EXPECT_EQ(server->Received<CS_BuyGoods>().size(), 1u);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kCopper), 4600);
+}
+
 TEST_F(ItemMarketJourney, OpeningByNameTakesTheMarketTypesOrClosesWithoutThem) {
   UIManager::Instance().OpenWindowByStrAndParam("ItemMarketWindow", {"9", "1"}, kPopUp);
   Frame(4);

@@ -16,6 +16,7 @@
 #include "protocol/player/Player.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/ItemCounts.h"
 #include "ui/helpers/Navigation.h"
 #include "ui/widgets/ColorUtils.h"
 
@@ -265,6 +266,52 @@ TEST_F(TopUpJourney, GetMoresBuyDoubleTappedOnABusyClientBuysOnce) {
   }
   EXPECT_EQ(Held(kGold), gold - 60);
   EXPECT_EQ(Held(kTimberBundle), bundles + 3);
+}
+
+// Get More's buy answered after its wait gave up: at the time-out the row is the player's again and says the answer
+// has not come, and the late answer ends that purchase once: paid once, the pack in the bag once.
+TEST_F(TopUpJourney, GetMoresBuyAnsweredAfterItsWaitGaveUpFreesTheRowAtTheTimeOutAndBuysOnce) {
+  LoadScene(AC_Scenes::Items::MyCity);
+  const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
+  hud->InitButtonState(true);
+  Advance(3s);
+  DismissUnlockNotices();
+  const auto counters = hud->GetCurrentResUi();
+  const Ref<MyCityResView> food = *std::ranges::find_if(counters, [](const auto& c) { return c->ResId == kFood; });
+  Tap(food->node->FindDeep("add"));
+  Frame(3);
+  const auto list = UIManager::Instance().FindWindow<ItemByAndUseWindow>();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->Rows().size(), 1u);
+  const Ref<ItemByAndUseItem> row = list->Rows()[0];
+  const int64_t gold = Held(kGold);
+  ASSERT_EQ(Held(kGrainCrate), 0);
+  ASSERT_TRUE(IsShown("ItemByAndUseWindow/row/none"));
+
+  DismissUnlockNotices();
+  server->SetMood(sandbox::GameServer::Mood::Late, 10s);
+  Tap("ItemByAndUseWindow/row/buy");
+  Advance(3s);
+  EXPECT_TRUE(row->IsBuying());
+  EXPECT_NE(WhyNotTappable("ItemByAndUseWindow/row/buy"), "");
+  AllowError("");  // the time-out is logged
+  ASSERT_TRUE(RunUntil([&] { return !row->IsBuying(); }, 6s)) << "the purchase's time-out frees the row";
+  DismissUnlockNotices();
+  EXPECT_EQ(WhyNotTappable("ItemByAndUseWindow/row/buy"), "");
+  EXPECT_TRUE(server->Received<CS_FastBuyItemById>().empty()) << "the server has not read it yet";
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+
+  ASSERT_TRUE(RunUntil([&] { return Held(kGrainCrate) == 1; }, 4s));
+  Advance(3s);
+  EXPECT_EQ(server->Received<CS_FastBuyItemById>().size(), 1u);
+  EXPECT_EQ(Held(kGold), gold - 20);
+  EXPECT_EQ(Held(kGrainCrate), 1);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(kGrainCrate), 1);
+  EXPECT_EQ(row->Owned(), 1);
+  EXPECT_TRUE(IsShown("ItemByAndUseWindow/row/use"));
+  EXPECT_FALSE(row->IsBuying());
+  DismissUnlockNotices();
+  EXPECT_EQ(WhyNotTappable("ItemByAndUseWindow/row/buy"), "");
 }
 
 TEST_F(TopUpJourney, TheBuyAndUseListSortsByGradeAndKeepsOrReplacesItsTitle) {

@@ -92,6 +92,11 @@ class MessageProcessorTest : public test::NetworkTest {
     const auto reply = co_await processor_->Send(CS_DialDraw{.Type = 1}).WithAwaiter<SC_DialDraw>(true);
     story_ += reply.IsSuccess() ? fmt::format("won{} ", reply.Result->Idx.at(0)->Idx) : "[failed] ";
   }
+  // The same draw where the press keeps nothing up across its wait.
+  Task<> SpinKeepingNothing() {
+    const auto reply = co_await processor_->Send(CS_DialDraw{.Type = 1}).WithAwaiter<SC_DialDraw>(true);
+    story_ += reply.IsSuccess() ? fmt::format("won{} ", reply.Result->Idx.at(0)->Idx) : "[failed] ";
+  }
   Task<> AskTeams() {
     const engine::HeldWhileWaiting busy({[this] { story_ += "free "; }});
     const auto reply = co_await processor_->Send(CS_TeamInfo{}).WithAwaiter<SC_TeamInfo>(true);
@@ -377,6 +382,14 @@ TEST_F(MessageProcessorTest, AReplyOnlyEverSentAsItsRequestsAnswerCarriesAPresse
   EXPECT_EQ(TakeStory(), "[failed] ");
   Receive(draw);
   EXPECT_EQ(TakeStory(), "");
+
+  // A press keeping nothing up across its wait is carried on by its late answer all the same.
+  Task<> bare = Pressed([this] { return SpinKeepingNothing(); });
+  Advance(6s);
+  EXPECT_EQ(TakeStory(), "mask unmask tip ");
+  EXPECT_FALSE(bare.IsDone());
+  Receive(draw);
+  EXPECT_EQ(TakeStory(), "won3 ");
 
   Task<> pushed = Pressed([this] { return AskTeams(); });
   Advance(6s);

@@ -114,6 +114,7 @@ class MonkeyJourney : public LoggedInJourney {
   // that led there.
   void TopDoesNotAnswer(const std::string& why) override { Finding("the top window: " + why, why); }
   void PressHoldBroken(const std::string& what) override { Finding("a press's hold: " + what, what); }
+  void HeldPastItsWait(const std::string& what) override { Finding("held past its time-out: " + what, what); }
   void ReadingAgainActed(const std::string& what) override { Finding("a re-read: " + what, what); }
 
   void Finding(const std::string& kind, const std::string& what) {

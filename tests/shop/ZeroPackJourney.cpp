@@ -17,6 +17,7 @@
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Formats.h"
+#include "ui/helpers/ItemCounts.h"
 
 namespace game {
 namespace {
@@ -163,6 +164,40 @@ TEST_F(ZeroPackJourney, APanelAnsweredAfterItsWaitGaveUpShowsThePacksAsAFreshOpe
   }));
   Frame(2);
   EXPECT_EQ(test::Differences(shown, test::ShownStateOf(UIManager::Instance().FindWindow<ZeroPackWindow>()->node)), "");
+}
+
+// The city's button opens the window while the server is late: at the panel's time-out the window is the player's
+// again and says what it has (no pack yet), and the panel that comes late offers the packs once, so that the one the
+// player then buys is paid once.
+TEST_F(ZeroPackJourney, APanelAnsweredLateFreesTheWindowAtItsTimeOutAndItsPackIsThenBoughtOnce) {
+  ExpectError("获取0元礼包面板数据失败");
+  server->RunCommand(Concat("set ", sandbox::kGold, " 1000"));
+  server->SetMood(sandbox::GameServer::Mood::Late, 10s);
+  Tap("MainCityWindow/Paid/zeropack/button/icon");
+  Frame(2);
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  Advance(9s);  // the wait gives up after 8 s
+  const auto window = UIManager::Instance().FindWindow<ZeroPackWindow>();
+  ASSERT_TRUE(window);
+  for (int i = 0; i < window->tData.toggles.Count(); ++i)
+    EXPECT_FALSE(window->tData.toggles[i]->node->ActiveSelf()) << "a toggle with no pack yet " << i;
+  EXPECT_FALSE(window->tData.btn_Buy->node->ActiveSelf());
+  EXPECT_TRUE(server->Received<CS_ZeroPackBuy>().empty());
+
+  ASSERT_TRUE(Comes("The late panel", [&] { return window->tData.toggles[1]->node->ActiveSelf(); }));
+  Frame(2);
+  EXPECT_EQ(server->Received<CS_ZeroPackPanel>().size(), 1u) << "the late panel is the window's: it asks no more";
+  Tap(window->tData.toggles[1]->node);
+  ASSERT_EQ(window->currentData->Id, 2);
+  Tap(window->tData.btn_Buy->node);
+  ASSERT_TRUE(Comes("The question", [&] { return Shows("Buy this pack for 500 gold?"); }));
+  Tap("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(Comes("The purchase", [&] { return !window->tData.btn_Buy->node->ActiveSelf(); }));
+  Advance(2s);
+  EXPECT_EQ(server->Received<CS_ZeroPackBuy>().size(), 1u);
+  EXPECT_EQ(Count(sandbox::kGold), 500);
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(sandbox::kGold), 500);
+  EXPECT_TRUE(window->tData.toggles[1]->IsOn());
 }
 
 // The window open across midnight reads the panel again: the first payback of the pack bought the day before is

@@ -75,6 +75,25 @@ TEST_F(CoverWhileTest, TheCoverGoesWithTheLastFlowThatHoldsItOnEveryPath) {
   EXPECT_EQ(CoverWhile::Holders(*cover), 0);
 }
 
+// What a press keeps up is told as held past its wait when a request of that press timed out and its waiters left it
+// up: one made after the give-up, or let go by its waiter, is not.
+TEST_F(CoverWhileTest, WhatAPressStillHoldsAfterItsRequestTimedOutIsNamed) {
+  const BusyMark busy, later;
+  const engine::PressScope scope({.press = 31, .pressedAt = "Deal/deal"});
+  const BusyMark::Held held = busy.Hold();
+  EXPECT_TRUE(engine::HeldWhileWaiting::HeldPastTheirWait().empty());
+  engine::HeldWhileWaiting::RequestGaveUp(31);
+  EXPECT_EQ(engine::HeldWhileWaiting::HeldPastTheirWait(), std::vector<std::string>{"Deal/deal (press 31)"});
+  const BusyMark::Held afterwards = later.Hold();
+  engine::HeldWhileWaiting::WaitGaveUp();
+  EXPECT_FALSE(busy.IsBusy());
+  EXPECT_FALSE(later.IsBusy()) << "a wait of the press gave up after it was made";
+  EXPECT_TRUE(engine::HeldWhileWaiting::HeldPastTheirWait().empty());
+  const BusyMark::Held anew = later.Hold();
+  EXPECT_TRUE(later.IsBusy());
+  EXPECT_TRUE(engine::HeldWhileWaiting::HeldPastTheirWait().empty()) << "made after the give-up";
+}
+
 // What a press's flow keeps up across a wait (a cover, a greyed button, a busy mark) goes when a wait of that press
 // gives up at its time-out, while the flow may still wait for the late answer, and the flow's end takes nothing more
 // down: another press's hold on the same cover stands, and a wait that no press made frees nothing.

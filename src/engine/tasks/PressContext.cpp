@@ -1,8 +1,11 @@
 #include "engine/tasks/PressContext.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -10,6 +13,14 @@ namespace {
 // The main thread's alone: flows resume there.
 PressContext current;
 std::vector<HeldWhileWaiting*> held;
+// Holders made and waits given up, counted together; and each press's last give-up on that count.
+uint64_t events = 0;
+std::map<uint64_t, uint64_t> gaveUp;
+
+std::string NameOf(const PressContext& press) {
+  return fmt::format("{} (press {})", press.pressedAt.empty() ? std::string("a control") : press.pressedAt,
+                     press.press);
+}
 
 }  // namespace
 
@@ -19,7 +30,11 @@ PressScope::PressScope(PressContext context) : saved_(std::exchange(current, std
 
 PressScope::~PressScope() { current = std::move(saved_); }
 
-HeldWhileWaiting::HeldWhileWaiting(std::function<void()> letGo) : press_(current.press), letGo_(std::move(letGo)) {
+HeldWhileWaiting::HeldWhileWaiting(std::function<void()> letGo)
+    : press_(current.press),
+      made_(++events),
+      pressedBy_(current.press == 0 ? std::string() : NameOf(current)),
+      letGo_(std::move(letGo)) {
   held.push_back(this);
 }
 
@@ -28,6 +43,7 @@ HeldWhileWaiting::~HeldWhileWaiting() { std::erase(held, this); }
 void HeldWhileWaiting::WaitGaveUp() {
   const uint64_t press = current.press;
   if (press == 0) return;
+  RequestGaveUp(press);
   // Letting go may end another holder of the press, so each is looked for again.
   const std::vector<HeldWhileWaiting*> ofThePress = [&] {
     std::vector<HeldWhileWaiting*> found;
@@ -43,10 +59,17 @@ void HeldWhileWaiting::WaitGaveUp() {
   }
 }
 
-bool HeldWhileWaiting::HeldByThePress() {
-  const uint64_t press = current.press;
-  return press != 0 && std::ranges::any_of(
-                           held, [&](const HeldWhileWaiting* entry) { return entry->held_ && entry->press_ == press; });
+void HeldWhileWaiting::RequestGaveUp(uint64_t press) {
+  if (press != 0) gaveUp[press] = ++events;
+}
+
+std::vector<std::string> HeldWhileWaiting::HeldPastTheirWait() {
+  std::vector<std::string> found;
+  for (const HeldWhileWaiting* entry : held) {
+    const auto last = gaveUp.find(entry->press_);
+    if (entry->held_ && last != gaveUp.end() && last->second > entry->made_) found.push_back(entry->pressedBy_);
+  }
+  return found;
 }
 
 int HeldWhileWaiting::Count() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -15,6 +16,8 @@ namespace engine {
 struct PressContext {
   Ref<Object> control;
   uint64_t press = 0;
+  /// Where the control that took the press stood when it took it (its path), to name the press by.
+  std::string pressedAt;
   /// Set by no press but by a window that reads again what it shows: its name. What such a flow sends, now or after a
   /// wait, is that re-read's, which asks for data only.
   std::shared_ptr<const std::string> readingAgain;
@@ -51,13 +54,19 @@ class HeldWhileWaiting {
 
   /// A wait of the press at work gave up at its time-out: what its flows keep up lets go.
   static void WaitGaveUp();
+  /// A request of that press timed out, whoever waits for it: what its flows keep up must let go by the time its
+  /// waiters have heard it (`HeldPastTheirWait`).
+  static void RequestGaveUp(uint64_t press);
   /// How many are held for presses whose waits have not given up, outside a press included.
   static int Count();
-  /// Whether the flows of the press at work keep something up this way: they are told of a time-out through it.
-  static bool HeldByThePress();
+  /// What is still held though a wait of its press gave up after it was made, each named by the control that took
+  /// the press and the press: nothing, when every one let go as it must.
+  static std::vector<std::string> HeldPastTheirWait();
 
  private:
   uint64_t press_;
+  uint64_t made_;  // when, counted in holders made and waits given up
+  std::string pressedBy_;
   std::function<void()> letGo_;
   bool held_ = true;
 };

@@ -6,6 +6,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
+#include "engine/tasks/PressContext.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "protocol/shop/Market.h"
@@ -109,11 +110,20 @@ void ItemMarketChooseNumWindow::OnBuyButtonClicked() {
   Buy();
 }
 
+// The window closes whatever the answer, and at the purchase's time-out too, so that none stays open reading the
+// stock from before it. The late answer, if it comes, is the market's and its tips: it closes no window opened since.
 Task<> ItemMarketChooseNumWindow::Buy() {
   const Ref<ItemMarketChooseNumWindow> self = this;
+  const uint64_t opening = Opening;
+  const auto close = [self, opening] {
+    if (self && self->Opening == opening && self->winStatus != WindowStatus::End &&
+        self->winStatus != WindowStatus::Destroyed)
+      self->FinishWindow();
+  };
+  const engine::HeldWhileWaiting buying(close);
   co_await GameDocument::Instance()->ItemMarketManager->BuyGoods(_data.MarketType, _data.GoodsData->Index,
                                                                  _data.GoodsData->Position, Slider->Num.Value());
-  if (self) FinishWindow();
+  if (buying.Held()) close();
 }
 
 void ItemMarketChooseNumWindow::OnCancel() { FinishWindow(); }

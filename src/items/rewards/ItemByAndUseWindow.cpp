@@ -68,8 +68,11 @@ void ItemByAndUseItem::OnUseClick() {
   if (const auto owned = Items().GetItemBaseByModelID(_id)) Items().UseItem(owned, 1);
 }
 
-// A second tap before the answer buys nothing: the press holds its button meanwhile.
+// A second tap before the answer buys nothing. At the purchase's time-out the row takes taps again, while its answer
+// may still come late and end the purchase.
 Task<> ItemByAndUseItem::OnBuyAndUseClick() {
+  if (_isBuying.IsBusy()) co_return;
+  const BusyMark::Held buying = _isBuying.Hold();
   if (_isRes) {
     Items().BuyAddUseResItem(_id, 1);
   } else {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/Prelude.h"
+#include "ui/framework/CoverWhile.h"
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/UIGridCount.h"
 
@@ -25,6 +26,8 @@ class ItemByAndUseItem : public Component {
 
   int32_t Id() const { return _id; }
   int32_t Owned() const { return _num; }
+  /// A purchase of the row is out: from the tap until its answer, a failure or its time-out.
+  bool IsBuying() const { return _isBuying.IsBusy(); }
 
   void Show(int32_t id, bool isRes);
   void RefreshItems();
@@ -39,6 +42,7 @@ class ItemByAndUseItem : public Component {
   int32_t _id = 0;
   int32_t _num = 0;
   bool _isRes = false;
+  BusyMark _isBuying;
 };
 
 /// A few items that serve one purpose (a resource's packs, energy, challenge tickets), best grade first, each to use or

@@ -183,15 +183,11 @@ Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId,
                                                           Callback<bool()> resolveCheck, ReplyMatch answers) {
   MessageAwaitRequest<> request{.SendMsgId = LastSendMsgId, .ExpectedMsgId = expectedMsgId};
   // A reply that only ever answers this kind of request is its own: it may come late and still carry on the flow of
-  // the request that a button's press holds, whose window would otherwise say nothing of what the server did, where
-  // that press's flows hear of the time-out through what they keep up across the wait (a cover, a greyed button, a
-  // busy mark: engine::HeldWhileWaiting). Any other flow hears of it only by the failure, so it ends there as before:
-  // its late reply still reaches the data, which the windows listen to.
+  // the request that a button's press holds, as an answer in time would, so that its window shows what the server
+  // did. What that press's flows keep up across the wait (a cover, a greyed button, a busy mark:
+  // engine::HeldWhileWaiting) lets go at the time-out, so the player may act meanwhile.
   const bool heldByAPress = !unawaited_.empty() && unawaited_.back().sent == sends_ && unawaited_.back().claim;
-  if (!answers && heldByAPress && engine::HeldWhileWaiting::HeldByThePress() &&
-      IsItsOwnReply(request.SendMsgId, expectedMsgId)) {
-    answers = AnyOfTheId();
-  }
+  if (!answers && heldByAPress && IsItsOwnReply(request.SendMsgId, expectedMsgId)) answers = AnyOfTheId();
   const Callback<bool()> stillWanted = resolveCheck;
   try {
     request.Result = co_await WithPromise(expectedMsgId, std::move(resolveCheck), answers);
@@ -457,6 +453,7 @@ void MessageProcessor::MessageTimeout(const Ptr<MessagePromise>& promise, float 
     }
   }
   UpdateWaitingState();
+  if (promise->claim_) engine::HeldWhileWaiting::RequestGaveUp(promise->claim_->Press());
   EndClaim(promise->claim_);
   Log::Warning(FailureText(failure));
   onMsgTimeout_.Raise(*promise);

@@ -9,6 +9,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Reflect.h"
+#include "engine/tasks/PressContext.h"
 #include "engine/text/Text.h"
 #include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
@@ -156,22 +157,35 @@ Task<> ZeroPackWindow::AskAgainKeepingThePack() {
   if (!tData.toggles[chosen]->IsOn()) tData.toggles[chosen]->SetOn(true);
 }
 
+// At the panel's time-out the window shows what it has, while the panel may still come late and show its packs as
+// one in time would.
 Task<> ZeroPackWindow::ShowUI() {
+  bool gaveUp = false;
+  const engine::HeldWhileWaiting asking([this, &gaveUp] {
+    gaveUp = true;
+    if (IsDestroyed()) return;
+    ShowThePacksItHas();
+    Log::Error("获取0元礼包面板数据失败");
+  });
   const bool answered = co_await Packs().Send_CS_ZeroPackPanel();
+  ShowThePacksItHas();
+  if (!answered) {
+    if (!gaveUp) Log::Error("获取0元礼包面板数据失败");
+    co_return;
+  }
+  for (int i = 0; i < tData.text_Toggles.Count(); ++i) {
+    if (const auto row = Packs().GetZeroDefineByIn(i))
+      tData.text_Toggles[i]->SetText(Format("{0}{1}", row->BuyGold, ToLanguage(kGold)));
+  }
+}
+
+void ZeroPackWindow::ShowThePacksItHas() {
   // A toggle without a pack is not offered, nor are the cards and the purchase without any pack.
   const int packs = Packs().zeroPackDatas().Count();
   for (int i = 0; i < tData.toggles.Count(); ++i) tData.toggles[i]->SetActive(i < packs);
   if (packs == 0) {
     for (const Ref<Node>& card : {tData.item0->node, tData.item1->node, tData.item2->node, tData.btn_Buy->node})
       card->SetActive(false);
-  }
-  if (!answered) {
-    Log::Error("获取0元礼包面板数据失败");
-    co_return;
-  }
-  for (int i = 0; i < tData.text_Toggles.Count(); ++i) {
-    if (const auto row = Packs().GetZeroDefineByIn(i))
-      tData.text_Toggles[i]->SetText(Format("{0}{1}", row->BuyGold, ToLanguage(kGold)));
   }
 }
 

@@ -93,6 +93,8 @@ class ZeroPackWindow : public WindowBase {
 
  private:
   Task<> AskAgainKeepingThePack();
+  /// Offers a toggle for each pack it has, and the cards and the purchase only with a pack.
+  void ShowThePacksItHas();
 };
 
 }  // namespace game

@@ -207,10 +207,15 @@ void ClientTest::Step(float seconds) {
   }
   if (comparesFreshness) fresh_->Watch();
   for (const std::string& breach : PressHold::TakeBreaches()) PressHoldBroken(breach);
+  for (const std::string& press : engine::HeldWhileWaiting::HeldPastTheirWait()) HeldPastItsWait(press);
   WatchTheTop(seconds);
 }
 
 void ClientTest::PressHoldBroken(const std::string& what) { ADD_FAILURE() << "a press's hold: " << what; }
+
+void ClientTest::HeldPastItsWait(const std::string& what) {
+  ADD_FAILURE() << "held past its time-out: what the press of " << what << " keeps up across its wait";
+}
 
 bool ClientTest::IsCloser(std::string_view name) { return std::ranges::find(kClosers, name) != std::end(kClosers); }
 

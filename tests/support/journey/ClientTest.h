@@ -105,6 +105,9 @@ class ClientTest : public ScreenTest {
   /// A button sent while an earlier request of its own was out, or took a press that had just come under the
   /// pointer (`PressHold`): fails the test, naming the button and both requests.
   virtual void PressHoldBroken(const std::string& what);
+  /// A cover, greyed control or busy mark that a press's flow keeps up is still held though a wait of that press gave
+  /// up at its time-out (`engine::HeldWhileWaiting`): fails the test, naming the press.
+  virtual void HeldPastItsWait(const std::string& what);
   /// Glides the city's camera, where there is one, until the point is in the middle of the screen.
   bool PanToward(engine::Vec2 point) override;
 

@@ -243,7 +243,7 @@ PressContext PressHold::Take(Button& button, Vec2 screenPoint, std::optional<dou
                           .look = LookOf(button),
                           .at = Time::RealNow(),
                           .press = ++state->presses};
-  return {.control = &button, .press = state->presses};
+  return {.control = &button, .press = state->presses, .pressedAt = button.node->Path()};
 }
 
 std::vector<std::string> PressHold::TakeBreaches() { return std::exchange(state->breaches, {}); }
