@@ -7,12 +7,15 @@
 #include <fmt/format.h>
 
 #include "city/buildings/CityBuildBase.h"
+#include "city/hud/MainCityBtnUnlockManager.h"
+#include "city/hud/MainCityWindow.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/ui/BuildeText.h"
 #include "city/ui/MyCityUIInterface.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -20,6 +23,7 @@
 #include "engine/text/Text.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/SafeArea.h"
+#include "ui/framework/UIManager.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/views/WorldMapItem.h"
 
@@ -304,6 +308,54 @@ TEST_F(HudLayoutJourney, TheOpenQueuesCutNoButtonAndMoveNothing) {
   EXPECT_FALSE(navigation().Overlaps(CanvasSpace::ScreenRect(queues)));
   expectNoButtonCut();
   Picture("QueuesOpenOnTheMap");
+}
+
+// A lord past the tutorial sees, beside the right rail, the next features that his level will open: greyed, each with
+// its lock, clear of the HUD's buttons and of the town's names. A tap on one says what opens it; the features' own
+// buttons stay out of the HUD until then, and the map shows no previews.
+TEST_F(HudLayoutJourney, TheNextFeaturesStandGreyedBesideTheRailAndSayWhatOpensThem) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  Frame(3);
+  const Ref<Node> strip = Find("MainCityWindow/besideRail/btnLockParent");
+  ASSERT_TRUE(strip->ActiveInHierarchy());
+  const Ref<MainCityWindow> hud = UIManager::Instance().FindWindow<MainCityWindow>();
+  for (const Ref<Node>& feature : {hud->OverviewObj, hud->AutoToolObj}) {
+    for (const Ref<engine::Button>& button : feature->GetAllInChildren<engine::Button>())
+      EXPECT_FALSE(button->node->ActiveInHierarchy()) << button->node->Path();
+  }
+  List<Drawn> buttons = HudButtons();
+  std::erase_if(buttons, [&](const Drawn& button) { return button.path.starts_with(strip->Path()); });
+  const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  struct Preview {
+    std::string_view name, opens;
+  };
+  constexpr Preview kNext[] = {{"Overview", "Reach lord level 5"}, {"Steward", "Reach lord level 8"}};
+  List<Ref<MainCityBtnLock>> shown;
+  for (const Ref<Node>& child : strip->Children()) {
+    if (child->ActiveInHierarchy()) shown.push_back(child->Get<MainCityBtnLock>());
+  }
+  ASSERT_EQ(shown.size(), std::size(kNext));
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const Ref<MainCityBtnLock> preview = shown[i];
+    SCOPED_TRACE(kNext[i].name);
+    EXPECT_EQ(preview->data.name->Value(), kNext[i].name);
+    EXPECT_LT(preview->data.icon->GetColor().a, 1.f) << "greyed";
+    const Rect at = CanvasSpace::ScreenRect(preview->node);
+    EXPECT_EQ(screen.Intersection(at), at) << Where(at);
+    for (const auto& [path, rect] : buttons) EXPECT_FALSE(rect.Overlaps(at)) << path << " at " << Where(rect);
+    Advance(3s);  // the last tip has gone
+    ASSERT_TRUE(CanTap(preview->node)) << WhyNotTappable(preview->node);
+    Tap(preview->node);
+    Frame(2);
+    EXPECT_TRUE(Shows(kNext[i].opens)) << AllTexts();
+  }
+  ExpectNamesClearOfTheButtons("with the previews");
+  Picture("TheNextFeaturesBesideTheRail");
+
+  Tap("MainCityWindow/world/button/icon");
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(WorldMapControl::Instance().GetMyCityItem()); }, 10s));
+  Advance(2s);
+  EXPECT_FALSE(strip->ActiveInHierarchy()) << "no previews on the map";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
+#include "engine/canvas/Image.h"
 #include "engine/input/Pointers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -16,6 +17,9 @@
 #include "protocol/worldmap/View.h"
 #include "support/journey/MapJourney.h"
 #include "support/journey/WordsOnScreen.h"
+#include "ui/framework/UICanvasRoot.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/WindowBase.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/coords/WorldMapTool.h"
 #include "worldmap/menu/WorldMapMenu.h"
@@ -228,6 +232,48 @@ TEST_F(MapHudLayoutJourney, TheHudStepsAsideForAMenuItWouldCover) {
   ASSERT_TRUE(openMenuAtOneOf(elsewhere));
   EXPECT_EQ(navigation->ActiveSelf(), !meets(navigation));
   EXPECT_EQ(tools->ActiveSelf(), !meets(tools));
+}
+
+// The chapter's window opened from its bar over the map dims all that lies behind it, as every window does: the map,
+// its labels and the HUD lie under the window's shade, which covers the screen; closed, the map's HUD is back.
+TEST_F(MapHudLayoutJourney, TheChapterOpenedOverTheMapShadesTheMapItsLabelsAndTheHud) {
+  ASSERT_TRUE(OntoTheMap());
+  Frame(3);
+  ASSERT_TRUE(CanTap("MainCityWindow/Bottom/guideQuest")) << WhyNotTappable("MainCityWindow/Bottom/guideQuest");
+  Tap("MainCityWindow/Bottom/guideQuest");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GuideQuestWindow"); }, 5s));
+  Frame(3);
+  const Ref<WindowBase> chapter = UIManager::Instance().FindWindow("GuideQuestWindow");
+  const Ref<Node> shade = chapter->maskLayer;
+  ASSERT_TRUE(shade && shade->ActiveInHierarchy());
+  EXPECT_EQ(shade->Parent(), chapter->node);
+  EXPECT_EQ(shade->SiblingIndex(), 0) << "drawn first, under the window's own panel";
+  const Ref<Image> dark = shade->Get<Image>();
+  ASSERT_TRUE(dark);
+  EXPECT_GE(dark->GetColor().a, 0.5f);
+  const Rect covered = CanvasSpace::ScreenRect(shade);
+  constexpr float kPixel = 0.5f;
+  EXPECT_TRUE(covered.x <= kPixel && covered.y <= kPixel &&
+              covered.Max().x >= static_cast<float>(Screen::Width()) - kPixel &&
+              covered.Max().y >= static_cast<float>(Screen::Height()) - kPixel)
+      << covered.x << "," << covered.y << " " << covered.width << "x" << covered.height;
+  // What the map draws over its scene, the map's window and the HUD all come before the chapter's window.
+  const int order = chapter->canvas->SortingOrder();
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  List<Ref<Node>> behind{root->FrontUI, root->BackgroundUI};
+  for (const std::string_view hud : {"WorldMapUIWindow", "MainCityWindow"}) {
+    if (const Ref<WindowBase> window = UIManager::Instance().FindWindow(hud)) behind.push_back(window->node);
+  }
+  EXPECT_EQ(behind.size(), 4u);
+  for (const Ref<Node>& layer : behind) {
+    for (const Ref<Canvas>& canvas : layer->GetAllInChildren<Canvas>())
+      EXPECT_LT(canvas->SortingOrder(), order) << canvas->node->Path();
+  }
+  Picture("TheChapterOverTheMap");
+
+  Tap("GuideQuestWindow/panel/mainRoot/header/close");
+  ASSERT_TRUE(RunUntil([&] { return !IsShown("GuideQuestWindow"); }, 5s));
+  ASSERT_TRUE(RunUntil([&] { return CanTap("WorldMapUIWindow/backCity/icon"); }, 5s));
 }
 
 }  // namespace

@@ -696,6 +696,63 @@ TEST_F(MapMenuJourney, AnArmyGatheringCountsUpItsLoadAndIsCalledHome) {
 
 // Finishing a march with gold: the speed-up window's price falls with the time left, and the tap takes what its gold
 // row said at that moment.
+// An iron mine is gathered from the office of Reeve on. Below it, the mine's Gather says which office it asks for and
+// sends nothing; a Reeve's Gather opens the march window, whose march goes to the mine.
+TEST_F(MapMenuJourney, AnIronMinesGatherNamesTheOfficeItNeedsAndOpensTheMarchWindowForAReeve) {
+  constexpr int32_t kIronMine = 1304;  // needs office 2, the Reeve
+  ASSERT_TRUE(OntoTheMap());
+  WorldMapIndex mine(-1, -1, false);
+  int nearest = 1 << 20;
+  const WorldMapManager& map = *WorldMapStage::Instance()->Manager();
+  for (int x = Own().X - 14; x <= Own().X + 14; ++x) {
+    for (int y = Own().Y - 14; y <= Own().Y + 14; ++y) {
+      const Ptr<MapItemData> tile = map.Data(x + WorldMapTool::mapConfine, y + WorldMapTool::mapConfine);
+      const int distance = std::abs(x - Own().X) + std::abs(y - Own().Y);
+      if (tile && tile->dynamicData && tile->dynamicData->ModelId == kIronMine && distance < nearest) {
+        nearest = distance;
+        mine = WorldMapIndex(x, y, false);
+      }
+    }
+  }
+  ASSERT_GE(mine.x, 0) << "an iron mine in view of the city";
+  ASSERT_LT(Own().Guanzhi, 2);
+  const auto gather = [&] {
+    TapTile(mine);
+    EXPECT_TRUE(RunUntil([] { return Panel()->GetMenuState(); }, 5s));
+    Ref<Node> button;
+    for (const Ref<WorldMapMenuItem>& item : Panel()->menuItems) {
+      if (item && item->node->ActiveInHierarchy() && item->name->Value() == "Gather") button = item->button->node;
+    }
+    EXPECT_TRUE(button) << "the mine's menu offers Gather";
+    if (!button) return;
+    Advance(1s);  // as a player reads the menu: the second menu opens where Gather was pressed before
+    EXPECT_TRUE(CanTap(button)) << WhyNotTappable(button);
+    Tap(button);
+    Frame(3);
+  };
+
+  gather();
+  EXPECT_TRUE(Shows("Your office must be Reeve to gather here.")) << AllTexts();
+  EXPECT_FALSE(UIManager::Instance().FindWindow<DrillGroundWindow>());
+  Picture("IronMineAsksForAReeve");
+  Advance(3s);  // the tip goes
+  EXPECT_TRUE(server->Received<CS_GotoBattle>().empty());
+
+  server->RunCommand("rank 2");
+  ASSERT_TRUE(RunUntil([] { return Own().Guanzhi == 2; }, 5s));
+  WorldMapControl::Instance().SetOldSelectItem({});
+  Frame(3);
+  gather();
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
+  Frame(3);
+  Picture("IronMineMarchWindow");
+  Tap(UIManager::Instance().FindWindow<DrillGroundWindow>()->_confirmName->node->Parent());
+  ASSERT_TRUE(RunUntil([&] { return !server->Received<CS_GotoBattle>().empty(); }, 5s));
+  const Ptr<CS_GotoBattle> march = server->Received<CS_GotoBattle>().back();
+  EXPECT_EQ(std::pair(march->Posx, march->Posy), std::pair(mine.x, mine.y));
+  EXPECT_EQ(march->GotoType, static_cast<int32_t>(GotoType::GotoAtt));
+}
+
 TEST_F(MapMenuJourney, AMarchFinishedWithGoldTakesThePriceOnItsButton) {
   ASSERT_TRUE(OntoTheMap());
   const WorldMapIndex point = Nearest(13);
