@@ -950,6 +950,12 @@ void DrillGroundWindow::Close() {
   if (UIManager::Instance().FindWindow<DrillGroundWindow>().Get() == this) FinishWindow();
 }
 
+void DrillGroundWindow::FinishWindow() {
+  WindowBase::FinishWindow();
+  // A screen that a full screen had hidden was left with its edits, kept for its showing again.
+  UndoEdits();
+}
+
 void DrillGroundWindow::UndoEdits() {
   if (confirmed_) return;
   if (const auto team = Army().GetSelectTeam(); team && team->CheckFormationChange()) team->Reset();
