@@ -101,6 +101,15 @@ void DrillGroundManager::SetTempTeams(const List<Ptr<ArmyFormation>>& teams) {
   }
 }
 
+void DrillGroundManager::DropUnsavedEdits(TeamType type) {
+  // Only the server's teams have a record to go back to; a team for one fight is its caller's.
+  if (type != TeamType::Regular && type != TeamType::Garrison) return;
+  for (const auto& team : GetTeams(type)) {
+    if (team && team->CheckFormationChange()) team->Reset();
+  }
+  ClearStartPoint();
+}
+
 Ptr<ArmyFormation> DrillGroundManager::GetTempTeam(int teamIndex) const {
   if (teamIndex < 0 || teamIndex >= static_cast<int>(tempTeams.size())) return nullptr;
   return tempTeams[static_cast<size_t>(teamIndex)];

@@ -48,6 +48,9 @@ class DrillGroundManager : public BaseManager {
   /// Teams that hold groups and are saved on the server.
   int GetTeamCount(TeamType type) const;
   void SetTempTeams(const List<Ptr<ArmyFormation>>& teams);
+  /// The regular or garrison teams go back to what the server holds of them: what an earlier use left unsaved (a save
+  /// that was refused, never answered or lost with the line, a screen that went while covered) is no edit of a new one.
+  void DropUnsavedEdits(TeamType type);
   Ptr<ArmyFormation> GetTempTeam(int teamIndex) const;
   void SetUseTeamType(TeamType type) { curTeamType = type; }
   TeamType GetUseTeamType() const { return curTeamType; }

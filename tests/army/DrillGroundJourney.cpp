@@ -163,6 +163,28 @@ class DrillGroundJourney : public CityJourney {
     EXPECT_GT(shown, 0);
     EXPECT_FALSE(display._effectAnimation->IsPlaying());
   }
+  // The line drops; while it is down `meanwhile` changes what the server holds; then it comes back and settles.
+  void DropTheLine(const std::function<void(sandbox::Player&)>& meanwhile) {
+    server->SetReachable(false);
+    server->DropConnections();
+    auto& connection = ServerConnector::GameSvrConnector();
+    ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+    if (meanwhile) meanwhile(server->CurrentPlayer());
+    server->SetReachable(true);
+    ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+    Advance(3s);
+  }
+  // The drill ground opened afresh as the city's army button opens it, on the army chosen.
+  std::function<void()> DrillGroundOn(std::string team) {
+    return [this, team] {
+      Tap("MainCityWindow/Bottom/army");
+      Frame(3);
+      if (const auto window = WaitForTheYard(); window && team != "team1") {
+        Tap(window->_formation->_toggleGroup->Find(team));
+        Frame(2);
+      }
+    };
+  }
 };
 
 TEST_F(DrillGroundJourney, AHeroDraggedOntoTheFieldJoinsTheArmyAndTheSaveReachesTheServer) {
@@ -821,28 +843,6 @@ class UnitEditorJourney : public DrillGroundJourney {
       if (row && child->ActiveSelf()) rows.push_back(row);
     }
     return rows;
-  }
-  // The line drops; while it is down `meanwhile` changes what the server holds; then it comes back and settles.
-  void DropTheLine(const std::function<void(sandbox::Player&)>& meanwhile) {
-    server->SetReachable(false);
-    server->DropConnections();
-    auto& connection = ServerConnector::GameSvrConnector();
-    ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
-    if (meanwhile) meanwhile(server->CurrentPlayer());
-    server->SetReachable(true);
-    ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
-    Advance(3s);
-  }
-  // The drill ground opened afresh as the city's army button opens it, on the army chosen.
-  std::function<void()> DrillGroundOn(std::string team) {
-    return [this, team] {
-      Tap("MainCityWindow/Bottom/army");
-      Frame(3);
-      if (const auto window = WaitForTheYard(); window && team != "team1") {
-        Tap(window->_formation->_toggleGroup->Find(team));
-        Frame(2);
-      }
-    };
   }
   // The unit editor opened afresh from the hero's card on the drill ground under it.
   std::function<void()> EditorOf(int heroId) {
@@ -1652,6 +1652,70 @@ TEST_F(ArmyPickerJourney, AChangedArmyIsSavedBeforeItIsHandedOverAndClosingHands
   EXPECT_EQ(server->Received<CS_ArmyConf>().size(), 2u);
   EXPECT_EQ(picked, List<int>{1});
   server->Restore<CS_ArmyConf>();
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A change whose save the server never takes is no part of the army: the picker's save answered only after its time-out
+// and lost with the line, or a change left on a screen that closed while a full screen covered it. The drill
+// ground opened next shows the army as the server holds it, as a fresh screen does.
+TEST_F(ArmyPickerJourney, AChangeThatWasNeverSavedIsNotWhatTheNextDrillGroundShows) {
+  // The first army holds a second group on the server.
+  auto window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  const int second = Rows(*window)[1]->hero->Id();
+  DragTo(Rows(*window)[1]->node->Find("icon"), Slot(*window, 1006));
+  Frame(2);
+  Tap(window->_confirmName->node->Parent());
+  Frame(3);
+  ASSERT_EQ(server->Received<CS_ArmyConf>().size(), 1u);
+  const auto held = Groups();
+  ASSERT_EQ(held.size(), 2u);
+  Tap("DrillGroundWindow/mainRoot/header/close");
+  Frame(2);
+
+  // The picker leaves the second group out; its save is answered late, past its time-out, and the line goes with it.
+  window = OpenPicker();
+  ASSERT_TRUE(window);
+  DragTo(Card(*window, second), Rows(*window)[1]->node);
+  Frame(2);
+  ASSERT_EQ(Groups().size(), 1u);
+  server->SetMood(sandbox::GameServer::Mood::Late, 12s);
+  Confirm(*window);
+  Advance(7s);
+  EXPECT_TRUE(picked.empty());
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  DropTheLine({});
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(server->Received<CS_ArmyConf>().size(), 1u) << "the save went with the line";
+  EXPECT_EQ(Groups(), held) << "the army is the one the server holds";
+
+  window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(Card(*window, second));
+  EXPECT_EQ(TopAgainstAfresh(DrillGroundOn("team1")), "");
+
+  // The same change left on the drill ground as a full screen covers it, and the drill ground closed under it.
+  window = UIManager::Instance().FindWindow<DrillGroundWindow>();
+  ASSERT_TRUE(window);
+  DragTo(Card(*window, second), Rows(*window)[1]->node);
+  Frame(2);
+  ASSERT_EQ(Groups().size(), 1u);
+  UIManager::Instance().OpenWindowReturnWin<MessageBoxWindow>(kFullScreen)->Show("Royal Decree", "Rest.");
+  Frame(2);
+  UIManager::Instance().FinishWindow<DrillGroundWindow>();
+  Frame(2);
+  Tap("MessageBoxWindow/close");
+  Frame(3);
+  window = OpenDrillGround();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(Card(*window, second));
+  EXPECT_EQ(TopAgainstAfresh(DrillGroundOn("team1")), "");
+  EXPECT_EQ(server->Received<CS_ArmyConf>().size(), 1u);
 }
 
 }  // namespace

@@ -503,7 +503,12 @@ Task<> DrillGroundWindow::HandOver(Ptr<ArmyFormation> team, Callback<void(int)> 
   // The caller's own request must not take the save's reply: it goes out once the save has been answered.
   if (team->CheckFormationChange()) {
     const bool saved = co_await GameDocument::Instance()->DrillGroundManager->Send_SaveFormationConfig(team);
-    if (!saved) co_return;
+    if (!saved) {
+      // The screen is gone: what the server did not take is thrown away, and the army is the one it holds, unless a
+      // screen opened since edits it again.
+      if (!UIManager::Instance().FindWindow<DrillGroundWindow>() && team->CheckFormationChange()) team->Reset();
+      co_return;
+    }
   }
   const int id = team->GetTeamId();
   if (!checkLoyalty) {
@@ -525,6 +530,8 @@ Task<> DrillGroundWindow::Init(DrillGroundData data, TeamMode mode) {
   _formation->isActualPower = true;
   army->teamMode = mode;
   army->CurTeamIndex = data.showArmyId;
+  // A use starts from the armies as the server holds them, as a fresh screen shows them; the pool is read after.
+  army->DropUnsavedEdits(data.teamType);
   army->InitSoldiers(data.mirrorData);
   confirmed_ = false;
   _title->SetText(data.title);
@@ -941,6 +948,12 @@ void DrillGroundWindow::SetFieldInput(bool on) {
 void DrillGroundWindow::Close() {
   // The cancel action may have closed the screen already.
   if (UIManager::Instance().FindWindow<DrillGroundWindow>().Get() == this) FinishWindow();
+}
+
+void DrillGroundWindow::FinishWindow() {
+  WindowBase::FinishWindow();
+  // A screen that a full screen had hidden was left with its edits, kept for its showing again.
+  UndoEdits();
 }
 
 void DrillGroundWindow::UndoEdits() {

@@ -222,6 +222,8 @@ class DrillGroundWindow : public WindowBase {
   /// Gives the hero's soldiers back to the pool and opens the unit editor on the type of soldier it leads.
   void OnClick_OpenUnitEdit(Ptr<Hero> data);
   void Close();
+  /// Closed by any means but a confirm, covered or shown, it throws away what was not confirmed.
+  void FinishWindow() override;
   /// Whether the field takes taps and drags.
   void SetFieldInput(bool on);
   void InitHeros();
