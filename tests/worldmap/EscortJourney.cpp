@@ -24,6 +24,7 @@
 #include "protocol/worldmap/Relics.h"
 #include "protocol/worldmap/View.h"
 #include "sandbox/GameServer.h"
+#include "support/journey/FreshWindow.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Lookups.h"
@@ -633,6 +634,74 @@ TEST_F(EscortJourney, ATargetThatARefreshLeavesOutShowsNoGradeAndNoFinds) {
   Tap("RelicWindow/mainRoot/body/targets/sites/t1");
   Frame(2);
   EXPECT_TRUE(window->targetUI.starList[2]->ActiveSelf());
+}
+
+// The caravans opened again, by a link, where they stand on top with an army chosen: as any opening, this one starts
+// afresh and shows what a fresh opening shows, the choice of the showing before forgotten; the army chosen again
+// guards the cart, in that one job.
+TEST_F(EscortJourney, TheCaravansOpenedAgainWhereTheyStandShowWhatAFreshOpeningShows) {
+  IntoTheCity();
+  const Ref<EscortWindow> window = OpenCaravans();
+  ASSERT_TRUE(window);
+  Tap("EscortWindow/mainRoot/body/main/army/pick");
+  Frame(3);
+  PickFirstArmy();
+  ASSERT_EQ(window->curArmyId, 1);
+  ASSERT_EQ(test::TopWindowShown(), window);
+
+  UIManager::Instance().OpenWindowByStrAndParam("EscortWindow", {}, kPopUp);
+  Advance(2s);
+  ASSERT_EQ(UIManager::Instance().FindWindow<EscortWindow>(), window);
+  const test::ShownState shown = test::ShownStateOf(window->node);
+  UIManager::Instance().FinishWindow<EscortWindow>();
+  Advance(1s);
+  ASSERT_FALSE(UIManager::Instance().FindWindow<EscortWindow>());
+  UIManager::Instance().OpenWindowByStrAndParam("EscortWindow", {}, kPopUp);
+  Advance(2s);
+  const Ref<EscortWindow> afresh = UIManager::Instance().FindWindow<EscortWindow>();
+  ASSERT_TRUE(afresh);
+  EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
+  EXPECT_EQ(afresh->curArmyId, 0);
+  EXPECT_FALSE(CanTap("EscortWindow/mainRoot/body/footer/start"));
+
+  // Chosen again, the army guards the cart that sets out, and the ledger holds it in that one job.
+  Tap("EscortWindow/mainRoot/body/main/army/pick");
+  Frame(3);
+  PickFirstArmy();
+  ASSERT_TRUE(CanTap("EscortWindow/mainRoot/body/footer/start"));
+  Tap("EscortWindow/mainRoot/body/footer/start");
+  RunUntil([&] { return !IsShown("EscortWindow"); }, 5s);
+  EXPECT_EQ(server->Received<CS_StartPersonEscort>().back()->ArmyId, 1);
+}
+
+// An army chosen as the line drops: the window read again when the line returns shows what a fresh opening shows, no
+// army held for a cart that the server knows nothing of.
+TEST_F(EscortJourney, AnArmyChosenAsTheLineDropsIsReadAgainAsAFreshOpeningShowsIt) {
+  IntoTheCity();
+  const Ref<EscortWindow> window = OpenCaravans();
+  ASSERT_TRUE(window);
+  Tap("EscortWindow/mainRoot/body/main/army/pick");
+  Frame(3);
+  const int made = LinesMade();
+  PickFirstArmy();
+  ASSERT_EQ(window->curArmyId, 1);
+  server->DropConnections();
+  ASSERT_TRUE(RunUntil([&] { return LinesMade() > made; }, 30s));
+  Advance(5s);
+  for (int i = 0; i < 10 && IsShown("UnlockBtnWindow"); ++i) {
+    Tap("UnlockBtnWindow/close");
+    Frame(3);
+  }
+  ASSERT_EQ(test::TopWindowShown(), window);
+  const test::ShownState shown = test::ShownStateOf(window->node);
+  UIManager::Instance().FinishWindow<EscortWindow>();
+  Advance(1s);
+  UIManager::Instance().OpenWindowByStrAndParam("EscortWindow", {}, kPopUp);
+  Advance(2s);
+  const Ref<EscortWindow> afresh = UIManager::Instance().FindWindow<EscortWindow>();
+  ASSERT_TRUE(afresh);
+  EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
+  EXPECT_FALSE(CanTap("EscortWindow/mainRoot/body/footer/start"));
 }
 
 }  // namespace

@@ -57,6 +57,19 @@ bool UIManager::CheckWindowsCondition(std::string_view winName) const {
   return condition == winConditions_.end() || condition->second();
 }
 
+namespace {
+
+// A window that a link or a notice opens where it stands open starts afresh, as it does opened from the cache: what
+// the player chose in the showing before (an army, a page) is not carried into this opening. A part of a screen keeps
+// what it shows.
+void ShowAfresh(const Ref<WindowBase>& window) {
+  if (!window || window->PartOfScreen || !window->node->ActiveInHierarchy()) return;
+  window->DoDisable();
+  window->DoEnable();
+}
+
+}  // namespace
+
 Ref<WindowBase> UIManager::OpenWindowReturnWin(std::string_view winName, OpenFlags flags) {
   if (!CheckWindowsCondition(winName)) return {};
   const Ref<WindowBase> kept = KeptOnTop();
@@ -106,7 +119,10 @@ void UIManager::OpenWindowByStrAndParam(std::string_view windowName, const List<
     Log::Error("{} is part of a screen and opens only with it, not by its name", windowName);
     return;
   }
+  const Ref<WindowBase> open = FindWindow(windowName);
+  const bool standing = open && open->winStatus == WindowStatus::Active && open->node->ActiveInHierarchy();
   if (const Ref<WindowBase> window = OpenWindowReturnWin(windowName, flags)) {
+    if (standing && window == open) ShowAfresh(window);
     window->DynamicCall(list);
     window->OpenedWith = list;
   }
