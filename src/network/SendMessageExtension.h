@@ -45,6 +45,18 @@ void TellLineTookIt();
 // Shows what `TellLineTookIt` tells; set by the screen's canvas.
 Callback<void(TextId text)>& LineTookItTeller();
 
+// A wait that names its reply, for a caller that tells a failure on any end but its reply: an end that the lost line
+// took is told as that (TellLineTookIt), and the caller's flow ends there, as SendOperation's does.
+template <class T>
+Task<MessageAwaitRequest<T>> ToldIfTheLineTookIt(Task<MessageAwaitRequest<T>> request) {
+  MessageAwaitRequest<T> reply = co_await request;
+  if (reply.LineTookIt()) {
+    TellLineTookIt();
+    co_await Never();
+  }
+  co_return reply;
+}
+
 // The SC_OperState of the request just sent through `processor`.
 ReplyMatch AnswersLastSent(const MessageProcessor& processor);
 // Any message of the awaited id: for a reply that the server sends only to answer requests of this one kind, so
