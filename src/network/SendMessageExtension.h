@@ -28,11 +28,34 @@ Task<MessageAwaitRequest<T>> SendWithAwaiter(Owner component, MessageView messag
 // Sends a request that the server answers with SC_OperState, and tells whether it answered with success. Only the
 // SC_OperState of this request's id answers it. The server may have done what was asked after the wait gave up, so
 // the time-out does not end it as refused: its answer, should it come late, carries the caller on as one in time
-// would, once. It ends false once that answer can no longer come (the line lost, the same request sent again, or the
-// late wait's bound past the time-out, for a request that the server refused by silence).
+// would, once. It ends false once that answer can no longer come (the same request sent again, or the late wait's
+// bound past the time-out, for a request that the server refused by silence).
+// When the lost line took its answer, the server may well have done it: the player is told that (kLineTookTheAnswer)
+// and the caller's flow ends there, never resuming as refused or as done; the new session's re-read shows what the
+// server holds. So false always means a refusal.
 Task<bool> SendOperation(MessageView request);
-// The same, telling a refusal from an answer that the lost line took.
+// The same, telling a refusal from an answer that the lost line took, for a caller that reads the re-read's state
+// itself and tells the player what it found.
 Task<RequestEnd> SendOperationEnd(MessageView request);
+// The two for a request that was just sent through `sent`.
+Task<bool> OperationSucceeded(MessageProcessor& sent);
+Task<RequestEnd> OperationEnd(MessageProcessor& sent);
+// Tells the player that the lost line took a request's answer; requests that the same line took are told once.
+void TellLineTookIt();
+// Shows what `TellLineTookIt` tells; set by the screen's canvas.
+Callback<void(TextId text)>& LineTookItTeller();
+
+// A wait that names its reply, for a caller that tells a failure on any end but its reply: an end that the lost line
+// took is told as that (TellLineTookIt), and the caller's flow ends there, as SendOperation's does.
+template <class T>
+Task<MessageAwaitRequest<T>> ToldIfTheLineTookIt(Task<MessageAwaitRequest<T>> request) {
+  MessageAwaitRequest<T> reply = co_await request;
+  if (reply.LineTookIt()) {
+    TellLineTookIt();
+    co_await Never();
+  }
+  co_return reply;
+}
 
 // The SC_OperState of the request just sent through `processor`.
 ReplyMatch AnswersLastSent(const MessageProcessor& processor);

@@ -312,6 +312,80 @@ TEST_F(QuestsWindowJourney, AScoreBoxClaimedAsTheLineDropsIsShownClaimedOnceTheL
   Picture("QuestsWindowDailyAfterTheLine");
 }
 
+// The score box's claim that the server grants as the line goes, its answer lost with the line, and the line down past
+// the heartbeat's time-out: the player is told that the line took the answer, never that the claim could not be made
+// (which would send him to claim again); once the line is back the box shows claimed and the goods came once.
+TEST_F(QuestsWindowJourney, AScoreBoxWhoseAnswerTheLostLineTookSaysSoAndNeverThatTheClaimFailed) {
+  const auto window = OpenFromTheHud();
+  ASSERT_TRUE(window);
+  Tap("QuestsWindow/tabs/dailyTab");
+  Frame(3);
+  const auto daily = window->views[1]->Get<QuestsDailyView>();
+  Tap(Find(Row("daily", kDailyVisit))->Get<QuestsDailyListItem>()->recieveBtn->node);
+  Frame(4);
+  const auto first = daily->awardGrid->ItemUsed[0]->Get<QuestsDailyItem>();
+  ASSERT_EQ(first->score, 20);
+  const int64_t copper = server->CurrentPlayer().Count(12);
+
+  server->Withhold<CS_QuestsDaily>();
+  Tap(first->gotBtn->node);
+  Frame(3);
+  Tap("RewardView/claim");
+  Frame(2);
+  ASSERT_EQ(server->Received<CS_QuestsDaily>().size(), 1u);
+  settings.tries = std::max(settings.tries, 60);
+  server->SetReachable(false);
+  server->DropConnections();
+  bool toldTaken = false, toldFailed = false;
+  const auto watch = [&] {
+    if (!toldTaken && Shows("The line was lost before the server's answer came.")) {
+      toldTaken = true;
+      Picture("QuestsWindowLineTookTheClaim");
+    }
+    toldFailed = toldFailed || Shows("The score reward could not be claimed.");
+  };
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  // Only now, with no line to answer on.
+  server->Restore<CS_QuestsDaily>();
+  ASSERT_TRUE(server->Receive(server->Received<CS_QuestsDaily>().back()));
+  const int64_t granted = server->CurrentPlayer().Count(12) - copper;
+  ASSERT_GT(granted, 0);
+  for (int step = 0; step < 300; ++step) {
+    Advance(100ms);
+    watch();
+  }
+  server->SetReachable(true);
+  for (int step = 0; step < 600 && connection.ServerState() != ServerState::Verified; ++step) {
+    Advance(100ms);
+    watch();
+  }
+  ASSERT_EQ(connection.ServerState(), ServerState::Verified);
+  for (int step = 0; step < 40; ++step) {
+    Advance(100ms);
+    watch();
+  }
+
+  EXPECT_TRUE(toldTaken) << AllTexts();
+  EXPECT_FALSE(toldFailed) << "a claim the server granted was told as failed";
+  EXPECT_EQ(server->Received<CS_QuestsDaily>().size(), 2u) << "the tap's and the server's doing of it; none again";
+  EXPECT_EQ(Quests().dailys.at(20)->State, 1);
+  EXPECT_FALSE(first->gotBtn->node->ActiveInHierarchy()) << "the box is still offered";
+  EXPECT_EQ(server->CurrentPlayer().Count(12), copper + granted) << "paid once";
+  EXPECT_EQ(UIUtils::GetItemNumByConfigId(12), server->CurrentPlayer().Count(12));
+  const test::ShownState shown = test::ShownStateOf(window->node);
+  UIManager::Instance().BackToWindow<MainCityWindow>();
+  Frame(2);
+  Tap("MainCityWindow/LeftObg/quests/button/icon");
+  Frame(3);
+  Tap("QuestsWindow/tabs/dailyTab");
+  Frame(3);
+  const auto afresh = UIManager::Instance().FindWindow<QuestsWindow>();
+  ASSERT_TRUE(afresh);
+  EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
+  EXPECT_FALSE(Await(Quests().QuestDailyAward(20))) << "claimed again";
+}
+
 // A claim that the server pays only after its wait gave up: its answer, late, shows what it brought, once, and no
 // word that it failed; the goods come once, on the server and in the client.
 TEST_F(QuestsWindowJourney, AClaimAnsweredAfterItsWaitGaveUpShowsWhatCameOnceAndPaysOnce) {

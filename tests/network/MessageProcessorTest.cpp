@@ -78,6 +78,13 @@ class MessageProcessorTest : public test::NetworkTest {
     story_ += reply.IsSuccess() ? fmt::format("claimed{} ", reply.Result->State) : "[failed] ";
   }
 
+  // An operation, as SendOperation sends it, that says how its caller went on.
+  Task<> Operate(std::string name, bool another = false) {
+    MessageProcessor& sent = another ? processor_->Send(CS_TeamInfo{}) : processor_->Send(CS_ShareGame{});
+    const bool done = co_await OperationSucceeded(sent);
+    outcomes_ += name + (done ? ":done " : ":refused ");
+  }
+
   // Asks once more when its request fails.
   Task<> RequestAgainOnFailure() {
     const auto reply = co_await processor_->Send(CS_ShareGame{}).WithAwaiter<SC_OperState>(true);
@@ -109,11 +116,13 @@ class MessageProcessorTest : public test::NetworkTest {
   }
 
   std::string TakeStory() { return std::exchange(story_, {}); }
+  std::string TakeOutcomes() { return std::exchange(outcomes_, {}); }
 
   bool verified_ = true;
   Ref<Button> pressed_ = Node::Create("draw")->Add<Button>();
   uint64_t presses_ = 1000;
   std::string story_;
+  std::string outcomes_;
   Ptr<RecordingTransport> transport_ = New<RecordingTransport>();
   Ptr<MessageProcessor> processor_ = New<MessageProcessor>(transport_, New<MessageDispatcher>());
 };
@@ -339,6 +348,47 @@ TEST_F(MessageProcessorTest, ARequestThatNamesItsReplyIsHeldOverALostLineUntilTh
     EXPECT_EQ(operation.Result().LineTookIt(), !c.reReadBringsIt) << operation.Result().ToString();
     TakeStory();
   }
+}
+
+// An operation whose answer the lost line took is told as that, once for all that the line took, and its caller's flow
+// ends there: it runs neither the branch of a refusal (whose tip would send the player to pay again for what may be
+// done) nor that of a success. A refusal and a success carry the caller on as they are.
+TEST_F(MessageProcessorTest, AnOperationThatTheLostLineTookIsToldAsThatAndNeverAsARefusal) {
+  int told = 0;
+  LineTookItTeller() = {pressed_, [&told](TextId text) {
+                          EXPECT_EQ(text, kLineTookTheAnswer);
+                          ++told;
+                        }};
+  Operate("refused");
+  Advance(1s);
+  EXPECT_EQ(TakeOutcomes(), "");
+  // An SC_OperState for this request's id, with a state other than success.
+  Bytes refusal = AnswerTo(CS_ShareGame::kMsgId);
+  refusal.back() = 2;
+  Receive(refusal);
+  EXPECT_EQ(TakeOutcomes(), "refused:refused ");
+  Operate("done");
+  Receive(AnswerTo(CS_ShareGame::kMsgId));
+  EXPECT_EQ(TakeOutcomes(), "done:done ");
+  EXPECT_EQ(told, 0);
+
+  // Two that one lost line took, and one of another line later: each caller stops, the player is told once a line.
+  for (int line = 0; line < 2; ++line) {
+    Operate("taken");
+    if (line == 0) Operate("taken too", true);
+    processor_->HoldOverTheLine("the line went");
+    Advance(30s);
+    MessageProcessor& asked = processor_->Send(CS_GetRandomName{});
+    const auto reRead = asked.WithAwaiter<SC_OperState>(true, {}, AnswersLastSent(asked));
+    processor_->EndHeldOnceReadAgain();
+    Receive(AnswerTo(CS_GetRandomName::kMsgId));
+    ASSERT_TRUE(reRead.IsDone());
+    Advance(1s);
+    EXPECT_EQ(TakeOutcomes(), "") << "a caller went on as refused or as done";
+    EXPECT_EQ(told, line + 1);
+    Advance(30s);
+  }
+  LineTookItTeller() = {};
 }
 
 // A reply named after its request, which the server sends for nothing else, is that request's own: a flow that a press

@@ -1,6 +1,7 @@
 #include "network/GameDocument.h"
 #include "protocol/social/Mail.h"
 #include "social/mail/MailManager.h"
+#include "social/mail/MailUtils.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/reddot/RedPointManager.h"
 #include "ui/reddot/RedPointTypeUtils.h"
@@ -56,6 +57,34 @@ TEST_F(MailJourney, TheMailboxArrivesAtLogInAndAttachmentsAreCollectedOnce) {
   EXPECT_TRUE(Mail().GetMailItems(kSystemTab).empty());
   // Collected already: the server changes nothing, and nothing is received.
   EXPECT_FALSE(Await(Mail().OneKeyRecieved(kSystemTab)));
+}
+
+// Attachments that the server hands over as the line goes, their answer lost with the line, which stays down past the
+// heartbeat's time-out: the player is told that the line took the answer, never that they could not be collected;
+// once the line is back the mail shows collected and the goods came once.
+TEST_F(MailJourney, AttachmentsWhoseAnswerTheLostLineTookAreToldSoAndCollectedOnce) {
+  LogIn();
+  const auto welcome = Welcome();
+  ASSERT_TRUE(welcome);
+  const int64_t gold = server->CurrentPlayer().Count(10), grain = server->CurrentPlayer().Count(13);
+  server->Withhold<CS_MailReceive>();
+  const Task<bool> collect = MailUtils::RecieveMail(welcome);
+  Advance(1s);
+  bool toldTaken = false, toldFailed = false;
+  LineDropsWithTheAnswerTo<CS_MailReceive>(true, 30s, [&] {
+    toldTaken = toldTaken || Shows("The line was lost before the server's answer came.");
+    toldFailed = toldFailed || Shows("The attachments could not be collected.");
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(toldTaken) << AllTexts();
+  EXPECT_FALSE(toldFailed) << "attachments the server handed over were told as not collected";
+  EXPECT_TRUE(collect.IsAbandoned()) << "the caller went on as if refused or done";
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 200);
+  EXPECT_EQ(server->CurrentPlayer().Count(13), grain + 1000);
+  ASSERT_TRUE(Mail().GetMailByID(welcome->Eid));
+  EXPECT_EQ(Mail().GetMailByID(welcome->Eid)->Receive, 1) << "the re-read shows the mail collected";
+  EXPECT_FALSE(Await(Mail().RecieveMail(welcome->Eid))) << "collected twice";
+  EXPECT_EQ(server->CurrentPlayer().Count(10), gold + 200);
 }
 
 // A read, a save or another player's action sends SC_MailChange and SC_MailDelete unasked: such a push is not the

@@ -138,15 +138,24 @@ void QuestsManager::OnSC_QuestsSuiji(const Ptr<SC_QuestsSuiji>& message) {
   OnRandomChange.Raise();
 }
 
-// The new score rewards are stored before anyone hears of the change, so that badges count them.
+// The new score rewards are stored before anyone hears of the change, so that badges count them. A held box whose
+// state changed with the score unchanged (as the re-read after a lost line tells a claim whose answer the line took)
+// is a change too.
 void QuestsManager::OnSC_QuestsDaily(const Ptr<SC_QuestsDaily>& message) {
   dailyRefreshTime = message->RefTime;
+  bool boxesChanged = false;
   for (const auto& gear : message->Gear) {
     if (!gear) continue;
+    const auto held = dailys.Find(gear->Score);
+    boxesChanged = boxesChanged || (held && (*held)->State != gear->State);
     dailys.Set(gear->Score, gear);
     maxDailyValue = std::max(maxDailyValue, gear->Score);
   }
-  SetCurrentDailyValue(message->Fenshu);
+  if (message->Fenshu != currentDailyValue_) {
+    SetCurrentDailyValue(message->Fenshu);
+  } else if (boxesChanged) {
+    OnDailyValueChange.Raise();
+  }
 }
 
 void QuestsManager::AddFinished(int32_t id) {

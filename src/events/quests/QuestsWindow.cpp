@@ -18,6 +18,7 @@
 #include "engine/text/Text.h"
 #include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "network/connection/MessageAwaitRequest.h"
 #include "network/connection/ServerTime.h"
@@ -134,7 +135,7 @@ Task<> ClaimQuest(Ptr<QuestsData> quest, Ptr<DropGroupData> group) {
       if (group) UIUtils::SimpleItemTipsResList(group->fixItems);
       break;
     case RequestEnd::Refused: UIUtils::SimpleTips(ToLanguage(kClaimFailed)); break;
-    case RequestEnd::LineTookIt: UIUtils::SimpleTips(ToLanguage(kLineTookTheAnswer)); break;
+    case RequestEnd::LineTookIt: TellLineTookIt(); break;
   }
 }
 

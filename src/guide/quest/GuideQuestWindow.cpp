@@ -21,6 +21,7 @@
 #include "guide/utils/GuideUtils.h"
 #include "items/drops/DropManager.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "network/connection/MessageAwaitRequest.h"
 #include "protocol/city/Queues.h"
 #include "ui/framework/RewardView.h"
@@ -121,7 +122,7 @@ Task<> GuideQuestItem::RecieveBtn() {
     case RequestEnd::Done: UIUtils::SimpleItemTipsResList(FixedItems(group)); break;
     case RequestEnd::Refused: Tip(kClaimFailed); break;
     // Paid or not, the row reads again what the server holds.
-    case RequestEnd::LineTookIt: Tip(kLineTookTheAnswer); break;
+    case RequestEnd::LineTookIt: TellLineTookIt(); break;
   }
 }
 
@@ -288,7 +289,11 @@ Task<bool> GuideQuestWindow::QuestToServerToRecieve() {
   const List<IntPair> allRewards = GetAllRewards();
   const RequestEnd end = co_await Quests()->ChapterClaim(chapterDefine->Id);
   if (end != RequestEnd::Done) {
-    Tip(end == RequestEnd::LineTookIt ? kLineTookTheAnswer : kClaimFailed);
+    if (end == RequestEnd::LineTookIt) {
+      TellLineTookIt();
+    } else {
+      Tip(kClaimFailed);
+    }
     co_return false;
   }
   UIUtils::SimpleItemTipsResList(FixedItems(group));

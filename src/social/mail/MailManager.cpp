@@ -18,10 +18,11 @@ namespace {
 
 constexpr int kMailGone = 10571;
 
+// A request whose answer the lost line took is told as that, never as one that failed.
 template <class Reply>
 Task<Ptr<Reply>> Request(MessageView message, ReplyMatch answers = {}) {
-  const auto reply =
-      co_await ServerConnector::SendToGameSvr(message, true).WithAwaiter<Reply>(true, {}, std::move(answers));
+  const auto reply = co_await ToldIfTheLineTookIt(
+      ServerConnector::SendToGameSvr(message, true).WithAwaiter<Reply>(true, {}, std::move(answers)));
   co_return reply.Result;
 }
 

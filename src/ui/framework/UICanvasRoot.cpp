@@ -8,10 +8,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
 #include "guide/overlay/GuideOverlay.h"
+#include "network/SendMessageExtension.h"
 #include "ui/framework/BackgroundDrag.h"
 #include "ui/framework/PointerHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WaitingView.h"
+#include "ui/helpers/Dialogs.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/tips/TipsMsg.h"
 
 namespace game {
@@ -44,6 +47,7 @@ void UICanvasRoot::OnCreate() {
   }
   UIManager::Instance().root = root;
   UIManager::Instance().UICanvasRoot = this;
+  LineTookItTeller() = {this, [](TextId text) { UIUtils::SimpleTips(ToLanguage(text)); }};
 }
 
 Ref<Node> UICanvasRoot::GetRootGameObject() const { return root; }
