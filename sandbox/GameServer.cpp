@@ -27,7 +27,8 @@ constexpr int kStopSaveTries = 10;
 constexpr std::chrono::milliseconds kStopSaveGap{300};
 // Only a fault waits this long: the harness that steps the client reports what was still pending.
 constexpr std::chrono::seconds kLongestSettle{60};
-constexpr int kLongestName = 14;
+// As the creation and rename windows allow: one to seven characters.
+constexpr int kLongestName = 7;
 // The look of a role made without the creation window: the lady of the sample pack, as the journeys' lord is Ann.
 constexpr const char* kDefaultAvatar = "Role04";
 

@@ -6,6 +6,7 @@
 #include "common/text/Parse.h"
 #include "common/text/ParseExcelStringTool.h"
 #include "common/text/Strings.h"
+#include "common/text/Utf8.h"
 #include "config/app/Global.h"
 #include "config/items/Items.h"
 #include "config/player/Bonuses.h"
@@ -577,7 +578,8 @@ constexpr size_t kLongestSignature = 50 * 4;  // fifty characters of UTF-8
 
 // A rename card is used up, or the card's price in gold when there is none.
 SC_ChangeName Rename(Player& player, const CS_ChangeName& request) {
-  if (request.NewName.empty() || request.NewName.size() > 7 * 4) return {.Result = 3};
+  // The windows' rule: one to seven characters.
+  if (request.NewName.empty() || game::Utf8::Length(request.NewName) > 7) return {.Result = 3};
   if (request.NewName == player.Data().Name) return {.Result = 3};
   if (!player.Charge(kRenameCard, 1) &&
       !player.Charge(kGold, static_cast<int64_t>(std::ceil(RowById<ItemDefine>(kRenameCard).Gold)))) {

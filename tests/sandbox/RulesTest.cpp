@@ -112,13 +112,20 @@ TEST_F(RulesTest, ANameNamesOneLordOfTheWholeWorld) {
   };
   EXPECT_EQ(create("Ann"), CreateRetCodeEnum::CtrNameUsed);
   EXPECT_EQ(create(" Ann "), CreateRetCodeEnum::CtrNameUsed);
+  // A name has one to seven characters, as the window's tip says, counted as characters and not as bytes.
+  EXPECT_EQ(create("Eightchr"), CreateRetCodeEnum::CtrLong);
   EXPECT_EQ(create("Bea"), CreateRetCodeEnum::CtrSuccess);
   auto rename = [&](std::string name) {
     return Await(ServerConnector::SendToGameSvr(CS_ChangeName{.NewName = name}).WithAwaiter<SC_ChangeName>())
         .Result->Result;
   };
   EXPECT_EQ(rename("Ann"), 2);
+  EXPECT_EQ(rename("Eightchr"), 3);
   EXPECT_EQ(Me().Data().Name, "Bea");
+  const std::string sevenHangul =
+      "\xea\xb0\x80\xea\xb0\x80\xea\xb0\x80\xea\xb0\x80\xea\xb0\x80\xea\xb0\x80\xea\xb0\x80";
+  EXPECT_EQ(rename(sevenHangul), 1);
+  EXPECT_EQ(Me().Data().Name, sevenHangul);
 }
 
 TEST_F(RulesTest, ChargesAllOrNothingAndPushesChangesBeforeTheReply) {
