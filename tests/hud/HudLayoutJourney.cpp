@@ -193,6 +193,47 @@ TEST_F(HudLayoutJourney, BackFromTheMapTheNamesStandClearOfTheHudAgain) {
   Picture("MainCityWindowNamesBackFromTheMap");
 }
 
+// Panned and pinched about the town, a name that a button of the HUD or its caption would cover steps aside or hides,
+// in every view the player stops at, for a lord fresh from the tutorial and for a grown one whose HUD has every button:
+// the paid row's captions at the top right stand over the stables', the barracks' and the cottage's names.
+TEST_F(HudLayoutJourney, PannedAboutTheTownNoNameShowsUnderAButton) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  int views = 0, shownNames = 0;
+  const auto expectClear = [&](std::string_view view) {
+    ++views;
+    for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic)
+      shownNames += label->node->ActiveInHierarchy() ? 1 : 0;
+    ExpectNamesClearOfTheButtons(view);
+  };
+  // Right, down, left, up and back, a seventh of the free area's width or a sixth of its height at a time.
+  const auto panAbout = [&](std::string_view lord) {
+    const Rect free = SafeArea::FreeRect();
+    const Vec2 step(free.width / 7, free.height / 6);
+    for (const Vec2& direction : {Vec2(1, 0), Vec2(1, 0), Vec2(0, -1), Vec2(-1, 0), Vec2(-1, 0), Vec2(-1, 0),
+                                  Vec2(0, 1), Vec2(0, 1), Vec2(1, 0), Vec2(1, -1)}) {
+      Drag(free.Center(), direction * step);
+      Advance(1s);
+      Frame(2);
+      expectClear(fmt::format("{} after a drag by {:.0f},{:.0f}", lord, direction.x * step.x, direction.y * step.y));
+    }
+  };
+  expectClear("fresh lord, opening");
+  panAbout("fresh lord");
+  Picture("MainCityWindowNamesClearPannedFresh");
+  GrowTheLord();
+  expectClear("grown lord");
+  panAbout("grown lord");
+  Picture("MainCityWindowNamesClearPanned");
+  Pinch(SafeArea::FreeRect().Center(), 60, 1000);
+  Advance(1s);
+  Frame(2);
+  expectClear("pinched in");
+  panAbout("grown lord, pinched in");
+  Picture("MainCityWindowNamesClearPannedNear");
+  EXPECT_EQ(views, 33);
+  EXPECT_GT(shownNames, 150);
+}
+
 // Today's layout put the left column, the navigation map and the map's tools into the middle half of the view around
 // the own city.
 TEST_F(HudLayoutJourney, NoButtonLiesOverTheMiddleOfTheMap) {

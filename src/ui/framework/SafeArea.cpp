@@ -9,6 +9,7 @@
 #include "engine/core/Reset.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Reflect.h"
+#include "engine/text/Text.h"
 
 namespace game {
 namespace {
@@ -76,6 +77,17 @@ void AddDrawn(Node& node, std::optional<Rect>& bounds) {
   for (const auto& child : node.RawChildren()) AddDrawn(*child, bounds);
 }
 
+// A caption that meets its control's box is drawn whole, though its last line runs past the box.
+void AddCaptions(Node& node, const Rect& box, Rect& bounds) {
+  if (!node.ActiveSelf()) return;
+  if (const auto* caption = node.RawGet<engine::Text>(); caption && caption->Enabled()) {
+    const Rect rect = CanvasSpace::ScreenRect(Ref<Node>(&node));
+    if (rect.Overlaps(box))
+      bounds = Rect::FromMinMax(glm::min(bounds.Min(), rect.Min()), glm::max(bounds.Max(), rect.Max()));
+  }
+  for (const auto& child : node.RawChildren()) AddCaptions(*child, box, bounds);
+}
+
 }  // namespace
 
 COMPONENT(SafeArea, Component, OPTIONAL(top, bottom, left, right));
@@ -136,10 +148,15 @@ void SafeArea::Controls(List<Rect>& into) {
     for (const List<Ref<Node>>* edge : {&area->top, &area->bottom, &area->left, &area->right}) {
       for (const Ref<Node>& control : *edge) {
         if (!control || !control->ActiveInHierarchy()) continue;
-        // What the control draws within its box, not the room its layout keeps for parts hidden now.
+        // What the control draws within its box, with its captions whole, not the room its layout keeps for parts
+        // hidden now.
         std::optional<Rect> drawn;
         AddDrawn(*control, drawn);
-        if (drawn) into.push_back(drawn->Intersection(CanvasSpace::ScreenRect(control)));
+        if (!drawn) continue;
+        const Rect box = CanvasSpace::ScreenRect(control);
+        Rect within = drawn->Intersection(box);
+        AddCaptions(*control, box, within);
+        into.push_back(within);
       }
     }
   }
