@@ -17,10 +17,16 @@ void StartRole(Player& player) {
   player.State<SC_SaveMustNewPlayer>().Schedule = 0;
 }
 
-// Each account has a world of its own, which opened on the day that the role was made.
-void LetIn(Player& player) {
+// Each account has a world of its own, which opened on the day that the role was made. Sent as the lord comes in and
+// again at each midnight that he is online: the client learns the server's clock only as it logs in, and the new day
+// count tells it that the day has turned, ahead of its own estimate if need be.
+void TellTheDay(Player& player) {
   const auto day = static_cast<int>(Now() / kDay - player.Data().CreateTime / kDay + 1);
   player.Send(SC_OpenServerTime{.Day = day, .CreateDay = day});
+}
+
+void LetIn(Player& player) {
+  TellTheDay(player);
   player.Send(player.State<SC_SaveMustNewPlayer>());
 }
 
@@ -37,6 +43,7 @@ void SetCount(Player& player, const List<std::string>& arguments) {
 SANDBOX_RULES(Account) {
   rules.OnCreate(StartRole, Order::First);
   rules.OnLogin(LetIn, Order::Last);
+  rules.OnEvent([](Player& player, const NewDay&) { TellTheDay(player); });
   rules.OnCommand("grant", [](Player& player, const List<std::string>& arguments) { player.Grant(arguments[0]); });
   rules.OnCommand("set", SetCount);
 }

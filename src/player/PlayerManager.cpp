@@ -287,12 +287,23 @@ void PlayerManager::OnFirstAward(const Ptr<SC_MapFirstAward>& message) {
   cityIds.Append(message->Citys);
 }
 
-// The last of what a log-in or a reconnect sends. After a reconnect, what the windows show was read before the line
-// went and may have changed meanwhile (a request whose reply the drop took, a push it missed): they read it again.
+// The last of what a log-in or a reconnect sends, and what the server tells again at each of its midnights while the
+// line stays up. After a reconnect, what the windows show was read before the line went and may have changed meanwhile
+// (a request whose reply the drop took, a push it missed): they read it again. On a line that stays up, a day count
+// beyond the one held is the server's new day, which may come before the client's estimate of its clock turns: the day
+// turns then as it would at the watch, and only once for both.
 void PlayerManager::OnOpenServerTime(const Ptr<SC_OpenServerTime>& message) {
+  const int64_t loggedInAt = ServerConnector::GameSvrConnector().ConnectServerTime();
+  const bool logIn = !_isServerDataInitComplete || loggedInAt != loggedInAt_;
+  loggedInAt_ = loggedInAt;
+  const int64_t turned = logIn ? 0 : message->Day - dayCount_;
   OpenServerTimeInDay = message->Day;
   CreateRoleTimeInDay = message->CreateDay;
   OpenTimeGetTime = DateTimeUtils::NowDateTimestampInSec();
+  if (!logIn) {
+    if (turned > 0) TurnTheDay(serverDay_ + turned, message->Day);
+    return;
+  }
   const bool again = std::exchange(_isServerDataInitComplete, true);
   if (const Ref<GameDocument> document = GameDocument::Instance()) {
     if (document->RedPointManager) document->RedPointManager->AskForAll();
@@ -303,6 +314,7 @@ void PlayerManager::OnOpenServerTime(const Ptr<SC_OpenServerTime>& message) {
     dayWatch_ = Timer::EndlessRepeat(1, {this, &PlayerManager::WatchTheDay})->BindHost(this)->SetName("ServerDay");
   }
   serverDay_ = ServerConnector::GameSvrTime().ClientTimeMillisecond() / kDayMilliseconds;
+  dayCount_ = message->Day;
   if (again) UIManager::Instance().ReadAgain();
   // A request that the lost line may have taken is carried on by what the re-read brings, or told that the line went.
   ServerConnector::GameSvrMsgSender().EndHeldOnceReadAgain();
@@ -313,8 +325,13 @@ void PlayerManager::OnLateReply(int16_t /*msgId*/) { UIManager::Instance().ReadA
 void PlayerManager::WatchTheDay() {
   const int64_t today = ServerConnector::GameSvrTime().ClientTimeMillisecond() / kDayMilliseconds;
   if (serverDay_ < 0 || today <= serverDay_) return;
-  serverDay_ = today;
-  Log::Info("a new day by the server's clock: {}", today);
+  TurnTheDay(today, dayCount_ + (today - serverDay_));
+}
+
+void PlayerManager::TurnTheDay(int64_t day, int64_t count) {
+  serverDay_ = day;
+  dayCount_ = count;
+  Log::Info("a new day by the server's clock: {}", day);
   OnNewDay.Raise();
   UIManager::Instance().ReadAgain();
 }

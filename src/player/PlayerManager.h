@@ -186,6 +186,10 @@ class PlayerManager : public BaseManager {
 
   bool _isServerDataInitComplete = false;
   int64_t serverDay_ = -1;  // the day the lord was last seen in, by the server's clock
+  int64_t dayCount_ = -1;   // the server's count of that day (SC_OpenServerTime.Day)
+  int64_t loggedInAt_ = 0;  // the server's time at the log-in that sent the last SC_OpenServerTime
+  /// The day turns, by the watch or by the server's word, for every window and listener.
+  void TurnTheDay(int64_t day, int64_t count);
   Ptr<Timer> dayWatch_;
   /// The highest level reached elsewhere (in a battle) whose window waits for the city or the map; 0 for none.
   int32_t levelReachedAway_ = 0;

@@ -11,6 +11,7 @@
 #include "events/prayer/PrayView.h"
 #include "guide/progress/GuideManager.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "protocol/events/Lottery.h"
 #include "protocol/player/Privileges.h"
 #include "support/journey/FreshWindow.h"
@@ -246,6 +247,37 @@ TEST_F(PrayJourney, ThePanelOpenAcrossMidnightShowsTheNewDaysPrayers) {
   EXPECT_EQ(again->data.items[0]->data.prayCount->Value(), "Prayers left today: 3");
   const Ref<DailyActivityWindow> afresh = UIManager::Instance().FindWindow<DailyActivityWindow>();
   EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
+}
+
+// The server's midnight comes while the client's estimate of its clock still stands on the day before (it learns that
+// clock as it logs in): the server's word of its new day brings the day's prayers back to the open temple, once.
+TEST_F(PrayJourney, ThePanelOpenAsTheServersDayTurnsAheadOfTheClientsClockShowsTheNewDaysPrayers) {
+  server->RunCommand(Format("guide mask {0}", 1 << PrayView::kFirstVisitEvent));
+  Frame(2);
+  const Ref<PrayView> page = Open();
+  ASSERT_TRUE(page);
+  const PrayItem& free = *page->data.items[0];
+  const int64_t copper = server->CurrentPlayer().Count(12);
+  Tap(free.data.select->node->Child(0));
+  Advance(4s);
+  ASSERT_EQ(free.data.prayCount->Value(), "Prayers left today: 2");
+  const auto clientDay = [] { return ServerConnector::GameSvrTime().ClientTimeMillisecond() / (24LL * 3600 * 1000); };
+  const int64_t before = clientDay();
+  const size_t asked = server->Received<CS_PrayInfo>().size();
+
+  server->RunCommand("clock 1d");
+  Advance(3s);
+  Frame(5);
+  ASSERT_EQ(clientDay(), before) << "the client's clock has not turned its day";
+  EXPECT_EQ(server->Received<CS_PrayInfo>().size(), asked + 1);
+  EXPECT_EQ(free.data.prayCount->Value(), "Prayers left today: 3");
+  EXPECT_EQ(server->CurrentPlayer().Count(12), copper + 2000);
+  const test::ShownState shown = test::ShownStateOf(UIManager::Instance().FindWindow<DailyActivityWindow>()->node);
+  UIManager::Instance().FinishWindow<DailyActivityWindow>();
+  Frame(3);
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(test::Differences(shown, test::ShownStateOf(UIManager::Instance().FindWindow<DailyActivityWindow>()->node)),
+            "");
 }
 
 // The whole client, whose line is lost for good while the priest's welcome of a first visit is up.

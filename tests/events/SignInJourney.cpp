@@ -30,6 +30,12 @@ class SignInJourney : public CityJourney {
 
   static SignInManager& SignIn() { return *GameDocument::Instance()->SignInManager; }
   Ref<SignInWindow> MatchesAFreshOpeningAndSignsDayTwo(const Ref<SignInWindow>& page);
+  Ref<SignInWindow> OpenedAndRead() {
+    const Ref<SignInWindow> page = OpenThePage();
+    if (page) RunUntil([&] { return SignIn().Data() && page->ui.signInList->ItemUsed.Count() == 7; });
+    Frame(2);
+    return page;
+  }
   static int32_t StateOf(int day) { return SignIn().signInDic.Find(day)->Get()->dyData->State; }
   static int32_t BoxStateOf(int day) { return SignIn().signInBoxDic.Find(day)->Get()->dyData->State; }
   int64_t Gold() { return server->CurrentPlayer().Count(10); }
@@ -297,13 +303,11 @@ TEST_F(SignInJourney, ThePageOpenAcrossMidnightOffersTheNewDayAndItsBarMovesOn) 
   Picture("SignInWindowNextDay");
 }
 
-// The server's day turns while the client's estimate of its clock still stands on the day before (it learns the
-// server's time only as it logs in): the sign-in badge's push brings the new day to the open page, as a fresh opening
-
 // The open page as a fresh opening on the new day shows it; then day 2 signed on the fresh one, its reward paid once.
 // The fresh page, or none.
 Ref<SignInWindow> SignInJourney::MatchesAFreshOpeningAndSignsDayTwo(const Ref<SignInWindow>& page) {
   const test::ShownState shown = test::ShownStateOf(page->node);
+  const int signedBefore = SignIn().Data()->SignTime;
   UIManager::Instance().FinishWindow<DailyActivityWindow>();
   Frame(3);
   TabPageHub::Open(kSignInPage);
@@ -316,11 +320,14 @@ Ref<SignInWindow> SignInJourney::MatchesAFreshOpeningAndSignsDayTwo(const Ref<Si
   const int64_t held = server->CurrentPlayer().Count(reward->itemId);
   Tap(afresh->ui.signInList->ItemUsed[1]->Get<SignInListItem>()->ui.buttonObj);
   Frame(4);
-  EXPECT_EQ(afresh->ui.signInCount->Value(), "2");
+  EXPECT_EQ(afresh->ui.signInCount->Value(), std::to_string(signedBefore + 1));
+  Advance(3s);
   EXPECT_EQ(server->CurrentPlayer().Count(reward->itemId), held + reward->itemCount);
   return afresh;
 }
 
+// The server's day turns while the client's estimate of its clock still stands on the day before (it learns the
+// server's time only as it logs in): the sign-in badge's push brings the new day to the open page, as a fresh opening
 // shows it, and the new day is signed from it.
 TEST_F(SignInJourney, ThePageOpenAsTheServersDayTurnsAheadOfTheClientsClockOffersTheNewDay) {
   Ref<SignInWindow> page = OpenThePage();
@@ -349,6 +356,39 @@ TEST_F(SignInJourney, ThePageOpenAsTheServersDayTurnsAheadOfTheClientsClockOffer
   page = MatchesAFreshOpeningAndSignsDayTwo(page);
   ASSERT_TRUE(page);
   EXPECT_FALSE(badges.GetBoolByType(RedPointTypeUtils::EVERY_SGIN));
+}
+
+// Yesterday left unsigned, the badge is lit already and stays lit over the server's midnight, so no badge push tells
+// of the new day: the server's word of its new day does, and the open page reads it again, ahead of the client's clock.
+TEST_F(SignInJourney, ThePageOpenWithYesterdayUnsignedTakesTheServersNewDayAheadOfTheClientsClock) {
+  Ref<SignInWindow> page = OpenedAndRead();
+  ASSERT_TRUE(page);
+  const auto day = [&](int number) { return page->ui.signInList->ItemUsed[number - 1]->Get<SignInListItem>(); };
+  ASSERT_EQ(day(1)->ui.buttonText->Value(), "Sign in");
+  auto& badges = *GameDocument::Instance()->RedPointManager;
+  ASSERT_TRUE(badges.GetBoolByType(RedPointTypeUtils::EVERY_SGIN));
+  const auto clientDay = [] { return ServerConnector::GameSvrTime().ClientTimeMillisecond() / (24LL * 3600 * 1000); };
+  const int64_t before = clientDay();
+  const int64_t gold = Gold();
+
+  server->RunCommand("clock 1d");
+  Advance(3s);
+  Frame(5);
+  ASSERT_EQ(clientDay(), before) << "the client's clock has not turned its day";
+  EXPECT_EQ(StateOf(1), 3);
+  EXPECT_EQ(StateOf(2), 1);
+  EXPECT_EQ(day(1)->ui.buttonText->Value(), "Make up");
+  EXPECT_EQ(day(2)->ui.buttonText->Value(), "Sign in");
+  EXPECT_TRUE(day(2)->ui.effect->ActiveSelf());
+  EXPECT_EQ(page->GetCurrentDayItem(), day(2)->node);
+  EXPECT_TRUE(badges.GetBoolByType(RedPointTypeUtils::EVERY_SGIN));
+  page = MatchesAFreshOpeningAndSignsDayTwo(page);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Gold(), gold) << "signing the day is free; only a make-up costs";
+  EXPECT_EQ(server->Received<CS_LoginRwSignIn>().size(), 1u);
+  EXPECT_FALSE(badges.GetBoolByType(RedPointTypeUtils::EVERY_SGIN));
+  // Yesterday is still there to make up on the page that signed today.
+  EXPECT_EQ(page->ui.signInList->ItemUsed[0]->Get<SignInListItem>()->ui.buttonText->Value(), "Make up");
 }
 
 TEST(SignInBoxes, TheBarCountsTwoStepsPerBoxReachedAndOneBetweenBoxes) {

@@ -10,6 +10,7 @@
 #include "events/prayer/PrayManager.h"
 #include "events/quests/QuestsManager.h"
 #include "events/sevenday/WeeklyGoalWindow.h"
+#include "network/ServerConnector.h"
 #include "protocol/events/Activities.h"
 #include "protocol/player/Quests.h"
 #include "reliability/LoggedInJourney.h"
@@ -180,6 +181,32 @@ TEST_F(HudBadgesJourney, TheSevenDaysButtonShowsWhileAGoalOfADayThatHasComeWaits
 
 // The official ranks' button stands over the two badges of the ranks that the HUD asks the server for, the salary that
 // waits and the rank that may be taken: either lights it, and it goes once neither is on.
+// The seven days' button opens the lord's day as the server counts it: after a midnight played online, and after one
+// that the server's clock reached ahead of the client's estimate of it (the client learns that clock as it logs in).
+TEST_F(HudBadgesJourney, TheSevenDaysButtonOpensTodaysPageAfterAMidnightOnlineAndOneTheServerReachedFirst) {
+  const auto tapTheButton = [&] {
+    UIManager::Instance().FinishWindow<WeeklyGoalWindow>();
+    Frame(3);
+    DismissNotices();
+    Tap("MainCityWindow/sevenDay/button/icon");
+    const auto window = [] { return UIManager::Instance().FindWindow<WeeklyGoalWindow>(); };
+    if (!RunUntil([&] { return window() && !window()->IsLoading(); }, 10s)) return 0;
+    return window()->CurrentPageCode();
+  };
+  ASSERT_EQ(tapTheButton(), kDayOne);
+  PlayOnToMidnight();
+  Frame(5);
+  EXPECT_EQ(tapTheButton(), kDayTwo);
+
+  const auto clientDay = [] { return ServerConnector::GameSvrTime().ClientTimeMillisecond() / (24LL * 3600 * 1000); };
+  const int64_t before = clientDay();
+  server->RunCommand("clock 1d");
+  Advance(3s);
+  Frame(5);
+  ASSERT_EQ(clientDay(), before) << "the client's clock has not turned its day";
+  EXPECT_EQ(tapTheButton(), kDayThree);
+}
+
 TEST_F(HudBadgesJourney, TheOfficialButtonShowsWhileASalaryOrARankWaits) {
   static constexpr const char* kOfficialDot = "MainCityWindow/official/button/badge/dot";
   server->RunCommand("badge 3001 0");
