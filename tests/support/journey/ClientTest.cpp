@@ -524,6 +524,24 @@ void ClientTest::PlayOnToMidnight() {
   Advance(4s);
 }
 
+void ClientTest::TurnTheServersDayAheadOfTheClientsClock(sandbox::GameServer& server) {
+  constexpr int64_t kDay = 24LL * 3600 * 1000;
+  const auto clientDay = [] { return game::ServerConnector::GameSvrTime().ClientTimeMillisecond() / kDay; };
+  const int64_t before = clientDay();
+  server.RunCommand("clock 1d");
+  Advance(3s);
+  Frame(5);
+  ASSERT_EQ(clientDay(), before) << "the client's clock has not turned its day";
+}
+
+void ClientTest::TapAndOutlastTheWait(sandbox::GameServer& server, const Spot& spot) {
+  server.SetMood(sandbox::GameServer::Mood::Late, 10s);
+  Tap(spot);
+  Frame(2);
+  server.SetMood(sandbox::GameServer::Mood::Normal);
+  Advance(9s);
+}
+
 std::string ClientTest::TopAgainstAfresh(const std::function<void()>& open) {
   const auto settle = [this] {
     RunUntil([] { return !game::ServerConnector::GameSvrMsgSender().IsWaiting(); }, 5s);
