@@ -43,6 +43,8 @@ class ClientTest : public ScreenTest {
   /// The day passes while the player stays in the game: the clock jumps to two seconds before the next midnight and the
   /// four seconds across it are played, so that what falls due at midnight happens as it would online.
   void PlayOnToMidnight();
+  /// The clock jumps on as far while the player stays in the game; nothing between is played.
+  void PlayOnFor(std::chrono::milliseconds jump);
   /// The server's clock goes on a day while the client's estimate of it, learnt as it logged in, stays on its day: the
   /// server's word of its new day is all that tells the client of it.
   void TurnTheServersDayAheadOfTheClientsClock(sandbox::GameServer& server);
