@@ -54,11 +54,7 @@ TEST_F(EventWindowsJourney, TheDailyAndOpeningButtonsOpenTheirWindowsAtTheFirstO
 // its opening meant to show, as a fresh opening does.
 TEST_F(EventWindowsJourney, AWindowWhosePageCameTooLateShowsItOnceReadAgain) {
   ExpectError("返回数据为空");
-  server->SetMood(sandbox::GameServer::Mood::Late, 10s);
-  Tap("MainCityWindow/LeftObg/festivals/button/icon");
-  Frame(2);
-  server->SetMood(sandbox::GameServer::Mood::Normal);
-  Advance(9s);  // the wait gives up after 8 s
+  TapAndOutlastTheWait(*server, "MainCityWindow/LeftObg/festivals/button/icon");
   const auto window = UIManager::Instance().FindWindow<OpeningActivityWindow>();
   ASSERT_TRUE(window);
   EXPECT_EQ(window->CurrentPageCode(), 0);

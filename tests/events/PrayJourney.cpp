@@ -46,6 +46,16 @@ class PrayJourney : public test::SignedInOverCityTest {
     const auto window = UIManager::Instance().FindWindow<DailyActivityWindow>();
     return window ? window->GetPage<PrayView>() : Ref<PrayView>();
   }
+  // Opens the temple, its welcome seen before, and makes the free prayer; null where the temple did not open.
+  Ref<PrayView> OpenAndPrayTheFreePrayer() {
+    server->RunCommand(Format("guide mask {0}", 1 << PrayView::kFirstVisitEvent));
+    Frame(2);
+    const Ref<PrayView> page = Open();
+    if (!page) return page;
+    Tap(page->data.items[0]->data.select->node->Child(0));
+    Advance(4s);
+    return page;
+  }
   static bool Usable(const PrayItem& item) { return item.data.select->node->Child(0)->ActiveSelf(); }
   // Whether every picture and word of the button is drawn without colour, as an unavailable button is.
   static bool Grey(const Ref<Node>& button) {
@@ -219,14 +229,10 @@ TEST_F(PrayJourney, PrayersGoByTypeAndOneWithoutUsesOnlySaysSo) {
 // The day turns by the server's clock while the temple is open: the day's prayers come back to it as they would to
 // the temple opened afresh, without the player leaving it.
 TEST_F(PrayJourney, ThePanelOpenAcrossMidnightShowsTheNewDaysPrayers) {
-  server->RunCommand(Format("guide mask {0}", 1 << PrayView::kFirstVisitEvent));
-  Frame(2);
-  const Ref<PrayView> page = Open();
+  const int64_t copper = server->CurrentPlayer().Count(12);
+  const Ref<PrayView> page = OpenAndPrayTheFreePrayer();
   ASSERT_TRUE(page);
   const PrayItem& free = *page->data.items[0];
-  const int64_t copper = server->CurrentPlayer().Count(12);
-  Tap(free.data.select->node->Child(0));
-  Advance(4s);
   ASSERT_EQ(server->CurrentPlayer().Count(12), copper + 2000);
   ASSERT_EQ(free.data.prayCount->Value(), "Prayers left today: 2");
 
@@ -252,23 +258,14 @@ TEST_F(PrayJourney, ThePanelOpenAcrossMidnightShowsTheNewDaysPrayers) {
 // The server's midnight comes while the client's estimate of its clock still stands on the day before (it learns that
 // clock as it logs in): the server's word of its new day brings the day's prayers back to the open temple, once.
 TEST_F(PrayJourney, ThePanelOpenAsTheServersDayTurnsAheadOfTheClientsClockShowsTheNewDaysPrayers) {
-  server->RunCommand(Format("guide mask {0}", 1 << PrayView::kFirstVisitEvent));
-  Frame(2);
-  const Ref<PrayView> page = Open();
+  const int64_t copper = server->CurrentPlayer().Count(12);
+  const Ref<PrayView> page = OpenAndPrayTheFreePrayer();
   ASSERT_TRUE(page);
   const PrayItem& free = *page->data.items[0];
-  const int64_t copper = server->CurrentPlayer().Count(12);
-  Tap(free.data.select->node->Child(0));
-  Advance(4s);
   ASSERT_EQ(free.data.prayCount->Value(), "Prayers left today: 2");
-  const auto clientDay = [] { return ServerConnector::GameSvrTime().ClientTimeMillisecond() / (24LL * 3600 * 1000); };
-  const int64_t before = clientDay();
   const size_t asked = server->Received<CS_PrayInfo>().size();
 
-  server->RunCommand("clock 1d");
-  Advance(3s);
-  Frame(5);
-  ASSERT_EQ(clientDay(), before) << "the client's clock has not turned its day";
+  ASSERT_NO_FATAL_FAILURE(TurnTheServersDayAheadOfTheClientsClock(*server));
   EXPECT_EQ(server->Received<CS_PrayInfo>().size(), asked + 1);
   EXPECT_EQ(free.data.prayCount->Value(), "Prayers left today: 3");
   EXPECT_EQ(server->CurrentPlayer().Count(12), copper + 2000);

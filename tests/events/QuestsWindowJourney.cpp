@@ -43,6 +43,41 @@ class QuestsWindowJourney : public CityJourney {
     return UIManager::Instance().FindWindow<QuestsWindow>();
   }
 
+  // Opens the daily tab and claims the visit quest, whose score reaches the first box of the bar; returns that box.
+  auto ReachTheFirstScoreBox(const Ref<QuestsWindow>& window) {
+    Tap("QuestsWindow/tabs/dailyTab");
+    Frame(3);
+    const auto daily = window->views[1]->Get<QuestsDailyView>();
+    Tap(Find(Row("daily", kDailyVisit))->Get<QuestsDailyListItem>()->recieveBtn->node);
+    Frame(4);
+    return daily->awardGrid->ItemUsed[0]->Get<QuestsDailyItem>();
+  }
+
+  // Claims the box's reward with the server holding the claim back unanswered; the claim went out once.
+  template <typename Box>
+  void ClaimHeldBack(const Box& box) {
+    server->Withhold<CS_QuestsDaily>();
+    Tap(box->gotBtn->node);
+    Frame(3);
+    Tap("RewardView/claim");
+    Frame(2);
+    ASSERT_EQ(server->Received<CS_QuestsDaily>().size(), 1u);
+  }
+
+  // The open window against the daily tab opened afresh from the HUD: what differs, empty where nothing does.
+  std::string DailyTabDifferencesFromAfresh(const Ref<QuestsWindow>& window) {
+    const test::ShownState shown = test::ShownStateOf(window->node);
+    UIManager::Instance().BackToWindow<MainCityWindow>();
+    Frame(2);
+    Tap("MainCityWindow/LeftObg/quests/button/icon");
+    Frame(3);
+    Tap("QuestsWindow/tabs/dailyTab");
+    Frame(3);
+    const auto afresh = UIManager::Instance().FindWindow<QuestsWindow>();
+    if (!afresh) return "the window did not open afresh";
+    return test::Differences(shown, test::ShownStateOf(afresh->node));
+  }
+
   static List<int32_t> Ids(const List<Ptr<QuestsData>>& quests) {
     List<int32_t> ids;
     for (const auto& quest : quests) ids.push_back(quest->questsDefine->Id);
@@ -265,23 +300,13 @@ TEST_F(QuestsWindowJourney, TheDailyTabClaimsQuestsAndTheScoreRewards) {
 TEST_F(QuestsWindowJourney, AScoreBoxClaimedAsTheLineDropsIsShownClaimedOnceTheLineIsBack) {
   const auto window = OpenFromTheHud();
   ASSERT_TRUE(window);
-  Tap("QuestsWindow/tabs/dailyTab");
-  Frame(3);
-  const auto daily = window->views[1]->Get<QuestsDailyView>();
-  Tap(Find(Row("daily", kDailyVisit))->Get<QuestsDailyListItem>()->recieveBtn->node);
-  Frame(4);
-  const auto first = daily->awardGrid->ItemUsed[0]->Get<QuestsDailyItem>();
+  const auto first = ReachTheFirstScoreBox(window);
   ASSERT_EQ(first->score, 20);
   ASSERT_TRUE(first->gotBtn->node->ActiveInHierarchy());
   const std::string before = server->CurrentPlayerSaved();
   const int64_t copper = server->CurrentPlayer().Count(12);
 
-  server->Withhold<CS_QuestsDaily>();
-  Tap(first->gotBtn->node);
-  Frame(3);
-  Tap("RewardView/claim");
-  Frame(2);
-  ASSERT_EQ(server->Received<CS_QuestsDaily>().size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(ClaimHeldBack(first));
   // The server takes the claim as the line goes, and its answer goes with the line.
   server->SetReachable(false);
   server->DropConnections();
@@ -299,16 +324,7 @@ TEST_F(QuestsWindowJourney, AScoreBoxClaimedAsTheLineDropsIsShownClaimedOnceTheL
   EXPECT_EQ(Quests().dailys.at(20)->State, 1);
   EXPECT_FALSE(first->gotBtn->node->ActiveInHierarchy()) << "the box is still offered";
   EXPECT_EQ(server->CurrentPlayer().Count(12), copper + granted);
-  const test::ShownState shown = test::ShownStateOf(window->node);
-  UIManager::Instance().BackToWindow<MainCityWindow>();
-  Frame(2);
-  Tap("MainCityWindow/LeftObg/quests/button/icon");
-  Frame(3);
-  Tap("QuestsWindow/tabs/dailyTab");
-  Frame(3);
-  const auto afresh = UIManager::Instance().FindWindow<QuestsWindow>();
-  ASSERT_TRUE(afresh);
-  EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
+  EXPECT_EQ(DailyTabDifferencesFromAfresh(window), "");
   Picture("QuestsWindowDailyAfterTheLine");
 }
 
@@ -318,21 +334,11 @@ TEST_F(QuestsWindowJourney, AScoreBoxClaimedAsTheLineDropsIsShownClaimedOnceTheL
 TEST_F(QuestsWindowJourney, AScoreBoxWhoseAnswerTheLostLineTookSaysSoAndNeverThatTheClaimFailed) {
   const auto window = OpenFromTheHud();
   ASSERT_TRUE(window);
-  Tap("QuestsWindow/tabs/dailyTab");
-  Frame(3);
-  const auto daily = window->views[1]->Get<QuestsDailyView>();
-  Tap(Find(Row("daily", kDailyVisit))->Get<QuestsDailyListItem>()->recieveBtn->node);
-  Frame(4);
-  const auto first = daily->awardGrid->ItemUsed[0]->Get<QuestsDailyItem>();
+  const auto first = ReachTheFirstScoreBox(window);
   ASSERT_EQ(first->score, 20);
   const int64_t copper = server->CurrentPlayer().Count(12);
 
-  server->Withhold<CS_QuestsDaily>();
-  Tap(first->gotBtn->node);
-  Frame(3);
-  Tap("RewardView/claim");
-  Frame(2);
-  ASSERT_EQ(server->Received<CS_QuestsDaily>().size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(ClaimHeldBack(first));
   settings.tries = std::max(settings.tries, 60);
   server->SetReachable(false);
   server->DropConnections();
@@ -373,16 +379,7 @@ TEST_F(QuestsWindowJourney, AScoreBoxWhoseAnswerTheLostLineTookSaysSoAndNeverTha
   EXPECT_FALSE(first->gotBtn->node->ActiveInHierarchy()) << "the box is still offered";
   EXPECT_EQ(server->CurrentPlayer().Count(12), copper + granted) << "paid once";
   EXPECT_EQ(UIUtils::GetItemNumByConfigId(12), server->CurrentPlayer().Count(12));
-  const test::ShownState shown = test::ShownStateOf(window->node);
-  UIManager::Instance().BackToWindow<MainCityWindow>();
-  Frame(2);
-  Tap("MainCityWindow/LeftObg/quests/button/icon");
-  Frame(3);
-  Tap("QuestsWindow/tabs/dailyTab");
-  Frame(3);
-  const auto afresh = UIManager::Instance().FindWindow<QuestsWindow>();
-  ASSERT_TRUE(afresh);
-  EXPECT_EQ(test::Differences(shown, test::ShownStateOf(afresh->node)), "");
+  EXPECT_EQ(DailyTabDifferencesFromAfresh(window), "");
   EXPECT_FALSE(Await(Quests().QuestDailyAward(20))) << "claimed again";
 }
 
@@ -410,13 +407,8 @@ TEST_F(QuestsWindowJourney, AClaimAnsweredAfterItsWaitGaveUpShowsWhatCameOnceAnd
        [&] {
          const auto window = OpenFromTheHud();
          ASSERT_TRUE(window);
-         Tap("QuestsWindow/tabs/dailyTab");
-         Frame(3);
-         const auto daily = window->views[1]->Get<QuestsDailyView>();
          server->Restore<CS_QuestsDaily>();
-         Tap(Find(Row("daily", kDailyVisit))->Get<QuestsDailyListItem>()->recieveBtn->node);
-         Frame(4);
-         const auto first = daily->awardGrid->ItemUsed[0]->Get<QuestsDailyItem>();
+         const auto first = ReachTheFirstScoreBox(window);
          ASSERT_TRUE(first->gotBtn->node->ActiveInHierarchy());
          Tap(first->gotBtn->node);
          Frame(3);

@@ -341,13 +341,8 @@ TEST_F(SignInJourney, ThePageOpenAsTheServersDayTurnsAheadOfTheClientsClockOffer
   auto& badges = *GameDocument::Instance()->RedPointManager;
   ASSERT_FALSE(badges.GetBoolByType(RedPointTypeUtils::EVERY_SGIN));
   ASSERT_FALSE(day(2)->ui.effect->ActiveSelf());
-  const auto clientDay = [] { return ServerConnector::GameSvrTime().ClientTimeMillisecond() / (24LL * 3600 * 1000); };
-  const int64_t before = clientDay();
 
-  server->RunCommand("clock 1d");
-  Advance(3s);
-  Frame(5);
-  ASSERT_EQ(clientDay(), before) << "the client's clock has not turned its day";
+  ASSERT_NO_FATAL_FAILURE(TurnTheServersDayAheadOfTheClientsClock(*server));
   EXPECT_TRUE(badges.GetBoolByType(RedPointTypeUtils::EVERY_SGIN)) << "the new day's badge came";
   EXPECT_TRUE(day(2)->ui.effect->ActiveSelf());
   EXPECT_EQ(day(2)->ui.buttonText->Value(), "Sign in");
@@ -367,14 +362,9 @@ TEST_F(SignInJourney, ThePageOpenWithYesterdayUnsignedTakesTheServersNewDayAhead
   ASSERT_EQ(day(1)->ui.buttonText->Value(), "Sign in");
   auto& badges = *GameDocument::Instance()->RedPointManager;
   ASSERT_TRUE(badges.GetBoolByType(RedPointTypeUtils::EVERY_SGIN));
-  const auto clientDay = [] { return ServerConnector::GameSvrTime().ClientTimeMillisecond() / (24LL * 3600 * 1000); };
-  const int64_t before = clientDay();
   const int64_t gold = Gold();
 
-  server->RunCommand("clock 1d");
-  Advance(3s);
-  Frame(5);
-  ASSERT_EQ(clientDay(), before) << "the client's clock has not turned its day";
+  ASSERT_NO_FATAL_FAILURE(TurnTheServersDayAheadOfTheClientsClock(*server));
   EXPECT_EQ(StateOf(1), 3);
   EXPECT_EQ(StateOf(2), 1);
   EXPECT_EQ(day(1)->ui.buttonText->Value(), "Make up");

@@ -198,12 +198,7 @@ TEST_F(HudBadgesJourney, TheSevenDaysButtonOpensTodaysPageAfterAMidnightOnlineAn
   Frame(5);
   EXPECT_EQ(tapTheButton(), kDayTwo);
 
-  const auto clientDay = [] { return ServerConnector::GameSvrTime().ClientTimeMillisecond() / (24LL * 3600 * 1000); };
-  const int64_t before = clientDay();
-  server->RunCommand("clock 1d");
-  Advance(3s);
-  Frame(5);
-  ASSERT_EQ(clientDay(), before) << "the client's clock has not turned its day";
+  ASSERT_NO_FATAL_FAILURE(TurnTheServersDayAheadOfTheClientsClock(*server));
   EXPECT_EQ(tapTheButton(), kDayThree);
 }
 

@@ -439,6 +439,31 @@ TEST_F(ItemMarketJourney, ANewDaysFirstRefreshCostsWhatItsQuestionNames) {
   EXPECT_EQ(window->View->LastRefreshCountTxt->Value(), "Refreshes: 2/3");
 }
 
+// The goods are drawn anew at the count-down's end: the open market asks for them a moment after, and what it shows
+// once it has them is what a market opened then shows.
+TEST_F(ItemMarketJourney, AMarketOpenAsItsGoodsAreDrawnAnewShowsWhatOneOpenedThenShows) {
+  server->RunCommand("buildlv 1001 3");
+  Frame(3);
+  auto window = OpenFrom(kMarketLand, 0);
+  ASSERT_TRUE(window);
+  auto& markets = *GameDocument::Instance()->ItemMarketManager;
+  const MarketType shown = window->SelectedMarketType();
+  const int left = markets.GetCountDownInt(shown);
+  ASSERT_GT(left, 2);
+  PlayOnFor(std::chrono::seconds(left - 1));
+  ASSERT_TRUE(Comes("the count-down's end", [&] { return markets.IsOverdue(shown); }, 3s));
+  // Into the moments between the end and the market's own ask.
+  const size_t asked = server->Received<CS_NewMarketInfo>().size();
+  Advance(0.6s);
+  ASSERT_EQ(server->Received<CS_NewMarketInfo>().size(), asked);
+  EXPECT_EQ(TopAgainstAfresh([&] { window = OpenFrom(kMarketLand, 0); }), "");
+  // The open market asked once by itself before it was compared, and the one opened afresh once more.
+  EXPECT_EQ(server->Received<CS_NewMarketInfo>().size(), asked + 2);
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(markets.IsOverdue(shown));
+  EXPECT_GT(markets.GetCountDownInt(shown), 0);
+}
+
 TEST_F(ItemMarketJourney, APurchaseFromAnOldListSaysSoAndAsksForTheNewGoods) {
   server->RunCommand("set 12 5000");
   server->RunCommand("buildlv 1001 3");

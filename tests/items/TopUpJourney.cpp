@@ -51,6 +51,19 @@ class TopUpJourney : public test::SandboxClientTest {
 
   int64_t Held(int item) { return server->CurrentPlayer().Count(item); }
 
+  // Taps the add button of the city's counter for a resource, which lists the packs that bring it (Get More).
+  void TapTheCounterAdd(int res) {
+    LoadScene(AC_Scenes::Items::MyCity);  // the counters sit over the city
+    const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
+    hud->InitButtonState(true);
+    Advance(3s);
+    DismissUnlockNotices();
+    const auto counters = hud->GetCurrentResUi();
+    const Ref<MyCityResView> counter = *std::ranges::find_if(counters, [&](const auto& c) { return c->ResId == res; });
+    Tap(counter->node->FindDeep("add"));
+    Frame(3);
+  }
+
   Ref<GameResourceSupllyWindow> OpenSupply(double aim, ItemResType type) {
     UIUtils::OpenResourceSupplyWindow(aim, type, {});
     Frame(3);
@@ -189,15 +202,7 @@ TEST_F(TopUpJourney, TheSecondWindowShowsCapacityAndItsRowsNeverReadAsEnough) {
 }
 
 TEST_F(TopUpJourney, TheCountersAddButtonListsTheResourcesPacksToBuyOrUse) {
-  LoadScene(AC_Scenes::Items::MyCity);  // the counters sit over the city
-  const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
-  hud->InitButtonState(true);
-  Advance(3s);
-  DismissUnlockNotices();
-  const auto counters = hud->GetCurrentResUi();
-  const Ref<MyCityResView> food = *std::ranges::find_if(counters, [](const auto& c) { return c->ResId == kFood; });
-  Tap(food->node->FindDeep("add"));
-  Frame(3);
+  TapTheCounterAdd(kFood);
   const auto list = UIManager::Instance().FindWindow<ItemByAndUseWindow>();
   ASSERT_TRUE(list);
   EXPECT_EQ(list->Items(), (List<int32_t>{kGrainCrate}));
@@ -237,15 +242,7 @@ TEST_F(TopUpJourney, TheCountersAddButtonListsTheResourcesPacksToBuyOrUse) {
 // after the first one's answer, long after it was made. It was made while the purchase was out, so it buys nothing.
 TEST_F(TopUpJourney, GetMoresBuyDoubleTappedOnABusyClientBuysOnce) {
   server->RunCommand("grant 104:2");
-  LoadScene(AC_Scenes::Items::MyCity);
-  const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
-  hud->InitButtonState(true);
-  Advance(3s);
-  DismissUnlockNotices();
-  const auto counters = hud->GetCurrentResUi();
-  const Ref<MyCityResView> wood = *std::ranges::find_if(counters, [](const auto& c) { return c->ResId == kWood; });
-  Tap(wood->node->FindDeep("add"));
-  Frame(3);
+  TapTheCounterAdd(kWood);
   ASSERT_TRUE(Shows("Get More"));
   ASSERT_TRUE(IsShown("ItemByAndUseWindow/row/use"));
   const int64_t gold = Held(kGold), bundles = Held(kTimberBundle);
@@ -271,15 +268,7 @@ TEST_F(TopUpJourney, GetMoresBuyDoubleTappedOnABusyClientBuysOnce) {
 // Get More's buy answered after its wait gave up: at the time-out the row is the player's again and says the answer
 // has not come, and the late answer ends that purchase once: paid once, the pack in the bag once.
 TEST_F(TopUpJourney, GetMoresBuyAnsweredAfterItsWaitGaveUpFreesTheRowAtTheTimeOutAndBuysOnce) {
-  LoadScene(AC_Scenes::Items::MyCity);
-  const auto hud = UIManager::Instance().OpenWindowReturnWin<MainCityWindow>({.hideTop = true});
-  hud->InitButtonState(true);
-  Advance(3s);
-  DismissUnlockNotices();
-  const auto counters = hud->GetCurrentResUi();
-  const Ref<MyCityResView> food = *std::ranges::find_if(counters, [](const auto& c) { return c->ResId == kFood; });
-  Tap(food->node->FindDeep("add"));
-  Frame(3);
+  TapTheCounterAdd(kFood);
   const auto list = UIManager::Instance().FindWindow<ItemByAndUseWindow>();
   ASSERT_TRUE(list);
   ASSERT_EQ(list->Rows().size(), 1u);

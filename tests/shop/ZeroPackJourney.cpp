@@ -132,11 +132,7 @@ TEST_F(ZeroPackJourney, ThePriceComesBackInThirtyAndSeventyPercentRoundedToTheEv
 // come with it, as they do opened afresh.
 TEST_F(ZeroPackJourney, APanelAnsweredAfterItsWaitGaveUpShowsThePacksAsAFreshOpeningDoes) {
   ExpectError("获取0元礼包面板数据失败");
-  server->SetMood(sandbox::GameServer::Mood::Late, 10s);
-  Tap("MainCityWindow/Paid/zeropack/button/icon");
-  Frame(2);
-  server->SetMood(sandbox::GameServer::Mood::Normal);
-  Advance(9s);  // the wait gives up after 8 s
+  TapAndOutlastTheWait(*server, "MainCityWindow/Paid/zeropack/button/icon");
   const auto window = UIManager::Instance().FindWindow<ZeroPackWindow>();
   ASSERT_TRUE(window);
   EXPECT_FALSE(window->tData.toggles[0]->node->ActiveSelf());
@@ -172,11 +168,7 @@ TEST_F(ZeroPackJourney, APanelAnsweredAfterItsWaitGaveUpShowsThePacksAsAFreshOpe
 TEST_F(ZeroPackJourney, APanelAnsweredLateFreesTheWindowAtItsTimeOutAndItsPackIsThenBoughtOnce) {
   ExpectError("获取0元礼包面板数据失败");
   server->RunCommand(Concat("set ", sandbox::kGold, " 1000"));
-  server->SetMood(sandbox::GameServer::Mood::Late, 10s);
-  Tap("MainCityWindow/Paid/zeropack/button/icon");
-  Frame(2);
-  server->SetMood(sandbox::GameServer::Mood::Normal);
-  Advance(9s);  // the wait gives up after 8 s
+  TapAndOutlastTheWait(*server, "MainCityWindow/Paid/zeropack/button/icon");
   const auto window = UIManager::Instance().FindWindow<ZeroPackWindow>();
   ASSERT_TRUE(window);
   for (int i = 0; i < window->tData.toggles.Count(); ++i)

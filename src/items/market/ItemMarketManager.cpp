@@ -91,17 +91,28 @@ void ItemMarketManager::AddOrSetMarketData(const Ptr<MarketData>& data) {
   _allMarketDatas.Set(Key(data->MarketType), data);
 }
 
-bool ItemMarketManager::IsTimeOut(MarketType type) {
+std::optional<ItemMarketManager::Age> ItemMarketManager::AgeOf(MarketType type) const {
   const auto data = GetMarketDataByType(type);
-  if (!data) return false;
-  const double now = DateTimeUtils::NowDateTimestampInSec(), stored = _lastRefreshTimes[Key(type)];
+  if (!data) return std::nullopt;
+  const auto found = _lastRefreshTimes.Find(Key(type));
+  const double now = DateTimeUtils::NowDateTimestampInSec(), stored = found ? *found : 0;
   // The paid refreshes left are the day's: a record of an earlier day shows a count that the server no longer holds.
-  const bool yesterdays = DayOf(stored) < DayOf(now);
-  if (!yesterdays && data->RefreshTime < 0) return false;
-  const double left = stored + data->RefreshTime - now;
-  if (!yesterdays && static_cast<int>(std::trunc(left)) > kLateSeconds) return false;
+  return Age{.left = stored + data->RefreshTime - now, .yesterdays = DayOf(stored) < DayOf(now)};
+}
+
+bool ItemMarketManager::IsTimeOut(MarketType type) {
+  const auto age = AgeOf(type);
+  if (!age) return false;
+  if (!age->yesterdays && GetMarketDataByType(type)->RefreshTime < 0) return false;
+  if (!age->yesterdays && static_cast<int>(std::trunc(age->left)) > kLateSeconds) return false;
   RequestData(type);
   return true;
+}
+
+bool ItemMarketManager::IsOverdue(MarketType type) const {
+  const auto age = AgeOf(type);
+  if (!age) return false;
+  return age->yesterdays || (GetMarketDataByType(type)->RefreshTime >= 0 && age->left < 0);
 }
 
 int ItemMarketManager::GetCountDownInt(MarketType type) {

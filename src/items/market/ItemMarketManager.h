@@ -39,6 +39,9 @@ class ItemMarketManager : public BaseManager {
   /// True, and asks again, once the refresh moment passed two seconds ago, or once the record's day (UTC, as the
   /// server counts its daily limits) is over: its paid refreshes left are the day's.
   bool IsTimeOut(MarketType type);
+  /// True while the stored record is out of date and a frame's `IsTimeOut` asks, or is about to ask, for it again:
+  /// its refresh moment has passed, or its day is over. It asks nothing.
+  bool IsOverdue(MarketType type) const;
   /// Whole seconds to the next automatic refresh, or -1 for none.
   int GetCountDownInt(MarketType type);
   /// The server's result; 2 at once while another paid refresh is out.
@@ -65,6 +68,12 @@ class ItemMarketManager : public BaseManager {
   void OnLockGoods(const Ptr<SC_LockGoods>& reply);
   // The goods that a done purchase or lock sent back, in the market that its row belongs to.
   void PutAnsweredGoods(int32_t result, const Ptr<GoodsData>& goods);
+  // Seconds to the stored record's refresh moment, and whether it is an earlier day's; none without a record.
+  struct Age {
+    double left = 0;
+    bool yesterdays = false;
+  };
+  std::optional<Age> AgeOf(MarketType type) const;
 
   OrderedMap<int32_t, Ptr<MarketData>> _allMarketDatas;
   OrderedMap<int32_t, MarketState> MarketLockState;

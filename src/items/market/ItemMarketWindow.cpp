@@ -481,6 +481,12 @@ void ItemMarketWindow::OnUpdate() {
   _oldTime = seconds;
 }
 
+bool ItemMarketWindow::WillAskAgain() const {
+  const auto row = SelectedRow();
+  return row && row->Type == kPagedType && _isNeedTimeCountDown && _marketManager &&
+         _marketManager->IsOverdue(_selectedMarketType);
+}
+
 Ref<ItemMarketListViewItem> ItemMarketWindow::GetEquipItem() const {
   if (inshowItems.empty()) return nullptr;
   auto rows = inshowItems;

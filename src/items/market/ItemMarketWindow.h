@@ -108,6 +108,8 @@ class ItemMarketWindow : public WindowBase, public IItemMarcketListener {
   void OnClose();
   Ref<ItemMarketListViewItem> GetEquipItem() const;
   List<ItemMarketPage1ListViewData>& Entries() { return _listViewData; }
+  /// While the shown market's count-down has run out, it asks for the new goods within moments.
+  bool WillAskAgain() const override;
 
  protected:
   void OnStart() override;

@@ -99,6 +99,9 @@ class WindowBase : public Component {
   /// showing: that call says here how to ask again, and read again it asks so once shown again. Each opening forgets
   /// the last opening's.
   void AsksOnOpening(Callback<void()> ask);
+  /// True while what it shows is out of date and it asks again by itself within moments (a count-down that ran out
+  /// and waits its grace before it asks): what it shows then is about to change, as a reply awaited would change it.
+  virtual bool WillAskAgain() const { return false; }
   /// Receives the parameters of an opening by name.
   virtual void DynamicCall(const List<std::string>& param);
   /// Drops the floating tips that still wait; runs first whenever it is shown. The two HUD windows let them run on.

@@ -510,26 +510,50 @@ std::vector<std::string> ClientTest::BrokenWords(std::string_view path) const {
   return broken;
 }
 
-void ClientTest::PlayOnToMidnight() {
-  constexpr int64_t kDay = 24LL * 3600 * 1000;
-  const int64_t now = Clock::UnixMilliseconds();
-  const auto jump = std::chrono::milliseconds((now / kDay + 1) * kDay - now) - 2s;
+void ClientTest::PlayOnFor(const std::chrono::milliseconds jump) {
   Clock::Advance(jump);
   // The client's estimate of the server's clock runs on with its frames, which the jump skips: it moves as far, as it
-  // would have over those hours played.
+  // would have over that time played.
   if (game::ServerConnector::Instance()) {
     auto& serverTime = game::ServerConnector::GameSvrTime();
     serverTime.SetTime(serverTime.ClientTimeMillisecond() + jump.count());
   }
+}
+
+void ClientTest::PlayOnToMidnight() {
+  constexpr int64_t kDay = 24LL * 3600 * 1000;
+  const int64_t now = Clock::UnixMilliseconds();
+  PlayOnFor(std::chrono::milliseconds((now / kDay + 1) * kDay - now) - 2s);
   Advance(4s);
 }
 
+void ClientTest::TurnTheServersDayAheadOfTheClientsClock(sandbox::GameServer& server) {
+  constexpr int64_t kDay = 24LL * 3600 * 1000;
+  const auto clientDay = [] { return game::ServerConnector::GameSvrTime().ClientTimeMillisecond() / kDay; };
+  const int64_t before = clientDay();
+  server.RunCommand("clock 1d");
+  Advance(3s);
+  Frame(5);
+  ASSERT_EQ(clientDay(), before) << "the client's clock has not turned its day";
+}
+
+void ClientTest::TapAndOutlastTheWait(sandbox::GameServer& server, const Spot& spot) {
+  server.SetMood(sandbox::GameServer::Mood::Late, 10s);
+  Tap(spot);
+  Frame(2);
+  server.SetMood(sandbox::GameServer::Mood::Normal);
+  Advance(9s);
+}
+
 std::string ClientTest::TopAgainstAfresh(const std::function<void()>& open) {
-  const auto settle = [this] {
-    RunUntil([] { return !game::ServerConnector::GameSvrMsgSender().IsWaiting(); }, 5s);
-    Advance(0.5s);
+  // Each is read once what it asked is answered, and what it is to ask again by itself (a count-down run out) too.
+  const auto settle = [this](const std::function<Ref<game::WindowBase>()>& window) {
+    for (int round = 0; round < 2 && (round == 0 || AwaitsItsData(window())); ++round) {
+      RunUntil([&] { return !AwaitsItsData(window()); }, 5s);
+      Advance(0.5s);
+    }
   };
-  settle();
+  settle(TopWindowShown);
   const Ref<game::WindowBase> top = TopWindowShown();
   if (!top) {
     ADD_FAILURE() << "no window is on top to compare";
@@ -551,7 +575,7 @@ std::string ClientTest::TopAgainstAfresh(const std::function<void()>& open) {
   } else {
     game::UIManager::Instance().OpenWindowByStrAndParam(name, with, game::kPopUp);
   }
-  settle();
+  settle([&] { return game::UIManager::Instance().FindWindow(name); });
   const Ref<game::WindowBase> afresh = game::UIManager::Instance().FindWindow(name);
   if (!afresh || afresh->winStatus != game::WindowStatus::Active || afresh->Opening == opening) {
     ADD_FAILURE() << name << " did not open again";

@@ -43,6 +43,14 @@ class ClientTest : public ScreenTest {
   /// The day passes while the player stays in the game: the clock jumps to two seconds before the next midnight and the
   /// four seconds across it are played, so that what falls due at midnight happens as it would online.
   void PlayOnToMidnight();
+  /// The clock jumps on as far while the player stays in the game; nothing between is played.
+  void PlayOnFor(std::chrono::milliseconds jump);
+  /// The server's clock goes on a day while the client's estimate of it, learnt as it logged in, stays on its day: the
+  /// server's word of its new day is all that tells the client of it.
+  void TurnTheServersDayAheadOfTheClientsClock(sandbox::GameServer& server);
+  /// Taps with the server late: what the tap asks is answered 10 s on, and the tap's wait, which gives up after 8 s,
+  /// has given up when this returns, the answer still to come.
+  void TapAndOutlastTheWait(sandbox::GameServer& server, const Spot& spot);
   /// The window on top, closed and opened again as its opening opened it (`WindowBase::OpenedWith`) on the same state
   /// once what each asked for has come: the controls whose state differs, one a line with both values, and empty when
   /// they agree; what lies in a scrolling list is left out. A window that its opener set up by code, or that does not

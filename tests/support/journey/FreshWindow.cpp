@@ -163,6 +163,10 @@ engine::Ref<game::WindowBase> TopWindowShown() {
   return top;
 }
 
+bool AwaitsItsData(const engine::Ref<game::WindowBase>& window) {
+  return AwaitsAReply() || (window && window->WillAskAgain());
+}
+
 ShownState ShownStateOf(const engine::Ref<engine::Node>& window, bool scrolled) {
   ShownState state;
   if (window) Read(window, window->Name(), scrolled, state);
@@ -495,9 +499,9 @@ std::optional<ShownState> FreshWindows::Settled(const engine::Ref<game::WindowBa
   const uint64_t opening = window->Opening;
   const auto stands = [&] {
     return TopWindowShown() == window && window->Opening == opening &&
-           window->winStatus == game::WindowStatus::Active && !AwaitsAReply();
+           window->winStatus == game::WindowStatus::Active && !AwaitsItsData(window);
   };
-  for (int frame = 0; frame < 60 && AwaitsAReply(); ++frame) test_.Frame();
+  for (int frame = 0; frame < 60 && AwaitsItsData(window); ++frame) test_.Frame();
   test_.Frame(3);
   if (!stands()) return std::nullopt;
   // Read half a second apart until two readings agree: a page that a tap given again slides into place takes a moment

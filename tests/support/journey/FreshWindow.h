@@ -36,6 +36,8 @@ std::string WithoutRunningTime(const std::string& text);
 
 /// The window that the player sees on top: the highest of the stack's windows that are shown and not finished.
 engine::Ref<game::WindowBase> TopWindowShown();
+/// While a reply is awaited, or the window is to ask again by itself within moments, what it shows is on its way.
+bool AwaitsItsData(const engine::Ref<game::WindowBase>& window);
 
 /// The controls whose state differs, one a line with both values; empty when the two agree.
 std::string Differences(const ShownState& shown, const ShownState& afresh);
