@@ -66,6 +66,36 @@ TEST_F(LostSessionJourney, ARequestOutWhenTheLineIsLostForGoodLeavesNoMaskBehind
   EXPECT_EQ(Logged("The server has not answered"), 0);
 }
 
+// Signed out while the lost line is being won back, the player taps the start on a server that keeps silent: the sign
+// ends at its time-out, as every sign does. The player is told that the server could not be reached, the line's
+// waiting mask goes with it, and the next start enters the city once the server answers again. What the lost session
+// left waiting for its answers waits for this sign to read it again, so a sign that waited on for its own late answer
+// would wait for good.
+TEST_F(LostSessionJourney, ASignInTappedOnASilentServerAfterALostLineEndsAtItsTimeOutAndTheNextEnters) {
+  BootIntoTheCity();
+  auto& connection = ServerConnector::GameSvrConnector();
+  server->SetMood(sandbox::GameServer::Mood::Silent);
+  server->DropConnections();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() != ServerState::Verified; }, 5s));
+  GameDocument::Instance()->LoginManager->Logout();
+  ASSERT_TRUE(RunUntil([&] { return Director() && Director()->CurrentScene == AC_Scenes::Items::Login; }, 30s));
+  ComeToTheStart();
+  if (HasFatalFailure()) return;
+
+  Tap(kStart);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::InVerification; }, 5s));
+  EXPECT_NE(Waiting() & 8, 0);
+  Advance(9s);  // the sign's time-out is 8 s
+  EXPECT_EQ(connection.ServerState(), ServerState::Idle);
+  EXPECT_EQ(Waiting(), 0);
+  EXPECT_TRUE(Shows("Could not reach the server.")) << AllTexts();
+
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  EnterFromTheSignIn();
+  EXPECT_EQ(connection.ServerState(), ServerState::Verified);
+  EXPECT_TRUE(RunUntil([] { return Waiting() == 0; }, 10s)) << AllTexts();
+}
+
 // A line lost just as the game is entered is won back while the sign-in fades out: the player arrives in the city and
 // is not left at a sign-in whose windows are already closed.
 TEST_F(LostSessionJourney, ALineLostWhileEnteringIsWaitedForAndTheCityFollows) {

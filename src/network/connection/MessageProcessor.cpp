@@ -185,9 +185,15 @@ Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId,
   // A reply that only ever answers this kind of request is its own: it may come late and still carry on the flow of
   // the request that a button's press holds, as an answer in time would, so that its window shows what the server
   // did. What that press's flows keep up across the wait (a cover, a greyed button, a busy mark:
-  // engine::HeldWhileWaiting) lets go at the time-out, so the player may act meanwhile.
+  // engine::HeldWhileWaiting) lets go at the time-out, so the player may act meanwhile. Only a request sent over a
+  // signed line is carried on so: the sign itself, pressed at the sign-in, ends at its time-out as the line's every
+  // connect does, since what would wait for its late answer (a session lost before it, read again once it is signed)
+  // waits for it in turn, and the line would stay connecting with its waiting mask up.
   const bool heldByAPress = !unawaited_.empty() && unawaited_.back().sent == sends_ && unawaited_.back().claim;
-  if (!answers && heldByAPress && IsItsOwnReply(request.SendMsgId, expectedMsgId)) answers = AnyOfTheId();
+  const bool overASignedLine = !checkNetState_ || checkNetState_();
+  if (!answers && heldByAPress && overASignedLine && IsItsOwnReply(request.SendMsgId, expectedMsgId)) {
+    answers = AnyOfTheId();
+  }
   const Callback<bool()> stillWanted = resolveCheck;
   try {
     request.Result = co_await WithPromise(expectedMsgId, std::move(resolveCheck), answers);
