@@ -14,6 +14,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
@@ -197,6 +198,40 @@ TEST_F(TutorialBattleJourney, TheSkillTutorialBringsItsHeroesInOneByOneAndDrawsE
   EXPECT_EQ(backs, 1);
   EXPECT_EQ(resultWindows, 0);
   EXPECT_EQ(Time::Scale(), 1);
+}
+
+// The story's lines at each skill speak of the heroes' skills, and the band they stand on leaves the skill cards in
+// sight, at every shape of the screen: it is narrowed from its end by the cards, and stays wide enough to read.
+TEST_F(TutorialBattleJourney, TheStorysBandLeavesTheSkillCardsItSpeaksOfInSight) {
+  TutorialScript::ShowDialog = original;
+  GameplayController::PlayTutorial("Head02", "Aldric", [] {});
+  ASSERT_TRUE(RunUntil([] { return InBattle(); }, 30s)) << AllTexts();
+  const auto marked = [] {
+    const Ref<GameSplatController> splats = GameSplatController::Current();
+    return splats && splats->IsHolding();
+  };
+  int skillLines = 0, checked = 0;
+  List<std::string> covered;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (!IsShown("DialogWindow/band/next") || !IsShown("GameplayHud/bottom/skills")) return !InBattle();
+        const Rect band = CanvasSpace::ScreenRect(Find("DialogWindow/band"));
+        EXPECT_GT(band.width, Screen::Size().x / 2) << "the band is too narrow to read";
+        for (const Ref<Node>& card : Find("GameplayHud/bottom/skills")->Children()) {
+          if (!card->ActiveInHierarchy()) continue;
+          const Rect at = CanvasSpace::ScreenRect(card);
+          if (at.Overlaps(band)) covered.push_back(fmt::format("{} under the band", card->Path()));
+        }
+        ++checked;
+        if (marked() && skillLines++ == 0) Picture(Name());
+        if (CanTap("DialogWindow/tap")) Tap("DialogWindow/tap");
+        return !InBattle();
+      },
+      300s))
+      << AllTexts();
+  EXPECT_GT(skillLines, 0) << "no skill's line was met";
+  EXPECT_GT(checked, 3);
+  EXPECT_TRUE(covered.empty()) << covered.Count() << " covered, first " << covered.front();
 }
 
 TEST_F(TutorialBattleJourney, ATutorialThatCannotBeStagedIsLoggedAndLeftInsteadOfStandingForEver) {

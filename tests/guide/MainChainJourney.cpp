@@ -264,7 +264,7 @@ class MainChainJourney : public GuidedJourney {
     const Ref<Node> cards = Find("GameplayHud/bottom/skills");
     ASSERT_FALSE(cards->Children().empty());
     Picture("TheFirstBattlesVictory");
-    Tap(CenterOf(cards->Children().front()));  // the story's line lies over the cards, and the tap reads it
+    Tap(CenterOf(cards->Children().front()));  // the story takes every tap while its line stands, this one too
     ASSERT_TRUE(RunUntil([] { return GameplayContext::IsInit && GameplayContext::Stage() == BattleStage::End; }, 10s))
         << AllTexts();
     EXPECT_FALSE(IsShown("DialogWindow"));
