@@ -6,8 +6,10 @@
 #include "guide/overlay/GuideOverlay.h"
 #include "support/journey/FreshWindow.h"
 #include "support/journey/SandboxClientTest.h"
+#include "ui/framework/MsgWindow.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
+#include "ui/helpers/Dialogs.h"
 
 namespace game {
 namespace {
@@ -123,6 +125,48 @@ TEST_F(CoveringScreenJourney, AWindowBroughtBackOverAScreenThatHidesTheWindowsBe
   }
   EXPECT_TRUE(hud->canvas->Enabled()) << "the yard is gone with its screen";
   EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+  EXPECT_THAT(reported, testing::IsEmpty());
+}
+
+// The back key does not go through the window stack: over whatever a player sees, however it was put up (a window the
+// HUD opens, a full screen, a pop-up, a story's line with no mask), it asks whether to leave, above it and answering;
+// Cancel gives back what was open, as it was and answering, and with nothing open it asks the same.
+TEST_F(CoveringScreenJourney, TheBackKeyAsksToLeaveOverEveryKindOfWindowAndCancelGivesItBack) {
+  BootIntoTheCity();
+  UIManager& windows = UIManager::Instance();
+  const auto askAndCancel = [&](const std::string& what, std::string_view picture = {}) {
+    SCOPED_TRACE(what);
+    Key(engine::Key::Escape);
+    ASSERT_TRUE(RunUntil([&] { return CanTap("MsgWindow/CancelBtn"); }, 10s)) << WhyNotTappable("MsgWindow/CancelBtn");
+    EXPECT_TRUE(Shows("Leave the game?")) << AllTexts();
+    if (!picture.empty()) Picture(picture);
+    Tap("MsgWindow/CancelBtn");
+    ASSERT_TRUE(RunUntil([&] { return !windows.FindWindow<MsgWindow>(); }, 5s)) << AllTexts();
+    EXPECT_EQ(WhyTheTopDoesNotAnswer(), "");
+  };
+  ASSERT_TRUE(RunUntil([&] { return CanTap("MainCityWindow/Bottom/guideQuest"); }, 30s))
+      << WhyNotTappable("MainCityWindow/Bottom/guideQuest");
+  Tap("MainCityWindow/Bottom/guideQuest");
+  ASSERT_TRUE(RunUntil([&] { return IsShown("GuideQuestWindow/panel/mainRoot"); }, 10s)) << AllTexts();
+  askAndCancel("the chapter, as the HUD opens it", "TheBackKeysQuestionOverTheChapter");
+  EXPECT_TRUE(IsShown("GuideQuestWindow/panel/mainRoot")) << "the question took the chapter away";
+  windows.FindWindow("GuideQuestWindow")->FinishWindow();
+  for (const auto& [name, mode] : {std::pair{"BackPackWindow", kFullScreen}, std::pair{"EscortWindow", kPopUp}}) {
+    windows.OpenWindowByStrAndParam(name, {}, mode);
+    ASSERT_TRUE(RunUntil([&] { return test::TopWindowShown() == windows.FindWindow(name); }, 10s)) << name;
+    askAndCancel(name);
+    EXPECT_EQ(test::TopWindowShown(), windows.FindWindow(name)) << name << " is no longer on top";
+    windows.FindWindow(name)->FinishWindow();
+    Advance(1s);
+  }
+  const Task<int> story = UIUtils::ShowDialog(3121, 0);
+  ASSERT_TRUE(RunUntil([&] { return IsShown("DialogWindow/band/next"); }, 10s)) << AllTexts();
+  askAndCancel("a story's line");
+  EXPECT_FALSE(story.IsDone());
+  ASSERT_TRUE(CanTap("DialogWindow/tap")) << WhyNotTappable("DialogWindow/tap");
+  UIUtils::CancelDialog();
+  ASSERT_TRUE(RunUntil([&] { return story.IsDone() && !IsShown("DialogWindow"); }, 10s));
+  askAndCancel("nothing open");
   EXPECT_THAT(reported, testing::IsEmpty());
 }
 
