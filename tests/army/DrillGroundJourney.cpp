@@ -340,6 +340,12 @@ TEST_F(DrillGroundJourney, EachGroupStandsAsItsHerosFigureOnTheYardWhichComesAnd
   EXPECT_EQ(card->_leader->Core().TargetModelName(), "Hero10027_low");
   EXPECT_EQ(card->_model->Layer(), 9);
   EXPECT_EQ(card->_generalInfo[0]->Value(), card->heroData->Name());
+  // Under the name, the level reads as the hero views write it: "Lv." before the number, never "1 Lv.".
+  const Ref<Node> mark = card->_generalInfo[1]->node->Parent()->Find("mark");
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->Get<Text>()->Value(), "Lv.");
+  EXPECT_LT(CanvasSpace::ScreenRect(mark).x, CanvasSpace::ScreenRect(card->_generalInfo[1]->node).x);
+  Picture("DrillGroundPlates");
   // The figure stands inside its block, and the plate over its head.
   const Rect block = CanvasSpace::ScreenRect(card->node);
   const Vec3 foot = card->imageCam->WorldToScreenPoint(card->_model->Position());

@@ -48,6 +48,7 @@
 #include "config/pve/Arena.h"
 #include "config/shop/Market.h"
 #include "config/worldmap/CityPlacement.h"
+#include "config/worldmap/Expeditions.h"
 #include "config/worldmap/Map.h"
 #include "network/SendMessageExtension.h"
 #include "network/connection/ProtobufMessageExtension.h"
@@ -71,6 +72,7 @@
 #include "protocol/shop/Market.h"
 #include "protocol/social/Mail.h"
 #include "protocol/social/Reports.h"
+#include "protocol/worldmap/Escort.h"
 #include "protocol/worldmap/Marches.h"
 #include "protocol/worldmap/Scouting.h"
 #include "protocol/worldmap/Teams.h"
@@ -222,6 +224,7 @@ class RandomWalkTest : public test::SandboxTest {
     bandMailsRead_ = 0;
     rides_ = {};
     roads_ = {};
+    cartsOut_.clear();
     annRacePaid_ = bobRacePaid_ = false;
     if (!test::FoundTwinKeep(*server)) return false;
     server->RunCommand("grant 21:20000");  // the guild's fund, for its caravans
@@ -552,6 +555,7 @@ class RandomWalkTest : public test::SandboxTest {
     }
     BossTeams(ann, offers, random);
     if (ann) Caravans(offers, random);
+    if (ann) Carts(offers, random);
     if (!ann) BobsCaravan(offers, random);
     CaravanKick(ann, offers, random);
     ArmyEdits(ann, offers, random);
@@ -1014,6 +1018,64 @@ class RandomWalkTest : public test::SandboxTest {
                             },
                         .ann = true});
     }
+  }
+
+  // ---- Ann's own cart, as the escort window offers it
+
+  // The armies that guard her cart on the road, as the march list shows them.
+  static std::set<int> Guarding(Player& lord) {
+    std::set<int> armies;
+    for (const auto& queue : Queues(lord).Queues) {
+      if (queue && queue->Type == QueueType::QtArmy && queue->State == QueueState::QsEscort)
+        armies.insert(queue->TypeId);
+    }
+    return armies;
+  }
+  // The deposit that a cart of the offer holds while it is on the road, of the resource it carries.
+  static std::pair<int, int64_t> Deposit(const EscortCarInfo& car) {
+    const auto row = FindRow(&PersonCarTypeDefine::Id, static_cast<int>(car.Type));
+    if (!row) return {0, 0};
+    for (const Amount& entry : Goods(row->Deposit)) {
+      if (entry.item == static_cast<int>(car.Grade)) return {row->ResType, entry.count};
+    }
+    return {row->ResType, 0};
+  }
+  // The escort window: while no cart of hers is on the road and today's escorts are not spent, a cart of the offer,
+  // its destination chosen, sets out guarded by an army at home with soldiers, its deposit in hand. What the
+  // destination lists comes home with the cart.
+  void Carts(std::vector<Step>& offers, std::mt19937& random) {
+    if (!annOnline_) return;
+    const int army = 1 + static_cast<int>(random() % kArmies);
+    const auto slot = static_cast<int>(random() % 4);
+    const auto offered = [this, army, slot] {
+      if (!annOnline_ || !Home(Ann(), army) || !HasSoldiers(Ann(), army)) return false;
+      const auto offer = Ask<SC_EscortCar>(CS_EscortCar{});
+      const auto rule = FindRow(&EscortDefine::Type, 1);
+      if (!offer || offer->State != 0 || !rule || offer->EscortTime >= rule->Time || slot >= offer->Info.Count())
+        return false;
+      const auto car = offer->Info[slot];
+      const auto [resource, deposit] = car ? Deposit(*car) : std::pair<int, int64_t>{0, 0};
+      return car && resource != 0 && Ann().Count(resource) >= deposit;
+    };
+    if (!offered()) return;
+    offers.push_back({.what = fmt::format("Ann sends her cart {} on the road guarded by army {}", slot + 1, army),
+                      .offered = offered,
+                      .take =
+                          [this, army, slot] {
+                            const auto chosen = Ask<SC_SelectOneCar>(CS_SelectOneCar{.Index = slot});
+                            if (!chosen || chosen->Result != 1 || !chosen->Info) return false;
+                            std::map<int, int64_t> rewards;
+                            for (const auto& reward : chosen->Info->Reward) {
+                              if (reward) rewards[reward->ItemModelId] += reward->ItemNum;
+                            }
+                            const auto started = Ask<SC_StartPersonEscort>(
+                                CS_StartPersonEscort{.Index = slot, .CityId = chosen->Info->Id, .ArmyId = army});
+                            Frame(3);
+                            if (!started || started->Result != 1 || !Guarding(Ann()).contains(army)) return false;
+                            cartsOut_[army] = std::move(rewards);
+                            return true;
+                          },
+                      .ann = true});
   }
 
   // Bob leads his guild, whose caravans his window lists: he forms one for the guild's fund while he rides in none,
@@ -2551,6 +2613,16 @@ class RandomWalkTest : public test::SandboxTest {
       }
       roads_[lord] = now;
     }
+    // Ann's cart home pays what its destination listed.
+    const std::set<int> guarding = Guarding(Ann());
+    for (auto it = cartsOut_.begin(); it != cartsOut_.end();) {
+      if (guarding.contains(it->first)) {
+        ++it;
+        continue;
+      }
+      for (const auto& [item, count] : it->second) roadPay_[0][item] += count;
+      it = cartsOut_.erase(it);
+    }
   }
 
   // Whether the client was told one of the tips after the first `from` (Ann's, unless `told` is Bob's). A refusal's tip
@@ -2774,13 +2846,14 @@ class RandomWalkTest : public test::SandboxTest {
     std::map<int, int64_t> rewards;
     std::map<int, std::map<int, int64_t>> riding;
   };
-  std::array<Ride, 2> rides_;                      // Ann's, Bob's
-  bool teamsUnread_ = false;                       // a team window that did not answer for its team
-  std::array<std::set<int>, 2> roads_;             // the armies on the road when last looked at
-  std::array<std::map<int, int64_t>, 2> roadPay_;  // what the caravans home in this step paid
-  std::map<std::pair<int, int>, int> bandsSent_;   // the band that Ann last sent an army on, by its place
-  std::set<int> firstBeaten_;                      // the rows of the bands that fell to her, each paid its first reward
-  size_t bandMailsRead_ = 0;                       // the mails of her box read for the bands' reports
+  std::array<Ride, 2> rides_;                       // Ann's, Bob's
+  bool teamsUnread_ = false;                        // a team window that did not answer for its team
+  std::array<std::set<int>, 2> roads_;              // the armies on the road when last looked at
+  std::array<std::map<int, int64_t>, 2> roadPay_;   // what the caravans home in this step paid
+  std::map<int, std::map<int, int64_t>> cartsOut_;  // Ann's carts on the road, by army: what each brings home
+  std::map<std::pair<int, int>, int> bandsSent_;    // the band that Ann last sent an army on, by its place
+  std::set<int> firstBeaten_;  // the rows of the bands that fell to her, each paid its first reward
+  size_t bandMailsRead_ = 0;   // the mails of her box read for the bands' reports
   using BeastPlaces = std::map<std::pair<int, int>, int>;
   std::map<int64_t, BeastPlaces> beastsOut_;        // the beasts that Ann's guilds called out, by guild and place
   std::array<std::map<int, int>, 2> beastMarches_;  // each lord's armies on their way to a beast, and its kind

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <set>
 
 #include "assets/AC_UI.h"
@@ -31,6 +32,8 @@
 #include "social/mail/MailWindow.h"
 #include "social/mail/PopMailWindow.h"
 #include "social/reports/BattleReportWindow.h"
+#include "social/reports/CollectWindow.h"
+#include "social/reports/EscortReportWindow.h"
 #include "social/reports/SearchWindow.h"
 #include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
@@ -337,6 +340,41 @@ TEST_F(ReportJourney, BeingScoutedNamesTheScoutAndBothPlaces) {
   EXPECT_EQ(TextOf(view + "/scout/name"), "Maud");
   EXPECT_EQ(TextOf(view + "/words/line"), "Maud [Ravens] scouted your city at (120,130) from (140,96).");
   EXPECT_TRUE(Shows("Raise your watchtower and keep troops at home: a scouted city is often attacked next."));
+}
+
+// Each view dates its mail in its own form: the list with the month, day and seconds, a battle's and an escort's
+// header with the year's two digits, a gathering's and a scout's with the whole year.
+TEST_F(ReportJourney, TheListAndEachReportDateTheMailInTheirOwnForm) {
+  const auto matches = [](const Ref<Text>& label, const char* pattern) {
+    return label && std::regex_match(label->PlainText(), std::regex(pattern));
+  };
+  const char* twoDigitYear = R"(\d\d-\d\d-\d\d \d\d:\d\d)";
+  const char* wholeYear = R"(\d{4}/\d\d/\d\d \d\d:\d\d)";
+  OpenReport(kFightTab, "Victory over the Red Hand");
+  const auto window = UIManager::Instance().FindWindow<MailWindow>();
+  ASSERT_TRUE(window);
+  int rows = 0;
+  for (const auto& row : window->loopList->items) {
+    if (!row || !row->node->ActiveInHierarchy()) continue;
+    ++rows;
+    EXPECT_TRUE(matches(row->timeLbl, R"(\d\d-\d\d \d\d:\d\d:\d\d)")) << row->timeLbl->PlainText();
+  }
+  EXPECT_GT(rows, 0);
+  const auto battle = Shown<BattleReportWindow>("BattleReportWindow");
+  ASSERT_TRUE(battle);
+  EXPECT_TRUE(matches(battle->data.timeLbl, twoDigitYear)) << battle->data.timeLbl->PlainText();
+  OpenReport(kReportTab, "The caravan was waylaid");
+  const auto escort = Shown<EscortReportWindow>("EscortReportWindow");
+  ASSERT_TRUE(escort);
+  EXPECT_TRUE(matches(escort->timeLbl, twoDigitYear)) << escort->timeLbl->PlainText();
+  OpenReport(kReportTab, "Gathering done");
+  const auto gathering = Shown<CollectWindow>("CollectWindow");
+  ASSERT_TRUE(gathering);
+  EXPECT_TRUE(matches(gathering->timeLbl, wholeYear)) << gathering->timeLbl->PlainText();
+  OpenReport(kReportTab, "Scouts' report: Edric's city");
+  const auto scout = Shown<SearchWindow>("SearchWindow");
+  ASSERT_TRUE(scout);
+  EXPECT_TRUE(matches(scout->data.timeLbl, wholeYear)) << scout->data.timeLbl->PlainText();
 }
 
 TEST_F(ReportJourney, AGatheringAndAnEscortShowWhatCameHomeAndWhatWasLost) {

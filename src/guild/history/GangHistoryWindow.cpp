@@ -3,7 +3,7 @@
 #include "city/hud/MainCityWindow.h"
 #include "common/text/Format.h"
 #include "common/text/Parse.h"
-#include "common/time/DateTime.h"
+#include "common/time/DateTimeUtils.h"
 #include "config/app/Notices.h"
 #include "config/store/TableLoaderExtension.h"
 #include "engine/canvas/widgets/Button.h"
@@ -22,6 +22,8 @@ namespace game {
 COMPONENT(GangHistoryListItem, BaseListViewItem, FIELDS(time, content));
 COMPONENT(GangHistoryListView, GuildListView);
 COMPONENT(GangHistoryWindow, WindowBase, FIELDS(closeBtn, toggleGroup, view));
+
+constexpr std::string_view kTimePattern = "yy/MM/dd HH:mm";
 
 // ---- A line
 
@@ -51,8 +53,7 @@ void GangHistoryListItem::ShowData(Ptr<GangHistory> entry, int index) {
 
 void GangHistoryListItem::InitData() {
   content->SetText("");
-  const DateTime at = (DateTime{} + TimeSpan::FromMilliseconds(static_cast<double>(gangData->Time))).ToLocalTime();
-  time->SetText("[" + at.ToString("yy/MM/dd HH:mm") + "]");
+  time->SetText("[" + DateTimeUtils::ToMilliDateTimeStrFormat(gangData->Time, kTimePattern) + "]");
   content->SetText(Describe(*gangData));
 }
 
