@@ -81,11 +81,7 @@ Task<bool> ServerConnector::EnsureNetworkState() {
   co_return GameSvrConnector().IsValid();
 }
 
-void ServerConnector::Close() {
-  GameSvrConnector().Close();
-  // A line closed on purpose, as at a log-out, is no lost one: no new session reads again what it took.
-  GameSvrMsgSender().EndLateReplies("the line was closed");
-}
+void ServerConnector::Close() { GameSvrConnector().Close(); }
 
 void ServerConnector::Reset() { GameSvrConnector().Reset(); }
 

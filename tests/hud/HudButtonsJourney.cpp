@@ -47,6 +47,32 @@ class HudButtonsJourney : public test::GameClientTest {
       Advance(2s);  // the tips of the last button have gone
     }
   }
+
+  // The buttons of one row of a rail stand at one height, whatever kind of entry holds them, and no caption reaches
+  // another button's icon: side by side, a caption stands beside its neighbour's caption.
+  void ExpectRowsLinedUp(std::string_view rail) const {
+    struct Shown {
+      std::string path;
+      Rect cell, icon, caption;
+    };
+    std::vector<Shown> shown;
+    for (const auto& entry : Find(rail)->RawChildren()) {
+      const Ref<Node> cell(entry.get());
+      const Ref<Node> button = cell->ActiveSelf() ? cell->FindDeep("button", false) : Ref<Node>();
+      if (!button || !button->ActiveInHierarchy()) continue;
+      shown.push_back({button->Path(), CanvasSpace::ScreenRect(cell), CanvasSpace::ScreenRect(button->Find("icon")),
+                       CanvasSpace::ScreenRect(button->Find("label"))});
+    }
+    for (const Shown& one : shown) {
+      for (const Shown& other : shown) {
+        if (&one == &other) continue;
+        if (std::fabs(one.cell.Max().y - other.cell.Max().y) < 1)
+          EXPECT_NEAR(one.icon.Max().y, other.icon.Max().y, 1) << one.path << " and " << other.path;
+        EXPECT_FALSE(one.caption.Overlaps(other.icon)) << one.path << "'s caption meets " << other.path;
+      }
+    }
+    EXPECT_GE(shown.size(), 6u) << rail;
+  }
 };
 
 // The lord is given the level at which the overview and the steward open, and a guild, so that every button stands.
@@ -141,6 +167,7 @@ TEST_F(HudButtonsJourney, EveryButtonOfTheCityOpensItsWindow) {
       if (button->ActiveSelf()) columns.insert(std::lround(CanvasSpace::ScreenRect(Ref<Node>(button.get())).x));
     const bool tall = Screen::Height() * 4 >= Screen::Width() * 3;
     EXPECT_EQ(columns.size(), tall && rail == "MainCityWindow/LeftObg" ? 1u : 2u) << rail;
+    ExpectRowsLinedUp(rail);
   }
   Picture("MainCityWindowAllButtons");
   // The packs' and shop's captions read at the theme's size on every screen: a long one takes a second line, clear

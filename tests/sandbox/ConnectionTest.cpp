@@ -133,6 +133,32 @@ TEST_F(ConnectionTest, ARequestUnderWayOutlivesTheConnectionAndTimesOut) {
   EXPECT_THAT(request.Result().ToString(), HasSubstr("timeout(5s)"));
 }
 
+// A request that names its reply is held over a lost line, past its time-out, for the new session to read again what
+// it may have done. A line closed on purpose (a log-out, a kick, a quit) ends the session: no re-read follows, and
+// what was held ends with the close, however the close was asked for.
+TEST_F(ConnectionTest, AClosedLineEndsWhatALostOneHeldForItsSession) {
+  const std::pair<const char*, std::function<void()>> closes[] = {
+      {"the line's own close, as at a log-out", [] { Connection().Close(); }},
+      {"the connector's close, as at a quit", [] { ServerConnector::Close(); }},
+  };
+  for (const auto& [name, close] : closes) {
+    SCOPED_TRACE(name);
+    server->SetReachable(true);
+    LogIn();
+    server->Withhold<CS_GangLvUp>();
+    MessageProcessor& sent = ServerConnector::SendToGameSvr(CS_GangLvUp{});
+    const auto operation = sent.WithAwaiter<SC_GangMain>(true, {}, AnswersLastSent(sent));
+    LoseTheServer();
+    Advance(30s);
+    ASSERT_FALSE(operation.IsDone()) << "held over the lost line";
+    close();
+    Frame();
+    ASSERT_TRUE(operation.IsDone()) << "still held after the session ended";
+    EXPECT_FALSE(operation.Result().IsSuccess());
+    EXPECT_EQ(Connection().ServerState(), ServerState::Idle);
+  }
+}
+
 TEST_F(ConnectionTest, ASecondConnectWaitsAndReusesTheSocket) {
   Connection().SetConnectInfo("127.0.0.1", server->Port(), {}, {});
   const auto first = Connection().StartConnect();

@@ -16,6 +16,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/Layout.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Scene.h"
@@ -26,6 +27,7 @@
 #include "guide/unlock/UIBtnUnlockUtils.h"
 #include "heroes/recruit/TiggerHeroManager.h"
 #include "network/GameDocument.h"
+#include "player/PlayerManager.h"
 #include "ui/framework/ComponentHelpers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Dialogs.h"
@@ -80,14 +82,34 @@ int MainCityBtnState::ChapterNum() {
   return chapter && quests ? quests->GetChapterIdByQuestsId(chapter->x) : 0;
 }
 
+// Whether the button shows is read from the state that its row names (the tutorial's progress, the chapters, the
+// lord's level), and read again whenever any of them changes: a button follows the tutorial's step as it is saved,
+// so a live session shows what a new sign-in on the same lord shows.
 void MainCityBtnState::OnEnable() {
-  if (const auto quests = Quests()) quests->OnChapterChange.Add(this, &MainCityBtnState::InitData);
+  Follow(true);
   InitData();
 }
 
-void MainCityBtnState::OnDisable() {
-  if (const auto quests = Quests()) quests->OnChapterChange.Remove(this, &MainCityBtnState::InitData);
+void MainCityBtnState::OnDisable() { Follow(false); }
+
+void MainCityBtnState::Follow(bool on) {
+  const Ref<GameDocument> document = GameDocument::Instance();
+  if (!document) return;
+  const auto follow = [&](auto& event, auto method) {
+    if (on) {
+      event.Add(this, method);
+    } else {
+      event.Remove(this, method);
+    }
+  };
+  if (const auto quests = Quests()) follow(quests->OnChapterChange, &MainCityBtnState::InitData);
+  if (const auto guide = Guide()) follow(guide->OnGuideChange, &MainCityBtnState::InitData);
+  if (const Ref<PlayerManager> player = document->PlayerManager) {
+    follow(player->playerDataEvent, &MainCityBtnState::OnPlayerData);
+  }
 }
+
+void MainCityBtnState::OnPlayerData(Ptr<PlayerData> /*data*/) { InitData(); }
 
 void MainCityBtnState::InitData() {
   const bool open = IsActiveOpen();
@@ -97,7 +119,7 @@ void MainCityBtnState::InitData() {
   } else if (open && U::IsUnlock(*row)) {
     SetUnlockState(true);
   } else if (AutoActive && open && U::IsCommonCondition(*row)) {
-    UnlockBtnSelf();
+    if (!unlocking_) UnlockBtnSelf();
   } else {
     SetUnlockState(false);
   }
@@ -116,6 +138,9 @@ Task<> MainCityBtnState::UnlockBtnSelf() {
     Log::Warning("id is {0}", id);
     co_return;
   }
+  // Asked once while it is out, however many of the row's states change meanwhile.
+  unlocking_ = true;
+  const ScopeExit done{[this] { unlocking_ = false; }};
   if (!co_await U::SetUnlockIdToServer(id)) co_return;
   co_await OpenTopBar();
   co_await DoBtnLockAnimation();
@@ -188,17 +213,20 @@ void MainCityBtnUnlockManager::OnCreate() {
   InitCityBtns();
 }
 
-// The hero slot event's button takes a place in the HUD, so the previews are chosen again when it changes.
+// The hero slot event's button takes a place in the HUD, so the previews are chosen again when it changes; they show
+// once the tutorial is over, so they follow its progress as it is saved.
 void MainCityBtnUnlockManager::OnEnable() {
   if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->TiggerHeroManager) {
     document->TiggerHeroManager->OnCityBtnChange.Add(this, &MainCityBtnUnlockManager::OnTiggerBtnChange);
   }
+  if (const auto guide = Guide()) guide->OnGuideChange.Add(this, &MainCityBtnUnlockManager::ShowLockBtn);
 }
 
 void MainCityBtnUnlockManager::OnDisable() {
   if (const Ref<GameDocument> document = GameDocument::Instance(); document && document->TiggerHeroManager) {
     document->TiggerHeroManager->OnCityBtnChange.Remove(this, &MainCityBtnUnlockManager::OnTiggerBtnChange);
   }
+  if (const auto guide = Guide()) guide->OnGuideChange.Remove(this, &MainCityBtnUnlockManager::ShowLockBtn);
 }
 
 void MainCityBtnUnlockManager::OnTiggerBtnChange(Ptr<SC_TiggerHeroBtn> /*data*/) { ShowLockBtn(); }

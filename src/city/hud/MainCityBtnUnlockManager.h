@@ -58,7 +58,12 @@ class MainCityBtnState : public Component {
   void OnDisable() override;
 
  private:
+  /// Listens to, or lets go of, the state that decides whether the button shows.
+  void Follow(bool on);
+  void OnPlayerData(Ptr<PlayerData> data);
+
   Maybe<const tables::CityBtnUnlockDefine> define_;
+  bool unlocking_ = false;
 };
 
 /// A preview of a feature still locked. When the feature unlocks, a trail flies from it to the real button.

@@ -139,6 +139,14 @@ Task<> BaseConnectProcessor<TSend, TRespond>::WaitForState() {
 
 template <class TSend, class TRespond>
 Task<> BaseConnectProcessor<TSend, TRespond>::Close() {
+  co_await Disconnect();
+  // A line closed on purpose ends the session, as at a log-out, a kick or a quit: no new session reads again what
+  // it took, so nothing is held over it for one.
+  if (messageProcessor_) messageProcessor_->EndLateReplies("the line was closed");
+}
+
+template <class TSend, class TRespond>
+Task<> BaseConnectProcessor<TSend, TRespond>::Disconnect() {
   ++closeRequests_;
   EndReconnects();
   co_await WaitForState();
@@ -157,7 +165,7 @@ void BaseConnectProcessor<TSend, TRespond>::Reset() {
 template <class TSend, class TRespond>
 Task<> BaseConnectProcessor<TSend, TRespond>::CloseAndReconnect() {
   const int ownRequest = closeRequests_ + 1;
-  co_await Close();
+  co_await Disconnect();  // the session goes on over the new line
   if (closeRequests_ == ownRequest) co_await ReconnectOrReport();
 }
 

@@ -35,7 +35,8 @@ class BaseConnectProcessor : public IConnectProcessor {
   Task<Result> Reconnect();
   // Ends when no connect or verification is under way.
   Task<> WaitForState();
-  // Lets a connect under way finish first, and ends every running and queued reconnect.
+  // Lets a connect under way finish first, and ends every running and queued reconnect. This ends the session: what
+  // waits past its time-out for a late answer, or is held over a lost line for a new session's re-read, ends too.
   Task<> Close();
   void Reset() final;
 
@@ -64,6 +65,8 @@ class BaseConnectProcessor : public IConnectProcessor {
   Task<Result> ConnectAndVerify();
   Task<> ReconnectOrReport();
   Task<> CloseAndReconnect();
+  // Closes the line and leaves the session's late waits standing.
+  Task<> Disconnect();
   void EndReconnects();
   void OnConnectionClosed(const std::string& info);
   void OnSvrError(const std::string& info);
