@@ -24,6 +24,7 @@
 #include "sandbox/GameServer.h"
 #include "sandbox/rules/WorldMap.h"
 #include "support/NetworkTest.h"
+#include "support/journey/BuildingSpot.h"
 #include "support/journey/ClientTest.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/UIManager.h"
@@ -74,35 +75,7 @@ class CityJourney : public test::ClientTest {
   /// A point of the screen where the building's picture shows and a tap or a drag would reach it; its node when there
   /// is none, at which a gesture then says what covers it.
   test::Spot SpotOnBuilding(const Ref<CityBuildBase>& building) {
-    const Vec2 centre = CenterOf(building->node);
-    const auto underALabel = [&](Vec2 point) {
-      for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
-        if (land == building->landId || !label->node->ActiveInHierarchy()) continue;
-        if (engine::CanvasSpace::ScreenRect(label->node->Find("plate")).Contains(point)) return true;
-      }
-      const auto ring = MyCityUIInterface::Instance()->tipMenu;
-      if (!ring || !ring->node->ActiveInHierarchy() || ring->targetBuild == building) return false;
-      return std::ranges::any_of(ring->Btns, [&](const Ref<engine::Node>& button) {
-        if (!button || !button->ActiveInHierarchy()) return false;
-        // With a margin: a button takes a touch a little beyond what it draws.
-        constexpr float kMargin = 12;
-        const std::optional<Rect> drawn = SafeArea::DrawnRect(button);
-        return drawn &&
-               Rect{drawn->x - kMargin, drawn->y - kMargin, drawn->width + 2 * kMargin, drawn->height + 2 * kMargin}
-                   .Contains(point);
-      });
-    };
-    const auto onThePicture = [&](Vec2 point) {
-      const engine::PointerHit hit = engine::Pointers::Raycast(point);
-      return hit.node && hit.node->IsUnder(building->node) && building->IsDrawnAt(hit.worldPosition);
-    };
-    for (int step = 0; step < 12; ++step) {
-      for (const Vec2& way : {Vec2(0, 1), Vec2(0, -1), Vec2(1, 0), Vec2(-1, 0)}) {
-        const Vec2 at = centre + way * float(8 * step);
-        if (onThePicture(at) && !underALabel(at)) return at;
-      }
-    }
-    return building->node;
+    return test::SpotOnBuilding(building, CenterOf(building->node));
   }
 
   static BuildingManager& Buildings() { return *GameDocument::Instance()->BuildingManager; }

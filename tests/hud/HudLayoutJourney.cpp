@@ -2,17 +2,21 @@
 // no button lies over a name of the town's buildings, and on the world map none lies over the middle of the view,
 // where the own city stands.
 
+#include <functional>
 #include <optional>
 
 #include <fmt/format.h>
 
 #include "city/buildings/CityBuildBase.h"
+#include "city/buildings/CityBuilding.h"
 #include "city/hud/MainCityBtnUnlockManager.h"
 #include "city/hud/MainCityWindow.h"
 #include "city/scene/CityCamera.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/ui/BuildeText.h"
 #include "city/ui/MyCityUIInterface.h"
+#include "city/ui/TipUI.h"
+#include "config/city/Buildings.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
@@ -21,6 +25,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Text.h"
+#include "support/journey/BuildingSpot.h"
+#include "support/journey/LabelsClear.h"
 #include "support/journey/MapJourney.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/UIManager.h"
@@ -77,8 +83,9 @@ class HudLayoutJourney : public test::MapJourney {
   }
 
   /// Each name that shows stands where it is drawn clear of every button and its caption, by as much as two names
-  /// keep between them.
+  /// keep between them, and clear of the other names, the previews and an open ring.
   void ExpectNamesClearOfTheButtons(std::string_view view) const {
+    for (const std::string& fault : test::LabelsInTheWay()) ADD_FAILURE() << view << ": " << fault;
     const List<Drawn> buttons = HudButtons();
     for (const auto& [land, label] : MyCityUIInterface::Instance()->BuildeTextDic) {
       if (!label->node->ActiveInHierarchy()) continue;
@@ -397,6 +404,73 @@ TEST_F(HudLayoutJourney, TheNextFeaturesStandGreyedBesideTheRailAndSayWhatOpensT
   ASSERT_TRUE(RunUntil([] { return static_cast<bool>(WorldMapControl::Instance().GetMyCityItem()); }, 10s));
   Advance(2s);
   EXPECT_FALSE(strip->ActiveInHierarchy()) << "no previews on the map";
+}
+
+// Whatever opens over the town or the map (the ring of a building's actions, the previews of the next features, the
+// map's buttons), no name or label lies on another, under a shown control, or, where it stepped aside, on another
+// building's picture, at 16:9, 20:9 and 4:3: with the market's ring open at 20:9 the pike yard's name stepped aside
+// from the right column onto the archery range's tent.
+TEST_F(HudLayoutJourney, NoLabelLiesOnAnotherOrUnderAControlWhateverOpens) {
+  constexpr Vec2Int kShapes[] = {{1280, 720}, {2400, 1080}, {1024, 768}};
+  const auto expectClear = [&](std::string_view view) {
+    for (const std::string& fault : test::LabelsInTheWay())
+      ADD_FAILURE() << Screen::Width() << "x" << Screen::Height() << ", " << view << ": " << fault;
+  };
+  const auto atEachShape = [&](std::string_view view, const std::function<void()>& then) {
+    for (const Vec2Int& shape : kShapes) {
+      Screen::SetSize(shape.x, shape.y);
+      Advance(1s);
+      Frame(3);
+      expectClear(view);
+      if (then) then();
+    }
+  };
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  Frame(3);
+  ASSERT_TRUE(IsShown("MainCityWindow/besideRail/btnLockParent"));
+  atEachShape("with the previews",
+              [&] { Picture(fmt::format("TownWithThePreviews{}x{}", Screen::Width(), Screen::Height())); });
+  GrowTheLord();
+  server->RunCommand("buildlv 0 5");
+  Advance(3s);
+  const auto overlay = MyCityUIInterface::Instance();
+  const Ref<TipButtonMenu> ring = overlay->tipMenu;
+  int rings = 0;
+  atEachShape("grown lord", [&] {
+    for (const auto& [land, label] : overlay->BuildeTextDic) {
+      const Ref<CityBuildBase> building = label->cityBuildBase;
+      if (!building || !building->cityBuilding || !label->node->ActiveInHierarchy()) continue;
+      const auto& functions = building->cityBuilding->StaticData()->Function;
+      if (functions.Count() == 1 && functions[0] == 0) continue;  // opens its window at once
+      const test::Spot spot = test::SpotOnBuilding(building, CenterOf(building->node));
+      if (!CanTap(spot)) continue;
+      Tap(spot);
+      Advance(2s);
+      Frame(2);
+      if (!ring->node->ActiveSelf() || ring->targetBuild != building) continue;
+      ++rings;
+      expectClear(fmt::format("the ring of \"{}\" open", label->nameText->Value()));
+      if (label->nameText->Value() == "Market")
+        Picture(fmt::format("TheMarketsRing{}x{}", Screen::Width(), Screen::Height()));
+    }
+    overlay->HideTipMenu();
+    Frame(2);
+  });
+  EXPECT_GT(rings, 30);
+
+  Tap("MainCityWindow/world/button/icon");
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(WorldMapControl::Instance().GetMyCityItem()); }, 10s));
+  Advance(2s);
+  atEachShape("the map", [&] {
+    Picture(fmt::format("TheMapsLabels{}x{}", Screen::Width(), Screen::Height()));
+    const Vec2 middle = Vec2(Screen::Size()) / 2.f;
+    for (const Vec2& offset : {Vec2(-300, 0), Vec2(0, 200), Vec2(260, -140), Vec2(40, -60)}) {
+      Drag(middle - offset / 2.f, offset);
+      Advance(2s);
+      Frame(3);
+      expectClear(fmt::format("the map dragged by {:.0f},{:.0f}", offset.x, offset.y));
+    }
+  });
 }
 
 }  // namespace

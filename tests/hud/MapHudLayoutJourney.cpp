@@ -15,6 +15,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "protocol/worldmap/View.h"
+#include "support/journey/LabelsClear.h"
 #include "support/journey/MapJourney.h"
 #include "support/journey/WordsOnScreen.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -49,6 +50,7 @@ class MapHudLayoutJourney : public test::MapJourney {
   /// safe area that places the labels (the left column, the work queues with the auto builder, the bars and the map's
   /// own tools), and of the other labels.
   void ExpectClear(std::string_view view) {
+    for (const std::string& fault : test::LabelsInTheWay()) ADD_FAILURE() << view << ": " << fault;
     // The way home stands in the middle of the view, in the labels' own layer.
     List<Rect> hud;
     const Vec2 screen(Screen::Size());

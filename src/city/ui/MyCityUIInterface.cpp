@@ -142,6 +142,7 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
   const Ref<Camera> lens = city ? city->mCityCamera : nullptr;
   if (!lens) return;
   SafeArea::Controls(hudControls_);
+  if (tipMenu) tipMenu->ButtonRects(hudControls_);
   // Each name's size: a name is laid out only before it is first drawn, so one shown anew (as when the city is built
   // again after the map) measures nothing in its first frame and its true size in the next. Where it stands follows
   // the camera, which is checked below.
@@ -192,7 +193,8 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
   // its room from the controls as from its neighbours: one that met a button's caption would read as part of it.
   for (size_t i = 0; i < measuredControls_.size(); ++i) obstacles[i] = Widened(obstacles[i], gap);
   // A name keeps off the other buildings' pictures too, where a short step takes it clear of them as well: a name
-  // laid over a neighbour's roof reads as that building's.
+  // laid over a neighbour's roof reads as that building's. Where none does, it may stay on a roof that it is drawn
+  // over where it stands, but it never steps onto another: it hides instead, as under a control.
   for (const Placing& each : labels) {
     const Vec2 inside = IntoScreen(each.plate, screen, gap);
     const Rect plate{each.plate.x + inside.x, each.plate.y + inside.y, each.plate.width, each.plate.height};
@@ -202,7 +204,14 @@ void MyCityUIInterface::KeepNamesClearOfHud() {
       if (&other != &each && other.picture) withPictures.push_back(*other.picture);
     }
     std::optional<Vec2> shift = SafeArea::ClearShift(plate, withPictures, screen);
-    if (!shift) shift = SafeArea::ClearShift(plate, obstacles, screen);
+    if (!shift) {
+      withPictures.resize(obstacles.size());
+      for (const Placing& other : labels) {
+        if (&other != &each && other.picture && !other.picture->Overlaps(each.plate))
+          withPictures.push_back(*other.picture);
+      }
+      shift = SafeArea::ClearShift(plate, withPictures, screen);
+    }
     each.label->SetClearance(shift ? inside + *shift : Vec2(0));
     each.label->SetCovered(BuildeText::UnderHud, !shift);
     if (shift) obstacles.push_back(Widened({plate.x + shift->x, plate.y + shift->y, plate.width, plate.height}, gap));

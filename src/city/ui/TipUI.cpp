@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "assets/AC_UI.h"
 #include "city/buildings/CityBuildBase.h"
@@ -26,6 +27,7 @@
 #include "guide/utils/GuideUtils.h"
 #include "network/GameDocument.h"
 #include "protocol/city/Buildings.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace game {
@@ -123,6 +125,14 @@ void TipButtonMenu::CoverNamesUnderButtons() {
   const auto overlay = MyCityUIInterface::Instance();
   if (!overlay) return;
   for (const auto& [land, label] : overlay->BuildeTextDic) CoverIfUnder(label);
+}
+
+void TipButtonMenu::ButtonRects(List<Rect>& into) const {
+  if (!node->ActiveInHierarchy()) return;
+  for (const Ref<Node>& button : Btns) {
+    if (!button || !button->ActiveInHierarchy()) continue;
+    if (const std::optional<Rect> drawn = SafeArea::DrawnRect(button)) into.push_back(*drawn);
+  }
 }
 
 void TipButtonMenu::CoverIfUnder(const Ref<BuildeText>& label) {

@@ -75,6 +75,9 @@ class TipButtonMenu : public TipUI {
   Rect ScreenExtent() const;
   /// Open, with the camera come to rest on it.
   bool IsFramed() const;
+  /// Adds the screen rectangle (y up) of each shown button with its caption: while the ring is open its buttons stand
+  /// over the town as the HUD's do, and the names keep clear of them alike.
+  void ButtonRects(List<Rect>& into) const;
   /// Hides the shown name when a button or its caption lies over it, while the ring is framed.
   void CoverIfUnder(const Ref<BuildeText>& label);
 

@@ -272,6 +272,7 @@ void WorldMapDynamicUI::KeepLabelsClearOfHud() {
   // Swapped rather than copied, so that neither list gives back its room.
   std::swap(hud_, measuredHud_);
   placing_.clear();
+  placed_.clear();
   // By index: the view moves in every frame of a drag.
   for (int i = 0; i < root->ChildCount(); ++i) {
     const Ref<Node> child = root->Child(i);
@@ -287,18 +288,25 @@ void WorldMapDynamicUI::KeepLabelsClearOfHud() {
   // From the left, then from the bottom: the order does not hang on the order the labels were made in.
   SortBy(placing_, [](const Placing& each) { return std::pair(each.rect.x, each.rect.y); }, placingSort_);
   const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-  obstacles_.assign(measuredHud_.begin(), measuredHud_.end());
   // A label that no short slide takes clear of both the HUD and the labels placed before it draws nothing: one label
-  // over another reads as neither.
+  // over another reads as neither. It keeps from a button the room that a city's name keeps, a fifth of its height:
+  // one that met a button's caption would read as part of it, or as under it.
   for (const Placing& each : placing_) {
+    const float room = each.rect.height / 5;
+    obstacles_.resize(measuredHud_.size());
+    for (size_t i = 0; i < measuredHud_.size(); ++i) {
+      const Rect& control = measuredHud_[i];
+      obstacles_[i] = {control.x - room, control.y - room, control.width + 2 * room, control.height + 2 * room};
+    }
+    for (const Rect& placed : placed_) obstacles_.push_back(placed);
     const std::optional<Vec2> shift = SafeArea::ClearShift(each.rect, obstacles_, screen);
     each.label->SetClearance(shift.value_or(Vec2(0)));
     each.label->SetCovered(!shift);
     if (!shift) continue;
     // Neighbours keep a little room between them, so that no two touch.
     const float gap = each.rect.height / 10;
-    obstacles_.push_back({each.rect.x + shift->x - gap, each.rect.y + shift->y - gap, each.rect.width + 2 * gap,
-                          each.rect.height + 2 * gap});
+    placed_.push_back({each.rect.x + shift->x - gap, each.rect.y + shift->y - gap, each.rect.width + 2 * gap,
+                       each.rect.height + 2 * gap});
   }
 }
 

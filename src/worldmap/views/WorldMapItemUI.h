@@ -123,7 +123,8 @@ class WorldMapDynamicUI : public Component {
   };
   List<Placing> placing_;
   SortRoom placingSort_;
-  List<Rect> obstacles_;
+  /// The HUD kept with room around it, then the labels placed so far; those placed, with the room between them.
+  List<Rect> obstacles_, placed_;
 };
 
 }  // namespace game
