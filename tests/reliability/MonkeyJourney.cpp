@@ -27,6 +27,7 @@
 #include "guide/controller/GuideController.h"
 #include "guide/controller/GuideGroup.h"
 #include "guide/steps/GuideStep.h"
+#include "guide/unlock/UIBtnUnlockUtils.h"
 #include "heroes/window/Hero2Window.h"
 #include "items/ItemManager.h"
 #include "items/model/ItemBase.h"
@@ -45,6 +46,9 @@
 #include "ui/framework/WaitingView.h"
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/PagedListViews.h"
+#include "ui/tabs/CommonTabPageWindow.h"
+#include "ui/tabs/TabPageHub.h"
+#include "ui/tabs/TabPageWindowButton.h"
 #include "worldmap/WorldMapControl.h"
 #include "worldmap/menu/WorldMapMenu.h"
 #include "worldmap/views/WorldMapStage.h"
@@ -940,6 +944,42 @@ TEST_F(MonkeyJourney, APressWhoseChangeIsStillToComeAsTheNextOpensAWindowOverItC
   ASSERT_FALSE(IsShown("TipPanelWindow"));
   ASSERT_EQ(window->HListView->InIndex(), before + 1);
   EXPECT_EQ(Fresh().WhyTouched(window->Opening), "a press changed it once its action was over");
+  const std::optional<std::string> differences = Fresh().CompareTheTop();
+  EXPECT_TRUE(!differences || differences->empty()) << *differences;
+}
+
+// A press lands on a tab of the daily activities without turning it (its list still slides), as an unlock notice comes
+// over the window: the notice's fresh copy is looked for by that tap given again, which now turns the tab beneath and
+// opens nothing. The daily window was chosen in by that tap, so it is not compared with a copy at its first page.
+TEST_F(MonkeyJourney, ATapGivenAgainThatTurnsATabBeneathLeavesThatWindowChosenIn) {
+  BootIntoTheCity();
+  ASSERT_FALSE(HasFatalFailure());
+  DismissUnlockNotices();
+  AsOneAction([] { TabPageHub::Open<DailyActivityWindow>(); });  // as the city's bar opens it
+  AsOneAction([&] { Advance(2s); });
+  const Ref<DailyActivityWindow> daily = UIManager::Instance().FindWindow<DailyActivityWindow>();
+  ASSERT_TRUE(daily && daily->winStatus == WindowStatus::Active);
+  const int first = daily->CurrentPageCode();
+  Ref<Node> tab;
+  for (const auto& [button, children] : daily->GetButtonTree()) {
+    if (button->PageCode != first && children.empty() && button->node->ActiveInHierarchy() && CanTap(button->node)) {
+      tab = button->node;
+      break;
+    }
+  }
+  ASSERT_TRUE(tab);
+  AsOneAction([&] {
+    Pressing(tab);
+    tapped_ = test::Spot(tab);
+    UIBtnUnlockUtils::OpenUnlockShowWindow(7, false);
+  });
+  AsOneAction([&] { Advance(2s); });
+  ASSERT_TRUE(IsShown("UnlockBtnWindow"));
+  EXPECT_EQ(Fresh().CompareTheTop(), std::nullopt);
+  Advance(1s);
+  ASSERT_EQ(test::TopWindowShown(), daily);
+  ASSERT_NE(daily->CurrentPageCode(), first);  // the tap given again turned it
+  EXPECT_EQ(Fresh().WhyTouched(daily->Opening), "a tap given again to open another changed it");
   const std::optional<std::string> differences = Fresh().CompareTheTop();
   EXPECT_TRUE(!differences || differences->empty()) << *differences;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
@@ -449,6 +450,9 @@ TEST_F(ContestJourney, ASiegeTaskPaysOnceForAHeldCityAndSearchesTheMapForMore) {
   EXPECT_EQ(page()->sceneType, 11004);
   EXPECT_EQ(page()->ui.titleDescribe->Value(), "Take a stronghold");
   EXPECT_EQ(server->Received<CS_CityAwardAct>().back()->CityType, 11004);
+  // The period as month, day and time of day, its start and its end.
+  EXPECT_TRUE(std::regex_match(page()->ui.time->Value(), std::regex(R"(\d\d/\d\d \d\d:\d\d ~ \d\d/\d\d \d\d:\d\d)")))
+      << page()->ui.time->Value();
   Picture("SiegeTask");
 
   // The player holds a stronghold, so the reward is ready; once claimed the button greys and says so.

@@ -9,6 +9,7 @@
 #include "common/pool/GameObjectPoolItem.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/PressHold.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/PressContext.h"
 #include "guide/utils/GuideUtils.h"
@@ -59,11 +60,20 @@ bool UIManager::CheckWindowsCondition(std::string_view winName) const {
 
 namespace {
 
-// A window that a link or a notice opens where it stands open starts afresh, as it does opened from the cache: what
-// the player chose in the showing before (an army, a page) is not carried into this opening. A part of a screen keeps
-// what it shows.
+// A window opened again where it stands open starts afresh, as it does opened from the cache: what the player chose in
+// the showing before (an army, a page) is not carried into this opening. So it is brought up from under another window
+// by its type (a quest's "Go") as by its name (a link, a notice), and opened by its name on top. On top, opened by its
+// type, it is its opener's to fill again (a question box takes the next question beside the last one's buttons). A
+// part of a screen keeps what it shows.
+bool Standing(const Ref<WindowBase>& window) {
+  return window && window->winStatus == WindowStatus::Active && window->node->ActiveInHierarchy();
+}
+
+// Set while a window is opened by its name: then also on top it starts afresh.
+bool byName = false;
+
 void ShowAfresh(const Ref<WindowBase>& window) {
-  if (!window || window->PartOfScreen || !window->node->ActiveInHierarchy()) return;
+  if (!window || window->PartOfScreen) return;
   window->DoDisable();
   window->DoEnable();
 }
@@ -81,9 +91,11 @@ Ref<WindowBase> UIManager::OpenWindowReturnWin(std::string_view winName, OpenFla
   if (kept) windowList_.Remove(kept);
   const Ref<WindowBase> oldTop = Top();
   Ref<WindowBase> window = FindWindow(winName);
+  const bool standing = Standing(window);
   if (window && window == oldTop) {
     if (kept) windowList_.push_back(kept);
     NoteOpening(window);
+    if (standing && byName) ShowAfresh(window);
     return window;
   }
 
@@ -100,6 +112,7 @@ Ref<WindowBase> UIManager::OpenWindowReturnWin(std::string_view winName, OpenFla
   }
   AddWindow(window);
   NoteOpening(window);
+  if (standing) ShowAfresh(window);
   HandleTopWindow(oldTop, flags.closeTop, flags.hideTop);
   if (flags.loadMaskLayer) LoadMaskLayer(window);
   const int keptOrder = kept && kept->canvas ? kept->canvas->SortingOrder() : 0;
@@ -119,10 +132,13 @@ void UIManager::OpenWindowByStrAndParam(std::string_view windowName, const List<
     Log::Error("{} is part of a screen and opens only with it, not by its name", windowName);
     return;
   }
-  const Ref<WindowBase> open = FindWindow(windowName);
-  const bool standing = open && open->winStatus == WindowStatus::Active && open->node->ActiveInHierarchy();
-  if (const Ref<WindowBase> window = OpenWindowReturnWin(windowName, flags)) {
-    if (standing && window == open) ShowAfresh(window);
+  const bool outer = std::exchange(byName, true);
+  Ref<WindowBase> window;
+  {
+    const engine::ScopeExit restore([outer] { byName = outer; });
+    window = OpenWindowReturnWin(windowName, flags);
+  }
+  if (window) {
     window->DynamicCall(list);
     window->OpenedWith = list;
   }

@@ -10,6 +10,7 @@
 #include "engine/canvas/widgets/ScrollRect.h"
 #include "engine/canvas/widgets/Selectable.h"
 #include "engine/canvas/widgets/Toggle.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/input/Pointers.h"
 #include "engine/io/IoActivity.h"
 #include "engine/render/Sprite.h"
@@ -533,6 +534,17 @@ engine::Ref<game::WindowBase> FreshWindows::OpenAgain(const engine::Ref<game::Wi
     return (!spot.path.empty() || spot.point || (spot.node && spot.node->ActiveInHierarchy())) &&
            (spot.path.empty() || test_.IsShown(spot.path)) && test_.CanTap(spot);
   };
+  // A tap given again may act on a window beneath where it opens nothing (the tab that a press took as a notice came
+  // over it, with the tab list still sliding, and did not turn): the window it changed was chosen in, as by a player's
+  // tap, whether or not this one opens again.
+  const std::map<uint64_t, ShownState> beneath = with ? std::map<uint64_t, ShownState>() : OpenWindows();
+  const engine::ScopeExit touchBeneath([&] {
+    if (beneath.empty()) return;
+    for (const auto& [below, shown] : OpenWindows()) {
+      const auto was = beneath.find(below);
+      if (was != beneath.end() && was->second != shown) Touch(below, "a tap given again to open another changed it");
+    }
+  });
   if (with) {
     game::UIManager::Instance().OpenWindowByStrAndParam(name, *with, game::kPopUp);
   } else if (by && lands(*by)) {
