@@ -167,6 +167,29 @@ TEST_F(TutorialBattleJourney, TheCameraFramesTheArmiesAboveTheStoryDialogAtEvery
   EXPECT_TRUE(covered.empty()) << covered.Count() << " covered, first " << covered.front();
 }
 
+// The battle's timed line, as the player meets it over the paused field: a tap while it types writes it out, and it
+// stands its own time from then on before it goes by itself; the field waits meanwhile.
+TEST_F(TutorialBattleJourney, ATapOnTheBattlesLineWhileItTypesWritesItOutAndItStandsItsTimeBeforeItGoes) {
+  AllowError("has no animation \"ui_scene_dituqiehuan");
+  TutorialScript::ShowDialog = original;
+  int backs = 0;
+  GameplayController::PlayTutorialFirst([&] { backs++; });
+  ASSERT_TRUE(RunUntil([] { return InBattle(); }, 30s)) << AllTexts();
+  const std::string full = "Only a handful still stand. Finish it!";
+  const auto words = [&] { return IsShown("DialogWindow/band/words") ? TextOf("DialogWindow/band/words") : ""; };
+  ASSERT_TRUE(RunUntil([&] { return words().starts_with("Only a"); }, 300s)) << AllTexts();
+  ASSERT_NE(words(), full) << "the line is still typing";
+  const int pausedAt = GameplayContext::CurTickOrder();
+  Tap("DialogWindow/tap");
+  Frame();
+  EXPECT_EQ(words(), full);
+  Advance(2.5s);
+  EXPECT_EQ(words(), full) << "the line went before its time";
+  EXPECT_EQ(GameplayContext::CurTickOrder(), pausedAt);
+  ASSERT_TRUE(RunUntil([&] { return words() != full; }, 1s)) << "the line stays past its time";
+  ASSERT_TRUE(RunUntil([&] { return GameplayContext::CurTickOrder() > pausedAt; }, 5s));
+}
+
 TEST_F(TutorialBattleJourney, TheSkillTutorialBringsItsHeroesInOneByOneAndDrawsEachSkillOnTheGround) {
   int backs = 0;
   GameplayController::PlayTutorial("Head02", "Aldric", [&] { backs++; });

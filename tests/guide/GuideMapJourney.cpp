@@ -73,6 +73,38 @@ TEST_F(GuideMapJourney, TheIntroductionStagesCitiesMarchesAndTheStoryThenTheClou
   EXPECT_EQ(Scenes::FindAll<GuideMapArmyItem>().Count(), 12);
 }
 
+// The map's story goes on by itself some seconds after each line is written out, and a tap while a line types only
+// writes it out: the line then stands its time, and the next tap goes on.
+TEST_F(GuideMapJourney, ATapOnAStoryLineWhileItTypesWritesItOutAndOnlyTheNextGoesOn) {
+  const Task<> intro = Ctrl()->Play(GuideMapCtrl::PlayScene::Scene1);
+  const auto words = [&] { return IsShown("DialogWindow/band/words") ? TextOf("DialogWindow/band/words") : ""; };
+  struct Line {
+    std::string_view full, next;
+  };
+  for (const Line& line :
+       {Line{"The clans of the north have crossed the river, and the border towns are burning.", "Look, my lord."},
+        Line{"A grey banner on the hills... Who rides with the invaders?", "The southern gate"}}) {
+    // The lines before it are read as they come.
+    for (int i = 0; i < 400 && !words().starts_with(line.full.substr(0, 8)); ++i) {
+      if (IsShown("DialogWindow/band/next") && CanTap("DialogWindow/tap")) Tap("DialogWindow/tap");
+      Frame();
+    }
+    ASSERT_TRUE(words().starts_with(line.full.substr(0, 8))) << AllTexts();
+    ASSERT_LT(words().size(), line.full.size()) << "the line is still typing";
+    Tap("DialogWindow/tap");
+    Frame();
+    EXPECT_EQ(words(), line.full);
+    Advance(5s);
+    EXPECT_EQ(words(), line.full) << "the line went before its time";
+    Tap("DialogWindow/tap");
+    Frame(3);
+    EXPECT_TRUE(words().starts_with(line.next.substr(0, 2))) << words();
+    EXPECT_TRUE(line.next.starts_with(words()) || words().starts_with(line.next)) << words();
+  }
+  TapThroughDialogs(4);
+  RunUntil([&] { return !intro.IsPending(); }, 40s);
+}
+
 TEST_F(GuideMapJourney, TheOtherScenesChangeNothingAndAnUnknownArmyIsRefused) {
   const Task<> second = Ctrl()->Play(GuideMapCtrl::PlayScene::Scene2);
   const Task<> third = Ctrl()->Play(GuideMapCtrl::PlayScene::Scene3);
