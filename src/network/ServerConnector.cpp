@@ -81,6 +81,12 @@ Task<bool> ServerConnector::EnsureNetworkState() {
   co_return GameSvrConnector().IsValid();
 }
 
+bool ServerConnector::CanSendNow() {
+  if (GameSvrConnector().IsValid()) return true;
+  Instance()->SendFailed(0);
+  return false;
+}
+
 void ServerConnector::Close() {
   GameSvrConnector().Close();
   // A line closed on purpose, as at a log-out, is no lost one: no new session reads again what it took.
