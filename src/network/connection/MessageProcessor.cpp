@@ -56,11 +56,12 @@ ReplyMatch AnyOfTheId() {
   return {kNoOwner, [](const IMessage&) { return true; }};
 }
 
-// The SC_OperState that names the request of `sent` as the operation it answers.
+// The SC_OperState that names the request of `sent` as the operation it answers, or one that names none, which
+// answers by its id alone as ever.
 ReplyMatch TheOperationOf(int16_t sent) {
   return {kNoOwner, [sent](const IMessage& message) {
             const auto state = message.As<SC_OperState>();
-            return state && state->MsgId == sent;
+            return state && (state->MsgId == sent || state->MsgId == 0);
           }};
 }
 
