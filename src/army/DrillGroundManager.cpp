@@ -11,6 +11,7 @@
 #include "config/heroes/Heroes.h"
 #include "heroes/model/Hero.h"
 #include "network/GameDocument.h"
+#include "network/SendMessageExtension.h"
 #include "network/ServerConnector.h"
 #include "protocol/MessageDispatcher.h"
 #include "protocol/app/Session.h"
@@ -332,6 +333,7 @@ Task<bool> DrillGroundManager::Send_SaveFormationConfig(Ptr<ArmyFormation> army)
   CS_ArmyConf request{.TeamId = army->GetTeamId()};
   for (const auto& group : army->GetTeamData()->ArmyInfo) request.ArmyConf.push_back(group);
   const auto reply = co_await Operation(request);
+  if (reply.LineTookIt()) TellLineTookIt();
   if (!reply.IsSuccess()) co_return false;
   if (reply.Result->State == 1) {
     Tip(army->IsNotEmpty() ? kTeamSaved : kTeamDissolved);

@@ -81,6 +81,12 @@ Task<bool> ServerConnector::EnsureNetworkState() {
   co_return GameSvrConnector().IsValid();
 }
 
+bool ServerConnector::CanSendNow() {
+  if (GameSvrConnector().IsValid()) return true;
+  Instance()->SendFailed(0);
+  return false;
+}
+
 void ServerConnector::Close() { GameSvrConnector().Close(); }
 
 void ServerConnector::Reset() { GameSvrConnector().Reset(); }

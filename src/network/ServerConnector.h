@@ -48,6 +48,9 @@ class ServerConnector : public Object {
 
   // Waits for a connect under way, then tells whether the connection is verified.
   static Task<bool> EnsureNetworkState();
+  // Whether a request would go out now. When it would not, the player is told so as for a request that could not be
+  // sent: a tap that would leave its window as done asks this first and stays.
+  static bool CanSendNow();
   static void Close();
   static void Reset();
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/scenes/SceneDirector.h"
+#include "army/ArmyFormation.h"
 #include "army/DrillGroundManager.h"
 #include "army/formation/FormationDisplay.h"
 #include "army/window/DrillGroundWindow.h"
@@ -26,6 +27,7 @@
 #include "heroes/model/Hero.h"
 #include "network/GameDocument.h"
 #include "network/ServerConnector.h"
+#include "network/connection/GameSvrConnectProcessor.h"
 #include "player/PlayerManager.h"
 #include "protocol/MsgIdEnum.h"
 #include "protocol/army/Armies.h"
@@ -70,6 +72,46 @@ class MarchPickerJourney : public test::MapJourney {
     const Ref<WorldMapArmyItinerary> lines = WorldMapControl::Instance().ArmyItineraryPool();
     return lines ? lines->GetArmyById(armyId) : nullptr;
   }
+  // The hero and cell of each group of the first army, as the client holds it and as the server does.
+  static List<std::pair<int, int>> GroupsOf(const ArmyInfoOne& team) {
+    List<std::pair<int, int>> groups;
+    for (const auto& group : team.ArmyInfo) groups.push_back({group->HeroId, group->Pos});
+    return groups;
+  }
+  static List<std::pair<int, int>> ClientArmy() {
+    return GroupsOf(*GameDocument::Instance()->DrillGroundManager->GetTeams(TeamType::Regular)[0]->GetTeamData());
+  }
+  List<std::pair<int, int>> ServerArmy() {
+    const auto team = server->CurrentPlayer().State<SC_ArmyInfo>().ArmyAll.Find(
+        [](const Ptr<ArmyInfoOne>& each) { return each->TeamId == 1; });
+    return team ? GroupsOf(*team) : List<std::pair<int, int>>{};
+  }
+  // Opens the camp's march picker and moves the first army's lead hero to another cell, an edit the march saves
+  // before it sets out. Returns the army as edited.
+  List<std::pair<int, int>> PickAndEditTheArmy() {
+    const WorldMapIndex camp = NearestCamp();
+    TapTile(camp);
+    EXPECT_TRUE(IsShown("MonsterDetail"));
+    Tap("MonsterDetail/buttons/attack/march");
+    Frame(3);
+    yard = UIManager::Instance().FindWindow<DrillGroundWindow>();
+    if (!yard) return {};
+    RunUntil([&] { return !yard->_formation->_cards->Children().empty(); }, 5s);
+    const auto team = GameDocument::Instance()->DrillGroundManager->GetSelectTeam();
+    if (!team || team->GetTeamData()->ArmyInfo.empty()) return {};
+    const int hero = team->GetTeamData()->ArmyInfo[0]->HeroId;
+    Ref<Node> card;
+    for (const auto& child : yard->_formation->_cards->Children()) {
+      const auto item = child->Get<DrillGroundGeneralItem>();
+      if (item && child->ActiveSelf() && item->heroData && item->heroData->Id() == hero) card = child;
+    }
+    if (!card) return {};
+    DragTo(card, yard->_grid->Find("slot8"));
+    Frame(2);
+    return GroupsOf(*team->GetTeamData());
+  }
+  Ref<DrillGroundWindow> yard;
+
   static bool OnTheMap() {
     const Ref<SceneDirector> director = SceneDirector::Current();
     return director && director->IsInWorldMapScene() && !director->IsLoading && !GameplayController::IsInBattle();
@@ -130,12 +172,74 @@ TEST_F(MarchPickerJourney, AMarchConfirmedWhileTheLineIsDownSaysItWasNotSentAndT
   ASSERT_TRUE(CanTap(picker->_confirmName->node->Parent()));
   Tap(picker->_confirmName->node->Parent());
   EXPECT_TRUE(RunUntil([&] { return Shows("Connection lost. Trying again…"); }, 3s)) << AllTexts();
+  // Nothing went: the picker stays, for the march to be tapped again once the line is back.
+  EXPECT_EQ(UIManager::Instance().FindWindow<DrillGroundWindow>(), picker);
   Picture("MarchNotSent");
   Advance(3s);
   EXPECT_TRUE(server->Received<CS_GotoBattle>().empty());
   EXPECT_EQ(March(1), nullptr);
   for (const auto& [item, count] : before) EXPECT_EQ(server->CurrentPlayer().Count(item), count) << "item " << item;
   EXPECT_EQ(server->CurrentPlayer().State<SC_SoldInfo>().ToString(), soldiers);
+}
+
+// The march waits on its army's save. A save answered past its time-out still carries the march on, once: the
+// player is told that the server has not answered yet, and the army sets out as edited when the answer comes.
+TEST_F(MarchPickerJourney, AMarchWhoseSaveIsAnsweredPastItsTimeOutSetsOutOnceTheAnswerComes) {
+  ASSERT_TRUE(OntoTheMap());
+  const auto held = ServerArmy();
+  ASSERT_EQ(ClientArmy(), held);
+  const auto edited = PickAndEditTheArmy();
+  ASSERT_FALSE(edited.empty());
+  ASSERT_NE(edited, held);
+  server->SetMood(sandbox::GameServer::Mood::Late, 11s);
+  Tap(yard->_confirmName->node->Parent());
+  Advance(1s);
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  EXPECT_FALSE(IsShown("DrillGroundWindow"));
+  EXPECT_TRUE(
+      RunUntil([&] { return Shows("The server has not answered yet: what it did shows once it answers."); }, 10s))
+      << AllTexts();
+  EXPECT_TRUE(server->Received<CS_GotoBattle>().empty()) << "the march went before its army was saved";
+  EXPECT_EQ(ServerArmy(), held);
+
+  ASSERT_TRUE(RunUntil([&] { return March(1) != nullptr; }, 10s)) << AllTexts();
+  EXPECT_EQ(server->Received<CS_ArmyConf>().size(), 1u);
+  ASSERT_EQ(server->Received<CS_GotoBattle>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_GotoBattle>()[0]->ArmyId, 1);
+  EXPECT_EQ(ServerArmy(), edited);
+  EXPECT_EQ(ClientArmy(), edited);
+  EXPECT_FALSE(Shows("The army's changes were not saved, so it did not set out."));
+  Advance(20s);
+  EXPECT_EQ(server->Received<CS_GotoBattle>().size(), 1u) << "the march went twice";
+}
+
+// The line goes while the march's save is out, and the save with it: the march is not sent, the player is told so,
+// and the army is the one the server still holds, on both sides.
+TEST_F(MarchPickerJourney, AMarchWhoseSaveTheLostLineTookIsNotSentAndSaysSo) {
+  ASSERT_TRUE(OntoTheMap());
+  const auto held = ServerArmy();
+  const auto edited = PickAndEditTheArmy();
+  ASSERT_FALSE(edited.empty());
+  ASSERT_NE(edited, held);
+  server->SetMood(sandbox::GameServer::Mood::Late, 12s);
+  Tap(yard->_confirmName->node->Parent());
+  Advance(2s);
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  server->SetReachable(false);
+  server->DropConnections();
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  server->SetReachable(true);
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  EXPECT_TRUE(RunUntil([&] { return Shows("The army's changes were not saved, so it did not set out."); }, 10s))
+      << AllTexts();
+  EXPECT_TRUE(Shows("The line was lost before the server's answer came. What it holds is shown now.")) << AllTexts();
+  Picture("MarchLostWithTheLine");
+  Advance(30s);
+  EXPECT_TRUE(server->Received<CS_GotoBattle>().empty());
+  EXPECT_EQ(March(1), nullptr);
+  EXPECT_EQ(ServerArmy(), held);
+  EXPECT_EQ(ClientArmy(), held);
 }
 
 TEST_F(MarchPickerJourney, AnArmySentAgainstRaidersFightsABattleThatIsWatchedAndComesHome) {

@@ -85,6 +85,17 @@ class MessageProcessorTest : public test::NetworkTest {
     outcomes_ += name + (done ? ":done " : ":refused ");
   }
 
+  // A save and the step that waits on its verdict.
+  Task<> SaveThenMarch() {
+    const auto saved = co_await processor_->Send(CS_ShareGame{}).WithAwaiter<SC_OperState>(true);
+    if (!saved.IsSuccess()) {
+      story_ += "not marched ";
+      co_return;
+    }
+    processor_->Send(CS_TeamInfo{});
+    story_ += "marched ";
+  }
+
   // Asks once more when its request fails.
   Task<> RequestAgainOnFailure() {
     const auto reply = co_await processor_->Send(CS_ShareGame{}).WithAwaiter<SC_OperState>(true);
@@ -453,6 +464,34 @@ TEST_F(MessageProcessorTest, AReplyOnlyEverSentAsItsRequestsAnswerCarriesAPresse
   EXPECT_EQ(TakeStory(), "mask unmask tip [failed] ");
   Receive(draw);
   EXPECT_EQ(TakeStory(), "");
+}
+
+// A pressed flow of two steps, whose second waits on the first's SC_OperState: that verdict names its request, so it
+// carries the flow on when it comes past the time-out, and a verdict on another request does not. The same flow that
+// no press started ends at its time-out, as before.
+TEST_F(MessageProcessorTest, AnOperationsLateVerdictCarriesOnThePressedFlowThatWaitsOnIt) {
+  const auto saveThenMarch = [this] { return SaveThenMarch(); };
+  Task<> pressed = Pressed(saveThenMarch);
+  Advance(6s);
+  EXPECT_EQ(TakeStory(), "mask unmask tip ");
+  EXPECT_FALSE(pressed.IsDone());
+  Receive(AnswerTo(CS_GetRandomName::kMsgId));
+  EXPECT_EQ(TakeStory(), "") << "a verdict on another request";
+  Receive(AnswerTo(CS_ShareGame::kMsgId));
+  EXPECT_EQ(TakeStory(), "marched ");
+  Receive(AnswerTo(CS_ShareGame::kMsgId));
+  EXPECT_EQ(TakeStory(), "") << "once";
+
+  // No verdict by the late wait's bound: the flow hears of it, and says the rest was not done.
+  Task<> unanswered = Pressed(saveThenMarch);
+  Advance(6s);
+  TakeStory();
+  Advance(16s);
+  EXPECT_EQ(TakeStory(), "not marched ");
+
+  Task<> unpressed = SaveThenMarch();
+  Advance(6s);
+  EXPECT_EQ(TakeStory(), "mask unmask tip not marched ");
 }
 
 // Requests that name their replies wait side by side: each is answered by its own, in whatever order they come, and

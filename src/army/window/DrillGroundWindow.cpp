@@ -34,6 +34,7 @@
 #include "heroes/model/Hero.h"
 #include "heroes/model/HeroTrainManager.h"
 #include "network/GameDocument.h"
+#include "network/ServerConnector.h"
 #include "protocol/army/Armies.h"
 #include "protocol/heroes/Heroes.h"
 #include "ui/effects/UISpecialEffect.h"
@@ -74,6 +75,8 @@ constexpr propKey kLoyalty = static_cast<propKey>(501);
 constexpr TextId kLevel{10660}, kNoGroup{11079}, kNoSoldiers{11081}, kArmyAway{11082};
 constexpr TextId kTitle{11069}, kConfirm{11070}, kMarch{11071};
 constexpr TextId kNoSoldiersAtAll{11075}, kNothingChanged{11077}, kMustering{11068};
+// The step after a save is not taken when the save was not done, or its answer never came.
+constexpr TextId kNotMarched{10437}, kNotRefilled{73002};
 constexpr std::string_view kMarchLabel = "出 征";
 // The layer that the yard's camera draws, figures included.
 constexpr int kFigureLayer = 9;
@@ -504,6 +507,7 @@ Task<> DrillGroundWindow::HandOver(Ptr<ArmyFormation> team, Callback<void(int)> 
   if (team->CheckFormationChange()) {
     const bool saved = co_await GameDocument::Instance()->DrillGroundManager->Send_SaveFormationConfig(team);
     if (!saved) {
+      Tip(kNotMarched);
       // The screen is gone: what the server did not take is thrown away, and the army is the one it holds, unless a
       // screen opened since edits it again.
       if (!UIManager::Instance().FindWindow<DrillGroundWindow>() && team->CheckFormationChange()) team->Reset();
@@ -776,7 +780,10 @@ Task<> DrillGroundWindow::OneKeySupply() {
   const auto team = Army().GetSelectTeam();
   if (!team) co_return;
   // The supply's reply must not be taken for the save's: it is asked for once the save has been answered.
-  if (team->CheckFormationChange() && !co_await Army().Send_SaveFormationConfig(team)) co_return;
+  if (team->CheckFormationChange() && !co_await Army().Send_SaveFormationConfig(team)) {
+    Tip(kNotRefilled);
+    co_return;
+  }
   if (!co_await Army().Send_OneKeySupply(team->GetTeamId())) co_return;
   Army().InitSoldiers(false);
 }
@@ -921,6 +928,8 @@ void DrillGroundWindow::OnClick_SaveFormationConfig() {
   const auto team = Army().GetSelectTeam();
   const auto confirm = calldata->confirm;
   if (calldata->autoClose) {
+    // What the confirm sends could not go out: the screen stays, as nothing was done.
+    if (!ServerConnector::CanSendNow()) return;
     // The picker hands the army on as it is: closing must not undo it.
     confirmed_ = true;
     Close();

@@ -24,6 +24,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "engine/tasks/PressContext.h"
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "network/SendMessageExtension.h"
@@ -237,6 +238,10 @@ Task<> BuildeText::OnClick_Gather() {
   // The count waits for the icons, so that it does not jump before they arrive.
   resView = FindResView(resType);
   if (resView) resView->Block();
+  // Its time-out lets the counter go too, while a late answer may still bring the icons.
+  const engine::HeldWhileWaiting frozen([counter = resView] {
+    if (counter) counter->RemoveBlockAndShow();
+  });
   const auto reply = co_await SendWithAwaiter<SC_OperState>(this, CS_HandRes{.ResType = resType});
   // A refusal, and a request left unanswered, let the counter go at once.
   if ((!reply.IsSuccess() || reply.Result->State != 1) && resView) resView->RemoveBlockAndShow();

@@ -56,6 +56,15 @@ ReplyMatch AnyOfTheId() {
   return {kNoOwner, [](const IMessage&) { return true; }};
 }
 
+// The SC_OperState that names the request of `sent` as the operation it answers, or one that names none, which
+// answers by its id alone as ever.
+ReplyMatch TheOperationOf(int16_t sent) {
+  return {kNoOwner, [sent](const IMessage& message) {
+            const auto state = message.As<SC_OperState>();
+            return state && (state->MsgId == sent || state->MsgId == 0);
+          }};
+}
+
 bool IsTimeout(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -193,6 +202,13 @@ Task<MessageAwaitRequest<>> MessageProcessor::WithAwaiter(int16_t expectedMsgId,
   const bool overASignedLine = !checkNetState_ || checkNetState_();
   if (!answers && heldByAPress && overASignedLine && IsItsOwnReply(request.SendMsgId, expectedMsgId)) {
     answers = AnyOfTheId();
+  }
+  // An SC_OperState answers many kinds of request, yet it names the one it answers: a pressed flow that awaits it
+  // (whose next step may wait on it, as a march waits on its army's save) is carried on by that one, late or not,
+  // even once the press's window has closed (a picker closes as it hands its choice on).
+  const bool pressed = heldByAPress || static_cast<bool>(engine::PressContext::Now().control);
+  if (!answers && pressed && overASignedLine && expectedMsgId == SC_OperState::kMsgId) {
+    answers = TheOperationOf(request.SendMsgId);
   }
   const Callback<bool()> stillWanted = resolveCheck;
   try {

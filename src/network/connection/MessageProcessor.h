@@ -109,7 +109,8 @@ class MessageProcessor : public Object {
   // does not end it: the flow hears of the failure only once that reply can no longer come, and an SC_OperState
   // refusing its request ends it when it awaits another message. Without it, a reply that is only ever the answer to
   // the request just sent (IsItsOwnReply) is named so, by any message of its id, for a request that a button's press
-  // holds: its flow carries on when that reply comes after the time-out.
+  // holds: its flow carries on when that reply comes after the time-out. So is an SC_OperState awaited for such a
+  // request, by the operation it names: a flow of several steps goes on from the one whose answer came late.
   //
   // At a time-out, what the pressing flows keep up across their waits lets go (engine::HeldWhileWaiting), whether
   // the flow then fails or waits on for the late answer: no feature keeps a busy state past it.
