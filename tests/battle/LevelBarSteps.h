@@ -28,8 +28,7 @@ inline void BringTheLordShortOfHisNextLevel(sandbox::GameServer& server, int64_t
 
 /// The result's experience bar, once it has run, agrees with what the battle then gave the lord on the stand-in: it
 /// stands at his share of his new level, its label names the level after that one (the level being filled toward),
-/// the start label keeps the level that the battle began at, and beside it the panel names the level reached, which
-/// is the level the Level Up window and the Lord window then show, once the fight has carried him past a level.
+/// and the start label keeps the level that the battle began at.
 inline void ExpectTheLevelBarWhereTheLordStands(const game::PlayerLevelBar& bar, int32_t startLevel,
                                                 sandbox::Player& lord) {
   const int32_t level = lord.Data().PlayerLevel;
@@ -38,8 +37,6 @@ inline void ExpectTheLevelBarWhereTheLordStands(const game::PlayerLevelBar& bar,
   const bool last = game::PlayerManager::GetLevelExp(level + 1) == -1 && exp >= need;
   SCOPED_TRACE(fmt::format("the lord at level {} with {} of {}", level, exp, need));
   EXPECT_EQ(bar.StartLevelText->PlainText(), fmt::format("Lv.{}", startLevel));
-  EXPECT_EQ(bar.ReachedLevel->ActiveInHierarchy(), level != startLevel);
-  if (level != startLevel) EXPECT_EQ(bar.ReachedLevelText->PlainText(), fmt::format("Lv.{}", level));
   EXPECT_EQ(bar.DynamicLevelText->PlainText(), last ? std::string() : fmt::format("Lv.{}", level + 1));
   ASSERT_GT(need, 0);
   EXPECT_NEAR(bar.DynamicExpBar->Percent, last ? 1.f : static_cast<float>(exp) / static_cast<float>(need), 0.001f);

@@ -100,17 +100,16 @@ TEST_F(ResultWindowsJourney, TheStartLabelKeepsTheStartLevelAndTheOtherNamesTheL
   struct Case {
     int32_t level;
     int64_t exp, add;
-    std::string start, reached, next;
+    std::string start, next;
     bool startSegment;
   };
-  // Beside the start label the panel names the level reached, once the bar has passed the start level.
   const Case cases[] = {
       // A new lord's first win, which pays exactly the first level: he stands at level 2 with nothing toward 3.
-      {1, 0, need1, "Lv.1", "Lv.2", "Lv.3", false},
-      {5, need5 * 3 / 10, need5 / 2, "Lv.5", "", "Lv.6", true},
-      {5, need5 * 8 / 10, need5 / 2, "Lv.5", "Lv.6", "Lv.7", false},
+      {1, 0, need1, "Lv.1", "Lv.3", false},
+      {5, need5 * 3 / 10, need5 / 2, "Lv.5", "Lv.6", true},
+      {5, need5 * 8 / 10, need5 / 2, "Lv.5", "Lv.7", false},
       // The last level ends full, and there is no level beyond it to fill toward.
-      {39, need39 / 2, need39 * 3, "Lv.39", "Lv.40", "", false},
+      {39, need39 / 2, need39 * 3, "Lv.39", "", false},
   };
   for (const Case& one : cases) {
     SCOPED_TRACE(one.start);
@@ -121,11 +120,8 @@ TEST_F(ResultWindowsJourney, TheStartLabelKeepsTheStartLevelAndTheOtherNamesTheL
     Frame();
     EXPECT_EQ(TextOf("GameEndWindow/exp/start/level"), fmt::format("Lv.{}", one.level));
     EXPECT_EQ(TextOf("GameEndWindow/exp/bars/next"), fmt::format("Lv.{}", one.level + 1));
-    EXPECT_FALSE(IsShown("GameEndWindow/exp/start/reached"));
     ASSERT_TRUE(RunUntil([&] { return IsShown("GameEndWindow/tapTip"); }));
     EXPECT_EQ(TextOf("GameEndWindow/exp/start/level"), one.start);
-    EXPECT_EQ(IsShown("GameEndWindow/exp/start/reached"), !one.reached.empty());
-    if (!one.reached.empty()) EXPECT_EQ(TextOf("GameEndWindow/exp/start/reached/level"), one.reached);
     EXPECT_EQ(TextOf("GameEndWindow/exp/bars/next"), one.next);
     EXPECT_EQ(IsShown("GameEndWindow/exp/bars/current"), one.startSegment);
     const auto output = PlayerManager::CalculatePlayerLevelOutput(one.level, one.exp, one.add);

@@ -15,9 +15,7 @@
 
 namespace game {
 
-COMPONENT(PlayerLevelBar, Component,
-          FIELDS(StartLevelText, DynamicLevelText, AddExpText, ReachedLevel, ReachedLevelText, CurrentExpBar,
-                 DynamicExpBar),
+COMPONENT(PlayerLevelBar, Component, FIELDS(StartLevelText, DynamicLevelText, AddExpText, CurrentExpBar, DynamicExpBar),
           OPTIONAL(SecSpeed));
 
 namespace {
@@ -31,7 +29,6 @@ void PlayerLevelBar::Init(int32_t addExp, const PlayerManager::PlayerLevelCalcul
   AddExpText->SetText(Format("+{0}", addExp));
   DynamicExpBar->SetPercent(0);
   DynamicLevelText->SetText("");
-  ReachedLevel->SetActive(false);
 }
 
 Task<> PlayerLevelBar::Show(int32_t, PlayerManager::PlayerLevelCalculationOutput output) {
@@ -54,8 +51,6 @@ void PlayerLevelBar::ShowPosition(float position, const PlayerManager::PlayerLev
   const float passed = std::min(std::floor(position), static_cast<float>(output.EndLevel - output.StartLevel));
   const int32_t level = output.StartLevel + static_cast<int32_t>(passed);
   CurrentExpBar->node->SetActive(passed == 0);
-  ReachedLevel->SetActive(passed > 0);
-  if (passed > 0) ReachedLevelText->SetText(Format(LanguageManager::ToLanguage(kLevel), level));
   // The start label keeps the level the battle began at; this one names the level being filled toward, and none once
   // the last level ends full, since no level lies beyond it.
   const bool last = level == output.EndLevel && output.EndPercent >= 1.0f;

@@ -19,10 +19,6 @@ class PlayerLevelBar : public Component {
   Ref<Text> StartLevelText;
   Ref<Text> DynamicLevelText;
   Ref<Text> AddExpText;
-  /// Beside the start label, the level the bar now stands in, shown once the bar has carried the lord past a level, so
-  /// that the panel names the level reached as well as the one it began at and the one it fills toward.
-  Ref<Node> ReachedLevel;
-  Ref<Text> ReachedLevelText;
   Ref<ProgressBar> CurrentExpBar;
   Ref<ProgressBar> DynamicExpBar;
   /// Levels of bar filled per second.
