@@ -184,6 +184,27 @@ TEST_F(PrayJourney, APaidPrayerTakesItsPriceAndThePurseShowsTheGoldLeft) {
   Picture("PrayViewPaid");
 }
 
+// The answer to a paid prayer lost with the line: the purse shows what the goods say, as the HUD and a fresh
+// opening do, and not the copper of before the prayer.
+TEST_F(PrayJourney, APaidPrayerAnsweredAsTheLineDropsLeavesThePurseAsAFreshOpeningShowsIt) {
+  server->RunCommand(Format("guide mask {0}", 1 << PrayView::kFirstVisitEvent));
+  server->RunCommand("grant 10:500");
+  Frame(2);
+  const Ref<PrayView> page = Open();
+  ASSERT_TRUE(page);
+  const PrayItem& paid = *page->data.items[2];
+  const int64_t copper = server->CurrentPlayer().Count(12);
+  server->Withhold<CS_ParyOne>();
+  Tap(paid.data.select->node->Child(0));
+  Frame(3);
+  LineDropsWithTheAnswerTo<CS_ParyOne>(true, test::Seconds(25), {});
+  Advance(3s);
+  ASSERT_GT(server->CurrentPlayer().Count(12), copper);
+  EXPECT_EQ(page->data.resView->Num(), server->CurrentPlayer().Count(12));
+  EXPECT_EQ(page->data.resView_gold->Num(), server->CurrentPlayer().Count(10));
+  EXPECT_EQ(TopAgainstAfresh(), "");
+}
+
 TEST_F(PrayJourney, PrayersGoByTypeAndOneWithoutUsesOnlySaysSo) {
   // The welcome was seen on an earlier visit.
   server->RunCommand(Format("guide mask {0}", 1 << PrayView::kFirstVisitEvent));

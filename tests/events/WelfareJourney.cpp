@@ -80,6 +80,25 @@ TEST_F(WelfareJourney, TheStepsGoByIdAndAReachedOneIsClaimedOnce) {
   EXPECT_FALSE(welfare.wellData);
 }
 
+// The page left for another tab, the line lost and made again: shown again, the page's counter
+// and its steps read the same count, as a fresh opening does.
+TEST_F(WelfareJourney, ThePageShownAgainAfterALostLineShowsTheCounterItsStepsShow) {
+  const Ref<WellBeingView> page = Open();
+  ASSERT_TRUE(page);
+  Advance(3s);
+  ASSERT_EQ(std::lround(page->numGroup->CurrentNumber), 120);
+  Tap("TabPageWindowButton_91");
+  Advance(2s);
+  server->Withhold<CS_GetWellbeingPanel>();
+  LineDropsWithTheAnswerTo<CS_GetWellbeingPanel>(false, test::Seconds(25), {});
+  Tap("TabPageWindowButton_41");
+  Advance(0.3s);
+  ASSERT_TRUE(page->node->ActiveInHierarchy());
+  EXPECT_EQ(std::lround(page->numGroup->CurrentNumber), 120);
+  EXPECT_EQ(Step(*page, 0)->ui.num->Value(), "120/10");
+  EXPECT_EQ(TopAgainstAfresh(), "");
+}
+
 TEST_F(WelfareJourney, AGrantedClaimTellsOfTheStoredPanelEvenWithoutItsStep) {
   const Ref<WellBeingView> page = Open();
   ASSERT_TRUE(page);

@@ -82,7 +82,7 @@ Task<> PrayEffectItem::PlayEffect(int /*num*/) {
   data.coinEff->SetActive(true);
   data.trailEff->SetActive(false);
   co_await WaitSeconds(0.2f, this);
-  if (data.res) data.res->UpdateRes(true);
+  if (data.res) data.res->RemoveBlockAndShow();
 }
 
 // ---- One prayer type
@@ -159,17 +159,31 @@ Task<> PrayItem::PrayOne() {
     UIUtils::SimpleTips(ToLanguage(kNotFreeYet));
     co_return;
   }
-  if (data.res) data.res->UpdateRes(false);
+  // The counter follows the goods by itself; held while the prayer is asked, its copper rises as the coins land.
+  // Without the effect (no answer, a lost line, nothing won) it shows at once what is owned.
+  const Ref<MyCityResView> res = data.res;
+  if (res) res->Block();
+  const auto release = [res] {
+    if (res) res->RemoveBlockAndShow();
+  };
   const Ptr<SC_ParyOne> reply = co_await Prayers().PrayOne(prayData->Type);
-  if (!reply || reply->Copper <= 0) co_return;
+  if (!reply || reply->Copper <= 0) {
+    release();
+    co_return;
+  }
   SetLeftBtnRedPoint();
   const Ref<Node> effect = pool->Get(data.item, data.item->Parent());
-  if (!effect) co_return;
+  if (!effect) {
+    release();
+    co_return;
+  }
   effect->SetActive(true);
   effect->SetName("effect");
   if (const auto shown = effect->Get<PrayEffectItem>()) {
     shown->data.res = data.res;
     shown->ShowData(reply->Type, reply->Copper, reply->Double);
+  } else {
+    release();
   }
   ReturnLater(effect);
 }

@@ -101,7 +101,11 @@ bool WellBeingView::AllowExit() { return true; }
 
 void WellBeingView::OnEnable() {
   Welfare().OnRewardChange.Add(this, &WellBeingView::ShowData);
-  if (Welfare().wellData) ShowData(Welfare().wellData);
+  // Shown, the page shows the panel as it is now, the counter without rolling from what it showed before.
+  if (const auto& panel = Welfare().wellData) {
+    ShowData(panel);
+    numGroup->Set(panel->Num, false);
+  }
 }
 
 void WellBeingView::OnDisable() { Welfare().OnRewardChange.Remove(this, &WellBeingView::ShowData); }

@@ -14,6 +14,8 @@ Task<Ptr<SC_GetWellbeingPanel>> WellbeingManager::GetWellbeingPanel() {
   const auto reply =
       co_await ServerConnector::SendToGameSvr(CS_GetWellbeingPanel{}).WithAwaiter<SC_GetWellbeingPanel>();
   wellData = reply.IsSuccess() ? reply.Result : nullptr;
+  // A page shown, or one shown later, follows the panel read again (after a lost line) as it follows a claim.
+  if (wellData) OnRewardChange.Raise(wellData);
   co_return wellData;
 }
 

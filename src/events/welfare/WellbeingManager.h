@@ -14,7 +14,7 @@ class WellbeingManager : public BaseManager {
  public:
   /// The last panel asked for; none when the last request had no answer. Claims edit it.
   Ptr<SC_GetWellbeingPanel> wellData;
-  /// After a claim changed the panel.
+  /// After a panel was read or a claim changed it.
   Event<const Ptr<SC_GetWellbeingPanel>&> OnRewardChange;
 
   Task<Ptr<SC_GetWellbeingPanel>> GetWellbeingPanel();

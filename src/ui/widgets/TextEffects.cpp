@@ -107,7 +107,8 @@ void SpriteNumGroup::OnCreate() {
 
 void SpriteNumGroup::Set(int num, bool tween) {
   TargetNumber = static_cast<float>(std::min(num, MaxNum));
-  if (tween) return;
+  // Unseen, it has nothing to roll from: shown later, it shows the number as it is then.
+  if (tween && node->ActiveInHierarchy()) return;
   CurrentNumber = TargetNumber;
   _Set(num > MaxNum ? MaxNum : num);
 }

@@ -23,6 +23,7 @@
 #include "ui/framework/WindowBase.h"
 #include "ui/lists/EasyGrid.h"
 #include "ui/lists/ListView.h"
+#include "ui/widgets/TextEffects.h"
 #include "ui/widgets/ToggleGroups.h"
 
 namespace test {
@@ -56,6 +57,10 @@ void Read(const engine::Ref<engine::Node>& node, const std::string& path, bool s
   }
   if (const auto button = node->Get<engine::Selectable>()) {
     state[path + " (button)"] = button->Interactable() ? "shown" : "shown, greyed";
+  }
+  // A number drawn in digit pictures (a page's counter) reads as the number it shows.
+  if (const auto number = node->Get<game::SpriteNumGroup>(); number && number->Enabled()) {
+    state[path + " (number)"] = std::to_string(std::lround(number->CurrentNumber));
   }
   if (IsBadge(node->Name())) state[path] = "badge shown";
   // Namesakes count among what shows: a pool's hidden spares (a card kept for a hero who left) are nothing shown, and
