@@ -335,6 +335,31 @@ class PrayWelcomeJourney : public test::GameClientTest {
   }
 };
 
+// A page whose prayers a re-read brings, as after a lost line or at midnight, welcomes its first visit then: the
+// welcome is the visit's, and its report, sent once the player taps it through, is no part of the re-read, which asks
+// for data only (the harness fails a step on a request that a re-read sends and that its rule does not call a read).
+TEST_F(PrayWelcomeJourney, AWelcomeThatAReReadBringsIsTheVisitsOwnAndIsReportedOnce) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  // The temple opened while the server refuses, with no prayers read before: none to show, so no welcome yet.
+  GameDocument::Instance()->PrayManager->prayData = nullptr;
+  server->SetMood(sandbox::GameServer::Mood::Refusing);
+  TabPageHub::Open(kPrayer);
+  Advance(1.2s);
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  Frame(3);
+  ASSERT_FALSE(IsShown("DialogWindow"));
+
+  UIManager::Instance().ReadAgain();
+  ASSERT_TRUE(RunUntil([&] { return IsShown("DialogWindow/tap") && CanTap("DialogWindow/tap"); }, 10s)) << AllTexts();
+  for (int taps = 0; taps < 10 && IsShown("DialogWindow"); ++taps) {
+    Tap("DialogWindow/tap");
+    Frame(2);
+  }
+  ASSERT_TRUE(RunUntil([&] { return WelcomesReported() > 0; }, 10s));
+  Advance(2s);
+  EXPECT_EQ(WelcomesReported(), 1u);
+}
+
 // The welcome goes with the session whose line was lost, and its end touches nothing of that session: the managers are
 // built anew for the next sign-in, whose first visit is welcomed and reported once.
 TEST_F(PrayWelcomeJourney, AWelcomeUpWhenTheLineIsLostGoesWithItsSessionAndTheNextVisitIsWelcomed) {

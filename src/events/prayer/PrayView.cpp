@@ -10,6 +10,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
+#include "engine/tasks/PressContext.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
 #include "events/prayer/PrayManager.h"
@@ -228,7 +229,13 @@ void PrayView::ShowData(const Ptr<SC_PrayInfo>& info) {
   }
   std::ranges::stable_sort(prayers, std::less<>(), [](const Ptr<PrayInfo>& each) { return each->Type; });
   for (int i = 0; i < data.items.Count() && i < prayers.Count(); ++i) data.items[i]->ShowData(prayers[i]);
-  if (!greeting_) GreetFirstVisit();
+  if (greeting_) return;
+  // The welcome is the first visit's, whichever reading brought the prayers: a re-read asks for data only, and the
+  // report that the welcome was seen, sent once the player has tapped it through, is never that re-read's.
+  engine::PressContext visit = engine::PressContext::Now();
+  visit.readingAgain.reset();
+  const engine::PressScope own(std::move(visit));
+  GreetFirstVisit();
 }
 
 // A session that ends while the welcome is up takes its guide with it, and the welcome reports nothing: the next
