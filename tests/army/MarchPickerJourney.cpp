@@ -208,7 +208,7 @@ TEST_F(MarchPickerJourney, AMarchWhoseSaveIsAnsweredPastItsTimeOutSetsOutOnceThe
   EXPECT_EQ(server->Received<CS_GotoBattle>()[0]->ArmyId, 1);
   EXPECT_EQ(ServerArmy(), edited);
   EXPECT_EQ(ClientArmy(), edited);
-  EXPECT_FALSE(Shows("The army's changes were not saved, so it did not set out."));
+  EXPECT_FALSE(Shows("The army did not set out: the server did not confirm its changes."));
   Advance(20s);
   EXPECT_EQ(server->Received<CS_GotoBattle>().size(), 1u) << "the march went twice";
 }
@@ -231,7 +231,7 @@ TEST_F(MarchPickerJourney, AMarchWhoseSaveTheLostLineTookIsNotSentAndSaysSo) {
   ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
   server->SetReachable(true);
   ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
-  EXPECT_TRUE(RunUntil([&] { return Shows("The army's changes were not saved, so it did not set out."); }, 10s))
+  EXPECT_TRUE(RunUntil([&] { return Shows("The army did not set out: the server did not confirm its changes."); }, 10s))
       << AllTexts();
   EXPECT_TRUE(Shows("The line was lost before the server's answer came. What it holds is shown now.")) << AllTexts();
   Picture("MarchLostWithTheLine");
