@@ -31,6 +31,7 @@
 #include "guide/quest/GuideQuestWindow.h"
 #include "guide/steps/GuideStep.h"
 #include "items/market/ItemMarketWindow.h"
+#include "network/ServerConnector.h"
 #include "protocol/battle/LiveBattle.h"
 #include "protocol/city/Science.h"
 #include "protocol/city/Training.h"
@@ -495,6 +496,41 @@ TEST_F(MainChainJourney, AtTheHallsSecondLevelTheLockedMarketSaysWhatOpensItWher
     EXPECT_FALSE(MyCityUIInterface::Instance()->tipMenu->node->ActiveSelf());
   }
   Picture("TheLockedMarketsTip");
+}
+
+// The server stalls while the guide's gift for the heroes is out, and the line drops and comes back once the finger
+// points at the heroes; the hall's upgrade then ends and the academy opens. The town, read again, raises the HUD's
+// tutorial mask: the pointing step takes it down again, so that the finger stays on the heroes and their button
+// answers, and the gift is given once.
+TEST_F(MainChainJourney, AStalledGiftAndALineThatComesBackLeaveTheFingerOnTheHeroesAndTheirButtonAnswering) {
+  IntoTheTownAndRaiseTheHall();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RunUntilReadingNotices([] { return Progress() == 20107; }, 30s)) << AllTexts();
+  const int64_t gold = Gold();
+  ASSERT_TRUE(RunUntilReadingNotices([&] { return IsShown("DialogWindow/tap"); }, 30s)) << AllTexts();
+  // The server stops as the line is read, as a process stopped does, and takes its requests up a while later.
+  server->SetMood(sandbox::GameServer::Mood::Late, 6s);
+  ReadTheDialog();
+  server->SetMood(sandbox::GameServer::Mood::Normal);
+  ASSERT_TRUE(RunUntil([&] { return Gold() == gold + kNewLordsGold; }, 30s)) << Gold() << AllTexts();
+  ASSERT_TRUE(RunUntil([] { return Pointing(); }, 10s)) << AllTexts();
+  // The line goes and comes back while the finger points: the town reads again what it shows.
+  server->SetReachable(false);
+  server->DropConnections();
+  Advance(3s);
+  server->SetReachable(true);
+  ASSERT_TRUE(
+      RunUntil([] { return game::ServerConnector::GameSvrConnector().ServerState() == ServerState::Verified; }, 60s));
+  Advance(3s);
+  // The hall's upgrade ends and the academy opens meanwhile.
+  const auto hall = [] { return GameDocument::Instance()->BuildingManager->GetBuildingDataById(1001, false); };
+  ASSERT_TRUE(RunUntilReadingNotices([&] { return hall() && hall()->buildingData->Level == 2; }, 120s));
+  Advance(3s);
+  Picture("TheFingerOnTheHeroesAfterTheLineCameBack");
+  FollowTheFingerTo("MainCityWindow/Bottom/heroes/button/icon", "Hero2Window");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Gold(), gold + kNewLordsGold) << "the gift is given once";
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold + kNewLordsGold);
 }
 
 // A battle that the server sends while the main chain points at the town hall takes the player from it: the chain

@@ -113,6 +113,8 @@ void MainCityWindow::ShowEventMask(bool show) {
   if (EventMaskObj) EventMaskObj->SetActive(show);
 }
 
+bool MainCityWindow::EventMaskShown() const { return EventMaskObj && EventMaskObj->ActiveSelf(); }
+
 void MainCityWindow::InitButtonState(bool enterWorld) { enterWroldBtn->SetActive(enterWorld); }
 
 bool MainCityWindow::IsLongScreen(float width, float height) {

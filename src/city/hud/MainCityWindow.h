@@ -54,6 +54,8 @@ class MainCityWindow : public WindowBase {
   Ref<UpdateGameObject> TopUpdate, DownUpdate;
 
   void ShowEventMask(bool show);
+  /// The tutorial's mask over the HUD stands.
+  bool EventMaskShown() const;
   /// False on the world map, which has its own way back.
   void InitButtonState(bool enterWorld);
   void Refresh();

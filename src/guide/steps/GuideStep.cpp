@@ -225,6 +225,13 @@ void GuideStep::ClearTarget() {
 }
 
 bool GuideStep::FollowTarget(std::optional<bool> shown, bool withLayer) {
+  // The HUD raises its mask by itself whenever it is shown again (a window over it closed, the line came back) while
+  // the tutorial is not over; a step that points holds it down for as long as it points, or the mask would hide the
+  // target for good and take every press of the HUD and the town.
+  if (ChainOwnsTheOverlay()) {
+    if (const auto hud = UIManager::Instance().FindWindow<MainCityWindow>(); hud && hud->EventMaskShown())
+      hud->ShowEventMask(false);
+  }
   const bool reachable = GuideUtils::CanTakeThePress(targetObj);
   if (shown == reachable) return reachable;
   if (reachable) {
