@@ -17,6 +17,7 @@
 #include "network/connection/ServerTime.h"
 #include "protocol/events/WishPool.h"
 #include "protocol/heroes/Recruiting.h"
+#include "support/journey/FreshWindow.h"
 #include "support/journey/SandboxClientTest.h"
 #include "support/journey/WordsOnScreen.h"
 #include "ui/framework/UIManager.h"
@@ -192,6 +193,41 @@ TEST_F(WishWindowJourney, AWishWhoseAnswerTheLostLineTookSaysSoAndTheBagHoldsWha
   EXPECT_TRUE(!Wish().records || Wish().records->records.empty());
   EXPECT_FALSE(well->HasFree()) << "the well reads again what the server holds";
   Picture("WishWindowAfterTheLostLine");
+}
+
+// The results of a paid wish, compared action by action with a fresh copy as the random play compares them, are not
+// opened again by the taps that opened them: those taps wish, and a comparison never acts for the player.
+TEST_F(WishWindowJourney, AComparisonOfAPaidWishsResultsNeverWishesAgain) {
+  comparesFreshness = false;  // compared here, as the random play compares
+  const auto well = OpenFromCity();
+  ASSERT_TRUE(well);
+  const auto act = [&](const std::string& path) {
+    const test::Spot spot(Find(path));
+    Fresh().BeginAction();
+    Tap(spot);
+    Frame(4);
+    Fresh().EndAction(spot);
+    Fresh().BeginAction();
+    Advance(2s);
+    Fresh().EndAction({});
+  };
+  act("WishWindow/mainRoot/body/body/well/buttons/once/button");  // the free wish
+  act("HeroAndItemRewardWindow/reward/buttons/confirm/button");
+  ASSERT_FALSE(well->HasFree());
+  act("WishWindow/mainRoot/body/body/well/buttons/once/button");
+  ASSERT_TRUE(Shows("Wishes to make: 1. Spend"));
+  act("MsgWindow/ConfirmBtn");
+  ASSERT_TRUE(UIManager::Instance().FindWindow<HeroAndItemRewardWindow>());
+  ASSERT_EQ(server->Received<CS_WishPoolRoll>().size(), 2u);
+  const std::string kept = server->CurrentPlayerSaved();
+
+  EXPECT_FALSE(Fresh().CompareTheTop()) << "not compared";
+  EXPECT_EQ(Fresh().skipped["what opened it changed what the server keeps: HeroAndItemRewardWindow"], 1);
+  Frame(4);
+  EXPECT_EQ(server->Received<CS_WishPoolRoll>().size(), 2u) << "no wish made for the comparison";
+  EXPECT_EQ(server->CurrentPlayerSaved(), kept);
+  EXPECT_EQ(Wish().records->records.size(), 2u);
+  EXPECT_TRUE(UIManager::Instance().FindWindow<HeroAndItemRewardWindow>()) << "left open as it was";
 }
 
 // The well's button carries a badge while a free wish is ready, from the first sight of the city, and again once the

@@ -138,8 +138,34 @@ std::function<bool()> WatchWhatItKeeps(sandbox::GameServer& server) {
   };
 }
 
+std::function<bool()> WatchWhatTheLordHolds(sandbox::GameServer& server) {
+  // The client's note that a feature's first showing was seen, which the same showing sends again to no effect.
+  static constexpr std::string_view kMarks = "/SC_FunctionUnlock";
+  std::string before;
+  try {
+    before = server.CurrentPlayerSaved();
+  } catch (const std::exception&) {
+    return {};
+  }
+  return [&server, before = std::move(before), from = sandbox::Now()] {
+    server.Settle();
+    try {
+      const std::string changes =
+          sandbox::saving::StateChangeBeyondNewRecords(before, server.CurrentPlayerSaved(), from, sandbox::Now());
+      return std::ranges::any_of(changes | std::views::split('\n'), [](const auto line) {
+        const std::string_view change(line.begin(), line.end());
+        const size_t path = change.find(' ');
+        return !change.empty() && (path == std::string_view::npos || !change.substr(path + 1).starts_with(kMarks));
+      });
+    } catch (const std::exception&) {
+      return true;  // the lord left: what he was shown may be gone with him
+    }
+  };
+}
+
 ClientTest::ClientTest(Unbooted) : fresh_(std::make_unique<FreshWindows>(*this)) {
   fresh_->watchTheServer = [this] { return WatchWhatTheServerKeeps(); };
+  fresh_->watchWhatTheLordHolds = [this] { return WatchWhatTheLordHolds(); };
   fresh_->linesMade = [this] { return LinesMade(); };
   // A press is noted where the frame delivers it, not where a ray cast before found what lay there then.
   Pointers::WatchPresses([this](Vec2, const Ref<Node>& landed) {

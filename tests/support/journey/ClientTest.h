@@ -18,6 +18,8 @@ class FreshWindows;
 /// Starts watching what the stand-in keeps of the lord signed in, and gives what tells whether anything there changed
 /// since, beyond what follows the clock and the records that a first use begins.
 std::function<bool()> WatchWhatItKeeps(sandbox::GameServer& server);
+/// The same, but of what the lord holds: the client's own marks of what it has shown (a feature's unlock seen) aside.
+std::function<bool()> WatchWhatTheLordHolds(sandbox::GameServer& server);
 
 /// The client with the sample content and no server: containers, settings, sound, language (English), tables and the
 /// root canvas. SCREEN_SIZE=2400x1080 changes the screen.
@@ -135,6 +137,8 @@ class ClientTest : public ScreenTest {
   /// Where there is a server: starts watching what it keeps of the lord and gives what tells whether anything there
   /// changed since, beyond what follows the clock; none without a server.
   virtual std::function<bool()> WatchWhatTheServerKeeps() { return {}; }
+  /// The same, of what the lord holds, the client's own marks of what it has shown aside; none without a server.
+  virtual std::function<bool()> WatchWhatTheLordHolds() { return {}; }
   /// Where there is a server: how many times the client has signed in to it; none without one.
   virtual int LinesMade() const { return 0; }
 

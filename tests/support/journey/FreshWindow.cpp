@@ -210,6 +210,7 @@ void FreshWindows::BeginAction() {
   comingPath_.clear();
   landedButton_ = nullptr;
   serverWatch_ = watchTheServer ? watchTheServer() : nullptr;
+  holdsWatch_ = watchWhatTheLordHolds ? watchWhatTheLordHolds() : nullptr;
   inAction_ = true;
 }
 
@@ -300,6 +301,18 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
   const engine::Ref<game::WindowBase> top = TopWindowShown();
   const uint64_t topNow = top ? top->Opening : 0;
   const bool sent = SentSoFar() != sentBefore_;
+  // What sent changed what the server keeps (a claim, a purchase) or only asked (a tab that asks for its page): read
+  // once, where it is asked.
+  std::optional<bool> actedNow;
+  const auto acted = [&] {
+    if (!actedNow) actedNow = sent && serverWatch_ && serverWatch_();
+    return *actedNow;
+  };
+  std::optional<bool> changedWhatItHolds;
+  const auto actedForTheLord = [&] {
+    if (!changedWhatItHolds) changedWhatItHolds = sent && holdsWatch_ && holdsWatch_();
+    return *changedWhatItHolds;
+  };
   // A tap that took no button (a building) opens again by its own spot.
   const std::optional<Spot> opener = tapped ? tapped : tapNow_;
   if (topNow != topBefore_) {
@@ -322,6 +335,12 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
           openerAtPoint_.erase(opened);
         }
         openedFrom_.insert_or_assign(opened, topBefore_);
+        // A window that an act brought (a wish's draw, a purchase's gains) opens again only by acting again.
+        if (actedForTheLord()) {
+          openedByAnAct_.insert(opened);
+        } else {
+          openedByAnAct_.erase(opened);
+        }
         if (chainFrom_ == topBefore_ && !chain_.empty()) chains_.insert_or_assign(opened, chain_);
         if (row) {
           rows_.insert_or_assign(opened, Row{.node = row, .shown = ShownAtThePress(row)});
@@ -372,8 +391,6 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
   const engine::Ref<engine::Node> control = tapped ? tapped->node : nullptr;
   const engine::Ref<engine::Button> sender =
       sent && control && !IsAChoice(control) ? control->Get<engine::Button>() : nullptr;
-  // What sent changed what the server keeps (a claim, a purchase) or only asked (a tab that asks for its page).
-  const bool acted = sent && serverWatch_ && serverWatch_();
   std::set<uint64_t> answeredNow;
   const std::set<uint64_t> pressed = std::exchange(pressed_, {});
   for (const uint64_t opening : pressed) {
@@ -429,7 +446,7 @@ void FreshWindows::EndAction(const std::optional<Spot>& tapped) {
       // fresh copy given none of the sends cannot tell apart. Where what it sent only asked, the fresh copy is given
       // the same tap with the server answering; a tap that changed what the server keeps (a claim, a purchase) also
       // leaves what it did on show (the gains of an upgrade), which no fresh copy shows.
-      if (acted) {
+      if (acted()) {
         choseAndSent_.insert_or_assign(opening, "what sent changed the server and the window");
         continue;
       }
@@ -531,9 +548,12 @@ engine::Ref<game::WindowBase> FreshWindows::OpenAgain(const engine::Ref<game::Wi
   const std::optional<engine::List<std::string>> with = window->OpenedWith;
   const auto opener = openedBy_.find(opening);
   const std::optional<Spot> by = opener == openedBy_.end() ? std::nullopt : std::optional<Spot>(opener->second);
+  whyNotAgain_.clear();
+  // A comparison never acts for the player: the taps that an act opened, given again, would act again at his cost.
+  if (!with && OpenedByAnAct(opening, OpenWindows()))
+    return whyNotAgain_ = "what opened it changed what the server keeps", nullptr;
   window->FinishWindow();
   test_.Frame(2);
-  whyNotAgain_.clear();
   // The control that opened it, gone with what held it, opens nothing.
   const auto lands = [&](const Spot& spot) {
     return (!spot.path.empty() || spot.point || (spot.node && spot.node->ActiveInHierarchy())) &&
@@ -593,7 +613,17 @@ engine::Ref<game::WindowBase> FreshWindows::OpenAgain(const engine::Ref<game::Wi
     openedFrom_.insert_or_assign(afresh->Opening, from->second);
   if (const auto chain = chains_.find(opening); chain != chains_.end())
     chains_.insert_or_assign(afresh->Opening, chain->second);
+  if (openedByAnAct_.contains(opening)) openedByAnAct_.insert(afresh->Opening);
   return afresh;
+}
+
+bool FreshWindows::OpenedByAnAct(const uint64_t opening, const std::map<uint64_t, ShownState>& open,
+                                 const int depth) const {
+  if (openedByAnAct_.contains(opening)) return true;
+  // The window it was opened from, gone, is opened again first, by its own taps.
+  const auto from = openedFrom_.find(opening);
+  return depth <= 4 && from != openedFrom_.end() && from->second != 0 && !open.contains(from->second) &&
+         OpenedByAnAct(from->second, open, depth + 1);
 }
 
 std::vector<Spot> FreshWindows::ChainOf(const uint64_t opening, const std::map<uint64_t, ShownState>& open,

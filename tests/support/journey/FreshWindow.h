@@ -141,6 +141,10 @@ class FreshWindows {
   /// Where there is a server: starts watching what it keeps of the lord, and gives what tells whether anything
   /// changed there since beyond what follows the clock. A tap that sent is given again to a fresh copy only so.
   std::function<std::function<bool()>()> watchTheServer;
+  /// The same, of what the lord holds, the client's own marks of what it has shown aside. A window whose opening tap
+  /// sent and changed what the lord holds (a wish's draw, a purchase's gains) opens again only by acting again: it is
+  /// not opened again.
+  std::function<std::function<bool()>()> watchWhatTheLordHolds;
   /// Where there is a server: how many times the client has signed in to it so far. A comparison over which the line
   /// went down or was made again is none: the fresh copy asked over a line that was gone, or was read again with it.
   std::function<int()> linesMade;
@@ -185,6 +189,8 @@ class FreshWindows {
   // The taps that open the window again from what stands now: those that opened each window or menu it was opened
   // from that no longer stands, then its own opener's.
   std::vector<Spot> ChainOf(uint64_t opening, const std::map<uint64_t, ShownState>& open, int depth = 0) const;
+  // Whether the taps that open it again from what stands now include one that changed what the server keeps.
+  bool OpenedByAnAct(uint64_t opening, const std::map<uint64_t, ShownState>& open, int depth = 0) const;
 
   ScreenTest& test_;
   bool inAction_ = false;
@@ -228,6 +234,7 @@ class FreshWindows {
   std::map<uint64_t, Row> rows_;                  // the row that opened a window, by its opening
   std::map<uint64_t, std::vector<Spot>> chains_;  // the taps before it that opened nothing of their own
   std::map<uint64_t, uint64_t> openedFrom_;       // and the window on top when it was opened
+  std::set<uint64_t> openedByAnAct_;              // openings whose tap changed what the server keeps
   std::optional<Spot> tapNow_;                    // the tap of the action under way
   std::set<uint64_t> cameOnTop_;                  // and the windows that it brought on top
   std::vector<Spot> chain_;  // taps since the top last changed that opened no window and sent nothing
@@ -244,6 +251,7 @@ class FreshWindows {
   std::set<uint64_t> atFrameEnd_;        // the openings on the stack when the last frame ended
   bool actedOnTheServer_ = false;
   std::function<bool()> serverWatch_;        // what the server kept when the action under way began
+  std::function<bool()> holdsWatch_;         // and what the lord held
   std::set<uint64_t> byCode_;                // openings that the test's code made between frames
   std::map<uint64_t, std::string> setUpBy_;  // how a window that cannot be opened again came: by a row, by code
   void Touch(uint64_t opening, std::string why) { touched_.try_emplace(opening, std::move(why)); }

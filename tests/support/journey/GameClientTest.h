@@ -49,6 +49,9 @@ class GameClientTest : public ClientTest {
 
   void Step(float seconds) override;
   std::function<bool()> WatchWhatTheServerKeeps() override;
+  std::function<bool()> WatchWhatTheLordHolds() override {
+    return server ? test::WatchWhatTheLordHolds(*server) : std::function<bool()>();
+  }
   int LinesMade() const override { return server ? server->ReceivedCount("CS_Login") : 0; }
   bool ServerHoldsBack() const override { return server && server->CurrentMood() != sandbox::GameServer::Mood::Normal; }
   bool WebHoldsARequest() const override { return web && web->HeldRequests() > 0; }

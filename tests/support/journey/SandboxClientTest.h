@@ -111,6 +111,9 @@ class SandboxClientTest : public ClientTest {
   std::function<bool()> WatchWhatTheServerKeeps() override {
     return server ? WatchWhatItKeeps(*server) : std::function<bool()>();
   }
+  std::function<bool()> WatchWhatTheLordHolds() override {
+    return server ? test::WatchWhatTheLordHolds(*server) : std::function<bool()>();
+  }
   int LinesMade() const override { return server ? server->ReceivedCount("CS_Login") : 0; }
 
   NetworkSettings settings;
