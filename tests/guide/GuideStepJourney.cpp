@@ -314,6 +314,13 @@ TEST_F(GuideStepJourney, EveryTutorialRowReadsAndNamesRowsThatExist) {
     // stop condition too.
     EXPECT_FALSE(group->AndInvalid.empty() && group->OrInvalid.empty());
     if (group->Type != 1) EXPECT_FALSE(group->AndStop.empty() && group->OrStop.empty());
+    // The new lord's reward is claimed after each step of its group, and a client started again begins the group
+    // that the server saved last anew: its group has one step and is saved, so that the reward is claimed once.
+    if (group->Special == 1) {
+      EXPECT_EQ(group->Type, 1);
+      EXPECT_EQ(group->SaveToServer, 1);
+      EXPECT_EQ(group->Step.size(), 1U);
+    }
   }
   for (const auto step : config.GuideStep()) {
     SCOPED_TRACE(step->Id);

@@ -533,6 +533,42 @@ TEST_F(MainChainJourney, AStalledGiftAndALineThatComesBackLeaveTheFingerOnTheHer
   EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold + kNewLordsGold);
 }
 
+// The client is killed while the finger points at the heroes, once the guide has given his gift, and started again: it
+// resumes from what the server kept, at the heroes, without the gift's words or a claim of it again; the finger is on
+// the heroes' button, the gift came once, and the main chain ends as it would have.
+TEST_F(MainChainJourney, AClientStartedAgainAfterTheGuidesGiftResumesAtTheHeroesAndClaimsNothingAgain) {
+  server->OnNewRole = [](sandbox::Player& player) { player.State<SC_SaveMustNewPlayer>().Schedule = 20107; };
+  SignInAsAGuest();
+  ASSERT_TRUE(RunUntil([&] { return InCity() && IsShown("MainCityWindow"); }, 60s)) << AllTexts();
+  const int64_t gold = server->CurrentPlayer().Count(kGold);
+  const char* heroes = "MainCityWindow/Bottom/heroes/button/icon";
+  ASSERT_TRUE(RunUntilReadingNotices([&] { return IsShown("DialogWindow/tap"); }, 30s)) << AllTexts();
+  ReadTheDialog();
+  ASSERT_TRUE(RunUntilReadingNotices([&] { return Pointing() && IsShown(heroes); }, 30s)) << AllTexts();
+  EXPECT_EQ(Gold(), gold + kNewLordsGold);
+  ASSERT_EQ(server->Received<CS_GetNewPlayerReward>().Count(), 1);
+  EXPECT_EQ(server->CurrentPlayer().State<SC_SaveMustNewPlayer>().Schedule, 20109) << "the gift's step is not kept";
+
+  StartAgain();
+  PointAtTheWebServer();
+  EnterFromTheSignIn();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RunUntilReadingNotices([&] { return Pointing() && IsShown(heroes); }, 60s)) << AllTexts();
+  EXPECT_FALSE(Shows("Here are 500 gold")) << "the gift is offered again";
+  EXPECT_EQ(server->Received<CS_GetNewPlayerReward>().Count(), 1) << "the gift is claimed again";
+  EXPECT_EQ(Gold(), gold + kNewLordsGold);
+  EXPECT_TRUE(engine::CanvasSpace::ScreenRect(Find(heroes)).Contains(HoleOnScreen().Min()))
+      << "the finger's circle is not on the heroes' button";
+  Picture("TheFingerOnTheHeroesAfterAStartAgain");
+  FollowTheFingerTo(heroes, "Hero2Window");
+  if (HasFatalFailure()) return;
+  Tap("Hero2Window/mainRoot/header/close");
+  ASSERT_TRUE(RunUntilReadingNotices([] { return Progress() == 20111; }, 60s)) << AllTexts();
+  EXPECT_EQ(server->Received<CS_GetNewPlayerReward>().Count(), 1) << "the gift is claimed again";
+  EXPECT_EQ(Gold(), gold + kNewLordsGold) << "the gift is given once";
+  EXPECT_EQ(server->CurrentPlayer().Count(kGold), gold + kNewLordsGold);
+}
+
 // A battle that the server sends while the main chain points at the town hall takes the player from it: the chain
 // stops, so that nothing of it holds the battle's presses, and the town takes it up again above its saved progress.
 TEST_F(MainChainJourney, ABattleSentWhileTheMainChainPointsStopsItAndTheTownTakesItUpAgain) {
