@@ -23,8 +23,10 @@ namespace {
 constexpr float kFrame = 1.f / 30;
 constexpr int32_t kBladeCamp = 103;
 
+// The client as a player meets it, so the stand-in in the same process does only what a player's own does.
 class Game final : public test::GameClientTest {
  public:
+  Game() : GameClientTest(AsAPlayerRunsIt{}) {}
   using GameClientTest::Boot;
   using GameClientTest::ClientFrame;
   using GameClientTest::PlayIntoTheCity;

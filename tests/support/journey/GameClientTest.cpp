@@ -39,8 +39,12 @@ sandbox::GameServer* judging = nullptr;
 std::vector<std::string> undeclared;
 }  // namespace
 
-GameClientTest::GameClientTest() : ClientTest(Unbooted{}) {
-  server.emplace(sandbox::GameServer::Options{.accountsFolder = Folder() / "accounts"});
+GameClientTest::GameClientTest() : GameClientTest(true) {}
+
+GameClientTest::GameClientTest(AsAPlayerRunsIt) : GameClientTest(false) {}
+
+GameClientTest::GameClientTest(bool checkReads) : ClientTest(Unbooted{}) {
+  server.emplace(sandbox::GameServer::Options{.accountsFolder = Folder() / "accounts", .checkReads = checkReads});
   web.emplace(sandbox::WebServer::Options{
       .dataFolder = Folder() / "web",
       .clients = {{"1001", "sandbox-secret-4f7a", "hearthfire"}},

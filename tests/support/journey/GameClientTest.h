@@ -12,6 +12,10 @@ namespace test {
 class GameClientTest : public ClientTest {
  protected:
   GameClientTest();
+  /// Against the stand-in as a player's own runs it: a request that only reads is not held to the state it found,
+  /// which saves the lord twice a read for the tests' sake. What a player waits for, for measuring the client.
+  struct AsAPlayerRunsIt {};
+  explicit GameClientTest(AsAPlayerRunsIt);
   ~GameClientTest() override;
 
   /// Loads the first scene; start-up runs from there.
@@ -62,6 +66,7 @@ class GameClientTest : public ClientTest {
   std::optional<sandbox::WebServer> web;
 
  private:
+  explicit GameClientTest(bool checkReads);
   void Install();
 };
 
