@@ -50,6 +50,7 @@
 #include "protocol/player/Player.h"
 #include "sandbox/core/Tables.h"
 #include "sandbox/rules/Reports.h"
+#include "support/journey/LineDrop.h"
 #include "support/journey/WordsOnScreen.h"
 #include "tests/city/CityJourney.h"
 #include "ui/effects/UISpecialEffect.h"
@@ -165,13 +166,9 @@ class DrillGroundJourney : public CityJourney {
   }
   // The line drops; while it is down `meanwhile` changes what the server holds; then it comes back and settles.
   void DropTheLine(const std::function<void(sandbox::Player&)>& meanwhile) {
-    server->SetReachable(false);
-    server->DropConnections();
-    auto& connection = ServerConnector::GameSvrConnector();
-    ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
-    if (meanwhile) meanwhile(server->CurrentPlayer());
-    server->SetReachable(true);
-    ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+    ASSERT_NO_FATAL_FAILURE(test::DropTheLineAndBringItBack(*this, *server, {.beforeItComesBack = [&] {
+      if (meanwhile) meanwhile(server->CurrentPlayer());
+    }}));
     Advance(3s);
   }
   // The drill ground opened afresh as the city's army button opens it, on the army chosen.

@@ -39,6 +39,7 @@
 #include "sandbox/GameServer.h"
 #include "sandbox/core/Goods.h"
 #include "sandbox/core/Tables.h"
+#include "support/journey/LineDrop.h"
 #include "support/journey/MapJourney.h"
 #include "tests/battle/LevelBarSteps.h"
 #include "ui/framework/UIManager.h"
@@ -225,12 +226,7 @@ TEST_F(MarchPickerJourney, AMarchWhoseSaveTheLostLineTookIsNotSentAndSaysSo) {
   Tap(yard->_confirmName->node->Parent());
   Advance(2s);
   server->SetMood(sandbox::GameServer::Mood::Normal);
-  server->SetReachable(false);
-  server->DropConnections();
-  auto& connection = ServerConnector::GameSvrConnector();
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
-  server->SetReachable(true);
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  ASSERT_NO_FATAL_FAILURE(test::DropTheLineAndBringItBack(*this, *server));
   EXPECT_TRUE(RunUntil([&] { return Shows("The army did not set out: the server did not confirm its changes."); }, 10s))
       << AllTexts();
   EXPECT_TRUE(Shows("The line was lost before the server's answer came. What it holds is shown now.")) << AllTexts();

@@ -36,6 +36,7 @@
 #include "protocol/campaign/GodsWarRecords.h"
 #include "protocol/player/Player.h"
 #include "sandbox/GameServer.h"
+#include "support/journey/LineDrop.h"
 #include "support/journey/SandboxClientTest.h"
 #include "tests/campaign/CampaignSteps.h"
 #include "ui/framework/BuyTimesWindow.h"
@@ -198,12 +199,7 @@ TEST_F(ChapterJourney, AListWhoseProgressDidNotComeReadsItAgainWhenTheLineIsBack
   Advance(15s);
   ASSERT_TRUE(list->items.empty());
   server->Restore<CS_GodsWarJindu>();
-  auto& connection = ServerConnector::GameSvrConnector();
-  server->SetReachable(false);
-  server->DropConnections();
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
-  server->SetReachable(true);
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  ASSERT_NO_FATAL_FAILURE(test::DropTheLineAndBringItBack(*this, *server));
   Advance(1s);
   ASSERT_TRUE(list);
   EXPECT_FALSE(list->items.empty());

@@ -7,6 +7,7 @@
 #include "protocol/events/Activities.h"
 #include "shop/packs/ZeroPackWindow.h"
 #include "shop/recharge/TotalRechargeView.h"
+#include "support/journey/LineDrop.h"
 #include "tests/city/CityJourney.h"
 #include "ui/tabs/CommonTabPageWindow.h"
 #include "ui/tabs/TabPageHub.h"
@@ -79,13 +80,8 @@ TEST_F(EventWindowsJourney, AWindowReadAgainWhileItsPageLoadsShowsThatPageOnceTh
   server->SetMood(sandbox::GameServer::Mood::Silent);
   Tap("MainCityWindow/LeftObg/festivals/button/icon");
   Advance(1s);
-  server->SetReachable(false);
-  server->DropConnections();
-  auto& connection = ServerConnector::GameSvrConnector();
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
-  server->SetMood(sandbox::GameServer::Mood::Normal);
-  server->SetReachable(true);
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  ASSERT_NO_FATAL_FAILURE(test::DropTheLineAndBringItBack(
+      *this, *server, {.beforeItComesBack = [&] { server->SetMood(sandbox::GameServer::Mood::Normal); }}));
   const auto window = Opened<OpeningActivityWindow>(kDrills);
   ASSERT_TRUE(window);
   ASSERT_TRUE(RunUntil([&] { return Shows("The Tourney's Trials"); }, 20s)) << AllTexts();

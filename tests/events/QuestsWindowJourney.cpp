@@ -13,6 +13,7 @@
 #include "protocol/player/Quests.h"
 #include "sandbox/core/Player.h"
 #include "support/journey/FreshWindow.h"
+#include "support/journey/LineDrop.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/RewardView.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -308,16 +309,13 @@ TEST_F(QuestsWindowJourney, AScoreBoxClaimedAsTheLineDropsIsShownClaimedOnceTheL
 
   ASSERT_NO_FATAL_FAILURE(ClaimHeldBack(first));
   // The server takes the claim as the line goes, and its answer goes with the line.
-  server->SetReachable(false);
-  server->DropConnections();
-  server->Restore<CS_QuestsDaily>();
-  ASSERT_TRUE(server->Receive(server->Received<CS_QuestsDaily>().back()));
-  const int64_t granted = server->CurrentPlayer().Count(12) - copper;
-  EXPECT_NE(server->CurrentPlayerSaved(), before);
-  auto& connection = ServerConnector::GameSvrConnector();
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
-  server->SetReachable(true);
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  int64_t granted = 0;
+  ASSERT_NO_FATAL_FAILURE(test::DropTheLineAndBringItBack(*this, *server, {.asItDrops = [&] {
+    server->Restore<CS_QuestsDaily>();
+    ASSERT_TRUE(server->Receive(server->Received<CS_QuestsDaily>().back()));
+    granted = server->CurrentPlayer().Count(12) - copper;
+    EXPECT_NE(server->CurrentPlayerSaved(), before);
+  }}));
   Advance(3s);
 
   EXPECT_FALSE(IsShown("RewardView")) << AllTexts();

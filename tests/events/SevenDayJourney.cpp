@@ -18,6 +18,7 @@
 #include "protocol/events/SignIn.h"
 #include "protocol/heroes/Heroes.h"
 #include "support/journey/GameClientTest.h"
+#include "support/journey/LineDrop.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -208,13 +209,8 @@ TEST_F(SevenDayJourney, APageOpenedAfterAMidnightThatTheLineMissedShowsThatDaysG
   PlayOnToMidnight();
   Frame(3);
   ASSERT_TRUE(Goals().Data()) << "the new day's record, told with no page open";
-  auto& connection = ServerConnector::GameSvrConnector();
-  server->SetReachable(false);
-  server->DropConnections();
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
-  PlayOnToMidnight();
-  server->SetReachable(true);
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  ASSERT_NO_FATAL_FAILURE(
+      test::DropTheLineAndBringItBack(*this, *server, {.beforeItComesBack = [&] { PlayOnToMidnight(); }}));
   Advance(1s);
 
   const Ref<WeeklyGoalPage> dayThree = OpenAt(3);

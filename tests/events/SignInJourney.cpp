@@ -8,6 +8,7 @@
 #include "network/ServerConnector.h"
 #include "protocol/events/SignIn.h"
 #include "support/journey/FreshWindow.h"
+#include "support/journey/LineDrop.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -204,12 +205,7 @@ TEST_F(SignInJourney, ARewardsDetailsOpenAsThePageIsReadAgainStayThoseOfTheRewar
   const std::string named = TextOf("ItemDetailWindow/mainRoot/body/item/vItemName");
   ASSERT_FALSE(named.empty());
 
-  server->SetReachable(false);
-  server->DropConnections();
-  auto& connection = ServerConnector::GameSvrConnector();
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
-  server->SetReachable(true);
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  ASSERT_NO_FATAL_FAILURE(test::DropTheLineAndBringItBack(*this, *server));
   Advance(3s);
   EXPECT_EQ(TextOf("ItemDetailWindow/mainRoot/body/item/vItemName"), named);
 }

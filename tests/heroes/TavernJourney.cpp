@@ -31,6 +31,7 @@
 #include "protocol/player/Player.h"
 #include "protocol/shop/Market.h"
 #include "sandbox/core/Player.h"
+#include "support/journey/LineDrop.h"
 #include "tests/city/CityJourney.h"
 #include "ui/framework/UIManager.h"
 #include "ui/items/ItemShowView.h"
@@ -204,12 +205,7 @@ TEST_F(TavernJourney, ARollIsNotRolledAgainWhenTheLineComesBack) {
   List<int> dealt;
   for (const auto& card : roll->Cards()) dealt.push_back(card->currentHeroId);
 
-  auto& connection = ServerConnector::GameSvrConnector();
-  server->SetReachable(false);
-  server->DropConnections();
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
-  server->SetReachable(true);
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  ASSERT_NO_FATAL_FAILURE(test::DropTheLineAndBringItBack(*this, *server));
   Advance(6s);
   EXPECT_EQ(server->Received<CS_TiggerHeroRoll>().size(), 2u);
   ASSERT_EQ(roll->Cards().size(), dealt.size());
@@ -222,16 +218,11 @@ TEST_F(TavernJourney, ARollTappedWhileTheLineIsDownIsNotRolledByTheLinesReturn) 
   VisitTavern();
   const auto roll = UIManager::Instance().FindWindow<RollTigerWindow>();
   ASSERT_TRUE(roll);
-  auto& connection = ServerConnector::GameSvrConnector();
-  server->SetReachable(false);
-  server->DropConnections();
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
-  Tap("RollTigerWindow/mainRoot/body/table/state0/buttons/roll");
-  Advance(2s);
-  ASSERT_TRUE(server->Received<CS_TiggerHeroRoll>().empty());
-  server->SetReachable(true);
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s))
-      << static_cast<int>(connection.ServerState());
+  ASSERT_NO_FATAL_FAILURE(test::DropTheLineAndBringItBack(*this, *server, {.beforeItComesBack = [&] {
+    Tap("RollTigerWindow/mainRoot/body/table/state0/buttons/roll");
+    Advance(2s);
+    ASSERT_TRUE(server->Received<CS_TiggerHeroRoll>().empty());
+  }}));
   Advance(6s);
   EXPECT_TRUE(server->Received<CS_TiggerHeroRoll>().empty());
   EXPECT_FALSE(IsShown("HeroGainWindow"));

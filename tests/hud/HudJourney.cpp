@@ -35,6 +35,7 @@
 #include "pve/invasion/ForeignMnager.h"
 #include "sandbox/core/Saved.h"
 #include "social/chat/ChatManager.h"
+#include "support/journey/LineDrop.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/ComponentHelpers.h"
 #include "ui/framework/UIManager.h"
@@ -378,12 +379,7 @@ TEST_F(HudJourney, ABuildersBannerWhoseAskWasLostComesBackWithTheLine) {
   server->Restore<CS_GetAutoToolInfo>();
   const size_t asked = server->Received<CS_GetAutoToolInfo>().size();
 
-  server->SetReachable(false);
-  server->DropConnections();
-  auto& connection = ServerConnector::GameSvrConnector();
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
-  server->SetReachable(true);
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  ASSERT_NO_FATAL_FAILURE(test::DropTheLineAndBringItBack(*this, *server));
   Advance(3s);
   EXPECT_GT(server->Received<CS_GetAutoToolInfo>().size(), asked);
   EXPECT_TRUE(IsShown(banner + "/buy"));

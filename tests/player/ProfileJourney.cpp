@@ -19,6 +19,7 @@
 #include "player/profile/SignatureWindow.h"
 #include "protocol/player/Player.h"
 #include "protocol/player/Privileges.h"
+#include "support/journey/LineDrop.h"
 #include "support/journey/SandboxClientTest.h"
 #include "ui/framework/UIManager.h"
 
@@ -116,12 +117,7 @@ TEST_F(ProfileJourney, TheDetailsPageStaysTurnedAcrossTheLinesReturnUnderTheSett
   ASSERT_TRUE(IsShown("GameSettingWindow"));
   const int windows = UIManager::Instance().WindowCount();
 
-  auto& connection = ServerConnector::GameSvrConnector();
-  server->SetReachable(false);
-  server->DropConnections();
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
-  server->SetReachable(true);
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  ASSERT_NO_FATAL_FAILURE(test::DropTheLineAndBringItBack(*this, *server));
   Advance(6s);
   // The HUD's buttons that the return confirms are announced over all; a tap at one of them closes the notice.
   if (const auto notice = UIManager::Instance().FindWindow<UnlockBtnWindow>()) {

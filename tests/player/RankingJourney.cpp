@@ -12,6 +12,7 @@
 #include "player/rankings/RankingBoard.h"
 #include "protocol/social/Rankings.h"
 #include "support/journey/FreshWindow.h"
+#include "support/journey/LineDrop.h"
 #include "support/journey/SandboxClientTest.h"
 #include "support/journey/WordsOnScreen.h"
 #include "ui/framework/UIManager.h"
@@ -198,13 +199,8 @@ TEST_F(RankingJourney, APageAskedAsTheLineWentIsAskedAgainForTheChosenRankingWhe
   Advance(1s);
   ASSERT_EQ(server->Received<CS_Get_rank_info>().back()->RankType, 1);
   EXPECT_EQ(TextOf(At("footer/mine")), "Not ranked");
-  auto& connection = ServerConnector::GameSvrConnector();
-  server->SetReachable(false);
-  server->DropConnections();
-  server->Restore<CS_Get_rank_info>();
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
-  server->SetReachable(true);
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  ASSERT_NO_FATAL_FAILURE(
+      test::DropTheLineAndBringItBack(*this, *server, {.asItDrops = [&] { server->Restore<CS_Get_rank_info>(); }}));
   Advance(2s);
   Frame(3);
 

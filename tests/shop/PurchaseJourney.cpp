@@ -47,6 +47,7 @@
 #include "shop/recharge/MonthCardManager.h"
 #include "shop/recharge/MonthCardView.h"
 #include "support/journey/GameClientTest.h"
+#include "support/journey/LineDrop.h"
 #include "ui/framework/MsgWindow.h"
 #include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
@@ -959,12 +960,7 @@ TEST_F(PurchaseJourney, AShopReadAgainAfterADroppedLineStaysAtTheTabChosen) {
   ASSERT_TRUE(Shows("Weekend Offers"));
   const int cards = shop->ItemParent->ChildCount();
 
-  server->SetReachable(false);
-  server->DropConnections();
-  auto& connection = ServerConnector::GameSvrConnector();
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
-  server->SetReachable(true);
-  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::Verified; }, 30s));
+  ASSERT_NO_FATAL_FAILURE(test::DropTheLineAndBringItBack(*this, *server));
   Advance(3s);
   for (int i = 0; i < 3 && IsShown("UnlockBtnWindow"); ++i) {
     Tap("UnlockBtnWindow/close");
