@@ -5,6 +5,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Time.h"
+#include "engine/tasks/PressContext.h"
 
 namespace engine {
 namespace {
@@ -88,6 +89,27 @@ TEST_F(TweenTest, AFailingCallbackEndsOnlyItsOwnTween) {
   EXPECT_EQ(X(), 10);
   EXPECT_EQ(Logged("broken"), 1);
   ExpectError("broken");
+}
+
+// What a press sets going at a tween's end is still that press's, as a flow's resumption is; one made outside every
+// press leaves whoever moves it on at work.
+TEST_F(TweenTest, ItsCallbacksRunUnderThePressThatMadeIt) {
+  const auto pressOfNow = [this](char mark) {
+    return Action{kNoOwner, [this, mark] { notes += mark + std::to_string(PressContext::Now().press) + " "; }};
+  };
+  {
+    const PressScope press({.control = node, .press = 7});
+    MoveX(10, 1).OnStart(pressOfNow('s')).OnComplete(pressOfNow('c'));
+    Tweens::DelayedCall(0.5f, pressOfNow('d'));
+  }
+  const Tween outside = MoveX(10, 3).OnComplete(pressOfNow('o'));
+  Advance(1.5f);
+  EXPECT_EQ(PressContext::Now().press, 0u);
+  {
+    const PressScope later({.control = node, .press = 9});
+    outside.Complete();
+  }
+  EXPECT_EQ(notes, "s7 d7 c7 o9 ");
 }
 
 TEST_F(TweenTest, SequencesChainValuesAndRepeatTheirCallbacks) {

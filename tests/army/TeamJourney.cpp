@@ -63,6 +63,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
 #include "ui/lists/UIGridCount.h"
+#include "ui/widgets/ColorUtils.h"
 #include "ui/widgets/ItemWidgets.h"
 #include "ui/widgets/ModelContainers.h"
 #include "worldmap/WorldMapControl.h"
@@ -185,6 +186,16 @@ TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
   EXPECT_FALSE(Shown(Details()->data.quitBtn));
   Frame(5);
   Picture("TeamInfoWindow");
+  // Every place of the team, filled or empty, tells the captain's limit, none set here, the number in red.
+  for (int place = 0; place < 3; ++place) {
+    const auto row = Details()->data.grid->ItemUsed[place]->Get<TeamInfoGroupItem>();
+    const Ref<Text> limit = row->IsEmpty() ? row->data.emptyPowerLimitTxt : row->data.powerLimitTxt;
+    ASSERT_TRUE(limit) << place;
+    EXPECT_TRUE(limit->node->ActiveInHierarchy()) << place;
+    EXPECT_EQ(limit->PlainText(), "Power limit 0") << place;
+    EXPECT_EQ(limit->Value(), Concat("Power limit ", ColorUtils::withColor("0", ColorUtils::RED))) << place;
+    EXPECT_EQ(row->IsEmpty(), place == 2);
+  }
 
   Tap(Details()->data.joinBtn->node);
   Frame(3);

@@ -365,6 +365,48 @@ TEST_F(HudJourney, TheBuilderIsBoughtThenCountsDownAndSwitches) {
   EXPECT_EQ(server->Received<CS_CtrlAutoTool>()[flips + 1]->Open, 0);
 }
 
+// The switch's flip is sent once its knob has slid: that send is still its tap's, so while it is out the switch keeps
+// its look and its labels, and a second tap on either half sends nothing. Its answer frees it again.
+TEST_F(HudJourney, TheBuildersSwitchHoldsItsTapUntilItsAnswerAndKeepsItsLabels) {
+  const std::string banner(kBanner);
+  const std::string toggle = banner + "/switch/toggle";
+  ASSERT_TRUE(ShowTheBuildersBanner());
+  Tap(banner + "/buy");
+  Frame(3);
+  const auto labels = [&] {
+    std::vector<std::string> shown;
+    for (const auto& text : Find(toggle)->GetAllInChildren<engine::Text>()) {
+      if (text->node->ActiveInHierarchy()) shown.push_back(text->node->Name() + "=" + text->PlainText());
+    }
+    return shown;
+  };
+  EXPECT_THAT(labels(), testing::ElementsAre("text=Off", "text=On", "handleText=Off"));
+
+  server->Withhold<CS_CtrlAutoTool>();
+  Tap(toggle + "/segments/right1");
+  Advance(1s);
+  ASSERT_EQ(server->Received<CS_CtrlAutoTool>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_CtrlAutoTool>().back()->Open, 1);
+  EXPECT_THAT(labels(), testing::ElementsAre("text=Off", "text=On", "handleText=On"));
+  EXPECT_TRUE(IsShown(toggle));
+  EXPECT_TRUE(IsAHold(WhyNotTappable(toggle + "/segments/right1")));
+  Picture("MainCityWindowBuilderSwitching");
+  // The other half is the same switch: a tap on it neither flips the knob nor sends.
+  Tap(toggle + "/segments/left0");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_CtrlAutoTool>().size(), 1u);
+  EXPECT_THAT(labels(), testing::ElementsAre("text=Off", "text=On", "handleText=On"));
+
+  // Answered, the switch takes a tap again; the server's state sets the knob.
+  server->Restore<CS_CtrlAutoTool>();
+  Advance(40s);
+  EXPECT_TRUE(CanTap(toggle + "/segments/left0"));
+  Tap(toggle + "/segments/left0");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_CtrlAutoTool>().size(), 2u);
+  EXPECT_THAT(labels(), testing::ElementsAre("text=Off", "text=On", testing::StartsWith("handleText=")));
+}
+
 // The banner asks for the builder's state each time it shows, and hides when the ask is lost. Once the line is back,
 // the HUD reads again and shows the banner as it would opened afresh: it asks again, and shows what it is told.
 TEST_F(HudJourney, ABuildersBannerWhoseAskWasLostComesBackWithTheLine) {

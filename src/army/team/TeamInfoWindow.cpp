@@ -48,8 +48,10 @@ namespace game {
 
 RECORD(TeamInfoGroupHeadItem::TransformData, FIELDS(head, headBg, select));
 COMPONENT(TeamInfoGroupHeadItem, Component, FIELDS(data), ACTIONS(SetTeam));
-RECORD(TeamInfoGroupItem::TransformData, FIELDS(emptySelect, captain, disconnect, headIcon, name, power, stateTxt,
-                                                powerLimitTxt, heads, kickBtn, detailBtn));
+RECORD(TeamInfoGroupItem::TransformData,
+       FIELDS(emptySelect, captain, disconnect, headIcon, name, power, stateTxt, powerLimitTxt, heads, kickBtn,
+              detailBtn),
+       OPTIONAL(emptyPowerLimitTxt));
 COMPONENT(TeamInfoGroupItem, UIGridItemBase, FIELDS(data));
 COMPONENT(TeamInfoBuffItem, UIGridItemBase, FIELDS(select, hint), OPTIONAL(animation), ACTIONS(ShowHint));
 RECORD(TeamInfoWindow::TransformData,
@@ -132,10 +134,13 @@ void TeamInfoGroupItem::OnDisable() {
 void TeamInfoGroupItem::ShowData(Ptr<TeamListInfo> team, Ptr<TeamUnitInfo> member) {
   baseInfo = std::move(team);
   unitInfo = std::move(member);
-  data.powerLimitTxt->SetText(baseInfo
-                                  ? Concat(ToLanguage(kPowerLimit), " ",
-                                           ColorUtils::withColor(Format("{0}", baseInfo->PowerLimit), ColorUtils::RED))
-                                  : std::string());
+  // Filled or empty, a place of a team tells the captain's limit.
+  const std::string limit = baseInfo
+                                ? Concat(ToLanguage(kPowerLimit), " ",
+                                         ColorUtils::withColor(Format("{0}", baseInfo->PowerLimit), ColorUtils::RED))
+                                : std::string();
+  data.powerLimitTxt->SetText(limit);
+  if (data.emptyPowerLimitTxt) data.emptyPowerLimitTxt->SetText(limit);
   if (IsEmpty()) {
     data.emptySelect->Show(kEmptyRow);
     return;

@@ -57,6 +57,8 @@ class TeamInfoGroupItem : public UIGridItemBase {
     Ref<Node> captain, disconnect;
     Ref<Image> headIcon;
     Ref<Text> name, power, stateTxt, powerLimitTxt;
+    /// The same limit where the empty look shows it: each look has its own place for it.
+    Ref<Text> emptyPowerLimitTxt;
     List<Ref<TeamInfoGroupHeadItem>> heads;
     Ref<Button> kickBtn, detailBtn;
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/Reset.h"
 #include "engine/scene/Component.h"
@@ -64,6 +65,7 @@ std::shared_ptr<TweenState> TweenState::Create(Owner target, float seconds, Begi
     tween->nodeLife_ = component->node.Lifetime();
   tween->duration = seconds > 0 ? seconds : 0;
   tween->begin_ = std::move(begin);
+  tween->press = PressContext::Now();
   running->push_back(tween);
   return tween;
 }
@@ -136,6 +138,9 @@ Task<> TweenState::Finished() {
 
 // Any callback may kill, restart or complete this tween or destroy its target, hence the repeated checks.
 void TweenState::GoTo(double time, bool runCallbacks) {
+  // One made outside every press leaves the context of whoever moves it on as it is.
+  std::optional<PressScope> scope;
+  if (press.control || press.readingAgain) scope.emplace(press);
   if (!std::exchange(started_, true)) {
     onStart();
     if (IsActive() && begin_) apply_ = std::exchange(begin_, {})();

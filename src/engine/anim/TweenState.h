@@ -51,6 +51,9 @@ class TweenState {
   bool autoKill = true;
   bool inSequence = false;
   Action onStart, onUpdate, onComplete;
+  /// The press at work when it was made: what its callbacks set going, a request above all, is that press's, as a
+  /// flow's resumption is.
+  PressContext press;
   std::vector<Part> parts;
   double lastAppendedAt = 0;
 

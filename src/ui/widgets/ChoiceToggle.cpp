@@ -1,5 +1,7 @@
 #include "ui/widgets/ChoiceToggle.h"
 
+#include <algorithm>
+
 #include "assets/AudioManagerExtension.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/layout/Layout.h"
@@ -8,6 +10,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/PressHold.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Text.h"
@@ -59,8 +62,14 @@ void ChoiceToggle::Setup(const List<std::string>& toggleNameList, Callback<void(
                           .Index = i,
                           .Transform = copy};
     item.Text->SetText(toggleNameList[i]);
-    item.ActionButtonl->onClick.Add(
-        this, [this, i, count] { ToggleTo(count == 2 ? (_toglledIndexPos == 0 ? 1 : 0) : i, true); });
+    item.ActionButtonl->onClick.Add(this, [this, i, count] {
+      // Two positions make one switch: while a flip of either is out, neither flips again.
+      if (count == 2 && std::ranges::any_of(_allItems, [](const ChoiceToggleItem& each) {
+            return each.ActionButtonl && PressHold::AwaitsAnswer(*each.ActionButtonl);
+          }))
+        return;
+      ToggleTo(count == 2 ? (_toglledIndexPos == 0 ? 1 : 0) : i, true);
+    });
     _allItems.push_back(item);
   }
   PlaceAfterLayout();
@@ -83,11 +92,15 @@ void ChoiceToggle::ToggleTo(int index, bool invoke) {
     return;
   }
   if (invoke) AudioManagerExtension::PlaySound(AC_Audio::Items::shezhi_huadong);
-  Tweens::Move(MoveHandle, target, invoke ? kSlideSeconds : 0).OnComplete({this, [this, index, invoke] {
+  // A tap's slide is part of its press, which holds the button until the slide has told the change and what that
+  // sent has ended.
+  const Ptr<PressClaim> sliding = invoke ? PressHold::Claim("its knob's slide") : nullptr;
+  Tweens::Move(MoveHandle, target, invoke ? kSlideSeconds : 0).OnComplete({this, [this, index, invoke, sliding] {
                                                                              MoveHandleText->SetText(
                                                                                  _allItems.at(index).Text->Value());
                                                                              _toglledIndexPos = index;
                                                                              if (invoke && OnToggled) OnToggled(index);
+                                                                             if (sliding) sliding->End();
                                                                            }});
 }
 
