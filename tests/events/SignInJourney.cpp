@@ -260,6 +260,54 @@ TEST_F(SignInJourney, TheBarReachesEachBoxAsItsDaysAreSigned) {
   Picture("SignInWindowFirstBox");
 }
 
+// The knob rides the end of the fill at every count of days signed, from none to the whole cycle: half way to the
+// first box for one and two days (the bar moves by boxes, and the first box needs three), then on each box it reaches.
+TEST_F(SignInJourney, TheKnobStandsWhereTheFillEndsOnTheMarkOfTheDaysSignedFromNoneToTheLastDay) {
+  server->RunCommand("signin 7");
+  const Ref<SignInWindow> page = OpenedAndRead();
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->ui.awardBoxs->ItemUsed.Count(), 3);
+  const Ref<Slider> bar = page->ui.slider->slider;
+  const auto fillEnd = [&] { return CanvasSpace::ScreenRect(bar->fill).Max().x; };
+  const auto knob = [&] { return CenterOf(bar->handle).x; };
+  const auto boxAt = [&](int index) { return CenterOf(page->ui.awardBoxs->ItemUsed[index]).x; };
+  const auto day = [&](int number) { return page->ui.signInList->ItemUsed[number - 1]->Get<SignInListItem>(); };
+  const float start = CanvasSpace::ScreenRect(bar->fill).Min().x;
+  const float scale = CanvasSpace::ScreenRect(bar->handle).Size().x / 44;  // the theme's knob is 44 wide
+  const auto expectAt = [&](int signedDays, float mark) {
+    ASSERT_EQ(page->ui.signInCount->Value(), std::to_string(signedDays));
+    EXPECT_NEAR(fillEnd(), mark, 2) << signedDays << " days signed";
+    // The knob's track is inset 3 units more than the fill's at each end, so that the knob stays inside the frame.
+    EXPECT_NEAR(knob(), mark, 0.5f + 3 * scale) << signedDays << " days signed";
+  };
+  const auto makeUp = [&](int number) {
+    Tap(day(number)->ui.buttonObj);
+    Frame(3);
+    Tap("MsgWindow/ConfirmBtn");
+    Frame(4);
+  };
+
+  expectAt(0, start);
+  Tap(day(7)->ui.buttonObj);
+  Frame(4);
+  expectAt(1, (start + boxAt(0)) / 2);
+  makeUp(1);
+  expectAt(2, (start + boxAt(0)) / 2);
+  makeUp(2);
+  expectAt(3, boxAt(0));
+  makeUp(3);
+  expectAt(4, (boxAt(0) + boxAt(1)) / 2);
+  makeUp(4);
+  expectAt(5, boxAt(1));
+  makeUp(5);
+  expectAt(6, (boxAt(1) + boxAt(2)) / 2);
+  makeUp(6);
+  expectAt(7, boxAt(2));
+  EXPECT_NEAR(fillEnd(), CanvasSpace::ScreenRect(bar->fill->Parent()).Max().x, 2) << "the whole cycle fills the bar";
+  Advance(3s);
+  Picture("SignInWindowWholeCycle");
+}
+
 // The page open across midnight offers the new day as it would opened afresh, and signing that day moves the bar on
 // and brings its reward.
 TEST_F(SignInJourney, ThePageOpenAcrossMidnightOffersTheNewDayAndItsBarMovesOn) {
