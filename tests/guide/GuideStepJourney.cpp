@@ -129,6 +129,47 @@ TEST_F(GuideStepJourney, AForcedStepDarkensTheScreenLetsOnlyItsControlThroughAnd
   EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
 }
 
+// A step that points inside the heroes' list, which lays its rows out in the frames after it opens: the finger and the
+// hole come onto the hero the step names and stay on him, whatever the screen's size, and a tap on him is his.
+TEST_F(GuideStepJourney, AStepInsideTheHeroesWindowPutsItsFingerOnTheHeroAsTheListLaysOutAndTheHeroTakesThePress) {
+  constexpr int kCanRiseAStar = 2;
+  UseChain({Masked({.Id = 501011, .Desc = "the heroes", .Event = 1, .ShapeType = 2, .Radius = 60}),
+            {.Id = 501012,
+             .Desc = "a hero",
+             .Type = 28,
+             .Event = 1,
+             .Mask = 2,
+             .ShapeType = 1,
+             .Size = {150, 150},
+             .TargetPath = std::to_string(kCanRiseAStar)}});
+  LogIn();
+  OpenHud();
+  StartChain();
+  ASSERT_TRUE(RunUntil(Masking));
+  Tap(CenterOf("MainCityWindow/Bottom/heroes"));
+  ASSERT_TRUE(RunUntil([] { return UIUtils::GetHeroWithType(kCanRiseAStar) && Masking(); }));
+  const Ref<Node> hero = UIUtils::GetHeroWithType(kCanRiseAStar);
+  const Ref<GuideMask> mask = Overlay()->mask;
+  const auto finger = [&] {
+    return CanvasSpace::LocalToScreen(mask->canvas->node, Vec2(mask->handObj->LocalPosition()));
+  };
+  for (int frame = 0; frame < 30; ++frame) {
+    Frame(1);
+    if (frame < 2) continue;  // the rows take their places
+    const Rect row = CanvasSpace::ScreenRect(hero);
+    ASSERT_TRUE(mask->handObj->ActiveInHierarchy()) << "frame " << frame;
+    ASSERT_TRUE(row.Contains(finger())) << "frame " << frame << ": the finger at " << finger().x << "," << finger().y
+                                        << ", " << hero->Path() << " at " << row.x << "," << row.y << " " << row.width
+                                        << "x" << row.height;
+  }
+  Picture("TheFingerOnAHero");
+  EXPECT_FALSE(CanTap(hero->Path())) << "the layer lets the hero through without the tutorial";
+  Tap(CanvasSpace::ScreenRect(hero).Center());
+  EXPECT_TRUE(RunUntil([] { return !Running(); }));
+  EXPECT_FALSE(Masking());
+  EXPECT_FALSE(Overlay()->guideEvent->node->ActiveSelf());
+}
+
 // Whether the tutorial may point at a control and whether the tests let its layer stand over it are one rule: a
 // control whose middle lies under something else, but whose edge sticks out, takes the press by both, as a tap at
 // that edge shows; one covered whole takes it by neither.

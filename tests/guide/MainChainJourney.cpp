@@ -89,6 +89,12 @@ class GuidedJourney : public LoggedInJourney {
     return engine::Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
   }
 
+  /// Where the finger's tip rests on the screen.
+  static Vec2 FingerOnScreen() {
+    const Ref<GuideMask> mask = Overlay()->mask;
+    return engine::CanvasSpace::LocalToScreen(mask->canvas->node, Vec2(mask->handObj->LocalPosition()));
+  }
+
   /// The hole frames the control of the window that the finger points at whole, and cuts through no other button of
   /// that window.
   void ExpectTheHoleFramesOnly(const std::string& window, const std::string& control) const {
@@ -184,6 +190,10 @@ class MainChainJourney : public GuidedJourney {
         << path << ": " << (IsShown(path) ? WhyNotTappable(path) : "not shown") << "\n"
         << AllTexts();
     EXPECT_FALSE(CanTap(path)) << "the overlay lets " << path << " through without the tutorial";
+    const engine::Rect control = engine::CanvasSpace::ScreenRect(Find(path));
+    EXPECT_TRUE(control.Contains(FingerOnScreen()))
+        << "the finger at " << FingerOnScreen().x << "," << FingerOnScreen().y << ", " << path << " at " << control.x
+        << "," << control.y << " " << control.width << "x" << control.height;
     Tap(CenterOf(path));
   }
 

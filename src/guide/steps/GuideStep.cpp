@@ -33,6 +33,8 @@ constexpr int32_t kMainChain = 1;
 constexpr int32_t kEventLayer = 1, kNextPress = 2;
 constexpr int32_t kRectangle = 1, kCircle = 2;
 constexpr float kAcrossFactor = 1.3f, kUpDownFactor = 2.f, kRadiusFactor = 1.5f;
+// How far, in the root canvas, a target may move before the hole and the finger are drawn again over it.
+constexpr float kFollowSlack = 0.5f;
 // What Stop leaves in a running timed wait: 2^31 seconds, so that it ends at its next test.
 constexpr float kStopped = 2147483648.f;
 constexpr int32_t kOwnInput[] = {2, 6, 8, 9, 21, 100, 101};
@@ -233,7 +235,18 @@ bool GuideStep::FollowTarget(std::optional<bool> shown, bool withLayer) {
       hud->ShowEventMask(false);
   }
   const bool reachable = GuideUtils::CanTakeThePress(targetObj);
-  if (shown == reachable) return reachable;
+  // The target is measured again each frame: a window lays its rows out in the frames after it opens, and a bar moves
+  // its buttons as others grow in, so the hole, the finger and the press's test follow it into place.
+  bool moved = false;
+  if (targetObj) {
+    const Vec2 now = MeasureOrigin();
+    moved = glm::distance(now, origin) > kFollowSlack;
+    origin = now;
+  }
+  if (shown == reachable) {
+    if (reachable && moved) DrawMask();
+    return reachable;
+  }
   if (reachable) {
     DrawMask();
     if (withLayer && guideEvent && ChainRuns()) guideEvent->DoStart();
@@ -254,6 +267,7 @@ Task<bool> GuideStep::Click() {
   }
   if (!targetObj) co_return false;
   if (define->WaitDrawMask > 0) co_await WaitForDuration(static_cast<float>(define->WaitDrawMask) / 1000);
+  sceneTarget = false;
   origin = CaculateOrigin(targetObj);
   co_await WaitForClick();
   co_return true;
@@ -358,6 +372,7 @@ Task<bool> GuideStep::WaitForClickObj(Ref<Node> temp) {
   if (temp) targetObj = temp;
   if (!targetObj) co_return false;
   GuideUtils::BringIntoView(targetObj);
+  sceneTarget = false;
   origin = CaculateOrigin(targetObj);
   waitClick = true;
   co_await WaitForClick();
@@ -367,6 +382,7 @@ Task<bool> GuideStep::WaitForClickObj(Ref<Node> temp) {
 Task<bool> GuideStep::WaitForSceneObj(Ref<Node> obj) {
   if (!obj) co_return false;
   targetObj = obj;
+  sceneTarget = true;
   origin = FromWorldToCanvas(obj);
   UIUtils::GuideLog(fmt::format("Origin:({}, {})", origin.x, origin.y));
   waitClick = true;
@@ -403,6 +419,8 @@ Vec2 GuideStep::CaculateOrigin(Ref<Node> obj) {
   // A control of a canvas in the scene, such as a building's ring, is seen through that scene's camera.
   return GuideUtils::ScreenToCanvasPos(CanvasSpace::LocalToScreen(obj, obj->LocalRect().Center()));
 }
+
+Vec2 GuideStep::MeasureOrigin() const { return sceneTarget ? FromWorldToCanvas(targetObj) : CaculateOrigin(targetObj); }
 
 Vec2 GuideStep::FromWorldToCanvas(Ref<Node> obj) {
   const Ref<Camera> camera = Camera::Main();

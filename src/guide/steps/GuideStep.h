@@ -143,6 +143,8 @@ class GuideStep : public Object {
   std::optional<PointerEvent> pointData;
   Vec2 origin{0};
   bool isPointDown = false;
+  /// The target is an object of the scene, seen through the main camera, and not a control.
+  bool sceneTarget = false;
 
  private:
   Task<bool> RunOperation(int32_t type);
@@ -168,6 +170,8 @@ class GuideStep : public Object {
   /// down while it cannot; `shown` is what stands now (none at first, whatever an earlier part of the step left), and
   /// the result what stands after.
   bool FollowTarget(std::optional<bool> shown, bool withLayer);
+  /// Where the target lies now, in the root canvas, measured as the step first measured it.
+  Vec2 MeasureOrigin() const;
   int32_t TargetNumber() const;
   std::string Named() const;
   void ReplayClick();

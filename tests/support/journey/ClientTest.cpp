@@ -24,6 +24,7 @@
 #include "engine/canvas/widgets/PressHold.h"
 #include "engine/input/Focus.h"
 #include "engine/input/Pointers.h"
+#include "engine/input/PressReach.h"
 #include "engine/io/Clock.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Preferences.h"
@@ -38,6 +39,7 @@
 #include "guide/controller/GuideGroup.h"
 #include "guide/overlay/GuideOverlay.h"
 #include "guide/steps/GuideStep.h"
+#include "guide/utils/GuideUtils.h"
 #include "network/ServerConnector.h"
 #include "player/GameSettingManager.h"
 #include "protocol/app/Language.h"
@@ -454,9 +456,19 @@ std::string ClientTest::WhyTheTopDoesNotAnswer() {
     // A scene object is pressed on the world map through the root canvas's receiver of taps.
     const Ref<Node> mapTaps = root->BackgroundDrag ? root->BackgroundDrag->node : Ref<Node>();
     const std::string why = WhyNotReachableThrough(target, {layer, Canvas::Of(target) ? Ref<Node>() : mapTaps});
-    return why.empty() ? why
-                       : fmt::format("the tutorial points at {}, which a press cannot reach through its layer: {} ({})",
-                                     target->Path(), why, GuideNow());
+    if (!why.empty())
+      return fmt::format("the tutorial points at {}, which a press cannot reach through its layer: {} ({})",
+                         target->Path(), why, GuideNow());
+    // The layer hands a press on only where the step's own test finds it in the hole: a hole and finger left where
+    // the control was measured once take the player's taps on the control.
+    if (step->define && Canvas::Of(target)) {
+      const Ref<Node> through[] = {layer};
+      const std::optional<Vec2> place = PressReach::PlaceOn(target, through);
+      if (place && !GuideStep::IsPointInBtn(step->origin, GuideUtils::ScreenToCanvasPos(*place), *step->define))
+        return fmt::format("the tutorial points beside {}: its hole takes no press on it ({})", target->Path(),
+                           GuideNow());
+    }
+    return {};
   }
   const Ref<WindowBase> top = TopWindow();
   if (!top) return {};
