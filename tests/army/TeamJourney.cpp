@@ -277,6 +277,46 @@ TEST_F(TeamJourney, TheCitysTeamButtonListsTheOpenTeamAndTheLordJoinsIt) {
   EXPECT_TRUE(Shows("You are no longer in the team."));
 }
 
+// Marching for a team tells nothing of its own. The picker saves an army that was changed in it before the join goes
+// out, and only that save says the army was saved.
+TEST_F(TeamJourney, AMarchForATeamSaysTheArmyWasSavedOnlyWhenThePickerSavedAChangedArmy) {
+  IntoTheCity();
+  TapTheFirstOpenTeamsDetails();
+  ASSERT_TRUE(RunUntil([&] { return Details() && Members() == 2; }, 5s));
+  const size_t saves = server->Received<CS_ArmyConf>().size();
+
+  // Join, the empty second army filled with the one-key deploy, March: the save goes out first and its words show.
+  Tap(Details()->data.joinBtn->node);
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
+  Frame(3);
+  Tap("DrillGroundWindow/mainRoot/body/selfWindow/formation/teams/team2");
+  Frame(3);
+  Tap("DrillGroundWindow/mainRoot/body/selfWindow/formation/bar/onekey/deploy");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ArmyConf>().size(), saves);
+  ConfirmPicker();
+  ASSERT_TRUE(RunUntil([&] { return Members() == 3; }, 5s));
+  ASSERT_EQ(server->Received<CS_ArmyConf>().size(), saves + 1);
+  EXPECT_EQ(server->Received<CS_ArmyConf>().back()->TeamId, 2);
+  ASSERT_EQ(server->Received<CS_TeamJion>().size(), 1u);
+  EXPECT_EQ(server->Received<CS_TeamJion>()[0]->MyArmyId, 2);
+  EXPECT_TRUE(Shows("The army has been saved.")) << AllTexts();
+  Advance(3s);
+  EXPECT_FALSE(Shows("The army has been saved."));
+
+  // Choose Army with that army as it stands: the team is asked to take it anew, nothing is saved and no save is told.
+  Tap(Details()->data.armyBtn->node);
+  ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIManager::Instance().FindWindow<DrillGroundWindow>()); }, 5s));
+  Frame(3);
+  Tap("DrillGroundWindow/mainRoot/body/selfWindow/formation/teams/team2");
+  Frame(3);
+  ConfirmPicker();
+  ASSERT_TRUE(RunUntil([&] { return server->Received<CS_TeamRef>().size() == 1; }, 5s));
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_ArmyConf>().size(), saves + 1);
+  EXPECT_FALSE(Shows("The army has been saved.")) << AllTexts();
+}
+
 TEST_F(TeamJourney, AStandInCaptainsTeamSetsOutOnceTheLordFillsItAndPaysForTakingPart) {
   IntoTheCity();
   ASSERT_NO_FATAL_FAILURE(TapTheFirstOpenTeamsDetails());

@@ -231,7 +231,31 @@ TEST_F(EscortJourney, ANewOfferIsBoughtWithAWritOrRefusedWithATip) {
   server->Refuse<CS_RefreshEscortCar>();
   Tap("EscortWindow/mainRoot/body/footer/refresh");
   Frame(3);
-  EXPECT_TRUE(Shows("No new carts could be had just now, please try again."));
+  EXPECT_TRUE(Shows("No new carts were given: a fresh offer takes one Caravan Writ."));
+}
+
+// With no writ in hand the window says so beside New Carts; the yard's refusal names the writ it wants, and the offer
+// stays as it was.
+TEST_F(EscortJourney, NewCartsWithNoWritInHandAreRefusedWithTheWritNamed) {
+  IntoTheCity();
+  const Ref<EscortWindow> window = OpenCaravans();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->ui.refreshHint1->ActiveSelf());
+  EXPECT_FALSE(window->ui.refreshHint2->ActiveSelf());
+  EXPECT_TRUE(Shows("No writ in hand"));
+  const auto before = window->escortCars;
+  const size_t chosen = server->Received<CS_SelectOneCar>().Count();
+
+  Tap("EscortWindow/mainRoot/body/footer/refresh");
+  Frame(3);
+  EXPECT_EQ(server->Received<CS_RefreshEscortCar>().Count(), 1);
+  EXPECT_TRUE(Shows("No new carts were given: a fresh offer takes one Caravan Writ.")) << AllTexts();
+  EXPECT_FALSE(Shows("try again"));
+  Picture("EscortWindowNoWrit");
+  Advance(3s);
+  EXPECT_EQ(window->escortCars, before);
+  EXPECT_EQ(server->Received<CS_SelectOneCar>().Count(), chosen);
+  EXPECT_TRUE(Shows("No writ in hand"));
 }
 
 TEST_F(EscortJourney, TheRobHallTakesTheMapToACartWhichIsLookedAtAndRobbed) {
