@@ -57,8 +57,18 @@ void StoreSheetWindow::DoDisable() {
   Answer(false);
 }
 
+// The store's question holds nothing that the game's server sends: a re-read (the line back, a late reply) leaves it
+// open and its purchase under way.
+void StoreSheetWindow::ReadWhatItShows() {}
+
 void StoreSheetWindow::OnUpdate() {
-  if (!answer_ || !Input::WasPressed(Key::Escape)) return;
+  // A question answered by anything but its buttons is over: the sheet goes with it, never left with a Buy that pays
+  // nothing.
+  if (!answer_) {
+    if (winStatus == WindowStatus::Active) FinishWindow();
+    return;
+  }
+  if (!Input::WasPressed(Key::Escape)) return;
   // Taken from the frame, so that the quit question, polling after the sheet has gone, does not see it.
   Input::Consume(Key::Escape);
   OnCancel();

@@ -30,6 +30,7 @@ class StoreSheetWindow : public WindowBase {
 
  protected:
   void DoDisable() override;
+  void ReadWhatItShows() override;
   void OnUpdate() override;
 
  private:
