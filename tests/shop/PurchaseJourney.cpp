@@ -668,6 +668,11 @@ TEST_F(PurchaseJourney, AWindowThatOpensOverTheStoresSheetLeavesItAnswerableOrCa
   EXPECT_EQ(root->WaitingView->IsWaiting(), 0);
   EXPECT_EQ(Gold(), gold);
   EXPECT_TRUE(web->Received("pay/createPayOrder").empty());
+  // Back under it, the question it answered no is over: the sheet has gone, and no Buy is left that pays nothing.
+  UIManager::Instance().FindWindow<PlayerVipWindow>()->FinishWindow();
+  Advance(1s);
+  EXPECT_FALSE(IsShown("StoreSheetWindow")) << "a sheet whose purchase is over";
+  EXPECT_FALSE(CanTap("StoreSheetWindow/buy"));
 }
 
 // A link followed while the store's sheet asks opens a full-screen window over the shop and keeps what is below it:

@@ -28,6 +28,7 @@ void StoreSheetWindow::Show(const std::string& product, const std::string& price
   // A sheet asked again answers the earlier question no.
   Answer(false);
   answer_ = std::move(answer);
+  asked_ = true;
   // The store's sheet lies over the game, its waiting mask included, as a store's own screen does.
   LeastOrder = kOverTheGame;
   if (canvas) canvas->SetSortingOrder(kOverTheGame);
@@ -41,11 +42,13 @@ bool StoreSheetWindow::IsUp() {
 }
 
 void StoreSheetWindow::OnBuy() {
+  asked_ = false;
   Answer(true);
   FinishWindow();
 }
 
 void StoreSheetWindow::OnCancel() {
+  asked_ = false;
   Answer(false);
   FinishWindow();
 }
@@ -65,7 +68,7 @@ void StoreSheetWindow::OnUpdate() {
   // A question answered by anything but its buttons is over: the sheet goes with it, never left with a Buy that pays
   // nothing.
   if (!answer_) {
-    if (winStatus == WindowStatus::Active) FinishWindow();
+    if (std::exchange(asked_, false) && winStatus == WindowStatus::Active) FinishWindow();
     return;
   }
   if (!Input::WasPressed(Key::Escape)) return;

@@ -37,6 +37,8 @@ class StoreSheetWindow : public WindowBase {
   void Answer(bool pay);
 
   std::function<void(bool)> answer_;
+  /// A question was put and not yet answered by its buttons.
+  bool asked_ = false;
 };
 
 }  // namespace game
