@@ -347,6 +347,35 @@ TEST_F(PurchaseJourney, GoldBoughtWhileTheLineIsDownComesOnceTheLineIsBack) {
   EXPECT_FALSE(GoodsShown());
 }
 
+// The line drops and comes back while the store's sheet asks: the sign-in again and the city's re-read leave the
+// question open, and Buy then pays once.
+TEST_F(PurchaseJourney, TheStoresSheetOutlastsADroppedLineAndItsBuyThenPaysOnce) {
+  ASSERT_TRUE(IntoTheCityPastItsNotices());
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  int64_t gold = 0, goods = 0;
+  OpenTheFirstGoldCard(gold, goods);
+  const int started = Logged("OrloIAPStore start purchase:gold_60");
+
+  server->SetReachable(false);
+  server->DropConnections();
+  auto& connection = ServerConnector::GameSvrConnector();
+  ASSERT_TRUE(RunUntil([&] { return connection.ServerState() == ServerState::WaitForReconnect; }, 20s));
+  Advance(2s);
+  LineBack();
+  EXPECT_EQ(Logged("UserCancelled"), 0);
+  ASSERT_TRUE(CanTap("StoreSheetWindow/buy")) << WhyNotTappable("StoreSheetWindow/buy");
+  Picture("StoreSheetAfterTheLine");
+  Tap("StoreSheetWindow/buy");
+  ASSERT_TRUE(Comes("The goods", GoodsShown, 30s)) << AllTexts();
+  ASSERT_TRUE(Comes("The purchase finished", [] { return LocalStore::Instance().Pending().empty(); }));
+  EXPECT_EQ(Gold(), gold + goods);
+  EXPECT_EQ(Logged("OrloIAPStore start purchase:gold_60"), started);
+  EXPECT_EQ(web->Received("pay/createPayOrder").size(), 1u);
+  Advance(3s);
+  EXPECT_EQ(Gold(), gold + goods);
+  EXPECT_EQ(UICanvasRoot::Instance()->WaitingView->IsWaiting(), 0);
+}
+
 // The pay server alone stalls while the game's line stays up: the order's wait gives up, the player is told the
 // purchase is on its way, and the store tries again on its own once the pay server answers: the goods come once, in the
 // same session, and nothing more comes later or at the next start.
@@ -640,6 +669,11 @@ TEST_F(PurchaseJourney, AWindowThatOpensOverTheStoresSheetLeavesItAnswerableOrCa
   EXPECT_EQ(root->WaitingView->IsWaiting(), 0);
   EXPECT_EQ(Gold(), gold);
   EXPECT_TRUE(web->Received("pay/createPayOrder").empty());
+  // Back under it, the question it answered no is over: the sheet has gone, and no Buy is left that pays nothing.
+  UIManager::Instance().FindWindow<PlayerVipWindow>()->FinishWindow();
+  Advance(1s);
+  EXPECT_FALSE(IsShown("StoreSheetWindow")) << "a sheet whose purchase is over";
+  EXPECT_FALSE(CanTap("StoreSheetWindow/buy"));
 }
 
 // A link followed while the store's sheet asks opens a full-screen window over the shop and keeps what is below it:

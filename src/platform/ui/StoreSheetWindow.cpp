@@ -28,6 +28,7 @@ void StoreSheetWindow::Show(const std::string& product, const std::string& price
   // A sheet asked again answers the earlier question no.
   Answer(false);
   answer_ = std::move(answer);
+  asked_ = true;
   // The store's sheet lies over the game, its waiting mask included, as a store's own screen does.
   LeastOrder = kOverTheGame;
   if (canvas) canvas->SetSortingOrder(kOverTheGame);
@@ -41,11 +42,13 @@ bool StoreSheetWindow::IsUp() {
 }
 
 void StoreSheetWindow::OnBuy() {
+  asked_ = false;
   Answer(true);
   FinishWindow();
 }
 
 void StoreSheetWindow::OnCancel() {
+  asked_ = false;
   Answer(false);
   FinishWindow();
 }
@@ -57,8 +60,18 @@ void StoreSheetWindow::DoDisable() {
   Answer(false);
 }
 
+// The store's question holds nothing that the game's server sends: a re-read (the line back, a late reply) leaves it
+// open and its purchase under way.
+void StoreSheetWindow::ReadWhatItShows() {}
+
 void StoreSheetWindow::OnUpdate() {
-  if (!answer_ || !Input::WasPressed(Key::Escape)) return;
+  // A question answered by anything but its buttons is over: the sheet goes with it, never left with a Buy that pays
+  // nothing.
+  if (!answer_) {
+    if (std::exchange(asked_, false) && winStatus == WindowStatus::Active) FinishWindow();
+    return;
+  }
+  if (!Input::WasPressed(Key::Escape)) return;
   // Taken from the frame, so that the quit question, polling after the sheet has gone, does not see it.
   Input::Consume(Key::Escape);
   OnCancel();

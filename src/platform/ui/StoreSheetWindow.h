@@ -30,12 +30,15 @@ class StoreSheetWindow : public WindowBase {
 
  protected:
   void DoDisable() override;
+  void ReadWhatItShows() override;
   void OnUpdate() override;
 
  private:
   void Answer(bool pay);
 
   std::function<void(bool)> answer_;
+  /// A question was put and not yet answered by its buttons.
+  bool asked_ = false;
 };
 
 }  // namespace game
