@@ -181,6 +181,7 @@ void BuildeText::KeepBubblesClearOfHud(const MyCityUIInterface& overlay) {
     gap = RoomAround(plate);
     obstacles.push_back(plate);
   }
+  const size_t names = obstacles.size();
   for (const auto& [land, tip] : overlay.UpGradingDic) {
     if (tip && tip->node->ActiveInHierarchy()) obstacles.push_back(CanvasSpace::ScreenRect(tip->node));
   }
@@ -188,10 +189,17 @@ void BuildeText::KeepBubblesClearOfHud(const MyCityUIInterface& overlay) {
   for (Rect& control : controls)
     control = {control.x - gap, control.y - gap, control.width + 2 * gap, control.height + 2 * gap};
   obstacles.insert(obstacles.end(), controls.begin(), controls.end());
+  // Where no short slide clears the bubbles and tips placed before it, a bubble still keeps off the names, its own
+  // among them: a name under a bubble cannot be read. Only where that fails too does it keep clear of the controls
+  // alone, so that it can be tapped.
+  static List<Rect> namesAndControls;
+  namesAndControls.assign(obstacles.begin(), obstacles.begin() + static_cast<std::ptrdiff_t>(names));
+  namesAndControls.insert(namesAndControls.end(), controls.begin(), controls.end());
   for (const auto& [land, label] : overlay.BuildeTextDic) {
     if (!label || !label->bubbleReady_ || !label->node->ActiveInHierarchy()) continue;
     const Rect home = label->BubbleHomeRect();
     std::optional<Vec2> shift = SafeArea::ClearShift(home, obstacles, screen);
+    if (!shift) shift = SafeArea::ClearShift(home, namesAndControls, screen);
     if (!shift) shift = SafeArea::ClearShift(home, controls, screen);
     label->SetBubbleShift(shift.value_or(Vec2(0)));
     label->bubbleUnderHud_ = !shift;

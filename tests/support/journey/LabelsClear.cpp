@@ -68,9 +68,12 @@ List<std::string> LabelsInTheWay() {
   List<std::string> faults;
   List<Drawn> labels;
   const List<Drawn> controls = ShownControls();
-  const auto againstTheRest = [&](const Drawn& label) {
+  // `apart`: the room that the label keeps from those before it.
+  const auto againstTheRest = [&](const Drawn& label, float apart) {
+    const Rect spaced{label.rect.x - apart, label.rect.y - apart, label.rect.width + 2 * apart,
+                      label.rect.height + 2 * apart};
     for (const Drawn& other : labels) {
-      if (other.rect.Overlaps(label.rect))
+      if (other.rect.Overlaps(spaced))
         faults.push_back(
             fmt::format("{} at {} over {} at {}", label.what, Where(label.rect), other.what, Where(other.rect)));
     }
@@ -101,10 +104,24 @@ List<std::string> LabelsInTheWay() {
       const Vec2 b(lens->WorldToScreenPoint(building->ToWorld(Vec3(drawn->Max(), 0))));
       pictures.emplace_back(land, Rect::FromMinMax(glm::min(a, b), glm::max(a, b)));
     }
+    // What each shown harvest bubble draws: no name lies under one, its own among them.
+    List<Drawn> bubbles;
+    for (const auto& [land, label] : city->BuildeTextDic) {
+      if (!label || !label->node->ActiveInHierarchy() || !label->gatherObj || !label->gatherObj->ActiveInHierarchy())
+        continue;
+      if (const std::optional<Rect> drawn = SafeArea::DrawnRect(label->gatherObj))
+        bubbles.push_back({fmt::format("the harvest bubble of \"{}\"", label->nameText->Value()), *drawn});
+    }
     for (const auto& [land, label] : city->BuildeTextDic) {
       if (!label || !label->node->ActiveInHierarchy()) continue;
       const Drawn plate{fmt::format("the name \"{}\"", label->nameText->Value()), label->PlateScreenRect()};
-      againstTheRest(plate);
+      // Two names keep the room between them that they keep from a control, so that neither reads as the other's end.
+      againstTheRest(plate, plate.rect.height / 5 - 1);
+      for (const Drawn& bubble : bubbles) {
+        if (bubble.rect.Overlaps(plate.rect))
+          faults.push_back(
+              fmt::format("{} at {} under {} at {}", plate.what, Where(plate.rect), bubble.what, Where(bubble.rect)));
+      }
       if (label->Clearance() == Vec2(0)) continue;
       const Rect home{plate.rect.x - label->Clearance().x, plate.rect.y - label->Clearance().y, plate.rect.width,
                       plate.rect.height};
@@ -122,7 +139,7 @@ List<std::string> LabelsInTheWay() {
       const Ref<WorldMapItemUI> label = each->Get<WorldMapItemUI>();
       if (!label || !each->ActiveInHierarchy() || label->IsCovered()) continue;
       if (const Ref<Node> stack = each->Find("stack"); stack && !stack->ActiveSelf()) continue;
-      againstTheRest({fmt::format("the map's label \"{}\"", label->ui.name->Value()), label->ScreenRect()});
+      againstTheRest({fmt::format("the map's label \"{}\"", label->ui.name->Value()), label->ScreenRect()}, 0);
     }
   }
   return faults;
