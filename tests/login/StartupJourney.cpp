@@ -97,6 +97,7 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   Advance(600ms);  // past the gap between two tips
   EXPECT_EQ(told(), 1);
   EXPECT_EQ(TextOf("CreateRoleWindow/nameInput"), "Aldricuse");  // the typed text stays, as typed
+  Picture("CreateRoleWindowNameRule");
   Advance(400ms);
   Type(" ");  // renewed: it stays its whole time from here
   Tap("CreateRoleWindow/startBtn");
