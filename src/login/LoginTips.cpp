@@ -10,6 +10,11 @@ void Show(std::string_view text) {
   UIUtils::SimpleTips(text, UIUtils::TipsShowTime, UIUtils::TipsFadeTime);
 }
 
+void ShowFor(std::string_view reason, std::string_view text) {
+  Log::Info("tip: {}", text);
+  UIUtils::SimpleTipsFor(reason, text, UIUtils::TipsShowTime, UIUtils::TipsFadeTime);
+}
+
 void Confirm(std::string_view text, Action onConfirm) { UIUtils::MsgWindowConfirm(std::string(text), onConfirm); }
 
 Task<> ConfirmAwait(std::string text) { co_await UIUtils::MsgWindowConfirmAwait(text, {}); }

@@ -37,9 +37,11 @@
 #include "support/journey/SandboxClientTest.h"
 #include "support/journey/WordsOnScreen.h"
 #include "ui/effects/UISpecialEffect.h"
+#include "ui/framework/UICanvasRoot.h"
 #include "ui/framework/UIManager.h"
 #include "ui/helpers/Icons.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/tips/TipsMsg.h"
 #include "ui/widgets/ColorUtils.h"
 
 namespace game {
@@ -220,8 +222,22 @@ TEST_F(GuildWindowsJourney, FoundingChecksTheFormPicksAFlagAndOpensTheHall) {
   Tap("GangJoinWindow/create/found");
   EXPECT_TRUE(Shows("Write a notice of at most 20 letters."));
   EXPECT_TRUE(server->Received<CS_GangCreate>().empty());
-  Type("GangJoinWindow/create/notice/input", "All are welcome.");
   Advance(3s);  // the refusal's tip fades
+  // Each keystroke past the length tells it, as one tip renewed while it is up.
+  const auto toldTooLong = [] {
+    int shown = 0;
+    for (const Ref<Text>& text : UICanvasRoot::Instance()->TipsMsg->node->GetAllInChildren<Text>())
+      shown += text->node->ActiveInHierarchy() && text->Value() == "The notice may hold at most 20 letters.";
+    return shown;
+  };
+  Type("GangJoinWindow/create/notice/input", "All who come are welcome");
+  Type("!");
+  Type("!");
+  Advance(600ms);
+  EXPECT_EQ(toldTooLong(), 1);
+  EXPECT_EQ(TextOf("GangJoinWindow/create/notice/input"), "All who come are welcome!!");
+  Type("GangJoinWindow/create/notice/input", "All are welcome.");
+  Advance(3s);
   Picture("CreateGangView");
 
   // The editor starts at the flag shown and hands back what was picked.

@@ -80,8 +80,8 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   EXPECT_EQ(server->Received<CS_Login>().back()->ServerIndex, "1");
   Tap("CreateRoleWindow/randomNameBtn");
   Picture("CreateRoleWindow");
-  // A name past the rule's seven letters, and one letter more: each change that leaves the name against the rule
-  // tells it again, and so does each tap on the start.
+  // A name past the rule's seven letters, one letter more, and a space: each change that leaves the name against the
+  // rule tells it, and so does each tap on the start, but as one tip, renewed while it is up, never stacked.
   const auto told = [] {
     int shown = 0;
     for (const Ref<Text>& text : UICanvasRoot::Instance()->TipsMsg->node->GetAllInChildren<Text>()) {
@@ -95,10 +95,14 @@ TEST_F(StartupJourney, TheFirstRunAsksForTheTermsAndLeadsToTheSignIn) {
   Type("CreateRoleWindow/nameInput", "Aldricus");
   Type("e");
   Advance(600ms);  // past the gap between two tips
-  EXPECT_EQ(told(), 2);
+  EXPECT_EQ(told(), 1);
+  EXPECT_EQ(TextOf("CreateRoleWindow/nameInput"), "Aldricuse");  // the typed text stays, as typed
+  Picture("CreateRoleWindowNameRule");
+  Advance(400ms);
+  Type(" ");  // renewed: it stays its whole time from here
   Tap("CreateRoleWindow/startBtn");
   Advance(600ms);
-  EXPECT_EQ(told(), 3);  // the start's beside the two of the typing, still up
+  EXPECT_EQ(told(), 1);
   Advance(2s);
   ASSERT_EQ(told(), 0);
   Tap("CreateRoleWindow/startBtn");

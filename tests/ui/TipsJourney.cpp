@@ -1,6 +1,7 @@
 #include "common/text/Format.h"
 #include "config/app/Notices.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Template.h"
@@ -226,6 +227,46 @@ TEST_F(TipsJourney, TheSameWordsAskedTwicePlayTwice) {
   ASSERT_EQ(granaries.Count(), 2);
   EXPECT_FALSE(CanvasSpace::ScreenRect(granaries[0]).Overlaps(CanvasSpace::ScreenRect(granaries[1])));
   EXPECT_TRUE(Shows("Scouts have returned."));
+}
+
+// A tip that its source raises again and again (a field's check at each keystroke) stands once for its reason: asked
+// again while it waits it is still one, while it stays it is renewed with the new words and its whole time, and while
+// it fades the new one takes its place. Another reason, and tips of no reason, stand beside it.
+TEST_F(TipsJourney, ATipRaisedAgainForItsReasonIsRenewedNotStacked) {
+  const auto count = [](std::string_view words) {
+    int shown = 0;
+    for (const Ref<Node>& tip : ShownTips()) shown += tip->Find("Content")->Get<Text>()->Value() == words;
+    return shown;
+  };
+  SimpleTipsFor("name", "Too long.");
+  SimpleTipsFor("name", "Too long.");
+  SimpleTipsFor("name", "No spaces.");
+  EXPECT_EQ(Tips()->Waiting(), 1);
+  Frame();
+  EXPECT_EQ(count("No spaces."), 1);
+  EXPECT_EQ(count("Too long."), 0);
+  // Renewed in its stay: the words change in place and it stays its whole time from the renewal.
+  Advance(500ms);
+  SimpleTipsFor("name", "Too long.");
+  EXPECT_EQ(Tips()->Waiting(), 0);
+  EXPECT_EQ(count("Too long."), 1);
+  EXPECT_EQ(count("No spaces."), 0);
+  Advance(500ms);
+  const auto stays = ShownTips();
+  ASSERT_EQ(stays.Count(), 1);
+  EXPECT_EQ(stays[0]->Find("Content")->Get<Graphic>()->GetColor().a, 1.f);  // not yet fading
+  // While it fades, the new one takes its place.
+  Advance(500ms);
+  SimpleTipsFor("name", "Too long.");
+  Advance(100ms);
+  EXPECT_EQ(count("Too long."), 1);
+  // Other reasons, and tips of no reason, stand beside it.
+  SimpleTipsFor("city", "Too long.");
+  SimpleTips("Too long.");
+  Advance(900ms);
+  EXPECT_EQ(count("Too long."), 3);
+  Advance(4s);
+  EXPECT_TRUE(ShownTips().empty());
 }
 
 TEST_F(TipsJourney, ItemTipsQueueTenPauseAndResume) {

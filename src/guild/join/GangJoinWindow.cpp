@@ -293,7 +293,9 @@ void CreateGangView::OnNameChanged(std::string value) { nameSelect->Show(NameMar
 void CreateGangView::OnShortNameChanged(std::string value) { shortNameSelect->Show(ShortNameMark(value)); }
 
 void CreateGangView::OnContentChanged(std::string value) {
-  if (Utf16Length(value) > kNoticeLength) UIUtils::SimpleTips(Format(ToLanguage(kNoticeTooLong), kNoticeLength));
+  // Told at each keystroke past the length: one tip, renewed while it is up.
+  if (Utf16Length(value) > kNoticeLength)
+    UIUtils::SimpleTipsFor("CreateGangView.notice", Format(ToLanguage(kNoticeTooLong), kNoticeLength));
 }
 
 void CreateGangView::EditBtn() {

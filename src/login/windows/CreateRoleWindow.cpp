@@ -25,6 +25,8 @@ namespace {
 
 constexpr TextId kNameEmpty{11178}, kNameInvalid{11179};
 constexpr int kLongestName = 7;
+/// The name's check, which typing raises at each keystroke and Start once more: one tip at a time.
+constexpr std::string_view kNameCheck = "CreateRoleWindow.name";
 
 bool IsNameCharacter(char32_t c) {
   return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') ||
@@ -111,13 +113,13 @@ void CreateRoleWindow::RandomBtn() {
 }
 
 void CreateRoleWindow::InputFiledChange(std::string str) {
-  if (!str.empty() && !IsStrEnable(str)) LoginTips::Show(LanguageManager::ToLanguage(kNameInvalid));
+  if (!str.empty() && !IsStrEnable(str)) LoginTips::ShowFor(kNameCheck, LanguageManager::ToLanguage(kNameInvalid));
 }
 
 void CreateRoleWindow::StartBtn() {
   const std::string name = transformData.nameInput->Text();
-  if (name.empty()) return LoginTips::Show(LanguageManager::ToLanguage(kNameEmpty));
-  if (!IsStrEnable(name)) return LoginTips::Show(LanguageManager::ToLanguage(kNameInvalid));
+  if (name.empty()) return LoginTips::ShowFor(kNameCheck, LanguageManager::ToLanguage(kNameEmpty));
+  if (!IsStrEnable(name)) return LoginTips::ShowFor(kNameCheck, LanguageManager::ToLanguage(kNameInvalid));
   GameDocument::Instance()->LoginManager->CreateRole(
       name, avator, {this, [](const Ptr<SC_CreateRole>&) { UIUtils::GameEvent("app_role"); }});
 }

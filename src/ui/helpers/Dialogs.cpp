@@ -133,6 +133,12 @@ void SimpleTips(std::string_view msg, float durationTime, float fadeOutTime) {
   }
 }
 
+void SimpleTipsFor(std::string_view reason, std::string_view msg, float durationTime, float fadeOutTime) {
+  if (const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance(); canvas && canvas->TipsMsg) {
+    canvas->TipsMsg->ShowFor(std::string(reason), std::string(msg), durationTime, fadeOutTime);
+  }
+}
+
 void ShowScrollTips(std::string_view msg, bool isFirst) {
   if (const Ref<UICanvasRoot> canvas = UICanvasRoot::Instance(); canvas && canvas->ScrollTips) {
     canvas->ScrollTips->Show(std::string(msg), isFirst);

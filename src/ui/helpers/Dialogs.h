@@ -45,6 +45,10 @@ Task<> MsgWindowConfirmAwait(std::string msg, Action confirmCallback);
 Task<bool> MsgWindowAskAwait(std::string msg, std::string checkTextStr = {}, Callback<void(bool)> onCheckClick = {});
 
 void SimpleTips(std::string_view msg, float durationTime = TipsShowTime, float fadeOutTime = TipsFadeTime);
+/// A tip that its source raises again and again (a field's check at each keystroke): raised again for the same
+/// `reason` while its tip is up, it renews that tip rather than stacking another.
+void SimpleTipsFor(std::string_view reason, std::string_view msg, float durationTime = TipsShowTime,
+                   float fadeOutTime = TipsFadeTime);
 void ShowScrollTips(std::string_view msg, bool isFirst);
 /// Nothing while a battle plays.
 void SimpleItemTips(int id, int count, float durationTime, float fadeOutTime);

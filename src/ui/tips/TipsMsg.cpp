@@ -108,6 +108,31 @@ void TipsMsg::Show(std::string tipsContent, float durationTime, float fadeOutTim
   _queue.Push({std::move(tipsContent), durationTime, fadeOutTime});
 }
 
+void TipsMsg::ShowFor(std::string reason, std::string tipsContent, float durationTime, float fadeOutTime) {
+  if (reason.empty()) return Show(std::move(tipsContent), durationTime, fadeOutTime);
+  if (Tips* waiting = _queue.FindWaiting([&](const Tips& tips) { return tips.reason == reason; })) {
+    waiting->tipsContent = std::move(tipsContent);
+    waiting->durationTime = durationTime;
+    waiting->fadeOutTime = fadeOutTime;
+    return;
+  }
+  std::erase_if(reasoned_, [&](const Reasoned& up) { return !_queue.StillPlays(up.tip, up.play); });
+  for (const Reasoned& up : reasoned_) {
+    if (up.reason != reason) continue;
+    if (up.fading) {
+      // On its way out: the new one takes its place rather than standing beside it.
+      up.tip->SetActive(false);
+      break;
+    }
+    if (const Ref<Node> content = up.tip->Find("Content")) content->Get<Text>()->SetText(tipsContent);
+    for (Reasoned& renewed : reasoned_) {
+      if (renewed.tip == up.tip && renewed.play == up.play) renewed.stayUntil = Time::Now() + durationTime;
+    }
+    return;
+  }
+  _queue.Push({std::move(tipsContent), durationTime, fadeOutTime, std::move(reason)});
+}
+
 void TipsMsg::Stop() { _queue.Stop(); }
 
 void TipsMsg::OnLateUpdate() {
@@ -249,7 +274,22 @@ Task<> TipsMsg::Play(Ref<Node> tip, Tips tips, int play) {
   if (const Ref<Node> content = tip->Find("Content")) content->Get<Text>()->SetText(tips.tipsContent);
   tip->SetSiblingIndex(kTipObjects);
   FadeAll(tip, 1, 0);
-  co_await WaitSeconds(tips.durationTime, tip);
+  if (tips.reason.empty()) {
+    co_await WaitSeconds(tips.durationTime, tip);
+  } else {
+    reasoned_.push_back({tip, play, tips.reason, Time::Now() + tips.durationTime});
+    const auto mine = [this, tip, play]() -> Reasoned* {
+      for (Reasoned& up : reasoned_) {
+        if (up.tip == tip && up.play == play) return &up;
+      }
+      return nullptr;
+    };
+    // A renewal while it stays moves the end of its stay on.
+    for (Reasoned* up = mine(); up && up->stayUntil > Time::Now() && _queue.StillPlays(tip, play); up = mine()) {
+      co_await WaitSeconds(static_cast<float>(up->stayUntil - Time::Now()), tip);
+    }
+    if (Reasoned* up = mine()) up->fading = true;
+  }
   // Once it rises it keeps its way.
   std::erase_if(shown_, [&](const Shown& shown) { return shown.tip == tip && shown.play == play; });
   if (!_queue.StillPlays(tip, play)) co_return;

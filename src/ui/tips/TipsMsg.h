@@ -35,6 +35,12 @@ class TipQueue {
   bool StillPlays(const Ref<Node>& copy, int play) const;
   bool Running() const { return running_; }
   int Waiting() const { return static_cast<int>(waiting_.size()); }
+  /// The waiting tip that `match` picks, or null.
+  template <class Match>
+  TTips* FindWaiting(const Match& match) {
+    const auto found = std::ranges::find_if(waiting_, match);
+    return found == waiting_.end() ? nullptr : &*found;
+  }
 
  private:
   List<Ref<Node>> copies_;
@@ -53,6 +59,8 @@ class TipsMsg : public Component {
     std::string tipsContent;
     float durationTime = 0;
     float fadeOutTime = 0;
+    /// What raised it, when it may be raised again while it is up; empty for a tip of its own.
+    std::string reason;
     /// Tips overlap: the next starts two thirds of the way through this one's stay.
     float Gap() const { return durationTime / 1.5f; }
   };
@@ -67,6 +75,9 @@ class TipsMsg : public Component {
   Ref<Node> _msgList;
 
   void Show(std::string tipsContent, float durationTime, float fadeOutTime);
+  /// A tip that its source raises again and again (a field's check at each keystroke): while the tip of that reason
+  /// waits or is up, asking again renews it, with the new words and its whole stay ahead, rather than adding another.
+  void ShowFor(std::string reason, std::string tipsContent, float durationTime, float fadeOutTime);
   /// Drops what waits and hides every tip still shown.
   void Stop();
   bool IsRunning() const { return _queue.Running(); }
@@ -90,6 +101,16 @@ class TipsMsg : public Component {
     float fadeOutTime = 0;
   };
   List<Shown> shown_;
+  /// The tips up that have a reason, from their start to the end of their fade.
+  struct Reasoned {
+    Ref<Node> tip;
+    int play = 0;
+    std::string reason;
+    /// The end of its stay: a renewal moves it on.
+    double stayUntil = 0;
+    bool fading = false;
+  };
+  List<Reasoned> reasoned_;
   /// The canvases' work when the tips up were last placed.
   int64_t placedInvalidations_ = -1, placedRebuilds_ = -1;
 };

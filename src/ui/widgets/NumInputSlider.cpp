@@ -83,7 +83,8 @@ void NumInputSlider::OnInpuFieldValueChange(std::string s) {
     Num.SetValue(*typed);
     return;
   }
-  UIUtils::SimpleTips(ToLanguage(kNotANumber));
+  // Told at each keystroke that leaves no number: one tip, renewed while it is up.
+  UIUtils::SimpleTipsFor("NumInputSlider.number", ToLanguage(kNotANumber));
   Num.SetValue(DefaultValue);
 }
 
