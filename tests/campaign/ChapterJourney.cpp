@@ -135,6 +135,53 @@ class ChapterJourney : public CampaignSteps<test::SignedInOverCityTest> {
   }
 };
 
+// The list slides in from the side as it opens, its linked instance's chapter unfolding: the finger put on the instance
+// stays on it frame by frame as it moves into place, and a tap on the instance opens it.
+TEST_F(ChapterJourney, TheFingerOnTheLinkedInstanceFollowsItAsTheListSlidesIntoPlace) {
+  server->RunCommand("campaign 101 2 1");
+  Frame(2);
+  UIUtils::QuestsQuickOpen({"1", "WarChapterWindow", "102"});
+  const Ref<HandPointShow> hand = UICanvasRoot::Instance()->HandPointShow;
+  const auto finger = [&] {
+    const Ref<Node> finger = hand->mask->handObj;
+    return CanvasSpace::LocalToScreen(finger->Parent(), Vec2(finger->LocalPosition()));
+  };
+  constexpr int kSlideFrames = 16;
+  constexpr float kSlideFrom = 360;
+  Ref<WarChapterCampItem> camp;
+  std::optional<Vec2> firstSeen;
+  Ref<Node> chapters;
+  Vec3 home{0};
+  for (int frame = 0; frame < kSlideFrames + 6; ++frame) {
+    if (const Ref<WarChapterWindow> list = UIManager::Instance().FindWindow<WarChapterWindow>(); list && !chapters) {
+      chapters = list->itemGrid->node;
+      home = chapters->LocalPosition();
+    }
+    const float left = std::max(0.f, 1.f - static_cast<float>(frame) / kSlideFrames);
+    if (chapters) chapters->SetLocalPosition(home + Vec3(kSlideFrom * left * left, 0, 0));
+    Frame(1);
+    const Ref<WarChapterWindow> list = UIManager::Instance().FindWindow<WarChapterWindow>();
+    if (!list || !hand->node->ActiveSelf()) {
+      ASSERT_LT(frame, 4) << "the finger is put on the instance as the list opens";
+      continue;
+    }
+    camp = Camp(list, 1, 102);
+    ASSERT_TRUE(camp);
+    const Rect entry = CanvasSpace::ScreenRect(camp->node);
+    if (!firstSeen) firstSeen = entry.Center();
+    ASSERT_TRUE(entry.Contains(finger()))
+        << "frame " << frame << ": the finger at " << finger().x << "," << finger().y << ", the instance at " << entry.x
+        << "," << entry.y << " " << entry.width << "x" << entry.height;
+  }
+  ASSERT_TRUE(camp);
+  ASSERT_GT(glm::distance(*firstSeen, CanvasSpace::ScreenRect(camp->node).Center()), 40.f) << "the instance moved";
+  Picture("WarChapterWindowFinger");
+  Tap(camp->data.btn->node);
+  Frame(4);
+  EXPECT_FALSE(hand->node->ActiveSelf());
+  EXPECT_TRUE(UIManager::Instance().FindWindow<WarChapterInfoWindow>());
+}
+
 TEST_F(ChapterJourney, TheListShowsLocksStarsAndAttemptsAndPointsAtTheLinkedInstance) {
   server->RunCommand("campaign 101 2 1");
   Frame(2);

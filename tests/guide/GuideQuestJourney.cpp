@@ -1,4 +1,5 @@
 #include "config/player/Quests.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Node.h"
 #include "events/quests/QuestsManager.h"
 #include "guide/overlay/GuideOverlay.h"
@@ -269,6 +270,41 @@ TEST_F(GuideQuestJourney, TheFingerScrollsAQuestBelowTheListsEdgeIntoViewBeforeI
   Frame(4);
   DismissNotices();
   EXPECT_EQ(window->GetItemById(1004)->questsData->state, 3);
+}
+
+// The chapter's page slides up into place after it opens, and its rows with it: the finger follows its button frame by
+// frame, never lying beside it, and a tap on the button where it now stands takes.
+TEST_F(GuideQuestJourney, TheFingerFollowsItsButtonAsThePageSlidesIntoPlaceAndATapOnTheButtonTakes) {
+  const Ref<GuideQuestWindow> window = UIManager::Instance().OpenWindowReturnWin<GuideQuestWindow>(kFullScreen);
+  window->ShowData(GameDocument::Instance()->QuestsManager->chapterId);
+  const Ref<Node> page = Find("GuideQuestWindow/panel");
+  const Vec3 home = page->LocalPosition();
+  const Ref<GuideMask> mask = window->mask;
+  const auto finger = [&] {
+    return CanvasSpace::LocalToScreen(mask->canvas->node, Vec2(mask->handObj->LocalPosition()));
+  };
+  constexpr int kSlideFrames = 16;
+  constexpr float kSlideFrom = -320;
+  Ref<Node> go;
+  for (int frame = 0; frame < kSlideFrames + 6; ++frame) {
+    const float left = std::max(0.f, 1.f - static_cast<float>(frame) / kSlideFrames);
+    page->SetLocalPosition(home + Vec3(0, kSlideFrom * left * left, 0));
+    Frame(1);
+    if (frame < 2) continue;  // the rows take their places, and the finger is drawn
+    go = window->GetCurrentGuideObj();
+    ASSERT_EQ(go, window->GetItemById(1001)->data.goBtn);
+    ASSERT_TRUE(FingerShown()) << "frame " << frame;
+    const Rect button = CanvasSpace::ScreenRect(go);
+    ASSERT_TRUE(button.Contains(finger()))
+        << "frame " << frame << ": the finger at " << finger().x << "," << finger().y << ", the button at " << button.x
+        << "," << button.y << " " << button.width << "x" << button.height;
+  }
+  Picture("GuideQuestWindowAfterItsSlide");
+  EXPECT_EQ(WhyNotTappable(go), "");
+  Tap(CanvasSpace::ScreenRect(go).Center());
+  Frame(2);
+  EXPECT_FALSE(FingerShown());
+  EXPECT_FALSE(IsShown("GuideQuestWindow")) << "the quest's go ran";
 }
 
 // A claim at the list's foot makes the finger scroll the next quest up to where the claim was: a quick second tap there

@@ -272,26 +272,28 @@ void GuideView::OnCreate() {
 
 void HandPointShow::OnCreate() { node->SetActive(false); }
 
-void HandPointShow::Show(Vec2 centre, Action onClick) {
+void HandPointShow::Show(Ref<Node> tar, bool seenInScene, Action onClick) {
+  if (!tar) return;
+  if (seenInScene && !Camera::Main()) return;
+  target_ = std::move(tar);
+  seenInScene_ = seenInScene;
+  centre_ = GuideUtils::FingerOrigin(target_, seenInScene_);
   node->SetActive(true);
   point->SetClick({this, [this, onClick] {
                      if (onClick) onClick();
+                     target_ = nullptr;
                      node->SetActive(false);
                    }});
-  mask->DrawCircle(centre, 0, false);
+  mask->DrawCircle(centre_, 0, false);
 }
 
-void HandPointShow::ShowUI(Ref<Node> tar, Action onClick) {
-  if (!tar) return;
-  Show(GuideUtils::GetCenterInCanvas(tar), std::move(onClick));
+void HandPointShow::OnUpdate() {
+  if (target_ && GuideUtils::FollowFinger(target_, seenInScene_, centre_)) mask->DrawCircle(centre_, 0, false);
 }
 
-void HandPointShow::ShowWorld(Ref<Node> tar, Action onClick) {
-  if (!tar) return;
-  const Ref<Camera> camera = Camera::Main();
-  if (!camera) return;
-  Show(GuideUtils::ScreenToCanvasPos(camera->WorldToScreenPoint(tar->Position())), std::move(onClick));
-}
+void HandPointShow::ShowUI(Ref<Node> tar, Action onClick) { Show(std::move(tar), false, std::move(onClick)); }
+
+void HandPointShow::ShowWorld(Ref<Node> tar, Action onClick) { Show(std::move(tar), true, std::move(onClick)); }
 
 void HandPointShow::OnClick() {}
 

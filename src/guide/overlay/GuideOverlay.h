@@ -151,7 +151,13 @@ class HandPointShow : public Component {
 
  private:
   void OnCreate() override;
-  void Show(Vec2 centre, Action onClick);
+  /// The finger stays on its target as it moves into place, until the touch that takes it away.
+  void OnUpdate() override;
+  void Show(Ref<Node> tar, bool seenInScene, Action onClick);
+
+  Ref<Node> target_;
+  bool seenInScene_ = false;
+  Vec2 centre_{0};
 };
 
 }  // namespace game

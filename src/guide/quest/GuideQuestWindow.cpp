@@ -217,9 +217,12 @@ void GuideQuestWindow::InitData() {
 }
 
 Task<> GuideQuestWindow::WaitForPointDown() {
+  // Each pointing ends the one before: the rows were filled again.
+  const int pointing = ++pointings_;
   // The rows take their places in the frame after they were filled.
   co_await NextFrame(this);
   co_await EndOfFrame(this);
+  if (pointing != pointings_) co_return;
   const Ref<Node> target = GetCurrentGuideObj();
   if (!target) co_return;
   // A quest below the list's edge is scrolled up first: the finger points only at what the player can tap.
@@ -227,8 +230,15 @@ Task<> GuideQuestWindow::WaitForPointDown() {
   GuideUtils::BringIntoView(target);
   if (data.questGrid->node->LocalPosition() != rowsAt) rowsMovedAt_ = Time::RealNow();
   constexpr int kCircle = 2, kWidth = 168, kHeight = 69;
-  DrawMask(kCircle, CaculateOrigin(target), kWidth, kHeight, 0, 0);
+  Vec2 origin = CaculateOrigin(target);
+  DrawMask(kCircle, origin, kWidth, kHeight, 0, 0);
   guidePointDown->SetClick({this, &GuideQuestWindow::OnGuideEnd});
+  // Until the touch that ends it, the finger stays on its button as the page and its rows move into place.
+  while (true) {
+    co_await NextFrame(this);
+    if (pointing != pointings_ || !guidePointDown->canClick) co_return;
+    if (GuideUtils::FollowFinger(target, false, origin)) DrawMask(kCircle, origin, kWidth, kHeight, 0, 0);
+  }
 }
 
 Ref<GuideQuestItem> GuideQuestWindow::GetItemById(int questId) const { return itemList.Get(questId); }
@@ -256,7 +266,7 @@ void GuideQuestWindow::DrawMask(int ShapeType, Vec2 origin, int width, int heigh
   }
 }
 
-Vec2 GuideQuestWindow::CaculateOrigin(Ref<Node> obj) { return GuideUtils::GetCenterInCanvas(std::move(obj)); }
+Vec2 GuideQuestWindow::CaculateOrigin(Ref<Node> obj) { return GuideUtils::FingerOrigin(std::move(obj), false); }
 
 void GuideQuestWindow::RecieveAllReward() { ChapterGuide(); }
 

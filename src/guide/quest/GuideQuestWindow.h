@@ -103,6 +103,8 @@ class GuideQuestWindow : public WindowBase {
   void InitData();
   Task<> WaitForPointDown();
   double rowsMovedAt_ = -1e9;
+  /// Counts the pointings, the last of which alone draws and follows the finger.
+  int pointings_ = 0;
   List<int> QuestIds() const;
 };
 

@@ -33,8 +33,6 @@ constexpr int32_t kMainChain = 1;
 constexpr int32_t kEventLayer = 1, kNextPress = 2;
 constexpr int32_t kRectangle = 1, kCircle = 2;
 constexpr float kAcrossFactor = 1.3f, kUpDownFactor = 2.f, kRadiusFactor = 1.5f;
-// How far, in the root canvas, a target may move before the hole and the finger are drawn again over it.
-constexpr float kFollowSlack = 0.5f;
 // What Stop leaves in a running timed wait: 2^31 seconds, so that it ends at its next test.
 constexpr float kStopped = 2147483648.f;
 constexpr int32_t kOwnInput[] = {2, 6, 8, 9, 21, 100, 101};
@@ -237,12 +235,7 @@ bool GuideStep::FollowTarget(std::optional<bool> shown, bool withLayer) {
   const bool reachable = GuideUtils::CanTakeThePress(targetObj);
   // The target is measured again each frame: a window lays its rows out in the frames after it opens, and a bar moves
   // its buttons as others grow in, so the hole, the finger and the press's test follow it into place.
-  bool moved = false;
-  if (targetObj) {
-    const Vec2 now = MeasureOrigin();
-    moved = glm::distance(now, origin) > kFollowSlack;
-    origin = now;
-  }
+  const bool moved = GuideUtils::FollowFinger(targetObj, sceneTarget, origin);
   if (shown == reachable) {
     if (reachable && moved) DrawMask();
     return reachable;
@@ -407,26 +400,9 @@ void GuideStep::DrawMask() {
   }
 }
 
-Vec2 GuideStep::CaculateOrigin(Ref<Node> obj) {
-  const Ref<Node> root = RootCanvasNode();
-  if (!root || obj->IsUnder(root)) return GuideUtils::GetCenterInCanvas(obj);
-  // An object of the scene itself, outside any canvas: the middle of its rectangle, seen through the main camera.
-  if (!Canvas::Of(obj)) {
-    const Ref<Camera> camera = Camera::Main();
-    if (!camera) return Vec2(0);
-    return GuideUtils::ScreenToCanvasPos(camera->WorldToScreenPoint(obj->ToWorld(Vec3(obj->LocalRect().Center(), 0))));
-  }
-  // A control of a canvas in the scene, such as a building's ring, is seen through that scene's camera.
-  return GuideUtils::ScreenToCanvasPos(CanvasSpace::LocalToScreen(obj, obj->LocalRect().Center()));
-}
+Vec2 GuideStep::CaculateOrigin(Ref<Node> obj) { return GuideUtils::FingerOrigin(std::move(obj), false); }
 
-Vec2 GuideStep::MeasureOrigin() const { return sceneTarget ? FromWorldToCanvas(targetObj) : CaculateOrigin(targetObj); }
-
-Vec2 GuideStep::FromWorldToCanvas(Ref<Node> obj) {
-  const Ref<Camera> camera = Camera::Main();
-  if (!camera || !obj) return Vec2(0);
-  return GuideUtils::ScreenToCanvasPos(camera->WorldToScreenPoint(obj->Position()));
-}
+Vec2 GuideStep::FromWorldToCanvas(Ref<Node> obj) { return GuideUtils::FingerOrigin(std::move(obj), true); }
 
 // ---- Timed waits
 

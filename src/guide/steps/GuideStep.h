@@ -170,8 +170,6 @@ class GuideStep : public Object {
   /// down while it cannot; `shown` is what stands now (none at first, whatever an earlier part of the step left), and
   /// the result what stands after.
   bool FollowTarget(std::optional<bool> shown, bool withLayer);
-  /// Where the target lies now, in the root canvas, measured as the step first measured it.
-  Vec2 MeasureOrigin() const;
   int32_t TargetNumber() const;
   std::string Named() const;
   void ReplayClick();

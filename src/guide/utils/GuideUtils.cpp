@@ -57,6 +57,34 @@ Vec2 GuideUtils::GetCenterInCanvas(Ref<Node> target) {
                               bottomLeft.y + (topLeft.y - bottomLeft.y) / 2, bottomLeft.z));
 }
 
+Vec2 GuideUtils::FingerOrigin(Ref<Node> target, bool seenInScene) {
+  if (!target) return Vec2(0);
+  if (seenInScene) {
+    const Ref<Camera> camera = Camera::Main();
+    return camera ? ScreenToCanvasPos(camera->WorldToScreenPoint(target->Position())) : Vec2(0);
+  }
+  const Ref<UICanvasRoot> root = UICanvasRoot::Instance();
+  if (!root || !root->node || target->IsUnder(root->node)) return GetCenterInCanvas(target);
+  // An object of the scene itself, outside any canvas: the middle of its rectangle, seen through the main camera.
+  if (!Canvas::Of(target)) {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) return Vec2(0);
+    return ScreenToCanvasPos(camera->WorldToScreenPoint(target->ToWorld(Vec3(target->LocalRect().Center(), 0))));
+  }
+  // A control of a canvas in the scene, such as a building's ring, is seen through that scene's camera.
+  return ScreenToCanvasPos(CanvasSpace::LocalToScreen(target, target->LocalRect().Center()));
+}
+
+bool GuideUtils::FollowFinger(Ref<Node> target, bool seenInScene, Vec2& origin) {
+  // Less than this, in the root canvas, is the same place: nothing is drawn again for a rounding.
+  constexpr float kSlack = 0.5f;
+  if (!target) return false;
+  const Vec2 now = FingerOrigin(std::move(target), seenInScene);
+  if (glm::distance(now, origin) <= kSlack) return false;
+  origin = now;
+  return true;
+}
+
 void GuideUtils::BringIntoView(Ref<Node> target) {
   if (!target) return;
   for (Ref<Node> above = target->Parent(); above; above = above->Parent()) {

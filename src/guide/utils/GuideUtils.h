@@ -20,6 +20,15 @@ Vec2 ScreenToCanvasPos(Vec2 world);
 Vec2 WordToCanvasPos(Vec3 world);
 /// The centre of the element's corners, axis by axis.
 Vec2 GetCenterInCanvas(Ref<Node> target);
+/// Where a finger's target lies now: a control's middle, seen through the scene's camera when its canvas is the
+/// scene's, or an object of the scene itself through the main camera; or, `seenInScene`, the object's position through
+/// the main camera.
+Vec2 FingerOrigin(Ref<Node> target, bool seenInScene);
+/// Measures a finger's target again, as every finger does each frame while it points: a window lays its rows out in
+/// the frames after it opens, a page slides in, a bar moves its buttons as others grow in. True, with `origin` moved
+/// there, when the target lies elsewhere than `origin`: the finger, its hole and the test of a press on the target are
+/// then drawn again where it lies.
+bool FollowFinger(Ref<Node> target, bool seenInScene, Vec2& origin);
 /// Scrolls each scroll area that holds the element so that the whole entry it lies in shows: the finger never points
 /// past a list's edge, where a tap would miss it, and the mask it draws keeps the player from scrolling there.
 void BringIntoView(Ref<Node> target);
