@@ -11,6 +11,7 @@
 #include "engine/text/Text.h"
 #include "network/GameDocument.h"
 #include "support/journey/GameClientTest.h"
+#include "support/journey/LabelsClear.h"
 #include "ui/framework/EvenLabelSize.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WindowBase.h"
@@ -170,6 +171,8 @@ TEST_F(HudButtonsJourney, EveryButtonOfTheCityOpensItsWindow) {
     ExpectRowsLinedUp(rail);
   }
   Picture("MainCityWindowAllButtons");
+  // No caption comes against a neighbour's or reaches an icon, its own included.
+  for (const std::string& fault : test::LabelsInTheWay()) ADD_FAILURE() << fault;
   // The packs' and shop's captions read at the theme's size on every screen: a long one takes a second line, clear
   // of its neighbours', rather than shrinking the whole row.
   EXPECT_EQ(Find("MainCityWindow/Paid")->Get<EvenLabelSize>()->SharedSize(), 18);

@@ -279,6 +279,7 @@ TEST_F(HudLayoutJourney, NoButtonLiesOverTheMiddleOfTheMap) {
     }
   }
   Picture("WorldMapUIWindowMiddleClear");
+  for (const std::string& fault : test::LabelsInTheWay()) ADD_FAILURE() << "on the map: " << fault;
 
   // The queues open and fold over the map as over the city, and the building tab shows its hired builder either way;
   // back in the city they stand where they stood.

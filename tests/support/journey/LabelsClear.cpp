@@ -1,5 +1,6 @@
 #include "support/journey/LabelsClear.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <fmt/format.h>
@@ -14,6 +15,8 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/text/Text.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/UICanvasRoot.h"
@@ -34,6 +37,16 @@ std::string Where(const Rect& rect) {
   return fmt::format("{:.0f}..{:.0f} x {:.0f}..{:.0f}", rect.x, rect.Max().x, rect.y, rect.Max().y);
 }
 
+/// The shown window of that name, in whichever scene holds it; an instance of a template bears its name as a copy's.
+Ref<Node> HudWindow(std::string_view name) {
+  for (const std::string& each : {std::string(name), fmt::format("{}(Clone)", name)}) {
+    for (const Ref<Node>& root : Scenes::Roots()) {
+      if (const Ref<Node> window = root->FindDeep(each, false); window && window->ActiveInHierarchy()) return window;
+    }
+  }
+  return nullptr;
+}
+
 /// What each shown button of the heads-up windows and the ring draws, with its caption, and each preview of a locked
 /// feature.
 List<Drawn> ShownControls() {
@@ -44,7 +57,7 @@ List<Drawn> ShownControls() {
   };
   List<Ref<Node>> layers;
   for (const std::string_view window : {"MainCityWindow", "WorldMapUIWindow"}) {
-    if (const Ref<Node> root = UICanvasRoot::Instance()->node->Find(window)) layers.push_back(root);
+    if (const Ref<Node> root = HudWindow(window)) layers.push_back(root);
   }
   if (const auto city = MyCityUIInterface::Instance(); city && city->tipMenu) layers.push_back(city->tipMenu->node);
   for (const Ref<Node>& root : layers) {
@@ -62,10 +75,74 @@ List<Drawn> ShownControls() {
   return controls;
 }
 
+/// The screen rectangle that a text's glyphs cover, which a caption's box may not show: a caption of two lines that
+/// runs past its box, or a short one inside a wide box.
+std::optional<Rect> Ink(const Ref<Text>& text) {
+  std::optional<Rect> ink;
+  for (const GlyphQuad& quad : text->CharacterQuads()) {
+    if (!quad.page || quad.rect.width <= 0 || quad.rect.height <= 0) continue;
+    const Vec2 a = CanvasSpace::LocalToScreen(text->node, quad.rect.Min());
+    const Vec2 b = CanvasSpace::LocalToScreen(text->node, quad.rect.Max());
+    const Rect glyph = Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
+    ink = ink ? Rect::FromMinMax(glm::min(ink->Min(), glyph.Min()), glm::max(ink->Max(), glyph.Max())) : glyph;
+  }
+  return ink;
+}
+
+/// Where a caption of a round button of the heads-up windows reaches an icon, its own or another's, or comes against
+/// another caption: neighbours side by side keep a line's height between them, more than the space between two words,
+/// and one above another a fifth of it, so that two never read as one.
+void CaptionsInTheWay(List<std::string>& faults) {
+  struct Caption : Drawn {
+    float line = 0;  // the size its words are drawn at
+  };
+  List<Caption> captions;
+  List<Drawn> icons;
+  for (const std::string_view window : {"MainCityWindow", "WorldMapUIWindow"}) {
+    const Ref<Node> root = HudWindow(window);
+    if (!root) continue;
+    for (const Ref<engine::Button>& button : root->GetAllInChildren<engine::Button>()) {
+      const Ref<Node> column = button->node->Parent();
+      if (!button->node->ActiveInHierarchy() || !column || column->Name() != "button") continue;
+      icons.push_back({button->node->Path(), CanvasSpace::ScreenRect(button->node)});
+      const Ref<Node> label = column->Find("label");
+      const Ref<Text> text = label && label->ActiveInHierarchy() ? label->Get<Text>() : nullptr;
+      if (!text || text->Value().empty()) continue;
+      // Its size on the screen: a canvas scales what it draws to the screen's.
+      const float scale =
+          label->LocalRect().width > 0 ? CanvasSpace::ScreenRect(label).width / label->LocalRect().width : 1;
+      if (const std::optional<Rect> ink = Ink(text))
+        captions.push_back({{fmt::format("the caption \"{}\" of {}", text->Value(), column->Path()), *ink},
+                            text->CurrentLayout().fontSize * scale});
+    }
+  }
+  for (size_t i = 0; i < captions.size(); ++i) {
+    const Caption& caption = captions[i];
+    const float room = caption.line / 5 - 1;
+    const Rect around{caption.rect.x - room, caption.rect.y - room, caption.rect.width + 2 * room,
+                      caption.rect.height + 2 * room};
+    for (const Drawn& icon : icons) {
+      if (icon.rect.Overlaps(around))
+        faults.push_back(fmt::format("{} at {} over the icon {} at {}", caption.what, Where(caption.rect), icon.what,
+                                     Where(icon.rect)));
+    }
+    for (size_t j = i + 1; j < captions.size(); ++j) {
+      const Caption& other = captions[j];
+      const float line = std::max(caption.line, other.line);
+      const Rect spaced{caption.rect.x - (line - 1), caption.rect.y - (line / 5 - 1),
+                        caption.rect.width + 2 * (line - 1), caption.rect.height + 2 * (line / 5 - 1)};
+      if (other.rect.Overlaps(spaced))
+        faults.push_back(
+            fmt::format("{} at {} against {} at {}", caption.what, Where(caption.rect), other.what, Where(other.rect)));
+    }
+  }
+}
+
 }  // namespace
 
 List<std::string> LabelsInTheWay() {
   List<std::string> faults;
+  CaptionsInTheWay(faults);
   List<Drawn> labels;
   const List<Drawn> controls = ShownControls();
   // `apart`: the room that the label keeps from those before it.
