@@ -219,6 +219,38 @@ TEST_F(ResearchJourney, PrerequisitesDecideWhatCanBeResearchedAndWhatTheNextLeve
   EXPECT_EQ(events, "");
 }
 
+TEST_F(ResearchJourney, APrerequisiteListBeginsWithTheTechnologyAndJoinsOnlyTheAlternativesAfterIt) {
+  auto window = OpenFromTheCollege();
+  ASSERT_TRUE(window);
+  // The prerequisite lines of the detail window open on that technology, in the order shown.
+  const auto lines = [&](int id) {
+    window->OpenDetailView(id);
+    Frame(3);
+    std::vector<std::string> shown;
+    const auto detail = UIManager::Instance().FindWindow<ScienceResearhWindow>();
+    if (detail) {
+      for (const auto& row : detail->data.scrollInfo->items) {
+        if (row && row->node->ActiveInHierarchy() && row->itemData &&
+            row->itemData->type == ScienceScrollItemData::Type::PreCondition) {
+          shown.push_back(row->data.descriptionLbl->PlainText());
+        }
+      }
+      Tap("ScienceResearhWindow/mainRoot/header/close");
+      Frame(2);
+    }
+    return shown;
+  };
+  using Lines = std::vector<std::string>;
+  // One alternative; two and three of which none is met; all of two.
+  EXPECT_EQ(lines(kBlades), Lines{"Drill Yard Discipline at level 1"});
+  constexpr int kVolleysAndLancers = 2007, kFieldMedicine = 2008;
+  EXPECT_EQ(lines(kVolleysAndLancers), (Lines{"Lancer Drills at level 1", "and Archer Volleys at level 1"}));
+  Item(kVolleysAndLancers)->conditionLevel.dics[kFieldMedicine] = 2;
+  EXPECT_EQ(lines(kVolleysAndLancers),
+            (Lines{"Lancer Drills at level 1", "and Archer Volleys at level 1", "and Field Medicine at level 2"}));
+  EXPECT_EQ(lines(kMarches), (Lines{"Requires Tempered Blades at level 1", "Requires Layered Armour at level 1"}));
+}
+
 TEST_F(ResearchJourney, AHalfLineIsLitOnceAPrerequisiteIsResearchedAndItsDependantIsOpen) {
   const auto node = Node::Create("line");
   const auto line = node->Add<ScienceLine>();

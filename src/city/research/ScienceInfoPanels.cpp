@@ -172,8 +172,13 @@ void ScienceScrollItem::InitData() {
       data.iconImg->SetSprite(UIUtils::GetIconByString(preData->scienceDefine->Icon));
       const auto current = Research().currentData;
       const bool allOf = current && current->conditionLevel.IsAnd;
-      data.descriptionLbl->SetText(FormatText(kPrerequisite, ToLanguage(allOf ? kAllOf : kAnyOf),
-                                              ToLanguage(preData->scienceDefine->DesId), itemData->needCount));
+      // "Requires" leads every row of an all-of list; the joining word of an any-of list leads every alternative
+      // but the first, so that the first (or only) one does not begin with it.
+      const std::string lead = allOf ? ToLanguage(kAllOf) : firstPrerequisite ? std::string() : ToLanguage(kAnyOf);
+      std::string line =
+          FormatText(kPrerequisite, lead, ToLanguage(preData->scienceDefine->DesId), itemData->needCount);
+      if (lead.empty()) line.erase(0, line.find_first_not_of(' '));
+      data.descriptionLbl->SetText(line);
       ShowComplete(finish || preData->level() >= itemData->needCount);
       break;
     }
@@ -277,12 +282,17 @@ void ScienceScrollInfo::SetData(const List<Ptr<ScienceScrollItemData>>& rows, bo
   HideAll();
   datas = rows;
   finish = finished;
-  for (const auto& row : datas) CreateItem(row);
+  bool firstPrerequisite = true;
+  for (const auto& row : datas) {
+    const bool prerequisite = row && row->type == ScienceScrollItemData::Type::PreCondition;
+    CreateItem(row, prerequisite && firstPrerequisite);
+    if (prerequisite) firstPrerequisite = false;
+  }
 }
 
 void ScienceScrollInfo::UpdateData() { SetData(List<Ptr<ScienceScrollItemData>>(datas), finish); }
 
-void ScienceScrollInfo::CreateItem(const Ptr<ScienceScrollItemData>& row) {
+void ScienceScrollInfo::CreateItem(const Ptr<ScienceScrollItemData>& row, bool firstPrerequisite) {
   Ref<ScienceScrollItem> view =
       items.Find([](const Ref<ScienceScrollItem>& item) { return item && !item->node->ActiveSelf(); });
   if (!view) {
@@ -290,6 +300,7 @@ void ScienceScrollInfo::CreateItem(const Ptr<ScienceScrollItemData>& row) {
     items.push_back(view);
   }
   view->node->SetActive(true);
+  view->firstPrerequisite = firstPrerequisite;
   view->SetData(row, finish);
   view->node->SetAsLastSibling();
 }

@@ -60,6 +60,8 @@ class ScienceScrollItem : public Component {
   TransformData data;
   Ptr<ScienceScrollItemData> itemData;
   bool finish = false;
+  /// The first prerequisite row of its list: an any-of list names its first alternative without the joining word.
+  bool firstPrerequisite = false;
   Ptr<CityBuilding> build;
   Ptr<ScienceBlockData> preData, otherData;
   Ptr<Timer> countDownTimer;
@@ -106,7 +108,7 @@ class ScienceScrollInfo : public Component {
   void OnDisable() override;
 
  private:
-  void CreateItem(const Ptr<ScienceScrollItemData>& row);
+  void CreateItem(const Ptr<ScienceScrollItemData>& row, bool firstPrerequisite);
   void HideAll();
 };
 
