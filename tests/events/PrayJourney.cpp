@@ -184,6 +184,36 @@ TEST_F(PrayJourney, APaidPrayerTakesItsPriceAndThePurseShowsTheGoldLeft) {
   Picture("PrayViewPaid");
 }
 
+// Each card's copper is one prayer's before its multiplier: the free and the temple prayer pay it as it stands, the
+// grand prayer that times the multiplier its coins name, and the coins and the purse show what was paid.
+TEST_F(PrayJourney, EachPrayerPaysItsCardsCopperTimesTheMultiplierItsCoinsName) {
+  server->RunCommand(Format("guide mask {0}", 1 << PrayView::kFirstVisitEvent));
+  server->RunCommand("grant 10:500");
+  Frame(2);
+  const Ref<PrayView> page = Open();
+  ASSERT_TRUE(page);
+  for (int shrine = 0; shrine < 3; ++shrine) {
+    const PrayItem& prayer = *page->data.items[shrine];
+    SCOPED_TRACE(Format("prayer {0}", prayer.prayData->Type));
+    const int base = prayer.prayData->BaseCopper;
+    EXPECT_EQ(prayer.data.coinText->Value(), Format("{0} Copper", base));
+    const int64_t copper = server->CurrentPlayer().Count(12);
+    Tap(prayer.data.select->node->Child(0));
+    Frame(3);
+    const Ref<Node> effect = prayer.data.item->Parent()->FindDeep("effect", false);
+    ASSERT_TRUE(effect);
+    const PrayEffectItem& coins = *effect->Get<PrayEffectItem>();
+    const int64_t paid = server->CurrentPlayer().Count(12) - copper;
+    const int64_t times = coins.data.critObj->ActiveSelf() ? paid / base : 1;
+    if (prayer.prayData->Type < 3) EXPECT_FALSE(coins.data.critObj->ActiveSelf());
+    if (times > 1) EXPECT_EQ(coins.data.crit->Value(), Format("X{0}", times));
+    EXPECT_EQ(paid, base * times);
+    EXPECT_EQ(coins.data.num->Value(), Format("{0}", paid));
+    Advance(4s);
+    EXPECT_EQ(page->data.resView->Num(), copper + paid);
+  }
+}
+
 // The answer to a paid prayer lost with the line: the purse shows what the goods say, as the HUD and a fresh
 // opening do, and not the copper of before the prayer.
 TEST_F(PrayJourney, APaidPrayerAnsweredAsTheLineDropsLeavesThePurseAsAFreshOpeningShowsIt) {
