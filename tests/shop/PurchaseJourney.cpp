@@ -790,6 +790,110 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
   Picture("FirstRechargeWindowSecondTier");
 }
 
+// A claim whose answer went with the line is paid once; the window back on the line shows the tier after it, and its
+// next claim pays that tier and no other.
+TEST_F(PurchaseJourney, AFirstRechargeClaimLostWithTheLineShowsTheNextTierAndTheNextClaimPaysThatTier) {
+  // The stand-in's first tier pays its gold alone here: the sample's other goods unlock features, whose notice takes
+  // the player back to the city.
+  PayRewardDefine& tier = *sandbox::Rows<PayRewardDefine>().at(0);
+  const auto kept = tier.RewardId;
+  const engine::ScopeExit restore([&] { tier.RewardId = kept; });
+  tier.RewardId = "10:300";
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  // The features that a minute of play unlocks are announced first: their notice goes back to the city.
+  Advance(60s);
+  for (int i = 0; i < 3 && IsShown("UnlockBtnWindow"); ++i) {
+    Tap("UnlockBtnWindow/close");
+    Frame(3);
+  }
+  server->RunCommand("pay 2");  // $4.99 paid: the first two tiers are reached
+  Advance(1s);
+  if (GoodsShown()) UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+  Frame(3);
+  Tap("MainCityWindow/Paid/firstPay/button/icon");
+  ASSERT_TRUE(Comes("The first tier claimable", [&] {
+    const Ref<FirstRechargeWindow> shown = UIManager::Instance().FindWindow<FirstRechargeWindow>();
+    return shown && shown->State() == FirstRechargeWindow::StateClaimable;
+  }));
+  EXPECT_EQ(TextOf("FirstRechargeWindow/title"), "First Recharge");
+  const int64_t gold = Gold();
+
+  server->Withhold<CS_GetFirstPayReward>();
+  Tap("FirstRechargeWindow/charge");
+  Advance(9s);  // past the claim's time-out
+  ASSERT_NO_FATAL_FAILURE(test::DropTheLineAndBringItBack(*this, *server, {.asItDrops = [&] {
+    server->Restore<CS_GetFirstPayReward>();
+    ASSERT_TRUE(server->Receive(server->Received<CS_GetFirstPayReward>().back()));
+  }}));
+  Advance(3s);
+  EXPECT_EQ(Gold(), gold + 300);
+  EXPECT_EQ(TextOf("MainCityWindow/Paid/firstPay/button/label"), "Second Recharge");
+  // Answered once the line was back, the claim closed the window as a claim in time does; opened again, it shows
+  // the second tier, and its claim pays that tier once.
+  EXPECT_FALSE(IsShown("FirstRechargeWindow"));
+  Tap("MainCityWindow/Paid/firstPay/button/icon");
+  ASSERT_TRUE(Comes("The second tier", [&] { return IsShown("FirstRechargeWindow"); }));
+  EXPECT_EQ(TextOf("FirstRechargeWindow/title"), "Second Recharge");
+  Tap("FirstRechargeWindow/charge");
+  ASSERT_TRUE(Comes("The button's third tier",
+                    [&] { return TextOf("MainCityWindow/Paid/firstPay/button/label") != "Second Recharge"; }));
+  Advance(2s);
+  EXPECT_EQ(Gold(), gold + 300 + 800);
+}
+
+// A tier claimed while the window is open (a claim whose answer its press no longer awaited) moves the window on to
+// the next tier; until it has read that tier, its Claim sends nothing, since the claim is paid as the current tier.
+TEST_F(PurchaseJourney, AFirstRechargeWindowWhoseTierWasClaimedUnderItShowsTheNextAndClaimsOnlyWhatItShows) {
+  // The stand-in's first tier pays its gold alone here, so that no feature it unlocks covers the window.
+  PayRewardDefine& tier = *sandbox::Rows<PayRewardDefine>().at(0);
+  const auto kept = tier.RewardId;
+  const engine::ScopeExit restore([&] { tier.RewardId = kept; });
+  tier.RewardId = "10:300";
+  ASSERT_TRUE(PlayIntoTheCity("Ann"));
+  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+  // The features that a minute of play unlocks are announced first.
+  Advance(60s);
+  DismissUnlockNotices();
+  server->RunCommand("pay 2");  // $4.99 paid: the first two tiers are reached
+  Advance(1s);
+  if (GoodsShown()) UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+  Frame(3);
+  Tap("MainCityWindow/Paid/firstPay/button/icon");
+  ASSERT_TRUE(Comes("The first tier claimable", [&] {
+    const Ref<FirstRechargeWindow> shown = UIManager::Instance().FindWindow<FirstRechargeWindow>();
+    return shown && shown->State() == FirstRechargeWindow::StateClaimable;
+  }));
+  EXPECT_EQ(TextOf("FirstRechargeWindow/title"), "First Recharge");
+  const int64_t gold = Gold();
+
+  // The first tier is paid with the window's re-read held back past its time-out: its Claim then reads the tier
+  // again instead of claiming, and pays nothing.
+  server->Withhold<CS_OpenFirstPayPannel>();
+  const auto claim = GameDocument::Instance()->RmbShopManager->GetFirstPayReward();
+  ASSERT_TRUE(Comes("The first tier paid", [&] { return !claim.IsPending(); }));
+  Frame(3);
+  EXPECT_EQ(Gold(), gold + 300);
+  Advance(9s);
+  const int claims = server->Received<CS_GetFirstPayReward>().Count();
+  const int reads = server->Received<CS_OpenFirstPayPannel>().Count();
+  Tap("FirstRechargeWindow/charge");
+  Advance(1s);
+  EXPECT_EQ(server->Received<CS_OpenFirstPayPannel>().Count(), reads + 1);
+  EXPECT_EQ(server->Received<CS_GetFirstPayReward>().Count(), claims);
+  EXPECT_EQ(Gold(), gold + 300);
+
+  // The tier read, the window shows the second as a fresh opening does, and its Claim pays that one.
+  server->Restore<CS_OpenFirstPayPannel>();
+  ASSERT_TRUE(server->Receive(server->Received<CS_OpenFirstPayPannel>().back()));
+  ASSERT_TRUE(Comes("The second tier", [&] { return TextOf("FirstRechargeWindow/title") == "Second Recharge"; }));
+  EXPECT_EQ(TopAgainstAfresh([] { FirstRechargeWindow::Open(); }), "");
+  Tap("FirstRechargeWindow/charge");
+  ASSERT_TRUE(Comes("The second tier paid", [&] { return Gold() == gold + 300 + 800; }));
+  Advance(2s);
+  EXPECT_EQ(Gold(), gold + 300 + 800);
+}
+
 TEST_F(PurchaseJourney, AMonthCardBoughtInTheShopHasItsFirstDayClaimedOnItsPage) {
   ASSERT_TRUE(PlayIntoTheCity("Ann"));
   ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));

@@ -88,17 +88,39 @@ Task<> FirstRechargeWindow::Open() {
 void FirstRechargeWindow::DoEnable() {
   WindowBase::DoEnable();
   data.charge->onClick.Add(this, &FirstRechargeWindow::OnChargeClicked);
+  Shop().OnRewardIdChange.Add(this, &FirstRechargeWindow::OnTierMoved);
 }
 
 void FirstRechargeWindow::DoDisable() {
   WindowBase::DoDisable();
   data.charge->onClick.Remove(this, &FirstRechargeWindow::OnChargeClicked);
+  if (const auto document = GameDocument::Instance(); document && document->RmbShopManager)
+    document->RmbShopManager->OnRewardIdChange.Remove(this, &FirstRechargeWindow::OnTierMoved);
   ReleaseSpine();
 }
 
 void FirstRechargeWindow::DoReactive() {
   WindowBase::DoReactive();
   RefreshPanel();
+}
+
+void FirstRechargeWindow::ReadWhatItShows() {
+  WindowBase::ReadWhatItShows();
+  if (payData) ShowData(payData);
+  tierInDoubt = true;
+  ReadTierAgain();
+}
+
+void FirstRechargeWindow::OnTierMoved() {
+  if (!payData || Shop().currentIndex() == payData->RewardIndex) return;
+  tierInDoubt = true;
+  ReadTierAgain();
+}
+
+Task<> FirstRechargeWindow::ReadTierAgain() {
+  const Ptr<SC_OpenFirstPayPannel> panel = co_await Shop().GetFirstPayPanel();
+  if (!panel) co_return;
+  if (const auto window = UIManager::Instance().FindWindow<FirstRechargeWindow>()) window->ShowData(panel);
 }
 
 void FirstRechargeWindow::OnChargeClicked() { Charge(); }
@@ -113,6 +135,7 @@ Task<> FirstRechargeWindow::RefreshPanel() {
 
 void FirstRechargeWindow::ShowData(Ptr<SC_OpenFirstPayPannel> panel) {
   payData = std::move(panel);
+  tierInDoubt = false;
   define = Tier(payData->RewardIndex);
   if (!define) {
     state = StateDone;
@@ -207,6 +230,11 @@ Task<> FirstRechargeWindow::Charge() {
     if (const auto shop = UIManager::Instance().OpenWindowReturnWin<RmbShopWindow>(kFullScreen)) {
       shop->ShowGiftPackage();
     }
+    co_return;
+  }
+  if (tierInDoubt) {
+    // Claimed as it stands, the claim could pay a tier other than the one shown: the tier is read again first.
+    co_await ReadTierAgain();
     co_return;
   }
   const int heroId = define ? define->HeroId : 0;

@@ -54,6 +54,9 @@ class FirstRechargeWindow : public WindowBase {
   void DoEnable() override;
   void DoDisable() override;
   void DoReactive() override;
+  /// Shown again as it stood, then asks for the current tier, which a claim answered while the line was down may
+  /// have moved.
+  void ReadWhatItShows() override;
 
  private:
   void OnChargeClicked();
@@ -62,11 +65,18 @@ class FirstRechargeWindow : public WindowBase {
   void ShowPicture();
   void ReleaseSpine();
   Task<> RefreshPanel();
+  /// The tier moved on under it (a late answer, a push): it asks for the current one.
+  void OnTierMoved();
+  /// Asks for the current tier and shows it, should the window still be open when it comes.
+  static Task<> ReadTierAgain();
   Task<> AfterClaim(int heroId);
 
   Ptr<SC_OpenFirstPayPannel> payData;
   Maybe<const PayRewardDefine> define;
   int state = StateDone;
+  /// What it shows may no longer be the current tier: a claim waits until the tier was read again, since the claim
+  /// names no tier and is paid as the current one.
+  bool tierInDoubt = false;
   Ref<Node> currentSpine;
 };
 
