@@ -123,6 +123,33 @@ class PurchaseJourney : public test::GameClientTest {
     const auto reply = asked.Result();
     return reply.IsSuccess() ? reply.Result : nullptr;
   }
+  /// Plays into the city, $4.99 paid, and opens the first recharge on its first tier, claimable. The stand-in's first
+  /// tier pays its gold alone here (until the test ends): the sample's other goods unlock features, whose notice would
+  /// cover the window or take the player back to the city. The features that a minute of play unlocks are announced
+  /// first.
+  void OpenTheFirstRechargeOnItsFirstTier() {
+    PayRewardDefine& tier = *sandbox::Rows<PayRewardDefine>().at(0);
+    restoreFirstTier_ = [&tier, kept = tier.RewardId] { tier.RewardId = kept; };
+    tier.RewardId = "10:300";
+    ASSERT_TRUE(PlayIntoTheCity("Ann"));
+    ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
+    Advance(60s);
+    DismissUnlockNotices();
+    server->RunCommand("pay 2");  // the first two tiers are reached
+    Advance(1s);
+    if (GoodsShown()) UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
+    Frame(3);
+    Tap("MainCityWindow/Paid/firstPay/button/icon");
+    ASSERT_TRUE(Comes("The first tier claimable", [&] {
+      const Ref<FirstRechargeWindow> shown = UIManager::Instance().FindWindow<FirstRechargeWindow>();
+      return shown && shown->State() == FirstRechargeWindow::StateClaimable;
+    }));
+    EXPECT_EQ(TextOf("FirstRechargeWindow/title"), "First Recharge");
+  }
+  ~PurchaseJourney() override {
+    if (restoreFirstTier_) restoreFirstTier_();
+  }
+  std::function<void()> restoreFirstTier_;
   /// The names of the shown tabs whose label is not in the group's colour for its state.
   static List<std::string> TabsColouredWrong(const Ref<UIToggleGroup>& group) {
     List<std::string> wrong;
@@ -793,30 +820,7 @@ TEST_F(PurchaseJourney, TheFirstRechargeLeadsToThePacksAndIsClaimedOnceTheyArePa
 // A claim whose answer went with the line is paid once; the window back on the line shows the tier after it, and its
 // next claim pays that tier and no other.
 TEST_F(PurchaseJourney, AFirstRechargeClaimLostWithTheLineShowsTheNextTierAndTheNextClaimPaysThatTier) {
-  // The stand-in's first tier pays its gold alone here: the sample's other goods unlock features, whose notice takes
-  // the player back to the city.
-  PayRewardDefine& tier = *sandbox::Rows<PayRewardDefine>().at(0);
-  const auto kept = tier.RewardId;
-  const engine::ScopeExit restore([&] { tier.RewardId = kept; });
-  tier.RewardId = "10:300";
-  ASSERT_TRUE(PlayIntoTheCity("Ann"));
-  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
-  // The features that a minute of play unlocks are announced first: their notice goes back to the city.
-  Advance(60s);
-  for (int i = 0; i < 3 && IsShown("UnlockBtnWindow"); ++i) {
-    Tap("UnlockBtnWindow/close");
-    Frame(3);
-  }
-  server->RunCommand("pay 2");  // $4.99 paid: the first two tiers are reached
-  Advance(1s);
-  if (GoodsShown()) UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
-  Frame(3);
-  Tap("MainCityWindow/Paid/firstPay/button/icon");
-  ASSERT_TRUE(Comes("The first tier claimable", [&] {
-    const Ref<FirstRechargeWindow> shown = UIManager::Instance().FindWindow<FirstRechargeWindow>();
-    return shown && shown->State() == FirstRechargeWindow::StateClaimable;
-  }));
-  EXPECT_EQ(TextOf("FirstRechargeWindow/title"), "First Recharge");
+  ASSERT_NO_FATAL_FAILURE(OpenTheFirstRechargeOnItsFirstTier());
   const int64_t gold = Gold();
 
   server->Withhold<CS_GetFirstPayReward>();
@@ -845,26 +849,7 @@ TEST_F(PurchaseJourney, AFirstRechargeClaimLostWithTheLineShowsTheNextTierAndThe
 // A tier claimed while the window is open (a claim whose answer its press no longer awaited) moves the window on to
 // the next tier; until it has read that tier, its Claim sends nothing, since the claim is paid as the current tier.
 TEST_F(PurchaseJourney, AFirstRechargeWindowWhoseTierWasClaimedUnderItShowsTheNextAndClaimsOnlyWhatItShows) {
-  // The stand-in's first tier pays its gold alone here, so that no feature it unlocks covers the window.
-  PayRewardDefine& tier = *sandbox::Rows<PayRewardDefine>().at(0);
-  const auto kept = tier.RewardId;
-  const engine::ScopeExit restore([&] { tier.RewardId = kept; });
-  tier.RewardId = "10:300";
-  ASSERT_TRUE(PlayIntoTheCity("Ann"));
-  ASSERT_TRUE(Comes("The store", [] { return RmbShopManager::Store()->Status() == IAPStoreStatus::Success; }));
-  // The features that a minute of play unlocks are announced first.
-  Advance(60s);
-  DismissUnlockNotices();
-  server->RunCommand("pay 2");  // $4.99 paid: the first two tiers are reached
-  Advance(1s);
-  if (GoodsShown()) UIManager::Instance().FindWindow<ItemsGainWindow>()->FinishWindow();
-  Frame(3);
-  Tap("MainCityWindow/Paid/firstPay/button/icon");
-  ASSERT_TRUE(Comes("The first tier claimable", [&] {
-    const Ref<FirstRechargeWindow> shown = UIManager::Instance().FindWindow<FirstRechargeWindow>();
-    return shown && shown->State() == FirstRechargeWindow::StateClaimable;
-  }));
-  EXPECT_EQ(TextOf("FirstRechargeWindow/title"), "First Recharge");
+  ASSERT_NO_FATAL_FAILURE(OpenTheFirstRechargeOnItsFirstTier());
   const int64_t gold = Gold();
 
   // The first tier is paid with the window's re-read held back past its time-out: its Claim then reads the tier

@@ -121,7 +121,11 @@ FreshTally tally;
 
 }  // namespace
 
-std::function<bool()> WatchWhatItKeeps(sandbox::GameServer& server) {
+namespace {
+
+// What tells whether the lord's saved state changed since, beyond what follows the clock and the records that a first
+// use begins, counting only the changes (a line each: what, then its path) that `counts`.
+std::function<bool()> WatchTheLord(sandbox::GameServer& server, bool (*counts)(std::string_view change)) {
   // Before a lord has signed in there is nothing to watch.
   std::string before;
   try {
@@ -129,40 +133,34 @@ std::function<bool()> WatchWhatItKeeps(sandbox::GameServer& server) {
   } catch (const std::exception&) {
     return {};
   }
-  return [&server, before = std::move(before), from = sandbox::Now()] {
+  return [&server, counts, before = std::move(before), from = sandbox::Now()] {
     server.Settle();
     try {
-      return !sandbox::saving::StateChangeBeyondNewRecords(before, server.CurrentPlayerSaved(), from, sandbox::Now())
-                  .empty();
+      const std::string changes =
+          sandbox::saving::StateChangeBeyondNewRecords(before, server.CurrentPlayerSaved(), from, sandbox::Now());
+      return std::ranges::any_of(changes | std::views::split('\n'), [&](const auto line) {
+        const std::string_view change(line.begin(), line.end());
+        return !change.empty() && counts(change);
+      });
     } catch (const std::exception&) {
       return true;  // the lord left: what he was shown may be gone with him
     }
   };
 }
 
+}  // namespace
+
+std::function<bool()> WatchWhatItKeeps(sandbox::GameServer& server) {
+  return WatchTheLord(server, [](std::string_view) { return true; });
+}
+
 std::function<bool()> WatchWhatTheLordHolds(sandbox::GameServer& server) {
-  // The client's note that a feature's first showing was seen, which the same showing sends again to no effect.
-  static constexpr std::string_view kMarks = "/SC_FunctionUnlock";
-  std::string before;
-  try {
-    before = server.CurrentPlayerSaved();
-  } catch (const std::exception&) {
-    return {};
-  }
-  return [&server, before = std::move(before), from = sandbox::Now()] {
-    server.Settle();
-    try {
-      const std::string changes =
-          sandbox::saving::StateChangeBeyondNewRecords(before, server.CurrentPlayerSaved(), from, sandbox::Now());
-      return std::ranges::any_of(changes | std::views::split('\n'), [](const auto line) {
-        const std::string_view change(line.begin(), line.end());
-        const size_t path = change.find(' ');
-        return !change.empty() && (path == std::string_view::npos || !change.substr(path + 1).starts_with(kMarks));
-      });
-    } catch (const std::exception&) {
-      return true;  // the lord left: what he was shown may be gone with him
-    }
-  };
+  return WatchTheLord(server, [](const std::string_view change) {
+    // The client's note that a feature's first showing was seen, which the same showing sends again to no effect.
+    static constexpr std::string_view kMarks = "/SC_FunctionUnlock";
+    const size_t path = change.find(' ');
+    return path == std::string_view::npos || !change.substr(path + 1).starts_with(kMarks);
+  });
 }
 
 ClientTest::ClientTest(Unbooted) : fresh_(std::make_unique<FreshWindows>(*this)) {
